@@ -1,0 +1,40 @@
+// Results of one request/reply exchange.
+#pragma once
+
+#include <cstdint>
+
+// Result kind of CSerial::CommandSend, fixed by the callers' checks: 0 a reply
+// arrived (a Modbus exception reply counts as a reply), 1 CRC error, 2 time-out,
+// anything else a communication error.
+enum ErrType : int {
+    ErrTypeReply = 0,
+    ErrTypeCrc = 1,
+    ErrTypeTimeout = 2,
+    ErrTypeComm = 3,
+};
+
+// Why an exchange ended as it did, beyond the ErrType.
+enum class ExchangeReason : uint8_t {
+    Ok,              // normal reply
+    Exception,       // Modbus exception reply; ExchangeResult::exceptionCode holds the code
+    CrcError,        // the reply's CRC does not match
+    Timeout,         // nothing arrived
+    ShortReply,      // part of a reply arrived, the rest did not
+    ForeignReply,    // only frames of another station or function arrived
+    WrongByteCount,  // a read reply whose byte count does not match the request
+    EchoMismatch,    // a write reply that does not echo the request
+    NotOpen,         // no link is open
+    LinkClosed,      // the peer closed the connection
+    WriteFailed,     // the request could not be sent
+    ReadFailed,      // the link failed while reading
+    BadRequest,      // the request is too short to be a Modbus frame
+};
+
+struct ExchangeResult {
+    int errType = ErrTypeComm;
+    ExchangeReason reason = ExchangeReason::NotOpen;
+    uint8_t exceptionCode = 0;
+};
+
+// Plain-words text of a reason, for logs and detailed messages.
+const char* ExchangeReasonText(ExchangeReason reason);

@@ -1,0 +1,111 @@
+#include "portwire/framing.h"
+
+uint16_t ModbusCrc16(uint32_t length, const uint8_t* bytes) {
+    uint16_t crc = 0xFFFF;
+    for (uint32_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+        }
+    }
+    return crc;
+}
+
+bool FrameCrcMatches(const uint8_t* bytes, size_t length) {
+    if (length < 2) return false;
+    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(length - 2), bytes);
+    return bytes[length - 2] == (crc & 0xFF) && bytes[length - 1] == (crc >> 8);
+}
+
+namespace {
+
+constexpr uint8_t kFnReadRegisters = 0x03;
+constexpr uint8_t kFnWriteRegister = 0x06;
+constexpr uint8_t kFnWriteRegisters = 0x10;
+
+// Length of a frame that is not the expected reply, where its header tells it.
+// 0 when it cannot be known yet (more bytes needed); SIZE_MAX when it never can.
+size_t ForeignFrameLength(const uint8_t* received, size_t receivedLength) {
+    const uint8_t function = received[1];
+    if (function & 0x80) return kExceptionReplyLength;
+    switch (function) {
+        case kFnReadRegisters:
+            return receivedLength < 3 ? 0 : 5u + received[2];
+        case kFnWriteRegister:
+        case kFnWriteRegisters:
+            return 8;
+        default:
+            return SIZE_MAX;
+    }
+}
+
+ReplyProgress Need() { return {}; }
+
+ReplyProgress Done(size_t length) { return {ReplyProgress::Complete, length, ExchangeReason::Ok}; }
+
+}  // namespace
+
+ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
+                                 size_t receivedLength, size_t expectedLength) {
+    if (requestLength < 6 || receivedLength < 2) return Need();
+    const uint8_t station = request[0];
+    const uint8_t function = request[1];
+    const bool ours = received[0] == station && (received[1] & 0x7F) == function;
+    if (!ours) {
+        const size_t length = ForeignFrameLength(received, receivedLength);
+        if (length == SIZE_MAX) return {ReplyProgress::Foreign, receivedLength, ExchangeReason::ForeignReply};
+        if (length == 0 || receivedLength < length) return Need();
+        return {ReplyProgress::Foreign, length, ExchangeReason::ForeignReply};
+    }
+    if (received[1] & 0x80) {
+        return receivedLength < kExceptionReplyLength ? Need() : Done(kExceptionReplyLength);
+    }
+    if (function == kFnReadRegisters) {
+        if (receivedLength < 3) return Need();
+        const size_t length = 5u + received[2];
+        if (length == expectedLength) return receivedLength < length ? Need() : Done(length);
+        if (receivedLength < length) return Need();
+        // A whole frame of another size: a stray reply to an earlier request is
+        // skipped; a damaged one is a CRC error.
+        if (!FrameCrcMatches(received, length)) return {ReplyProgress::Invalid, length, ExchangeReason::CrcError};
+        return {ReplyProgress::Foreign, length, ExchangeReason::WrongByteCount};
+    }
+    if (receivedLength < expectedLength) return Need();
+    if ((function == kFnWriteRegister || function == kFnWriteRegisters) && expectedLength >= 6 &&
+        FrameCrcMatches(received, expectedLength) && !ReplyEchoesRequest(request, received)) {
+        return {ReplyProgress::Foreign, expectedLength, ExchangeReason::EchoMismatch};
+    }
+    return Done(expectedLength);
+}
+
+bool ReplyEchoesRequest(const uint8_t* request, const uint8_t* reply) {
+    switch (request[1]) {
+        case kFnWriteRegister:
+        case kFnWriteRegisters:
+            for (int i = 2; i < 6; ++i) {
+                if (request[i] != reply[i]) return false;
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+const char* ExchangeReasonText(ExchangeReason reason) {
+    switch (reason) {
+        case ExchangeReason::Ok: return "reply received";
+        case ExchangeReason::Exception: return "the drive answered with an exception";
+        case ExchangeReason::CrcError: return "the reply's CRC is wrong";
+        case ExchangeReason::Timeout: return "no reply within the time-out";
+        case ExchangeReason::ShortReply: return "the reply stopped short";
+        case ExchangeReason::ForeignReply: return "only replies of another station or function arrived";
+        case ExchangeReason::WrongByteCount: return "the reply's byte count does not match the request";
+        case ExchangeReason::EchoMismatch: return "the write reply does not echo the request";
+        case ExchangeReason::NotOpen: return "no link is open";
+        case ExchangeReason::LinkClosed: return "the connection was closed";
+        case ExchangeReason::WriteFailed: return "the request could not be sent";
+        case ExchangeReason::ReadFailed: return "the link failed while reading";
+        case ExchangeReason::BadRequest: return "the request is not a Modbus frame";
+    }
+    return "unknown";
+}

@@ -1,0 +1,80 @@
+#include "portwire/link_backend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+namespace {
+
+// Milliseconds left until the deadline, rounded up so that poll never returns
+// early and spins; 0 when it has passed.
+int MsUntil(int64_t deadlineNs) {
+    const int64_t left = deadlineNs - MonotonicNs();
+    if (left <= 0) return 0;
+    return static_cast<int>((left + 999'999) / 1'000'000);
+}
+
+// Waits for the event on fd until the deadline: 1 ready, 0 timed out, -1 error.
+int WaitFor(int fd, short events, int64_t deadlineNs) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int rc = poll(&p, 1, MsUntil(deadlineNs));
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc <= 0) return rc;
+        if (p.revents & (events | POLLHUP | POLLERR)) return 1;
+        return -1;
+    }
+}
+
+}  // namespace
+
+LinkBackend::~LinkBackend() {
+    if (m_fd >= 0) close(m_fd);
+}
+
+bool LinkBackend::SendAll(const uint8_t* bytes, size_t length, int64_t deadlineNs) {
+    size_t sent = 0;
+    while (sent < length) {
+        const ssize_t n = write(m_fd, bytes + sent, length - sent);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitFor(m_fd, POLLOUT, deadlineNs) == 1) continue;
+        }
+        m_broken = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        return false;
+    }
+    return true;
+}
+
+LinkBackend::ReadOutcome LinkBackend::ReadSome(std::vector<uint8_t>& into, size_t maxBytes,
+                                               int64_t deadlineNs) {
+    for (;;) {
+        const int ready = WaitFor(m_fd, POLLIN, deadlineNs);
+        if (ready == 0) return ReadOutcome::TimedOut;
+        uint8_t chunk[256];
+        const size_t want = maxBytes < sizeof chunk ? maxBytes : sizeof chunk;
+        const ssize_t n = read(m_fd, chunk, want);
+        if (n > 0) {
+            into.insert(into.end(), chunk, chunk + n);
+            return ReadOutcome::Data;
+        }
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (MsUntil(deadlineNs) == 0) return ReadOutcome::TimedOut;
+            continue;
+        }
+        m_broken = true;
+        return n == 0 ? ReadOutcome::Closed : ReadOutcome::Failed;
+    }
+}

@@ -1,0 +1,213 @@
+#include "portwire/serial.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "portwire/framing.h"
+#include "portwire/link_backend.h"
+
+namespace {
+
+constexpr size_t kMaxFrame = 256;
+
+ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
+    return {errType, reason, exceptionCode};
+}
+
+// The time ran out. A drive that answered with frames of the right station and
+// function that do not fit the request (wrong byte count or echo) gets a
+// communication error; otherwise it is a time-out, with the reason telling
+// silence from a reply that stopped short or replies of another station.
+ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped) {
+    if (skipped == ExchangeReason::WrongByteCount || skipped == ExchangeReason::EchoMismatch) {
+        return Result(ErrTypeComm, skipped);
+    }
+    if (partialReply) return Result(ErrTypeTimeout, ExchangeReason::ShortReply);
+    return Result(ErrTypeTimeout, skipped == ExchangeReason::ForeignReply ? ExchangeReason::ForeignReply
+                                                                          : ExchangeReason::Timeout);
+}
+
+}  // namespace
+
+CSerial::CSerial() {
+    m_setIpTarget.sin_family = AF_INET;
+    m_setIpTarget.sin_port = htons(30718);
+    m_setIpTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+}
+
+CSerial::~CSerial() = default;
+
+int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits,
+                      uint32_t /*inQueue*/, uint32_t /*outQueue*/) {
+    std::lock_guard lock(m_mutex);
+    CloseLocked();
+    const std::string name = portName ? portName : "";
+    std::string error;
+    LinkBackend* link = nullptr;
+    if (name == "TCPIP") {
+        link = OpenTcpLink(m_remoteAddress, m_connectTimeoutMs, &error);
+    } else if (name.empty()) {
+        error = "no port was chosen";
+    } else {
+        link = OpenSerialLink(name, baud, dataBits, parity, stopBits, &error);
+    }
+    m_link.reset(link);
+    m_portName = link ? name : std::string();
+    m_lastOpenError = link ? std::string() : error;
+    return link ? 1 : 0;
+}
+
+int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                         uint32_t expectedLength) {
+    ExchangeResult result;
+    return CommandSend(request, requestLength, reply, expectedLength, result);
+}
+
+int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                         uint32_t expectedLength, ExchangeResult& result) {
+    std::lock_guard lock(m_mutex);
+    result.exceptionCode = 0;
+    result.errType = Exchange(request, requestLength, reply, expectedLength, result);
+    return result.errType;
+}
+
+// One exchange, under the lock: purge, send, then collect bytes until they form
+// the reply that belongs to the request, or the time runs out. Frames of another
+// station or function (a late reply to an earlier request, another master's
+// traffic) are dropped and listening goes on.
+int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
+                      ExchangeResult& result) {
+    if (!m_link || m_link->Broken()) {
+        result = Result(ErrTypeComm, m_link ? ExchangeReason::LinkClosed : ExchangeReason::NotOpen);
+        return result.errType;
+    }
+    if (requestLength < 6 || expectedLength < kExceptionReplyLength || expectedLength > kMaxFrame) {
+        result = Result(ErrTypeComm, ExchangeReason::BadRequest);
+        return result.errType;
+    }
+    const int64_t timeoutNs = int64_t{m_replyTimeoutMs} * 1'000'000;
+    const int64_t start = MonotonicNs();
+    if (!m_link->Purge() ||
+        !m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
+        result = Result(ErrTypeComm, m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
+        return result.errType;
+    }
+    const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
+    std::vector<uint8_t> received;
+    received.reserve(kMaxFrame);
+    ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
+    for (;;) {
+        const ReplyProgress progress =
+            CheckReplyProgress(request, requestLength, received.data(), received.size(), expectedLength);
+        switch (progress.kind) {
+            case ReplyProgress::Foreign:
+                received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(progress.length));
+                skipped = progress.reason;
+                continue;
+            case ReplyProgress::Invalid:
+                result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
+                                progress.reason);
+                return result.errType;
+            case ReplyProgress::Complete:
+                return Finish(received.data(), progress.length, reply, result);
+            case ReplyProgress::NeedMore:
+                break;
+        }
+        const size_t room = received.size() < kMaxFrame ? kMaxFrame - received.size() : 1;
+        const auto outcome = m_link->ReadSome(received, room, deadline);
+        if (outcome == LinkBackend::ReadOutcome::TimedOut) {
+            if (!received.empty()) {
+                std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
+            }
+            result = TimedOutResult(!received.empty(), skipped);
+            return result.errType;
+        }
+        if (outcome != LinkBackend::ReadOutcome::Data) {
+            result = Result(ErrTypeComm, outcome == LinkBackend::ReadOutcome::Closed ? ExchangeReason::LinkClosed
+                                                                                     : ExchangeReason::ReadFailed);
+            return result.errType;
+        }
+    }
+}
+
+// A complete frame of the request's station and function: its CRC decides.
+int CSerial::Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result) {
+    std::memcpy(reply, frame, length);
+    if (!CheckReplyCrc(frame, static_cast<uint32_t>(length))) {
+        result = Result(ErrTypeCrc, ExchangeReason::CrcError);
+    } else if (frame[1] & 0x80) {
+        result = Result(ErrTypeReply, ExchangeReason::Exception, frame[2]);
+    } else {
+        result = Result(ErrTypeReply, ExchangeReason::Ok);
+    }
+    return result.errType;
+}
+
+uint32_t CSerial::Close() {
+    std::lock_guard lock(m_mutex);
+    const bool wasOpen = m_link != nullptr;
+    CloseLocked();
+    return wasOpen ? 0 : 1;
+}
+
+void CSerial::CloseLocked() {
+    m_link.reset();
+    m_portName.clear();
+}
+
+uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,
+                        uint32_t timeoutMs) {
+    std::lock_guard lock(m_mutex);
+    if (written) *written = 0;
+    if (!m_link || m_link->Broken()) return 1;
+    const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
+    if (!m_link->SendAll(bytes, length, deadline)) return 1;
+    if (written) *written = length;
+    return 0;
+}
+
+uint32_t CSerial::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, void* /*overlapped*/,
+                       uint32_t timeoutMs) {
+    std::lock_guard lock(m_mutex);
+    if (countRead) *countRead = 0;
+    if (!m_link || m_link->Broken()) return 1;
+    std::vector<uint8_t> received;
+    const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000;
+    while (received.size() < count) {
+        const auto outcome = m_link->ReadSome(received, count - received.size(), deadline);
+        if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
+        if (outcome != LinkBackend::ReadOutcome::Data) return 1;
+    }
+    std::copy(received.begin(), received.end(), buffer);
+    if (countRead) *countRead = static_cast<uint32_t>(received.size());
+    return 0;
+}
+
+bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) { return FrameCrcMatches(bytes, length); }
+
+void CSerial::PurgeInput() {
+    std::lock_guard lock(m_mutex);
+    if (m_link) m_link->Purge();
+}
+
+bool CSerial::IsOpen() const {
+    std::lock_guard lock(m_mutex);
+    return m_link != nullptr;
+}
+
+bool CSerial::IsTcp() const {
+    std::lock_guard lock(m_mutex);
+    return m_link && m_link->IsTcp();
+}
+
+std::string CSerial::PortName() const {
+    std::lock_guard lock(m_mutex);
+    return m_portName;
+}
+
+std::string CSerial::LastOpenError() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastOpenError;
+}

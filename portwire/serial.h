@@ -1,0 +1,100 @@
+// CSerial: one Modbus RTU link to a drive, over a serial port or over TCP.
+//
+// Every exchange is one request handed whole to CommandSend, which sends it and
+// waits for the reply that belongs to it. A reply ends at its expected length or
+// at the length of an exception reply; nothing waits out the time-out once the
+// drive has answered. Exchanges from several threads are serialised.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "portwire/exchange.h"
+
+class LinkBackend;
+
+class CSerial {
+public:
+    CSerial();
+    virtual ~CSerial();
+
+    CSerial(const CSerial&) = delete;
+    CSerial& operator=(const CSerial&) = delete;
+
+    // Opens a serial port (a device path such as /dev/ttyUSB0) or, for the port
+    // name "TCPIP", a TCP connection to m_remoteAddress. Parity: 0 none, 1 odd,
+    // 2 even. Stop bits 1.0 or 2.0. The two queue sizes are accepted for the
+    // callers' sake; the system sizes its own buffers. Nonzero when the link is
+    // open; on 0, LastOpenError() says why in plain words. An open link is closed
+    // first.
+    virtual int InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uint8_t parity,
+                         float stopBits, uint32_t inQueue, uint32_t outQueue);
+
+    // Sends one request and waits for its reply; returns an ErrType. The reply
+    // buffer must hold max(expectedLength, 5) bytes: an exception reply (5 bytes)
+    // also returns 0.
+    virtual int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                            uint32_t expectedLength);
+    // The same, also telling why an exchange failed.
+    int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
+                    ExchangeResult& result);
+
+    // Closes the link. 0 when a link was closed, 1 when none was open.
+    virtual uint32_t Close();
+
+    // Sends bytes and waits for no reply (broadcast writes). 0 on success.
+    virtual uint32_t Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* overlapped,
+                           uint32_t timeoutMs);
+
+    // Reads what arrives within timeoutMs, up to count bytes. 0 on success (the
+    // count read may be 0), nonzero when the link failed or is not open.
+    virtual uint32_t Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, void* overlapped,
+                          uint32_t timeoutMs);
+
+    // Checks the CRC of a whole reply frame (its last two bytes, low byte first).
+    virtual bool CheckReplyCrc(const uint8_t* bytes, uint32_t length);
+
+    // Asks an Ethernet option module (MAC "aa-bb-cc-dd-ee-ff") to take a new IP
+    // address. Nonzero when the module confirmed it.
+    virtual int setIPAddress(const char* newIp, const char* mac);
+
+    // Discards input that is waiting on the link.
+    void PurgeInput();
+
+    bool IsOpen() const;
+    bool IsTcp() const;
+    std::string PortName() const;
+    std::string LastOpenError() const;
+
+    // Time allowed for a reply to complete after the request has gone out, and
+    // for a TCP connect.
+    void SetReplyTimeout(uint32_t ms) { m_replyTimeoutMs = ms; }
+    uint32_t ReplyTimeout() const { return m_replyTimeoutMs; }
+    void SetConnectTimeout(uint32_t ms) { m_connectTimeoutMs = ms; }
+
+    // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
+    sockaddr_in m_remoteAddress{};
+
+    // Where the module address assignment is sent (a setting, so that tests can
+    // point it at loopback), and how long to wait for the module's answer.
+    sockaddr_in m_setIpTarget{};
+    uint32_t m_setIpTimeoutMs = 1000;
+
+private:
+    int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
+                 ExchangeResult& result);
+    int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
+    void CloseLocked();
+
+    mutable std::mutex m_mutex;
+    std::unique_ptr<LinkBackend> m_link;
+    std::string m_portName;
+    std::string m_lastOpenError;
+    uint32_t m_replyTimeoutMs = 1000;
+    uint32_t m_connectTimeoutMs = 3000;
+};

@@ -1,0 +1,137 @@
+// Serial ports through termios: raw mode, exclusive use, non-blocking I/O.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "portwire/link_backend.h"
+
+namespace {
+
+struct BaudEntry {
+    uint32_t baud;
+    speed_t speed;
+};
+
+constexpr BaudEntry kBauds[] = {
+    {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
+    {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
+};
+
+bool SpeedOf(uint32_t baud, speed_t* speed) {
+    for (const auto& entry : kBauds) {
+        if (entry.baud == baud) {
+            *speed = entry.speed;
+            return true;
+        }
+    }
+    return false;
+}
+
+class SerialLink : public LinkBackend {
+public:
+    SerialLink(int fd, uint32_t baud, int bitsPerChar) : LinkBackend(fd), m_baud(baud), m_bits(bitsPerChar) {}
+
+    bool Purge() override {
+        tcflush(m_fd, TCIFLUSH);
+        return !m_broken;
+    }
+    int64_t WireTimeNs(size_t bytes) const override {
+        return static_cast<int64_t>(bytes) * m_bits * 1'000'000'000 / m_baud;
+    }
+    bool IsTcp() const override { return false; }
+
+private:
+    uint32_t m_baud;
+    int m_bits;
+};
+
+std::string GroupOfDevice(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return {};
+    const group* g = getgrgid(st.st_gid);
+    return g ? g->gr_name : std::to_string(st.st_gid);
+}
+
+std::string OpenErrorText(const std::string& path, int error) {
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return "the port " + path + " does not exist or was unplugged";
+        case EACCES:
+        case EPERM: {
+            const std::string group = GroupOfDevice(path);
+            return "no permission to use " + path +
+                   (group.empty() ? std::string() : " (the user must be a member of the group " + group + ")");
+        }
+        case EBUSY:
+        case EWOULDBLOCK:
+            return "the port " + path + " is in use by another program";
+        default:
+            return "the port " + path + " cannot be opened: " + std::strerror(error);
+    }
+}
+
+bool Configure(int fd, speed_t speed, uint8_t dataBits, uint8_t parity, float stopBits) {
+    termios tio{};
+    if (tcgetattr(fd, &tio) != 0) return false;
+    cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= dataBits == 7 ? CS7 : CS8;
+    if (parity == 1) tio.c_cflag |= PARENB | PARODD;
+    if (parity == 2) tio.c_cflag |= PARENB;
+    if (stopBits >= 1.5f) tio.c_cflag |= CSTOPB;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    cfsetispeed(&tio, speed);
+    cfsetospeed(&tio, speed);
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
+    tcflush(fd, TCIOFLUSH);
+    return true;
+}
+
+}  // namespace
+
+LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
+                            float stopBits, std::string* error) {
+    speed_t speed{};
+    if (!SpeedOf(baud, &speed) || (dataBits != 7 && dataBits != 8) || parity > 2 ||
+        !(stopBits == 1.0f || stopBits == 2.0f)) {
+        *error = "the port settings are not supported";
+        return nullptr;
+    }
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = OpenErrorText(path, errno);
+        return nullptr;
+    }
+    // Exclusive use: a second program on the same port would split the replies.
+    if (!isatty(fd)) {
+        close(fd);
+        *error = path + " is not a serial port";
+        return nullptr;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+        const int err = errno;
+        close(fd);
+        *error = OpenErrorText(path, err == EWOULDBLOCK ? EBUSY : err);
+        return nullptr;
+    }
+    if (!Configure(fd, speed, dataBits, parity, stopBits)) {
+        const int err = errno;
+        close(fd);
+        *error = "the port " + path + " does not take the settings: " + std::strerror(err);
+        return nullptr;
+    }
+    const int bitsPerChar = 1 + dataBits + (parity ? 1 : 0) + (stopBits >= 1.5f ? 2 : 1);
+    return new SerialLink(fd, baud, bitsPerChar);
+}

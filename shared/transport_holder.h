@@ -1,0 +1,47 @@
+// The program's transport object: a CSerial with the program's own reply
+// checks, the Ethernet module search and the paced send.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "portwire/serial.h"
+
+// One Ethernet option module found by the search.
+struct EthernetDevice {
+    std::string mac;      // "%.2x-%.2x-%.2x-%.2x-%.2x-%.2x"
+    std::string ip;       // dotted
+    std::string name;     // empty when found; the user names modules
+    sockaddr_in address;  // the sender's socket address
+};
+
+// Where the module search sends its query and listens. Settings, so that tests
+// can point the search at loopback.
+struct EthernetSearchSettings {
+    sockaddr_in target;          // 255.255.255.255:30718 by default
+    uint16_t localPort = 30718;  // 0 lets the system choose
+    int replyGapMs = 2;          // the search ends when no reply came for this long
+};
+
+class CTransportHolder : public CSerial {
+public:
+    CTransportHolder();
+    ~CTransportHolder() override;
+
+    // A request for more than 160 bytes discards waiting input and reads nothing.
+    uint32_t Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, void* overlapped,
+                  uint32_t timeoutMs) override;
+    bool CheckReplyCrc(const uint8_t* bytes, uint32_t length) override;
+    // Broadcasts the module query and lists the modules that answered, in reply order.
+    virtual void ListEthernetDevices(std::vector<EthernetDevice>& devices);
+
+    uint16_t ModbusCrc16(uint32_t length, const uint8_t* bytes) const;
+
+    // Waits 10 ms, then CommandSend with the same arguments; returns its result.
+    int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength);
+
+    EthernetSearchSettings m_searchSettings;
+};

@@ -1,0 +1,190 @@
+// Exchanges with the simulated drive, over a pseudo terminal and over TCP.
+#include <arpa/inet.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "drivesim/drive_sim.h"
+#include "portwire/framing.h"
+#include "portwire/serial.h"
+#include "shared/modbus_frames.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using drivesim::Fault;
+using drivesim::FaultKind;
+
+enum class Wire { Pty, Tcp };
+
+class ExchangeTest : public testing::TestWithParam<Wire> {
+protected:
+    void SetUp() override {
+        m_link.SetReplyTimeout(kTimeoutMs);
+        for (uint16_t i = 0; i < 10; ++i) m_sim.SetRegister(0x0100 + i, static_cast<uint16_t>(0x1100 + i));
+        if (GetParam() == Wire::Pty) {
+            const std::string path = m_sim.StartPty();
+            ASSERT_NE(m_link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0) << m_link.LastOpenError();
+        } else {
+            m_link.m_remoteAddress.sin_family = AF_INET;
+            m_link.m_remoteAddress.sin_port = htons(m_sim.StartTcp());
+            m_link.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ASSERT_NE(m_link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0) << m_link.LastOpenError();
+        }
+    }
+
+    // Reads `count` registers from 0x0100 of station 1.
+    int ReadBlock(uint16_t count, ExchangeResult& result, uint8_t station = 1) {
+        uint8_t request[8];
+        BuildReadRegistersFrame(station, 0x0100, count, request);
+        return m_link.CommandSend(request, 8, m_reply, 5u + 2u * count, result);
+    }
+
+    static constexpr uint32_t kTimeoutMs = 400;
+    drivesim::DriveSim m_sim;
+    CSerial m_link;
+    uint8_t m_reply[80] = {};
+};
+
+TEST_P(ExchangeTest, NormalReplyEndsAtItsLengthWithoutWaitingOutTheTimeout) {
+    m_link.SetReplyTimeout(3000);
+    ExchangeResult result;
+    const auto start = Clock::now();
+    ASSERT_EQ(ReadBlock(10, result), ErrTypeReply);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(result.reason, ExchangeReason::Ok);
+    EXPECT_EQ(m_reply[2], 20);
+    EXPECT_EQ(m_reply[3], 0x11);
+    EXPECT_EQ(m_reply[4 + 2 * 9], 0x09);
+
+    uint8_t write[8];
+    BuildWriteRegisterFrame(1, 0x0105, 0xBEEF, write);
+    ASSERT_EQ(m_link.CommandSend(write, 8, m_reply, 8, result), ErrTypeReply);
+    EXPECT_EQ(m_sim.GetRegister(0x0105), 0xBEEF);
+}
+
+TEST_P(ExchangeTest, WriteOfSeveralRegisters) {
+    uint8_t request[13] = {1, 0x10, 0x02, 0x00, 0x00, 0x02, 0x04, 0x12, 0x34, 0x56, 0x78};
+    const uint16_t crc = ModbusCrc16(11, request);
+    request[11] = static_cast<uint8_t>(crc & 0xFF);
+    request[12] = static_cast<uint8_t>(crc >> 8);
+    ExchangeResult result;
+    ASSERT_EQ(m_link.CommandSend(request, 13, m_reply, 8, result), ErrTypeReply);
+    EXPECT_EQ(m_sim.GetRegister(0x0200), 0x1234);
+    EXPECT_EQ(m_sim.GetRegister(0x0201), 0x5678);
+}
+
+TEST_P(ExchangeTest, ExceptionRepliesArriveAsRepliesWithTheirCode) {
+    m_link.SetReplyTimeout(3000);
+    for (uint8_t code : {1, 2, 3, 4, 0x51, 0x52, 0x53, 0x54}) {
+        m_sim.InjectFault({.kind = FaultKind::Exception, .exceptionCode = code});
+        ExchangeResult result;
+        const auto start = Clock::now();
+        EXPECT_EQ(ReadBlock(3, result), ErrTypeReply) << int(code);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000)) << "waited for more than 5 bytes";
+        EXPECT_EQ(result.reason, ExchangeReason::Exception);
+        EXPECT_EQ(result.exceptionCode, code);
+        EXPECT_EQ(m_reply[1], 0x83);
+        EXPECT_EQ(m_reply[2], code);
+    }
+}
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    int errType;
+    ExchangeReason reason;
+};
+
+const FaultCase kFaultCases[] = {
+    {"Silence", {.kind = FaultKind::Silence}, ErrTypeTimeout, ExchangeReason::Timeout},
+    {"BadCrc", {.kind = FaultKind::BadCrc}, ErrTypeCrc, ExchangeReason::CrcError},
+    {"ShortReply", {.kind = FaultKind::ShortReply, .dropBytes = 3}, ErrTypeTimeout, ExchangeReason::ShortReply},
+    {"WrongStation", {.kind = FaultKind::WrongStation}, ErrTypeTimeout, ExchangeReason::ForeignReply},
+    {"WrongByteCount", {.kind = FaultKind::WrongByteCount}, ErrTypeComm, ExchangeReason::WrongByteCount},
+    {"Trickle", {.kind = FaultKind::Trickle, .delayMs = 5}, ErrTypeReply, ExchangeReason::Ok},
+};
+
+TEST_P(ExchangeTest, FaultsGiveTheirKinds) {
+    for (const auto& c : kFaultCases) {
+        m_sim.InjectFault(c.fault);
+        ExchangeResult result;
+        const auto start = Clock::now();
+        EXPECT_EQ(ReadBlock(4, result), c.errType) << c.name;
+        EXPECT_EQ(result.reason, c.reason) << c.name << ": " << ExchangeReasonText(result.reason);
+        if (c.errType == ErrTypeTimeout) {
+            EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(kTimeoutMs)) << c.name;
+        }
+        // The link is usable again at once.
+        m_sim.ClearFaults();
+        EXPECT_EQ(ReadBlock(1, result), ErrTypeReply) << "after " << c.name;
+    }
+}
+
+TEST_P(ExchangeTest, LateReplyIsNotTakenAsTheNextAnswer) {
+    m_sim.InjectFault({.kind = FaultKind::Delay, .delayMs = static_cast<int>(kTimeoutMs) + 150});
+    ExchangeResult result;
+    EXPECT_EQ(ReadBlock(2, result), ErrTypeTimeout);
+    // The late reply (2 registers) arrives while the next exchange (3 registers) waits.
+    m_link.SetReplyTimeout(2000);
+    ASSERT_EQ(ReadBlock(3, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+    EXPECT_EQ(m_reply[2], 6);
+}
+
+TEST_P(ExchangeTest, OtherStationGetsNoAnswerAndStationZeroNeither) {
+    ExchangeResult result;
+    EXPECT_EQ(ReadBlock(1, result, 7), ErrTypeTimeout);
+    EXPECT_EQ(ReadBlock(1, result, 0), ErrTypeTimeout);
+}
+
+TEST_P(ExchangeTest, ConcurrentCallersNeverInterleave) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 25;
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                uint8_t request[8];
+                uint8_t reply[8];
+                const auto reg = static_cast<uint16_t>(0x0100 + t);
+                BuildReadRegistersFrame(1, reg, 1, request);
+                if (m_link.CommandSend(request, 8, reply, 7) != ErrTypeReply || reply[4] != t) ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    const auto log = m_sim.RequestLog();
+    EXPECT_EQ(log.size(), size_t{kThreads * kRounds});
+    for (const auto& request : log) EXPECT_TRUE(FrameCrcMatches(request.bytes.data(), request.bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, ExchangeTest, testing::Values(Wire::Pty, Wire::Tcp),
+                         [](const auto& i) { return i.param == Wire::Pty ? "Pty" : "Tcp"; });
+
+TEST(TcpExchange, DroppedConnectionIsACommunicationErrorAndStaysOne) {
+    drivesim::DriveSim sim;
+    CSerial link;
+    link.SetReplyTimeout(2000);
+    link.m_remoteAddress.sin_family = AF_INET;
+    link.m_remoteAddress.sin_port = htons(sim.StartTcp());
+    link.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    sim.InjectFault({.kind = FaultKind::DropConnection});
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, 0x0D00, 1, request);
+    ExchangeResult result;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
+    EXPECT_EQ(result.reason, ExchangeReason::LinkClosed);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
+    EXPECT_EQ(result.reason, ExchangeReason::LinkClosed);
+}
+
+}  // namespace

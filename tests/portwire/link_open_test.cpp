@@ -1,0 +1,116 @@
+// Opening links: every failure is clean, says why, and leaves nothing open.
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "portwire/serial.h"
+#include "support/pty_pair.h"
+
+namespace {
+
+int OpenSerial(CSerial& link, const std::string& path, uint32_t baud = 9600) {
+    return link.InitComm(path.c_str(), baud, 8, 0, 1.0f, 2048, 2048);
+}
+
+sockaddr_in Loopback(uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+// A loopback port that nothing listens on: bound, then closed again.
+uint16_t ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = Loopback(0);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+TEST(LinkOpen, SerialPortOpensAndCloses) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    CSerial link;
+    EXPECT_NE(OpenSerial(link, pty.Path()), 0) << link.LastOpenError();
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_FALSE(link.IsTcp());
+    EXPECT_EQ(link.PortName(), pty.Path());
+    EXPECT_EQ(link.Close(), 0u);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_EQ(link.Close(), 1u);
+}
+
+struct FailingOpen {
+    const char* name;
+    std::string port;
+    uint32_t baud;
+    const char* reasonContains;
+};
+
+class FailingOpenTest : public testing::TestWithParam<FailingOpen> {};
+
+TEST_P(FailingOpenTest, FailsWithReason) {
+    CSerial link;
+    EXPECT_EQ(OpenSerial(link, GetParam().port, GetParam().baud), 0);
+    EXPECT_FALSE(link.IsOpen());
+    EXPECT_NE(link.LastOpenError().find(GetParam().reasonContains), std::string::npos) << link.LastOpenError();
+    uint8_t reply[8];
+    const uint8_t request[8] = {1, 3, 0, 0, 0, 1, 0x84, 0x0A};
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeComm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingOpenTest,
+                         testing::Values(FailingOpen{"Missing", "/dev/ttyNoSuchPort", 9600, "does not exist"},
+                                         FailingOpen{"NotATerminal", "/dev/null", 9600, "not a serial port"},
+                                         FailingOpen{"Empty", "", 9600, "no port"},
+                                         FailingOpen{"OddBaud", "/dev/null", 1234, "not supported"}),
+                         [](const auto& i) { return i.param.name; });
+
+TEST(LinkOpen, PortInUseByAnotherLinkIsRefused) {
+    PtyPair pty;
+    CSerial first;
+    CSerial second;
+    ASSERT_NE(OpenSerial(first, pty.Path()), 0);
+    EXPECT_EQ(OpenSerial(second, pty.Path()), 0);
+    EXPECT_NE(second.LastOpenError().find("in use"), std::string::npos) << second.LastOpenError();
+    first.Close();
+    EXPECT_NE(OpenSerial(second, pty.Path()), 0) << "a closed port is free again";
+}
+
+TEST(LinkOpen, RefusedTcpAddressFailsAtOnce) {
+    CSerial link;
+    link.m_remoteAddress = Loopback(ClosedPort());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(link.LastOpenError().find("refused"), std::string::npos) << link.LastOpenError();
+}
+
+TEST(LinkOpen, TcpWithoutAddressFails) {
+    CSerial link;
+    EXPECT_EQ(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    EXPECT_FALSE(link.LastOpenError().empty());
+}
+
+TEST(LinkOpen, NotOpenMeansCommunicationError) {
+    CSerial link;
+    ExchangeResult result;
+    uint8_t reply[8];
+    const uint8_t request[8] = {1, 3, 0, 0, 0, 1, 0x84, 0x0A};
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
+    EXPECT_EQ(result.reason, ExchangeReason::NotOpen);
+    uint32_t count = 99;
+    EXPECT_NE(link.Read(reply, 4, &count, nullptr, 10), 0u);
+    EXPECT_EQ(count, 0u);
+    EXPECT_NE(link.Write(request, 8, &count, nullptr, 10), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "shared/string_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "shared/modbus_exceptions.h"
+#include "shared/ui_services.h"
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::string& content) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+TEST(StringTable, ShippedTableHasTheExceptionTexts) {
+    ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/strings.txt"));
+    EXPECT_EQ(ModbusExceptionText(1), "Function Code Error ");
+    EXPECT_EQ(ModbusExceptionText(2), "Address Error ");
+    EXPECT_EQ(ModbusExceptionText(3), "Data Amount Error");
+    EXPECT_EQ(ModbusExceptionText(0x104), "DATA Over Range");
+    EXPECT_EQ(ModbusExceptionText(0), "Writing Mode Error ");
+    EXPECT_EQ(ModbusExceptionText(0x51), "Writing Mode Error ");
+}
+
+TEST(StringTable, StationExceptionIsShownThroughTheUi) {
+    ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/strings.txt"));
+    HeadlessUiServices ui;
+    InstallUiServices(&ui);
+    ShowStationException(2, 7);
+    InstallUiServices(nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Station Num 7 \nAddress Error ");
+}
+
+TEST(StringTable, EscapesAndMissingEntries) {
+    const auto path = WriteTemp("strings-ok.txt",
+                                "# comment\n\n900001 \"two\\nlines \\\"quoted\\\" \"\r\n900002 \"100%% at %d%s\"\n");
+    ASSERT_TRUE(LoadStringTable(path));
+    EXPECT_EQ(LoadString(900001), "two\nlines \"quoted\" ");
+    EXPECT_EQ(LoadString(900003), "#900003");
+    // Only one %d is filled; other conversions stay as text and read nothing.
+    EXPECT_EQ(FormatString(900002, 5), "100% at 5%s");
+}
+
+TEST(StringTable, MalformedFileIsRefusedWhole) {
+    const char* bad[] = {"900010 \"ok\"\n900011 no quotes\n", "900012 \"unterminated\n", "\"no number\"\n",
+                         "900013 \"bad escape \\q\"\n", "900014 \"trailing\" junk\n"};
+    for (const char* content : bad) {
+        std::string error;
+        EXPECT_FALSE(LoadStringTable(WriteTemp("strings-bad.txt", content), &error)) << content;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(LoadString(900010), "#900010") << "nothing of a refused file is kept";
+    std::string error;
+    EXPECT_FALSE(LoadStringTable("/nonexistent/strings.txt", &error));
+}
+
+}  // namespace

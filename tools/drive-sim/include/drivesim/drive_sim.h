@@ -1,0 +1,113 @@
+// A simulated drive for tests: a Modbus RTU slave (libmodbus) behind a pseudo
+// terminal or a TCP socket on 127.0.0.1, with a register map per station, a log
+// of the requests it received, and faults that it injects on cue.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace drivesim {
+
+enum class DriveSeries { Q730, R640 };
+
+enum class FaultKind {
+    None,
+    Silence,         // read the request, send nothing
+    BadCrc,          // send the reply with its last CRC byte changed
+    WrongStation,    // send the reply as if from another station (CRC recomputed)
+    ShortReply,      // send the reply without its last `dropBytes` bytes
+    Exception,       // answer with a Modbus exception reply of `exceptionCode`
+    DropConnection,  // close the client's connection (TCP) instead of answering
+    Trickle,         // send the reply one byte at a time, `delayMs` apart
+    Delay,           // send the reply `delayMs` late
+    WrongByteCount,  // a read reply whose byte count field is one too small (CRC recomputed)
+};
+
+// Faults are applied in the order they were injected, one at a time: the
+// first lets `skip` replies pass normally, then affects `times` replies, then
+// the next one takes over. Only requests the drive would answer count (a served
+// station, a valid CRC); broadcasts and other stations' requests do not.
+// Silence and DropConnection act as if the request never arrived: a write is
+// not applied. The other faults apply the request and spoil only the reply;
+// WrongByteCount leaves a reply without a byte count (a write's) unchanged.
+struct Fault {
+    FaultKind kind = FaultKind::None;
+    uint8_t exceptionCode = 0;  // Exception
+    int delayMs = 0;            // Trickle, Delay
+    int dropBytes = 1;          // ShortReply
+    uint8_t otherStation = 0;   // WrongStation: 0 means station + 1
+    int skip = 0;               // answer this many requests normally first
+    int times = 1;              // how many replies the fault affects; -1 for all
+};
+
+struct LoggedRequest {
+    std::vector<uint8_t> bytes;  // the whole frame as received, CRC included
+};
+
+struct Options {
+    DriveSeries series = DriveSeries::Q730;
+    std::vector<uint8_t> stations{1};  // stations that answer; 0 (broadcast) never answers
+    uint16_t modelCode = 1;            // register 0x0D00
+    uint16_t firmwareWord = 1440;      // register 0x0D01
+    uint16_t seriesCode = 0x0400;      // register 0x252F
+};
+
+// Stations above 247 throw std::invalid_argument; station 0 in the list is
+// ignored (a broadcast is applied to every station and never answered).
+// Start, Stop and the destructor belong to one thread; everything else may be
+// called from any thread while the drive serves.
+class DriveSim {
+public:
+    explicit DriveSim(Options options = {});
+    ~DriveSim();
+    DriveSim(const DriveSim&) = delete;
+    DriveSim& operator=(const DriveSim&) = delete;
+
+    // Serves RTU on a new pseudo-terminal pair; returns the device path that a
+    // master opens (the slave side).
+    std::string StartPty();
+    // Serves RTU frames over TCP on 127.0.0.1; port 0 picks a free port. Returns
+    // the port. One client at a time; a new client is accepted when one leaves.
+    uint16_t StartTcp(uint16_t port = 0);
+    // One line at a time: starting again before Stop() throws std::logic_error.
+    // Stop() ends every thread and closes the line; the maps and the log stay.
+    void Stop();
+
+    // Register map of a station (every station of Options by default). A
+    // station that is not served throws std::out_of_range.
+    void SetRegister(uint16_t address, uint16_t value, std::optional<uint8_t> station = std::nullopt);
+    // Stores values at first, first + 1, ... (std::out_of_range past 0xFFFF).
+    void SetRegisters(uint16_t first, const std::vector<uint16_t>& values,
+                      std::optional<uint8_t> station = std::nullopt);
+    uint16_t GetRegister(uint16_t address, uint8_t station = 1) const;
+    // Writes to a read-only register are answered with exception 2. Read-only
+    // from the start: model code, firmware, series code and run status.
+    void SetReadOnly(uint16_t address, bool readOnly = true);
+
+    void InjectFault(const Fault& fault);
+    void ClearFaults();
+
+    // Every frame received, for any station, in order. A request is logged
+    // once the drive has acted on it (a write is in the map), before its reply
+    // goes out.
+    std::vector<LoggedRequest> RequestLog() const;
+    void ClearLog();
+    // Waits until at least `count` requests were logged or the time ran out.
+    bool WaitForRequests(size_t count, int timeoutMs) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Register addresses of the identity and status registers.
+constexpr uint16_t kRegModelCode = 0x0D00;
+constexpr uint16_t kRegFirmware = 0x0D01;
+constexpr uint16_t kRegLockState = 0x0D07;
+constexpr uint16_t kRegRunStatus = 0x2520;
+constexpr uint16_t kRegSeriesCode = 0x252F;
+
+}  // namespace drivesim
