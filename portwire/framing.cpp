@@ -39,9 +39,13 @@ size_t ForeignFrameLength(const uint8_t* received, size_t receivedLength) {
     }
 }
 
-ReplyProgress Need() { return {}; }
+ReplyProgress Need() {
+    return {};
+}
 
-ReplyProgress Done(size_t length) { return {ReplyProgress::Complete, length, ExchangeReason::Ok}; }
+ReplyProgress Done(size_t length) {
+    return {ReplyProgress::Complete, length, ExchangeReason::Ok};
+}
 
 }  // namespace
 
@@ -67,7 +71,8 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
         if (receivedLength < length) return Need();
         // A whole frame of another size: a stray reply to an earlier request is
         // skipped; a damaged one is a CRC error.
-        if (!FrameCrcMatches(received, length)) return {ReplyProgress::Invalid, length, ExchangeReason::CrcError};
+        if (!FrameCrcMatches(received, length))
+            return {ReplyProgress::Invalid, length, ExchangeReason::CrcError};
         return {ReplyProgress::Foreign, length, ExchangeReason::WrongByteCount};
     }
     if (receivedLength < expectedLength) return Need();
@@ -93,19 +98,32 @@ bool ReplyEchoesRequest(const uint8_t* request, const uint8_t* reply) {
 
 const char* ExchangeReasonText(ExchangeReason reason) {
     switch (reason) {
-        case ExchangeReason::Ok: return "reply received";
-        case ExchangeReason::Exception: return "the drive answered with an exception";
-        case ExchangeReason::CrcError: return "the reply's CRC is wrong";
-        case ExchangeReason::Timeout: return "no reply within the time-out";
-        case ExchangeReason::ShortReply: return "the reply stopped short";
-        case ExchangeReason::ForeignReply: return "only replies of another station or function arrived";
-        case ExchangeReason::WrongByteCount: return "the reply's byte count does not match the request";
-        case ExchangeReason::EchoMismatch: return "the write reply does not echo the request";
-        case ExchangeReason::NotOpen: return "no link is open";
-        case ExchangeReason::LinkClosed: return "the connection was closed";
-        case ExchangeReason::WriteFailed: return "the request could not be sent";
-        case ExchangeReason::ReadFailed: return "the link failed while reading";
-        case ExchangeReason::BadRequest: return "the request is not a Modbus frame";
+        case ExchangeReason::Ok:
+            return "reply received";
+        case ExchangeReason::Exception:
+            return "the drive answered with an exception";
+        case ExchangeReason::CrcError:
+            return "the reply's CRC is wrong";
+        case ExchangeReason::Timeout:
+            return "no reply within the time-out";
+        case ExchangeReason::ShortReply:
+            return "the reply stopped short";
+        case ExchangeReason::ForeignReply:
+            return "only replies of another station or function arrived";
+        case ExchangeReason::WrongByteCount:
+            return "the reply's byte count does not match the request";
+        case ExchangeReason::EchoMismatch:
+            return "the write reply does not echo the request";
+        case ExchangeReason::NotOpen:
+            return "no link is open";
+        case ExchangeReason::LinkClosed:
+            return "the connection was closed";
+        case ExchangeReason::WriteFailed:
+            return "the request could not be sent";
+        case ExchangeReason::ReadFailed:
+            return "the link failed while reading";
+        case ExchangeReason::BadRequest:
+            return "the request is not a Modbus frame";
     }
     return "unknown";
 }

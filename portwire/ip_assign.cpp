@@ -21,8 +21,10 @@ namespace {
 std::optional<std::array<uint8_t, 6>> ParseMac(const char* text) {
     std::array<unsigned, 6> parts{};
     char tail = 0;
-    if (!text || std::sscanf(text, "%2x-%2x-%2x-%2x-%2x-%2x%c", &parts[0], &parts[1], &parts[2], &parts[3],
-                             &parts[4], &parts[5], &tail) != 6 || std::strlen(text) != 17) {
+    if (!text ||
+        std::sscanf(text, "%2x-%2x-%2x-%2x-%2x-%2x%c", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4],
+                    &parts[5], &tail) != 6 ||
+        std::strlen(text) != 17) {
         return std::nullopt;
     }
     std::array<uint8_t, 6> mac{};

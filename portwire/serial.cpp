@@ -91,7 +91,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     const int64_t start = MonotonicNs();
     if (!m_link->Purge() ||
         !m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
-        result = Result(ErrTypeComm, m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
+        result =
+            Result(ErrTypeComm, m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
         return result.errType;
     }
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
@@ -103,7 +104,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             CheckReplyProgress(request, requestLength, received.data(), received.size(), expectedLength);
         switch (progress.kind) {
             case ReplyProgress::Foreign:
-                received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(progress.length));
+                received.erase(received.begin(),
+                               received.begin() + static_cast<std::ptrdiff_t>(progress.length));
                 skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
@@ -125,8 +127,9 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             return result.errType;
         }
         if (outcome != LinkBackend::ReadOutcome::Data) {
-            result = Result(ErrTypeComm, outcome == LinkBackend::ReadOutcome::Closed ? ExchangeReason::LinkClosed
-                                                                                     : ExchangeReason::ReadFailed);
+            result =
+                Result(ErrTypeComm, outcome == LinkBackend::ReadOutcome::Closed ? ExchangeReason::LinkClosed
+                                                                                : ExchangeReason::ReadFailed);
             return result.errType;
         }
     }
@@ -185,7 +188,9 @@ uint32_t CSerial::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, voi
     return 0;
 }
 
-bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) { return FrameCrcMatches(bytes, length); }
+bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
+    return FrameCrcMatches(bytes, length);
+}
 
 void CSerial::PurgeInput() {
     std::lock_guard lock(m_mutex);

@@ -20,7 +20,7 @@ struct BaudEntry {
 };
 
 constexpr BaudEntry kBauds[] = {
-    {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},
+    {1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},
     {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200},
 };
 
@@ -53,7 +53,7 @@ private:
 };
 
 std::string GroupOfDevice(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
     const group* g = getgrgid(st.st_gid);
     return g ? g->gr_name : std::to_string(st.st_gid);
@@ -69,7 +69,8 @@ std::string OpenErrorText(const std::string& path, int error) {
         case EPERM: {
             const std::string group = GroupOfDevice(path);
             return "no permission to use " + path +
-                   (group.empty() ? std::string() : " (the user must be a member of the group " + group + ")");
+                   (group.empty() ? std::string()
+                                  : " (the user must be a member of the group " + group + ")");
         }
         case EBUSY:
         case EWOULDBLOCK:

@@ -18,4 +18,6 @@ std::string StationExceptionMessage(int code, int station) {
     return FormatString(kStationPrefix, station) + "\n" + ModbusExceptionText(code);
 }
 
-void ShowStationException(int code, int station) { Ui().ShowMessage(StationExceptionMessage(code, station)); }
+void ShowStationException(int code, int station) {
+    Ui().ShowMessage(StationExceptionMessage(code, station));
+}

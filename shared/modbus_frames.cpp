@@ -25,7 +25,9 @@ uint16_t BuildWriteRegisterFrame(uint8_t station, uint16_t reg, uint16_t value, 
     return BuildSixByteFrame(station, 0x06, reg, value, out);
 }
 
-char NibbleToHexChar(uint8_t value) { return static_cast<char>(value < 10 ? value + 0x30 : value + 0x37); }
+char NibbleToHexChar(uint8_t value) {
+    return static_cast<char>(value < 10 ? value + 0x30 : value + 0x37);
+}
 
 int VirtualKeyToNibble(int key) {
     if (key >= 0x30 && key <= 0x39) return key - 0x30;

@@ -22,8 +22,8 @@ int AtoiLike(const std::string& text) {
 int ParseParamCode(const std::string& text) {
     const size_t hyphen = text.find('-');
     if (hyphen == std::string::npos) return AtoiLike(text);
-    const long long value = static_cast<long long>(AtoiLike(text.substr(0, hyphen))) * 100 +
-                            AtoiLike(text.substr(hyphen + 1));
+    const long long value =
+        static_cast<long long>(AtoiLike(text.substr(0, hyphen))) * 100 + AtoiLike(text.substr(hyphen + 1));
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
@@ -33,7 +33,9 @@ std::string FormatParamCode(int number) {
     return buffer;
 }
 
-std::string ReformatParamCode(const std::string& text) { return FormatParamCode(ParseParamCode(text)); }
+std::string ReformatParamCode(const std::string& text) {
+    return FormatParamCode(ParseParamCode(text));
+}
 
 std::string NormaliseParamCode(const std::string& text) {
     std::string digits = text;

@@ -7,7 +7,9 @@ namespace {
 std::string g_folder;
 }
 
-const std::string& ProgramFolder() { return g_folder; }
+const std::string& ProgramFolder() {
+    return g_folder;
+}
 
 void SetProgramFolder(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -22,4 +24,6 @@ bool SetProgramFolderFromExecutable() {
     return true;
 }
 
-std::string ProgramFile(const std::string& name) { return g_folder + name; }
+std::string ProgramFile(const std::string& name) {
+    return g_folder + name;
+}

@@ -1,11 +1,14 @@
 #include "shared/string_table.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -20,7 +23,7 @@ std::optional<std::string> Unquote(const std::string& line, size_t start) {
         const char c = line[i];
         if (c == '"') {
             return line.find_first_not_of(" \t\r", i + 1) == std::string::npos ? std::optional(text)
-                                                                                : std::nullopt;
+                                                                               : std::nullopt;
         }
         if (c != '\\') {
             text += c;
@@ -28,12 +31,23 @@ std::optional<std::string> Unquote(const std::string& line, size_t start) {
         }
         if (++i == line.size()) return std::nullopt;
         switch (line[i]) {
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case 'r': text += '\r'; break;
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            default: return std::nullopt;
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case '"':
+                text += '"';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return std::nullopt;
@@ -56,15 +70,12 @@ bool ParseEntry(const std::string& line, int* id, std::string* text) {
     return true;
 }
 
-}  // namespace
-
-bool LoadStringTable(const std::string& path, std::string* error) {
+bool ReadStringFile(const std::string& path, std::map<int, std::string>& loaded, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read " + path;
         return false;
     }
-    std::map<int, std::string> loaded;
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -76,10 +87,49 @@ bool LoadStringTable(const std::string& path, std::string* error) {
             if (error) *error = path + ":" + std::to_string(lineNo) + ": not a string entry";
             return false;
         }
-        loaded[id] = std::move(text);
+        if (!loaded.emplace(id, std::move(text)).second) {
+            if (error)
+                *error =
+                    path + ":" + std::to_string(lineNo) + ": string " + std::to_string(id) + " given twice";
+            return false;
+        }
     }
+    return true;
+}
+
+void Commit(std::map<int, std::string>& loaded) {
     std::lock_guard lock(g_mutex);
     for (auto& [id, text] : loaded) g_strings[id] = std::move(text);
+}
+
+}  // namespace
+
+bool LoadStringTable(const std::string& path, std::string* error) {
+    std::map<int, std::string> loaded;
+    if (!ReadStringFile(path, loaded, error)) return false;
+    Commit(loaded);
+    return true;
+}
+
+bool LoadStringBundle(const std::string& folder, std::string* error) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("strings", 0) == 0 && entry.path().extension() == ".txt")
+            files.push_back(entry.path().string());
+    }
+    if (files.empty()) {
+        if (error) *error = "no string table in " + folder;
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    std::map<int, std::string> loaded;
+    for (const auto& file : files) {
+        if (!ReadStringFile(file, loaded, error)) return false;
+    }
+    Commit(loaded);
     return true;
 }
 

@@ -11,6 +11,11 @@
 // that file is kept then.
 bool LoadStringTable(const std::string& path, std::string* error = nullptr);
 
+// Loads every strings*.txt file of a resource bundle folder, in name order. A
+// number given by two files is an error (one text, one place). False, with the
+// reason, when there is no such file or one of them is refused.
+bool LoadStringBundle(const std::string& folder, std::string* error = nullptr);
+
 // The text of a string number; "#<number>" when the table has none, so a
 // missing entry shows up instead of an empty message.
 std::string LoadString(int id);

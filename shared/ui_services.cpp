@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdio>
 
-void HeadlessUiServices::ShowMessage(const std::string& text, MessageKind) { messages.push_back(text); }
+void HeadlessUiServices::ShowMessage(const std::string& text, MessageKind) {
+    messages.push_back(text);
+}
 
 bool HeadlessUiServices::AskYesNo(const std::string& text, bool) {
     questions.push_back(text);
@@ -12,7 +14,9 @@ bool HeadlessUiServices::AskYesNo(const std::string& text, bool) {
 
 void HeadlessUiServices::ReportProgress(const std::string&, int, int) {}
 
-void HeadlessUiServices::RunOnUiThread(std::function<void()> work) { work(); }
+void HeadlessUiServices::RunOnUiThread(std::function<void()> work) {
+    work();
+}
 
 namespace {
 
@@ -29,6 +33,10 @@ std::atomic<UiServices*> g_services{&g_defaultServices};
 
 }  // namespace
 
-UiServices& Ui() { return *g_services.load(); }
+UiServices& Ui() {
+    return *g_services.load();
+}
 
-void InstallUiServices(UiServices* services) { g_services.store(services ? services : &g_defaultServices); }
+void InstallUiServices(UiServices* services) {
+    g_services.store(services ? services : &g_defaultServices);
+}

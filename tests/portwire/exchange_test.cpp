@@ -1,6 +1,5 @@
 // Exchanges with the simulated drive, over a pseudo terminal and over TCP.
 #include <arpa/inet.h>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,7 +26,8 @@ protected:
         for (uint16_t i = 0; i < 10; ++i) m_sim.SetRegister(0x0100 + i, static_cast<uint16_t>(0x1100 + i));
         if (GetParam() == Wire::Pty) {
             const std::string path = m_sim.StartPty();
-            ASSERT_NE(m_link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0) << m_link.LastOpenError();
+            ASSERT_NE(m_link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0)
+                << m_link.LastOpenError();
         } else {
             m_link.m_remoteAddress.sin_family = AF_INET;
             m_link.m_remoteAddress.sin_port = htons(m_sim.StartTcp());
@@ -102,7 +102,10 @@ struct FaultCase {
 const FaultCase kFaultCases[] = {
     {"Silence", {.kind = FaultKind::Silence}, ErrTypeTimeout, ExchangeReason::Timeout},
     {"BadCrc", {.kind = FaultKind::BadCrc}, ErrTypeCrc, ExchangeReason::CrcError},
-    {"ShortReply", {.kind = FaultKind::ShortReply, .dropBytes = 3}, ErrTypeTimeout, ExchangeReason::ShortReply},
+    {"ShortReply",
+     {.kind = FaultKind::ShortReply, .dropBytes = 3},
+     ErrTypeTimeout,
+     ExchangeReason::ShortReply},
     {"WrongStation", {.kind = FaultKind::WrongStation}, ErrTypeTimeout, ExchangeReason::ForeignReply},
     {"WrongByteCount", {.kind = FaultKind::WrongByteCount}, ErrTypeComm, ExchangeReason::WrongByteCount},
     {"Trickle", {.kind = FaultKind::Trickle, .delayMs = 5}, ErrTypeReply, ExchangeReason::Ok},

@@ -1,9 +1,8 @@
 // Opening links: every failure is clean, says why, and leaves nothing open.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 
@@ -61,7 +60,8 @@ TEST_P(FailingOpenTest, FailsWithReason) {
     CSerial link;
     EXPECT_EQ(OpenSerial(link, GetParam().port, GetParam().baud), 0);
     EXPECT_FALSE(link.IsOpen());
-    EXPECT_NE(link.LastOpenError().find(GetParam().reasonContains), std::string::npos) << link.LastOpenError();
+    EXPECT_NE(link.LastOpenError().find(GetParam().reasonContains), std::string::npos)
+        << link.LastOpenError();
     uint8_t reply[8];
     const uint8_t request[8] = {1, 3, 0, 0, 0, 1, 0x84, 0x0A};
     EXPECT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeComm);

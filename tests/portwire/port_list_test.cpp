@@ -38,9 +38,9 @@ protected:
 };
 
 TEST_F(PortListTest, ListsOnlyPortsWithHardwareBehindThem) {
-    AddTty("tty0", false);            // a virtual console: no device
-    AddTty("ttyS0", true, "4");       // a UART that answers
-    AddTty("ttyS1", true, "0");       // an empty UART slot
+    AddTty("tty0", false);       // a virtual console: no device
+    AddTty("ttyS0", true, "4");  // a UART that answers
+    AddTty("ttyS1", true, "0");  // an empty UART slot
     AddTty("ttyUSB0", true);
     AddTty("ttyACM0", true);
     const auto ports = List();

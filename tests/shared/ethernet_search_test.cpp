@@ -1,11 +1,10 @@
 // The module search and the address assignment against modules played by the
 // test on loopback.
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
@@ -139,17 +138,17 @@ TEST_P(AssignIpTest, ModuleMustConfirm) {
     link.m_setIpTimeoutMs = 300;
     EXPECT_EQ(link.setIPAddress(c.ip, c.mac), c.expected);
     if (c.expected) {
-        const std::vector<uint8_t> sent = {0, 0, 0, 0xF8, 0x00, 0x20, 0x4A, 0x14, 0x01, 0x18, 192, 168, 1, 20};
+        const std::vector<uint8_t> sent = {0,    0,    0,    0xF8, 0x00, 0x20, 0x4A,
+                                           0x14, 0x01, 0x18, 192,  168,  1,    20};
         EXPECT_EQ(module.received, sent);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AssignIpTest,
-    testing::Values(AssignCase{"Taken", "192.168.1.20", "00-20-4a-14-01-18", 0, 1},
-                    AssignCase{"Refused", "192.168.1.20", "00-20-4a-14-01-18", 1, 0},
-                    AssignCase{"BadIp", "192.168.1.300", "00-20-4a-14-01-18", 0, 0},
-                    AssignCase{"BadMac", "192.168.1.20", "00-20-4a-14-01", 0, 0}),
-    [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AssignIpTest,
+                         testing::Values(AssignCase{"Taken", "192.168.1.20", "00-20-4a-14-01-18", 0, 1},
+                                         AssignCase{"Refused", "192.168.1.20", "00-20-4a-14-01-18", 1, 0},
+                                         AssignCase{"BadIp", "192.168.1.300", "00-20-4a-14-01-18", 0, 0},
+                                         AssignCase{"BadMac", "192.168.1.20", "00-20-4a-14-01", 0, 0}),
+                         [](const auto& i) { return i.param.name; });
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(HexDigits, ConversionsEachWay) {
         int hexChar;
     };
     const Case cases[] = {
-        {'0', 0, 0},    {'9', 9, 9},     {'A', 10, 10},   {'F', 15, 15}, {'G', -1, -1},
-        {'a', 1, 10},   {'f', 6, 15},    {0x69, 9, -1},   {'/', -1, -1}, {' ', -1, -1},
+        {'0', 0, 0},  {'9', 9, 9},  {'A', 10, 10}, {'F', 15, 15}, {'G', -1, -1},
+        {'a', 1, 10}, {'f', 6, 15}, {0x69, 9, -1}, {'/', -1, -1}, {' ', -1, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VirtualKeyToNibble(c.input), c.virtualKey) << c.input;

@@ -6,7 +6,7 @@ namespace {
 
 TEST(ParamCodes, ParseReadsBothPartsAsAtoiDoes) {
     const std::pair<const char*, int> cases[] = {
-        {"01-02", 102}, {"1-2", 102}, {"0102", 102}, {"102", 102}, {"", 0},
+        {"01-02", 102}, {"1-2", 102},  {"0102", 102},    {"102", 102}, {"", 0},
         {"-5", 5},      {"12-", 1200}, {" 24-05", 2405}, {"x-y", 0},
     };
     for (const auto& [text, number] : cases) EXPECT_EQ(ParseParamCode(text), number) << text;
@@ -22,8 +22,8 @@ TEST(ParamCodes, FormatAndReformat) {
 
 TEST(ParamCodes, NormaliseHasTwoDirections) {
     const std::pair<const char*, const char*> cases[] = {
-        {"102", "01-02"}, {"1205", "12-05"}, {"12345", "23-45"}, {"", "00-00"},
-        {"01-02", "0102"}, {"1-2", "0012"},
+        {"102", "01-02"}, {"1205", "12-05"}, {"12345", "23-45"},
+        {"", "00-00"},    {"01-02", "0102"}, {"1-2", "0012"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(NormaliseParamCode(in), out) << in;
 }

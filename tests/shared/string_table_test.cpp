@@ -1,8 +1,10 @@
 #include "shared/string_table.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "shared/modbus_exceptions.h"
@@ -37,8 +39,9 @@ TEST(StringTable, StationExceptionIsShownThroughTheUi) {
 }
 
 TEST(StringTable, EscapesAndMissingEntries) {
-    const auto path = WriteTemp("strings-ok.txt",
-                                "# comment\n\n900001 \"two\\nlines \\\"quoted\\\" \"\r\n900002 \"100%% at %d%s\"\n");
+    const auto path =
+        WriteTemp("strings-ok.txt",
+                  "# comment\n\n900001 \"two\\nlines \\\"quoted\\\" \"\r\n900002 \"100%% at %d%s\"\n");
     ASSERT_TRUE(LoadStringTable(path));
     EXPECT_EQ(LoadString(900001), "two\nlines \"quoted\" ");
     EXPECT_EQ(LoadString(900003), "#900003");
@@ -57,6 +60,34 @@ TEST(StringTable, MalformedFileIsRefusedWhole) {
     EXPECT_EQ(LoadString(900010), "#900010") << "nothing of a refused file is kept";
     std::string error;
     EXPECT_FALSE(LoadStringTable("/nonexistent/strings.txt", &error));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StringTable, BundleLoadsEveryStringsFileAndRefusesDoubles) {
+    const std::string folder = testing::TempDir() + "bundle-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/strings.txt") << "900100 \"a\"\n";
+    std::ofstream(folder + "/strings-more.txt") << "900101 \"b\"\n";
+    std::ofstream(folder + "/other.txt") << "900102 \"not a string file\"\n";
+    ASSERT_TRUE(LoadStringBundle(folder));
+    EXPECT_EQ(LoadString(900100), "a");
+    EXPECT_EQ(LoadString(900101), "b");
+    EXPECT_EQ(LoadString(900102), "#900102");
+
+    std::ofstream(folder + "/strings-twice.txt") << "900100 \"again\"\n";
+    std::string error;
+    EXPECT_FALSE(LoadStringBundle(folder, &error));
+    EXPECT_NE(error.find("twice"), std::string::npos) << error;
+    EXPECT_FALSE(LoadStringBundle(folder + "/missing", &error));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(StringTable, ShippedBundleLoads) {
+    std::string error;
+    EXPECT_TRUE(LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin", &error)) << error;
 }
 
 }  // namespace
