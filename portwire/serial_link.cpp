@@ -1,4 +1,6 @@
 // Serial ports through termios: raw mode, exclusive use, non-blocking I/O.
+#include "portwire/serial_link.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -80,33 +82,33 @@ std::string OpenErrorText(const std::string& path, int error) {
     }
 }
 
-bool Configure(int fd, speed_t speed, uint8_t dataBits, uint8_t parity, float stopBits) {
-    termios tio{};
-    if (tcgetattr(fd, &tio) != 0) return false;
-    cfmakeraw(&tio);
-    tio.c_cflag |= CLOCAL | CREAD;
-    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
-    tio.c_cflag |= dataBits == 7 ? CS7 : CS8;
-    if (parity == 1) tio.c_cflag |= PARENB | PARODD;
-    if (parity == 2) tio.c_cflag |= PARENB;
-    if (stopBits >= 1.5f) tio.c_cflag |= CSTOPB;
-    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    tio.c_cc[VMIN] = 0;
-    tio.c_cc[VTIME] = 0;
-    cfsetispeed(&tio, speed);
-    cfsetospeed(&tio, speed);
-    if (tcsetattr(fd, TCSANOW, &tio) != 0) return false;
-    tcflush(fd, TCIOFLUSH);
-    return true;
-}
-
 }  // namespace
 
-LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
-                            float stopBits, std::string* error) {
+bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits, termios* tio) {
     speed_t speed{};
     if (!SpeedOf(baud, &speed) || (dataBits != 7 && dataBits != 8) || parity > 2 ||
         !(stopBits == 1.0f || stopBits == 2.0f)) {
+        return false;
+    }
+    cfmakeraw(tio);
+    tio->c_cflag |= CLOCAL | CREAD;
+    tio->c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio->c_cflag |= dataBits == 7 ? CS7 : CS8;
+    if (parity == 1) tio->c_cflag |= PARENB | PARODD;
+    if (parity == 2) tio->c_cflag |= PARENB;
+    if (stopBits == 2.0f) tio->c_cflag |= CSTOPB;
+    tio->c_iflag &= ~(IXON | IXOFF | IXANY);
+    tio->c_cc[VMIN] = 0;
+    tio->c_cc[VTIME] = 0;
+    cfsetispeed(tio, speed);
+    cfsetospeed(tio, speed);
+    return true;
+}
+
+LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
+                            float stopBits, std::string* error) {
+    termios tio{};
+    if (!MakeLineTermios(baud, dataBits, parity, stopBits, &tio)) {
         *error = "the port settings are not supported";
         return nullptr;
     }
@@ -127,12 +129,14 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
         *error = OpenErrorText(path, err == EWOULDBLOCK ? EBUSY : err);
         return nullptr;
     }
-    if (!Configure(fd, speed, dataBits, parity, stopBits)) {
+    termios current{};
+    if (tcgetattr(fd, &current) != 0 || tcsetattr(fd, TCSANOW, &tio) != 0) {
         const int err = errno;
         close(fd);
         *error = "the port " + path + " does not take the settings: " + std::strerror(err);
         return nullptr;
     }
-    const int bitsPerChar = 1 + dataBits + (parity ? 1 : 0) + (stopBits >= 1.5f ? 2 : 1);
+    tcflush(fd, TCIOFLUSH);
+    const int bitsPerChar = 1 + dataBits + (parity ? 1 : 0) + (stopBits == 2.0f ? 2 : 1);
     return new SerialLink(fd, baud, bitsPerChar);
 }

@@ -2,11 +2,13 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 
 #include "portwire/serial.h"
+#include "portwire/serial_link.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -46,6 +48,58 @@ TEST(LinkOpen, SerialPortOpensAndCloses) {
     EXPECT_FALSE(link.IsOpen());
     EXPECT_EQ(link.Close(), 1u);
 }
+
+struct LineSettings {
+    uint32_t baud;
+    uint8_t dataBits;
+    uint8_t parity;  // 0 none, 1 odd, 2 even
+    float stopBits;
+    speed_t speed;
+    tcflag_t expected;  // CSIZE, PARENB, PARODD and CSTOPB bits
+};
+
+class LineSettingsTest : public testing::TestWithParam<LineSettings> {};
+
+TEST_P(LineSettingsTest, BecomeTerminalSettings) {
+    const auto& c = GetParam();
+    termios tio{};
+    ASSERT_TRUE(MakeLineTermios(c.baud, c.dataBits, c.parity, c.stopBits, &tio));
+    EXPECT_EQ(tio.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB), c.expected);
+    EXPECT_EQ(cfgetospeed(&tio), c.speed);
+    EXPECT_EQ(cfgetispeed(&tio), c.speed);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u) << "raw mode";
+}
+
+// A pseudo terminal keeps speed and stop bits (it forces 8 data bits, no parity).
+TEST_P(LineSettingsTest, ReachTheTerminal) {
+    const auto& c = GetParam();
+    PtyPair pty;
+    CSerial link;
+    ASSERT_NE(link.InitComm(pty.Path().c_str(), c.baud, c.dataBits, c.parity, c.stopBits, 2048, 2048), 0)
+        << link.LastOpenError();
+    termios tio{};
+    ASSERT_EQ(tcgetattr(pty.Slave(), &tio), 0);
+    EXPECT_EQ(tio.c_cflag & CSTOPB, c.expected & CSTOPB);
+    EXPECT_EQ(cfgetospeed(&tio), c.speed);
+    EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u) << "raw mode";
+}
+
+TEST(LineSettings, UnsupportedSettingsAreRefused) {
+    termios tio{};
+    EXPECT_FALSE(MakeLineTermios(9600, 6, 0, 1.0f, &tio));
+    EXPECT_FALSE(MakeLineTermios(9600, 8, 3, 1.0f, &tio));
+    EXPECT_FALSE(MakeLineTermios(9600, 8, 0, 1.5f, &tio));
+    EXPECT_FALSE(MakeLineTermios(1000, 8, 0, 1.0f, &tio));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineSettingsTest,
+                         testing::Values(LineSettings{1200, 8, 0, 1.0f, B1200, CS8},
+                                         LineSettings{2400, 7, 1, 1.0f, B2400, CS7 | PARENB | PARODD},
+                                         LineSettings{4800, 8, 2, 2.0f, B4800, CS8 | PARENB | CSTOPB},
+                                         LineSettings{9600, 7, 2, 1.0f, B9600, CS7 | PARENB},
+                                         LineSettings{19200, 8, 1, 2.0f, B19200,
+                                                      CS8 | PARENB | PARODD | CSTOPB},
+                                         LineSettings{38400, 8, 0, 2.0f, B38400, CS8 | CSTOPB}));
 
 struct FailingOpen {
     const char* name;

@@ -31,6 +31,7 @@ public:
 
     const std::string& Path() const { return m_path; }
     int Master() const { return m_master; }
+    int Slave() const { return m_slave; }
     bool Ok() const { return m_slave >= 0; }
 
 private:

@@ -1,0 +1,11 @@
+// Line settings of a serial port.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+
+// Raw-mode terminal settings for a baud rate (1200 to 115200), 7 or 8 data bits,
+// parity 0 none / 1 odd / 2 even, and 1.0 or 2.0 stop bits. False for settings
+// the port cannot take.
+bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits, termios* tio);
