@@ -107,7 +107,8 @@ const FaultCase kFaultCases[] = {
      ErrTypeTimeout,
      ExchangeReason::ShortReply},
     {"WrongStation", {.kind = FaultKind::WrongStation}, ErrTypeTimeout, ExchangeReason::ForeignReply},
-    {"WrongByteCount", {.kind = FaultKind::WrongByteCount}, ErrTypeComm, ExchangeReason::WrongByteCount},
+    // A byte count one too small makes the frame end early, where its CRC cannot match.
+    {"WrongByteCount", {.kind = FaultKind::WrongByteCount}, ErrTypeCrc, ExchangeReason::CrcError},
     {"Trickle", {.kind = FaultKind::Trickle, .delayMs = 5}, ErrTypeReply, ExchangeReason::Ok},
 };
 
