@@ -1,0 +1,18 @@
+// Replacing a file whole: the new contents go to a temporary file in the same
+// folder, which is flushed to disk and then renamed over the old file, so a
+// failed write never leaves a damaged or half-written file behind.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// False, with the system's reason in *reason, when the file cannot be written;
+// the old file (if any) is then untouched and no temporary file is left.
+// An existing file keeps its permission bits; a link is followed to its target.
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);
+
+// The whole file, at most maxBytes long. False, with the reason, otherwise.
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                   std::string* reason);

@@ -1,0 +1,54 @@
+#include "q730/document/model_list_file.h"
+
+#include <fstream>
+
+#include "q730/document/document_strings.h"
+#include "shared/string_table.h"
+
+namespace {
+
+// Lines this short carry nothing.
+constexpr size_t kMinLineLength = 5;
+
+std::string Trimmed(const std::string& line) {
+    const char* blanks = " \t\r";
+    size_t first = line.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return line.substr(first, line.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace
+
+ModelList ParseModelList(std::istream& in) {
+    ModelList list;
+    const std::string mark = LoadString(kStrModelLineMark);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trimmed(line);
+        if (line.size() < kMinLineLength) {
+            continue;
+        }
+        if (line.compare(0, mark.size(), mark) == 0) {
+            // The model line's last character closes the name and is dropped.
+            size_t nameLength = line.size() > mark.size() ? line.size() - mark.size() - 1 : 0;
+            list.names.push_back(line.substr(mark.size(), nameLength));
+            list.descriptions.emplace_back();
+        } else if (!list.descriptions.empty()) {
+            // Description lines before the first model line belong to no model.
+            list.descriptions.back() += line + "\r\n";
+        }
+    }
+    return list;
+}
+
+bool ReadModelList(const std::string& path, ModelList& list) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        list = ModelList{};
+        return false;
+    }
+    list = ParseModelList(in);
+    return true;
+}

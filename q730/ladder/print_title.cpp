@@ -1,0 +1,33 @@
+#include "q730/ladder/print_title.h"
+
+#include <algorithm>
+#include <span>
+
+#include "q730/ladder/byte_stream.h"
+
+namespace {
+constexpr std::array<size_t, PrintTitleBlock::FieldCount> kSizes = {27, 21, 25, 11, 11, 51, 51, 51};
+}
+
+size_t PrintTitleBlock::FieldSize(Field field) {
+    return kSizes.at(static_cast<size_t>(field));
+}
+
+size_t PrintTitleBlock::FieldStart(Field field) {
+    size_t start = 0;
+    for (size_t i = 0; i < static_cast<size_t>(field); ++i) {
+        start += kSizes.at(i);
+    }
+    return start;
+}
+
+std::string PrintTitleBlock::Text(Field field) const {
+    return TextOfField(std::span(bytes).subspan(FieldStart(field), FieldSize(field)));
+}
+
+void PrintTitleBlock::SetText(Field field, std::string_view text) {
+    auto target = std::span(bytes).subspan(FieldStart(field), FieldSize(field));
+    std::fill(target.begin(), target.end(), uint8_t{0});
+    text = text.substr(0, std::min(text.size(), target.size() - 1));
+    std::copy(text.begin(), text.end(), target.begin());
+}

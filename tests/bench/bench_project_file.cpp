@@ -1,0 +1,82 @@
+// Opening and saving a full Q730 project: all 801 parameters set, every line
+// record and block table filled, comment lines and notes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "project_fixture.h"
+#include "q730/document/q730_doc.h"
+
+namespace {
+
+struct Setup {
+    HeadlessUiServices ui;
+    FixtureFolder folder;
+    ProjectFrameState frame;
+    std::unique_ptr<CQ730Doc> doc;
+    std::vector<uint8_t> bytes;
+    std::string path;
+
+    Setup() {
+        InstallUiServices(&ui);
+        LoadDocumentStrings();
+        doc = std::make_unique<CQ730Doc>(frame);
+        FillProject(*doc, frame);
+        doc->EncodeProject(bytes);
+        path = folder.File("full.qpc");
+        doc->SaveProject(path);
+    }
+};
+
+Setup& Shared() {
+    static Setup setup;
+    return setup;
+}
+
+// What opening a project costs: a new document (definition file) and the file read into it.
+void BM_OpenProject(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        ProjectFrameState frame;
+        CQ730Doc doc(frame);
+        benchmark::DoNotOptimize(doc.LoadProject(s.path));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMicrosecond);
+
+// The reader alone, from memory, on a document built beforehand.
+void BM_LoadProjectFromMemory(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProjectFrameState frame;
+        auto doc = std::make_unique<CQ730Doc>(frame);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doc->LoadProjectFrom(s.bytes));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+}
+BENCHMARK(BM_LoadProjectFromMemory)->Unit(benchmark::kMicrosecond);
+
+// Saving: encode, write a temporary file, flush it to disk, rename it over the old one.
+void BM_SaveProject(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.doc->SaveProject(s.path));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodeProject(benchmark::State& state) {
+    Setup& s = Shared();
+    std::vector<uint8_t> bytes;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.doc->EncodeProject(bytes));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
+}
+BENCHMARK(BM_EncodeProject)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
