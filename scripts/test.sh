@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite headless:
 # unit, integration (simulated drive over a pseudo terminal and TCP on
-# 127.0.0.1), GUI tests under a private Xvfb, benchmark smoke runs, then the
-# fuzz targets for a bounded time.
+# 127.0.0.1), GUI tests under a private Xvfb, benchmark smoke runs; then the
+# headless tests again under the address and undefined-behaviour sanitizers,
+# and the fuzz targets for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -11,4 +12,5 @@ build=${FERROWEN_BUILD_DIR:-$root/build}
 # xvfb-run -a starts its own X server on a free display for the GUI tests.
 xvfb-run -a -s "-screen 0 1600x1000x24" \
     ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+"$root/scripts/sanitize.sh"
 "$root/scripts/fuzz.sh"
