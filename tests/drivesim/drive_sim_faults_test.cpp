@@ -1,0 +1,304 @@
+// Faults as a master sees them on the wire, over both lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "wire.h"
+
+namespace {
+
+using drivesim::DriveSim;
+using drivesim::Fault;
+using drivesim::FaultKind;
+using wire::Bytes;
+using wire::Transport;
+using namespace std::chrono_literals;
+
+constexpr uint16_t kAddress = 0x0105;
+const std::vector<uint16_t> kValues{0x1234, 0xABCD};
+
+// A drive on one line with known values at kAddress and a raw client on it.
+class FaultFixture {
+protected:
+    void Open(Transport transport) {
+        m_drive.SetRegisters(kAddress, kValues);
+        m_client = wire::StartAndConnect(m_drive, transport);
+    }
+    Bytes NormalRead() const { return wire::ReadReply(1, kValues); }
+    Bytes Read() { return m_client->Exchange(wire::ReadRequest(1, kAddress, 2)); }
+
+    DriveSim m_drive;
+    std::unique_ptr<wire::RawClient> m_client;
+};
+
+// --- Faults that change the reply's bytes --------------------------------------------------
+
+struct BytesCase {
+    std::string name;
+    Fault fault;
+    std::function<void(const Bytes& normal, const Bytes& got)> check;
+};
+
+Bytes Body(const Bytes& frame, size_t from = 0) {
+    return Bytes(frame.begin() + static_cast<std::ptrdiff_t>(from), frame.end() - 2);
+}
+
+Bytes CrcOf(const Bytes& frame) {
+    return Bytes(frame.end() - 2, frame.end());
+}
+
+const std::vector<BytesCase> kBytesCases = {
+    {"BadCrc",
+     {.kind = FaultKind::BadCrc},
+     [](const Bytes& normal, const Bytes& got) {
+         ASSERT_EQ(got.size(), normal.size());
+         EXPECT_EQ(Body(got), Body(normal));
+         EXPECT_NE(CrcOf(got), CrcOf(normal));
+         EXPECT_FALSE(wire::CrcIsValid(got));
+     }},
+    {"WrongStationIsNextOne",
+     {.kind = FaultKind::WrongStation},
+     [](const Bytes& normal, const Bytes& got) {
+         ASSERT_EQ(got.size(), normal.size());
+         EXPECT_EQ(got[0], 2);
+         EXPECT_EQ(Body(got, 1), Body(normal, 1));
+         EXPECT_TRUE(wire::CrcIsValid(got));
+     }},
+    {"WrongStationGiven",
+     {.kind = FaultKind::WrongStation, .otherStation = 9},
+     [](const Bytes& normal, const Bytes& got) {
+         ASSERT_EQ(got.size(), normal.size());
+         EXPECT_EQ(got[0], 9);
+         EXPECT_TRUE(wire::CrcIsValid(got));
+     }},
+    {"ShortReplyByOne",
+     {.kind = FaultKind::ShortReply},
+     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, Bytes(normal.begin(), normal.end() - 1)); }},
+    {"ShortReplyByFive",
+     {.kind = FaultKind::ShortReply, .dropBytes = 5},
+     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, Bytes(normal.begin(), normal.end() - 5)); }},
+    {"WrongByteCount",
+     {.kind = FaultKind::WrongByteCount},
+     [](const Bytes& normal, const Bytes& got) {
+         ASSERT_EQ(got.size(), normal.size());
+         EXPECT_EQ(got[2], normal[2] - 1);
+         EXPECT_EQ(Body(got, 3), Body(normal, 3));
+         EXPECT_TRUE(wire::CrcIsValid(got));
+     }},
+    {"TrickleKeepsBytes",
+     {.kind = FaultKind::Trickle, .delayMs = 2},
+     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, normal); }},
+    {"DelayKeepsBytes",
+     {.kind = FaultKind::Delay, .delayMs = 20},
+     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, normal); }},
+};
+
+void PrintTo(const BytesCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class FaultBytes : public FaultFixture, public ::testing::TestWithParam<std::tuple<Transport, BytesCase>> {};
+
+TEST_P(FaultBytes, ReplyIsSpoiledAsTheFaultSays) {
+    const auto& [transport, testCase] = GetParam();
+    Open(transport);
+    m_drive.InjectFault(testCase.fault);
+    testCase.check(NormalRead(), Read());
+    EXPECT_EQ(Read(), NormalRead()) << "a fault with times = 1 affects one reply only";
+}
+
+INSTANTIATE_TEST_SUITE_P(DriveSim, FaultBytes,
+                         ::testing::Combine(::testing::Values(Transport::Pty, Transport::Tcp),
+                                            ::testing::ValuesIn(kBytesCases)),
+                         [](const auto& instance) {
+                             return wire::Name(std::get<0>(instance.param)) + "_" +
+                                    std::get<1>(instance.param).name;
+                         });
+
+// --- Exception replies -------------------------------------------------------------------
+
+struct ExceptionCase {
+    uint8_t code;
+    Bytes request;
+};
+
+const std::vector<ExceptionCase> kExceptionCases = {
+    {0x01, wire::ReadRequest(1, kAddress, 2)},           {0x02, wire::WriteRequest(1, kAddress, 7)},
+    {0x03, wire::WriteManyRequest(1, kAddress, {7, 8})}, {0x04, wire::ReadRequest(1, kAddress, 1)},
+    {0x51, wire::ReadRequest(1, kAddress, 2)},           {0x52, wire::WriteRequest(1, kAddress, 7)},
+    {0x53, wire::WriteManyRequest(1, kAddress, {7, 8})}, {0x54, wire::ReadRequest(1, kAddress, 1)},
+};
+
+void PrintTo(const ExceptionCase& testCase, std::ostream* out) {
+    *out << "code " << int(testCase.code) << ", function " << int(testCase.request[1]);
+}
+
+class FaultException : public FaultFixture,
+                       public ::testing::TestWithParam<std::tuple<Transport, ExceptionCase>> {};
+
+TEST_P(FaultException, AnswersFunctionWithHighBitAndCode) {
+    const auto& [transport, testCase] = GetParam();
+    Open(transport);
+    m_drive.InjectFault({.kind = FaultKind::Exception, .exceptionCode = testCase.code});
+    const uint8_t function = testCase.request[1];
+    EXPECT_EQ(m_client->Exchange(testCase.request),
+              wire::WithCrc({1, static_cast<uint8_t>(function | 0x80), testCase.code}));
+    EXPECT_EQ(m_drive.GetRegister(kAddress), kValues[0]) << "a refused write must not land";
+}
+
+INSTANTIATE_TEST_SUITE_P(DriveSim, FaultException,
+                         ::testing::Combine(::testing::Values(Transport::Pty, Transport::Tcp),
+                                            ::testing::ValuesIn(kExceptionCases)),
+                         [](const auto& instance) {
+                             const ExceptionCase& c = std::get<1>(instance.param);
+                             char name[32];
+                             std::snprintf(name, sizeof name, "_Code%02X_Fn%02X", c.code, c.request[1]);
+                             return wire::Name(std::get<0>(instance.param)) + name;
+                         });
+
+// --- Faults about time and the connection ------------------------------------------------
+
+class FaultTiming : public FaultFixture, public ::testing::TestWithParam<Transport> {};
+
+TEST_P(FaultTiming, SilenceSendsNothingAndDoesNotApplyTheWrite) {
+    Open(GetParam());
+    m_drive.InjectFault({.kind = FaultKind::Silence});
+    EXPECT_TRUE(m_client->Exchange(wire::WriteRequest(1, kAddress, 7), 150).empty());
+    EXPECT_EQ(m_drive.GetRegister(kAddress), kValues[0]);
+    EXPECT_EQ(Read(), NormalRead());
+}
+
+TEST_P(FaultTiming, DelayHoldsTheWholeReplyBack) {
+    Open(GetParam());
+    m_drive.InjectFault({.kind = FaultKind::Delay, .delayMs = 120});
+    const auto sent = std::chrono::steady_clock::now();
+    m_client->Send(wire::ReadRequest(1, kAddress, 2));
+    const wire::Received got = m_client->Receive(1000);
+    EXPECT_EQ(got.bytes, NormalRead());
+    EXPECT_GE(got.first - sent, 115ms);
+}
+
+TEST_P(FaultTiming, TrickleSpreadsTheReplyOverTime) {
+    Open(GetParam());
+    m_drive.InjectFault({.kind = FaultKind::Trickle, .delayMs = 15});
+    m_client->Send(wire::ReadRequest(1, kAddress, 2));
+    const wire::Received got = m_client->Receive(500, 100);
+    ASSERT_EQ(got.bytes, NormalRead());
+    // 9 bytes, 15 ms apart: the last comes at least 8 gaps after the first.
+    EXPECT_GE(got.last - got.first, 8 * 15ms - 5ms);
+}
+
+TEST_P(FaultTiming, WrongByteCountLeavesAWriteEchoAlone) {
+    Open(GetParam());
+    m_drive.InjectFault({.kind = FaultKind::WrongByteCount});
+    const Bytes request = wire::WriteRequest(1, kAddress, 7);
+    EXPECT_EQ(m_client->Exchange(request), request);
+}
+
+INSTANTIATE_TEST_SUITE_P(DriveSim, FaultTiming, ::testing::Values(Transport::Pty, Transport::Tcp),
+                         [](const auto& instance) { return wire::Name(instance.param); });
+
+TEST(DriveSimFault, DropConnectionClosesTcpAndTheNextClientIsServed) {
+    DriveSim drive;
+    const uint16_t port = drive.StartTcp();
+    auto client = wire::RawClient::ConnectTcp(port);
+    drive.InjectFault({.kind = FaultKind::DropConnection});
+    client->Send(wire::WriteRequest(1, kAddress, 7));
+    const wire::Received got = client->Receive(1000);
+    EXPECT_TRUE(got.endOfFile);
+    EXPECT_TRUE(got.bytes.empty());
+    EXPECT_EQ(drive.GetRegister(kAddress), 0) << "the write never reached the drive";
+
+    auto next = wire::RawClient::ConnectTcp(port);
+    EXPECT_EQ(next->Exchange(wire::ReadRequest(1, drivesim::kRegModelCode, 1)), wire::ReadReply(1, {1}));
+}
+
+TEST(DriveSimFault, DropConnectionOnAPtyIsSilence) {
+    DriveSim drive;
+    auto client = wire::RawClient::OpenPty(drive.StartPty());
+    drive.InjectFault({.kind = FaultKind::DropConnection});
+    EXPECT_TRUE(client->Exchange(wire::ReadRequest(1, drivesim::kRegModelCode, 1), 150).empty());
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegModelCode, 1)), wire::ReadReply(1, {1}));
+}
+
+// --- Which replies a fault affects --------------------------------------------------------
+
+// Each request's outcome as one letter: N normal, X exception, C bad CRC, S silence.
+char Classify(const Bytes& reply) {
+    if (reply.empty()) {
+        return 'S';
+    }
+    if (!wire::CrcIsValid(reply)) {
+        return 'C';
+    }
+    return (reply[1] & 0x80) ? 'X' : 'N';
+}
+
+struct SequenceCase {
+    std::string name;
+    std::vector<Fault> faults;
+    std::string outcomes;
+};
+
+const Fault kException{.kind = FaultKind::Exception, .exceptionCode = 4};
+
+const std::vector<SequenceCase> kSequenceCases = {
+    {"TimesOneByDefault", {kException}, "XN"},
+    {"SkipThenTimes", {{.kind = FaultKind::Exception, .exceptionCode = 4, .skip = 1, .times = 2}}, "NXXN"},
+    {"TimesForever", {{.kind = FaultKind::Exception, .exceptionCode = 4, .times = -1}}, "XXXX"},
+    {"TimesZeroNeverApplies", {{.kind = FaultKind::Exception, .exceptionCode = 4, .times = 0}}, "NN"},
+    {"FaultsTakeTurnsInOrder",
+     {{.kind = FaultKind::Silence}, {.kind = FaultKind::BadCrc, .skip = 1, .times = 2}, kException},
+     "SNCCXN"},
+};
+
+void PrintTo(const SequenceCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class FaultSequence : public FaultFixture, public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(FaultSequence, AffectsTheRightReplies) {
+    Open(Transport::Tcp);
+    for (const Fault& fault : GetParam().faults) {
+        m_drive.InjectFault(fault);
+    }
+    std::string outcomes;
+    for (size_t i = 0; i < GetParam().outcomes.size(); ++i) {
+        outcomes += Classify(m_client->Exchange(wire::ReadRequest(1, kAddress, 2), 250));
+    }
+    EXPECT_EQ(outcomes, GetParam().outcomes);
+}
+
+INSTANTIATE_TEST_SUITE_P(DriveSim, FaultSequence, ::testing::ValuesIn(kSequenceCases),
+                         [](const auto& instance) { return instance.param.name; });
+
+TEST(DriveSimFault, ClearFaultsDropsPendingOnes) {
+    DriveSim drive;
+    auto client = wire::StartAndConnect(drive, Transport::Tcp);
+    drive.InjectFault({.kind = FaultKind::Exception, .exceptionCode = 4, .times = -1});
+    drive.InjectFault({.kind = FaultKind::Silence});
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kAddress, 1))), 'X');
+    drive.ClearFaults();
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kAddress, 1))), 'N');
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kAddress, 1))), 'N');
+}
+
+// Requests the drive does not answer anyway leave a pending fault for the next one.
+TEST(DriveSimFault, OnlyAnsweredRequestsUseUpAFault) {
+    drivesim::Options options;
+    options.stations = {1, 2};
+    DriveSim drive(options);
+    auto client = wire::StartAndConnect(drive, Transport::Tcp);
+    drive.InjectFault(kException);
+    Bytes garbled = wire::ReadRequest(1, kAddress, 1);
+    garbled.back() ^= 0x55;
+    EXPECT_TRUE(client->Exchange(garbled, 100).empty()) << "a request with a bad CRC is ignored";
+    EXPECT_TRUE(client->Exchange(wire::ReadRequest(5, kAddress, 1), 100).empty());
+    EXPECT_TRUE(client->Exchange(wire::WriteRequest(0, kAddress, 7), 100).empty());
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(2, kAddress, 1))), 'X');
+}
+
+}  // namespace

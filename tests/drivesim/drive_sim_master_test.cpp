@@ -1,0 +1,114 @@
+// The drive as libmodbus's own master sees it over the pseudo terminal: the
+// same engine on both ends must agree on every frame.
+#include <gtest/gtest.h>
+#include <modbus/modbus.h>
+
+#include <cerrno>
+
+#include "drivesim/drive_sim.h"
+
+namespace {
+
+using drivesim::DriveSim;
+
+class DriveSimMaster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drivesim::Options options;
+        options.stations = {1, 4};
+        options.modelCode = 0x0123;
+        options.firmwareWord = 1510;
+        options.seriesCode = 0x0500;
+        m_drive = std::make_unique<DriveSim>(options);
+        const std::string path = m_drive->StartPty();
+        m_master = modbus_new_rtu(path.c_str(), 19200, 'N', 8, 1);
+        ASSERT_NE(m_master, nullptr);
+        ASSERT_EQ(modbus_connect(m_master), 0) << modbus_strerror(errno);
+        modbus_set_response_timeout(m_master, 0, 300000);
+        modbus_set_slave(m_master, 1);
+    }
+    void TearDown() override {
+        if (m_master != nullptr) {
+            modbus_close(m_master);
+            modbus_free(m_master);
+        }
+    }
+
+    // The register's value, or -(errno) when the read failed.
+    int Read(uint16_t address) {
+        uint16_t value = 0;
+        return modbus_read_registers(m_master, address, 1, &value) == 1 ? value : -errno;
+    }
+    // 0, or the errno of a failed write.
+    int Write(uint16_t address, uint16_t value) {
+        return modbus_write_register(m_master, address, value) == 1 ? 0 : errno;
+    }
+
+    std::unique_ptr<DriveSim> m_drive;
+    modbus_t* m_master = nullptr;
+};
+
+TEST_F(DriveSimMaster, ReadsTheIdentityOfTheDrive) {
+    const struct {
+        uint16_t address;
+        int value;
+    } cases[] = {
+        {drivesim::kRegModelCode, 0x0123}, {drivesim::kRegFirmware, 1510}, {drivesim::kRegSeriesCode, 0x0500},
+        {drivesim::kRegLockState, 0},      {drivesim::kRegRunStatus, 0},   {0xFFFF, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.address), c.value) << std::hex << "register 0x" << c.address;
+    }
+}
+
+TEST_F(DriveSimMaster, WritesLandInTheAddressedStationOnly) {
+    modbus_set_slave(m_master, 4);
+    const uint16_t values[] = {100, 200, 300};
+    ASSERT_EQ(modbus_write_registers(m_master, 0x0510, 3, values), 3) << modbus_strerror(errno);
+    ASSERT_EQ(Write(0x0D07, 1), 0) << modbus_strerror(errno);
+    EXPECT_EQ(m_drive->GetRegister(0x0511, 4), 200);
+    EXPECT_EQ(m_drive->GetRegister(0x0D07, 4), 1);
+    EXPECT_EQ(m_drive->GetRegister(0x0511, 1), 0);
+}
+
+TEST_F(DriveSimMaster, ReadOnlyRegistersRefuseWritesWithException2) {
+    const struct {
+        uint16_t address;
+        bool writable;
+    } cases[] = {
+        {drivesim::kRegModelCode, false}, {drivesim::kRegFirmware, false}, {drivesim::kRegSeriesCode, false},
+        {drivesim::kRegRunStatus, false}, {drivesim::kRegLockState, true}, {0x0D02, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Write(c.address, 0x7777), c.writable ? 0 : EMBXILADD)
+            << std::hex << "register 0x" << c.address;
+    }
+    EXPECT_EQ(Read(drivesim::kRegModelCode), 0x0123);
+}
+
+TEST_F(DriveSimMaster, SetReadOnlyChangesWhichWritesAreRefused) {
+    m_drive->SetReadOnly(drivesim::kRegRunStatus, false);
+    m_drive->SetReadOnly(0x0300);
+    EXPECT_EQ(Write(drivesim::kRegRunStatus, 3), 0);
+    EXPECT_EQ(Write(0x0300, 3), EMBXILADD);
+    const uint16_t spanning[] = {1, 2, 3};
+    EXPECT_EQ(modbus_write_registers(m_master, 0x02FF, 3, spanning), -1) << "a block write touching it";
+    EXPECT_EQ(errno, EMBXILADD);
+    EXPECT_EQ(m_drive->GetRegister(0x02FF), 0) << "nothing of a refused block lands";
+}
+
+TEST_F(DriveSimMaster, ExceptionFaultReachesTheMasterAsItsErrno) {
+    m_drive->InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4});
+    EXPECT_EQ(Read(0), -EMBXSFAIL);
+    m_drive->InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52});
+    EXPECT_EQ(Read(0), -EMBBADEXC) << "libmodbus has no name for a drive's own codes";
+    EXPECT_EQ(Read(0), 0);
+}
+
+TEST_F(DriveSimMaster, UnservedStationTimesOut) {
+    modbus_set_slave(m_master, 2);
+    modbus_set_response_timeout(m_master, 0, 100000);
+    EXPECT_EQ(Read(0), -ETIMEDOUT);
+}
+
+}  // namespace

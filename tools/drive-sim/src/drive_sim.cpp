@@ -1,0 +1,258 @@
+// The simulated drive: a reader thread (Link) frames requests; the server
+// thread below takes them one at a time, lets libmodbus answer as the addressed
+// station, logs them, and sends the reply as the pending fault says. Only the
+// server thread touches the libmodbus context.
+#include "drivesim/drive_sim.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "fault_queue.h"
+#include "link.h"
+#include "register_bank.h"
+#include "request_log.h"
+#include "rtu_engine.h"
+#include "rtu_frame.h"
+
+namespace drivesim {
+
+using detail::Frame;
+
+namespace {
+
+struct Outcome {
+    std::vector<uint8_t> reply;  // empty: nothing to send
+    Fault fault;
+};
+
+}  // namespace
+
+struct DriveSim::Impl {
+    explicit Impl(Options opts) : options(std::move(opts)), bank(options) {}
+
+    using LinkOpener = std::function<std::unique_ptr<detail::Link>(detail::Link::FrameSink)>;
+
+    void Start(const LinkOpener& open);
+    void Stop();
+    void Enqueue(Frame frame);
+    bool NextFrame(Frame& frame);
+    void Serve();
+    Outcome Answer(const Frame& frame);
+    Outcome AnswerStation(uint8_t station);
+    std::vector<uint8_t> NormalReply(uint8_t station);
+    void ApplyBroadcast();
+    void Deliver(uint64_t client, const Outcome& outcome);
+
+    Options options;
+    detail::RegisterBank bank;
+    detail::FaultQueue faults;
+    detail::RequestLog log;
+    detail::RtuEngine engine;  // server thread only
+
+    std::unique_ptr<detail::Link> link;
+    std::thread server;
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::deque<Frame> queue;
+    bool stopping = false;
+};
+
+void DriveSim::Impl::Start(const LinkOpener& open) {
+    if (link) {
+        throw std::logic_error("drive-sim: already serving; call Stop() first");
+    }
+    {
+        std::lock_guard lock(queueMutex);
+        stopping = false;
+        queue.clear();
+    }
+    link = open([this](Frame frame) { Enqueue(std::move(frame)); });
+    server = std::thread([this] { Serve(); });
+}
+
+void DriveSim::Impl::Stop() {
+    if (!link) {
+        return;
+    }
+    link->RequestStop();
+    {
+        std::lock_guard lock(queueMutex);
+        stopping = true;
+    }
+    queueChanged.notify_all();
+    server.join();
+    link.reset();
+}
+
+void DriveSim::Impl::Enqueue(Frame frame) {
+    {
+        std::lock_guard lock(queueMutex);
+        queue.push_back(std::move(frame));
+    }
+    queueChanged.notify_all();
+}
+
+bool DriveSim::Impl::NextFrame(Frame& frame) {
+    std::unique_lock lock(queueMutex);
+    queueChanged.wait(lock, [&] { return stopping || !queue.empty(); });
+    if (stopping) {
+        return false;
+    }
+    frame = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+void DriveSim::Impl::Serve() {
+    Frame frame;
+    while (NextFrame(frame)) {
+        const Outcome outcome = Answer(frame);
+        // Logged once acted on, so a test that waits for the log sees the
+        // write in the map; the reply (perhaps delayed) follows.
+        log.Add(frame.bytes);
+        Deliver(frame.client, outcome);
+    }
+}
+
+Outcome DriveSim::Impl::Answer(const Frame& frame) {
+    const std::vector<uint8_t>& bytes = frame.bytes;
+    if (bytes.size() < detail::kMinFrameLength) {
+        return {};
+    }
+    const uint8_t station = bytes[0];
+    if (station == 0) {
+        if (engine.Receive(bytes)) {
+            ApplyBroadcast();
+        }
+        return {};  // a broadcast is never answered
+    }
+    if (!bank.Serves(station) || !engine.Receive(bytes)) {
+        return {};  // another drive's request, or a garbled one: a drive keeps quiet
+    }
+    return AnswerStation(station);
+}
+
+Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
+    Outcome outcome{{}, faults.TakeForReply()};
+    switch (outcome.fault.kind) {
+        case FaultKind::Silence:
+        case FaultKind::DropConnection:
+            // As if the request never reached the drive: nothing is applied.
+            break;
+        case FaultKind::Exception:
+            outcome.reply = engine.ReplyException(outcome.fault.exceptionCode);
+            break;
+        default:
+            outcome.reply = NormalReply(station);
+            detail::MangleReply(outcome.reply, outcome.fault);
+            break;
+    }
+    return outcome;
+}
+
+std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
+    std::vector<uint8_t> reply;
+    bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
+        reply =
+            writesReadOnly ? engine.ReplyException(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS) : engine.Reply(map);
+    });
+    return reply;
+}
+
+void DriveSim::Impl::ApplyBroadcast() {
+    for (uint8_t station : bank.Stations()) {
+        bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
+            if (!writesReadOnly) {
+                engine.Reply(map);  // libmodbus applies a broadcast and sends nothing
+            }
+        });
+    }
+}
+
+void DriveSim::Impl::Deliver(uint64_t client, const Outcome& outcome) {
+    const Fault& fault = outcome.fault;
+    if (fault.kind == FaultKind::DropConnection) {
+        link->Drop(client);
+        return;
+    }
+    if (outcome.reply.empty()) {
+        return;
+    }
+    if (fault.kind == FaultKind::Delay && !link->Pause(fault.delayMs)) {
+        return;
+    }
+    if (fault.kind != FaultKind::Trickle) {
+        link->Send(client, outcome.reply);
+        return;
+    }
+    for (size_t i = 0; i < outcome.reply.size(); ++i) {
+        if ((i > 0 && !link->Pause(fault.delayMs)) ||
+            !link->Send(client, std::span(outcome.reply).subspan(i, 1))) {
+            return;
+        }
+    }
+}
+
+DriveSim::DriveSim(Options options) : m_impl(std::make_unique<Impl>(std::move(options))) {}
+
+DriveSim::~DriveSim() {
+    Stop();
+}
+
+std::string DriveSim::StartPty() {
+    m_impl->Start([](detail::Link::FrameSink sink) { return detail::Link::OpenPty(std::move(sink)); });
+    return m_impl->link->DevicePath();
+}
+
+uint16_t DriveSim::StartTcp(uint16_t port) {
+    m_impl->Start(
+        [port](detail::Link::FrameSink sink) { return detail::Link::OpenTcp(port, std::move(sink)); });
+    return m_impl->link->Port();
+}
+
+void DriveSim::Stop() {
+    m_impl->Stop();
+}
+
+void DriveSim::SetRegister(uint16_t address, uint16_t value, std::optional<uint8_t> station) {
+    m_impl->bank.Set(address, std::span(&value, 1), station);
+}
+
+void DriveSim::SetRegisters(uint16_t first, const std::vector<uint16_t>& values,
+                            std::optional<uint8_t> station) {
+    m_impl->bank.Set(first, values, station);
+}
+
+uint16_t DriveSim::GetRegister(uint16_t address, uint8_t station) const {
+    return m_impl->bank.Get(address, station);
+}
+
+void DriveSim::SetReadOnly(uint16_t address, bool readOnly) {
+    m_impl->bank.SetReadOnly(address, readOnly);
+}
+
+void DriveSim::InjectFault(const Fault& fault) {
+    m_impl->faults.Add(fault);
+}
+
+void DriveSim::ClearFaults() {
+    m_impl->faults.Clear();
+}
+
+std::vector<LoggedRequest> DriveSim::RequestLog() const {
+    return m_impl->log.Snapshot();
+}
+
+void DriveSim::ClearLog() {
+    m_impl->log.Clear();
+}
+
+bool DriveSim::WaitForRequests(size_t count, int timeoutMs) const {
+    return m_impl->log.WaitFor(count, timeoutMs);
+}
+
+}  // namespace drivesim

@@ -1,0 +1,36 @@
+#include "fault_queue.h"
+
+namespace drivesim::detail {
+
+void FaultQueue::Add(const Fault& fault) {
+    if (fault.times == 0) {
+        return;  // affects no reply
+    }
+    std::lock_guard lock(m_mutex);
+    m_pending.push_back(fault);
+}
+
+void FaultQueue::Clear() {
+    std::lock_guard lock(m_mutex);
+    m_pending.clear();
+}
+
+Fault FaultQueue::TakeForReply() {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty()) {
+        return {};
+    }
+    Fault& front = m_pending.front();
+    if (front.skip > 0) {
+        --front.skip;
+        return {};
+    }
+    const Fault taken = front;
+    // A negative count means "every reply from now on".
+    if (front.times > 0 && --front.times == 0) {
+        m_pending.pop_front();
+    }
+    return taken;
+}
+
+}  // namespace drivesim::detail

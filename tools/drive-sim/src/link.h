@@ -1,0 +1,73 @@
+// The simulated drive's side of the line: a pseudo terminal or a TCP listener
+// on 127.0.0.1. A reader thread cuts what the client sends into request frames
+// and hands them to a sink; replies are written back with Send. Every wait here
+// ends at once when RequestStop is called.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace drivesim::detail {
+
+class RequestFramer;
+
+struct Frame {
+    std::vector<uint8_t> bytes;
+    uint64_t client = 0;  // which connection sent it; a reply goes back to that one only
+};
+
+class Link {
+public:
+    using FrameSink = std::function<void(Frame)>;
+
+    static std::unique_ptr<Link> OpenPty(FrameSink sink);
+    static std::unique_ptr<Link> OpenTcp(uint16_t port, FrameSink sink);
+    ~Link();
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    const std::string& DevicePath() const { return m_devicePath; }
+    uint16_t Port() const { return m_port; }
+
+    void RequestStop();
+    // Writes to `client`; false when that client is gone or the link stops.
+    bool Send(uint64_t client, std::span<const uint8_t> bytes);
+    // Closes the connection of `client` (TCP); the peer reads end of file. A
+    // pseudo terminal cannot be hung up on, so there this does nothing.
+    void Drop(uint64_t client);
+    // Waits `ms` milliseconds; false when the link is stopping.
+    bool Pause(int ms);
+
+private:
+    explicit Link(FrameSink sink);
+    void StartReader();
+    void Run();
+    bool AcceptClient(int& fd, uint64_t& client);
+    bool ServeClient(int fd, uint64_t client);
+    bool ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop);
+    void CloseClient();
+    // poll() on `fd` and the stop signal: 1 ready, 0 timed out, -1 stopping.
+    int PollWithStop(int fd, short events, int timeoutMs) const;
+
+    FrameSink m_sink;
+    int m_stopFd = -1;
+    int m_ptyMaster = -1;
+    int m_ptySlave = -1;  // kept open so the master never sees a hang-up
+    int m_listenFd = -1;
+    std::string m_devicePath;
+    uint16_t m_port = 0;
+
+    std::mutex m_mutex;  // guards the current client for Send and Drop
+    int m_clientFd = -1;
+    uint64_t m_client = 0;
+
+    std::thread m_reader;
+};
+
+}  // namespace drivesim::detail

@@ -1,0 +1,143 @@
+// drive-sim: the simulated drive as a program, for trying the configurators by
+// hand. Serves one line (a pseudo terminal or TCP on 127.0.0.1) until SIGINT or
+// SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "drivesim/drive_sim.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: drive-sim (--pty | --tcp PORT) [options]\n"
+    "A simulated variable-frequency drive: a Modbus RTU slave for testing.\n"
+    "\n"
+    "  --pty              serve on a new pseudo terminal; prints the device path\n"
+    "  --tcp PORT         serve RTU frames over TCP on 127.0.0.1 (0: a free port);\n"
+    "                     prints the port\n"
+    "  --station N        answer as station N (1..247); repeat for several (default 1)\n"
+    "  --series NAME      q730 or r640 (default q730)\n"
+    "  --model CODE       model code register 0x0D00 (default 1)\n"
+    "  --firmware WORD    firmware register 0x0D01 (default 1440)\n"
+    "  --series-code WORD series code register 0x252F (default 0x0400)\n"
+    "  --help             show this text\n"
+    "\n"
+    "Numbers may be decimal or 0x-prefixed hexadecimal.\n";
+
+struct CommandLine {
+    drivesim::Options options;
+    bool pty = false;
+    std::optional<uint16_t> tcpPort;
+    bool help = false;
+};
+
+unsigned long ParseNumber(std::string_view option, const std::string& text, unsigned long max) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0' || text[0] == '-' || value > max) {
+        throw std::runtime_error(std::string(option) + ": not a number in 0.." + std::to_string(max) + ": " +
+                                 text);
+    }
+    return value;
+}
+
+drivesim::DriveSeries ParseSeries(const std::string& text) {
+    if (text == "q730") {
+        return drivesim::DriveSeries::Q730;
+    }
+    if (text == "r640") {
+        return drivesim::DriveSeries::R640;
+    }
+    throw std::runtime_error("--series: q730 or r640, not " + text);
+}
+
+// Applies one option that takes a value.
+void ApplyValueOption(CommandLine& line, std::string_view option, const std::string& value) {
+    drivesim::Options& options = line.options;
+    if (option == "--tcp") {
+        line.tcpPort = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else if (option == "--station") {
+        const unsigned long station = ParseNumber(option, value, 247);
+        if (station == 0) {
+            throw std::runtime_error("--station: 0 is the broadcast address, which never answers");
+        }
+        options.stations.push_back(static_cast<uint8_t>(station));
+    } else if (option == "--series") {
+        options.series = ParseSeries(value);
+    } else if (option == "--model") {
+        options.modelCode = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else if (option == "--firmware") {
+        options.firmwareWord = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else if (option == "--series-code") {
+        options.seriesCode = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else {
+        throw std::runtime_error("unknown option " + std::string(option) + " (see --help)");
+    }
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    line.options.stations.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h") {
+            line.help = true;
+        } else if (option == "--pty") {
+            line.pty = true;
+        } else if (i + 1 < argc) {
+            ApplyValueOption(line, option, argv[++i]);
+        } else {
+            throw std::runtime_error(std::string(option) + ": missing value or unknown option (see --help)");
+        }
+    }
+    if (line.options.stations.empty()) {
+        line.options.stations.push_back(1);
+    }
+    if (!line.help && line.pty == line.tcpPort.has_value()) {
+        throw std::runtime_error("give exactly one of --pty and --tcp PORT (see --help)");
+    }
+    return line;
+}
+
+// Blocks SIGINT and SIGTERM in every thread and waits for one of them here.
+sigset_t BlockStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const CommandLine line = ParseCommandLine(argc, argv);
+        if (line.help) {
+            std::cout << kUsage;
+            return EXIT_SUCCESS;
+        }
+        const sigset_t signals = BlockStopSignals();  // before any thread starts
+        drivesim::DriveSim drive(line.options);
+        if (line.pty) {
+            std::cout << drive.StartPty() << std::endl;
+        } else {
+            std::cout << drive.StartTcp(*line.tcpPort) << std::endl;
+        }
+        int received = 0;
+        sigwait(&signals, &received);
+        drive.Stop();
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::cerr << "drive-sim: " << error.what() << '\n';
+        return EXIT_FAILURE;
+    }
+}

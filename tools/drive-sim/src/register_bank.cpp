@@ -1,0 +1,145 @@
+#include "register_bank.h"
+
+#include <modbus/modbus.h>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace drivesim::detail {
+
+namespace {
+
+constexpr uint32_t kRegisterCount = 0x10000;
+
+// Highest station number a Modbus slave can have (248-255 are reserved).
+constexpr uint8_t kMaxStation = 247;
+
+uint32_t Word(std::span<const uint8_t> bytes, size_t at) {
+    return (static_cast<uint32_t>(bytes[at]) << 8) | bytes[at + 1];
+}
+
+void FillIdentity(modbus_mapping_t& map, const Options& options) {
+    map.tab_registers[kRegModelCode] = options.modelCode;
+    map.tab_registers[kRegFirmware] = options.firmwareWord;
+    map.tab_registers[kRegSeriesCode] = options.seriesCode;
+    map.tab_registers[kRegLockState] = 0;
+    map.tab_registers[kRegRunStatus] = 0;
+}
+
+}  // namespace
+
+void RegisterBank::MapDeleter::operator()(modbus_mapping_t* map) const {
+    modbus_mapping_free(map);
+}
+
+RegisterBank::RegisterBank(const Options& options) : m_readOnly(kRegisterCount, false) {
+    for (uint8_t station : options.stations) {
+        if (station == 0) {
+            continue;  // the broadcast address: applied everywhere, never a map of its own
+        }
+        if (station > kMaxStation) {
+            throw std::invalid_argument("drive-sim: station " + std::to_string(station) +
+                                        " cannot be served (1..247)");
+        }
+        if (m_maps.count(station) != 0) {
+            continue;
+        }
+        MapPtr map(modbus_mapping_new(0, 0, static_cast<int>(kRegisterCount), 0));
+        if (!map) {
+            throw std::bad_alloc();
+        }
+        FillIdentity(*map, options);
+        m_maps.emplace(station, std::move(map));
+    }
+    for (uint16_t address : {kRegModelCode, kRegFirmware, kRegSeriesCode, kRegRunStatus}) {
+        m_readOnly[address] = true;
+    }
+}
+
+RegisterBank::~RegisterBank() = default;
+
+bool RegisterBank::Serves(uint8_t station) const {
+    std::lock_guard lock(m_mutex);
+    return m_maps.count(station) != 0;
+}
+
+std::vector<uint8_t> RegisterBank::Stations() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<uint8_t> stations;
+    for (const auto& entry : m_maps) {
+        stations.push_back(entry.first);
+    }
+    return stations;
+}
+
+modbus_mapping_t& RegisterBank::MapOf(uint8_t station) const {
+    const auto found = m_maps.find(station);
+    if (found == m_maps.end()) {
+        throw std::out_of_range("drive-sim: station " + std::to_string(station) + " is not served");
+    }
+    return *found->second;
+}
+
+void RegisterBank::Set(uint16_t first, std::span<const uint16_t> values, std::optional<uint8_t> station) {
+    if (first + values.size() > kRegisterCount) {
+        throw std::out_of_range("drive-sim: registers run past address 0xFFFF");
+    }
+    std::lock_guard lock(m_mutex);
+    auto store = [&](modbus_mapping_t& map) {
+        std::copy(values.begin(), values.end(), map.tab_registers + first);
+    };
+    if (station) {
+        store(MapOf(*station));
+        return;
+    }
+    for (auto& entry : m_maps) {
+        store(*entry.second);
+    }
+}
+
+uint16_t RegisterBank::Get(uint16_t address, uint8_t station) const {
+    std::lock_guard lock(m_mutex);
+    return MapOf(station).tab_registers[address];
+}
+
+void RegisterBank::SetReadOnly(uint16_t address, bool readOnly) {
+    std::lock_guard lock(m_mutex);
+    m_readOnly[address] = readOnly;
+}
+
+void RegisterBank::Apply(uint8_t station, std::span<const uint8_t> request, const MapAction& action) {
+    std::lock_guard lock(m_mutex);
+    action(MapOf(station), WritesReadOnly(request));
+}
+
+bool RegisterBank::RangeHasReadOnly(uint32_t first, uint32_t count) const {
+    for (uint32_t address = first; address < first + count && address < kRegisterCount; ++address) {
+        if (m_readOnly[address]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Looks at the registers a write request names; `request` is the whole RTU
+// frame that libmodbus accepted.
+bool RegisterBank::WritesReadOnly(std::span<const uint8_t> request) const {
+    if (request.size() < 6) {
+        return false;
+    }
+    switch (request[1]) {
+        case MODBUS_FC_WRITE_SINGLE_REGISTER:
+        case MODBUS_FC_MASK_WRITE_REGISTER:
+            return RangeHasReadOnly(Word(request, 2), 1);
+        case MODBUS_FC_WRITE_MULTIPLE_REGISTERS:
+            return RangeHasReadOnly(Word(request, 2), Word(request, 4));
+        case MODBUS_FC_WRITE_AND_READ_REGISTERS:
+            return request.size() >= 10 && RangeHasReadOnly(Word(request, 6), Word(request, 8));
+        default:
+            return false;
+    }
+}
+
+}  // namespace drivesim::detail

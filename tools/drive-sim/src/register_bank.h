@@ -1,0 +1,56 @@
+// The holding registers of every station the simulated drive serves, one
+// libmodbus map per station covering the whole address range 0x0000-0xFFFF.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+
+struct _modbus_mapping_t;
+
+namespace drivesim::detail {
+
+class RegisterBank {
+public:
+    // Receives the station's map and whether the request would write a
+    // read-only register; runs under the bank's lock.
+    using MapAction = std::function<void(_modbus_mapping_t& map, bool writesReadOnly)>;
+
+    explicit RegisterBank(const Options& options);
+    ~RegisterBank();
+    RegisterBank(const RegisterBank&) = delete;
+    RegisterBank& operator=(const RegisterBank&) = delete;
+
+    bool Serves(uint8_t station) const;
+    std::vector<uint8_t> Stations() const;
+
+    // Throw std::out_of_range for a station that is not served, or for values
+    // that run past the last address.
+    void Set(uint16_t first, std::span<const uint16_t> values, std::optional<uint8_t> station);
+    uint16_t Get(uint16_t address, uint8_t station) const;
+    void SetReadOnly(uint16_t address, bool readOnly);
+
+    void Apply(uint8_t station, std::span<const uint8_t> request, const MapAction& action);
+
+private:
+    struct MapDeleter {
+        void operator()(_modbus_mapping_t* map) const;
+    };
+    using MapPtr = std::unique_ptr<_modbus_mapping_t, MapDeleter>;
+
+    _modbus_mapping_t& MapOf(uint8_t station) const;
+    bool WritesReadOnly(std::span<const uint8_t> request) const;
+    bool RangeHasReadOnly(uint32_t first, uint32_t count) const;
+
+    mutable std::mutex m_mutex;
+    std::map<uint8_t, MapPtr> m_maps;
+    std::vector<bool> m_readOnly;
+};
+
+}  // namespace drivesim::detail

@@ -1,0 +1,44 @@
+// Byte-level RTU helpers of the simulated drive: CRC, cutting the client's byte
+// stream into request frames, and rewriting replies the way a fault says.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+
+namespace drivesim::detail {
+
+// The shortest RTU frame: station, function and CRC.
+constexpr size_t kMinFrameLength = 4;
+
+uint16_t Crc16(std::span<const uint8_t> bytes);
+// Replaces the last two bytes of `frame` with the CRC of the bytes before them.
+void RestampCrc(std::vector<uint8_t>& frame);
+
+// Cuts the bytes a client sends into request frames. Requests whose length
+// follows from their first bytes end there, so back-to-back requests split
+// correctly; anything else ends where the line falls quiet (TakePartial).
+class RequestFramer {
+public:
+    void Push(std::span<const uint8_t> bytes);
+    // The next whole request of a known length, or an empty vector.
+    std::vector<uint8_t> TakeComplete();
+    bool HasPartial() const { return !m_buffer.empty(); }
+    std::vector<uint8_t> TakePartial();
+
+private:
+    std::vector<uint8_t> m_buffer;
+};
+
+// Length of the request at the front of `bytes` when its function tells it,
+// or 0 when the function is not one of those or too few bytes are there yet.
+size_t KnownRequestLength(std::span<const uint8_t> bytes);
+
+// Rewrites a reply as `fault` says (bad CRC, wrong station, short reply, wrong
+// byte count). Faults about timing or silence leave the bytes alone.
+void MangleReply(std::vector<uint8_t>& reply, const Fault& fault);
+
+}  // namespace drivesim::detail
