@@ -1,0 +1,328 @@
+#include "q730/link/drive_session.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "portwire/serial.h"
+#include "q730/document/q730_doc.h"
+#include "q730/link/decimal_text.h"
+#include "q730/link/link_strings.h"
+#include "shared/modbus_exceptions.h"
+#include "shared/modbus_frames.h"
+#include "shared/param_codes.h"
+#include "shared/string_table.h"
+#include "shared/ui_services.h"
+
+namespace {
+
+constexpr uint8_t kFnRead = 0x03;
+constexpr uint8_t kFnWriteOne = 0x06;
+constexpr uint8_t kFnWriteMany = 0x10;
+constexpr size_t kMaxReadCount = 125;
+constexpr size_t kMaxWriteCount = 123;
+
+int TransportString(int kind) {
+    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
+}
+
+int ClampToInt(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+DriveSession::DriveSession(CSerial& transport, DriveState& state)
+    : m_transport(&transport), m_state(&state) {}
+
+int DriveSession::VariantOf(const CQ730Doc* document) {
+    return document ? document->ModelVariant() : 0;
+}
+
+void DriveSession::SetReadTarget(std::vector<ParamGroup>* groups, int variant) {
+    m_readGroups = groups;
+    m_readVariant = variant;
+}
+
+std::vector<ParamGroup>* DriveSession::ReadGroups() const {
+    if (m_readGroups) return m_readGroups;
+    CQ730Doc* document = CurrentDocument();
+    return document ? &document->Groups() : nullptr;
+}
+
+int DriveSession::ReadVariant() const {
+    return m_readGroups ? m_readVariant : VariantOf(CurrentDocument());
+}
+
+void DriveSession::NoteWritten(int group, int position) {
+    if (m_writeJournal) m_writeJournal->push_back({group, position});
+}
+
+bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
+    if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
+    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportString(kind));
+    return false;
+}
+
+bool DriveSession::CheckWriteReply(int kind, int replyFunction, int exceptionCode, int expectedFunction) {
+    if (kind == ErrTypeReply && replyFunction != expectedFunction) {
+        m_state->lastError = ModbusExceptionText(exceptionCode);
+        return false;
+    }
+    return CheckReply(kind, replyFunction, expectedFunction);
+}
+
+int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values,
+                               uint8_t* reply) {
+    const size_t count = std::min(values.size(), kMaxReadCount);
+    uint8_t request[8];
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), firstRegister, static_cast<uint16_t>(count),
+                            request);
+    const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
+    std::fill(reply, reply + expected, uint8_t{0});
+    const int kind = m_transport->CommandSend(request, sizeof request, reply, expected);
+    if (kind == ErrTypeReply && reply[1] == kFnRead) {
+        for (size_t i = 0; i < count; ++i) {
+            values[i] = static_cast<uint16_t>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
+        }
+    }
+    return kind;
+}
+
+int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values,
+                                uint8_t reply[8]) {
+    const size_t count = std::min(values.size(), kMaxWriteCount);
+    std::vector<uint8_t> request{static_cast<uint8_t>(station & 0xFF),
+                                 kFnWriteMany,
+                                 static_cast<uint8_t>(firstRegister >> 8),
+                                 static_cast<uint8_t>(firstRegister & 0xFF),
+                                 0,
+                                 static_cast<uint8_t>(count),
+                                 static_cast<uint8_t>(2 * count)};
+    for (size_t i = 0; i < count; ++i) {
+        request.push_back(static_cast<uint8_t>((values[i] >> 8) & 0xFF));
+        request.push_back(static_cast<uint8_t>(values[i] & 0xFF));
+    }
+    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(request.size()), request.data());
+    request.push_back(static_cast<uint8_t>(crc & 0xFF));
+    request.push_back(static_cast<uint8_t>(crc >> 8));
+    std::fill(reply, reply + 8, uint8_t{0});
+    return m_transport->CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
+}
+
+// ---- Register helpers ----
+
+void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
+    const int id = kind == ErrTypeReply ? wrongReplyString : TransportString(kind);
+    Ui().ShowMessage(LoadString(id), MessageKind::Error);
+}
+
+void DriveSession::CloseAfterFailure() {
+    Ui().ShowMessage(LoadString(kStrReadFailed), MessageKind::Error);
+    m_transport->Close();
+}
+
+bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style) {
+    uint8_t reply[5 + 2 * kMaxReadCount];
+    const int kind = ExchangeRead(station, reg, values, reply);
+    if (kind == ErrTypeReply && reply[1] == kFnRead) return true;
+    switch (style) {
+        case FailureStyle::Box:
+            ShowBoxFailure(kind, kStrReadFailed);
+            break;
+        case FailureStyle::Close:
+            CloseAfterFailure();
+            break;
+        case FailureStyle::Silent:
+            CheckReply(kind, reply[1], kFnRead);
+            break;
+    }
+    return false;
+}
+
+bool DriveSession::ReadOne(int station, uint16_t reg, int& value, FailureStyle style) {
+    uint16_t word = 0;
+    if (!ReadHelper(station, reg, {&word, 1}, style)) return false;
+    value = word;
+    return true;
+}
+
+bool DriveSession::ReadRunState(int station, int& running) {
+    int word = 0;
+    if (!ReadOne(station, 0x2520, word, FailureStyle::Box)) return false;
+    running = word & 1;
+    return true;
+}
+
+bool DriveSession::ReadParam0000(int station, int& value) {
+    return ReadOne(station, 0x0000, value, FailureStyle::Box);
+}
+
+bool DriveSession::ReadParam0100(int station, int& value) {
+    return ReadOne(station, 0x0100, value, FailureStyle::Box);
+}
+
+bool DriveSession::ReadLockState(int station, int& locked) {
+    int word = 0;
+    if (!ReadOne(station, 0x0D07, word, FailureStyle::Box)) return false;
+    locked = word == 2 ? 1 : 0;
+    return true;
+}
+
+bool DriveSession::ReadPlcFlag(int station, int& locked) {
+    int word = 0;
+    if (!ReadOne(station, 0xAA03, word, FailureStyle::Box)) return false;
+    locked = word != 0 ? 1 : 0;
+    return true;
+}
+
+bool DriveSession::ReadParam1034(int station) {
+    return ReadOne(station, 0x0A22, m_state->value1034, FailureStyle::Box);
+}
+
+bool DriveSession::ReadParam0002(int station, int& value) {
+    return ReadOne(station, 0x0002, value, FailureStyle::Close);
+}
+
+bool DriveSession::ReadParam0003(int station, int& value) {
+    return ReadOne(station, 0x0003, value, FailureStyle::Close);
+}
+
+bool DriveSession::ReadParam0005(int station, int& value) {
+    return ReadOne(station, 0x0005, value, FailureStyle::Close);
+}
+
+bool DriveSession::ReadParam0006(int station, int& value) {
+    return ReadOne(station, 0x0006, value, FailureStyle::Close);
+}
+
+bool DriveSession::ReadParam1100(int station, int& value) {
+    return ReadOne(station, 0x0B00, value, FailureStyle::Close);
+}
+
+bool DriveSession::ReadParam1101(int station, int& value) {
+    return ReadOne(station, 0x0B01, value, FailureStyle::Silent);
+}
+
+bool DriveSession::GetParam0102(int station, int& value) {
+    if (m_state->connected) return ReadOne(station, 0x0102, value, FailureStyle::Silent);
+    const CQ730Doc* document = Document();
+    const int position = ParamIndex(1, 2);
+    if (!document) return ReportNoProject();
+    if (document->Groups().size() < 2 ||
+        document->Groups()[1].entries.size() <= static_cast<size_t>(position)) {
+        return ReportMissingEntry(1, position);
+    }
+    const std::string& text = document->Groups()[1].entries[static_cast<size_t>(position)].setValue;
+    const std::optional<DecimalNumber> number = ParseDecimal(text);
+    const std::optional<int64_t> tenths = number ? ScaleAndTruncate(*number, 1) : std::nullopt;
+    if (!tenths || *tenths < 0 || *tenths > 0xFFFF) {
+        m_state->lastError = FillText(LoadString(kStrValueRefused), {text, "01-02"});
+        return false;
+    }
+    value = static_cast<int>(*tenths);
+    return true;
+}
+
+bool DriveSession::ReadScaledPair(int station, int& upper, int& lower) {
+    uint16_t limits[2] = {0, 0};
+    uint16_t maximum = 0;
+    if (!ReadHelper(station, 0x000C, limits, FailureStyle::Silent)) return false;
+    if (!ReadHelper(station, 0x0102, {&maximum, 1}, FailureStyle::Silent)) return false;
+    upper = ClampToInt(int64_t{limits[0]} * maximum / 100);
+    lower = ClampToInt(int64_t{limits[1]} * maximum / 100);
+    return true;
+}
+
+bool DriveSession::ReadDriveFlags(int station, int& flag) {
+    flag = 0;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    if (!ReadOne(station, 0x0A03, a, FailureStyle::Silent)) return false;
+    if (!ReadOne(station, 0x1807, b, FailureStyle::Silent)) return false;
+    if ((a & 1) != 0 && b == 1) flag = 1;
+    if (!ReadOne(station, 0x0D0C, c, FailureStyle::Silent)) return false;
+    if ((c & 8) != 0) flag = 1;
+    return true;
+}
+
+bool DriveSession::WriteRegister(int station, int reg, int value) {
+    uint8_t request[8];
+    uint8_t reply[8] = {};
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg),
+                            static_cast<uint16_t>(value & 0xFFFF), request);
+    const int kind = m_transport->CommandSend(request, sizeof request, reply, sizeof reply);
+    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    if (kind != ErrTypeReply) {
+        Ui().ShowMessage(LoadString(TransportString(kind)), MessageKind::Error);
+    } else {
+        ShowStationException(reply[2], station);
+    }
+    return false;
+}
+
+bool DriveSession::WriteRegisterChecked(int station, int reg, int value) {
+    uint8_t request[8];
+    uint8_t reply[8] = {};
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg),
+                            static_cast<uint16_t>(value & 0xFFFF), request);
+    const int kind = m_transport->CommandSend(request, sizeof request, reply, sizeof reply);
+    return CheckReply(kind, reply[1], kFnWriteOne);
+}
+
+bool DriveSession::ReadRegister(int station, int reg, int& value) {
+    return ReadOne(station, static_cast<uint16_t>(reg), value, FailureStyle::Silent);
+}
+
+// ---- Drive identity ----
+
+bool DriveSession::ReadFirmwareVersion(int station, float& version) {
+    uint16_t word = 0;
+    uint8_t reply[7];
+    const int kind = ExchangeRead(station, 0x0D01, {&word, 1}, reply);
+    if (kind != ErrTypeReply || reply[1] != kFnRead) {
+        ShowBoxFailure(kind, kStrCommError);
+        return false;
+    }
+    const bool variant1 = VariantOf(Document()) == 1;
+    double scale = 0.001;
+    if (word < 100) {
+        scale = variant1 ? 0.01 : 0.1;
+    } else if (word < 1000) {
+        scale = variant1 ? 0.001 : 0.01;
+    }
+    version = static_cast<float>(word * scale);
+    return true;
+}
+
+bool DriveSession::ReadModelCode(int station) {
+    uint16_t word = 0;
+    uint8_t reply[7];
+    const int kind = ExchangeRead(station, 0x252F, {&word, 1}, reply);
+    if (kind != ErrTypeReply || reply[1] != kFnRead) {
+        ShowBoxFailure(kind, kStrCommError);
+        return false;
+    }
+    if (CQ730Doc* document = Document(); document && (word == 0x0400 || word == 0x0420)) {
+        document->SetModelVariant(word == 0x0420 ? 1 : 0);
+    }
+    return true;
+}
+
+bool DriveSession::ReadDriveCode(int station, int& code) {
+    return ReadOne(station, 0x0D00, code, FailureStyle::Close);
+}
+
+bool DriveSession::ReportMissingEntry(int group, int position) {
+    char groupText[8];
+    std::snprintf(groupText, sizeof groupText, "%02d", group);
+    m_state->lastError = FillText(LoadString(kStrEntryMissing), {std::to_string(position), groupText});
+    return false;
+}
+
+bool DriveSession::ReportNoProject() {
+    m_state->lastError = LoadString(kStrNoProject);
+    return false;
+}

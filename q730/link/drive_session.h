@@ -1,0 +1,132 @@
+// The link to the drives as the main frame holds it: the transport, the drive
+// state and the open documents, with the reply checks, the register helpers,
+// the drive identity reads and the parameter rules that every drive exchange
+// and every transfer routine goes through. The wx main frame owns one and
+// forwards to it; headless code and tests use it directly.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "q730/document/param_types.h"
+#include "q730/link/drive_state.h"
+
+class CSerial;
+class CQ730Doc;
+
+// An entry that a write routine sent to the drive: group number and entry position.
+struct WrittenEntry {
+    int group = 0;
+    int position = 0;
+    bool operator==(const WrittenEntry&) const = default;
+};
+
+class DriveSession {
+public:
+    DriveSession(CSerial& transport, DriveState& state);
+
+    CSerial& Transport() { return *m_transport; }
+    DriveState& State() { return *m_state; }
+    const DriveState& State() const { return *m_state; }
+
+    // The main frame's document: write routines, the rules and 01-02 without a
+    // link take it from here.
+    void SetDocument(CQ730Doc* document) { m_document = document; }
+    CQ730Doc* Document() const { return m_document; }
+    // The document that read routines fill (set by Read, Compare and
+    // auto-refresh before they read); the main frame's document when none is set.
+    void SetCurrentDocument(CQ730Doc* document) { m_currentDocument = document; }
+    CQ730Doc* CurrentDocument() const { return m_currentDocument ? m_currentDocument : m_document; }
+
+    // Where read routines store their texts and which model variant their gates
+    // see: a scratch copy of the group table while one is set (read-all and
+    // auto-refresh commit it only when every group was read), else the current
+    // document's table and flag. Null groups: back to the current document.
+    void SetReadTarget(std::vector<ParamGroup>* groups, int variant = 0);
+    std::vector<ParamGroup>* ReadGroups() const;
+    int ReadVariant() const;
+
+    // While a journal is set, write routines add every entry they sent to it.
+    void SetWriteJournal(std::vector<WrittenEntry>* journal) { m_writeJournal = journal; }
+    void NoteWritten(int group, int position);
+
+    // ---- Reply checks: they set the last-error text and show nothing. ----
+    bool CheckReply(int kind, int replyFunction, int expectedFunction);
+    bool CheckWriteReply(int kind, int replyFunction, int exceptionCode, int expectedFunction);
+
+    // ---- One exchange each; the result kind of CSerial::CommandSend. ----
+    // Function 0x03 of `values.size()` registers (at most 125). `reply` holds
+    // at least 5 + 2 x count bytes.
+    int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
+    // Function 0x10 of the low 16 bits of `values` (at most 123).
+    int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);
+
+    // ---- Register helpers. Box: shows its message; close: shows 61593 and
+    // closes the link; silent: only sets the last-error text. ----
+    bool ReadRunState(int station, int& running);  // box
+    bool ReadParam0000(int station, int& value);   // box
+    bool ReadParam0100(int station, int& value);   // box
+    bool ReadLockState(int station, int& locked);  // box
+    bool ReadPlcFlag(int station, int& locked);    // box
+    bool ReadParam1034(int station);               // box
+    bool ReadParam0002(int station, int& value);   // close
+    bool ReadParam0003(int station, int& value);   // close
+    bool ReadParam0005(int station, int& value);   // close
+    bool ReadParam0006(int station, int& value);   // close
+    bool ReadParam1100(int station, int& value);   // close
+    bool ReadParam1101(int station, int& value);   // silent
+    // 01-02 in tenths: read from the drive while connected, else from the set
+    // value of 01-02 in the main frame's document. Silent.
+    bool GetParam0102(int station, int& value);
+    // upper := 00-12 x 01-02 / 100, lower := 00-13 x 01-02 / 100. Silent.
+    bool ReadScaledPair(int station, int& upper, int& lower);
+    // Silent; `flag` holds what the reads got to.
+    bool ReadDriveFlags(int station, int& flag);
+    // Function 0x06. Shows its own message (the exception with the station).
+    bool WriteRegister(int station, int reg, int value);
+    // Function 0x06 tested by CheckReply. Silent.
+    bool WriteRegisterChecked(int station, int reg, int value);
+    // One register, function 0x03, tested by CheckReply. Silent.
+    bool ReadRegister(int station, int reg, int& value);
+
+    // ---- Drive identity. ----
+    bool ReadFirmwareVersion(int station, float& version);  // box
+    bool ReadModelCode(int station);                        // box; sets the model variant flag
+    bool ReadDriveCode(int station, int& code);             // close
+
+    // ---- Parameter availability and model rules. ----
+    int ParamIndex(int group, int number) const;
+    bool IsParamAvailable(int code) const;
+    // False, with the last-error text set and nothing changed, when the
+    // document lacks a parameter the rule writes.
+    bool ApplyVoltageClassDefaults(int modelCode);
+    bool ApplyFrequencyResolution();
+    void MarkVariantParams(int previousFlag);
+    bool ApplyGroup23Defaults(int setting);
+
+    // The model variant flag of a document (0 without one).
+    static int VariantOf(const CQ730Doc* document);
+    // Set the last-error text and return false: the project lacks entry
+    // `position` of the group, or there is no project.
+    bool ReportMissingEntry(int group, int position);
+    bool ReportNoProject();
+
+private:
+    enum class FailureStyle { Box, Close, Silent };
+    // Reads `values.size()` registers and applies the helper's failure style.
+    bool ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style);
+    void ShowBoxFailure(int kind, int wrongReplyString);
+    void CloseAfterFailure();
+    bool ReadOne(int station, uint16_t reg, int& value, FailureStyle style);
+    bool FailTableIncomplete();
+
+    CSerial* m_transport;
+    DriveState* m_state;
+    CQ730Doc* m_document = nullptr;
+    CQ730Doc* m_currentDocument = nullptr;
+    std::vector<ParamGroup>* m_readGroups = nullptr;
+    int m_readVariant = 0;
+    std::vector<WrittenEntry>* m_writeJournal = nullptr;
+};

@@ -1,0 +1,75 @@
+// A simulated Q730 drive linked over TCP on 127.0.0.1 to a drive session with
+// a project built from the shipped PARAM.DAT, for the link tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "q730/document/q730_doc.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/param_transfer.h"
+#include "shared/transport_holder.h"
+#include "shared/ui_services.h"
+#include "tests/support/drive_sim_loader.h"
+
+// Loads the program's string tables once (strings.txt and strings-link.txt).
+void LoadLinkStrings();
+// The shipped PARAM.DAT's folder as the program folder.
+void UseShippedDataFolder();
+
+// The firmware word a drive reports for a version (1.44 -> 1440).
+uint16_t FirmwareWordOf(float firmware);
+
+struct DriveSetup {
+    int variant = 0;
+    float firmware = 1.44f;
+    int controlMode = 0;
+    uint16_t modelCode = 1;
+};
+
+inline void PrintTo(const DriveSetup& setup, std::ostream* out) {
+    *out << "variant" << setup.variant << "_firmware" << static_cast<int>(setup.firmware * 1000 + 0.5f)
+         << "_mode" << setup.controlMode;
+}
+
+class LinkedDrive {
+public:
+    explicit LinkedDrive(const DriveSetup& setup = {});
+    ~LinkedDrive();
+
+    // The requests the drive received since the last ClearLog, one text each:
+    // "R 0005 5" (read 5 registers from 0x0005), "W 0102 8" (function 0x10),
+    // "S 0100" (function 0x06).
+    std::vector<std::string> Requests() const;
+    // The whole frames, as "01 10 01 00 ...".
+    std::vector<std::string> Frames() const;
+    void ClearLog() { sim.ClearLog(); }
+
+    ParamGroup& Group(int groupNumber);
+    // A group value array from the set values, as write-all builds it (the
+    // digit-form texts of group 03 turned back into numbers).
+    GroupValues ValuesOf(int groupNumber);
+    std::vector<std::string> ReadValues(int groupNumber);
+
+    drivesim::DriveSim sim;
+    CTransportHolder transport;
+    DriveState state;
+    std::unique_ptr<CQ730Doc> document;
+    DriveSession session{transport, state};
+    CParamTransfer transfer{session};
+    HeadlessUiServices ui;
+};
+
+// Names parameterised cases by their `name` member.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
+        return param.param.name;
+    }
+};

@@ -1,0 +1,29 @@
+// Fills a simulated Q730 drive from a project's parameter table: every
+// parameter of the table at its register (GG x 256 + NN) with its factory
+// value, the identity registers of a model and firmware, and the control mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+
+class CQ730Doc;
+
+struct DriveIdentity {
+    uint16_t modelCode = 1;        // 0x0D00
+    uint16_t firmwareWord = 1440;  // 0x0D01
+    uint16_t seriesCode = 0x0400;  // 0x252F: 0x0400 variant 0, 0x0420 variant 1
+};
+
+// The register value of a parameter's factory text: by the form that the
+// transfer tables read the parameter with where they have one (digit form,
+// hexadecimal, parameter reference), else the text's decimal number scaled by
+// the decimals it is written with (negative values in two's complement).
+// False for a text of no such form.
+bool FactoryRegisterValue(int group, int position, const std::string& text, uint16_t& value);
+
+// Returns the codes of the parameters whose factory text had no register form.
+std::vector<std::string> LoadDriveSim(drivesim::DriveSim& sim, const CQ730Doc& document,
+                                      const DriveIdentity& identity, int controlMode);
