@@ -136,7 +136,7 @@ TEST(ElemNote, ADamagedSectionIsRefusedAndChangesNothing) {
     negative.at(3) = 0x80;  // list count below 0
     damaged.push_back(negative);
     std::vector<uint8_t> noNul = good;
-    std::fill(noNul.begin() + 16, noNul.end(), uint8_t{'x'});  // a text without its NUL
+    for (size_t i = 16; i < noNul.size(); ++i) noNul[i] = 'x';  // a text without its NUL
     damaged.push_back(noNul);
     for (const auto& bytes : damaged) {
         CElemNote notes;
