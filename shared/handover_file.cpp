@@ -15,21 +15,18 @@ constexpr size_t kMaxHandoverBytes = 64 * 1024;
 constexpr int kMaxHandoverStation = 32;
 
 // A folder of this user that nobody else may enter, not reached through a link.
-bool IsPrivateFolder(const std::string& path)
-{
+bool IsPrivateFolder(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
-std::string WithSlash(std::string folder)
-{
+std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -43,8 +40,7 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-bool HasControlCharacter(const std::string& text)
-{
+bool HasControlCharacter(const std::string& text) {
     for (unsigned char c : text) {
         if (c < 0x20 || c == 0x7F) return true;
     }
@@ -52,8 +48,7 @@ bool HasControlCharacter(const std::string& text)
 }
 
 // Decimal digits only, at most maxDigits of them, at most maxValue.
-std::optional<uint64_t> Digits(const std::string& text, size_t maxDigits, uint64_t maxValue)
-{
+std::optional<uint64_t> Digits(const std::string& text, size_t maxDigits, uint64_t maxValue) {
     if (text.empty() || text.size() > maxDigits) return std::nullopt;
     uint64_t value = 0;
     for (char c : text) {
@@ -64,20 +59,17 @@ std::optional<uint64_t> Digits(const std::string& text, size_t maxDigits, uint64
     return value;
 }
 
-const std::string& LineOrEmpty(const std::vector<std::string>& lines, size_t index)
-{
+const std::string& LineOrEmpty(const std::vector<std::string>& lines, size_t index) {
     static const std::string empty;
     return index < lines.size() ? lines[index] : empty;
 }
 
-HandoverRecord Refused(std::string* problem, const std::string& why)
-{
+HandoverRecord Refused(std::string* problem, const std::string& why) {
     if (problem) *problem = why;
     return {};
 }
 
-HandoverRecord ParseOpenProject(const std::vector<std::string>& lines, std::string* problem)
-{
+HandoverRecord ParseOpenProject(const std::vector<std::string>& lines, std::string* problem) {
     HandoverRecord record;
     record.mode = HandoverMode::OpenProject;
     record.projectPath = LineOrEmpty(lines, 1);
@@ -89,8 +81,7 @@ HandoverRecord ParseOpenProject(const std::vector<std::string>& lines, std::stri
     return record;
 }
 
-bool ParseLinkLines(const std::vector<std::string>& lines, HandoverLink& link, std::string* problem)
-{
+bool ParseLinkLines(const std::vector<std::string>& lines, HandoverLink& link, std::string* problem) {
     link.portText = LineOrEmpty(lines, 1);
     if (!IsAcceptablePortName(link.portText)) {
         if (problem) *problem = "hand-over: the port is neither TCPIP nor a device path";
@@ -129,8 +120,7 @@ bool ParseLinkLines(const std::vector<std::string>& lines, HandoverLink& link, s
 
 }  // namespace
 
-std::string PrivateRunFolder()
-{
+std::string PrivateRunFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime)) return WithSlash(runtime);
     const char* tmp = std::getenv("TMPDIR");
@@ -140,14 +130,12 @@ std::string PrivateRunFolder()
     return IsPrivateFolder(folder) ? WithSlash(folder) : std::string();
 }
 
-std::string HandoverFilePath()
-{
+std::string HandoverFilePath() {
     const std::string folder = PrivateRunFolder();
     return folder.empty() ? folder : folder + "curfile.ini";
 }
 
-bool IsAcceptablePortName(const std::string& name)
-{
+bool IsAcceptablePortName(const std::string& name) {
     if (name == "TCPIP") return true;
     if (name.rfind("/dev/", 0) != 0 || name.size() <= 5 || name.size() > 255) return false;
     if (HasControlCharacter(name)) return false;
@@ -156,8 +144,7 @@ bool IsAcceptablePortName(const std::string& name)
            withEnd.find("//") == std::string::npos;
 }
 
-HandoverRecord ParseHandover(const std::string& text, std::string* problem)
-{
+HandoverRecord ParseHandover(const std::string& text, std::string* problem) {
     if (problem) problem->clear();
     const std::vector<std::string> lines = SplitLines(text);
     const std::string& mode = LineOrEmpty(lines, 0);
@@ -169,8 +156,7 @@ HandoverRecord ParseHandover(const std::string& text, std::string* problem)
     return record;
 }
 
-HandoverRecord TakeHandoverFile(const std::string& path, std::string* problem)
-{
+HandoverRecord TakeHandoverFile(const std::string& path, std::string* problem) {
     if (problem) problem->clear();
     if (path.empty()) return {};
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -17,6 +17,8 @@ public:
     // Asks a Yes/No question; true for Yes.
     virtual bool AskYesNo(const std::string& text, bool defaultYes) = 0;
     // Reports progress of a long operation: step text and position 0..total.
+    // A position at or past the total, or a negative one, ends it (the progress
+    // window is hidden), also for an operation that stopped early.
     virtual void ReportProgress(const std::string& text, int position, int total) = 0;
     // Runs a function on the user-interface thread (immediately when there is none).
     virtual void RunOnUiThread(std::function<void()> work) = 0;

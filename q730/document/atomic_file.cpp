@@ -84,6 +84,10 @@ void SyncFolder(const fs::path& target) {
     }
 }
 
+void SetReason(std::string* reason, std::string text) {
+    if (reason) *reason = std::move(text);
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
@@ -91,7 +95,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     std::string tempPath;
     int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
-        *reason = ErrnoText(errno);
+        SetReason(reason, ErrnoText(errno));
         return false;
     }
     bool written = FillTemporary(fd, target, bytes);
@@ -106,7 +110,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     }
     if (!written) {
         ::unlink(tempPath.c_str());
-        *reason = ErrnoText(error);
+        SetReason(reason, ErrnoText(error));
         return false;
     }
     SyncFolder(target);
@@ -119,16 +123,16 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     if (!in || ec) {
-        *reason = ec ? ec.message() : ErrnoText(errno);
+        SetReason(reason, ec ? ec.message() : ErrnoText(errno));
         return false;
     }
     if (size > maxBytes) {
-        *reason = ErrnoText(EFBIG);
+        SetReason(reason, ErrnoText(EFBIG));
         return false;
     }
     bytes.resize(static_cast<size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        *reason = ErrnoText(EIO);
+        SetReason(reason, ErrnoText(EIO));
         return false;
     }
     return true;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// False, with the system's reason in *reason, when the file cannot be written;
+// False, with the system's reason in *reason (when given), when the file cannot be written;
 // the old file (if any) is then untouched and no temporary file is left.
 // An existing file keeps its permission bits; a link is followed to its target.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);

@@ -1,0 +1,110 @@
+#include "q730/shell/command_table.h"
+
+#include "shared/string_table.h"
+
+namespace {
+
+// Ladder editor commands that sit on the bottom toolbars.
+namespace ladder {
+constexpr int Run = 32779;
+constexpr int Simulate = 32777;
+constexpr int Monitor = 32775;
+constexpr int StopPlc = 32781;
+constexpr int QuitMonitor = 32783;
+constexpr int Copy = 32820;
+constexpr int Cut = 32823;
+constexpr int Paste = 32819;
+constexpr int Undo = 57643;
+constexpr int Redo = 57644;
+}  // namespace ladder
+
+constexpr ShellCommand kCommands[] = {
+    {cmd::FileNew, "ID_FILE_NEW", kMainToolbar, 0, true},
+    {cmd::FileOpen, "ID_FILE_OPEN", kMainToolbar, 1, true},
+    {cmd::FileSave, "ID_FILE_SAVE", kMainToolbar, 2, true},
+    {cmd::FileSaveAs, "ID_FILE_SAVE_AS", 0, -1, true},
+    {cmd::Print, "ID_FILE_PRINT", kMainToolbar, 3, false, true},
+    {cmd::PrintPreview, "ID_FILE_PRINT_PREVIEW", kMainToolbar, 4, false},
+    {cmd::PrintSetup, "ID_FILE_PRINT_SETUP", 0, -1, false},
+    {cmd::Exit, "ID_APP_EXIT", 0, -1, true},
+    {cmd::Connect, "ID_LINK_CONNECT", kMainToolbar, 5, false, true},
+    {cmd::ReadFromDrive, "ID_LINK_READ", kMainToolbar, 6, false},
+    {cmd::WriteToDrive, "ID_LINK_WRITE", kMainToolbar, 7, false},
+    {cmd::ParamPassword, "ID_PARAM_PASSWORD", 0, -1, false},
+    {cmd::ParamPasswordClear, "ID_PARAM_PASSWORD_CLEAR", 0, -1, false},
+    {cmd::PlcLock, "ID_PLC_LOCK", 0, -1, false},
+    {cmd::PlcUnlock, "ID_PLC_UNLOCK", 0, -1, false},
+    {cmd::PlcMode, "ID_MODE_PLC", kMainToolbar, 8, true, true},
+    {cmd::InvMode, "ID_MODE_INV", kMainToolbar, 9, true},
+    {cmd::ProjectBar, "ID_VIEW_PROJECT_BAR", 0, -1, true},
+    {cmd::Help, "ID_HELP_CONTENTS", kMainToolbar, 10, true, true},
+    {cmd::About, "ID_APP_ABOUT", kMainToolbar, 11, true},
+    {ladder::Run, "ID_LADDER_RUN", kLadderRunToolbar, 0, false},
+    {ladder::Simulate, "ID_LADDER_SIMULATE", kLadderRunToolbar, 1, false},
+    {ladder::Monitor, "ID_LADDER_MONITOR", kLadderRunToolbar, 2, false},
+    {ladder::StopPlc, "ID_LADDER_STOP_PLC", kLadderRunToolbar, 3, false},
+    {ladder::QuitMonitor, "ID_LADDER_QUIT_MONITOR", kLadderRunToolbar, 4, false},
+    {32789, "ID_TOOL_I", kLadderElementToolbar, 0, false},
+    {32776, "ID_TOOL_Q", kLadderElementToolbar, 1, false},
+    {32780, "ID_TOOL_M", kLadderElementToolbar, 2, false},
+    {32782, "ID_TOOL_T", kLadderElementToolbar, 3, false},
+    {32784, "ID_TOOL_C", kLadderElementToolbar, 4, false},
+    {32788, "ID_TOOL_G", kLadderElementToolbar, 5, false},
+    {32880, "ID_TOOL_F", kLadderElementToolbar, 6, false},
+    {32790, "ID_TOOL_D", kLadderElementToolbar, 7, false},
+    {32864, "ID_TOOL_AS", kLadderElementToolbar, 8, false},
+    {32865, "ID_TOOL_MD", kLadderElementToolbar, 9, false},
+    {32796, "ID_TOOL_WIRE", kLadderLineToolbar, 0, false},
+    {32797, "ID_TOOL_LINK", kLadderLineToolbar, 1, false},
+    {32798, "ID_TOOL_DELETE", kLadderLineToolbar, 2, false},
+    {32799, "ID_TOOL_INSERT_LINE", kLadderLineToolbar, 3, false},
+    {32800, "ID_TOOL_INSERT_COMMENT", kLadderLineToolbar, 4, false},
+    {ladder::Copy, "ID_LADDER_COPY", 0, -1, false},
+    {ladder::Cut, "ID_LADDER_CUT", 0, -1, false},
+    {ladder::Paste, "ID_LADDER_PASTE", 0, -1, false},
+    {ladder::Undo, "ID_LADDER_UNDO", 0, -1, false},
+    {ladder::Redo, "ID_LADDER_REDO", 0, -1, false},
+};
+
+// Ctrl+S and F1 are keys of the table too: one key press runs the command once.
+constexpr ShellAccelerator kAccelerators[] = {
+    {"Ctrl+N", cmd::FileNew},    {"Ctrl+O", cmd::FileOpen},
+    {"Ctrl+S", cmd::FileSave},   {"Ctrl+P", cmd::Print},
+    {"F1", cmd::Help},           {"Ctrl+C", ladder::Copy},
+    {"Ctrl+X", ladder::Cut},     {"Ctrl+V", ladder::Paste},
+    {"Ctrl+Z", ladder::Undo},    {"Alt+Back", ladder::Undo},
+    {"Ctrl+Y", ladder::Redo},    {"Ctrl+R", ladder::Run},
+    {"Ctrl+T", ladder::StopPlc}, {"Ctrl+Q", ladder::QuitMonitor},
+};
+
+std::string Half(int id, bool second) {
+    const std::string text = LoadString(id);
+    const size_t br = text.find('\n');
+    if (br == std::string::npos) return text;
+    return second ? text.substr(br + 1) : text.substr(0, br);
+}
+
+}  // namespace
+
+std::span<const ShellCommand> ShellCommands() {
+    return kCommands;
+}
+
+const ShellCommand* FindShellCommand(int id) {
+    for (const ShellCommand& command : kCommands) {
+        if (command.id == id) return &command;
+    }
+    return nullptr;
+}
+
+std::span<const ShellAccelerator> ShellAccelerators() {
+    return kAccelerators;
+}
+
+std::string CommandPrompt(int id) {
+    return Half(id, false);
+}
+
+std::string CommandTip(int id) {
+    return Half(id, true);
+}

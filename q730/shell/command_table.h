@@ -1,0 +1,72 @@
+// The main frame's commands in one table: the number each command has, its
+// name in the bundle's menus, the toolbar and picture that show it, and
+// whether this program handles it yet. Menus, toolbars and accelerators are
+// built from it; the status-bar prompt and tool tip of a command are the
+// string of its number, "prompt\ntip".
+#pragma once
+
+#include <span>
+#include <string>
+
+// Toolbar numbers: the main toolbar and the ladder editor's three bottom toolbars.
+inline constexpr int kMainToolbar = 128;
+inline constexpr int kLadderRunToolbar = 130;
+inline constexpr int kLadderElementToolbar = 154;
+inline constexpr int kLadderLineToolbar = 156;
+
+// Command numbers of the shell.
+namespace cmd {
+inline constexpr int FileNew = 57600;
+inline constexpr int FileOpen = 57601;
+inline constexpr int FileSave = 32869;
+inline constexpr int FileSaveAs = 32870;
+inline constexpr int Print = 57607;
+inline constexpr int PrintPreview = 32888;
+inline constexpr int PrintSetup = 57606;
+inline constexpr int FirstRecentFile = 57616;
+inline constexpr int LastRecentFile = 57623;
+inline constexpr int Exit = 57665;
+inline constexpr int Connect = 32801;
+inline constexpr int ReadFromDrive = 32785;
+inline constexpr int WriteToDrive = 32787;
+inline constexpr int ParamPassword = 32816;
+inline constexpr int ParamPasswordClear = 32887;
+inline constexpr int PlcLock = 32793;
+inline constexpr int PlcUnlock = 32794;
+inline constexpr int PlcMode = 32772;
+inline constexpr int InvMode = 32886;
+inline constexpr int ProjectBar = 32916;
+inline constexpr int Help = 32811;
+inline constexpr int About = 57664;
+}  // namespace cmd
+
+// The number under which a command's menu item and button reach the window
+// system, which takes numbers below 0x8000 only: the framework's commands from
+// 0xE000 up (New, Open, the recent projects ...) come down by 0x8000.
+constexpr int CommandWindowId(int command) {
+    return command >= 0x8000 ? command - 0x8000 : command;
+}
+
+struct ShellCommand {
+    int id;
+    const char* name;              // the menu item's name in the bundle ("ID_FILE_NEW")
+    int toolbar;                   // 0 when on no toolbar
+    int image;                     // picture index in that toolbar's strip
+    bool built;                    // false: a later part of the program handles it; shown disabled until then
+    bool separatorBefore = false;  // a toolbar separator goes before its button
+};
+
+std::span<const ShellCommand> ShellCommands();
+const ShellCommand* FindShellCommand(int id);
+
+// The accelerators of the main frame: keys as "Ctrl+N", "Alt+Back", "Shift+F6", "F1".
+struct ShellAccelerator {
+    const char* keys;
+    int command;
+};
+std::span<const ShellAccelerator> ShellAccelerators();
+
+// The two halves of a command's string ("prompt\ntip"); a string without a
+// line break is the prompt and the tip.
+std::string CommandPrompt(int id);
+std::string CommandTip(int id);

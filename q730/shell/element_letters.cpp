@@ -1,0 +1,6 @@
+#include "q730/shell/element_letters.h"
+
+char ElementLetterFromKind(uint32_t kind) {
+    static constexpr char kLetters[] = "IQMTCGFiqmtcgf";
+    return kind >= 1 && kind <= 14 ? kLetters[kind - 1] : ' ';
+}

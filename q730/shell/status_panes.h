@@ -1,0 +1,20 @@
+// The six panes of the main frame's status bar: their texts and widths.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+inline constexpr int kStatusPaneCount = 6;
+
+// The label of a pane: its default text up to and including the last colon.
+std::string PaneLabel(const std::string& defaultText);
+
+// The text a pane shows for a value: pane 0 and 3 a blank and the value,
+// pane 1 " Ver:" and the value, panes 2 and 4 a blank, their label and the
+// value, pane 5 "ID:" and the value. Nothing for any other pane.
+// defaultText is the pane's default string (61448 + pane).
+std::optional<std::string> PaneText(int pane, const std::string& value, const std::string& defaultText);
+
+// Pane widths from the screen's width H: H/7, H/10, H/6, H/10, H/7, H/6.
+std::array<int, kStatusPaneCount> PaneWidths(int screenWidth);

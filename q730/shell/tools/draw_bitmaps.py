@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""Draws the bitmaps of the Q730 configurator's resource bundle as PNG files.
+
+Run it after changing a picture; it rewrites resources/q730/Uiskin/bitmaps/.
+Only the standard library is used. Toolbar strips are 24-bit pictures on the
+mask colour RGB(254, 254, 254), which the program turns transparent; each
+button is 33 pixels wide.
+
+    python3 q730/shell/tools/draw_bitmaps.py [output folder]
+    python3 q730/shell/tools/draw_bitmaps.py --check [folder]
+
+--check compares the pictures in the folder with what the script draws now
+(pixel by pixel, so a different zlib does not matter) and fails on a difference.
+"""
+import os
+import struct
+import sys
+import zlib
+
+MASK = (254, 254, 254)
+BUTTON_W = 33
+BUTTON_H = 30
+
+# 5 x 7 letters, one string of five bits a row.
+FONT = {
+    'A': ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    'C': ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+    'D': ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
+    'F': ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
+    'G': ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
+    'I': ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
+    'M': ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
+    'N': ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
+    'P': ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
+    'Q': ["01110", "10001", "10001", "10001", "10101", "10010", "01101"],
+    'R': ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    'S': ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+    'V': ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
+    'W': ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
+    'L': ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    'i': ["00100", "00000", "01100", "00100", "00100", "00100", "01110"],
+    '?': ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
+    '+': ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
+    '0': ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    '3': ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
+    '7': ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    ';': ["00000", "01100", "01100", "00000", "01100", "00100", "01000"],
+}
+
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+GREY = (128, 128, 128)
+LIGHT = (200, 200, 200)
+BLUE = (32, 72, 168)
+DARKBLUE = (16, 40, 112)
+GREEN = (24, 140, 48)
+RED = (200, 32, 32)
+YELLOW = (240, 200, 48)
+PAPER = (250, 250, 240)
+STEEL = (96, 112, 128)
+ORANGE = (224, 120, 24)
+
+
+class Canvas:
+    def __init__(self, width, height, background=MASK):
+        self.w = width
+        self.h = height
+        self.px = [[background] * width for _ in range(height)]
+        self.ox = 0
+        self.oy = 0
+
+    def at(self, ox, oy):
+        """Draws relative to (ox, oy) from now on."""
+        self.ox, self.oy = ox, oy
+        return self
+
+    def dot(self, x, y, c):
+        x += self.ox
+        y += self.oy
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def fill(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.dot(x, y, c)
+
+    def frame(self, x0, y0, x1, y1, c):
+        self.line(x0, y0, x1, y0, c)
+        self.line(x0, y1, x1, y1, c)
+        self.line(x0, y0, x0, y1, c)
+        self.line(x1, y0, x1, y1, c)
+
+    def box(self, x0, y0, x1, y1, inside, edge=BLACK):
+        self.fill(x0, y0, x1, y1, inside)
+        self.frame(x0, y0, x1, y1, edge)
+
+    def line(self, x0, y0, x1, y1, c):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        while True:
+            self.dot(x0, y0, c)
+            if x0 == x1 and y0 == y1:
+                return
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def thick(self, x0, y0, x1, y1, c):
+        self.line(x0, y0, x1, y1, c)
+        self.line(x0 + 1, y0, x1 + 1, y1, c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(-r, r + 1):
+            for x in range(-r, r + 1):
+                if x * x + y * y <= r * r + r:
+                    self.dot(cx + x, cy + y, c)
+
+    def ring(self, cx, cy, r, c):
+        for y in range(-r, r + 1):
+            for x in range(-r, r + 1):
+                d = x * x + y * y
+                if r * r - r <= d <= r * r + r:
+                    self.dot(cx + x, cy + y, c)
+
+    def triangle(self, points, c):
+        ys = [p[1] for p in points]
+        for y in range(min(ys), max(ys) + 1):
+            xs = []
+            for i in range(3):
+                (x0, y0), (x1, y1) = points[i], points[(i + 1) % 3]
+                if y0 != y1 and min(y0, y1) <= y <= max(y0, y1):
+                    xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+            if xs:
+                for x in range(int(round(min(xs))), int(round(max(xs))) + 1):
+                    self.dot(x, y, c)
+
+    def text(self, x, y, s, c, scale=1):
+        for ch in s:
+            rows = FONT[ch]
+            for ry, row in enumerate(rows):
+                for rx, bit in enumerate(row):
+                    if bit == '1':
+                        self.fill(x + rx * scale, y + ry * scale, x + rx * scale + scale - 1,
+                                  y + ry * scale + scale - 1, c)
+            x += 6 * scale
+
+    def write_png(self, path):
+        raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in self.px)
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+        png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.w, self.h, 8, 2, 0, 0, 0))
+        png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+        with open(path, 'wb') as out:
+            out.write(png)
+
+
+# ---- Pictures of the main toolbar ---------------------------------------------------------
+
+def page(c, x, y):
+    c.fill(x, y, x + 14, y + 19, PAPER)
+    c.line(x, y, x + 10, y, BLACK)
+    c.line(x, y, x, y + 19, BLACK)
+    c.line(x, y + 19, x + 14, y + 19, BLACK)
+    c.line(x + 14, y + 4, x + 14, y + 19, BLACK)
+    c.line(x + 10, y, x + 14, y + 4, BLACK)
+    c.line(x + 10, y, x + 10, y + 4, BLACK)
+    c.line(x + 10, y + 4, x + 14, y + 4, BLACK)
+
+
+def draw_new(c):
+    page(c, 9, 4)
+    c.disc(25, 8, 3, YELLOW)
+    c.dot(25, 8, ORANGE)
+
+
+def draw_open(c):
+    c.box(5, 9, 22, 24, YELLOW)
+    c.fill(6, 8, 12, 9, YELLOW)
+    c.line(5, 8, 12, 8, BLACK)
+    c.triangle([(9, 14), (28, 14), (22, 24)], ORANGE)
+    c.line(9, 14, 28, 14, BLACK)
+    c.line(28, 14, 22, 24, BLACK)
+    c.thick(20, 4, 27, 4, GREEN)
+    c.triangle([(26, 1), (30, 4), (26, 7)], GREEN)
+
+
+def draw_save(c):
+    c.box(7, 5, 26, 24, BLUE)
+    c.box(11, 5, 22, 12, WHITE)
+    c.fill(19, 6, 21, 11, BLUE)
+    c.box(10, 16, 23, 24, LIGHT)
+
+
+def draw_print(c):
+    c.box(10, 4, 23, 12, PAPER)
+    c.box(5, 12, 28, 21, LIGHT)
+    c.box(10, 18, 23, 26, PAPER)
+    c.dot(25, 15, GREEN)
+    c.line(12, 21, 21, 21, GREY)
+    c.line(12, 23, 21, 23, GREY)
+
+
+def draw_preview(c):
+    page(c, 6, 4)
+    for y in (9, 12, 15):
+        c.line(9, y, 16, y, GREY)
+    c.ring(20, 17, 5, BLACK)
+    c.disc(20, 17, 3, (200, 230, 255))
+    c.thick(24, 21, 28, 25, BLACK)
+
+
+def draw_connect(c):
+    c.box(3, 11, 11, 19, STEEL)
+    c.thick(11, 13, 15, 13, BLACK)
+    c.thick(11, 17, 15, 17, BLACK)
+    c.box(19, 10, 28, 20, STEEL)
+    c.fill(17, 14, 19, 16, BLACK)
+    c.line(6, 19, 6, 26, BLACK)
+    c.line(24, 20, 24, 26, BLACK)
+    c.line(6, 26, 24, 26, BLACK)
+
+
+def drive_box(c):
+    c.box(4, 4, 16, 25, STEEL)
+    c.box(6, 6, 14, 11, (180, 230, 180))
+    c.disc(10, 18, 2, LIGHT)
+
+
+def draw_read(c):
+    drive_box(c)
+    c.thick(18, 14, 25, 14, GREEN)
+    c.triangle([(24, 10), (29, 14), (24, 18)], GREEN)
+    c.text(20, 20, "R", DARKBLUE)
+
+
+def draw_write(c):
+    drive_box(c)
+    c.thick(21, 14, 28, 14, RED)
+    c.triangle([(22, 10), (17, 14), (22, 18)], RED)
+    c.text(20, 20, "W", DARKBLUE)
+
+
+def ladder_rails(c, x0=4, x1=28, top=5, bottom=25):
+    c.thick(x0, top, x0, bottom, BLACK)
+    c.thick(x1, top, x1, bottom, BLACK)
+
+
+def draw_plc_mode(c):
+    ladder_rails(c)
+    for y in (10, 20):
+        c.line(6, y, 11, y, BLACK)
+        c.line(12, y - 3, 12, y + 3, BLACK)
+        c.line(15, y - 3, 15, y + 3, BLACK)
+        c.line(16, y, 20, y, BLACK)
+        c.ring(23, y, 3, BLUE)
+        c.line(26, y, 28, y, BLACK)
+
+
+def draw_inv_mode(c):
+    c.box(4, 4, 28, 26, WHITE)
+    c.fill(5, 5, 27, 9, BLUE)
+    for y in (13, 17, 21):
+        c.line(6, y, 14, y, GREY)
+        c.line(18, y, 26, y, DARKBLUE)
+    c.line(16, 10, 16, 25, LIGHT)
+
+
+def draw_help(c):
+    c.disc(16, 15, 11, BLUE)
+    c.text(11, 9, "?", WHITE, 2)
+
+
+def draw_about(c):
+    c.disc(16, 15, 11, GREEN)
+    c.text(11, 6, "i", WHITE, 2)
+
+
+MAIN = [draw_new, draw_open, draw_save, draw_print, draw_preview, draw_connect, draw_read, draw_write,
+        draw_plc_mode, draw_inv_mode, draw_help, draw_about]
+
+
+# ---- Pictures of the ladder toolbars ----------------------------------------------------------
+
+def draw_run(c):
+    c.triangle([(9, 5), (25, 15), (9, 25)], GREEN)
+
+
+def draw_simulate(c):
+    c.box(4, 5, 28, 21, STEEL)
+    c.fill(6, 7, 26, 19, (220, 240, 255))
+    c.triangle([(13, 9), (21, 13), (13, 17)], GREEN)
+    c.fill(12, 22, 20, 25, STEEL)
+
+
+def draw_monitor(c):
+    drive_box(c)
+    c.line(18, 15, 21, 9, RED)
+    c.line(21, 9, 24, 21, RED)
+    c.line(24, 21, 28, 13, RED)
+
+
+def draw_stop(c):
+    c.box(8, 7, 24, 23, RED)
+
+
+def draw_quit(c):
+    c.thick(8, 7, 23, 22, RED)
+    c.thick(23, 7, 8, 22, RED)
+
+
+def contact(c, letter):
+    c.line(2, 11, 11, 11, BLACK)
+    c.thick(11, 5, 11, 17, BLACK)
+    c.thick(20, 5, 20, 17, BLACK)
+    c.line(21, 11, 30, 11, BLACK)
+    c.text(14 - 3 * (len(letter) - 1), 20, letter, DARKBLUE)
+
+
+def coil(c, letter):
+    c.line(2, 11, 9, 11, BLACK)
+    c.ring(16, 11, 6, BLACK)
+    c.fill(14, 4, 18, 18, MASK)
+    c.ring(16, 11, 6, MASK)
+    for y in range(6, 17):
+        c.dot(11 + (0 if 8 <= y <= 14 else 1), y, BLACK)
+        c.dot(21 - (0 if 8 <= y <= 14 else 1), y, BLACK)
+    c.line(22, 11, 30, 11, BLACK)
+    c.text(14 - 3 * (len(letter) - 1), 20, letter, DARKBLUE)
+
+
+def block(c, letters):
+    c.line(2, 13, 6, 13, BLACK)
+    c.box(6, 5, 26, 21, (255, 240, 200))
+    c.line(26, 13, 30, 13, BLACK)
+    c.text(16 - 3 * len(letters), 10, letters, DARKBLUE)
+
+
+def draw_edge_contact(c):
+    contact(c, "D")
+    c.line(15, 14, 15, 7, RED)
+    c.line(13, 9, 15, 7, RED)
+    c.line(17, 9, 15, 7, RED)
+
+
+LADDER_RUN = [draw_run, draw_simulate, draw_monitor, draw_stop, draw_quit]
+LADDER_ELEMENTS = [lambda c: contact(c, "I"), lambda c: coil(c, "Q"), lambda c: coil(c, "M"),
+                   lambda c: block(c, "T"), lambda c: block(c, "C"), lambda c: block(c, "G"),
+                   lambda c: block(c, "F"), draw_edge_contact, lambda c: block(c, "AS"),
+                   lambda c: block(c, "MD")]
+
+
+def draw_wire(c):
+    c.thick(3, 14, 29, 14, BLACK)
+
+
+def draw_link(c):
+    c.line(4, 8, 14, 8, GREY)
+    c.line(4, 22, 14, 22, GREY)
+    c.thick(15, 6, 15, 24, BLACK)
+    c.line(17, 8, 28, 8, GREY)
+
+
+def draw_delete(c):
+    c.line(3, 14, 29, 14, GREY)
+    c.thick(9, 7, 22, 21, RED)
+    c.thick(22, 7, 9, 21, RED)
+
+
+def draw_insert_line(c):
+    ladder_rails(c, 4, 28, 4, 26)
+    c.line(6, 8, 26, 8, GREY)
+    c.line(6, 24, 26, 24, GREY)
+    c.text(13, 12, "+", GREEN)
+
+
+def draw_insert_comment(c):
+    c.box(4, 6, 28, 22, (255, 255, 210))
+    c.text(7, 10, ";", DARKBLUE)
+    c.line(14, 12, 25, 12, GREY)
+    c.line(14, 16, 25, 16, GREY)
+
+
+LADDER_LINES = [draw_wire, draw_link, draw_delete, draw_insert_line, draw_insert_comment]
+
+
+# ---- Strips and variants ------------------------------------------------------------------------
+
+def strip(pictures):
+    c = Canvas(BUTTON_W * len(pictures), BUTTON_H)
+    for i, draw in enumerate(pictures):
+        draw(c.at(i * BUTTON_W, 0))
+    c.at(0, 0)
+    return c
+
+
+def variant(canvas, change):
+    out = Canvas(canvas.w, canvas.h)
+    out.px = [[p if p == MASK else change(p) for p in row] for row in canvas.px]
+    return out
+
+
+def disabled(p):
+    grey = (p[0] * 30 + p[1] * 59 + p[2] * 11) // 100
+    v = 128 + grey // 2
+    return (v, v, v) if v < 250 else (250, 250, 250)
+
+
+def hot(p):
+    return tuple(min(253, int(v * 0.8) + 40) for v in p)
+
+
+def program_icon(size):
+    c = Canvas(size, size, (0, 0, 0))
+    s = size / 48.0
+    def sc(v):
+        return int(round(v * s))
+    c.px = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    c.box(sc(8), sc(2), sc(40), sc(45), STEEL, (40, 48, 56))
+    c.box(sc(12), sc(6), sc(36), sc(16), (150, 220, 150), (40, 48, 56))
+    c.text(sc(13), sc(8), "730", DARKBLUE, max(1, sc(1)))
+    for i, colour in enumerate((GREEN, YELLOW, RED)):
+        c.disc(sc(16 + 8 * i), sc(24), max(1, sc(2)), colour)
+    for row in range(2):
+        for col in range(3):
+            x, y = sc(14 + 8 * col), sc(31 + 7 * row)
+            c.box(x, y, x + sc(5), y + sc(4), LIGHT, (40, 48, 56))
+    return c
+
+
+def write_rgba_png(canvas, path):
+    raw = b''.join(b'\x00' + bytes(v for p in row for v in (p if len(p) == 4 else (*p, 255)))
+                   for row in canvas.px)
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', canvas.w, canvas.h, 8, 6, 0, 0, 0))
+    png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
+    with open(path, 'wb') as out:
+        out.write(png)
+
+
+def png_pixels(data):
+    """The header and the raw scan lines of a PNG that this script wrote."""
+    pos, header, idat = 8, b'', b''
+    while pos < len(data):
+        length = struct.unpack('>I', data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        if kind == b'IHDR':
+            header = data[pos + 8:pos + 8 + length]
+        elif kind == b'IDAT':
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    return header, zlib.decompress(idat)
+
+
+def check(folder):
+    import tempfile
+    with tempfile.TemporaryDirectory() as drawn:
+        write_all(drawn)
+        names = sorted(os.listdir(drawn))
+        problems = [name for name in sorted(os.listdir(folder)) if name not in names]
+        for name in names:
+            mine = os.path.join(folder, name)
+            if not os.path.exists(mine):
+                problems.append(name + ' (missing)')
+                continue
+            with open(mine, 'rb') as a, open(os.path.join(drawn, name), 'rb') as b:
+                if png_pixels(a.read()) != png_pixels(b.read()):
+                    problems.append(name)
+    for name in problems:
+        print('not what the script draws: ' + name)
+    return 1 if problems else 0
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    default = os.path.join(here, '..', '..', '..', 'resources', 'q730', 'Uiskin', 'bitmaps')
+    args = sys.argv[1:]
+    if args and args[0] == '--check':
+        sys.exit(check(os.path.normpath(args[1] if len(args) > 1 else default)))
+    folder = os.path.normpath(args[0] if args else default)
+    write_all(folder)
+
+
+def write_all(folder):
+    os.makedirs(folder, exist_ok=True)
+    main_strip = strip(MAIN)
+    # Bitmaps 190, 191 and 192: the main toolbar's normal, disabled and hot pictures.
+    main_strip.write_png(os.path.join(folder, '190.png'))
+    variant(main_strip, disabled).write_png(os.path.join(folder, '191.png'))
+    variant(main_strip, hot).write_png(os.path.join(folder, '192.png'))
+    # The ladder editor's toolbars 130, 154 and 156.
+    strip(LADDER_RUN).write_png(os.path.join(folder, '130.png'))
+    strip(LADDER_ELEMENTS).write_png(os.path.join(folder, '154.png'))
+    strip(LADDER_LINES).write_png(os.path.join(folder, '156.png'))
+    # The program icon 128, in two sizes.
+    for size in (32, 48):
+        write_rgba_png(program_icon(size), os.path.join(folder, '128-%d.png' % size))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,182 @@
+#include "q730/shell/ui/configurator_app.h"
+
+#include <wx/config.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+
+#include "q730/shell/project_values.h"
+#include "q730/shell/shell_strings.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "q730/shell/ui/resource_bundle.h"
+#include "q730/shell/ui/wx_text.h"
+#include "q730/shell/ui/wx_ui_services.h"
+#include "shared/program_folder.h"
+#include "shared/ui_services.h"
+
+namespace {
+
+constexpr const char* kRecentSection = "/My File List";
+constexpr const char* kRecentEntry = "MyFile%d";
+
+}  // namespace
+
+CConfiguratorApp::CConfiguratorApp() = default;
+
+CConfiguratorApp::~CConfiguratorApp() = default;
+
+CConfiguratorApp& CConfiguratorApp::Get() {
+    return *static_cast<CConfiguratorApp*>(wxApp::GetInstance());
+}
+
+bool CConfiguratorApp::OnInit() {
+    // Numbers in texts are read and written the C way, whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    if (ProgramFolder().empty()) SetProgramFolderFromExecutable();
+    if (!LoadBundle()) return false;
+    OpenProfile();
+    ReadRecentFiles();
+    m_docManager = new wxDocManager;
+    // The template string: title, document name, new-file name, filter,
+    // extension, file type, file type description.
+    wxArrayString names = wxSplit(BundleText(kStrDocTemplate), '\n', '\0');
+    names.resize(7);
+    m_pProjectTemplate = new wxDocTemplate(m_docManager, names[6], names[3], wxEmptyString, names[4],
+                                           names[5], names[1], CLASSINFO(CQ730WxDoc), CLASSINFO(CPlcView));
+    m_pMainFrame = new CMainFrame(m_docManager, m_transport);
+    if (!m_pMainFrame->OnCreate()) return false;
+    SetTopWindow(m_pMainFrame);
+    m_ui =
+        std::make_unique<WxUiServices>([this] { return m_pMainFrame ? &m_pMainFrame->Progress() : nullptr; });
+    InstallUiServices(m_ui.get());
+    m_pMainFrame->RefreshRecentMenu();
+    m_pMainFrame->DragAcceptFiles(true);
+    m_pMainFrame->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
+        if (event.GetNumberOfFiles() > 0) OpenDocumentFile(Std(event.GetFiles()[0]));
+    });
+    ProcessCommandLine();
+    ShowMaximised();
+    RunHandover();
+    LoadPortSettings();
+    return true;
+}
+
+int CConfiguratorApp::OnExit() {
+    WriteRecentFiles();
+    if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
+    InstallUiServices(nullptr);
+    m_ui.reset();
+    delete m_docManager;
+    m_docManager = nullptr;
+    delete wxConfigBase::Set(nullptr);
+    return wxApp::OnExit();
+}
+
+bool CConfiguratorApp::LoadBundle() {
+    std::string error;
+    if (LoadResourceBundle(BundleFolder(), &error)) return true;
+    // No window can say it: the windows come from the bundle.
+    std::fprintf(stderr, "M7-H4100 Ferrowen: cannot start: %s\n", error.c_str());
+    return false;
+}
+
+void CConfiguratorApp::OpenProfile() {
+    SetAppName("M7-H4100 Ferrowen");
+    SetVendorName(BundleText(kStrProfileVendor));
+    // One file for the program under the XDG config folder:
+    // $XDG_CONFIG_HOME/M7-H4100 Ferrowen/M7-H4100 Ferrowen.conf.
+    wxString base;
+    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
+    const wxFileName file(base + "/" + GetAppName(), GetAppName() + ".conf");
+    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), file.GetFullPath(), wxEmptyString,
+                                       wxCONFIG_USE_LOCAL_FILE));
+}
+
+void CConfiguratorApp::ReadRecentFiles() {
+    wxConfigBase* config = wxConfigBase::Get();
+    std::vector<std::string> paths;
+    for (size_t i = 1; i <= m_recent.Capacity(); ++i) {
+        wxString path;
+        if (config->Read(wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i)),
+                         &path))
+            paths.push_back(Std(path));
+    }
+    m_recent.Assign(paths);
+}
+
+void CConfiguratorApp::WriteRecentFiles() {
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config) return;
+    config->DeleteGroup(kRecentSection);
+    const auto& entries = m_recent.Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        config->Write(
+            wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i + 1)),
+            Wx(entries[i]));
+    }
+}
+
+void CConfiguratorApp::ProcessCommandLine() {
+    if (argc < 2) return;
+    const std::string path = ProjectPathFromArgument(Std(argv[1]));
+    if (path.empty()) return;
+    wxFileName name(Wx(path));
+    name.MakeAbsolute();
+    OpenDocumentFile(Std(name.GetFullPath()));
+}
+
+void CConfiguratorApp::ShowMaximised() {
+    // Without a window manager a window cannot be maximised; it then gets the
+    // whole work area itself.
+    const int display = wxDisplay::GetFromWindow(m_pMainFrame);
+    m_pMainFrame->SetSize(
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
+    m_pMainFrame->Show();
+    m_pMainFrame->Maximize();
+}
+
+CProjectChildFrame* CConfiguratorApp::CreateChildFrame(wxView* view, int kind) {
+    return m_pMainFrame ? m_pMainFrame->MakeChildFrame(view, kind) : nullptr;
+}
+
+wxDocument* CConfiguratorApp::OpenDocumentFile(const std::string& path) {
+    if (!m_pMainFrame) return nullptr;
+    m_pMainFrame->OpenProjectFile(path);
+    return m_pMainFrame->Document();
+}
+
+void CConfiguratorApp::AddToRecentFileList(const std::string& path) {
+    m_recent.Add(path);
+    WriteRecentFiles();
+    if (m_pMainFrame) m_pMainFrame->ScheduleRecentMenu();
+}
+
+void CConfiguratorApp::OnMruFile(int index) {
+    const auto& entries = m_recent.Entries();
+    if (index < 0 || static_cast<size_t>(index) >= entries.size() || !m_pMainFrame) return;
+    const std::string path = entries[static_cast<size_t>(index)];
+    if (!m_pMainFrame->OpenProjectFile(path)) {
+        // Opening may have moved the entry to the top; drop it wherever it is.
+        const auto& now = m_recent.Entries();
+        const auto found = std::find(now.begin(), now.end(), path);
+        if (found != now.end()) m_recent.Remove(static_cast<size_t>(found - now.begin()));
+        WriteRecentFiles();
+    }
+    m_pMainFrame->ScheduleRecentMenu();
+}
+
+void CConfiguratorApp::SavePortSettings() {
+    ::SavePortSettings(m_linkSettings);
+}
+
+void CConfiguratorApp::LoadPortSettings() {
+    ::LoadPortSettings(m_linkSettings);
+}

@@ -1,0 +1,80 @@
+// The application object of the Q730 configurator: start-up (bundle, profile,
+// document template, main frame, command line, hand-over from the launcher,
+// port settings), the recent projects, the one transport object, and the end.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/docview.h>
+
+#include <memory>
+#include <string>
+
+#include "q730/shell/port_settings.h"
+#include "q730/shell/recent_files.h"
+#include "shared/handover_file.h"
+#include "shared/transport_holder.h"
+
+class CMainFrame;
+class CProjectChildFrame;
+class WxUiServices;
+
+class CConfiguratorApp : public wxApp {
+public:
+    CConfiguratorApp();
+    ~CConfiguratorApp() override;
+
+    static CConfiguratorApp& Get();
+
+    // The start-up; false ends the program. The program folder is the running
+    // program's unless it was set before (tests set it).
+    bool OnInit() override;
+    int OnExit() override;
+
+    CMainFrame* MainFrame() const { return m_pMainFrame; }
+    // The main frame is going away.
+    void ForgetMainFrame() { m_pMainFrame = nullptr; }
+    wxDocTemplate* ProjectTemplate() const { return m_pProjectTemplate; }
+    CTransportHolder& Transport() { return m_transport; }
+    PortSettings& LinkSettings() { return m_linkSettings; }
+    RecentFileList& RecentFiles() { return m_recent; }
+
+    // The child frames' factory: makes the frame of a view of the given kind
+    // in the main frame's client area.
+    CProjectChildFrame* CreateChildFrame(wxView* view, int kind);
+
+    // Shell open and the command line come here; the main frame opens the
+    // project. Returns the main frame's document, whatever the outcome.
+    wxDocument* OpenDocumentFile(const std::string& path);
+    void AddToRecentFileList(const std::string& path);
+    // A recent project by its place in the list; an entry that no longer opens is dropped.
+    void OnMruFile(int index);
+
+    void SavePortSettings();
+    void LoadPortSettings();
+    // Reads the drive model code and the firmware word of a station (two
+    // registers from 0x0D00). False, after 61593 in the error dialog, when the
+    // drive does not answer properly.
+    bool ProbeDrive(int station, std::string& model);
+
+    // Model name of the drive found by the last Connect.
+    std::string m_strDriveModel;
+
+private:
+    bool LoadBundle();
+    void OpenProfile();
+    void ReadRecentFiles();
+    void WriteRecentFiles();
+    void ProcessCommandLine();
+    void ShowMaximised();
+    void RunHandover();
+    void StartupLink(const HandoverLink& link);
+    void ShowLinkState(int station, const std::string& model);
+
+    CTransportHolder m_transport;
+    PortSettings m_linkSettings;
+    RecentFileList m_recent{8};
+    wxDocManager* m_docManager = nullptr;
+    wxDocTemplate* m_pProjectTemplate = nullptr;
+    CMainFrame* m_pMainFrame = nullptr;
+    std::unique_ptr<WxUiServices> m_ui;
+};

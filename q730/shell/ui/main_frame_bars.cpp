@@ -1,0 +1,231 @@
+// The main frame's window set-up: menus, accelerators, toolbars, the status
+// bar and the docking project bar, all from the bundle and the command table.
+#include <wx/aui/auibar.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+
+#include "q730/shell/command_table.h"
+#include "q730/shell/shell_strings.h"
+#include "q730/shell/status_panes.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/project_bar.h"
+#include "q730/shell/ui/resource_bundle.h"
+#include "q730/shell/ui/wx_text.h"
+
+namespace {
+
+constexpr int kButtonWidth = 33;
+constexpr const char* kProjectBarPane = "ProjectBar";
+
+wxString ToolbarPaneName(int number) {
+    return wxString::Format("Toolbar%d", number);
+}
+
+}  // namespace
+
+bool CMainFrame::OnCreate() {
+    if (!CreateMenus()) return false;
+    m_aui.SetManagedWindow(this);
+    m_clientArea = new wxPanel(this, wxID_ANY);
+    m_clientArea->SetSizer(new wxBoxSizer(wxVERTICAL));
+    m_aui.AddPane(m_clientArea, wxAuiPaneInfo().Name("Client").CenterPane().PaneBorder(false));
+    CreateToolbars();
+    CreateStatusPanes();
+    CreateProjectBar();
+    CreateAccelerators();
+    BindCommands();
+    m_aui.Update();
+    return true;
+}
+
+bool CMainFrame::CreateMenus() {
+    wxMenuBar* menus = wxXmlResource::Get()->LoadMenuBar("IDR_MAINFRAME");
+    if (!menus) return false;
+    SetMenuBar(menus);
+    // The status bar shows each command's prompt while its menu item is highlighted.
+    for (const ShellCommand& command : ShellCommands()) {
+        if (wxMenuItem* item = menus->FindItem(CommandWindowId(command.id)))
+            item->SetHelp(Wx(CommandPrompt(command.id)));
+    }
+    return true;
+}
+
+wxAuiToolBar* CMainFrame::MakeToolbar(int number, const std::string& normal, const std::string& disabled,
+                                      const std::string& hot) {
+    const std::vector<wxBitmap> pictures = LoadBitmapStrip(normal, kButtonWidth);
+    const std::vector<wxBitmap> greyed = LoadBitmapStrip(disabled, kButtonWidth);
+    const std::vector<wxBitmap> lit = LoadBitmapStrip(hot, kButtonWidth);
+    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT);
+    std::vector<ShellCommand> commands;
+    for (const ShellCommand& command : ShellCommands()) {
+        if (command.toolbar == number) commands.push_back(command);
+    }
+    std::sort(commands.begin(), commands.end(),
+              [](const auto& a, const auto& b) { return a.image < b.image; });
+    for (const ShellCommand& command : commands) {
+        const auto image = static_cast<size_t>(command.image);
+        // A missing picture leaves a button with the stock one: the command still works.
+        const wxBitmap picture =
+            image < pictures.size() ? pictures[image] : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE);
+        if (command.separatorBefore) bar->AddSeparator();
+        wxAuiToolBarItem* tool =
+            bar->AddTool(CommandWindowId(command.id), Wx(CommandTip(command.id)), picture,
+                         image < greyed.size() ? greyed[image] : wxNullBitmap, wxITEM_NORMAL,
+                         Wx(CommandTip(command.id)), Wx(CommandPrompt(command.id)), nullptr);
+        if (image < lit.size()) tool->SetHoverBitmap(lit[image]);
+    }
+    bar->Realize();
+    return bar;
+}
+
+void CMainFrame::CreateToolbars() {
+    m_mainToolbar = MakeToolbar(kMainToolbar, "190.png", "191.png", "192.png");
+    m_aui.AddPane(m_mainToolbar,
+                  wxAuiPaneInfo().Name(ToolbarPaneName(kMainToolbar)).ToolbarPane().Top().Row(0));
+    // The ladder editor's toolbars dock side by side at the bottom only; floating,
+    // they have no close box, so only the editor hides them.
+    const int numbers[] = {kLadderRunToolbar, kLadderElementToolbar, kLadderLineToolbar};
+    for (size_t i = 0; i < m_ladderToolbars.size(); ++i) {
+        m_ladderToolbars[i] = MakeToolbar(numbers[i], std::to_string(numbers[i]) + ".png", "", "");
+        m_aui.AddPane(m_ladderToolbars[i], wxAuiPaneInfo()
+                                               .Name(ToolbarPaneName(numbers[i]))
+                                               .ToolbarPane()
+                                               .Bottom()
+                                               .Row(0)
+                                               .Position(static_cast<int>(i))
+                                               .TopDockable(false)
+                                               .LeftDockable(false)
+                                               .RightDockable(false)
+                                               .CloseButton(false));
+    }
+}
+
+void CMainFrame::CreateStatusPanes() {
+    wxStatusBar* bar = CreateStatusBar(kStatusPaneCount);
+    const int display = wxDisplay::GetFromWindow(this);
+    const int screenWidth =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry().width;
+    const auto widths = PaneWidths(screenWidth);
+    bar->SetStatusWidths(kStatusPaneCount, widths.data());
+    for (int pane = 0; pane < kStatusPaneCount; ++pane)
+        SetStatusText(BundleText(kStrPaneProject + pane), pane);
+    // Menu prompts go to the first pane, as the framework's prompts do.
+    SetStatusBarPane(0);
+}
+
+void CMainFrame::CreateProjectBar() {
+    m_projectBar = new CCoolBar(this);
+    m_tree = new CCJTreeCtrl(m_projectBar->TabCtrl(), [this] { OnTreeSelect(); });
+    m_projectBar->TabCtrl()->AddPage(m_tree, BundleText(kStrProjectTab));
+    m_aui.AddPane(m_projectBar, wxAuiPaneInfo()
+                                    .Name(kProjectBarPane)
+                                    .Caption(BundleText(kStrProjectBar))
+                                    .Left()
+                                    .Layer(1)
+                                    .BestSize(200, 260)
+                                    .MinSize(120, 120)
+                                    .CloseButton(true)
+                                    .Gripper(true));
+}
+
+void CMainFrame::CreateAccelerators() {
+    // Keys that a menu item shows are the menu's own; the others go in the table.
+    std::vector<wxAcceleratorEntry> entries;
+    for (const ShellAccelerator& accelerator : ShellAccelerators()) {
+        wxAcceleratorEntry entry;
+        if (!entry.FromString(accelerator.keys)) continue;
+        const wxMenuItem* item = GetMenuBar()->FindItem(CommandWindowId(accelerator.command));
+        const wxAcceleratorEntry* shown = item ? item->GetAccel() : nullptr;
+        const bool onMenu =
+            shown && shown->GetFlags() == entry.GetFlags() && shown->GetKeyCode() == entry.GetKeyCode();
+        delete shown;
+        if (!onMenu)
+            entries.emplace_back(entry.GetFlags(), entry.GetKeyCode(), CommandWindowId(accelerator.command));
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+void CMainFrame::BindCommands() {
+    Bind(wxEVT_MENU, &CMainFrame::OnFileNew, this, CommandWindowId(cmd::FileNew));
+    Bind(wxEVT_MENU, &CMainFrame::OnFileOpen, this, CommandWindowId(cmd::FileOpen));
+    Bind(wxEVT_MENU, &CMainFrame::OnFileSave, this, CommandWindowId(cmd::FileSave));
+    Bind(wxEVT_MENU, &CMainFrame::OnFileSaveAs, this, CommandWindowId(cmd::FileSaveAs));
+    Bind(wxEVT_MENU, &CMainFrame::OnPlcMode, this, CommandWindowId(cmd::PlcMode));
+    Bind(wxEVT_MENU, &CMainFrame::OnInvMode, this, CommandWindowId(cmd::InvMode));
+    Bind(wxEVT_MENU, &CMainFrame::OnContextHelp, this, CommandWindowId(cmd::Help));
+    Bind(wxEVT_MENU, &CMainFrame::OnToggleProjectBar, this, CommandWindowId(cmd::ProjectBar));
+    Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
+    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, CommandWindowId(cmd::About));
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, CommandWindowId(cmd::FirstRecentFile),
+         CommandWindowId(cmd::LastRecentFile));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileSave, this, CommandWindowId(cmd::FileSave));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileSave, this, CommandWindowId(cmd::FileSaveAs));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePlcMode, this, CommandWindowId(cmd::PlcMode));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateInvMode, this, CommandWindowId(cmd::InvMode));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateProjectBar, this, CommandWindowId(cmd::ProjectBar));
+    for (const ShellCommand& command : ShellCommands()) {
+        if (!command.built)
+            Bind(wxEVT_UPDATE_UI, &CMainFrame::DisableUnbuiltCommands, this, CommandWindowId(command.id));
+    }
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+}
+
+void CMainFrame::DisableUnbuiltCommands(wxUpdateUIEvent& event) {
+    // A view that handles the command answers first (the views come before the
+    // frame); nothing else does yet.
+    event.Enable(false);
+}
+
+void CMainFrame::UpdateStatusPanes(int pane, const std::string& text) {
+    const auto shown = PaneText(pane, text, LoadString(kStrPaneProject + pane));
+    if (shown && GetStatusBar()) SetStatusText(Wx(*shown), pane);
+}
+
+void CMainFrame::RefreshRecentMenu() {
+    wxMenuBar* menus = GetMenuBar();
+    wxMenu* file = menus ? menus->GetMenu(0) : nullptr;
+    if (!file) return;
+    for (wxMenuItem* item : m_recentItems) file->Destroy(item);
+    m_recentItems.clear();
+    size_t exitPos = 0;
+    if (!file->FindChildItem(CommandWindowId(cmd::Exit), &exitPos)) return;
+    const auto& entries = CConfiguratorApp::Get().RecentFiles().Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        m_recentItems.push_back(file->Insert(exitPos + i,
+                                             CommandWindowId(cmd::FirstRecentFile) + static_cast<int>(i),
+                                             Wx(RecentMenuLabel(i, entries[i])), Wx(entries[i])));
+    }
+    if (!entries.empty()) m_recentItems.push_back(file->InsertSeparator(exitPos + entries.size()));
+}
+
+bool CMainFrame::IsProjectBarShown() {
+    return m_aui.GetPane(kProjectBarPane).IsShown();
+}
+
+void CMainFrame::OnToggleProjectBar(wxCommandEvent&) {
+    wxAuiPaneInfo& pane = m_aui.GetPane(kProjectBarPane);
+    pane.Show(!pane.IsShown());
+    m_aui.Update();
+}
+
+void CMainFrame::OnUpdateProjectBar(wxUpdateUIEvent& event) {
+    event.Check(IsProjectBarShown());
+}
+
+void CMainFrame::ShowLadderToolbars(bool show) {
+    for (wxAuiToolBar* bar : m_ladderToolbars) m_aui.GetPane(bar).Show(show);
+    m_aui.Update();
+}
+
+void CMainFrame::EnableLadderToolbars(bool enable) {
+    for (wxAuiToolBar* bar : m_ladderToolbars) {
+        bar->Enable(enable);
+        bar->Refresh();
+    }
+}

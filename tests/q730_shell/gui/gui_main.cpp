@@ -1,0 +1,77 @@
+// The GUI tests' main: wx can start only once in a process, so when more than
+// one test is to run, each runs in a process of its own (as CTest runs them).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// gtest's filter syntax: patterns with * and ?, separated by ':', those after '-' excluded.
+bool Glob(const char* pattern, const char* text) {
+    if (*pattern == '\0') return *text == '\0';
+    if (*pattern == '*') return Glob(pattern + 1, text) || (*text && Glob(pattern, text + 1));
+    return *text && (*pattern == '?' || *pattern == *text) && Glob(pattern + 1, text + 1);
+}
+
+bool AnyMatches(const std::string& patterns, const std::string& name) {
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        const size_t end = std::min(patterns.find(':', start), patterns.size());
+        if (Glob(patterns.substr(start, end - start).c_str(), name.c_str())) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<std::string> SelectedTests() {
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const size_t dash = filter.find('-');
+    const std::string positive = dash == 0 ? std::string(1, '*') : filter.substr(0, dash);
+    const std::string negative = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+    std::vector<std::string> names;
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *all.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            std::string name = suite.name();
+            name.append(1, '.').append(suite.GetTestInfo(j)->name());
+            if (AnyMatches(positive, name) && (negative.empty() || !AnyMatches(negative, name)))
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+int RunOne(const char* self, const std::string& name) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string filter = "--gtest_filter=";
+        filter.append(name);
+        execl(self, self, filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const std::vector<std::string> tests = SelectedTests();
+    if (GTEST_FLAG_GET(list_tests) || tests.size() <= 1) return RUN_ALL_TESTS();
+    std::vector<std::string> failed;
+    for (const std::string& name : tests) {
+        if (RunOne("/proc/self/exe", name) != 0) failed.push_back(name);
+    }
+    std::printf("\n%zu GUI tests, %zu failed\n", tests.size(), failed.size());
+    for (const std::string& name : failed) std::printf("  FAILED %s\n", name.c_str());
+    return failed.empty() ? 0 : 1;
+}
