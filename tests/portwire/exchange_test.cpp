@@ -10,6 +10,7 @@
 #include "portwire/framing.h"
 #include "portwire/serial.h"
 #include "shared/modbus_frames.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ protected:
             ASSERT_NE(m_link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0)
                 << m_link.LastOpenError();
         } else {
-            m_link.m_remoteAddress.sin_family = AF_INET;
-            m_link.m_remoteAddress.sin_port = htons(m_sim.StartTcp());
-            m_link.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            m_link.m_remoteAddress = Loopback(m_sim.StartTcp());
             ASSERT_NE(m_link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0) << m_link.LastOpenError();
         }
     }
@@ -174,9 +173,7 @@ TEST(TcpExchange, DroppedConnectionIsACommunicationErrorAndStaysOne) {
     drivesim::DriveSim sim;
     CSerial link;
     link.SetReplyTimeout(2000);
-    link.m_remoteAddress.sin_family = AF_INET;
-    link.m_remoteAddress.sin_port = htons(sim.StartTcp());
-    link.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    link.m_remoteAddress = Loopback(sim.StartTcp());
     ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
     sim.InjectFault({.kind = FaultKind::DropConnection});
     uint8_t request[8];

@@ -9,20 +9,13 @@
 
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
+#include "support/loopback.h"
 #include "support/pty_pair.h"
 
 namespace {
 
 int OpenSerial(CSerial& link, const std::string& path, uint32_t baud = 9600) {
     return link.InitComm(path.c_str(), baud, 8, 0, 1.0f, 2048, 2048);
-}
-
-sockaddr_in Loopback(uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
 }
 
 // A loopback port that nothing listens on: bound, then closed again.

@@ -13,16 +13,9 @@
 #include <vector>
 
 #include "shared/transport_holder.h"
+#include "support/loopback.h"
 
 namespace {
-
-sockaddr_in Loopback(uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
 
 // A UDP socket on loopback that answers one datagram with the datagrams the
 // test gives it.
