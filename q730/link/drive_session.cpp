@@ -59,6 +59,10 @@ void DriveSession::NoteWritten(int group, int position) {
     if (m_writeJournal) m_writeJournal->push_back({group, position});
 }
 
+void DriveSession::NoteRead(int group, int position) {
+    if (m_readJournal) m_readJournal->push_back({group, position});
+}
+
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
     m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportString(kind));

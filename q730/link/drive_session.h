@@ -16,11 +16,11 @@
 class CSerial;
 class CQ730Doc;
 
-// An entry that a write routine sent to the drive: group number and entry position.
-struct WrittenEntry {
+// An entry of the project: group number and entry position.
+struct EntryRef {
     int group = 0;
     int position = 0;
-    bool operator==(const WrittenEntry&) const = default;
+    bool operator==(const EntryRef&) const = default;
 };
 
 class DriveSession {
@@ -48,9 +48,12 @@ public:
     std::vector<ParamGroup>* ReadGroups() const;
     int ReadVariant() const;
 
-    // While a journal is set, write routines add every entry they sent to it.
-    void SetWriteJournal(std::vector<WrittenEntry>* journal) { m_writeJournal = journal; }
+    // While a journal is set, write routines add every entry they sent to it,
+    // and read routines every entry whose read value they stored.
+    void SetWriteJournal(std::vector<EntryRef>* journal) { m_writeJournal = journal; }
     void NoteWritten(int group, int position);
+    void SetReadJournal(std::vector<EntryRef>* journal) { m_readJournal = journal; }
+    void NoteRead(int group, int position);
 
     // ---- Reply checks: they set the last-error text and show nothing. ----
     bool CheckReply(int kind, int replyFunction, int expectedFunction);
@@ -128,5 +131,6 @@ private:
     CQ730Doc* m_currentDocument = nullptr;
     std::vector<ParamGroup>* m_readGroups = nullptr;
     int m_readVariant = 0;
-    std::vector<WrittenEntry>* m_writeJournal = nullptr;
+    std::vector<EntryRef>* m_writeJournal = nullptr;
+    std::vector<EntryRef>* m_readJournal = nullptr;
 };

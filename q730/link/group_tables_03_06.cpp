@@ -150,24 +150,3 @@ const GroupTransfer& Group06Transfer() {
                                             .mode5 = &kWritePlan06Ctrl5};
     return transfer;
 }
-
-const GroupTransfer* FindGroupTransfer(int group) {
-    switch (group) {
-        case 0:
-            return &Group00Transfer();
-        case 1:
-            return &Group01Transfer();
-        case 2:
-            return &Group02Transfer();
-        case 3:
-            return &Group03Transfer();
-        case 4:
-            return &Group04Transfer();
-        case 5:
-            return &Group05Transfer();
-        case 6:
-            return &Group06Transfer();
-        default:
-            return nullptr;
-    }
-}

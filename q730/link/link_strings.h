@@ -13,6 +13,38 @@ inline constexpr int kStrOutOfRange = 61649;
 inline constexpr int kStrReserved0100 = 61905;
 // "The value range of parameter %s is %s in the Q730 version !"
 inline constexpr int kStrRangeOfVersion = 61914;
+// "The parameter %s's value %s is retained in the Q730 version!"
+inline constexpr int kStrValueRetained = 61920;
+
+// Read from drive: the whole read, then each group (61657 + group table index); done.
+inline constexpr int kStrReadingParameters = 61656;
+inline constexpr int kStrReadingGroup00 = 61657;
+inline constexpr int kStrReadCompleted = 61617;
+// Write to drive: the whole write, then each group (61754 + group number up to
+// 13, 61769 + group table index - 16 from group 16 on); the question before it;
+// done; the drive runs.
+inline constexpr int kStrWritingParameters = 61753;
+inline constexpr int kStrWritingGroup00 = 61754;
+inline constexpr int kStrWritingGroup16 = 61769;
+inline constexpr int kStrConfirmWrite = 61619;
+inline constexpr int kStrWritten = 61622;
+inline constexpr int kStrDriveRunning = 61651;
+// The drive's model differs from the project's: within one voltage class, across classes.
+inline constexpr int kStrModelDiffers = 61909;
+inline constexpr int kStrModelClassDiffers = 61908;
+// Start the PLC that the download stopped again? / its run command source is not the PLC (station).
+inline constexpr int kStrRestartPlc = 61616;
+inline constexpr int kStrPlcNotRunSource = 61594;
+// 00-01 is written only while 00-02 and 11-00 are 0: the two halves of the message.
+inline constexpr int kStrWrittenExcept0001 = 61912;
+inline constexpr int kStrCondition0001 = 61911;
+// "The frequency parameter %s can't be writed,please write again after modifying the parameter value."
+inline constexpr int kStrUnwrittenFrequencies = 61922;
+
+// A write of all groups stopped: station, what was being written, why.
+inline constexpr int kStrWriteStoppedAt = 62340;
+inline constexpr int kStrWhatParameter = 62341;
+inline constexpr int kStrWhatGroup = 62342;
 
 // A value text that is no number, or no number its register can hold.
 inline constexpr int kStrValueRefused = 62330;

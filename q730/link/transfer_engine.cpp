@@ -62,8 +62,10 @@ bool ReadStepInto(DriveSession& session, int station, const ReadStep& step, Tran
     return true;
 }
 
-void ReadStepSkipped(const ReadStep& step, const ParamGroup& group, ReadTexts& texts) {
+void ReadStepSkipped(const ReadStep& step, const ParamGroup& group, const TransferContext& context,
+                     ReadTexts& texts) {
     if (step.otherwise == Otherwise::Untouched) return;
+    if (step.otherwiseWhen && !step.otherwiseWhen(context)) return;
     for (int p = step.firstPosition; p < step.firstPosition + PositionCount(step); ++p) {
         texts.emplace_back(p, step.otherwise == Otherwise::Zero
                                   ? std::string("0")
@@ -125,7 +127,8 @@ bool PreparePair(DriveSession& session, int group, const WriteStep& step, const 
                  const TransferContext& context, PreparedStep& ready) {
     const std::string& text = values[static_cast<size_t>(step.firstPosition)];
     const std::optional<RegisterValue> value = step.form(text, context);
-    if (!value || !FitsPair(*value)) return Refuse(session, text, group, step.firstPosition, step.firstRegister);
+    if (!value || !FitsPair(*value))
+        return Refuse(session, text, group, step.firstPosition, step.firstRegister);
     const uint32_t bits = static_cast<uint32_t>(value->value);
     ready.values = {{bits >> 16, 0}, {bits & 0xFFFF, 0}};
     ready.positions = {step.firstPosition};
@@ -210,7 +213,8 @@ bool SendWithinBandFromDrive(DriveSession& session, int group, int station, cons
 }
 
 bool SendWholeStep(DriveSession& session, int group, int station, const PreparedStep& ready) {
-    if (!SendBlock(session, station, ready.step->firstRegister, ready.values, ready.step->reply)) return false;
+    if (!SendBlock(session, station, ready.step->firstRegister, ready.values, ready.step->reply))
+        return false;
     for (int position : ready.positions) session.NoteWritten(group, position);
     return true;
 }
@@ -296,12 +300,14 @@ bool RunGroupRead(DriveSession& session, const GroupTransfer& transfer, int stat
         if (!step.when || step.when(context)) {
             if (!ReadStepInto(session, station, step, context, texts)) return false;
         } else {
-            ReadStepSkipped(step, *group, texts);
+            ReadStepSkipped(step, *group, context, texts);
         }
     }
     if (plan.finish && !plan.finish(session, station, context, texts)) return false;
-    for (auto& [position, text] : texts)
+    for (auto& [position, text] : texts) {
         group->entries[static_cast<size_t>(position)].readValue = std::move(text);
+        session.NoteRead(transfer.group, position);
+    }
     if (plan.commit) plan.commit(session.State(), context);
     return true;
 }

@@ -1,9 +1,12 @@
 // The one engine that runs every group's transfer tables.
 //
-// Read: checks that the document holds every entry the plan addresses,
-// refreshes 01-02 where the plan says so, sends the requests whose gates hold
-// and converts their registers, and stores the texts (and the copies of
-// skipped requests) only when every request of the group succeeded.
+// Read: checks that the read target (the current document, or a scratch copy
+// of its table) holds every entry the plan addresses, refreshes 01-02 where
+// the plan says so, runs the plan's hooks (what the forms take from outside
+// the group, texts made from other entries or requests of their own), sends
+// the requests whose gates hold and converts their registers, and stores the
+// texts (and the copies of skipped requests) and what the read leaves in the
+// drive state only when every request of the group succeeded.
 //
 // Write: refreshes 01-02 where the plan says so, runs the plan's check,
 // converts every value that a request will carry and refuses the group, with
@@ -11,7 +14,8 @@
 // or does not fit its register (16 bits, signed where the group reads the
 // register signed); then sends the requests in order. The first failed
 // exchange ends the routine; frequencies outside the limits are listed in
-// the drive state, not sent, and the write goes on.
+// the drive state, not sent, and the write goes on. Every entry whose request
+// went through is noted in the session's write journal, when one is set.
 #pragma once
 
 #include "q730/link/transfer_types.h"

@@ -130,6 +130,9 @@ using RegisterOfText = std::optional<RegisterValue> (*)(const std::string& text,
 using TextOfPair = std::string (*)(uint32_t value, const TransferContext&);
 
 // ---- Read steps. ----
+// Position ranges of a step that take another form than the step's.
+inline constexpr size_t kMaxExceptions = 10;
+
 enum class Otherwise {
     Copy,       // the entries' read values become their set values
     Untouched,  // nothing changes
@@ -158,14 +161,20 @@ struct ReadStep {
     uint16_t count = 0;
     int firstPosition = 0;
     ReadForm form{};
-    ReadFormAt except[4]{};
+    ReadFormAt except[kMaxExceptions]{};
     Otherwise otherwise = Otherwise::Copy;
     ReadStepHook after = nullptr;
     TextOfPair pair = nullptr;
+    // When set, `otherwise` applies only while this holds (else: untouched).
+    Gate otherwiseWhen = nullptr;
 };
 
 constexpr ReadStep ThenNote(ReadStepHook after, ReadStep step) {
     step.after = after;
+    return step;
+}
+constexpr ReadStep OtherwiseOnlyWhen(Gate gate, ReadStep step) {
+    step.otherwiseWhen = gate;
     return step;
 }
 constexpr ReadStep AsPair(TextOfPair text, ReadStep step) {
@@ -242,7 +251,7 @@ struct WriteStep {
     uint16_t count = 0;
     int firstPosition = 0;
     RegisterOfText form = nullptr;
-    RegisterFormAt except[4]{};
+    RegisterFormAt except[kMaxExceptions]{};
     ReplyCheck reply = ReplyCheck::Plain;
     Sending sending = Sending::Block;
     ValueGate whenValues = nullptr;

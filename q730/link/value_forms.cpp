@@ -1,6 +1,7 @@
 #include "q730/link/value_forms.h"
 
 #include "q730/link/decimal_text.h"
+#include "q730/link/drive_texts.h"
 #include "shared/param_codes.h"
 
 namespace {
@@ -27,6 +28,17 @@ std::optional<RegisterValue> ScaledValue(const std::string& text, int decimals, 
     const std::optional<int64_t> value = ScaleAndTruncate(*number, decimals, epsilonDigits);
     if (!value) return std::nullopt;
     return RegisterValue{*value, decimals};
+}
+
+// D as the forms of 10-46, 24-11 and 24-14 take it.
+int DecimalsOf1034(const TransferContext& c) {
+    return c.decimals1034 >= 0 && c.decimals1034 <= 4 ? c.decimals1034 : 0;
+}
+
+// 11-37 has one decimal: from FW 1.5 while 01-02 is above 3000; below 1.5 from 1.49.
+bool Frequency1137InTenths(const TransferContext& c) {
+    if (c.firmware >= kFirmware<1500>) return FrequencyInTenths(c);
+    return c.firmware >= kFirmware<1490>;
 }
 
 bool AllDigits(const std::string& text) {
@@ -103,6 +115,84 @@ std::string MotorExcitation(uint16_t value, const TransferContext& c) {
     return FormatFixed(value, MotorWindow(c) ? 2 : 1);
 }
 
+std::string StatusBits(uint16_t value, const TransferContext&) {
+    return StatusBitsText(value);
+}
+
+std::string Bits8(uint16_t value, const TransferContext&) {
+    return BitString(8, value);
+}
+
+std::string FaultCode(uint16_t value, const TransferContext&) {
+    return FaultCodeText(value);
+}
+
+std::string Date(uint16_t value, const TransferContext&) {
+    return DateText(value);
+}
+
+std::string Time(uint16_t value, const TransferContext&) {
+    return TimeText(value);
+}
+
+std::string DriveCode(uint16_t value, const TransferContext& c) {
+    return DriveCodeText(Hex2(value, c));
+}
+
+std::string FirmwareVersion(uint16_t value, const TransferContext&) {
+    if (value <= 99) return FormatFixed(int64_t{value} * 10, 2);
+    if (value <= 999) return FormatFixed(value, 2);
+    return FormatFixed(value, 3);
+}
+
+std::string ByDecimals1034(uint16_t value, const TransferContext& c) {
+    return FormatFixed(value, DecimalsOf1034(c));
+}
+
+std::string ByReadDecimals1034(uint16_t value, const TransferContext& c) {
+    const int decimals = c.readDecimals1034 >= 1 && c.readDecimals1034 <= 3 ? c.readDecimals1034 : 4;
+    return FormatFixed(value, decimals);
+}
+
+std::string Monitor1241(uint16_t value, const TransferContext& c) {
+    return c.firmware >= kFirmware<1430> ? SignedDecimal(value, c) : Decimal(value, c);
+}
+
+std::string Bias1027(uint16_t value, const TransferContext& c) {
+    return c.firmware >= kFirmware<1430> ? SignedDecimal(value, c) : SignedScaled<2>(value, c);
+}
+
+std::string FrequencyFrom143(uint16_t value, const TransferContext& c) {
+    return c.firmware >= kFirmware<1430> ? Frequency(value, c) : FormatFixed(value, 2);
+}
+
+std::string Frequency1137(uint16_t value, const TransferContext& c) {
+    return FormatFixed(value, Frequency1137InTenths(c) ? 1 : 2);
+}
+
+std::string Value2210(uint16_t value, const TransferContext& c) {
+    return static_cast<double>(c.firmware) >= kFirmwareD<1421> ? FormatFixed(value, 1) : Decimal(value, c);
+}
+
+std::string Value2214(uint16_t value, const TransferContext& c) {
+    return FormatFixed(value, c.variant == 0 && c.firmware >= kFirmware<1404> ? 2 : 3);
+}
+
+std::string Value2217(uint16_t value, const TransferContext& c) {
+    return FormatFixed(value, c.firmware < kFirmware<1150> ? 3 : 1);
+}
+
+std::string Selector(uint16_t value, const TransferContext& c) {
+    return c.selector2320 != 0 ? Decimal(value, c) : FormatFixed(value, 2);
+}
+
+std::string Long5(uint32_t value, const TransferContext&) {
+    const int64_t number = static_cast<int32_t>(value);
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+    return number < 0 ? "-" + digits : digits;
+}
+
 }  // namespace text_of
 
 namespace register_of {
@@ -128,6 +218,9 @@ template std::optional<RegisterValue> Scaled<2, 0>(const std::string&, const Tra
 template std::optional<RegisterValue> Scaled<3, 0>(const std::string&, const TransferContext&);
 template std::optional<RegisterValue> Scaled<1, 4>(const std::string&, const TransferContext&);
 template std::optional<RegisterValue> Scaled<2, 4>(const std::string&, const TransferContext&);
+template std::optional<RegisterValue> Scaled<1, 3>(const std::string&, const TransferContext&);
+template std::optional<RegisterValue> Scaled<2, 3>(const std::string&, const TransferContext&);
+template std::optional<RegisterValue> Scaled<3, 5>(const std::string&, const TransferContext&);
 
 std::optional<RegisterValue> FrequencyPlus(const std::string& text, const TransferContext& c) {
     return ScaledValue(text, FrequencyInTenths(c) ? 1 : 2, 4);
@@ -164,6 +257,58 @@ std::optional<RegisterValue> ParamReference(const std::string& text, const Trans
         number = std::stoi(numberText);
     }
     return RegisterValue{group * 0x100 + number, 0};
+}
+
+std::optional<RegisterValue> ByDecimals1034(const std::string& text, const TransferContext& c) {
+    return ScaledValue(text, DecimalsOf1034(c), 0);
+}
+
+std::optional<RegisterValue> Bias1027(const std::string& text, const TransferContext& c) {
+    return c.firmware >= kFirmware<1430> ? Integer(text, c) : ScaledValue(text, 2, 0);
+}
+
+std::optional<RegisterValue> FrequencyFrom143(const std::string& text, const TransferContext& c) {
+    return c.firmware >= kFirmware<1430> ? FrequencyPlus(text, c) : ScaledValue(text, 2, 4);
+}
+
+std::optional<RegisterValue> Frequency1137(const std::string& text, const TransferContext& c) {
+    return Frequency1137InTenths(c) ? ScaledValue(text, 1, 4) : ScaledValue(text, 2, 4);
+}
+
+std::optional<RegisterValue> Value2210(const std::string& text, const TransferContext& c) {
+    return c.firmware >= kFirmware<1421> ? ScaledValue(text, 1, 0) : Integer(text, c);
+}
+
+std::optional<RegisterValue> Value2214(const std::string& text, const TransferContext& c) {
+    return ScaledValue(text, c.variant == 0 && c.firmware >= kFirmware<1404> ? 2 : 3, 0);
+}
+
+std::optional<RegisterValue> Value2217(const std::string& text, const TransferContext& c) {
+    return ScaledValue(text, c.firmware < kFirmware<1150> ? 3 : 1, 0);
+}
+
+std::optional<RegisterValue> SelectorPlus(const std::string& text, const TransferContext& c) {
+    return c.selector2320 != 0 ? Integer(text, c) : ScaledValue(text, 2, 4);
+}
+
+std::optional<RegisterValue> Selector(const std::string& text, const TransferContext& c) {
+    return c.selector2320 != 0 ? Integer(text, c) : ScaledValue(text, 2, 0);
+}
+
+std::optional<RegisterValue> SignedHundredthsPlus(const std::string& text, const TransferContext&) {
+    std::optional<DecimalNumber> number = ParseDecimal(text);
+    if (!number) return std::nullopt;
+    const bool negative = number->negative;
+    number->negative = false;
+    const std::optional<int64_t> magnitude = ScaleAndTruncate(*number, 2, 4);
+    if (!magnitude) return std::nullopt;
+    return RegisterValue{negative ? -*magnitude : *magnitude, 2};
+}
+
+std::optional<RegisterValue> DigitForm(const std::string& text, const TransferContext&) {
+    const std::optional<int> value = DigitFormValue(text);
+    if (!value) return std::nullopt;
+    return RegisterValue{*value, 0};
 }
 
 }  // namespace register_of

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "q730/link/write_table.h"
 #include "shared/program_folder.h"
 #include "shared/string_table.h"
 
@@ -43,12 +44,16 @@ LinkedDrive::LinkedDrive(const DriveSetup& setup) {
     const DriveIdentity identity{setup.modelCode, FirmwareWordOf(setup.firmware),
                                  static_cast<uint16_t>(setup.variant == 1 ? 0x0420 : 0x0400)};
     const std::vector<std::string> unconverted = LoadDriveSim(sim, *document, identity, setup.controlMode);
-    const uint16_t port = sim.StartTcp();
-    transport.m_remoteAddress.sin_family = AF_INET;
-    transport.m_remoteAddress.sin_port = htons(port);
-    transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     transport.SetReplyTimeout(150);
-    if (!transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) {
+    std::string port = "TCPIP";
+    if (setup.pty) {
+        port = sim.StartPty();
+    } else {
+        transport.m_remoteAddress.sin_family = AF_INET;
+        transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
+        transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    if (!transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
         ADD_FAILURE() << "cannot link to the simulated drive: " << transport.LastOpenError();
     }
     state.connected = true;
@@ -100,22 +105,101 @@ ParamGroup& LinkedDrive::Group(int groupNumber) {
 }
 
 GroupValues LinkedDrive::ValuesOf(int groupNumber) {
-    GroupValues values;
-    const ParamGroup& group = Group(groupNumber);
-    for (size_t p = 0; p < group.entries.size() && p < values.size(); ++p)
-        values[p] = group.entries[p].setValue;
-    if (groupNumber == 3) {
-        for (size_t p : {7u, 8u, 17u}) {
-            int number = 0;
-            for (char c : values[p]) number = number * 2 + (c - '0');
-            values[p] = std::to_string(number);
-        }
-    }
-    return values;
+    WriteTable table;
+    if (!BuildWriteTable(session, table)) ADD_FAILURE() << state.lastError;
+    return table.Group(groupNumber);
 }
 
 std::vector<std::string> LinkedDrive::ReadValues(int groupNumber) {
     std::vector<std::string> out;
     for (const ParamEntry& entry : Group(groupNumber).entries) out.push_back(entry.readValue);
     return out;
+}
+
+namespace {
+
+using Reader = bool (CParamTransfer::*)(int);
+using Writer = bool (CParamTransfer::*)(const GroupValues&, int);
+
+// By group number; nullptr where a group has no such routine.
+constexpr Reader kReaders[25] = {
+    &CParamTransfer::ReadGroup00, &CParamTransfer::ReadGroup01,
+    &CParamTransfer::ReadGroup02, &CParamTransfer::ReadGroup03,
+    &CParamTransfer::ReadGroup04, &CParamTransfer::ReadGroup05,
+    &CParamTransfer::ReadGroup06, &CParamTransfer::ReadGroup07,
+    &CParamTransfer::ReadGroup08, &CParamTransfer::ReadGroup09,
+    &CParamTransfer::ReadGroup10, &CParamTransfer::ReadGroup11,
+    &CParamTransfer::ReadGroup12, &CParamTransfer::ReadGroup13,
+    &CParamTransfer::ReadGroup14, &CParamTransfer::ReadGroup15,
+    &CParamTransfer::ReadGroup16, &CParamTransfer::ReadGroup17,
+    &CParamTransfer::ReadGroup18, nullptr,
+    &CParamTransfer::ReadGroup20, &CParamTransfer::ReadGroup21,
+    &CParamTransfer::ReadGroup22, &CParamTransfer::ReadGroup23,
+    &CParamTransfer::ReadGroup24,
+};
+constexpr Writer kWriters[25] = {
+    &CParamTransfer::WriteGroup00,
+    &CParamTransfer::WriteGroup01,
+    &CParamTransfer::WriteGroup02,
+    &CParamTransfer::WriteGroup03,
+    &CParamTransfer::WriteGroup04,
+    &CParamTransfer::WriteGroup05,
+    &CParamTransfer::WriteGroup06,
+    &CParamTransfer::WriteGroup07,
+    &CParamTransfer::WriteGroup08,
+    &CParamTransfer::WriteGroup09,
+    &CParamTransfer::WriteGroup10,
+    &CParamTransfer::WriteGroup11,
+    &CParamTransfer::WriteGroup12,
+    &CParamTransfer::WriteGroup13,
+    nullptr,
+    nullptr,
+    &CParamTransfer::WriteGroup16,
+    &CParamTransfer::WriteGroup17,
+    &CParamTransfer::WriteGroup18,
+    nullptr,
+    &CParamTransfer::WriteGroup20,
+    &CParamTransfer::WriteGroup21,
+    &CParamTransfer::WriteGroup22,
+    &CParamTransfer::WriteGroup23,
+    &CParamTransfer::WriteGroup24,
+};
+
+}  // namespace
+
+bool ReadGroup(CParamTransfer& transfer, int group, int station) {
+    const Reader reader = kReaders[static_cast<size_t>(group)];
+    if (!reader) ADD_FAILURE() << "no read routine for group " << group;
+    return reader && (transfer.*reader)(station);
+}
+
+bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, int station) {
+    const Writer writer = kWriters[static_cast<size_t>(group)];
+    if (!writer) ADD_FAILURE() << "no write routine for group " << group;
+    return writer && (transfer.*writer)(values, station);
+}
+
+void QueuedUiServices::RunOnUiThread(std::function<void()> work) {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_work.push_back(std::move(work));
+    }
+    m_queued.notify_all();
+}
+
+void QueuedUiServices::ReportProgress(const std::string& text, int position, int total) {
+    progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
+}
+
+bool QueuedUiServices::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_queued.wait_until(lock, end, [this] { return !m_work.empty(); })) return done();
+        std::function<void()> work = std::move(m_work.front());
+        m_work.pop_front();
+        lock.unlock();
+        work();
+    }
+    return true;
 }

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -26,11 +31,30 @@ void UseShippedDataFolder();
 // The firmware word a drive reports for a version (1.44 -> 1440).
 uint16_t FirmwareWordOf(float firmware);
 
+// User-interface services whose RunOnUiThread queues the work for the test's
+// thread, as the wx services queue it for the event loop.
+class QueuedUiServices : public HeadlessUiServices {
+public:
+    void RunOnUiThread(std::function<void()> work) override;
+    // Keeps "text position/total" of every report.
+    void ReportProgress(const std::string& text, int position, int total) override;
+    // Runs queued work on the calling thread until `done` holds or the time is up.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+    std::vector<std::string> progress;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::deque<std::function<void()>> m_work;
+};
+
 struct DriveSetup {
     int variant = 0;
     float firmware = 1.44f;
     int controlMode = 0;
     uint16_t modelCode = 1;
+    bool pty = false;  // link over a pseudo terminal instead of TCP on 127.0.0.1
 };
 
 inline void PrintTo(const DriveSetup& setup, std::ostream* out) {
@@ -53,7 +77,7 @@ public:
 
     ParamGroup& Group(int groupNumber);
     // A group value array from the set values, as write-all builds it (the
-    // digit-form texts of group 03 turned back into numbers).
+    // digit, date and time texts turned back into numbers).
     GroupValues ValuesOf(int groupNumber);
     std::vector<std::string> ReadValues(int groupNumber);
 
@@ -63,8 +87,12 @@ public:
     std::unique_ptr<CQ730Doc> document;
     DriveSession session{transport, state};
     CParamTransfer transfer{session};
-    HeadlessUiServices ui;
+    QueuedUiServices ui;
 };
+
+// The group routines by group number.
+bool ReadGroup(CParamTransfer& transfer, int group, int station = 1);
+bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, int station = 1);
 
 // Names parameterised cases by their `name` member.
 struct CaseName {

@@ -28,29 +28,8 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 }
 
 bool RunCase(LinkedDrive& link, const FaultCase& c) {
-    if (!c.write) {
-        switch (c.group) {
-            case 0:
-                return link.transfer.ReadGroup00(1);
-            case 2:
-                return link.transfer.ReadGroup02(1);
-            case 3:
-                return link.transfer.ReadGroup03(1);
-            case 5:
-                return link.transfer.ReadGroup05(1);
-            default:
-                return link.transfer.ReadGroup06(1);
-        }
-    }
-    const GroupValues values = link.ValuesOf(c.group);
-    switch (c.group) {
-        case 0:
-            return link.transfer.WriteGroup00(values, 1);
-        case 3:
-            return link.transfer.WriteGroup03(values, 1);
-        default:
-            return link.transfer.WriteGroup06(values, 1);
-    }
+    return c.write ? WriteGroup(link.transfer, c.group, link.ValuesOf(c.group))
+                   : ReadGroup(link.transfer, c.group);
 }
 
 class Q730LinkTransferFault : public ::testing::TestWithParam<FaultCase> {};
@@ -155,14 +134,43 @@ INSTANTIATE_TEST_SUITE_P(
                   2},
         FaultCase{
             "WriteGroup06Silence", 6, true, {}, {.kind = FaultKind::Silence, .skip = 4}, "", kStrTimeout, 5},
-        FaultCase{"WriteGroup06BadCrc",
-                  6,
-                  true,
+        FaultCase{
+            "WriteGroup06BadCrc", 6, true, {}, {.kind = FaultKind::BadCrc, .skip = 16}, "", kStrCrcError, 17},
+        // Groups 10, 12 and 23 refresh 01-02 first: its failure sends nothing of the group.
+        FaultCase{"ReadGroup12RefreshFails",
+                  12,
+                  false,
                   {},
-                  {.kind = FaultKind::BadCrc, .skip = 16},
+                  {.kind = FaultKind::Exception, .exceptionCode = 2},
+                  "",
+                  kStrCommError,
+                  1},
+        FaultCase{
+            "WriteGroup23RefreshTimesOut", 23, true, {}, {.kind = FaultKind::Silence}, "", kStrTimeout, 1},
+        FaultCase{"ReadGroup23MidwayCrc",
+                  23,
+                  false,
+                  {},
+                  {.kind = FaultKind::BadCrc, .skip = 5},
                   "",
                   kStrCrcError,
-                  17}),
+                  6},
+        FaultCase{"ReadGroup11WrongByteCount",
+                  11,
+                  false,
+                  {},
+                  {.kind = FaultKind::WrongByteCount, .skip = 7},
+                  "",
+                  kStrCrcError,
+                  8},
+        FaultCase{"WriteGroup11ShortReply",
+                  11,
+                  true,
+                  {},
+                  {.kind = FaultKind::ShortReply, .skip = 3},
+                  "",
+                  kStrTimeout,
+                  4}),
     CaseName());
 
 TEST(Q730LinkTransferFault, AProjectWithoutTheEntriesIsRefusedBeforeAnyRequest) {

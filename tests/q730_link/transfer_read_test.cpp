@@ -2,44 +2,9 @@
 // becomes, and what skipped requests copy.
 #include <gtest/gtest.h>
 
-#include "tests/q730_link/link_test_support.h"
+#include "tests/q730_link/transfer_cases.h"
 
 namespace {
-
-struct ReadCase {
-    const char* name;
-    int group;
-    DriveSetup setup;
-    std::vector<std::pair<uint16_t, uint16_t>> registers;  // drive values besides the factory ones
-    std::vector<std::string> requests;
-    std::vector<std::pair<int, std::string>> texts;  // read values by position; "set<p>" is a copy
-    int highFrequency = 0;
-};
-
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-bool Read(CParamTransfer& transfer, int group) {
-    switch (group) {
-        case 0:
-            return transfer.ReadGroup00(1);
-        case 1:
-            return transfer.ReadGroup01(1);
-        case 2:
-            return transfer.ReadGroup02(1);
-        case 3:
-            return transfer.ReadGroup03(1);
-        case 4:
-            return transfer.ReadGroup04(1);
-        case 5:
-            return transfer.ReadGroup05(1);
-        default:
-            return transfer.ReadGroup06(1);
-    }
-}
-
-class Q730LinkGroupRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Q730LinkGroupRead, SendsTheGatedRequestsAndStoresTheTexts) {
     const ReadCase& c = GetParam();
@@ -47,15 +12,25 @@ TEST_P(Q730LinkGroupRead, SendsTheGatedRequestsAndStoresTheTexts) {
     link.state.highFrequency = c.highFrequency;
     for (auto [reg, value] : c.registers) link.sim.SetRegister(reg, value);
     std::vector<ParamEntry>& entries = link.Group(c.group).entries;
-    for (size_t p = 0; p < entries.size(); ++p) entries[p].setValue = "set" + std::to_string(p);
+    for (size_t p = 0; p < entries.size(); ++p) {
+        entries[p].setValue = "set" + std::to_string(p);
+        entries[p].readValue = "old" + std::to_string(p);
+    }
     link.ClearLog();
 
-    ASSERT_TRUE(Read(link.transfer, c.group)) << link.state.lastError;
+    ASSERT_TRUE(ReadGroup(link.transfer, c.group)) << link.state.lastError;
     EXPECT_EQ(link.Requests(), c.requests);
+    std::vector<bool> listed(entries.size());
     for (const auto& [position, text] : c.texts) {
         EXPECT_EQ(entries.at(static_cast<size_t>(position)).readValue, text) << "position " << position;
+        listed.at(static_cast<size_t>(position)) = true;
     }
-    for (const ParamEntry& entry : entries) EXPECT_FALSE(entry.readValue.empty()) << entry.code;
+    // Every entry the case does not name got a text of the read (or a copy).
+    for (size_t p = 0; p < entries.size(); ++p) {
+        if (!listed[p]) {
+            EXPECT_NE(entries[p].readValue, "old" + std::to_string(p)) << entries[p].code;
+        }
+    }
 }
 
 const std::vector<std::string> kGroup00Full = {"R 0102 1", "R 0000 3", "R 0003 1", "R 0004 1",

@@ -4,64 +4,9 @@
 
 #include "q730/link/link_strings.h"
 #include "shared/string_table.h"
-#include "tests/q730_link/link_test_support.h"
+#include "tests/q730_link/transfer_cases.h"
 
 namespace {
-
-struct WriteCase {
-    const char* name;
-    int group;
-    DriveSetup setup;
-    std::vector<std::pair<uint16_t, uint16_t>> registers;  // drive values before the write
-    std::vector<std::pair<int, std::string>> values;       // texts over the project's set values
-    std::vector<std::string> requests;
-    std::vector<std::pair<uint16_t, uint16_t>> written;  // drive registers afterwards
-    std::vector<std::string> unwritten = {};
-    int lower = 0;
-    int upper = 65535;
-    int p0102 = 600;  // the drive state's 01-02 value when the write starts
-};
-
-void PrintTo(const WriteCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-bool Write(CParamTransfer& transfer, int group, const GroupValues& values) {
-    switch (group) {
-        case 0:
-            return transfer.WriteGroup00(values, 1);
-        case 1:
-            return transfer.WriteGroup01(values, 1);
-        case 2:
-            return transfer.WriteGroup02(values, 1);
-        case 3:
-            return transfer.WriteGroup03(values, 1);
-        case 4:
-            return transfer.WriteGroup04(values, 1);
-        case 5:
-            return transfer.WriteGroup05(values, 1);
-        default:
-            return transfer.WriteGroup06(values, 1);
-    }
-}
-
-struct WriteRun {
-    explicit WriteRun(const WriteCase& c) : link(c.setup) {
-        for (auto [reg, value] : c.registers) link.sim.SetRegister(reg, value);
-        link.state.p0102 = c.p0102;
-        link.state.lowerLimit = c.lower;
-        link.state.upperLimit = c.upper;
-        values = link.ValuesOf(c.group);
-        for (const auto& [position, text] : c.values) values[static_cast<size_t>(position)] = text;
-        link.ClearLog();
-        result = Write(link.transfer, c.group, values);
-    }
-    LinkedDrive link;
-    GroupValues values;
-    bool result = false;
-};
-
-class Q730LinkGroupWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(Q730LinkGroupWrite, SendsTheVariantsRequestsWithTheConvertedValues) {
     const WriteCase& c = GetParam();
@@ -83,27 +28,6 @@ const std::vector<std::string> kGroup00 = {"R 0102 1", "W 0000 1", "W 0002 1", "
                                            "W 0005 3", "W 0009 1", "W 000A 1", "W 000B 1", "W 000C 6",
                                            "R 000C 2", "R 0102 1", "W 0012 1", "W 0013 8", "W 001C 1",
                                            "W 0020 1", "W 0021 1", "W 0029 16"};
-
-std::vector<std::string> Without(std::vector<std::string> requests, const std::string& request) {
-    std::erase(requests, request);
-    return requests;
-}
-
-std::vector<std::string> Singles(int from, int to) {
-    std::vector<std::string> out;
-    char text[16];
-    for (int reg = from; reg <= to; ++reg) {
-        std::snprintf(text, sizeof text, "W %04X 1", reg);
-        out.emplace_back(text);
-    }
-    return out;
-}
-
-std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
-    std::vector<std::string> out;
-    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, Q730LinkGroupWrite,

@@ -2,6 +2,7 @@
 
 #include "q730/document/q730_doc.h"
 #include "q730/link/decimal_text.h"
+#include "q730/link/drive_texts.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/transfer_engine.h"
 #include "q730/link/value_forms.h"
@@ -9,16 +10,55 @@
 
 namespace {
 
-// The callers' form of a digit-form text: d1 x 8 + d2 x 4 + d3 x 2 + d4.
-bool DigitFormValue(const std::string& text, uint16_t& value) {
-    if (text.size() != 4) return false;
-    int number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        number = number * 2 + (c - '0');
-    }
-    value = static_cast<uint16_t>(number);
+bool Store(std::optional<int> number, uint16_t& value) {
+    if (!number || *number < 0 || *number > 0xFFFF) return false;
+    value = static_cast<uint16_t>(*number);
     return true;
+}
+
+// "0000 00000000": bits 8 to 10, then bits 0 to 7.
+std::optional<int> StatusBitsValue(const std::string& text) {
+    if (text.size() != 13 || text[3] != '0' || text[4] != ' ') return std::nullopt;
+    int value = 0;
+    for (int bit = 8; bit <= 10; ++bit) {
+        if (text[static_cast<size_t>(bit - 8)] == '1') value |= 1 << bit;
+    }
+    for (int bit = 0; bit <= 7; ++bit) {
+        if (text[static_cast<size_t>(5 + bit)] == '1') value |= 1 << bit;
+    }
+    return StatusBitsText(value) == text ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<int> BitsValue(const std::string& text) {
+    if (text.size() != 8) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c != '0' && c != '1') return std::nullopt;
+        value = value * 2 + (c - '0');
+    }
+    return value;
+}
+
+// The first code whose text the form makes, among the few that have one.
+std::optional<int> SearchCode(const std::string& text, const ReadForm& form) {
+    for (int code = 0; code <= 0xFF; ++code) {
+        if (form.text(static_cast<uint16_t>(code), {}) == text) return code;
+    }
+    return std::nullopt;
+}
+
+// Texts that are no scaled number: by the form that reads them.
+bool TextFormValue(const ReadForm& form, const std::string& text, uint16_t& value, bool& handled) {
+    handled = true;
+    if (form.text == forms::Digits.text) return Store(DigitFormValue(text), value);
+    if (form.text == forms::Status.text) return Store(StatusBitsValue(text), value);
+    if (form.text == forms::Bits8.text) return Store(BitsValue(text), value);
+    if (form.text == forms::DateForm.text) return Store(DateValue(text), value);
+    if (form.text == forms::TimeForm.text) return Store(TimeValue(text), value);
+    if (form.text == forms::Fault.text || form.text == forms::DriveCodeForm.text)
+        return Store(SearchCode(text, form), value);
+    handled = false;
+    return false;
 }
 
 bool DecimalValue(const std::string& text, uint16_t& value) {
@@ -37,7 +77,11 @@ bool DecimalValue(const std::string& text, uint16_t& value) {
 bool FactoryRegisterValue(int group, int position, const std::string& text, uint16_t& value) {
     const GroupTransfer* transfer = FindGroupTransfer(group);
     const ReadForm* form = transfer ? ReadFormOf(*transfer, position) : nullptr;
-    if (form && form->text == forms::Digits.text) return DigitFormValue(text, value);
+    bool handled = false;
+    if (form) {
+        const bool stored = TextFormValue(*form, text, value, handled);
+        if (handled) return stored;
+    }
     if (form && (form->text == forms::HexText.text || form->text == forms::ParamRef.text)) {
         const RegisterOfText parse = form->text == forms::HexText.text ? forms::Hex : forms::ParamRefW;
         const std::optional<RegisterValue> parsed = parse(text, {});
@@ -63,6 +107,10 @@ std::vector<std::string> LoadDriveSim(drivesim::DriveSim& sim, const CQ730Doc& d
             sim.SetRegister(static_cast<uint16_t>((code / 100) * 0x100 + code % 100), value);
         }
     }
+    // 12-00 lives in the register pair 0x2510 (high word) and 0x2511.
+    const std::optional<int64_t> display = ParseWholeNumber(document.Groups().at(12).entries.at(0).factory);
+    const uint32_t pair = static_cast<uint32_t>(display.value_or(0));
+    sim.SetRegisters(0x2510, {static_cast<uint16_t>(pair >> 16), static_cast<uint16_t>(pair & 0xFFFF)});
     sim.SetRegister(drivesim::kRegModelCode, identity.modelCode);
     sim.SetRegister(drivesim::kRegFirmware, identity.firmwareWord);
     sim.SetRegister(drivesim::kRegSeriesCode, identity.seriesCode);

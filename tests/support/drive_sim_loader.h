@@ -18,9 +18,11 @@ struct DriveIdentity {
 };
 
 // The register value of a parameter's factory text: by the form that the
-// transfer tables read the parameter with where they have one (digit form,
-// hexadecimal, parameter reference), else the text's decimal number scaled by
-// the decimals it is written with (negative values in two's complement).
+// transfer tables read the parameter with where it is no scaled number (digit
+// form, hexadecimal, parameter reference, status and bit strings, fault and
+// drive codes, dates, times), else the text's decimal number scaled by the
+// decimals it is written with (negative values in two's complement). 12-00
+// also fills its register pair 0x2510 and 0x2511.
 // False for a text of no such form.
 bool FactoryRegisterValue(int group, int position, const std::string& text, uint16_t& value);
 

@@ -1,0 +1,154 @@
+#include "q730/link/auto_refresh.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "q730/document/q730_doc.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/param_transfer.h"
+#include "q730/link/read_all.h"
+#include "shared/ui_services.h"
+
+struct AutoRefresh::Pass {
+    int generation = 0;
+    int station = 0;
+    CQ730Doc* document = nullptr;
+    int variant = 0;
+    std::vector<ParamGroup> groups;
+    std::vector<EntryRef> read;  // the entries whose read values the pass stored
+    DriveState state;
+    bool ok = false;
+};
+
+namespace {
+
+// The worker yields to the user-interface thread (a nice value above the
+// program's; raising it needs no privilege).
+void LowerThreadPriority() {
+    const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), current + 5);
+}
+
+// The number of list rows a group takes when every group is listed.
+int RowsOf(const ParamGroup& group) {
+    return 1 + (group.collapsed != 0 ? 0 : static_cast<int>(group.entries.size()));
+}
+
+}  // namespace
+
+bool PollOnce(DriveSession& session, CParamTransfer& transfer, int station, const std::atomic<bool>* cancel) {
+    int p0102 = 0;
+    if (!session.ReadRegister(station, 0x0102, p0102)) return false;
+    session.State().p0102 = p0102;
+    return ReadGroupsInOrder(transfer, station, [cancel](int) { return !cancel || !cancel->load(); });
+}
+
+int IsParamChanged(const CQ730Doc& document, int shownGroup, int row) {
+    const std::vector<ParamGroup>& groups = document.Groups();
+    if (shownGroup >= 0) return row > 0 && document.IsParamChanged(shownGroup, row - 1) ? 1 : 0;
+    if (shownGroup != -1) return 0;
+    int header = 0;
+    for (size_t index = 0; index < groups.size(); ++index) {
+        const int rows = RowsOf(groups[index]);
+        if (row < header + rows) {
+            return row > header && document.IsParamChanged(static_cast<int>(index), row - header - 1) ? 1 : 0;
+        }
+        header += rows;
+    }
+    return 0;
+}
+
+AutoRefresh::AutoRefresh(DriveSession& session)
+    : m_session(session), m_alive(std::make_shared<AutoRefresh*>(this)) {}
+
+AutoRefresh::~AutoRefresh() {
+    Stop();
+    m_alive.reset();
+}
+
+void AutoRefresh::Start(int station, CQ730Doc& document, AutoRefreshView view) {
+    Stop();
+    m_station = station;
+    m_document = &document;
+    m_view = std::move(view);
+    m_on = true;
+    StartPass();
+}
+
+void AutoRefresh::OnTimer() {
+    if (!m_on || m_passRunning) return;
+    StartPass();
+}
+
+void AutoRefresh::Stop() {
+    m_cancel = true;
+    JoinWorker();
+    m_cancel = false;
+    m_passRunning = false;
+    m_on = false;
+    ++m_generation;
+}
+
+void AutoRefresh::JoinWorker() {
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void AutoRefresh::StartPass() {
+    JoinWorker();
+    auto pass = std::make_shared<Pass>();
+    pass->generation = m_generation;
+    pass->station = m_station;
+    pass->document = m_document;
+    pass->variant = m_document->ModelVariant();
+    pass->groups = m_document->Groups();
+    pass->state = m_session.State();
+    // The pass talks to the drive: 01-02 always comes from it, never from the project.
+    pass->state.connected = true;
+    m_passRunning = true;
+    m_worker = std::thread([this, pass] { RunPass(pass); });
+}
+
+void AutoRefresh::RunPass(const std::shared_ptr<Pass>& pass) {
+    LowerThreadPriority();
+    DriveSession session(m_session.Transport(), pass->state);
+    session.SetDocument(pass->document);
+    session.SetReadTarget(&pass->groups, pass->variant);
+    session.SetReadJournal(&pass->read);
+    CParamTransfer transfer(session);
+    pass->ok = PollOnce(session, transfer, pass->station, &m_cancel);
+    if (m_cancel) return;
+    Ui().RunOnUiThread([alive = std::weak_ptr<AutoRefresh*>(m_alive), pass] {
+        if (const std::shared_ptr<AutoRefresh*> self = alive.lock())
+            (*self)->Deliver(pass->generation, *pass);
+    });
+}
+
+void AutoRefresh::Deliver(int generation, const Pass& pass) {
+    if (generation != m_generation || !m_on) return;
+    m_passRunning = false;
+    if (!pass.ok) {
+        m_on = false;
+        m_session.State().lastError = pass.state.lastError;
+        Ui().ShowMessage(pass.state.lastError, MessageKind::Error);
+        if (m_view.stopped) m_view.stopped();
+        return;
+    }
+    Commit(pass);
+    if (m_view.hasParameterList && !m_view.hasParameterList()) return;
+    m_document->ClearModifiedFlags();
+    if (m_view.refreshParameterList) m_view.refreshParameterList();
+}
+
+// The pass's read values become the project's read and set values; the drive
+// state takes what the readers leave in it.
+void AutoRefresh::Commit(const Pass& pass) {
+    TakeReadValues(*m_document, pass.groups, pass.read);
+    DriveState& state = m_session.State();
+    state.p0102 = pass.state.p0102;
+    state.value1034 = pass.state.value1034;
+    state.value2320 = pass.state.value2320;
+}

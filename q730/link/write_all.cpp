@@ -1,0 +1,253 @@
+#include "q730/link/write_all.h"
+
+#include <optional>
+#include <vector>
+
+#include "q730/document/q730_doc.h"
+#include "q730/link/decimal_text.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/link_strings.h"
+#include "q730/link/param_transfer.h"
+#include "q730/link/write_table.h"
+#include "shared/param_codes.h"
+#include "shared/string_table.h"
+#include "shared/ui_services.h"
+
+namespace {
+
+using GroupWriter = bool (CParamTransfer::*)(const GroupValues& values, int station);
+
+struct GroupStep {
+    int group;
+    GroupWriter writer;
+};
+
+// Groups 14 and 15 are read only; there is no group 19.
+constexpr GroupStep kWriters[] = {
+    {0, &CParamTransfer::WriteGroup00},  {1, &CParamTransfer::WriteGroup01},
+    {2, &CParamTransfer::WriteGroup02},  {3, &CParamTransfer::WriteGroup03},
+    {4, &CParamTransfer::WriteGroup04},  {5, &CParamTransfer::WriteGroup05},
+    {6, &CParamTransfer::WriteGroup06},  {7, &CParamTransfer::WriteGroup07},
+    {8, &CParamTransfer::WriteGroup08},  {9, &CParamTransfer::WriteGroup09},
+    {10, &CParamTransfer::WriteGroup10}, {11, &CParamTransfer::WriteGroup11},
+    {12, &CParamTransfer::WriteGroup12}, {13, &CParamTransfer::WriteGroup13},
+    {16, &CParamTransfer::WriteGroup16}, {17, &CParamTransfer::WriteGroup17},
+    {18, &CParamTransfer::WriteGroup18}, {20, &CParamTransfer::WriteGroup20},
+    {21, &CParamTransfer::WriteGroup21}, {22, &CParamTransfer::WriteGroup22},
+    {23, &CParamTransfer::WriteGroup23}, {24, &CParamTransfer::WriteGroup24},
+};
+
+constexpr int kFirstUnwrittenLine = 17;
+
+int ProgressTextOf(int group) {
+    return group <= 13 ? kStrWritingGroup00 + group : kStrWritingGroup16 + GroupIndexOf(group) - 16;
+}
+
+int GroupCountOf(const DriveSession& session) {
+    return static_cast<int>(session.Document()->Groups().size());
+}
+
+std::string Two(int number) {
+    return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
+}
+
+// The last-error text becomes: station, what was being written, why.
+bool Stopped(DriveSession& session, int station, const std::string& what) {
+    std::string& error = session.State().lastError;
+    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), what, error});
+    return false;
+}
+
+std::string ParameterWhat(const char* code) {
+    return FillText(LoadString(kStrWhatParameter), {code});
+}
+
+bool Refused(DriveSession& session, const std::string& text, const char* code) {
+    session.State().lastError = FillText(LoadString(kStrValueRefused), {text, code});
+    return false;
+}
+
+void ClearFlags(CQ730Doc& document, const std::vector<EntryRef>& written) {
+    for (const EntryRef& entry : written)
+        document.SetParamChanged(GroupIndexOf(entry.group), entry.position, false);
+}
+
+// One register by function 0x06, its modified flag cleared once it went in.
+bool WriteSingle(DriveSession& session, int station, int reg, int value, const char* code, int group,
+                 int position) {
+    if (!session.WriteRegisterChecked(station, reg, value))
+        return Stopped(session, station, ParameterWhat(code));
+    session.Document()->SetParamChanged(GroupIndexOf(group), position, false);
+    return true;
+}
+
+std::optional<int> RegisterOf(const std::optional<int64_t>& value) {
+    if (!value || *value < 0 || *value > 0xFFFF) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// 01-00 selects the V/F curve; a user curve (0x0F, 0xFF) outside control mode
+// 5 also takes 01-02, whose register is written in tenths.
+bool WriteCurve(DriveSession& session, int station, const WriteTable& table) {
+    const std::string& curveText = table.Group(1)[0];
+    const std::optional<int> curve = RegisterOf(ParseHexNumber(curveText));
+    if (!curve) return Refused(session, curveText, "01-00");
+    if (!WriteSingle(session, station, 0x0100, *curve, "01-00", 1, 0)) return false;
+    if (session.State().controlMode == 5 || (*curve != 0x0F && *curve != 0xFF)) return true;
+    const std::string& maximumText = table.Group(1)[1];
+    const std::optional<DecimalNumber> maximum = ParseDecimal(maximumText);
+    const std::optional<int> tenths = RegisterOf(maximum ? ScaleAndTruncate(*maximum, 1) : std::nullopt);
+    if (!tenths) return Refused(session, maximumText, "01-02");
+    return WriteSingle(session, station, 0x0102, *tenths, "01-02", 1, 1);
+}
+
+bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep& step,
+                const WriteTable& table, int station) {
+    std::vector<EntryRef> written;
+    session.SetWriteJournal(&written);
+    const bool ok = (transfer.*step.writer)(table.Group(step.group), station);
+    session.SetWriteJournal(nullptr);
+    ClearFlags(*session.Document(), written);
+    if (ok) return true;
+    return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}));
+}
+
+// 13-06 (the parameter lock) goes last, so that it cannot lock out the groups.
+bool WriteLock(DriveSession& session, int station, const WriteTable& table) {
+    const std::string& text = table.Group(13)[6];
+    const std::optional<int> lock = RegisterOf(ParseWholeNumber(text));
+    if (!lock) return Refused(session, text, "13-06");
+    return WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6);
+}
+
+bool IdentifyDrive(DriveSession& session, int station) {
+    DriveState& state = session.State();
+    int code = 0;
+    if (!session.ReadDriveCode(station, code)) return false;
+    float version = 0.0f;
+    if (!session.ReadFirmwareVersion(station, version)) return false;
+    state.firmware = version;
+    if (!session.ReadModelCode(station)) return false;
+    const int project = state.frame.modelCode;
+    if (code == project) return true;
+    const bool sameClass = (code <= 32) == (project <= 32);
+    return Ui().AskYesNo(LoadString(sameClass ? kStrModelDiffers : kStrModelClassDiffers), false);
+}
+
+// After a download that stopped the drive's PLC: start it again when the user
+// wants it and the drive's run command source (00-02) is the PLC.
+bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
+    if (!Ui().AskYesNo(LoadString(kStrRestartPlc), true)) return true;
+    int source = 0;
+    if (!session.ReadRegister(station, 0x0002, source)) {
+        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+        return false;
+    }
+    if (source != 3) {
+        Ui().ShowMessage(FormatString(kStrPlcNotRunSource, station), MessageKind::Error);
+        return false;
+    }
+    const bool started =
+        hooks.startPlc ? hooks.startPlc(station) : session.WriteRegisterChecked(station, 0xA600, 1);
+    if (!started && !hooks.startPlc) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+    return started;
+}
+
+// 00-01 (the motor direction) is written only while the drive's 00-02 and
+// 11-00 are both 0.
+bool WriteDirection(DriveSession& session, int station) {
+    int source = 0;
+    int reverse = 0;
+    if (!session.ReadParam0002(station, source) || !session.ReadParam1100(station, reverse)) return false;
+    if (source != 0 || reverse != 0) {
+        Ui().ShowMessage(LoadString(kStrWrittenExcept0001) + LoadString(kStrCondition0001));
+        return true;
+    }
+    CQ730Doc& document = *session.Document();
+    const size_t position = 1;
+    const std::string text = document.Groups().empty() || document.Groups()[0].entries.size() <= position
+                                 ? std::string()
+                                 : document.Groups()[0].entries[position].setValue;
+    const std::optional<int> direction = RegisterOf(ParseWholeNumber(text));
+    if (!direction) {
+        Refused(session, text, "00-01");
+        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+        return false;
+    }
+    if (!session.WriteRegister(station, 0x0001, *direction)) return false;
+    document.SetParamChanged(0, 1, false);
+    Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
+    return true;
+}
+
+void ReportUnwritten(const DriveState& state) {
+    if (state.unwrittenFrequencies.empty()) return;
+    Ui().ShowMessage(
+        FillText(LoadString(kStrUnwrittenFrequencies), {UnwrittenFrequencyText(state.unwrittenFrequencies)}),
+        MessageKind::Warning);
+}
+
+}  // namespace
+
+bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int station) {
+    if (!session.Document()) return session.ReportNoProject();
+    WriteTable table;
+    if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
+    if (!WriteCurve(session, station, table)) return false;
+    const int total = GroupCountOf(session);
+    Ui().ReportProgress(LoadString(kStrWritingParameters), 0, total);
+    for (size_t position = 0; position < std::size(kWriters); ++position) {
+        const GroupStep& step = kWriters[position];
+        Ui().ReportProgress(LoadString(ProgressTextOf(step.group)), static_cast<int>(position), total);
+        if (!WriteGroup(session, transfer, step, table, station)) return false;
+    }
+    Ui().ReportProgress(LoadString(kStrWritingParameters), static_cast<int>(std::size(kWriters)), total);
+    return WriteLock(session, station, table);
+}
+
+bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
+    if (!session.Document()) return session.ReportNoProject();
+    int running = 0;
+    if (!session.ReadRunState(station, running)) return false;
+    if (running != 0) {
+        Ui().ShowMessage(LoadString(kStrDriveRunning), MessageKind::Warning);
+        return false;
+    }
+    int mode = 0;
+    if (!session.ReadParam0000(station, mode)) return false;
+    session.State().controlMode = mode;
+    if (!withProgram && !Ui().AskYesNo(LoadString(kStrConfirmWrite), true)) return false;
+    if (WriteAllParameters(session, transfer, station)) return true;
+    Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+    return false;
+}
+
+bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRequest& request,
+                  const WriteHooks& hooks) {
+    DriveState& state = session.State();
+    state.unwrittenFrequencies.clear();
+    if (!session.Document() || !IdentifyDrive(session, request.station)) return false;
+    // The download asks to confirm the write; without one the parameter half asks.
+    const bool download = request.program && hooks.downloadLadder;
+    bool plcWasRunning = false;
+    if (download && !hooks.downloadLadder(request.station, plcWasRunning)) return false;
+    if (request.parameters && !WriteInvParameters(session, transfer, request.station, download)) return false;
+    if (plcWasRunning && !RestartPlc(session, request.station, hooks)) return false;
+    if (request.parameters) {
+        if (!WriteDirection(session, request.station)) return false;
+    } else if (request.program) {
+        Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
+    }
+    ReportUnwritten(state);
+    return true;
+}
+
+std::string UnwrittenFrequencyText(const std::vector<std::string>& codes) {
+    std::string text;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        text += codes[i];
+        if (i + 1 < codes.size()) text += ",";
+        if (i + 1 == kFirstUnwrittenLine) text += "\r\n";
+    }
+    return text;
+}

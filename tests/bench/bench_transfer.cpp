@@ -1,0 +1,168 @@
+// Read-all, write-all and an auto-refresh pass of a whole Q730 project against
+// the simulated drive, over TCP loopback and over a pseudo terminal: the number
+// of exchanges, the time of the whole operation and of each exchange, and the
+// share of the time spent outside the exchanges (building requests, converting
+// texts, scratch copies, committing to the project). The single exchange of
+// the foundation benchmark is measured the same way for comparison.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "q730/document/q730_doc.h"
+#include "q730/link/auto_refresh.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/param_transfer.h"
+#include "q730/link/read_all.h"
+#include "q730/link/write_all.h"
+#include "shared/modbus_frames.h"
+#include "shared/program_folder.h"
+#include "shared/string_table.h"
+#include "shared/transport_holder.h"
+#include "shared/ui_services.h"
+#include "tests/support/drive_sim_loader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The transport with a stopwatch around every exchange.
+class TimedTransport : public CTransportHolder {
+public:
+    using CTransportHolder::CommandSend;
+    int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                    uint32_t expectedLength) override {
+        const Clock::time_point start = Clock::now();
+        const int kind = CTransportHolder::CommandSend(request, requestLength, reply, expectedLength);
+        inside += Clock::now() - start;
+        ++exchanges;
+        return kind;
+    }
+    int64_t exchanges = 0;
+    Clock::duration inside{};
+};
+
+// Answers every question with yes and shows nothing.
+class QuietUi : public HeadlessUiServices {
+public:
+    void ShowMessage(const std::string&, MessageKind) override {}
+};
+
+// A project from the shipped PARAM.DAT linked to a drive that holds its factory values.
+struct Bench {
+    explicit Bench(bool pty) {
+        static const bool loaded = [] {
+            SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
+            return LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin");
+        }();
+        InstallUiServices(&ui);
+        document = std::make_unique<CQ730Doc>(state.frame);
+        session.SetDocument(document.get());
+        state.firmware = 1.51f;
+        LoadDriveSim(sim, *document, {1, 1510, 0x0400}, 0);
+        std::string port = "TCPIP";
+        if (pty) {
+            port = sim.StartPty();
+        } else {
+            transport.m_remoteAddress.sin_family = AF_INET;
+            transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
+            transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        }
+        linked = loaded && transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+        state.connected = true;
+        state.station = 1;
+    }
+    ~Bench() {
+        transport.Close();
+        sim.Stop();
+        InstallUiServices(nullptr);
+    }
+
+    drivesim::DriveSim sim;
+    TimedTransport transport;
+    DriveState state;
+    std::unique_ptr<CQ730Doc> document;
+    DriveSession session{transport, state};
+    CParamTransfer transfer{session};
+    QuietUi ui;
+    bool linked = false;
+};
+
+// Runs `operation` per iteration and reports exchanges, times and the share
+// of the time outside the exchanges.
+template <class Operation>
+void Measure(benchmark::State& state, Bench& bench, Operation operation) {
+    if (!bench.linked) {
+        state.SkipWithError("no link to the simulated drive");
+        return;
+    }
+    Clock::duration total{};
+    bench.transport.exchanges = 0;
+    bench.transport.inside = {};
+    int64_t runs = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool ok = operation();
+        total += Clock::now() - start;
+        ++runs;
+        if (!ok) {
+            state.SkipWithError(bench.state.lastError.c_str());
+            break;
+        }
+        if (runs % 64 == 0) {
+            state.PauseTiming();
+            bench.sim.ClearLog();
+            state.ResumeTiming();
+        }
+    }
+    if (runs == 0 || bench.transport.exchanges == 0) return;
+    const double totalUs = std::chrono::duration<double, std::micro>(total).count();
+    const double insideUs = std::chrono::duration<double, std::micro>(bench.transport.inside).count();
+    state.counters["exchanges"] = static_cast<double>(bench.transport.exchanges) / static_cast<double>(runs);
+    state.counters["total_us"] = totalUs / static_cast<double>(runs);
+    state.counters["per_exchange_us"] = totalUs / static_cast<double>(bench.transport.exchanges);
+    state.counters["in_exchange_us"] = insideUs / static_cast<double>(bench.transport.exchanges);
+    state.counters["overhead_pct"] = 100.0 * (totalUs - insideUs) / totalUs;
+}
+
+void BM_SingleExchange(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    uint8_t request[8];
+    uint8_t reply[5 + 2 * 10];
+    BuildReadRegistersFrame(1, 0x0100, 10, request);
+    Measure(state, bench, [&] { return bench.transport.CommandSend(request, 8, reply, sizeof reply) == 0; });
+}
+
+void BM_ReadAll(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    Measure(state, bench, [&] { return ReadFromDrive(bench.session, bench.transfer, {.station = 1}); });
+}
+
+void BM_WriteAll(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    Measure(state, bench, [&] { return WriteToDrive(bench.session, bench.transfer, {.station = 1}); });
+}
+
+// The worker's pass, on the benchmark's thread, into a scratch copy as the worker reads.
+void BM_AutoRefreshPass(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    Measure(state, bench, [&] {
+        std::vector<ParamGroup> scratch = bench.document->Groups();
+        bench.session.SetReadTarget(&scratch, 0);
+        const bool ok = PollOnce(bench.session, bench.transfer, 1);
+        bench.session.SetReadTarget(nullptr);
+        return ok;
+    });
+}
+
+// Argument 0: TCP loopback; 1: pseudo terminal.
+BENCHMARK(BM_SingleExchange)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime();
+BENCHMARK(BM_ReadAll)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAll)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoRefreshPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
