@@ -20,6 +20,10 @@ using drivesim::FaultKind;
 
 enum class Wire { Pty, Tcp };
 
+void PrintTo(Wire wire, std::ostream* out) {
+    *out << (wire == Wire::Pty ? "pty" : "tcp");
+}
+
 class ExchangeTest : public testing::TestWithParam<Wire> {
 protected:
     void SetUp() override {

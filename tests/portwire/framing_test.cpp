@@ -33,6 +33,10 @@ struct ProgressCase {
     ExchangeReason reason;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReplyProgressTest : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ReplyProgressTest, Decides) {

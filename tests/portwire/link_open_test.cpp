@@ -51,6 +51,10 @@ struct LineSettings {
     tcflag_t expected;  // CSIZE, PARENB, PARODD and CSTOPB bits
 };
 
+void PrintTo(const LineSettings& c, std::ostream* out) {
+    *out << c.baud << "-" << int(c.dataBits) << "-" << int(c.parity) << "-" << c.stopBits;
+}
+
 class LineSettingsTest : public testing::TestWithParam<LineSettings> {};
 
 TEST_P(LineSettingsTest, BecomeTerminalSettings) {
@@ -100,6 +104,10 @@ struct FailingOpen {
     uint32_t baud;
     const char* reasonContains;
 };
+
+void PrintTo(const FailingOpen& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FailingOpenTest : public testing::TestWithParam<FailingOpen> {};
 

@@ -116,6 +116,10 @@ struct AssignCase {
     int expected;
 };
 
+void PrintTo(const AssignCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AssignIpTest : public testing::TestWithParam<AssignCase> {};
 
 TEST_P(AssignIpTest, ModuleMustConfirm) {
