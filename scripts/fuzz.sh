@@ -7,7 +7,7 @@ build=${FERROWEN_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-recover=all"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DFERROWEN_FUZZ=ON -DFERROWEN_BENCH=OFF -DFERROWEN_FUZZ_SECONDS="$seconds" \
+    -DFERROWEN_FUZZ=ON -DFERROWEN_BENCH=OFF -DFERROWEN_GUI=OFF -DFERROWEN_FUZZ_SECONDS="$seconds" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" > "$build.configure.log" 2>&1 ||
     { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets

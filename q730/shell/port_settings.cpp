@@ -1,5 +1,6 @@
 #include "q730/shell/port_settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr size_t kMaxPortSettingsBytes = 64 * 1024;
+constexpr int kLastBaudIndex = 5;
 
 bool WriteText(const std::string& path, const std::string& text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -49,15 +51,24 @@ void ParsePortSettings(const std::string& text, PortSettings& settings) {
     std::string lines[4];
     for (std::string& line : lines) {
         if (!std::getline(in, line)) break;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == '\r') line.pop_back();
     }
     if (IsAcceptablePortName(lines[0])) settings.portName = lines[0];
-    settings.baudIndex = AtoiLike(lines[1]);
-    if (lines[2].size() == 3) {
-        const int v = AtoiLike(lines[2]);
-        settings.dataBitsIndex = v / 100;
-        settings.parityIndex = v % 100 / 10;
-        settings.stopBitsIndex = v % 10;
+    // The indexes select entries of the dialog's lists; one that no list has
+    // (a damaged file) leaves the setting as it was.
+    const int baud = AtoiLike(lines[1]);
+    if (baud >= 0 && baud <= kLastBaudIndex) settings.baudIndex = baud;
+    const std::string& format = lines[2];
+    if (format.size() == 3 &&
+        std::all_of(format.begin(), format.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const int dataBits = format[0] - '0';
+        const int parity = format[1] - '0';
+        const int stopBits = format[2] - '0';
+        if (dataBits <= 1 && parity <= 2 && stopBits <= 1) {
+            settings.dataBitsIndex = dataBits;
+            settings.parityIndex = parity;
+            settings.stopBitsIndex = stopBits;
+        }
     }
     settings.stationText = lines[3];
 }

@@ -20,9 +20,10 @@ inline constexpr const char* kPortSettingsFileName = "qcomfile.ini";
 // single digits, the station text; one a line, each ended by "\n".
 std::string FormatPortSettings(const PortSettings& settings);
 // Reads a file's text into the settings: the baud index as a number (no number
-// gives 0), the format line only when it is exactly 3 characters long (read
-// as a number v: v / 100, v / 10 % 10, v % 10), the station line whole. A port
-// line that is no acceptable port name leaves the port as it was.
+// gives 0), the format line only when it is exactly 3 digits (data bits,
+// parity, stop bits), the station line whole. A port line that is no
+// acceptable port name, a baud index outside 0..5 or a format digit outside
+// its list leaves that setting as it was.
 void ParsePortSettings(const std::string& text, PortSettings& settings);
 
 // Writes the file in the program folder, or in the user's private run-time

@@ -30,6 +30,8 @@ struct ParseCase {
     PortSettings expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
 class PortSettingsParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(PortSettingsParse, ReadsIntoTheSettings) {
@@ -50,13 +52,19 @@ TEST_P(PortSettingsParse, ReadsIntoTheSettings) {
 
 const ParseCase kParseCases[] = {
     {"Whole", "/dev/ttyS1\n5\n011\n1-3\n", {"/dev/ttyS1", 5, 0, 1, 1, "1-3"}},
-    {"FormatOneZeroTwo", "/dev/ttyS1\n3\n102\n1\n", {"/dev/ttyS1", 3, 1, 0, 2, "1"}},
+    {"FormatOneZeroOne", "/dev/ttyS1\n3\n101\n1\n", {"/dev/ttyS1", 3, 1, 0, 1, "1"}},
+    {"FormatStopDigitOutOfRange", "/dev/ttyS1\n3\n102\n1\n", {"/dev/ttyS1", 3, 1, 2, 0, "1"}},
     {"FormatTwoCharactersKept", "TCPIP\n3\n10\n1\n", {"TCPIP", 3, 1, 2, 0, "1"}},
     {"FormatFourCharactersKept", "TCPIP\n3\n1011\n1\n", {"TCPIP", 3, 1, 2, 0, "1"}},
     {"BaudNoNumber", "TCPIP\nfast\n011\n\n", {"TCPIP", 0, 0, 1, 1, ""}},
     {"MissingLines", "TCPIP\n2\n", {"TCPIP", 2, 1, 2, 0, ""}},
     {"ForeignPortKept", "/etc/shadow\n2\n011\n4\n", {"TCPIP", 2, 0, 1, 1, "4"}},
     {"CrLf", "/dev/ttyS2\r\n1\r\n011\r\n7\r\n", {"/dev/ttyS2", 1, 0, 1, 1, "7"}},
+    // Indexes that no list of the dialog has leave their settings as they were.
+    {"BaudOutOfRange", "TCPIP\n9\n011\n1\n", {"TCPIP", 3, 0, 1, 1, "1"}},
+    {"NegativeBaud", "TCPIP\n-1\n011\n1\n", {"TCPIP", 3, 0, 1, 1, "1"}},
+    {"FormatDigitOutOfRange", "TCPIP\n3\n031\n1\n", {"TCPIP", 3, 1, 2, 0, "1"}},
+    {"FormatWithSign", "TCPIP\n3\n-7\v\n1\n", {"TCPIP", 3, 1, 2, 0, "1"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortSettingsParse, ::testing::ValuesIn(kParseCases),

@@ -1,0 +1,23 @@
+// The port-settings file and the model list file on any text: no crash, and
+// port settings that were read write back to text that reads the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "q730/document/model_list_file.h"
+#include "q730/shell/port_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    PortSettings settings;
+    ParsePortSettings(text, settings);
+    PortSettings again;
+    ParsePortSettings(FormatPortSettings(settings), again);
+    if (FormatPortSettings(again) != FormatPortSettings(settings)) std::abort();
+
+    std::istringstream in(text);
+    (void)ParseModelList(in);
+    return 0;
+}
