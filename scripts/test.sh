@@ -2,7 +2,7 @@
 # Installs what is needed, builds, and runs the whole test suite headless:
 # unit, integration (simulated drive over a pseudo terminal and TCP on
 # 127.0.0.1), GUI tests under a private Xvfb, benchmark smoke runs; then the
-# headless tests again under the address and undefined-behaviour sanitizers,
+# headless tests again under the address, undefined-behaviour and thread sanitizers,
 # and the fuzz targets for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
