@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "document_test_base.h"
 #include "project_fixture.h"
 #include "q730/document/document_strings.h"
 #include "shared/string_table.h"
@@ -35,15 +36,8 @@ TEST(SplitInitialLine, CutsKeyAndValues) {
     }
 }
 
-class InitialValuesTest : public ::testing::Test {
+class InitialValuesTest : public DocumentTestBase {
 protected:
-    void SetUp() override {
-        LoadDocumentStrings();
-        InstallUiServices(&ui);
-        doc = std::make_unique<CQ730Doc>(frame);
-    }
-    void TearDown() override { InstallUiServices(nullptr); }
-
     bool Load(const std::string& text) {
         std::istringstream in(text);
         return doc->LoadInitialParamsFrom(in);
@@ -67,11 +61,6 @@ protected:
         }
         return values;
     }
-
-    HeadlessUiServices ui;
-    FixtureFolder folder;
-    ProjectFrameState frame;
-    std::unique_ptr<CQ730Doc> doc;
 };
 
 TEST_F(InitialValuesTest, RecordsFeedTheirTargetParameters) {

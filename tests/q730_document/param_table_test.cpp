@@ -2,30 +2,19 @@
 
 #include <sstream>
 
+#include "document_test_base.h"
 #include "project_fixture.h"
 #include "q730/document/document_strings.h"
 #include "shared/string_table.h"
 
 namespace {
 
-class ParamTableTest : public ::testing::Test {
+class ParamTableTest : public DocumentTestBase {
 protected:
-    void SetUp() override {
-        LoadDocumentStrings();
-        InstallUiServices(&ui);
-        doc = std::make_unique<CQ730Doc>(frame);
-    }
-    void TearDown() override { InstallUiServices(nullptr); }
-
     bool Load(const std::string& text) {
         std::istringstream in(text);
         return doc->LoadParamTableFrom(in);
     }
-
-    HeadlessUiServices ui;
-    FixtureFolder folder;
-    ProjectFrameState frame;
-    std::unique_ptr<CQ730Doc> doc;
 };
 
 struct EntryCase {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document_test_base.h"
 #include "project_fixture.h"
 #include "q730/ladder/byte_stream.h"
 
@@ -20,15 +21,8 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class ProjectTestBase : public ::testing::Test {
+class ProjectTestBase : public DocumentTestBase {
 protected:
-    void SetUp() override {
-        LoadDocumentStrings();
-        InstallUiServices(&ui);
-        doc = std::make_unique<CQ730Doc>(frame);
-    }
-    void TearDown() override { InstallUiServices(nullptr); }
-
     // A file of an older version: the program block of a new project, then the
     // given group values and, from version 2 on, the trend-curve block.
     std::vector<uint8_t> OldProjectFile(int version, const std::vector<std::vector<std::string>>& groups) {
@@ -59,9 +53,4 @@ protected:
         bytes[0] = static_cast<uint8_t>(version);
         return bytes;
     }
-
-    HeadlessUiServices ui;
-    FixtureFolder folder;
-    ProjectFrameState frame;
-    std::unique_ptr<CQ730Doc> doc;
 };
