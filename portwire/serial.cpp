@@ -87,7 +87,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         result = Result(ErrTypeComm, ExchangeReason::BadRequest);
         return result.errType;
     }
-    const int64_t timeoutNs = int64_t{m_replyTimeoutMs} * 1'000'000;
+    const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
     if (!m_link->Purge() ||
         !m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {

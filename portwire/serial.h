@@ -8,6 +8,7 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<LinkBackend> m_link;
     std::string m_portName;
     std::string m_lastOpenError;
-    uint32_t m_replyTimeoutMs = 1000;
-    uint32_t m_connectTimeoutMs = 3000;
+    // Settings that another thread may change while an exchange runs.
+    std::atomic<uint32_t> m_replyTimeoutMs{1000};
+    std::atomic<uint32_t> m_connectTimeoutMs{3000};
 };
