@@ -7,9 +7,9 @@
 
 #include "q730/document/document_strings.h"
 #include "q730/document/q730_doc.h"
-#include "q730/document/text_lines.h"
-#include "shared/string_table.h"
-#include "shared/ui_services.h"
+#include "shared/base/text_lines.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 

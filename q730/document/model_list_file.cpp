@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "q730/document/document_strings.h"
-#include "shared/string_table.h"
+#include "shared/base/string_table.h"
 
 namespace {
 

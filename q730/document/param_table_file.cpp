@@ -7,7 +7,7 @@
 
 #include "q730/document/document_strings.h"
 #include "q730/document/q730_doc.h"
-#include "q730/document/text_lines.h"
+#include "shared/base/text_lines.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <array>
 #include <optional>
 
-#include "q730/document/atomic_file.h"
+#include "shared/base/atomic_file.h"
 #include "q730/document/document_strings.h"
 #include "q730/document/project_versions.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/byte_stream.h"
 #include "q730/ladder/function_blocks.h"
-#include "shared/param_codes.h"
-#include "shared/program_folder.h"
-#include "shared/string_table.h"
-#include "shared/ui_services.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "q730/document/document_strings.h"
-#include "shared/program_folder.h"
-#include "shared/string_table.h"
-#include "shared/ui_services.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 
 void ProjectFrameState::InitTrendSettings() {
     for (TrendCurveSetting& curve : trendCurves) {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "q730/ladder/byte_stream.h"
-#include "shared/modbus_frames.h"
+#include "shared/base/hex_digits.h"
 
 namespace {
 

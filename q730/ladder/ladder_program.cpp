@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "q730/ladder/function_blocks.h"
-#include "shared/modbus_frames.h"
+#include "shared/base/hex_digits.h"
 
 ElementKind ElementKindFromLetter(char letter) {
     static constexpr char kLetters[] = "IQMTCGFiqmtcgf";

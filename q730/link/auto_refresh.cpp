@@ -11,7 +11,7 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
-#include "shared/ui_services.h"
+#include "shared/base/ui_services.h"
 
 struct AutoRefresh::Pass {
     int generation = 0;

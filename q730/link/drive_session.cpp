@@ -7,13 +7,13 @@
 
 #include "portwire/serial.h"
 #include "q730/document/q730_doc.h"
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/link_strings.h"
-#include "shared/modbus_exceptions.h"
-#include "shared/modbus_frames.h"
-#include "shared/param_codes.h"
-#include "shared/string_table.h"
-#include "shared/ui_services.h"
+#include "shared/link/modbus_exceptions.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Transfer tables of groups 00 (basic), 01 (V/F) and 02 (motor).
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/value_forms.h"
-#include "shared/string_table.h"
+#include "shared/base/string_table.h"
 
 using namespace forms;
 

@@ -2,7 +2,7 @@
 // (communication) and 10 (PID control).
 #include <array>
 
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"

@@ -1,11 +1,11 @@
 // Transfer tables of groups 11 (auxiliary functions), 12 (display and
 // monitor) and 13 (maintenance), and the group 13 page's own write.
 #include "q730/document/param_types.h"
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
-#include "shared/param_codes.h"
+#include "shared/base/param_codes.h"
 
 using namespace forms;
 

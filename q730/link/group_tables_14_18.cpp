@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/transfer_engine.h"

@@ -1,6 +1,6 @@
 // Transfer tables of groups 20 (speed control), 21 (torque limits), 22 (PM
 // motor), 23 (pump and HVAC) and 24 (pump card and relays).
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"

@@ -1,6 +1,13 @@
 // Numbers of the texts that the drive link shows (resource bundle strings).
 #pragma once
 
+#include "q730/document/document_strings.h"
+#include "shared/link/station_list.h"
+
+// Station lists of the Q730: stations 1 to 32, refused with the document's texts.
+inline constexpr StationListRules kStationListRules{32, kStrStationTooHigh, kStrStationRangeDescending,
+                                                   kStrStationRepeated};
+
 // Reply checks: communication error, CRC error, time-out.
 inline constexpr int kStrCommError = 61586;
 inline constexpr int kStrCrcError = 61587;

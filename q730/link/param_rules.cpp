@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "q730/document/q730_doc.h"
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
-#include "shared/param_codes.h"
-#include "shared/string_table.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
 
 namespace {
 

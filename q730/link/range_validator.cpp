@@ -2,12 +2,12 @@
 
 #include <limits>
 
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
-#include "shared/param_codes.h"
-#include "shared/string_table.h"
-#include "shared/ui_services.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
-#include "shared/param_codes.h"
-#include "shared/string_table.h"
-#include "shared/ui_services.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "q730/link/value_forms.h"
 
-#include "q730/link/decimal_text.h"
+#include "shared/base/decimal_text.h"
 #include "q730/link/drive_texts.h"
-#include "shared/param_codes.h"
+#include "shared/base/param_codes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "q730/shell/command_table.h"
 
-#include "shared/string_table.h"
+#include "shared/base/string_table.h"
 
 namespace {
 

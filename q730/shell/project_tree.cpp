@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "q730/shell/shell_strings.h"
-#include "shared/string_table.h"
+#include "shared/base/string_table.h"
 
 std::vector<ProjectTreeItem> ProjectTreeItems() {
     std::vector<ProjectTreeItem> items{

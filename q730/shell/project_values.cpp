@@ -2,7 +2,7 @@
 
 #include "q730/document/model_table.h"
 #include "q730/document/q730_doc.h"
-#include "shared/param_codes.h"
+#include "shared/base/param_codes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "q730/document/station_list.h"
+#include "shared/link/station_list.h"
 
 // Current group shown: every group, or the ladder program; 0 to 23 is one group.
 inline constexpr int kAllGroups = -1;

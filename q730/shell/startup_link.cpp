@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "shared/modbus_frames.h"
+#include "shared/link/modbus_frames.h"
 
 namespace {
 

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "q730/shell/port_settings.h"
-#include "shared/handover_file.h"
+#include "shared/base/port_settings.h"
+#include "shared/base/handover_file.h"
+
+// The file of the connection dialog's settings, beside the program.
+inline constexpr const char* kPortSettingsFileName = "qcomfile.ini";
 
 // The arguments of CSerial::InitComm for a handed link.
 struct LinkOpenArguments {

@@ -6,8 +6,8 @@
 #include <modbus/modbus.h>
 
 #include "drivesim/drive_sim.h"
-#include "shared/modbus_frames.h"
-#include "shared/transport_holder.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
 
 namespace {
 

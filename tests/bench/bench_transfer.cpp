@@ -19,12 +19,12 @@
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
 #include "q730/link/write_all.h"
-#include "shared/modbus_frames.h"
-#include "shared/program_folder.h"
-#include "shared/string_table.h"
-#include "shared/transport_holder.h"
-#include "shared/ui_services.h"
-#include "tests/support/drive_sim_loader.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/string_table.h"
+#include "shared/link/transport_holder.h"
+#include "shared/base/ui_services.h"
+#include "support/drive_sim_loader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 # Load and save of a full Q730 project (every group filled, a full ladder program).
 ferrowen_add_benchmark(bench_project_file
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_project_file.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730_document/project_fixture.cpp
+            ${PROJECT_SOURCE_DIR}/tests/q730/document/project_fixture.cpp
     LIBS q730_document)
-target_include_directories(bench_project_file PRIVATE ${PROJECT_SOURCE_DIR}/tests/q730_document)
+target_include_directories(bench_project_file PRIVATE ${PROJECT_SOURCE_DIR}/tests/q730/document)

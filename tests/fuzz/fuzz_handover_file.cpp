@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shared/handover_file.h"
+#include "shared/base/handover_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string problem;

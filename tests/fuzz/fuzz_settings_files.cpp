@@ -7,7 +7,7 @@
 #include <string>
 
 #include "q730/document/model_list_file.h"
-#include "q730/shell/port_settings.h"
+#include "shared/base/port_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include "drivesim/drive_sim.h"
 #include "portwire/framing.h"
 #include "portwire/serial.h"
-#include "shared/modbus_frames.h"
+#include "shared/link/modbus_frames.h"
 #include "support/loopback.h"
 
 namespace {

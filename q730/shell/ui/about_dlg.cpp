@@ -2,7 +2,7 @@
 
 #include <wx/xrc/xmlres.h>
 
-#include "q730/shell/ui/hyperlink.h"
+#include "shared/ui/hyperlink.h"
 
 CAboutDlg::CAboutDlg(wxWindow* parent) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);

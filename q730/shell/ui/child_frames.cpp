@@ -7,7 +7,7 @@
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/shell/ui/wx_text.h"
+#include "shared/ui/wx_text.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CChildFrame, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(CParameterView, wxView);

@@ -12,14 +12,15 @@
 
 #include "q730/shell/project_values.h"
 #include "q730/shell/shell_strings.h"
+#include "q730/shell/startup_link.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/shell/ui/resource_bundle.h"
-#include "q730/shell/ui/wx_text.h"
-#include "q730/shell/ui/wx_ui_services.h"
-#include "shared/program_folder.h"
-#include "shared/ui_services.h"
+#include "q730/shell/ui/shell_bundle.h"
+#include "shared/ui/wx_text.h"
+#include "shared/ui/wx_ui_services.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int CConfiguratorApp::OnExit() {
 
 bool CConfiguratorApp::LoadBundle() {
     std::string error;
-    if (LoadResourceBundle(BundleFolder(), &error)) return true;
+    if (LoadShellBundle(BundleFolder(), &error)) return true;
     // No window can say it: the windows come from the bundle.
     std::fprintf(stderr, "M7-H4100 Ferrowen: cannot start: %s\n", error.c_str());
     return false;
@@ -174,9 +175,9 @@ void CConfiguratorApp::OnMruFile(int index) {
 }
 
 void CConfiguratorApp::SavePortSettings() {
-    ::SavePortSettings(m_linkSettings);
+    ::SavePortSettings(m_linkSettings, kPortSettingsFileName);
 }
 
 void CConfiguratorApp::LoadPortSettings() {
-    ::LoadPortSettings(m_linkSettings);
+    ::LoadPortSettings(m_linkSettings, kPortSettingsFileName);
 }

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "q730/shell/port_settings.h"
-#include "q730/shell/recent_files.h"
-#include "shared/handover_file.h"
-#include "shared/transport_holder.h"
+#include "shared/base/port_settings.h"
+#include "shared/base/recent_files.h"
+#include "shared/base/handover_file.h"
+#include "shared/link/transport_holder.h"
 
 class CMainFrame;
 class CProjectChildFrame;

@@ -9,10 +9,10 @@
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
-#include "q730/shell/ui/message_dialogs.h"
+#include "shared/ui/message_dialogs.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/shell/ui/wx_text.h"
-#include "shared/program_folder.h"
+#include "shared/ui/wx_text.h"
+#include "shared/base/program_folder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "q730/shell/ui/configurator_app.h"
-#include "shared/program_folder.h"
+#include "shared/base/program_folder.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CConfiguratorApp);
 

@@ -11,11 +11,11 @@
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
-#include "q730/shell/ui/message_dialogs.h"
+#include "shared/ui/message_dialogs.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/shell/ui/url_opener.h"
-#include "q730/shell/ui/wx_text.h"
-#include "shared/program_folder.h"
+#include "shared/ui/url_opener.h"
+#include "shared/ui/wx_text.h"
+#include "shared/base/program_folder.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, CSerial& transport)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, BundleText(kStrMainTitle), wxDefaultPosition,

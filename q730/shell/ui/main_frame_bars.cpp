@@ -13,9 +13,9 @@
 #include "q730/shell/status_panes.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
-#include "q730/shell/ui/project_bar.h"
-#include "q730/shell/ui/resource_bundle.h"
-#include "q730/shell/ui/wx_text.h"
+#include "shared/ui/project_bar.h"
+#include "shared/ui/resource_bundle.h"
+#include "shared/ui/wx_text.h"
 
 namespace {
 

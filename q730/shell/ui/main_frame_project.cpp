@@ -17,8 +17,8 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/shell/ui/wx_text.h"
-#include "shared/program_folder.h"
+#include "shared/ui/wx_text.h"
+#include "shared/base/program_folder.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/main_frame.h"
-#include "q730/shell/ui/project_bar.h"
+#include "shared/ui/project_bar.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/shell/ui/wx_text.h"
+#include "shared/ui/wx_text.h"
 
 CPlcView* CMainFrame::GetPlcView() const {
     return m_pPlcFrame ? static_cast<CPlcView*>(m_pPlcFrame->GetView()) : nullptr;

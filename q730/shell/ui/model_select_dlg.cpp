@@ -3,8 +3,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include "q730/document/model_list_file.h"
-#include "q730/shell/ui/wx_text.h"
-#include "shared/program_folder.h"
+#include "shared/ui/wx_text.h"
+#include "shared/base/program_folder.h"
 
 CModelSelectDlg::CModelSelectDlg(wxWindow* parent) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);

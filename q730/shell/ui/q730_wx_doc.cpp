@@ -1,7 +1,7 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 
 #include "q730/shell/shell_strings.h"
-#include "q730/shell/ui/wx_text.h"
+#include "shared/ui/wx_text.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CQ730WxDoc, wxDocument);
 

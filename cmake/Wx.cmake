@@ -1,0 +1,11 @@
+# wx's compile and link settings as one target for every wx library and GUI
+# test. The wx headers are system headers: their own warnings are not ours.
+if(FERROWEN_GUI)
+    find_package(wxWidgets REQUIRED COMPONENTS core base aui xrc html adv xml)
+    add_library(ferrowen_wx INTERFACE)
+    target_include_directories(ferrowen_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+    target_compile_definitions(ferrowen_wx INTERFACE ${wxWidgets_DEFINITIONS}
+        $<$<CONFIG:Debug>:${wxWidgets_DEFINITIONS_DEBUG}>)
+    target_compile_options(ferrowen_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+    target_link_libraries(ferrowen_wx INTERFACE ${wxWidgets_LIBRARIES})
+endif()

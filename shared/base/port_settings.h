@@ -1,0 +1,37 @@
+// The link settings of a connection dialog and their file (the Q730's
+// qcomfile.ini, the launcher's comfile.ini): the port, the line format as list
+// indexes, and the station list as typed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PortSettings {
+    // A device path such as /dev/ttyUSB0, or "TCPIP"; empty until one is chosen.
+    std::string portName;
+    int baudIndex = 3;      // 0..5: 1200, 2400, 4800, 9600, 19200, 38400
+    int dataBitsIndex = 1;  // 0: 7 bits, 1: 8 bits
+    int parityIndex = 2;    // 0 even, 1 odd, 2 none
+    int stopBitsIndex = 0;  // 0: one, 1: two
+    std::string stationText;
+};
+
+// The file's text: the port name, the baud index, the three format indexes as
+// single digits, the station text; one a line, each ended by "\n".
+std::string FormatPortSettings(const PortSettings& settings);
+// Reads a file's text into the settings: the baud index as a number (no number
+// gives 0), the format line only when it is exactly 3 digits (data bits,
+// parity, stop bits), the station line whole. A port line that is no
+// acceptable port name, a baud index outside 0..5 or a format digit outside
+// its list leaves that setting as it was.
+void ParsePortSettings(const std::string& text, PortSettings& settings);
+
+// Where a settings file of that name is kept, in the order tried: the program
+// folder, then the user's private run-time folder (when there is one).
+std::vector<std::string> PortSettingsFilePaths(const std::string& fileName);
+
+// Writes the file at the first of those places that takes it. False when none does.
+bool SavePortSettings(const PortSettings& settings, const std::string& fileName);
+// Reads the file from the first of those places where it opens. False, with
+// the settings unchanged, when it opens in none.
+bool LoadPortSettings(PortSettings& settings, const std::string& fileName);

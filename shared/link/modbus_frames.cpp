@@ -1,0 +1,50 @@
+#include "shared/link/modbus_frames.h"
+
+#include <stdexcept>
+
+namespace {
+
+uint16_t BuildSixByteFrame(uint8_t station, uint8_t function, uint16_t reg, uint16_t word, uint8_t out[8]) {
+    out[0] = station;
+    out[1] = function;
+    out[2] = static_cast<uint8_t>(reg >> 8);
+    out[3] = static_cast<uint8_t>(reg & 0xFF);
+    out[4] = static_cast<uint8_t>(word >> 8);
+    out[5] = static_cast<uint8_t>(word & 0xFF);
+    const uint16_t crc = ModbusCrc16(6, out);
+    out[6] = static_cast<uint8_t>(crc & 0xFF);
+    out[7] = static_cast<uint8_t>(crc >> 8);
+    return crc;
+}
+
+}  // namespace
+
+uint16_t BuildReadRegistersFrame(uint8_t station, uint16_t firstRegister, uint16_t count, uint8_t out[8]) {
+    return BuildSixByteFrame(station, 0x03, firstRegister, count, out);
+}
+
+uint16_t BuildWriteRegisterFrame(uint8_t station, uint16_t reg, uint16_t value, uint8_t out[8]) {
+    return BuildSixByteFrame(station, 0x06, reg, value, out);
+}
+
+std::vector<uint8_t> BuildWriteRegistersFrame(uint8_t station, uint16_t firstRegister,
+                                              std::span<const uint16_t> values) {
+    if (values.empty() || values.size() > kMaxWriteRegisters)
+        throw std::invalid_argument("a 0x10 request carries 1 to 123 registers");
+    const auto count = static_cast<uint16_t>(values.size());
+    std::vector<uint8_t> frame{station,
+                               0x10,
+                               static_cast<uint8_t>(firstRegister >> 8),
+                               static_cast<uint8_t>(firstRegister & 0xFF),
+                               static_cast<uint8_t>(count >> 8),
+                               static_cast<uint8_t>(count & 0xFF),
+                               static_cast<uint8_t>(count * 2)};
+    for (uint16_t value : values) {
+        frame.push_back(static_cast<uint8_t>(value >> 8));
+        frame.push_back(static_cast<uint8_t>(value & 0xFF));
+    }
+    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(frame.size()), frame.data());
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+    return frame;
+}

@@ -1,0 +1,23 @@
+// Builders of Modbus RTU requests: the 8-byte reads and single writes, and
+// the write of several registers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "portwire/framing.h"  // ModbusCrc16
+
+// Function 0x03 request of `count` registers from `firstRegister`. Returns the CRC it appended.
+uint16_t BuildReadRegistersFrame(uint8_t station, uint16_t firstRegister, uint16_t count, uint8_t out[8]);
+// Function 0x06 request writing `value` to `reg`. Returns the CRC it appended.
+uint16_t BuildWriteRegisterFrame(uint8_t station, uint16_t reg, uint16_t value, uint8_t out[8]);
+
+// The most registers one function 0x10 request may carry.
+inline constexpr size_t kMaxWriteRegisters = 123;
+// Function 0x10 request writing values to firstRegister, firstRegister + 1, ...
+// The whole frame, CRC included. 1 to kMaxWriteRegisters values, else
+// std::invalid_argument.
+std::vector<uint8_t> BuildWriteRegistersFrame(uint8_t station, uint16_t firstRegister,
+                                              std::span<const uint16_t> values);

@@ -1,0 +1,24 @@
+// The stations of a link, typed as a list such as "1,3,5-12".
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Station numbers in the order typed; each given once.
+using StationList = std::vector<int>;
+
+// What a program allows and the numbers of the texts that say why a list is
+// refused.
+struct StationListRules {
+    int maxStation = 32;
+    int tooHighText = 0;          // a station above the highest, or a number too long
+    int rangeDescendingText = 0;  // a range such as "5-3"
+    int repeatedText = 0;         // a station given twice
+};
+
+// Appends the stations of a text to the list. 0 on success; on the first
+// fault the list is emptied (also of what it held before) and the result is
+// the number of the text that says why (one of the rules' texts).
+// *errorText, when given, receives that text.
+int ParseStationList(const std::string& text, StationList& stations, const StationListRules& rules,
+                     std::string* errorText = nullptr);

@@ -1,0 +1,44 @@
+#include "shared/link/transport_holder.h"
+
+#include <arpa/inet.h>
+
+#include <chrono>
+#include <thread>
+
+#include "portwire/framing.h"
+
+namespace {
+constexpr uint32_t kLongestRead = 160;
+}
+
+CTransportHolder::CTransportHolder() {
+    m_searchSettings.target = {};
+    m_searchSettings.target.sin_family = AF_INET;
+    m_searchSettings.target.sin_port = htons(30718);
+    m_searchSettings.target.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+}
+
+CTransportHolder::~CTransportHolder() = default;
+
+uint32_t CTransportHolder::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, void* overlapped,
+                                uint32_t timeoutMs) {
+    if (count > kLongestRead) {
+        PurgeInput();
+        return 0;
+    }
+    return CSerial::Read(buffer, count, countRead, overlapped, timeoutMs);
+}
+
+bool CTransportHolder::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
+    return FrameCrcMatches(bytes, length);
+}
+
+uint16_t CTransportHolder::ModbusCrc16(uint32_t length, const uint8_t* bytes) const {
+    return ::ModbusCrc16(length, bytes);
+}
+
+int CTransportHolder::SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                                uint32_t expectedLength) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return CommandSend(request, requestLength, reply, expectedLength);
+}

@@ -1,0 +1,142 @@
+#include "shared/ui/message_dialogs.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+
+#include "shared/base/message_layout.h"
+
+namespace {
+
+// The fixed-pitch font in which both dialogs measure and paint their text.
+wxFont MessageFont() {
+    return wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
+}
+
+LayoutRect ToLayout(const wxRect& r) {
+    return {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+}
+
+wxRect FromLayout(const LayoutRect& r) {
+    return wxRect(r.left, r.top, r.Width(), r.Height());
+}
+
+TextSize MeasureText(wxWindow* window, const wxString& text) {
+    wxClientDC dc(window);
+    dc.SetFont(MessageFont());
+    wxCoord width = 0, height = 0;
+    dc.GetMultiLineTextExtent(text, &width, &height);
+    return {width, height};
+}
+
+void PaintText(wxWindow* window, const wxString& text, const wxRect& where) {
+    wxPaintDC dc(window);
+    dc.SetFont(MessageFont());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    // The dialog's own face colour, so that the text sits on the dialog unframed.
+    dc.SetTextBackground(window->GetBackgroundColour());
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    dc.SetClippingRegion(where);
+    dc.DrawText(text, where.GetTopLeft());
+}
+
+void ApplyLayout(wxWindow* dialog, const MessageLayout& layout, std::initializer_list<wxWindow*> buttons) {
+    dialog->SetSize(FromLayout(layout.window));
+    size_t i = 0;
+    for (wxWindow* button : buttons) {
+        if (button) button->Move(FromLayout(layout.buttons.at(i)).GetTopLeft());
+        ++i;
+    }
+}
+
+// The dialogs place their buttons themselves: a window with one child would
+// otherwise stretch it over the whole dialog when the dialog is resized.
+void KeepButtonsPlaced(wxDialog* dialog) {
+    dialog->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+}
+
+}  // namespace
+
+CErrorDlg::CErrorDlg(wxWindow* parent) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    m_btnClose = FindWindow(wxID_CANCEL);
+    KeepButtonsPlaced(this);
+    Bind(wxEVT_INIT_DIALOG, &CErrorDlg::OnInitDialog, this);
+    Bind(wxEVT_PAINT, &CErrorDlg::OnPaint, this);
+}
+
+void CErrorDlg::OnInitDialog(wxInitDialogEvent& event) {
+    event.Skip();
+    if (!m_strCaption.empty()) SetTitle(m_strCaption);
+    if (!m_btnClose) return;
+    const MessageLayout layout =
+        LayoutErrorDialog(ToLayout(GetScreenRect()), ToLayout(GetClientRect()),
+                          ToLayout(m_btnClose->GetScreenRect()), MeasureText(this, m_strText));
+    ApplyLayout(this, layout, {m_btnClose});
+    m_rcText = FromLayout(layout.text);
+}
+
+void CErrorDlg::OnPaint(wxPaintEvent&) {
+    PaintText(this, m_strText, m_rcText);
+}
+
+CMessageDlg::CMessageDlg(wxWindow* parent) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    m_btnYes = FindWindow(wxID_OK);
+    m_btnNo = FindWindow(wxID_CANCEL);
+    KeepButtonsPlaced(this);
+    Bind(wxEVT_INIT_DIALOG, &CMessageDlg::OnInitDialog, this);
+    Bind(wxEVT_PAINT, &CMessageDlg::OnPaint, this);
+}
+
+void CMessageDlg::SetNoDefault() {
+    if (auto* no = wxDynamicCast(m_btnNo, wxButton)) no->SetDefault();
+}
+
+void CMessageDlg::OnInitDialog(wxInitDialogEvent& event) {
+    event.Skip();
+    if (!m_btnYes || !m_btnNo) return;
+    const MessageLayout layout = LayoutQuestionDialog(
+        ToLayout(GetScreenRect()), ToLayout(GetClientRect()), ToLayout(m_btnYes->GetScreenRect()),
+        ToLayout(m_btnNo->GetScreenRect()), MeasureText(this, m_strText));
+    ApplyLayout(this, layout, {m_btnYes, m_btnNo});
+    m_rcText = FromLayout(layout.text);
+}
+
+void CMessageDlg::OnPaint(wxPaintEvent&) {
+    PaintText(this, m_strText, m_rcText);
+}
+
+CProgressDlg::CProgressDlg(wxWindow* parent) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    m_text = XRCCTRL(*this, kTextControl, wxStaticText);
+    m_ctlProgress = XRCCTRL(*this, kBarControl, wxGauge);
+    Hide();
+}
+
+void CProgressDlg::PlaceIn(const wxSize& client) {
+    Move(client.GetWidth() / 3, client.GetHeight() - client.GetHeight() / 5);
+}
+
+void CProgressDlg::ShowStep() {
+    if (IsShown()) return;
+    Show();
+    SetFocus();
+}
+
+void CProgressDlg::SetRange(int steps) {
+    if (m_ctlProgress) m_ctlProgress->SetRange(steps > 0 ? steps : 1);
+}
+
+void CProgressDlg::SetPosition(int step) {
+    if (m_ctlProgress) m_ctlProgress->SetValue(std::clamp(step, 0, m_ctlProgress->GetRange()));
+}
+
+void CProgressDlg::UpdateText() {
+    if (m_text) m_text->SetLabel(m_strText);
+    // The transfers run on this thread: paint now rather than after them.
+    Update();
+}

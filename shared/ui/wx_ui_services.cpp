@@ -1,0 +1,83 @@
+#include "shared/ui/wx_ui_services.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/thread.h>
+
+#include <future>
+
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+
+namespace {
+
+// Runs work on the user-interface thread and waits for its result.
+template <class Result>
+Result OnUiThread(std::function<Result()> work) {
+    if (wxIsMainThread() || !wxTheApp) return work();
+    std::promise<Result> done;
+    std::future<Result> result = done.get_future();
+    wxTheApp->CallAfter([&work, &done] { done.set_value(work()); });
+    return result.get();
+}
+
+long IconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Warning:
+            return wxICON_WARNING;
+        case MessageKind::Error:
+            return wxICON_ERROR;
+        default:
+            return wxICON_INFORMATION;
+    }
+}
+
+}  // namespace
+
+void WxUiServices::ShowMessage(const std::string& text, MessageKind kind) {
+    OnUiThread<bool>([&text, kind] {
+        if (kind == MessageKind::Error) {
+            CErrorDlg dlg;
+            dlg.m_strText = Wx(text);
+            dlg.DoModal();
+        } else {
+            wxMessageBox(Wx(text), wxMessageBoxCaptionStr, wxOK | IconOf(kind), wxTheApp->GetTopWindow());
+        }
+        return true;
+    });
+}
+
+bool WxUiServices::AskYesNo(const std::string& text, bool defaultYes) {
+    return OnUiThread<bool>([&text, defaultYes] {
+        CMessageDlg dlg;
+        dlg.m_strText = Wx(text);
+        if (!defaultYes) dlg.SetNoDefault();
+        return dlg.DoModal() == wxID_OK;
+    });
+}
+
+void WxUiServices::ReportProgress(const std::string& text, int position, int total) {
+    OnUiThread<bool>([this, &text, position, total] {
+        CProgressDlg* dlg = m_progress ? m_progress() : nullptr;
+        if (!dlg) return false;
+        if (position < 0) {
+            dlg->Hide();
+            return true;
+        }
+        dlg->ShowStep();
+        dlg->SetRange(total);
+        dlg->SetPosition(position);
+        dlg->m_strText = Wx(text);
+        dlg->UpdateText();
+        if (position >= total) dlg->Hide();
+        return true;
+    });
+}
+
+void WxUiServices::RunOnUiThread(std::function<void()> work) {
+    if (wxIsMainThread() || !wxTheApp) {
+        work();
+        return;
+    }
+    wxTheApp->CallAfter(std::move(work));
+}

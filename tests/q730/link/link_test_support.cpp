@@ -1,0 +1,205 @@
+#include "link_test_support.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+
+#include "q730/link/write_table.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/string_table.h"
+
+void LoadLinkStrings() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const std::string folder = FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/";
+        for (const char* file : {"strings.txt", "strings-link.txt"}) {
+            std::string error;
+            if (!LoadStringTable(folder + file, &error)) ADD_FAILURE() << file << ": " << error;
+        }
+    });
+}
+
+void UseShippedDataFolder() {
+    SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
+}
+
+uint16_t FirmwareWordOf(float firmware) {
+    return static_cast<uint16_t>(std::lround(static_cast<double>(firmware) * 1000.0));
+}
+
+LinkedDrive::LinkedDrive(const DriveSetup& setup) {
+    LoadLinkStrings();
+    UseShippedDataFolder();
+    InstallUiServices(&ui);
+    document = std::make_unique<CQ730Doc>(state.frame);
+    document->SetModelVariant(setup.variant);
+    session.SetDocument(document.get());
+    state.firmware = setup.firmware;
+    state.controlMode = setup.controlMode;
+    state.frame.modelCode = setup.modelCode;
+
+    const DriveIdentity identity{setup.modelCode, FirmwareWordOf(setup.firmware),
+                                 static_cast<uint16_t>(setup.variant == 1 ? 0x0420 : 0x0400)};
+    const std::vector<std::string> unconverted = LoadDriveSim(sim, *document, identity, setup.controlMode);
+    transport.SetReplyTimeout(150);
+    std::string port = "TCPIP";
+    if (setup.pty) {
+        port = sim.StartPty();
+    } else {
+        transport.m_remoteAddress.sin_family = AF_INET;
+        transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
+        transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    if (!transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
+        ADD_FAILURE() << "cannot link to the simulated drive: " << transport.LastOpenError();
+    }
+    state.connected = true;
+    state.station = 1;
+    state.p0102 = sim.GetRegister(0x0102);
+    state.highFrequency = HighFrequencyOf(state.p0102);
+}
+
+LinkedDrive::~LinkedDrive() {
+    transport.Close();
+    sim.Stop();
+    InstallUiServices(nullptr);
+}
+
+std::vector<std::string> LinkedDrive::Requests() const {
+    std::vector<std::string> out;
+    for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
+        const std::vector<uint8_t>& b = request.bytes;
+        if (b.size() < 6) continue;
+        char text[32];
+        const unsigned reg = (b[2] << 8) | b[3];
+        const unsigned count = (b[4] << 8) | b[5];
+        if (b[1] == 0x06) {
+            std::snprintf(text, sizeof text, "S %04X", reg);
+        } else {
+            std::snprintf(text, sizeof text, "%c %04X %u", b[1] == 0x03 ? 'R' : 'W', reg, count);
+        }
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+std::vector<std::string> LinkedDrive::Frames() const {
+    std::vector<std::string> out;
+    for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
+        std::string text;
+        for (uint8_t byte : request.bytes) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", byte);
+            text += hex;
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+ParamGroup& LinkedDrive::Group(int groupNumber) {
+    return document->Groups().at(static_cast<size_t>(GroupIndexOf(groupNumber)));
+}
+
+GroupValues LinkedDrive::ValuesOf(int groupNumber) {
+    WriteTable table;
+    if (!BuildWriteTable(session, table)) ADD_FAILURE() << state.lastError;
+    return table.Group(groupNumber);
+}
+
+std::vector<std::string> LinkedDrive::ReadValues(int groupNumber) {
+    std::vector<std::string> out;
+    for (const ParamEntry& entry : Group(groupNumber).entries) out.push_back(entry.readValue);
+    return out;
+}
+
+namespace {
+
+using Reader = bool (CParamTransfer::*)(int);
+using Writer = bool (CParamTransfer::*)(const GroupValues&, int);
+
+// By group number; nullptr where a group has no such routine.
+constexpr Reader kReaders[25] = {
+    &CParamTransfer::ReadGroup00, &CParamTransfer::ReadGroup01,
+    &CParamTransfer::ReadGroup02, &CParamTransfer::ReadGroup03,
+    &CParamTransfer::ReadGroup04, &CParamTransfer::ReadGroup05,
+    &CParamTransfer::ReadGroup06, &CParamTransfer::ReadGroup07,
+    &CParamTransfer::ReadGroup08, &CParamTransfer::ReadGroup09,
+    &CParamTransfer::ReadGroup10, &CParamTransfer::ReadGroup11,
+    &CParamTransfer::ReadGroup12, &CParamTransfer::ReadGroup13,
+    &CParamTransfer::ReadGroup14, &CParamTransfer::ReadGroup15,
+    &CParamTransfer::ReadGroup16, &CParamTransfer::ReadGroup17,
+    &CParamTransfer::ReadGroup18, nullptr,
+    &CParamTransfer::ReadGroup20, &CParamTransfer::ReadGroup21,
+    &CParamTransfer::ReadGroup22, &CParamTransfer::ReadGroup23,
+    &CParamTransfer::ReadGroup24,
+};
+constexpr Writer kWriters[25] = {
+    &CParamTransfer::WriteGroup00,
+    &CParamTransfer::WriteGroup01,
+    &CParamTransfer::WriteGroup02,
+    &CParamTransfer::WriteGroup03,
+    &CParamTransfer::WriteGroup04,
+    &CParamTransfer::WriteGroup05,
+    &CParamTransfer::WriteGroup06,
+    &CParamTransfer::WriteGroup07,
+    &CParamTransfer::WriteGroup08,
+    &CParamTransfer::WriteGroup09,
+    &CParamTransfer::WriteGroup10,
+    &CParamTransfer::WriteGroup11,
+    &CParamTransfer::WriteGroup12,
+    &CParamTransfer::WriteGroup13,
+    nullptr,
+    nullptr,
+    &CParamTransfer::WriteGroup16,
+    &CParamTransfer::WriteGroup17,
+    &CParamTransfer::WriteGroup18,
+    nullptr,
+    &CParamTransfer::WriteGroup20,
+    &CParamTransfer::WriteGroup21,
+    &CParamTransfer::WriteGroup22,
+    &CParamTransfer::WriteGroup23,
+    &CParamTransfer::WriteGroup24,
+};
+
+}  // namespace
+
+bool ReadGroup(CParamTransfer& transfer, int group, int station) {
+    const Reader reader = kReaders[static_cast<size_t>(group)];
+    if (!reader) ADD_FAILURE() << "no read routine for group " << group;
+    return reader && (transfer.*reader)(station);
+}
+
+bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, int station) {
+    const Writer writer = kWriters[static_cast<size_t>(group)];
+    if (!writer) ADD_FAILURE() << "no write routine for group " << group;
+    return writer && (transfer.*writer)(values, station);
+}
+
+void QueuedUiServices::RunOnUiThread(std::function<void()> work) {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_work.push_back(std::move(work));
+    }
+    m_queued.notify_all();
+}
+
+void QueuedUiServices::ReportProgress(const std::string& text, int position, int total) {
+    progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
+}
+
+bool QueuedUiServices::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_queued.wait_until(lock, end, [this] { return !m_work.empty(); })) return done();
+        std::function<void()> work = std::move(m_work.front());
+        m_work.pop_front();
+        lock.unlock();
+        work();
+    }
+    return true;
+}

@@ -1,0 +1,103 @@
+// A simulated Q730 drive linked over TCP on 127.0.0.1 to a drive session with
+// a project built from the shipped PARAM.DAT, for the link tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "q730/document/q730_doc.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/param_transfer.h"
+#include "shared/link/transport_holder.h"
+#include "shared/base/ui_services.h"
+#include "support/drive_sim_loader.h"
+
+// Loads the program's string tables once (strings.txt and strings-link.txt).
+void LoadLinkStrings();
+// The shipped PARAM.DAT's folder as the program folder.
+void UseShippedDataFolder();
+
+// The firmware word a drive reports for a version (1.44 -> 1440).
+uint16_t FirmwareWordOf(float firmware);
+
+// User-interface services whose RunOnUiThread queues the work for the test's
+// thread, as the wx services queue it for the event loop.
+class QueuedUiServices : public HeadlessUiServices {
+public:
+    void RunOnUiThread(std::function<void()> work) override;
+    // Keeps "text position/total" of every report.
+    void ReportProgress(const std::string& text, int position, int total) override;
+    // Runs queued work on the calling thread until `done` holds or the time is up.
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+    std::vector<std::string> progress;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_queued;
+    std::deque<std::function<void()>> m_work;
+};
+
+struct DriveSetup {
+    int variant = 0;
+    float firmware = 1.44f;
+    int controlMode = 0;
+    uint16_t modelCode = 1;
+    bool pty = false;  // link over a pseudo terminal instead of TCP on 127.0.0.1
+};
+
+inline void PrintTo(const DriveSetup& setup, std::ostream* out) {
+    *out << "variant" << setup.variant << "_firmware" << static_cast<int>(setup.firmware * 1000 + 0.5f)
+         << "_mode" << setup.controlMode;
+}
+
+class LinkedDrive {
+public:
+    explicit LinkedDrive(const DriveSetup& setup = {});
+    ~LinkedDrive();
+
+    // The requests the drive received since the last ClearLog, one text each:
+    // "R 0005 5" (read 5 registers from 0x0005), "W 0102 8" (function 0x10),
+    // "S 0100" (function 0x06).
+    std::vector<std::string> Requests() const;
+    // The whole frames, as "01 10 01 00 ...".
+    std::vector<std::string> Frames() const;
+    void ClearLog() { sim.ClearLog(); }
+
+    ParamGroup& Group(int groupNumber);
+    // A group value array from the set values, as write-all builds it (the
+    // digit, date and time texts turned back into numbers).
+    GroupValues ValuesOf(int groupNumber);
+    std::vector<std::string> ReadValues(int groupNumber);
+
+    drivesim::DriveSim sim;
+    CTransportHolder transport;
+    DriveState state;
+    std::unique_ptr<CQ730Doc> document;
+    DriveSession session{transport, state};
+    CParamTransfer transfer{session};
+    QueuedUiServices ui;
+};
+
+// The group routines by group number.
+bool ReadGroup(CParamTransfer& transfer, int group, int station = 1);
+bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, int station = 1);
+
+// Names parameterised cases by their `name` member.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
+        return param.param.name;
+    }
+};

@@ -1,0 +1,214 @@
+// Start-up of the real program: without its bundle, with a project on the
+// command line, with each hand-over mode of the launcher, the simulated drive
+// answering over a pseudo terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/statusbr.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "drivesim/drive_sim.h"
+#include "gui_session.h"
+#include "q730/document/q730_doc.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/wx_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A project file of the given model, written by the document itself.
+std::string MakeProject(const TestFolder& folder, const std::string& name, int modelCode) {
+    ProjectFrameState frame;
+    frame.modelCode = modelCode;
+    CQ730Doc doc(frame);
+    const std::string path = folder.File(name);
+    EXPECT_TRUE(doc.SaveProject(path));
+    return path;
+}
+
+std::string Pane(GuiSession& s, int pane) {
+    return Std(s.Frame().GetStatusBar()->GetStatusText(pane));
+}
+
+struct RunResult {
+    int status = -1;
+    std::string errors;
+    double seconds = 0;
+};
+
+// Runs a program file and collects its exit status and error output.
+RunResult RunProgram(const std::string& program) {
+    RunResult result;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return result;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        result.errors.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+TEST(ProgramStart, WithoutItsBundleEndsAtOnceWithOneLine) {
+    TestFolder folder;
+    const std::string copy = folder.File("M7-H4100 Ferrowen");
+    fs::copy_file(StagedProgramFolder() + "M7-H4100 Ferrowen", copy);
+    fs::permissions(copy, fs::perms::owner_all);
+    const RunResult run = RunProgram(copy);
+    EXPECT_NE(run.status, 0);
+    EXPECT_LT(run.seconds, 10.0);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    EXPECT_NE(run.errors.find("Uiskin"), std::string::npos) << run.errors;
+}
+
+TEST(ProgramStart, OpensTheProjectOfTheCommandLine) {
+    GuiSession s;
+    const std::string path = MakeProject(s.Work(), "pump 7.qpc", 46);
+    ASSERT_TRUE(s.Start({path + "/dde"}));
+    CMainFrame& f = s.Frame();
+    EXPECT_EQ(f.Shell().projectPath, path);
+    EXPECT_EQ(f.Shell().mode, 1);
+    EXPECT_EQ(f.Shell().viewKind, 1);
+    EXPECT_EQ(f.Shell().groupShown, -1);
+    ASSERT_NE(f.GetParamFrame(), nullptr);
+    EXPECT_EQ(f.GetPlcFrame(), nullptr);
+    EXPECT_EQ(Pane(s, 0), " pump 7.qpc");
+    EXPECT_EQ(Pane(s, 4), " Model:M7-Н4100-075H");
+    EXPECT_NE(Std(f.GetTitle()).find("[pump 7.qpc]"), std::string::npos);
+    EXPECT_TRUE(f.IsShown());
+    EXPECT_EQ(s.App().RecentFiles().Entries().front(), path);
+}
+
+TEST(ProgramStart, WithoutArgumentsShowsNoProject) {
+    GuiSession s;
+    ASSERT_TRUE(s.Start());
+    EXPECT_EQ(s.Frame().Document(), nullptr);
+    EXPECT_EQ(s.Frame().Shell().mode, -1);
+    EXPECT_EQ(Pane(s, 0), "none.qpc");
+    EXPECT_EQ(Pane(s, 3), "Not connected");
+}
+
+class Handover : public ::testing::Test {
+protected:
+    void Hand(const std::string& text) { session.RunFolder().Write("curfile.ini", text); }
+    bool HandoverGone() const {
+        return !fs::exists(fs::symlink_status(session.RunFolder().File("curfile.ini")));
+    }
+    std::string PortSettingsFile() const { return session.ProgramFolder().Read("qcomfile.ini"); }
+
+    GuiSession session;
+};
+
+TEST_F(Handover, ModeZeroAndOtherLinesChangeNothing) {
+    Hand("3\n/x.qpc\n");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(HandoverGone());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
+TEST_F(Handover, ModeOneOpensTheProject) {
+    const std::string path = MakeProject(session.Work(), "handed.qpc", 1);
+    Hand("1\n" + path + "\n");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(HandoverGone());
+    EXPECT_EQ(session.Frame().Shell().projectPath, path);
+    EXPECT_NE(session.Frame().GetParamFrame(), nullptr);
+}
+
+TEST_F(Handover, ModeOneWithoutPathOpensNothing) {
+    Hand("1\n");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(HandoverGone());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
+TEST_F(Handover, ModeTwoLinksToTheDriveAndStartsAProject) {
+    drivesim::Options options;
+    options.stations = {3};
+    options.modelCode = 46;
+    options.firmwareWord = 144;
+    drivesim::DriveSim sim(options);
+    const std::string port = sim.StartPty();
+    Hand("2\n" + port + "\n19200\n812\n3\n77\n");
+    ASSERT_TRUE(session.Start());
+    CMainFrame& f = session.Frame();
+    EXPECT_TRUE(HandoverGone());
+    EXPECT_TRUE(f.Drive().connected);
+    EXPECT_EQ(f.Drive().frame.modelCode, 46);
+    EXPECT_EQ(f.Drive().frame.secondModelWord, 77);
+    EXPECT_FLOAT_EQ(f.Drive().firmware, 1.44f);
+    EXPECT_EQ(f.Shell().stations, (StationList{3}));
+    ASSERT_NE(f.Document(), nullptr);
+    EXPECT_EQ(f.Shell().viewKind, 0);
+    EXPECT_NE(f.GetPlcFrame(), nullptr);
+    EXPECT_EQ(Pane(session, 1), " Ver:1.44");
+    EXPECT_EQ(Pane(session, 3), " Connected");
+    EXPECT_EQ(Pane(session, 4), " Model:M7-Н4100-075H");
+    EXPECT_EQ(Pane(session, 5), "ID:3");
+    EXPECT_EQ(PortSettingsFile(), port + "\n4\n111\n3\n");
+    const auto log = sim.RequestLog();
+    ASSERT_FALSE(log.empty());
+    const std::vector<uint8_t> probe(log[0].bytes.begin(), log[0].bytes.begin() + 6);
+    EXPECT_EQ(probe, (std::vector<uint8_t>{3, 0x03, 0x0D, 0x00, 0x00, 0x02}));
+    EXPECT_TRUE(session.App().Transport().IsOpen());
+}
+
+TEST_F(Handover, ModeTwoWithASilentDriveClosesThePort) {
+    drivesim::DriveSim sim;
+    const std::string port = sim.StartPty();
+    sim.InjectFault({drivesim::FaultKind::Silence, 0, 0, 1, 0, 0, -1});
+    Hand("2\n" + port + "\n9600\n812\n1\n0\n");
+    session.dialogs.Expect(AnswerErrorDialog());
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(HandoverGone());
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_EQ(session.dialogs.texts[0], "The drive did not answer correctly.");
+    EXPECT_FALSE(session.Frame().Drive().connected);
+    EXPECT_FALSE(session.App().Transport().IsOpen());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
+TEST_F(Handover, ModeTwoWithAPortThatDoesNotOpen) {
+    Hand("2\n/dev/ferrowen-no-such-port\n115200\n813\n1\n0\n");
+    session.dialogs.Expect(AnswerErrorDialog());
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(HandoverGone());
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_EQ(session.dialogs.texts[0].rfind("Failed to open the port!\n", 0), 0u)
+        << session.dialogs.texts[0];
+    EXPECT_GT(session.dialogs.texts[0].size(), std::string("Failed to open the port!\n").size());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+    // 115200 is none of the six rates: the baud index stays; 8, odd parity are taken.
+    EXPECT_EQ(PortSettingsFile(), "/dev/ferrowen-no-such-port\n3\n110\n1\n");
+}
+
+TEST_F(Handover, ARefusedFileIsDeletedAndIgnored) {
+    Hand("2\n/etc/passwd\n9600\n812\n1\n0\n");
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(HandoverGone());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+    EXPECT_FALSE(fs::exists(session.ProgramFolder().File("qcomfile.ini")));
+}
+
+}  // namespace

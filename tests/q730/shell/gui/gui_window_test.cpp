@@ -1,0 +1,212 @@
+// The main window and the shell's dialogs as they appear: layout, the
+// bundle's dialogs and controls, the message dialogs fitting their text,
+// help, the About box's link, and the core's user-interface services.
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/dcclient.h>
+#include <wx/statusbr.h>
+#include <wx/xrc/xmlres.h>
+
+#include <atomic>
+#include <thread>
+
+#include "gui_session.h"
+#include "q730/document/q730_doc.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/about_dlg.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "shared/ui/hyperlink.h"
+#include "q730/shell/ui/main_frame.h"
+#include "shared/ui/message_dialogs.h"
+#include "q730/shell/ui/model_select_dlg.h"
+#include "q730/shell/ui/shell_bundle.h"
+#include "shared/ui/url_opener.h"
+#include "shared/ui/wx_text.h"
+#include "shared/base/ui_services.h"
+
+namespace {
+
+class ShellWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UrlOpener() = [this](const wxString& url) {
+            opened.push_back(Std(url));
+            return openSucceeds;
+        };
+    }
+    std::string MakeProject(const std::string& name) {
+        ProjectFrameState frame;
+        frame.modelCode = 33;
+        CQ730Doc doc(frame);
+        const std::string path = s.Work().File(name);
+        EXPECT_TRUE(doc.SaveProject(path));
+        return path;
+    }
+
+    GuiSession s;
+    std::vector<std::string> opened;
+    bool openSucceeds = true;
+};
+
+TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
+    ASSERT_TRUE(s.Start({MakeProject("pump station 3.qpc")}));
+    s.Pump(20);
+    CMainFrame& f = s.Frame();
+    EXPECT_TRUE(f.IsProjectBarShown());
+    // Every pane shows its whole text.
+    wxStatusBar* bar = f.GetStatusBar();
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    for (int pane = 0; pane < bar->GetFieldsCount(); ++pane) {
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(pane, field));
+        EXPECT_LE(dc.GetTextExtent(bar->GetStatusText(pane)).GetWidth(), field.GetWidth())
+            << "pane " << pane << ": " << Std(bar->GetStatusText(pane));
+    }
+    // The bars and the client area do not overlap.
+    std::vector<std::pair<std::string, wxRect>> parts;
+    for (wxWindow* child : f.GetChildren()) {
+        if (child->IsShown() && !child->IsTopLevel() && child->GetSize().GetWidth() > 0)
+            parts.emplace_back(Std(child->GetClassInfo()->GetClassName()), child->GetScreenRect());
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i].second.Intersects(parts[j].second))
+                << parts[i].first << " / " << parts[j].first;
+    }
+    // Commands that later parts of the program bring are shown disabled.
+    wxAuiToolBar* toolbar = nullptr;
+    for (wxWindow* child : f.GetChildren()) {
+        auto* tools = dynamic_cast<wxAuiToolBar*>(child);
+        if (tools && tools->FindTool(CommandWindowId(cmd::FileNew))) toolbar = tools;
+    }
+    ASSERT_NE(toolbar, nullptr);
+    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::PlcMode, cmd::Help})
+        EXPECT_TRUE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
+    for (int command : {cmd::Print, cmd::PrintPreview, cmd::Connect, cmd::ReadFromDrive, cmd::InvMode})
+        EXPECT_FALSE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
+    // A picture of the window for a person to look at.
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window")));
+}
+
+TEST_F(ShellWindow, EveryDialogHasTheControlsTheCodeUses) {
+    ASSERT_TRUE(s.Start());
+    for (const BundleDialog& dialog : ShellBundleDialogs()) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(&s.Frame(), dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
+    EXPECT_NE(wxXmlResource::Get()->LoadMenuBar("IDR_MAINFRAME"), nullptr);
+}
+
+TEST_F(ShellWindow, ModelSelectListsTheModelsWithChineseKinds) {
+    ASSERT_TRUE(s.Start());
+    CModelSelectDlg dlg(&s.Frame());
+    EXPECT_EQ(dlg.m_model->GetCount(), 44u);
+    EXPECT_EQ(Std(dlg.m_model->GetString(0)), "Q730-2001-H");
+    EXPECT_EQ(Std(dlg.m_kind->GetString(0)), "变频器参数");
+    EXPECT_EQ(Std(dlg.m_kind->GetString(1)), "PLC程序");
+    EXPECT_EQ(dlg.m_strDescription.rfind("Voltage class: 200 V\r\n", 0), 0u);
+    dlg.m_model->SetSelection(43);
+    wxCommandEvent change(wxEVT_CHOICE, dlg.m_model->GetId());
+    change.SetInt(43);
+    dlg.m_model->ProcessWindowEvent(change);
+    EXPECT_NE(dlg.m_strDescription.find("400 V"), std::string::npos) << dlg.m_strDescription;
+    dlg.m_kind->SetSelection(1);
+    dlg.Show();
+    s.Pump(10);
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("model-select"), &dlg));
+    dlg.StoreChoice();
+    EXPECT_EQ(dlg.m_nProjectKind, 1);
+    dlg.Hide();
+}
+
+TEST_F(ShellWindow, ErrorDialogFitsItsText) {
+    ASSERT_TRUE(s.Start());
+    CErrorDlg small;
+    small.m_strText = "Short";
+    const wxSize templateSize = small.GetSize();
+    small.InitDialog();
+    EXPECT_EQ(small.GetSize(), templateSize);
+    CErrorDlg big;
+    big.m_strText =
+        "A line that is a good deal wider than the dialog's template is\nand\nmore\nlines\nbelow it";
+    big.m_strCaption = "Caption";
+    big.InitDialog();
+    EXPECT_EQ(Std(big.GetTitle()), "Caption");
+    EXPECT_GT(big.GetSize().GetWidth(), templateSize.GetWidth());
+    EXPECT_GT(big.GetSize().GetHeight(), templateSize.GetHeight());
+    const wxRect button = big.FindWindow(wxID_CANCEL)->GetRect();
+    EXPECT_GT(button.GetTop(), big.m_rcText.GetBottom()) << "the button stays below the text";
+    EXPECT_LE(button.GetRight(), big.GetClientSize().GetWidth());
+    EXPECT_NEAR(button.GetLeft() + button.GetWidth() / 2, big.GetClientSize().GetWidth() / 2, 1);
+    big.Show();
+    s.Pump();
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("error-dialog"), &big));
+    big.Hide();
+}
+
+TEST_F(ShellWindow, HelpOpensTheWholeHelpOrSaysItIsMissing) {
+    ASSERT_TRUE(s.Start());
+    s.Command(cmd::Help);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("/Uiskin/Q730Help/index.htm"), std::string::npos) << opened[0];
+    EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
+    openSucceeds = false;
+    s.dialogs.Expect(AnswerErrorDialog());
+    s.Command(cmd::Help);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0], "The help pages cannot be found.");
+}
+
+TEST_F(ShellWindow, AboutLinkOpensItsAddress) {
+    ASSERT_TRUE(s.Start());
+    CAboutDlg about(&s.Frame());
+    ASSERT_NE(about.m_link, nullptr);
+    about.Show();
+    s.Pump();
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("about"), &about));
+    wxMouseEvent click(wxEVT_LEFT_UP);
+    click.SetEventObject(about.m_link);
+    about.m_link->ProcessWindowEvent(click);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], Std(about.m_link->GetURL()));
+    EXPECT_TRUE(about.m_link->IsVisited());
+    openSucceeds = false;
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    about.m_link->ProcessWindowEvent(click);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0].rfind("Unable to open hyperlink:\n\n", 0), 0u);
+}
+
+TEST_F(ShellWindow, CoreTalksThroughTheProgramsDialogs) {
+    ASSERT_TRUE(s.Start());
+    s.dialogs.Expect([](wxDialog* dialog) {
+        EXPECT_NE(dynamic_cast<CMessageDlg*>(dialog), nullptr);
+        return static_cast<int>(wxID_OK);
+    });
+    EXPECT_TRUE(Ui().AskYesNo("Write?", true));
+    // From a worker: the question waits for the user-interface thread.
+    s.dialogs.Expect(CancelDialog());
+    std::atomic<int> answer{-1};
+    std::thread worker([&answer] { answer = Ui().AskYesNo("Again?", true) ? 1 : 0; });
+    while (answer < 0) s.Pump(1);
+    worker.join();
+    EXPECT_EQ(answer, 0);
+    s.dialogs.Expect(AnswerErrorDialog());
+    Ui().ShowMessage("Station Num 3 \nAddress Error ", MessageKind::Error);
+    EXPECT_EQ(s.dialogs.texts.back(), "Station Num 3 \nAddress Error ");
+    // The progress window shows while a transfer runs and goes at its end.
+    CProgressDlg& progress = s.Frame().Progress();
+    Ui().ReportProgress("Reading group 00", 0, 24);
+    EXPECT_TRUE(progress.IsShown());
+    EXPECT_EQ(progress.m_ctlProgress->GetRange(), 24);
+    Ui().ReportProgress("Reading group 05", 5, 24);
+    EXPECT_EQ(progress.m_ctlProgress->GetValue(), 5);
+    Ui().ReportProgress("", 24, 24);
+    EXPECT_FALSE(progress.IsShown());
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "drivesim/drive_sim.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(PacedSend, WaitsTenMillisecondsAndPassesResultsThrough) {
+    drivesim::DriveSim sim;
+    CTransportHolder holder;
+    holder.SetReplyTimeout(300);
+    const std::string path = sim.StartPty();
+    ASSERT_NE(holder.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, drivesim::kRegFirmware, 1, request);
+
+    const auto start = Clock::now();
+    EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeReply);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(10));
+
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeTimeout);
+    sim.InjectFault({.kind = drivesim::FaultKind::BadCrc});
+    EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeCrc);
+}
+
+}  // namespace
