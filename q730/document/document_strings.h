@@ -1,6 +1,8 @@
 // Numbers of the texts that the document code shows (resource bundle strings).
 #pragma once
 
+namespace q730 {
+
 // The model line mark of the model list file ("TYPE:").
 inline constexpr int kStrModelLineMark = 61447;
 // The station list: a station above 32 or too long, a descending range, a station given twice.
@@ -23,3 +25,5 @@ inline constexpr int kStrNoInitialValuesForModel = 62313;
 inline constexpr int kStrValueTooLongToSave = 62314;
 inline constexpr int kStrProjectDoesNotFitDefinition = 62315;
 inline constexpr int kStrDefinitionLacksTargets = 62316;
+
+}  // namespace q730

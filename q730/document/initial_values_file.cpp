@@ -7,9 +7,11 @@
 
 #include "q730/document/document_strings.h"
 #include "q730/document/q730_doc.h"
-#include "shared/base/text_lines.h"
 #include "shared/base/string_table.h"
+#include "shared/base/text_lines.h"
 #include "shared/base/ui_services.h"
+
+namespace q730 {
 
 namespace {
 
@@ -179,3 +181,5 @@ bool CQ730Doc::ApplyVoltageClassDefaults(int modelCode) {
     }
     return true;
 }
+
+}  // namespace q730

@@ -5,6 +5,8 @@
 #include "q730/document/document_strings.h"
 #include "shared/base/string_table.h"
 
+namespace q730 {
+
 namespace {
 
 // Lines this short carry nothing.
@@ -52,3 +54,5 @@ bool ReadModelList(const std::string& path, ModelList& list) {
     list = ParseModelList(in);
     return true;
 }
+
+}  // namespace q730

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace q730 {
+
 struct ModelList {
     std::vector<std::string> names;
     // One per name: its description lines, each followed by "\r\n".
@@ -15,3 +17,5 @@ struct ModelList {
 // Reads the file; an unreadable file gives empty lists and false.
 bool ReadModelList(const std::string& path, ModelList& list);
 ModelList ParseModelList(std::istream& in);
+
+}  // namespace q730

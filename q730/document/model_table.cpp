@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace q730 {
+
 namespace {
 
 // "M7-Н4100" begins with the Cyrillic letter En (U+041D), not a Latin H.
@@ -46,3 +48,5 @@ int ModelCodeFromName(const std::string& name) {
     }
     return 0;
 }
+
+}  // namespace q730

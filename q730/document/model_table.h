@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+namespace q730 {
+
 struct ModelRow {
     int code;
     const char* name;
@@ -18,3 +20,5 @@ std::span<const ModelRow> ModelTable();
 std::string ModelNameFromCode(int code);
 // The code of the first row whose name equals the text exactly; 0 when none.
 int ModelCodeFromName(const std::string& name);
+
+}  // namespace q730

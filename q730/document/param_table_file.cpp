@@ -9,6 +9,8 @@
 #include "q730/document/q730_doc.h"
 #include "shared/base/text_lines.h"
 
+namespace q730 {
+
 namespace {
 
 long FindFrom(const std::string& line, char c, long from) {
@@ -106,3 +108,5 @@ bool CQ730Doc::LoadParamTableFrom(std::istream& in, const std::string& sourceNam
     m_presence = presence;
     return true;
 }
+
+}  // namespace q730

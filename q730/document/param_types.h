@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace q730 {
+
 // One parameter as five texts.
 struct ParamEntry {
     // The code GG-NN, one separating character and the name, as the definition
@@ -41,3 +43,5 @@ inline constexpr int GroupCount = 24;
 constexpr int GroupIndexOf(int groupNumber) {
     return groupNumber <= 18 ? groupNumber : groupNumber - 1;
 }
+
+}  // namespace q730

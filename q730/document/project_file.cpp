@@ -9,16 +9,18 @@
 #include <array>
 #include <optional>
 
-#include "shared/base/atomic_file.h"
 #include "q730/document/document_strings.h"
 #include "q730/document/project_versions.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/byte_stream.h"
 #include "q730/ladder/function_blocks.h"
+#include "shared/base/atomic_file.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+
+namespace q730 {
 
 namespace {
 
@@ -320,3 +322,5 @@ bool CQ730Doc::ReadCurveSettings(ByteReader& in) {
     }
     return true;
 }
+
+}  // namespace q730

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+namespace q730 {
+
 struct TrendCurveSetting {
     int itemIndex = 0;
     std::string itemText;
@@ -24,3 +26,5 @@ struct ProjectFrameState {
     // "10.00", minima "0.00", span 120000.
     void InitTrendSettings();
 };
+
+}  // namespace q730

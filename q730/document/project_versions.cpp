@@ -3,6 +3,8 @@
 #include <array>
 #include <climits>
 
+namespace q730 {
+
 namespace {
 
 constexpr int kUp = INT_MAX;  // a range "and up"
@@ -90,3 +92,5 @@ std::optional<int> CurrentEntryPosition(int version, int groupIndex, int storedC
     }
     return storedIndex;
 }
+
+}  // namespace q730

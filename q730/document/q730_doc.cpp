@@ -7,6 +7,8 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 
+namespace q730 {
+
 void ProjectFrameState::InitTrendSettings() {
     for (TrendCurveSetting& curve : trendCurves) {
         curve = TrendCurveSetting{};
@@ -67,3 +69,5 @@ void CQ730Doc::ClearModifiedFlags() {
 void CQ730Doc::ShowFileProblem(int stringId, const std::string& path) const {
     Ui().ShowMessage(LoadString(stringId) + "\n" + path, MessageKind::Error);
 }
+
+}  // namespace q730

@@ -18,6 +18,8 @@
 #include "q730/ladder/ladder_program.h"
 #include "q730/ladder/print_title.h"
 
+namespace q730 {
+
 class ByteReader;
 class ByteWriter;
 
@@ -151,3 +153,5 @@ private:
     std::string m_strProjectMessage;
     std::array<uint8_t, HeaderSize> m_header{};
 };
+
+}  // namespace q730

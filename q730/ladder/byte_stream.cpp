@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace q730 {
+
 void ByteWriter::U16(uint16_t value) {
     m_bytes.push_back(static_cast<uint8_t>(value & 0xFF));
     m_bytes.push_back(static_cast<uint8_t>(value >> 8));
@@ -79,3 +81,5 @@ std::string TextOfField(std::span<const uint8_t> field) {
     auto end = std::find(field.begin(), field.end(), uint8_t{0});
     return std::string(field.begin(), end);
 }
+
+}  // namespace q730

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace q730 {
+
 class ByteWriter {
 public:
     void U16(uint16_t value);
@@ -49,3 +51,5 @@ private:
 
 // The text of a fixed field up to its first NUL (all of it when it has none).
 std::string TextOfField(std::span<const uint8_t> field);
+
+}  // namespace q730

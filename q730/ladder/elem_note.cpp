@@ -7,6 +7,8 @@
 #include "q730/ladder/byte_stream.h"
 #include "shared/base/hex_digits.h"
 
+namespace q730 {
+
 namespace {
 
 // The text up to its first NUL, at most max bytes, never ending inside a UTF-8 sequence.
@@ -196,3 +198,5 @@ bool CElemNote::Read(ByteReader& in) {
     }
     return true;
 }
+
+}  // namespace q730

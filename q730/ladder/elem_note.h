@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace q730 {
+
 class ByteReader;
 class ByteWriter;
 
@@ -103,3 +105,5 @@ public:
 private:
     std::vector<std::unique_ptr<CKeyedTextList>> m_lists;
 };
+
+}  // namespace q730

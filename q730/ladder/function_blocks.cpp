@@ -2,6 +2,8 @@
 
 #include "q730/ladder/ladder_program.h"
 
+namespace q730 {
+
 int FiveDigitValue(uint8_t x, uint8_t y, uint8_t z) {
     return (x & 0x0F) * 10000 + BcdToInt(y) * 100 + BcdToInt(z);
 }
@@ -155,3 +157,5 @@ MdBlock MdBlock::Default(int n) {
     b.bytes[9] = 1;
     return b;
 }
+
+}  // namespace q730

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace q730 {
+
 // Five-digit constant in three bytes: (x & 0x0F) x 10000 + BCD(y) x 100 + BCD(z).
 int FiveDigitValue(uint8_t x, uint8_t y, uint8_t z);
 std::array<uint8_t, 3> FiveDigitBytes(int value);
@@ -177,3 +179,5 @@ template <class Block>
 constexpr size_t BlockRecordStart(int n) {
     return Block::RegionStart + 1 + Block::Size * static_cast<size_t>(n - 1);
 }
+
+}  // namespace q730

@@ -6,6 +6,8 @@
 #include "q730/ladder/function_blocks.h"
 #include "shared/base/hex_digits.h"
 
+namespace q730 {
+
 ElementKind ElementKindFromLetter(char letter) {
     static constexpr char kLetters[] = "IQMTCGFiqmtcgf";
     for (int i = 0; i < 14; ++i) {
@@ -253,3 +255,5 @@ AsBlock LadderProgram::As(int n) const {
 MdBlock LadderProgram::Md(int n) const {
     return ReadBlock<MdBlock>(*this, n);
 }
+
+}  // namespace q730

@@ -11,6 +11,8 @@
 
 #include "q730/ladder/function_blocks.h"
 
+namespace q730 {
+
 // The program always has this many program lines of three contacts and a coil.
 inline constexpr int BaseLineCount = 80;
 // Display lines: the program lines with comment lines between them.
@@ -150,3 +152,5 @@ private:
     static size_t Index(int displayLine);
     static size_t CommentSlotStart(int displayLine, int slot);
 };
+
+}  // namespace q730

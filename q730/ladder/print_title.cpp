@@ -5,6 +5,8 @@
 
 #include "q730/ladder/byte_stream.h"
 
+namespace q730 {
+
 namespace {
 constexpr std::array<size_t, PrintTitleBlock::FieldCount> kSizes = {27, 21, 25, 11, 11, 51, 51, 51};
 }
@@ -31,3 +33,5 @@ void PrintTitleBlock::SetText(Field field, std::string_view text) {
     text = text.substr(0, std::min(text.size(), target.size() - 1));
     std::copy(text.begin(), text.end(), target.begin());
 }
+
+}  // namespace q730

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace q730 {
+
 struct PrintTitleBlock {
     enum Field { Title, Company, Programmer, Version, Date, Remark1, Remark2, Remark3, FieldCount };
     static constexpr size_t Size = 248;
@@ -23,3 +25,5 @@ struct PrintTitleBlock {
     // Stores a text cut to the field's size less one, NUL-filled behind it.
     void SetText(Field field, std::string_view text);
 };
+
+}  // namespace q730

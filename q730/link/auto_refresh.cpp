@@ -13,6 +13,8 @@
 #include "q730/link/read_all.h"
 #include "shared/base/ui_services.h"
 
+namespace q730 {
+
 struct AutoRefresh::Pass {
     int generation = 0;
     int station = 0;
@@ -152,3 +154,5 @@ void AutoRefresh::Commit(const Pass& pass) {
     state.value1034 = pass.state.value1034;
     state.value2320 = pass.state.value2320;
 }
+
+}  // namespace q730

@@ -8,6 +8,8 @@
 #include <memory>
 #include <thread>
 
+namespace q730 {
+
 class CParamTransfer;
 class CQ730Doc;
 class DriveSession;
@@ -85,3 +87,5 @@ private:
     // Work queued for the user-interface thread checks that the scheduler lives.
     std::shared_ptr<AutoRefresh*> m_alive;
 };
+
+}  // namespace q730

@@ -7,13 +7,15 @@
 
 #include "portwire/serial.h"
 #include "q730/document/q730_doc.h"
-#include "shared/base/decimal_text.h"
 #include "q730/link/link_strings.h"
-#include "shared/link/modbus_exceptions.h"
-#include "shared/link/modbus_frames.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/modbus_exceptions.h"
+#include "shared/link/modbus_frames.h"
+
+namespace q730 {
 
 namespace {
 
@@ -330,3 +332,5 @@ bool DriveSession::ReportNoProject() {
     m_state->lastError = LoadString(kStrNoProject);
     return false;
 }
+
+}  // namespace q730

@@ -14,6 +14,9 @@
 #include "q730/link/drive_state.h"
 
 class CSerial;
+
+namespace q730 {
+
 class CQ730Doc;
 
 // An entry of the project: group number and entry position.
@@ -134,3 +137,5 @@ private:
     std::vector<EntryRef>* m_writeJournal = nullptr;
     std::vector<EntryRef>* m_readJournal = nullptr;
 };
+
+}  // namespace q730

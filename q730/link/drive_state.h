@@ -9,6 +9,8 @@
 
 #include "q730/document/project_frame_state.h"
 
+namespace q730 {
+
 struct DriveState {
     // 1 while a link is open and its stations answered.
     bool connected = false;
@@ -49,3 +51,5 @@ struct DriveState {
 inline int HighFrequencyOf(int p0102) {
     return p0102 > 3000 ? 1 : 0;
 }
+
+}  // namespace q730

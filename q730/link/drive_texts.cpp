@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace q730 {
+
 namespace {
 
 bool IsDigit(char c) {
@@ -153,3 +155,5 @@ std::optional<int> DigitFormValue(std::string_view text) {
     if (value > 0xFFFF) return std::nullopt;
     return value;
 }
+
+}  // namespace q730

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace q730 {
+
 // Input terminal status: 13 characters "0000 00000000"; bits 8, 9 and 10 set
 // characters 0, 1 and 2 to '1', bits 0 to 7 characters 5 to 12 (bit 0 first).
 // Character 3 stays '0', character 4 a blank; bits 11 to 15 are not shown.
@@ -37,3 +39,5 @@ std::optional<int> TimeValue(std::string_view text);
 // are v / 8, the last three characters ('0' or '1') bits 2, 1 and 0 ("0101"
 // gives 5, "2101" gives 21). Nothing for another shape or a value above 65535.
 std::optional<int> DigitFormValue(std::string_view text);
+
+}  // namespace q730

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace q730 {
+
 namespace {
 
 using TransferOf = const GroupTransfer& (*)();
@@ -22,3 +24,5 @@ const GroupTransfer* FindGroupTransfer(int group) {
         return nullptr;
     return &kTransfers[static_cast<size_t>(group)]();
 }
+
+}  // namespace q730

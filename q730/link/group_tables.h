@@ -7,6 +7,8 @@
 
 #include "q730/link/transfer_types.h"
 
+namespace q730 {
+
 const GroupTransfer& Group00Transfer();
 const GroupTransfer& Group01Transfer();
 const GroupTransfer& Group02Transfer();
@@ -43,3 +45,5 @@ bool ReadGroup02Texts(DriveSession& session, int station, std::vector<std::strin
 
 // The tables of a group number; nullptr for a number without a group (19, above 24).
 const GroupTransfer* FindGroupTransfer(int group);
+
+}  // namespace q730

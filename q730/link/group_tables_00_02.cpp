@@ -1,10 +1,12 @@
 // Transfer tables of groups 00 (basic), 01 (V/F) and 02 (motor).
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
+
+namespace q730 {
 
 using namespace forms;
 
@@ -160,3 +162,5 @@ const GroupTransfer& Group02Transfer() {
         .group = 2, .read = {false, kRead02}, .mode0 = &kWritePlan02Ctrl0, .mode2 = &kWritePlan02Ctrl2};
     return transfer;
 }
+
+}  // namespace q730

@@ -5,6 +5,8 @@
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
 
+namespace q730 {
+
 using namespace forms;
 
 namespace {
@@ -150,3 +152,5 @@ const GroupTransfer& Group06Transfer() {
                                             .mode5 = &kWritePlan06Ctrl5};
     return transfer;
 }
+
+}  // namespace q730

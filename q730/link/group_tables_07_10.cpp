@@ -2,10 +2,12 @@
 // (communication) and 10 (PID control).
 #include <array>
 
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/decimal_text.h"
+
+namespace q730 {
 
 using namespace forms;
 
@@ -236,3 +238,5 @@ const GroupTransfer& Group10Transfer() {
         .always = &kWritePlan10};
     return transfer;
 }
+
+}  // namespace q730

@@ -1,11 +1,13 @@
 // Transfer tables of groups 11 (auxiliary functions), 12 (display and
 // monitor) and 13 (maintenance), and the group 13 page's own write.
 #include "q730/document/param_types.h"
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
+
+namespace q730 {
 
 using namespace forms;
 
@@ -219,3 +221,5 @@ const GroupTransfer& Group13Transfer() {
 const WritePlan& Group13BlockPlan() {
     return kWritePlanBlock13;
 }
+
+}  // namespace q730

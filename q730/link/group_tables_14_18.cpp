@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/transfer_engine.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/decimal_text.h"
+
+namespace q730 {
 
 using namespace forms;
 
@@ -193,3 +195,5 @@ const GroupTransfer& Group18Transfer() {
         .group = 18, .read = {false, kRead18}, .mode0 = &kWritePlan18Ctrl0, .mode2 = &kWritePlan18Ctrl2};
     return transfer;
 }
+
+}  // namespace q730

@@ -1,9 +1,11 @@
 // Transfer tables of groups 20 (speed control), 21 (torque limits), 22 (PM
 // motor), 23 (pump and HVAC) and 24 (pump card and relays).
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/decimal_text.h"
+
+namespace q730 {
 
 using namespace forms;
 
@@ -327,3 +329,5 @@ const GroupTransfer& Group24Transfer() {
     static constexpr GroupTransfer transfer{.group = 24, .read = {false, kRead24}, .always = &kWritePlan24};
     return transfer;
 }
+
+}  // namespace q730

@@ -4,9 +4,11 @@
 #include "q730/document/document_strings.h"
 #include "shared/link/station_list.h"
 
+namespace q730 {
+
 // Station lists of the Q730: stations 1 to 32, refused with the document's texts.
 inline constexpr StationListRules kStationListRules{32, kStrStationTooHigh, kStrStationRangeDescending,
-                                                   kStrStationRepeated};
+                                                    kStrStationRepeated};
 
 // Reply checks: communication error, CRC error, time-out.
 inline constexpr int kStrCommError = 61586;
@@ -61,3 +63,5 @@ inline constexpr int kStrEntryMissing = 62331;
 inline constexpr int kStrTableIncomplete = 62333;
 // No project to transfer to or from.
 inline constexpr int kStrNoProject = 62332;
+
+}  // namespace q730

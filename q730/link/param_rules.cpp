@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "q730/document/q730_doc.h"
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
+
+namespace q730 {
 
 namespace {
 
@@ -216,3 +218,5 @@ bool DriveSession::ApplyGroup23Defaults(int setting) {
     }
     return true;
 }
+
+}  // namespace q730

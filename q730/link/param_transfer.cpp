@@ -4,6 +4,8 @@
 #include "q730/link/group_tables.h"
 #include "q730/link/transfer_engine.h"
 
+namespace q730 {
+
 CParamTransfer::CParamTransfer(DriveSession& session) : m_session(session) {}
 
 CParamTransfer::~CParamTransfer() = default;
@@ -190,7 +192,7 @@ bool CParamTransfer::ReadGroup24(int station) {
 }
 
 bool CParamTransfer::ReadGroup02Texts(int station, std::vector<std::string>& texts) {
-    return ::ReadGroup02Texts(m_session, station, texts);
+    return q730::ReadGroup02Texts(m_session, station, texts);
 }
 
 bool CParamTransfer::WriteGroup07(const GroupValues& values, int station) {
@@ -329,3 +331,5 @@ bool CParamTransfer::WriteGroup23Ctrl2(const GroupValues& values, int station) {
 bool CParamTransfer::WriteGroup24(const GroupValues& values, int station) {
     return Dispatch(Group24Transfer(), values, station);
 }
+
+}  // namespace q730

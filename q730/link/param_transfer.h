@@ -12,6 +12,8 @@
 
 #include "q730/link/transfer_types.h"
 
+namespace q730 {
+
 class DriveSession;
 
 class CParamTransfer {
@@ -122,3 +124,5 @@ private:
 
     DriveSession& m_session;
 };
+
+}  // namespace q730

@@ -2,12 +2,14 @@
 
 #include <limits>
 
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+
+namespace q730 {
 
 namespace {
 
@@ -119,3 +121,5 @@ int ValidateParamRange(DriveSession& session, int group, int number, RangeCheckC
     text = textToWrite;
     return 1;
 }
+
+}  // namespace q730

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace q730 {
+
 class DriveSession;
 
 // The row control that a refusal points the user at; the wx pages implement it.
@@ -22,3 +24,5 @@ public:
 // becomes the drive state's last-error text.
 int ValidateParamRange(DriveSession& session, int group, int number, RangeCheckControl* control, float value,
                        std::string& text, std::string& textToWrite);
+
+}  // namespace q730

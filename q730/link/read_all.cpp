@@ -11,6 +11,8 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 
+namespace q730 {
+
 namespace {
 
 using GroupReader = bool (CParamTransfer::*)(int station);
@@ -198,3 +200,5 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
     Ui().ShowMessage(LoadString(kStrReadCompleted), MessageKind::Information);
     return true;
 }
+
+}  // namespace q730

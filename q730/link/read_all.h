@@ -6,6 +6,8 @@
 
 #include "q730/document/param_types.h"
 
+namespace q730 {
+
 class CParamTransfer;
 class CQ730Doc;
 class DriveSession;
@@ -53,3 +55,5 @@ using LadderUpload = std::function<bool(int station)>;
 // the project modified and shows that the read is complete.
 bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRequest& request,
                    const LadderUpload& upload = {});
+
+}  // namespace q730

@@ -20,6 +20,8 @@
 
 #include "q730/link/transfer_types.h"
 
+namespace q730 {
+
 bool RunGroupRead(DriveSession& session, const GroupTransfer& transfer, int station);
 
 bool RunGroupWrite(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
@@ -35,3 +37,5 @@ RegisterOfText RegisterFormOf(const WriteStep& step, int position);
 
 // The context of a routine on a document.
 TransferContext ContextFor(const DriveSession& session, int variant);
+
+}  // namespace q730

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace q730 {
+
 class DriveSession;
 struct DriveState;
 
@@ -339,3 +341,5 @@ struct GroupTransfer {
     const WritePlan* mode2 = nullptr;
     const WritePlan* mode5 = nullptr;
 };
+
+}  // namespace q730

@@ -1,8 +1,10 @@
 #include "q730/link/value_forms.h"
 
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_texts.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
+
+namespace q730 {
 
 namespace {
 
@@ -312,3 +314,5 @@ std::optional<RegisterValue> DigitForm(const std::string& text, const TransferCo
 }
 
 }  // namespace register_of
+
+}  // namespace q730

@@ -7,6 +7,8 @@
 
 #include "q730/link/transfer_types.h"
 
+namespace q730 {
+
 // Whether 01-02 (tenths) puts the frequency registers at one decimal.
 inline bool FrequencyInTenths(const TransferContext& c) {
     return c.p0102 > 3000;
@@ -171,3 +173,5 @@ inline constexpr RegisterOfText SelW = &register_of::Selector;         // sel (x
 inline constexpr RegisterOfText DigitsW = &register_of::DigitForm;
 inline constexpr RegisterOfText SignedX100Plus = &register_of::SignedHundredthsPlus;
 }  // namespace forms
+
+}  // namespace q730

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "q730/document/q730_doc.h"
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/write_table.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+
+namespace q730 {
 
 namespace {
 
@@ -251,3 +253,5 @@ std::string UnwrittenFrequencyText(const std::vector<std::string>& codes) {
     }
     return text;
 }
+
+}  // namespace q730

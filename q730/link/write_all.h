@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace q730 {
+
 class CParamTransfer;
 class DriveSession;
 
@@ -51,3 +53,5 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
 
 // The codes joined with ",", a line break after the seventeenth.
 std::string UnwrittenFrequencyText(const std::vector<std::string>& codes);
+
+}  // namespace q730

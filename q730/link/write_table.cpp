@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "q730/document/q730_doc.h"
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/drive_texts.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/range_validator.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
+
+namespace q730 {
 
 namespace {
 
@@ -325,3 +327,5 @@ bool CheckWriteTable(DriveSession& session, const WriteTable& table) {
     }
     return true;
 }
+
+}  // namespace q730

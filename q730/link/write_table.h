@@ -9,6 +9,8 @@
 
 #include "q730/link/transfer_types.h"
 
+namespace q730 {
+
 class CQ730Doc;
 class DriveSession;
 
@@ -40,3 +42,5 @@ bool BuildWriteTable(DriveSession& session, WriteTable& table);
 // breaks sets the last-error text (the parameter and its range, or the value
 // the version keeps) and the result is false.
 bool CheckWriteTable(DriveSession& session, const WriteTable& table);
+
+}  // namespace q730

@@ -2,6 +2,8 @@
 
 #include "shared/base/string_table.h"
 
+namespace q730 {
+
 namespace {
 
 // Ladder editor commands that sit on the bottom toolbars.
@@ -108,3 +110,5 @@ std::string CommandPrompt(int id) {
 std::string CommandTip(int id) {
     return Half(id, true);
 }
+
+}  // namespace q730

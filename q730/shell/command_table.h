@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace q730 {
+
 // Toolbar numbers: the main toolbar and the ladder editor's three bottom toolbars.
 inline constexpr int kMainToolbar = 128;
 inline constexpr int kLadderRunToolbar = 130;
@@ -70,3 +72,5 @@ std::span<const ShellAccelerator> ShellAccelerators();
 // line break is the prompt and the tip.
 std::string CommandPrompt(int id);
 std::string CommandTip(int id);
+
+}  // namespace q730

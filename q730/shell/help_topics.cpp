@@ -5,6 +5,8 @@
 
 #include "q730/ladder/ladder_program.h"
 
+namespace q730 {
+
 namespace {
 
 constexpr std::pair<const char*, const char*> kTopics[] = {
@@ -72,3 +74,5 @@ std::string FileUrl(const std::string& path, const std::string& anchor) {
     if (!anchor.empty()) url += "#" + anchor;
     return url;
 }
+
+}  // namespace q730

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace q730 {
+
 struct LadderProgram;
 
 // A selected cell of the ladder view: column 0 to 6, display line 0 to 199.
@@ -33,3 +35,5 @@ struct HelpPage {
 HelpPage HelpPageForTopic(const std::string& topic);
 // A file URL of a page: the path percent-encoded, then "#anchor" when there is one.
 std::string FileUrl(const std::string& path, const std::string& anchor = {});
+
+}  // namespace q730

@@ -5,6 +5,8 @@
 #include "q730/shell/shell_strings.h"
 #include "shared/base/string_table.h"
 
+namespace q730 {
+
 std::vector<ProjectTreeItem> ProjectTreeItems() {
     std::vector<ProjectTreeItem> items{
         {LoadString(kStrTreeRoot), kTreeRootData, -1},
@@ -29,3 +31,5 @@ bool IsExpandedTreeItem(int data) {
 int GroupIndexOfTreeItem(int data) {
     return data >= kTreeFirstGroupData && data <= kTreeLastGroupData ? data - kTreeFirstGroupData : -1;
 }
+
+}  // namespace q730

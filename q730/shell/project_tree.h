@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace q730 {
+
 // Item data of the tree items.
 inline constexpr int kTreeRootData = 0;
 inline constexpr int kTreeProjectData = 1;
@@ -29,3 +31,5 @@ bool IsExpandedTreeItem(int data);
 
 // Group table index of a group item (0 to 23), or -1 for any other item.
 int GroupIndexOfTreeItem(int data);
+
+}  // namespace q730

@@ -4,6 +4,8 @@
 #include "q730/document/q730_doc.h"
 #include "shared/base/param_codes.h"
 
+namespace q730 {
+
 namespace {
 
 constexpr int kHighFrequencyTenths = 3001;
@@ -76,3 +78,5 @@ std::string ProjectPathFromArgument(const std::string& argument) {
         return argument.substr(0, argument.size() - dde.size());
     return argument;
 }
+
+}  // namespace q730

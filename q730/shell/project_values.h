@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace q730 {
+
 class CQ730Doc;
 
 // 1 when 01-02 is above 300.0 Hz: the value text in tenths, exactly, truncated
@@ -41,3 +43,5 @@ int ModelCodeOfChoice(const std::string& chosenName);
 
 // A project path from the command line: a trailing "/dde" is cut.
 std::string ProjectPathFromArgument(const std::string& argument);
+
+}  // namespace q730

@@ -8,6 +8,8 @@
 
 #include "shared/link/station_list.h"
 
+namespace q730 {
+
 // Current group shown: every group, or the ladder program; 0 to 23 is one group.
 inline constexpr int kAllGroups = -1;
 inline constexpr int kLadderProgramShown = -2;
@@ -30,3 +32,5 @@ struct ShellState {
     // Firmware version words read at the start-up link or at Connect, one per station.
     std::vector<int> versionWords;
 };
+
+}  // namespace q730

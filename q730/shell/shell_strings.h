@@ -1,6 +1,8 @@
 // Numbers of the texts that the application shell shows (resource bundle strings).
 #pragma once
 
+namespace q730 {
+
 // Main frame title and the document template's description.
 inline constexpr int kStrMainTitle = 128;
 inline constexpr int kStrDocTemplate = 129;
@@ -40,3 +42,5 @@ inline constexpr int kStrTreeLadder = 61901;
 inline constexpr int kStrTreeParams = 61902;
 // Auto-refresh runs: stop it first.
 inline constexpr int kStrStopAutoRefresh = 61917;
+
+}  // namespace q730

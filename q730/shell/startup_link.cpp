@@ -6,6 +6,8 @@
 
 #include "shared/link/modbus_frames.h"
 
+namespace q730 {
+
 namespace {
 
 constexpr std::array<uint32_t, 6> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400};
@@ -60,3 +62,5 @@ float FirmwareFromText(const std::string& text) {
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
+
+}  // namespace q730

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shared/base/port_settings.h"
 #include "shared/base/handover_file.h"
+#include "shared/base/port_settings.h"
+
+namespace q730 {
 
 // The file of the connection dialog's settings, beside the program.
 inline constexpr const char* kPortSettingsFileName = "qcomfile.ini";
@@ -43,3 +45,5 @@ bool DecodeProbeReply(int transportResult, const uint8_t reply[9], ProbeResult& 
 std::string FirmwareTextFromWord(int word);
 // The text read back as a single-precision number, without the user's locale.
 float FirmwareFromText(const std::string& text);
+
+}  // namespace q730

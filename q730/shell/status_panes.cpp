@@ -1,5 +1,7 @@
 #include "q730/shell/status_panes.h"
 
+namespace q730 {
+
 std::string PaneLabel(const std::string& defaultText) {
     const size_t colon = defaultText.rfind(':');
     return colon == std::string::npos ? std::string() : defaultText.substr(0, colon + 1);
@@ -26,3 +28,5 @@ std::array<int, kStatusPaneCount> PaneWidths(int screenWidth) {
     const int h = screenWidth;
     return {h / 7, h / 10, h / 6, h / 10, h / 7, h / 6};
 }
+
+}  // namespace q730

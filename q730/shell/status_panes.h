@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace q730 {
+
 inline constexpr int kStatusPaneCount = 6;
 
 // The label of a pane: its default text up to and including the last colon.
@@ -18,3 +20,5 @@ std::optional<std::string> PaneText(int pane, const std::string& value, const st
 
 // Pane widths from the screen's width H: H/7, H/10, H/6, H/10, H/7, H/6.
 std::array<int, kStatusPaneCount> PaneWidths(int screenWidth);
+
+}  // namespace q730

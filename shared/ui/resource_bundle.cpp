@@ -5,10 +5,10 @@
 #include <wx/image.h>
 #include <wx/xrc/xmlres.h>
 
+#include "shared/base/program_folder.h"
 #include "shared/ui/hyperlink.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
-#include "shared/base/program_folder.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "project_fixture.h"
 #include "q730/document/q730_doc.h"
 
+using namespace q730;
+
 namespace {
 
 struct Setup {

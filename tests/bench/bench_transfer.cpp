@@ -19,12 +19,14 @@
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
 #include "q730/link/write_all.h"
-#include "shared/link/modbus_frames.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
-#include "shared/link/transport_holder.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
 #include "support/drive_sim_loader.h"
+
+using namespace q730;
 
 namespace {
 

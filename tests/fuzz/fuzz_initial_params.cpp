@@ -6,6 +6,8 @@
 #include "fuzz_setup.h"
 #include "q730/document/q730_doc.h"
 
+using namespace q730;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;

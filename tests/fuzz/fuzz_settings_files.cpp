@@ -9,6 +9,8 @@
 #include "q730/document/model_list_file.h"
 #include "shared/base/port_settings.h"
 
+using namespace q730;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     PortSettings settings;

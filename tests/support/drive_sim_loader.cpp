@@ -1,12 +1,14 @@
 #include "support/drive_sim_loader.h"
 
 #include "q730/document/q730_doc.h"
-#include "shared/base/decimal_text.h"
 #include "q730/link/drive_texts.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/transfer_engine.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
+
+using namespace q730;
 
 namespace {
 

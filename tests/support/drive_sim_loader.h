@@ -9,7 +9,10 @@
 
 #include "drivesim/drive_sim.h"
 
+namespace q730 {
 class CQ730Doc;
+}  // namespace q730
+using q730::CQ730Doc;
 
 struct DriveIdentity {
     uint16_t modelCode = 1;        // 0x0D00

@@ -6,6 +6,8 @@
 
 class CHyperLink;
 
+namespace q730 {
+
 class CAboutDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_ABOUTBOX";
@@ -15,3 +17,5 @@ public:
 
     CHyperLink* m_link = nullptr;
 };
+
+}  // namespace q730

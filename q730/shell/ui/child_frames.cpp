@@ -9,6 +9,8 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/wx_text.h"
 
+namespace q730 {
+
 wxIMPLEMENT_DYNAMIC_CLASS(CChildFrame, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(CParameterView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(CPlcView, wxView);
@@ -127,3 +129,5 @@ bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     frame->SetView(this, canvas);
     return true;
 }
+
+}  // namespace q730

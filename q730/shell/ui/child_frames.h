@@ -14,6 +14,8 @@
 
 #include "q730/shell/help_topics.h"
 
+namespace q730 {
+
 class CQ730WxDoc;
 
 // View kinds: the ladder view and the parameter view.
@@ -103,3 +105,5 @@ public:
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };
+
+}  // namespace q730

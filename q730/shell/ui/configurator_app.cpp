@@ -17,10 +17,12 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/shell_bundle.h"
-#include "shared/ui/wx_text.h"
-#include "shared/ui/wx_ui_services.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/wx_text.h"
+#include "shared/ui/wx_ui_services.h"
+
+namespace q730 {
 
 namespace {
 
@@ -181,3 +183,5 @@ void CConfiguratorApp::SavePortSettings() {
 void CConfiguratorApp::LoadPortSettings() {
     ::LoadPortSettings(m_linkSettings, kPortSettingsFileName);
 }
+
+}  // namespace q730

@@ -9,14 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "shared/base/handover_file.h"
 #include "shared/base/port_settings.h"
 #include "shared/base/recent_files.h"
-#include "shared/base/handover_file.h"
 #include "shared/link/transport_holder.h"
+
+class WxUiServices;
+
+namespace q730 {
 
 class CMainFrame;
 class CProjectChildFrame;
-class WxUiServices;
 
 class CConfiguratorApp : public wxApp {
 public:
@@ -78,3 +81,5 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     std::unique_ptr<WxUiServices> m_ui;
 };
+
+}  // namespace q730

@@ -9,10 +9,12 @@
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
-#include "shared/ui/message_dialogs.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "shared/ui/wx_text.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+
+namespace q730 {
 
 namespace {
 
@@ -93,3 +95,5 @@ bool CConfiguratorApp::ProbeDrive(int station, std::string& model) {
     m_pMainFrame->Shell().versionWords.push_back(probe.versionWord);
     return true;
 }
+
+}  // namespace q730

@@ -5,7 +5,7 @@
 #include "q730/shell/ui/configurator_app.h"
 #include "shared/base/program_folder.h"
 
-wxIMPLEMENT_APP_NO_MAIN(CConfiguratorApp);
+wxIMPLEMENT_APP_NO_MAIN(q730::CConfiguratorApp);
 
 int main(int argc, char** argv) {
     // Without its bundle the program cannot show anything; it says so before it

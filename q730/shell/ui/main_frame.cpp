@@ -11,11 +11,13 @@
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
-#include "shared/ui/message_dialogs.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/program_folder.h"
+#include "shared/ui/message_dialogs.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
-#include "shared/base/program_folder.h"
+
+namespace q730 {
 
 CMainFrame::CMainFrame(wxDocManager* manager, CSerial& transport)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, BundleText(kStrMainTitle), wxDefaultPosition,
@@ -133,3 +135,5 @@ void CMainFrame::OnUpdatePlcMode(wxUpdateUIEvent& event) {
 void CMainFrame::OnUpdateInvMode(wxUpdateUIEvent& event) {
     event.Enable(m_shell.mode == 0);
 }
+
+}  // namespace q730

@@ -18,14 +18,17 @@
 
 class CCJTreeCtrl;
 class CCoolBar;
+class CProgressDlg;
+class wxAuiToolBar;
+
+namespace q730 {
+
 class CParameterFrame;
 class CParameterView;
 class CPlcFrame;
 class CPlcView;
-class CProgressDlg;
 class CProjectChildFrame;
 class CQ730WxDoc;
-class wxAuiToolBar;
 
 class CMainFrame : public wxDocParentFrame {
 public:
@@ -162,3 +165,5 @@ private:
     CProgressDlg* m_pProgress = nullptr;
     std::vector<wxMenuItem*> m_recentItems;
 };
+
+}  // namespace q730

@@ -17,6 +17,8 @@
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
+namespace q730 {
+
 namespace {
 
 constexpr int kButtonWidth = 33;
@@ -229,3 +231,5 @@ void CMainFrame::EnableLadderToolbars(bool enable) {
         bar->Refresh();
     }
 }
+
+}  // namespace q730

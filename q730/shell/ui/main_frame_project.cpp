@@ -17,8 +17,10 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "shared/ui/wx_text.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/wx_text.h"
+
+namespace q730 {
 
 namespace {
 
@@ -250,3 +252,5 @@ void CMainFrame::OnFileSaveAs(wxCommandEvent&) {
     if (!ChooseSavePath(path)) return;
     WriteProject(path);
 }
+
+}  // namespace q730

@@ -8,9 +8,11 @@
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/main_frame.h"
-#include "shared/ui/project_bar.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/project_bar.h"
 #include "shared/ui/wx_text.h"
+
+namespace q730 {
 
 CPlcView* CMainFrame::GetPlcView() const {
     return m_pPlcFrame ? static_cast<CPlcView*>(m_pPlcFrame->GetView()) : nullptr;
@@ -213,7 +215,7 @@ void CMainFrame::SelectTreeItemForView() {
 }
 
 std::string CMainFrame::ProjectFileTitle() const {
-    return ::ProjectFileTitle(m_shell.projectPath);
+    return q730::ProjectFileTitle(m_shell.projectPath);
 }
 
 void CMainFrame::OnPlcMode(wxCommandEvent&) {
@@ -240,3 +242,5 @@ void CMainFrame::OnInvMode(wxCommandEvent&) {
     m_shell.ladderToolbars = false;
     EnableLadderToolbars(false);
 }
+
+}  // namespace q730

@@ -3,8 +3,10 @@
 #include <wx/xrc/xmlres.h>
 
 #include "q730/document/model_list_file.h"
-#include "shared/ui/wx_text.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/wx_text.h"
+
+namespace q730 {
 
 CModelSelectDlg::CModelSelectDlg(wxWindow* parent) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
@@ -61,3 +63,5 @@ void CModelSelectDlg::OnOK(wxCommandEvent&) {
     StoreChoice();
     EndModal(wxID_OK);
 }
+
+}  // namespace q730

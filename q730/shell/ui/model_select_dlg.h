@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace q730 {
+
 class CModelSelectDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_MODEL_SELECT";
@@ -46,3 +48,5 @@ private:
 
     wxStaticText* m_description = nullptr;
 };
+
+}  // namespace q730

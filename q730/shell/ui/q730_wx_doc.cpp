@@ -3,6 +3,8 @@
 #include "q730/shell/shell_strings.h"
 #include "shared/ui/wx_text.h"
 
+namespace q730 {
+
 wxIMPLEMENT_DYNAMIC_CLASS(CQ730WxDoc, wxDocument);
 
 CQ730WxDoc::~CQ730WxDoc() = default;
@@ -24,3 +26,5 @@ void CQ730WxDoc::Modify(bool modified) {
 bool CQ730WxDoc::OnCreate(const wxString&, long) {
     return true;
 }
+
+}  // namespace q730

@@ -10,6 +10,8 @@
 
 #include "q730/document/q730_doc.h"
 
+namespace q730 {
+
 class CQ730WxDoc : public wxDocument {
 public:
     CQ730WxDoc() = default;
@@ -39,3 +41,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(CQ730WxDoc);
 };
+
+}  // namespace q730

@@ -4,6 +4,8 @@
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/model_select_dlg.h"
 
+namespace q730 {
+
 bool LoadShellBundle(const std::string& folder, std::string* error) {
     std::vector<BundleCommandName> names;
     for (const ShellCommand& command : ShellCommands())
@@ -19,3 +21,5 @@ std::vector<BundleDialog> ShellBundleDialogs() {
     dialogs.push_back({CAboutDlg::kResource, {CAboutDlg::kLinkControl, "wxID_OK"}});
     return dialogs;
 }
+
+}  // namespace q730

@@ -6,6 +6,8 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 
+using namespace q730;
+
 namespace {
 
 class DocumentTest : public ::testing::Test {

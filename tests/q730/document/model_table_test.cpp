@@ -7,6 +7,8 @@
 #include "project_fixture.h"
 #include "q730/document/model_list_file.h"
 
+using namespace q730;
+
 namespace {
 
 TEST(ModelTable, NamesFollowTheCodeRanges) {

@@ -7,6 +7,8 @@
 #include "q730/document/document_strings.h"
 #include "shared/base/string_table.h"
 
+using namespace q730;
+
 namespace {
 
 class ParamTableTest : public DocumentTestBase {

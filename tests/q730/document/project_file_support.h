@@ -13,6 +13,8 @@
 #include "project_fixture.h"
 #include "q730/ladder/byte_stream.h"
 
+using namespace q730;
+
 // Where the notes section starts: header, model words, print title, program block.
 inline constexpr size_t kNotesOffset = 3760;
 

@@ -8,6 +8,8 @@
 #include "q730/ladder/byte_stream.h"
 #include "shared/base/string_table.h"
 
+using namespace q730;
+
 namespace {
 
 class ProjectFileTest : public ProjectTestBase {};

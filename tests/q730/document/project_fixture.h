@@ -10,6 +10,8 @@
 #include "q730/document/q730_doc.h"
 #include "shared/base/ui_services.h"
 
+using namespace q730;
+
 // The parameter numbers of each group, in table order (group numbers 00 to 18, 20 to 24).
 int FixtureGroupNumber(int groupIndex);
 // PARAM.DAT text: "GG-NN Name GG-NN@<factory>$<set>*<rest>" lines, a "#Group GG" line after each group.

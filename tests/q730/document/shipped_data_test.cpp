@@ -8,6 +8,8 @@
 #include "q730/document/model_table.h"
 #include "shared/base/program_folder.h"
 
+using namespace q730;
+
 namespace {
 
 const std::string kDataFolder = FERROWEN_SOURCE_DIR "/resources/q730/data/";

@@ -6,6 +6,8 @@
 
 #include "q730/ladder/byte_stream.h"
 
+using namespace q730;
+
 namespace {
 
 std::vector<uint8_t> Written(const CElemNote& notes) {

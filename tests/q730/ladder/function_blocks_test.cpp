@@ -4,6 +4,8 @@
 
 #include "q730/ladder/ladder_program.h"
 
+using namespace q730;
+
 namespace {
 
 TEST(FunctionBlocks, RecordsSitOneByteIntoTheirRegions) {

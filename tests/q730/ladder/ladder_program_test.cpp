@@ -4,6 +4,8 @@
 
 #include "q730/ladder/print_title.h"
 
+using namespace q730;
+
 namespace {
 
 TEST(LadderProgram, ABlankProgramHasEightyEmptyLines) {

@@ -1,9 +1,11 @@
 // Reply checks, register helpers and identity reads against the simulated drive.
 #include <gtest/gtest.h>
 
+#include "link_test_support.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/string_table.h"
-#include "link_test_support.h"
+
+using namespace q730;
 
 namespace {
 

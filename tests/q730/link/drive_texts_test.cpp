@@ -6,6 +6,8 @@
 
 #include "q730/link/value_forms.h"
 
+using namespace q730;
+
 namespace {
 
 TEST(Q730LinkDriveTexts, StatusBits) {

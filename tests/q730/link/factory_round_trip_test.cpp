@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "shared/base/decimal_text.h"
 #include "link_test_support.h"
+#include "shared/base/decimal_text.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 // the program supports, whatever its firmware, variant and control mode.
 #include <gtest/gtest.h>
 
-#include "q730/link/write_all.h"
 #include "link_test_support.h"
+#include "q730/link/write_all.h"
+
+using namespace q730;
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 
+using namespace q730;
+
 void LoadLinkStrings() {
     static std::once_flag once;
     std::call_once(once, [] {

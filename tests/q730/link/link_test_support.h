@@ -19,9 +19,11 @@
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
-#include "shared/link/transport_holder.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/transport_holder.h"
 #include "support/drive_sim_loader.h"
+
+using namespace q730;
 
 // Loads the program's string tables once (strings.txt and strings-link.txt).
 void LoadLinkStrings();

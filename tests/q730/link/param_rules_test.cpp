@@ -3,9 +3,11 @@
 
 #include <sstream>
 
+#include "link_test_support.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/string_table.h"
-#include "link_test_support.h"
+
+using namespace q730;
 
 namespace {
 

@@ -7,9 +7,11 @@
 
 #include <chrono>
 
+#include "link_test_support.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/string_table.h"
-#include "link_test_support.h"
+
+using namespace q730;
 
 namespace {
 

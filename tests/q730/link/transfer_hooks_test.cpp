@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "link_test_support.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
-#include "link_test_support.h"
+
+using namespace q730;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "shared/base/string_table.h"
 #include "transfer_cases.h"
 
+using namespace q730;
+
 namespace {
 
 TEST_P(Q730LinkGroupWrite, SendsTheVariantsRequestsWithTheConvertedValues) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace q730;
+
 namespace {
 
 TransferContext Context(float firmware, int variant = 0, int p0102 = 600, int highFrequency = 0) {

@@ -7,8 +7,10 @@
 
 #include <map>
 
-#include "shared/base/param_codes.h"
 #include "link_test_support.h"
+#include "shared/base/param_codes.h"
+
+using namespace q730;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
 
+using namespace q730;
+
 namespace {
 
 TEST(HighFrequency, TenthsOf0102Exactly) {

@@ -7,12 +7,14 @@
 
 #include "q730/shell/command_table.h"
 #include "q730/shell/element_letters.h"
-#include "shared/base/hyperlink_errors.h"
 #include "q730/shell/project_tree.h"
-#include "shared/base/recent_files.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/status_panes.h"
+#include "shared/base/hyperlink_errors.h"
+#include "shared/base/recent_files.h"
 #include "shared/base/string_table.h"
+
+using namespace q730;
 
 namespace {
 

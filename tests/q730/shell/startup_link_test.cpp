@@ -4,6 +4,8 @@
 
 #include "portwire/framing.h"
 
+using namespace q730;
+
 namespace {
 
 // The start-up link takes the handed line format into the settings.

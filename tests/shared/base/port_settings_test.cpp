@@ -28,7 +28,9 @@ struct ParseCase {
     PortSettings expected;
 };
 
-void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PortSettingsParse : public ::testing::TestWithParam<ParseCase> {};
 

@@ -13,14 +13,16 @@
 #include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/project_tree.h"
-#include "shared/base/recent_files.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
-#include "shared/ui/project_bar.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/recent_files.h"
+#include "shared/ui/project_bar.h"
 #include "shared/ui/wx_text.h"
+
+using namespace q730;
 
 namespace fs = std::filesystem;
 

@@ -20,10 +20,12 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
-#include "shared/ui/message_dialogs.h"
 #include "q730/shell/ui/model_select_dlg.h"
-#include "shared/ui/wx_text.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+
+using namespace q730;
 
 namespace fs = std::filesystem;
 

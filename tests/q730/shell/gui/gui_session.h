@@ -15,8 +15,12 @@
 
 #include "support/test_folder.h"
 
+namespace q730 {
 class CConfiguratorApp;
 class CMainFrame;
+}  // namespace q730
+using q730::CConfiguratorApp;
+using q730::CMainFrame;
 
 // Answers the modal dialogs in the order the test expects them. A dialog that
 // comes unexpected fails the test and is cancelled.

@@ -19,6 +19,8 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/wx_text.h"
 
+using namespace q730;
+
 namespace fs = std::filesystem;
 
 namespace {

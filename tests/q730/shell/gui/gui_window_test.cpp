@@ -15,14 +15,16 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/configurator_app.h"
-#include "shared/ui/hyperlink.h"
 #include "q730/shell/ui/main_frame.h"
-#include "shared/ui/message_dialogs.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/shell_bundle.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/hyperlink.h"
+#include "shared/ui/message_dialogs.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
-#include "shared/base/ui_services.h"
+
+using namespace q730;
 
 namespace {
 
