@@ -161,6 +161,20 @@ bool CQ730Doc::WriteCurveSettings(ByteWriter& out) const {
     return true;
 }
 
+bool CQ730Doc::Load(const std::string& path, std::string* message) {
+    const bool loaded = LoadProject(path);
+    if (!loaded && message) *message = m_strProjectMessage;
+    return loaded;
+}
+
+bool CQ730Doc::Save(const std::string& path) {
+    return SaveProject(path);
+}
+
+void CQ730Doc::Commit() {
+    *m_pFrame = m_projectFrame;
+}
+
 bool CQ730Doc::LoadProject(const std::string& path) {
     std::vector<uint8_t> bytes;
     std::string reason;
@@ -183,7 +197,8 @@ bool CQ730Doc::LoadProjectFrom(std::span<const uint8_t> bytes) {
     scratch.m_pFrame = m_pFrame;
     scratch.m_strProjectMessage.clear();
     *this = std::move(scratch);
-    *m_pFrame = std::move(frame);
+    // The file's frame fields apply once the project is committed.
+    m_projectFrame = std::move(frame);
     return true;
 }
 

@@ -18,10 +18,11 @@ void ProjectFrameState::InitTrendSettings() {
     trendStation = 0;
 }
 
-CQ730Doc::CQ730Doc(ProjectFrameState& frame) : m_pFrame(&frame) {
+CQ730Doc::CQ730Doc(ProjectFrameState& frame) : m_pFrame(&frame), m_projectFrame(frame) {
     LoadParamTable(ProgramFile("PARAM.DAT"));
     m_ladder.Blank();
-    m_pFrame->InitTrendSettings();
+    // A new project's trend settings; the frame takes them when the project is committed.
+    m_projectFrame.InitTrendSettings();
 }
 
 void CQ730Doc::OnNewDocument() {

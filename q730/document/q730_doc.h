@@ -17,13 +17,14 @@
 #include "q730/ladder/elem_note.h"
 #include "q730/ladder/ladder_program.h"
 #include "q730/ladder/print_title.h"
+#include "shared/base/project_session.h"
 
 namespace q730 {
 
 class ByteReader;
 class ByteWriter;
 
-class CQ730Doc {
+class CQ730Doc : public SessionProject {
 public:
     // [row][column] flags: modified flags by [group table index][entry position],
     // the presence table by [group number][parameter number].
@@ -33,12 +34,23 @@ public:
     static constexpr size_t HeaderSize = 20;
 
     // Builds a new project: reads the definition file ProgramFile("PARAM.DAT"),
-    // blanks the ladder program, resets the frame's trend settings. The frame
-    // state must outlive the document.
+    // blanks the ladder program, gives the project new trend settings. The
+    // frame state must outlive the document; the document writes it only in
+    // Commit(), and saves what it holds then.
     explicit CQ730Doc(ProjectFrameState& frame);
 
+    // The session's view of the project: the project file read and written
+    // whole, and Commit(), which hands the project's frame fields (model words,
+    // trend settings) to the frame state.
+    bool Load(const std::string& path, std::string* message) override;
+    bool Save(const std::string& path) override;
+    void SetModified(bool modified) override { m_bModified = modified; }
+    void Commit() override;
+    // The frame fields of this project: a new project's, or the file's once read.
+    const ProjectFrameState& ProjectFrame() const { return m_projectFrame; }
+
     // The project as a whole differs from its file.
-    bool IsModified() const { return m_bModified; }
+    bool IsModified() const override { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
     // A new project: clears the modified flag and presets the function-block
     // tables again; values, lines, comments, notes and title stay.
@@ -108,8 +120,8 @@ public:
     bool SaveProject(const std::string& path);
     // The file's bytes; false, with the reason shown, when a value does not fit.
     bool EncodeProject(std::vector<uint8_t>& bytes) const;
-    // Reads a project into this (new) document and the frame state. On failure
-    // nothing changes and ProjectMessage() says why.
+    // Reads a project into this (new) document; its frame fields apply on
+    // Commit(). On failure nothing changes and ProjectMessage() says why.
     bool LoadProject(const std::string& path);
     bool LoadProjectFrom(std::span<const uint8_t> bytes);
     const std::string& ProjectMessage() const { return m_strProjectMessage; }
@@ -137,6 +149,7 @@ private:
     bool ReadCurveSettings(ByteReader& in);
 
     ProjectFrameState* m_pFrame;
+    ProjectFrameState m_projectFrame;
     bool m_bModified = false;
     int m_nModelVariant = 0;
     FlagTable m_modified{};

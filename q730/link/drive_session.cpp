@@ -79,6 +79,13 @@ bool DriveSession::CheckWriteReply(int kind, int replyFunction, int exceptionCod
     return CheckReply(kind, replyFunction, expectedFunction);
 }
 
+int DriveSession::Send(const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected) {
+    ExchangeResult result;
+    const int kind = m_transport->CommandSend(request, length, reply, expected, result);
+    m_lastExchange = result;
+    return kind;
+}
+
 int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values,
                                uint8_t* reply) {
     const size_t count = std::min(values.size(), kMaxReadCount);
@@ -87,7 +94,7 @@ int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<ui
                             request);
     const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
     std::fill(reply, reply + expected, uint8_t{0});
-    const int kind = m_transport->CommandSend(request, sizeof request, reply, expected);
+    const int kind = Send(request, sizeof request, reply, expected);
     if (kind == ErrTypeReply && reply[1] == kFnRead) {
         for (size_t i = 0; i < count; ++i) {
             values[i] = static_cast<uint16_t>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
@@ -99,22 +106,12 @@ int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<ui
 int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values,
                                 uint8_t reply[8]) {
     const size_t count = std::min(values.size(), kMaxWriteCount);
-    std::vector<uint8_t> request{static_cast<uint8_t>(station & 0xFF),
-                                 kFnWriteMany,
-                                 static_cast<uint8_t>(firstRegister >> 8),
-                                 static_cast<uint8_t>(firstRegister & 0xFF),
-                                 0,
-                                 static_cast<uint8_t>(count),
-                                 static_cast<uint8_t>(2 * count)};
-    for (size_t i = 0; i < count; ++i) {
-        request.push_back(static_cast<uint8_t>((values[i] >> 8) & 0xFF));
-        request.push_back(static_cast<uint8_t>(values[i] & 0xFF));
-    }
-    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(request.size()), request.data());
-    request.push_back(static_cast<uint8_t>(crc & 0xFF));
-    request.push_back(static_cast<uint8_t>(crc >> 8));
+    std::vector<uint16_t> words(count);
+    for (size_t i = 0; i < count; ++i) words[i] = static_cast<uint16_t>(values[i] & 0xFFFF);
+    const std::vector<uint8_t> request =
+        BuildWriteRegistersFrame(static_cast<uint8_t>(station & 0xFF), firstRegister, words);
     std::fill(reply, reply + 8, uint8_t{0});
-    return m_transport->CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
+    return Send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
 }
 
 // ---- Register helpers ----
@@ -259,7 +256,7 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     uint8_t reply[8] = {};
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg),
                             static_cast<uint16_t>(value & 0xFFFF), request);
-    const int kind = m_transport->CommandSend(request, sizeof request, reply, sizeof reply);
+    const int kind = Send(request, sizeof request, reply, sizeof reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
     if (kind != ErrTypeReply) {
         Ui().ShowMessage(LoadString(TransportString(kind)), MessageKind::Error);
@@ -274,7 +271,7 @@ bool DriveSession::WriteRegisterChecked(int station, int reg, int value) {
     uint8_t reply[8] = {};
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg),
                             static_cast<uint16_t>(value & 0xFFFF), request);
-    const int kind = m_transport->CommandSend(request, sizeof request, reply, sizeof reply);
+    const int kind = Send(request, sizeof request, reply, sizeof reply);
     return CheckReply(kind, reply[1], kFnWriteOne);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "portwire/exchange.h"
 #include "q730/document/param_types.h"
 #include "q730/link/drive_state.h"
 
@@ -61,6 +62,10 @@ public:
     // ---- Reply checks: they set the last-error text and show nothing. ----
     bool CheckReply(int kind, int replyFunction, int expectedFunction);
     bool CheckWriteReply(int kind, int replyFunction, int exceptionCode, int expectedFunction);
+
+    // How the last exchange of this session ended, and why (the reason, the
+    // exception code), so that a message can name why a link failed.
+    const ExchangeResult& LastExchange() const { return m_lastExchange; }
 
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
     // Function 0x03 of `values.size()` registers (at most 125). `reply` holds
@@ -121,6 +126,8 @@ public:
 
 private:
     enum class FailureStyle { Box, Close, Silent };
+    // Every exchange of the session goes through here and is kept as the last.
+    int Send(const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected);
     // Reads `values.size()` registers and applies the helper's failure style.
     bool ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style);
     void ShowBoxFailure(int kind, int wrongReplyString);
@@ -129,6 +136,7 @@ private:
     bool FailTableIncomplete();
 
     CSerial* m_transport;
+    ExchangeResult m_lastExchange;
     DriveState* m_state;
     CQ730Doc* m_document = nullptr;
     CQ730Doc* m_currentDocument = nullptr;

@@ -4,7 +4,6 @@
 
 #include "q730/document/param_types.h"
 #include "q730/shell/shell_strings.h"
-#include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/wx_text.h"
@@ -47,7 +46,7 @@ CQ730WxDoc* CParameterView::Doc() const {
 
 bool CParameterView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
-    CProjectChildFrame* frame = CConfiguratorApp::Get().CreateChildFrame(this, kParamViewKind);
+    CProjectChildFrame* frame = m_context.makeFrame ? m_context.makeFrame(this, kParamViewKind) : nullptr;
     if (!frame) return false;
     m_list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
@@ -72,7 +71,7 @@ void CParameterView::AppendGroup(int groupIndex) {
 }
 
 void CParameterView::FillList() {
-    const int shown = CConfiguratorApp::Get().MainFrame()->Shell().groupShown;
+    const int shown = m_context.shell ? m_context.shell->groupShown : kAllGroups;
     if (shown >= 0) {
         ShowGroup(shown);
         return;
@@ -122,7 +121,7 @@ void CParameterView::FocusList() {
 
 bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
-    CProjectChildFrame* frame = CConfiguratorApp::Get().CreateChildFrame(this, kLadderViewKind);
+    CProjectChildFrame* frame = m_context.makeFrame ? m_context.makeFrame(this, kLadderViewKind) : nullptr;
     if (!frame) return false;
     auto* canvas = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
     canvas->SetBackgroundColour(*wxWHITE);

@@ -13,10 +13,19 @@
 #include <vector>
 
 #include "q730/shell/help_topics.h"
+#include "q730/shell/shell_state.h"
 
 namespace q730 {
 
 class CQ730WxDoc;
+class CProjectChildFrame;
+
+// What a view is given by the main frame that makes it: the maker of its child
+// frame in the client area, and the shell state it shows.
+struct ViewContext {
+    std::function<CProjectChildFrame*(wxView*, int)> makeFrame;
+    const ShellState* shell = nullptr;
+};
 
 // View kinds: the ladder view and the parameter view.
 inline constexpr int kLadderViewKind = 0;
@@ -60,6 +69,7 @@ public:
 // or the one group the main frame shows (current group shown).
 class CParameterView : public wxView {
 public:
+    void SetContext(ViewContext context) { m_context = std::move(context); }
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     bool OnClose(bool) override { return true; }
@@ -78,6 +88,7 @@ private:
     CQ730WxDoc* Doc() const;
     void AppendGroup(int groupIndex);
 
+    ViewContext m_context;
     wxListCtrl* m_list = nullptr;
     // First row of each listed group (its header row); -1 when not listed.
     std::vector<long> m_groupRow;
@@ -90,6 +101,7 @@ private:
 // main frame's questions as an idle editor would.
 class CPlcView : public wxView {
 public:
+    void SetContext(ViewContext context) { m_context = std::move(context); }
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     bool OnClose(bool) override { return true; }
@@ -103,6 +115,10 @@ public:
     // The first selected cell, column by column, line by line; none without a selection.
     virtual std::optional<LadderCell> FirstSelectedCell() const { return std::nullopt; }
 
+protected:
+    ViewContext m_context;
+
+private:
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };
 

@@ -35,10 +35,6 @@ CConfiguratorApp::CConfiguratorApp() = default;
 
 CConfiguratorApp::~CConfiguratorApp() = default;
 
-CConfiguratorApp& CConfiguratorApp::Get() {
-    return *static_cast<CConfiguratorApp*>(wxApp::GetInstance());
-}
-
 bool CConfiguratorApp::OnInit() {
     // Numbers in texts are read and written the C way, whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -53,7 +49,13 @@ bool CConfiguratorApp::OnInit() {
     names.resize(7);
     m_pProjectTemplate = new wxDocTemplate(m_docManager, names[6], names[3], wxEmptyString, names[4],
                                            names[5], names[1], CLASSINFO(CQ730WxDoc), CLASSINFO(CPlcView));
-    m_pMainFrame = new CMainFrame(m_docManager, m_transport);
+    ShellServices services;
+    services.projectTemplate = m_pProjectTemplate;
+    services.recentFiles = &m_recent;
+    services.addRecentFile = [this](const std::string& path) { AddToRecentFileList(path); };
+    services.openRecentFile = [this](int index) { OnMruFile(index); };
+    services.frameDestroyed = [this] { ForgetMainFrame(); };
+    m_pMainFrame = new CMainFrame(m_docManager, m_transport, std::move(services));
     if (!m_pMainFrame->OnCreate()) return false;
     SetTopWindow(m_pMainFrame);
     m_ui =
@@ -144,10 +146,6 @@ void CConfiguratorApp::ShowMaximised() {
         wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
     m_pMainFrame->Show();
     m_pMainFrame->Maximize();
-}
-
-CProjectChildFrame* CConfiguratorApp::CreateChildFrame(wxView* view, int kind) {
-    return m_pMainFrame ? m_pMainFrame->MakeChildFrame(view, kind) : nullptr;
 }
 
 wxDocument* CConfiguratorApp::OpenDocumentFile(const std::string& path) {

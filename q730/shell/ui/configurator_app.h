@@ -26,8 +26,6 @@ public:
     CConfiguratorApp();
     ~CConfiguratorApp() override;
 
-    static CConfiguratorApp& Get();
-
     // The start-up; false ends the program. The program folder is the running
     // program's unless it was set before (tests set it).
     bool OnInit() override;
@@ -40,10 +38,6 @@ public:
     CTransportHolder& Transport() { return m_transport; }
     PortSettings& LinkSettings() { return m_linkSettings; }
     RecentFileList& RecentFiles() { return m_recent; }
-
-    // The child frames' factory: makes the frame of a view of the given kind
-    // in the main frame's client area.
-    CProjectChildFrame* CreateChildFrame(wxView* view, int kind);
 
     // Shell open and the command line come here; the main frame opens the
     // project. Returns the main frame's document, whatever the outcome.

@@ -8,10 +8,11 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/help_topics.h"
 #include "q730/shell/shell_strings.h"
-#include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/child_frames.h"
-#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/help_commands.h"
+#include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "q730/shell/ui/view_commands.h"
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/url_opener.h"
@@ -19,10 +20,12 @@
 
 namespace q730 {
 
-CMainFrame::CMainFrame(wxDocManager* manager, CSerial& transport)
+CMainFrame::CMainFrame(wxDocManager* manager, CSerial& transport, ShellServices services)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, BundleText(kStrMainTitle), wxDefaultPosition,
                        wxSize(1024, 720)),
-      m_session(transport, m_drive) {
+      m_services(std::move(services)),
+      m_session(transport, m_drive),
+      m_project([this] { return std::make_unique<CQ730Doc>(m_drive.frame); }) {
     // 10-34 and 23-20 start at 1 until a project or the drive gives them.
     m_drive.value1034 = 1;
     m_drive.value2320 = 1;
@@ -32,7 +35,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, CSerial& transport)
 
 CMainFrame::~CMainFrame() {
     m_aui.UnInit();
-    CConfiguratorApp::Get().ForgetMainFrame();
+    if (m_services.frameDestroyed) m_services.frameDestroyed();
 }
 
 void CMainFrame::InitTrendSettings() {
@@ -57,7 +60,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         StopLadderActivity();
         if (m_pParamFrame && m_shell.autoRefresh) StopPolling();
         if (m_pDocument && m_pDocument->IsModified()) {
-            const int answer = event.CanVeto() ? AskSaveChanges() : wxNO;
+            const int answer = event.CanVeto() ? m_projectCommands->AskSaveChanges() : wxNO;
             if (answer == wxCANCEL || (answer == wxYES && !SaveProject())) {
                 event.Veto();
                 return;
@@ -73,8 +76,66 @@ void CMainFrame::DestroyProject() {
     CloseChildFrame(kLadderViewKind);
     CloseChildFrame(kParamViewKind);
     DeleteDocument(m_pDocument);
-    m_pDocument = nullptr;
-    m_session.SetDocument(nullptr);
+    m_project.Close();
+}
+
+bool CMainFrame::OpenProjectFile(const std::string& path) {
+    return m_projectCommands->OpenProjectFile(path);
+}
+
+bool CMainFrame::SaveProject() {
+    return m_projectCommands->SaveProject();
+}
+
+CQ730WxDoc* CMainFrame::MakeDocument(std::shared_ptr<SessionProject> project) {
+    auto* document =
+        static_cast<CQ730WxDoc*>(m_services.projectTemplate->CreateDocument(wxEmptyString, wxDOC_SILENT));
+    // The session's projects are the program's own CQ730Doc, made by its factory.
+    if (document) document->SetCore(std::static_pointer_cast<CQ730Doc>(std::move(project)));
+    return document;
+}
+
+void CMainFrame::DeleteDocument(CQ730WxDoc* document) {
+    if (!document) return;
+    if (document == m_pDocument) {
+        m_pDocument = nullptr;
+        m_session.SetDocument(nullptr);
+    }
+    delete document;
+}
+
+CQ730WxDoc* CMainFrame::NewProject() {
+    DropShownProject();
+    if (!m_project.New()) return nullptr;
+    return MakeDocument(m_project.Shared());
+}
+
+CQ730WxDoc* CMainFrame::ProjectDocument() {
+    if (m_pDocument && (m_pPlcFrame || m_pParamFrame)) return m_pDocument;
+    return NewProject();
+}
+
+bool CMainFrame::OpenProject(const std::string& path, std::string* message) {
+    if (!m_project.Open(path, message)) return false;
+    DropShownProject();
+    m_pDocument = MakeDocument(m_project.Shared());
+    if (m_pDocument) m_session.SetDocument(&m_pDocument->Core());
+    m_shell.projectPath = path;
+    return m_pDocument != nullptr;
+}
+
+bool CMainFrame::SaveProjectTo(const std::string& path) {
+    if (!m_project.SaveTo(path)) return false;
+    m_shell.projectPath = path;
+    return true;
+}
+
+void CMainFrame::ShowProjectTitle() {
+    CProjectChildFrame* child = m_pParamFrame ? static_cast<CProjectChildFrame*>(m_pParamFrame) : m_pPlcFrame;
+    if (!child) return;
+    child->SetTitle(Wx(ProjectFileTitle()));
+    UpdateStatusPanes(0, ProjectFileTitle());
+    UpdateTitle();
 }
 
 void CMainFrame::OnRefreshStatus() {
@@ -86,54 +147,8 @@ void CMainFrame::OnRefreshStatus() {
     if (m_pPlcFrame) m_pPlcFrame->Refresh();
 }
 
-bool CMainFrame::OpenHelp(const std::string& topic) {
-    const std::string folder = HelpFolder(ProgramFolder(), LoadString(kStrHelpName));
-    const HelpPage page = HelpPageForTopic(topic);
-    const std::string path = folder + page.file;
-    const bool opened = wxFileExists(Wx(path)) && UrlOpener() && UrlOpener()(Wx(FileUrl(path, page.anchor)));
-    // A topic that does not open is not reported; the whole help is.
-    if (!opened && topic.empty()) {
-        CErrorDlg dlg;
-        dlg.m_strText = BundleText(kStrHelpMissing);
-        dlg.DoModal();
-    }
-    return opened;
-}
-
-void CMainFrame::OnContextHelp(wxCommandEvent&) {
-    std::string topic;
-    CPlcView* view = GetPlcView();
-    const bool ladderShown = view && m_shell.viewKind == kLadderViewKind && m_pDocument;
-    if (ladderShown) {
-        if (const auto cell = view->FirstSelectedCell())
-            topic = HelpTopicForElement(HelpElementAt(m_pDocument->Core().Ladder(), *cell));
-    }
-    OpenHelp(topic);
-}
-
 void CMainFrame::OnExit(wxCommandEvent&) {
     Close();
-}
-
-void CMainFrame::OnAbout(wxCommandEvent&) {
-    CAboutDlg dlg(this);
-    dlg.ShowModal();
-}
-
-void CMainFrame::OnRecentFile(wxCommandEvent& event) {
-    CConfiguratorApp::Get().OnMruFile(event.GetId() - CommandWindowId(cmd::FirstRecentFile));
-}
-
-void CMainFrame::OnUpdateFileSave(wxUpdateUIEvent& event) {
-    event.Enable(m_pDocument != nullptr);
-}
-
-void CMainFrame::OnUpdatePlcMode(wxUpdateUIEvent& event) {
-    event.Enable(m_shell.mode == 1);
-}
-
-void CMainFrame::OnUpdateInvMode(wxUpdateUIEvent& event) {
-    event.Enable(m_shell.mode == 0);
 }
 
 }  // namespace q730

@@ -1,7 +1,8 @@
 // The Q730 configurator's main window: menus, toolbars, the docking project bar
 // with the project tree, the status bar, and the one child frame that shows
-// the project. It holds the drive state and the shown project; the project
-// commands and the view switching live in main_frame_project.cpp and
+// the project. It holds the drive state, the project session and the shown
+// project, and owns the command controllers (project, view, help commands),
+// which bind their rows of the command table; the view switching lives in
 // main_frame_views.cpp, the window set-up in main_frame_bars.cpp.
 #pragma once
 
@@ -9,12 +10,15 @@
 #include <wx/docview.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "q730/link/drive_session.h"
 #include "q730/link/drive_state.h"
 #include "q730/shell/shell_state.h"
+#include "q730/shell/ui/shell_services.h"
+#include "shared/base/project_session.h"
 
 class CCJTreeCtrl;
 class CCoolBar;
@@ -29,10 +33,13 @@ class CPlcFrame;
 class CPlcView;
 class CProjectChildFrame;
 class CQ730WxDoc;
+class HelpCommands;
+class ProjectCommands;
+class ViewCommands;
 
 class CMainFrame : public wxDocParentFrame {
 public:
-    CMainFrame(wxDocManager* manager, CSerial& transport);
+    CMainFrame(wxDocManager* manager, CSerial& transport, ShellServices services);
     ~CMainFrame() override;
 
     // The window set-up after creation; false when a step fails.
@@ -41,6 +48,8 @@ public:
     DriveState& Drive() { return m_drive; }
     DriveSession& Session() { return m_session; }
     ShellState& Shell() { return m_shell; }
+    ProjectSession& Project() { return m_project; }
+    const ShellServices& Services() const { return m_services; }
     CQ730WxDoc* Document() const { return m_pDocument; }
     CProgressDlg& Progress() { return *m_pProgress; }
     CCJTreeCtrl* ProjectTree() const { return m_tree; }
@@ -74,31 +83,34 @@ public:
     void SelectTreeItemForView();
     std::string ProjectFileTitle() const;
 
-    // ---- Project commands ----
+    // ---- The shown project ----
+    // Opens a project file by path (command line, recent list, desktop).
     bool OpenProjectFile(const std::string& path);
     bool SaveProject();
-    // The document of the active child frame, or else a new one.
+    // A new project in the session and its wx document, not shown yet.
+    CQ730WxDoc* NewProject();
+    // The document of the active child frame, or else a new project's.
     CQ730WxDoc* ProjectDocument();
+    // Reads a project file into the session; on success its document replaces
+    // the shown one (views closed, path set). False, with *message, and
+    // nothing changed otherwise.
+    bool OpenProject(const std::string& path, std::string* message);
+    // Writes the project; on success the path is the one written.
+    bool SaveProjectTo(const std::string& path);
+    // The project file's name in the child frame's title, pane 0 and the main title.
+    void ShowProjectTitle();
+    void StopLadderActivity();
     // Reads the recent projects into the File menu.
     void RefreshRecentMenu();
     // The same once the current command is done: a recent project's own menu
     // item may be the one that runs it.
     void ScheduleRecentMenu() { CallAfter(&CMainFrame::RefreshRecentMenu); }
 
-    // ---- Commands (public so that they can be run without a menu) ----
-    void OnFileNew(wxCommandEvent& event);
-    void OnFileOpen(wxCommandEvent& event);
-    void OnFileSave(wxCommandEvent& event);
-    void OnFileSaveAs(wxCommandEvent& event);
-    void OnPlcMode(wxCommandEvent& event);
-    void OnInvMode(wxCommandEvent& event);
-    void OnContextHelp(wxCommandEvent& event);
-    void OnToggleProjectBar(wxCommandEvent& event);
-
     // ---- Ladder toolbars (the ladder editor shows, hides and enables them) ----
     void ShowLadderToolbars(bool show);
     void EnableLadderToolbars(bool enable);
     bool IsProjectBarShown();
+    void ToggleProjectBar();
 
     // Stops auto-refresh when it runs.
     void StopPolling();
@@ -115,43 +127,31 @@ private:
     void BindCommands();
     void DisableUnbuiltCommands(wxUpdateUIEvent& event);
 
-    // Closing and help (main_frame.cpp).
+    // Closing (main_frame.cpp).
     void OnClose(wxCloseEvent& event);
     void DestroyProject();
-    void StopLadderActivity();
-    bool OpenHelp(const std::string& topic);
     void OnExit(wxCommandEvent& event);
-    void OnAbout(wxCommandEvent& event);
-    void OnRecentFile(wxCommandEvent& event);
-    void OnUpdateFileSave(wxUpdateUIEvent& event);
-    void OnUpdatePlcMode(wxUpdateUIEvent& event);
-    void OnUpdateInvMode(wxUpdateUIEvent& event);
-    void OnUpdateProjectBar(wxUpdateUIEvent& event);
 
-    // Project commands (main_frame_project.cpp).
-    bool RefuseWhileAutoRefresh();
-    // The save question: wxYES, wxNO or wxCANCEL; wxNO when nothing is to be saved.
-    int AskSaveChanges();
-    bool ChooseOpenPath(std::string& path);
-    bool ChooseSavePath(std::string& path);
-    bool WriteProject(const std::string& path);
-    void AfterProjectRead(bool openCommand);
-    void ApplyProjectValues(bool withHighFrequency, int use);
-    bool CheckLadderProgram();
-    CQ730WxDoc* NewProjectDocument();
+    // The shown project (main_frame.cpp).
+    CQ730WxDoc* MakeDocument(std::shared_ptr<SessionProject> project);
     void DeleteDocument(CQ730WxDoc* document);
+    // Closes the views and the shown document; the session keeps its project.
+    void DropShownProject();
 
     // Views (main_frame_views.cpp).
     bool ShowLadderView();
     bool ShowParamView();
+    struct ViewContext MakeViewContext();
     bool LoadChildFrame(wxView* view);
     void SetChildTitle(CProjectChildFrame* frame, int untitledString);
     void UpdateTitle();
     void PlaceChildFrame(CProjectChildFrame* frame);
 
+    ShellServices m_services;
     DriveState m_drive;
     DriveSession m_session;
     ShellState m_shell;
+    ProjectSession m_project;
     CQ730WxDoc* m_pDocument = nullptr;
 
     wxAuiManager m_aui;
@@ -164,6 +164,10 @@ private:
     CParameterFrame* m_pParamFrame = nullptr;
     CProgressDlg* m_pProgress = nullptr;
     std::vector<wxMenuItem*> m_recentItems;
+
+    std::unique_ptr<ProjectCommands> m_projectCommands;
+    std::unique_ptr<ViewCommands> m_viewCommands;
+    std::unique_ptr<HelpCommands> m_helpCommands;
 };
 
 }  // namespace q730

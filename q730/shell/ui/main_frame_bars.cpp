@@ -11,8 +11,10 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/status_panes.h"
-#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/help_commands.h"
 #include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/project_commands.h"
+#include "q730/shell/ui/view_commands.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
@@ -154,23 +156,11 @@ void CMainFrame::CreateAccelerators() {
 }
 
 void CMainFrame::BindCommands() {
-    Bind(wxEVT_MENU, &CMainFrame::OnFileNew, this, CommandWindowId(cmd::FileNew));
-    Bind(wxEVT_MENU, &CMainFrame::OnFileOpen, this, CommandWindowId(cmd::FileOpen));
-    Bind(wxEVT_MENU, &CMainFrame::OnFileSave, this, CommandWindowId(cmd::FileSave));
-    Bind(wxEVT_MENU, &CMainFrame::OnFileSaveAs, this, CommandWindowId(cmd::FileSaveAs));
-    Bind(wxEVT_MENU, &CMainFrame::OnPlcMode, this, CommandWindowId(cmd::PlcMode));
-    Bind(wxEVT_MENU, &CMainFrame::OnInvMode, this, CommandWindowId(cmd::InvMode));
-    Bind(wxEVT_MENU, &CMainFrame::OnContextHelp, this, CommandWindowId(cmd::Help));
-    Bind(wxEVT_MENU, &CMainFrame::OnToggleProjectBar, this, CommandWindowId(cmd::ProjectBar));
+    // Each subsystem's controller binds its own rows of the command table.
+    m_projectCommands = std::make_unique<ProjectCommands>(*this);
+    m_viewCommands = std::make_unique<ViewCommands>(*this);
+    m_helpCommands = std::make_unique<HelpCommands>(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
-    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, CommandWindowId(cmd::About));
-    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, CommandWindowId(cmd::FirstRecentFile),
-         CommandWindowId(cmd::LastRecentFile));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileSave, this, CommandWindowId(cmd::FileSave));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateFileSave, this, CommandWindowId(cmd::FileSaveAs));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePlcMode, this, CommandWindowId(cmd::PlcMode));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateInvMode, this, CommandWindowId(cmd::InvMode));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateProjectBar, this, CommandWindowId(cmd::ProjectBar));
     for (const ShellCommand& command : ShellCommands()) {
         if (!command.built)
             Bind(wxEVT_UPDATE_UI, &CMainFrame::DisableUnbuiltCommands, this, CommandWindowId(command.id));
@@ -197,7 +187,7 @@ void CMainFrame::RefreshRecentMenu() {
     m_recentItems.clear();
     size_t exitPos = 0;
     if (!file->FindChildItem(CommandWindowId(cmd::Exit), &exitPos)) return;
-    const auto& entries = CConfiguratorApp::Get().RecentFiles().Entries();
+    const auto& entries = m_services.recentFiles->Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         m_recentItems.push_back(file->Insert(exitPos + i,
                                              CommandWindowId(cmd::FirstRecentFile) + static_cast<int>(i),
@@ -210,14 +200,10 @@ bool CMainFrame::IsProjectBarShown() {
     return m_aui.GetPane(kProjectBarPane).IsShown();
 }
 
-void CMainFrame::OnToggleProjectBar(wxCommandEvent&) {
+void CMainFrame::ToggleProjectBar() {
     wxAuiPaneInfo& pane = m_aui.GetPane(kProjectBarPane);
     pane.Show(!pane.IsShown());
     m_aui.Update();
-}
-
-void CMainFrame::OnUpdateProjectBar(wxUpdateUIEvent& event) {
-    event.Check(IsProjectBarShown());
 }
 
 void CMainFrame::ShowLadderToolbars(bool show) {

@@ -45,6 +45,10 @@ void CMainFrame::PlaceChildFrame(CProjectChildFrame* frame) {
     m_clientArea->Layout();
 }
 
+ViewContext CMainFrame::MakeViewContext() {
+    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell};
+}
+
 bool CMainFrame::LoadChildFrame(wxView* view) {
     view->SetDocument(m_pDocument);
     if (!view->OnCreate(m_pDocument, 0)) {
@@ -77,7 +81,10 @@ bool CMainFrame::ShowView(int kind) {
 
 bool CMainFrame::ShowLadderView() {
     if (m_pPlcFrame) return true;
-    if (!m_pDocument || !LoadChildFrame(new CPlcView) || !m_pPlcFrame) return false;
+    if (!m_pDocument) return false;
+    auto* made = new CPlcView;
+    made->SetContext(MakeViewContext());
+    if (!LoadChildFrame(made) || !m_pPlcFrame) return false;
     PlaceChildFrame(m_pPlcFrame);
     SetChildTitle(m_pPlcFrame, kStrLadderTitle);
     if (CPlcView* view = GetPlcView()) {
@@ -91,7 +98,10 @@ bool CMainFrame::ShowLadderView() {
 bool CMainFrame::ShowParamView() {
     const bool existed = m_pParamFrame != nullptr;
     if (!existed) {
-        if (!m_pDocument || !LoadChildFrame(new CParameterView) || !m_pParamFrame) return false;
+        if (!m_pDocument) return false;
+        auto* made = new CParameterView;
+        made->SetContext(MakeViewContext());
+        if (!LoadChildFrame(made) || !m_pParamFrame) return false;
         PlaceChildFrame(m_pParamFrame);
         SetChildTitle(m_pParamFrame, kStrParamTitle);
     }
@@ -124,6 +134,7 @@ bool CMainFrame::SwitchMode(int mode) {
 }
 
 bool CMainFrame::AttachDocument(CQ730WxDoc* document, int kind) {
+    if (m_pDocument && m_pDocument != document) DeleteDocument(m_pDocument);
     m_pDocument = document;
     m_session.SetDocument(&document->Core());
     document->OnNewDocument();
@@ -144,15 +155,18 @@ void CMainFrame::CloseChildFrame(int kind) {
     UpdateTitle();
 }
 
-void CMainFrame::CloseProject() {
+void CMainFrame::DropShownProject() {
     CloseChildFrame(kLadderViewKind);
     CloseChildFrame(kParamViewKind);
     m_tree->DeleteAllItems();
     m_shell.viewKind = m_shell.mode = -1;
     DeleteDocument(m_pDocument);
-    m_pDocument = nullptr;
-    m_session.SetDocument(nullptr);
     m_shell.projectPath.clear();
+}
+
+void CMainFrame::CloseProject() {
+    DropShownProject();
+    m_project.Close();
 }
 
 int CMainFrame::SelectViewKind(int kind) {
@@ -216,31 +230,6 @@ void CMainFrame::SelectTreeItemForView() {
 
 std::string CMainFrame::ProjectFileTitle() const {
     return q730::ProjectFileTitle(m_shell.projectPath);
-}
-
-void CMainFrame::OnPlcMode(wxCommandEvent&) {
-    if (m_pPlcFrame) return;
-    if (m_shell.autoRefresh) StopPolling();
-    if (m_pDocument) m_pDocument->Modify(true);
-    m_shell.groupShown = kLadderProgramShown;
-    SwitchMode(0);
-    m_shell.mode = m_shell.viewKind = 0;
-    SelectTreeItemForView();
-    m_shell.ladderToolbars = true;
-    ShowLadderToolbars(true);
-    EnableLadderToolbars(true);
-}
-
-void CMainFrame::OnInvMode(wxCommandEvent&) {
-    if (m_pParamFrame) return;
-    StopLadderActivity();
-    if (m_pDocument) m_pDocument->Modify(true);
-    m_shell.groupShown = kAllGroups;
-    SwitchMode(1);
-    m_shell.mode = m_shell.viewKind = 1;
-    SelectTreeItemForView();
-    m_shell.ladderToolbars = false;
-    EnableLadderToolbars(false);
 }
 
 }  // namespace q730

@@ -20,7 +20,7 @@ public:
     // The project; a document always has one once the main frame made it.
     CQ730Doc& Core() { return *m_core; }
     const CQ730Doc& Core() const { return *m_core; }
-    void SetCore(std::unique_ptr<CQ730Doc> core) { m_core = std::move(core); }
+    void SetCore(std::shared_ptr<CQ730Doc> core) { m_core = std::move(core); }
 
     // The new-project step: a fresh title, not modified, the function-block
     // tables at their defaults.
@@ -37,7 +37,8 @@ public:
     void OnChangedViewList() override {}
 
 private:
-    std::unique_ptr<CQ730Doc> m_core;
+    // Shared with the project session, which decides when the project is replaced.
+    std::shared_ptr<CQ730Doc> m_core;
 
     wxDECLARE_DYNAMIC_CLASS(CQ730WxDoc);
 };

@@ -50,6 +50,9 @@ TEST_F(DocumentTest, ConstructionBlanksTheLadderProgram) {
     EXPECT_EQ(doc.LadderCounter(), 0);
     EXPECT_EQ(doc.Notes().ListCount(), 0u);
     EXPECT_EQ(doc.PrintTitle().bytes, PrintTitleBlock{}.bytes);
+    // The new project's trend settings reach the frame only when it is committed.
+    EXPECT_EQ(frame.trendCurves[2].maxText, "99");
+    doc.Commit();
     EXPECT_EQ(frame.trendCurves[2].maxText, "10.00");
     EXPECT_EQ(frame.trendCurves[2].itemText, LoadString(kStrCurveNotShown));
 }

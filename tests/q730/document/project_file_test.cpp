@@ -32,6 +32,7 @@ TEST_F(ProjectFileTest, AProjectWithEverySectionFilledReadsBackAndSavesByteForBy
     ProjectFrameState frame2;
     CQ730Doc doc2(frame2);
     ASSERT_TRUE(doc2.LoadProject(folder.File("full.qpc"))) << doc2.ProjectMessage();
+    doc2.Commit();
     EXPECT_EQ(frame2.modelCode, 36);
     EXPECT_EQ(frame2.secondModelWord, 0x1234);
     for (size_t k = 0; k < 4; ++k) {
@@ -139,6 +140,7 @@ TEST_F(ProjectFileTest, AVersion1FileDropsTwoValuesOfGroup22AndHasNoCurves) {
         groups[21].push_back(Numbered("s", i));
     }
     ASSERT_TRUE(doc->LoadProjectFrom(OldProjectFile(1, groups))) << doc->ProjectMessage();
+    doc->Commit();
     const auto& entries = doc->Groups()[21].entries;
     EXPECT_EQ(entries[10].setValue, "s10");
     EXPECT_EQ(entries[11].setValue, "2212");
@@ -154,6 +156,7 @@ TEST_F(ProjectFileTest, LoadingAppliesInitialValuesThenVoltageClassThenStoredVal
     std::vector<uint8_t> bytes = OldProjectFile(23, groups);
     bytes[20] = 40;  // model code 40: column 25, 400 V class
     ASSERT_TRUE(doc->LoadProjectFrom(bytes)) << doc->ProjectMessage();
+    doc->Commit();
     EXPECT_EQ(frame.modelCode, 40);
     EXPECT_EQ(doc->Groups()[0].entries[14].setValue, "stored");
     EXPECT_EQ(doc->Groups()[0].entries[14].factory, "r0c25");
@@ -165,6 +168,7 @@ TEST_F(ProjectFileTest, AModelWithoutInitialValuesOpensWithTheDefinitionsFactory
     std::vector<uint8_t> bytes = OldProjectFile(23, std::vector<std::vector<std::string>>(24));
     bytes[20] = 20;  // between the voltage classes: no row, no value column
     ASSERT_TRUE(doc->LoadProjectFrom(bytes)) << doc->ProjectMessage();
+    doc->Commit();
     EXPECT_EQ(frame.modelCode, 20);
     EXPECT_EQ(doc->Groups()[0].entries[14].factory, "14.0");
     ASSERT_EQ(ui.messages.size(), 1u);

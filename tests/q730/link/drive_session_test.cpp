@@ -141,6 +141,32 @@ TEST(Q730LinkRegisterHelpers, WriteRegisterShowsTheStationsException) {
     EXPECT_EQ(link.ui.messages[0], "Station Num 1 \nAddress Error ");
 }
 
+TEST(Q730LinkRegisterHelpers, TheSessionKeepsWhyItsLastExchangeEnded) {
+    LinkedDrive link;
+    int value = -1;
+    struct Case {
+        const char* name;
+        FaultKind fault;
+        ExchangeReason reason;
+        uint8_t exceptionCode;
+    };
+    const Case cases[] = {
+        {"exception", FaultKind::Exception, ExchangeReason::Exception, 2},
+        {"bad CRC", FaultKind::BadCrc, ExchangeReason::CrcError, 0},
+        {"wrong station", FaultKind::WrongStation, ExchangeReason::ForeignReply, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.sim.InjectFault({.kind = c.fault, .exceptionCode = c.exceptionCode});
+        EXPECT_FALSE(link.session.ReadParam1101(1, value));
+        EXPECT_EQ(link.session.LastExchange().reason, c.reason);
+        EXPECT_EQ(link.session.LastExchange().exceptionCode, c.exceptionCode);
+    }
+    // A later good exchange replaces it, a write as well as a read.
+    EXPECT_TRUE(link.session.WriteRegisterChecked(1, 0x0100, 1));
+    EXPECT_EQ(link.session.LastExchange().reason, ExchangeReason::Ok);
+}
+
 struct FirmwareCase {
     uint16_t word;
     int variant;

@@ -1,0 +1,26 @@
+// What the main frame needs of the application: the project document template
+// and the recent projects. Handed to the frame when it is made, so that the
+// frame and its controllers never reach for the application object.
+#pragma once
+
+#include <wx/docview.h>
+
+#include <functional>
+#include <string>
+
+#include "shared/base/recent_files.h"
+
+namespace q730 {
+
+struct ShellServices {
+    wxDocTemplate* projectTemplate = nullptr;
+    RecentFileList* recentFiles = nullptr;
+    // A project was opened or saved: it goes first in the recent list.
+    std::function<void(const std::string&)> addRecentFile;
+    // A recent project was chosen by its place in the list.
+    std::function<void(int)> openRecentFile;
+    // The frame is going away.
+    std::function<void()> frameDestroyed;
+};
+
+}  // namespace q730

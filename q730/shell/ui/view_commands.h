@@ -1,0 +1,26 @@
+// The view commands of the main frame: the ladder (PLC) and parameter (INV)
+// modes and the project bar.
+#pragma once
+
+#include "q730/shell/ui/command_controller.h"
+
+namespace q730 {
+
+class CMainFrame;
+
+class ViewCommands : public CommandController {
+public:
+    explicit ViewCommands(CMainFrame& frame);
+
+private:
+    void OnPlcMode(wxCommandEvent& event);
+    void OnInvMode(wxCommandEvent& event);
+    void OnToggleProjectBar(wxCommandEvent& event);
+    void OnUpdatePlcMode(wxUpdateUIEvent& event);
+    void OnUpdateInvMode(wxUpdateUIEvent& event);
+    void OnUpdateProjectBar(wxUpdateUIEvent& event);
+
+    CMainFrame& m_frame;
+};
+
+}  // namespace q730
