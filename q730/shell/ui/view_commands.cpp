@@ -17,29 +17,28 @@ ViewCommands::ViewCommands(CMainFrame& frame) : CommandController(frame), m_fram
 
 void ViewCommands::OnPlcMode(wxCommandEvent&) {
     if (m_frame.GetPlcFrame()) return;
-    ShellState& shell = m_frame.Shell();
-    if (shell.autoRefresh) m_frame.StopPolling();
-    if (m_frame.Document()) m_frame.Document()->Modify(true);
-    shell.groupShown = kLadderProgramShown;
-    m_frame.SwitchMode(0);
-    shell.mode = shell.viewKind = 0;
-    m_frame.SelectTreeItemForView();
-    shell.ladderToolbars = true;
+    if (m_frame.Shell().autoRefresh) m_frame.StopPolling();
+    EnterMode(0, kLadderProgramShown);
     m_frame.ShowLadderToolbars(true);
     m_frame.EnableLadderToolbars(true);
 }
 
 void ViewCommands::OnInvMode(wxCommandEvent&) {
     if (m_frame.GetParamFrame()) return;
-    ShellState& shell = m_frame.Shell();
     m_frame.StopLadderActivity();
-    if (m_frame.Document()) m_frame.Document()->Modify(true);
-    shell.groupShown = kAllGroups;
-    m_frame.SwitchMode(1);
-    shell.mode = shell.viewKind = 1;
-    m_frame.SelectTreeItemForView();
-    shell.ladderToolbars = false;
+    EnterMode(1, kAllGroups);
     m_frame.EnableLadderToolbars(false);
+}
+
+void ViewCommands::EnterMode(int mode, int groupShown) {
+    ShellState& shell = m_frame.Shell();
+    // A mode switch counts as a change of the project.
+    if (m_frame.Document()) m_frame.Document()->Modify(true);
+    shell.groupShown = groupShown;
+    m_frame.SwitchMode(mode);
+    shell.mode = shell.viewKind = mode;
+    m_frame.SelectTreeItemForView();
+    shell.ladderToolbars = mode == 0;
 }
 
 void ViewCommands::OnToggleProjectBar(wxCommandEvent&) {

@@ -16,6 +16,8 @@ private:
     void OnPlcMode(wxCommandEvent& event);
     void OnInvMode(wxCommandEvent& event);
     void OnToggleProjectBar(wxCommandEvent& event);
+    // Shows the ladder (0) or parameter (1) view with the given group shown.
+    void EnterMode(int mode, int groupShown);
     void OnUpdatePlcMode(wxUpdateUIEvent& event);
     void OnUpdateInvMode(wxUpdateUIEvent& event);
     void OnUpdateProjectBar(wxUpdateUIEvent& event);
