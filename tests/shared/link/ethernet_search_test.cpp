@@ -33,11 +33,15 @@ public:
         m_thread = std::thread([this] { Serve(); });
     }
     ~FakeModules() {
-        m_thread.join();
+        if (m_thread.joinable()) m_thread.join();
         close(m_fd);
     }
     uint16_t Port() const { return m_port; }
-    std::vector<uint8_t> received;
+    // The datagram the modules received, once they have answered.
+    const std::vector<uint8_t>& Received() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_received;
+    }
 
 private:
     void Serve() {
@@ -48,8 +52,8 @@ private:
         socklen_t len = sizeof from;
         const ssize_t n = recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (n <= 0) return;
-        received.assign(buffer, buffer + n);
-        for (const auto& answer : m_responder(received)) {
+        m_received.assign(buffer, buffer + n);
+        for (const auto& answer : m_responder(m_received)) {
             sendto(m_fd, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
         }
     }
@@ -58,6 +62,7 @@ private:
     int m_fd;
     uint16_t m_port;
     std::thread m_thread;
+    std::vector<uint8_t> m_received;
 };
 
 std::vector<uint8_t> ModuleReply(std::array<uint8_t, 6> mac, size_t length = 64) {
@@ -83,7 +88,7 @@ TEST(EthernetSearch, ListsModulesInReplyOrderAndIgnoresOtherDatagrams) {
     std::vector<EthernetDevice> devices(3);
     holder.ListEthernetDevices(devices);
 
-    EXPECT_EQ(modules.received, (std::vector<uint8_t>{0x00, 0x00, 0x00, 0xF6}));
+    EXPECT_EQ(modules.Received(), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0xF6}));
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_EQ(devices[0].mac, "00-20-4a-14-01-18");
     EXPECT_EQ(devices[1].mac, "aa-bb-cc-dd-ee-ff");
@@ -137,7 +142,7 @@ TEST_P(AssignIpTest, ModuleMustConfirm) {
     if (c.expected) {
         const std::vector<uint8_t> sent = {0,    0,    0,    0xF8, 0x00, 0x20, 0x4A,
                                            0x14, 0x01, 0x18, 192,  168,  1,    20};
-        EXPECT_EQ(module.received, sent);
+        EXPECT_EQ(module.Received(), sent);
     }
 }
 
