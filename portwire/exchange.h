@@ -28,12 +28,18 @@ enum class ExchangeReason : uint8_t {
     WriteFailed,     // the request could not be sent
     ReadFailed,      // the link failed while reading
     BadRequest,      // the request is too short to be a Modbus frame
+    LineBusy,        // input never stopped long enough to let the line settle; nothing was sent
 };
 
 struct ExchangeResult {
     int errType = ErrTypeComm;
     ExchangeReason reason = ExchangeReason::NotOpen;
     uint8_t exceptionCode = 0;
+    // The system's error number (errno) behind WriteFailed, ReadFailed and
+    // LinkClosed, so that a caller can say why the link failed; 0 where the
+    // system gave none (the peer ended the connection in order) and for every
+    // other reason.
+    int systemError = 0;
 };
 
 // Plain-words text of a reason, for logs and detailed messages.

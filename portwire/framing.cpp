@@ -124,6 +124,8 @@ const char* ExchangeReasonText(ExchangeReason reason) {
             return "the link failed while reading";
         case ExchangeReason::BadRequest:
             return "the request is not a Modbus frame";
+        case ExchangeReason::LineBusy:
+            return "the line never fell quiet, so the request was not sent";
     }
     return "unknown";
 }

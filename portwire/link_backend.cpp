@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -50,11 +51,17 @@ bool LinkBackend::SendAll(const uint8_t* bytes, size_t length, int64_t deadlineN
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (WaitFor(m_fd, POLLOUT, deadlineNs) == 1) continue;
+            const int ready = WaitFor(m_fd, POLLOUT, deadlineNs);
+            if (ready == 1) continue;
+            // Output that does not drain in time leaves the port usable; a
+            // descriptor that poll refuses does not.
+            NoteFailure(ready == 0 ? ETIMEDOUT : EIO, ready < 0);
+            return false;
         }
-        m_broken = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        NoteFailure(n < 0 ? errno : EIO, n < 0);
         return false;
     }
+    NoteSent(length);
     return true;
 }
 
@@ -68,13 +75,35 @@ LinkBackend::ReadOutcome LinkBackend::ReadSome(std::vector<uint8_t>& into, size_
         const ssize_t n = read(m_fd, chunk, want);
         if (n > 0) {
             into.insert(into.end(), chunk, chunk + n);
+            m_lastByteNs = std::max(m_lastByteNs, MonotonicNs());
             return ReadOutcome::Data;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (MsUntil(deadlineNs) == 0) return ReadOutcome::TimedOut;
             continue;
         }
-        m_broken = true;
+        NoteFailure(n == 0 ? 0 : errno, true);
         return n == 0 ? ReadOutcome::Closed : ReadOutcome::Failed;
     }
+}
+
+void LinkBackend::WaitForFrameGap() const {
+    const int64_t gap = FrameGapNs();
+    if (gap <= 0) return;
+    const int64_t until = m_lastByteNs + gap;
+    if (MonotonicNs() >= until) return;
+    const timespec at{static_cast<time_t>(until / 1'000'000'000), static_cast<long>(until % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+}
+
+void LinkBackend::NoteSent(size_t length) {
+    // write() returns once the bytes are queued; a serial line carries the
+    // last of them a wire time later.
+    m_lastByteNs = std::max(m_lastByteNs, MonotonicNs() + WireTimeNs(length));
+}
+
+void LinkBackend::NoteFailure(int error, bool broken) {
+    m_error = error;
+    if (broken) m_broken = true;
 }

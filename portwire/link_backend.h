@@ -29,14 +29,34 @@ public:
     virtual bool Purge() = 0;
     // Time the given number of bytes takes on the wire (0 where there is no wire speed).
     virtual int64_t WireTimeNs(size_t bytes) const = 0;
+    // Silence the line needs before a frame may start (0 where frames need no gap).
+    virtual int64_t FrameGapNs() const = 0;
     virtual bool IsTcp() const = 0;
 
+    // Waits out what is left of the frame gap since the last byte seen on the
+    // line; returns at once when it has already passed.
+    void WaitForFrameGap() const;
+    // When the last byte was seen on the line: read from it, or, for bytes
+    // sent, the time their last one has left the wire.
+    int64_t LastByteNs() const { return m_lastByteNs; }
+
     bool Broken() const { return m_broken; }
+    // The system's error number of the last failed send or read (0 when the
+    // peer ended the connection in order or nothing failed).
+    int LastError() const { return m_error; }
     int Fd() const { return m_fd; }
 
 protected:
+    // Records bytes that have gone out: the line is busy until they have
+    // passed the wire.
+    void NoteSent(size_t length);
+    // Records a failure with its error number; `broken` when the link is gone.
+    void NoteFailure(int error, bool broken);
+
     int m_fd;
     bool m_broken = false;
+    int m_error = 0;
+    int64_t m_lastByteNs = 0;
 };
 
 // Open a serial port; on failure returns null and sets *error to plain words.

@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kMaxFrame = 256;
 
 ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
-    return {errType, reason, exceptionCode};
+    return {errType, reason, exceptionCode, 0};
 }
 
 // The time ran out. A drive that answered with frames of the right station and
@@ -69,30 +69,34 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
                          uint32_t expectedLength, ExchangeResult& result) {
     std::lock_guard lock(m_mutex);
     result.exceptionCode = 0;
+    result.systemError = 0;
     result.errType = Exchange(request, requestLength, reply, expectedLength, result);
+    NoteEnding(result.reason);
     return result.errType;
 }
 
-// One exchange, under the lock: purge, send, then collect bytes until they form
-// the reply that belongs to the request, or the time runs out. Frames of another
-// station or function (a late reply to an earlier request, another master's
-// traffic) are dropped and listening goes on.
+// One exchange, under the lock: let the line settle and keep the frame gap,
+// purge, send, then collect bytes until they form the reply that belongs to
+// the request, or the time runs out. Frames of another station or function (a
+// late reply to an earlier request, another master's traffic) are dropped and
+// listening goes on.
 int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& result) {
     if (!m_link || m_link->Broken()) {
-        result = Result(ErrTypeComm, m_link ? ExchangeReason::LinkClosed : ExchangeReason::NotOpen);
+        result =
+            m_link ? LinkFailure(ExchangeReason::LinkClosed) : Result(ErrTypeComm, ExchangeReason::NotOpen);
         return result.errType;
     }
     if (requestLength < 6 || expectedLength < kExceptionReplyLength || expectedLength > kMaxFrame) {
         result = Result(ErrTypeComm, ExchangeReason::BadRequest);
         return result.errType;
     }
+    if (!PrepareToSend(result)) return result.errType;
     const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
     if (!m_link->Purge() ||
         !m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
-        result =
-            Result(ErrTypeComm, m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
+        result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
         return result.errType;
     }
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
@@ -127,12 +131,81 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             return result.errType;
         }
         if (outcome != LinkBackend::ReadOutcome::Data) {
-            result =
-                Result(ErrTypeComm, outcome == LinkBackend::ReadOutcome::Closed ? ExchangeReason::LinkClosed
-                                                                                : ExchangeReason::ReadFailed);
+            result = LinkFailure(outcome == LinkBackend::ReadOutcome::Closed ? ExchangeReason::LinkClosed
+                                                                             : ExchangeReason::ReadFailed);
             return result.errType;
         }
     }
+}
+
+// Before a request goes out: a settle where the last exchange left the line
+// unclean, then what is left of the frame gap. False, with the result set,
+// when the request must not be sent.
+bool CSerial::PrepareToSend(ExchangeResult& result) {
+    if (m_settlePending) {
+        const ExchangeReason settled = SettleLine();
+        if (settled == ExchangeReason::LineBusy) {
+            result = Result(ErrTypeComm, settled);
+            return false;
+        }
+        if (settled != ExchangeReason::Ok) {
+            result = LinkFailure(settled);
+            return false;
+        }
+    }
+    m_link->WaitForFrameGap();
+    return true;
+}
+
+// Discards input until none has come for the settle time, counted from the
+// end of the unclean exchange or from the last byte since. A drive's late
+// reply to the failed request arrives and is dropped here; taken by the next
+// exchange, it would pass every check of a request of the same shape. Ok once
+// the line is quiet; LineBusy when it cannot be quiet within kSettleLimit
+// settle times; LinkClosed or ReadFailed when the link failed.
+ExchangeReason CSerial::SettleLine() {
+    const int64_t settleNs = int64_t{m_settleMs.load()} * 1'000'000;
+    if (settleNs > 0) {
+        const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
+        std::vector<uint8_t> discarded;
+        for (;;) {
+            const int64_t quietUntil = std::max(m_settleFromNs, m_link->LastByteNs()) + settleNs;
+            if (quietUntil > giveUpNs) return ExchangeReason::LineBusy;
+            discarded.clear();
+            const auto outcome = m_link->ReadSome(discarded, kMaxFrame, quietUntil);
+            if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
+            if (outcome == LinkBackend::ReadOutcome::Closed) return ExchangeReason::LinkClosed;
+            if (outcome == LinkBackend::ReadOutcome::Failed) return ExchangeReason::ReadFailed;
+        }
+    }
+    m_settlePending = false;
+    return ExchangeReason::Ok;
+}
+
+// Only an exchange that ended on a whole reply leaves the line clean. One that
+// sent nothing changes nothing.
+void CSerial::NoteEnding(ExchangeReason reason) {
+    switch (reason) {
+        case ExchangeReason::Ok:
+        case ExchangeReason::Exception:
+            m_settlePending = false;
+            break;
+        case ExchangeReason::NotOpen:
+        case ExchangeReason::BadRequest:
+        case ExchangeReason::LineBusy:
+            break;
+        default:
+            m_settlePending = true;
+            m_settleFromNs = MonotonicNs();
+            break;
+    }
+}
+
+// A failure of the link itself, with the system's reason where it gave one.
+ExchangeResult CSerial::LinkFailure(ExchangeReason reason) const {
+    ExchangeResult result = Result(ErrTypeComm, reason);
+    result.systemError = m_link ? m_link->LastError() : 0;
+    return result;
 }
 
 // A complete frame of the request's station and function: its CRC decides.
@@ -158,6 +231,7 @@ uint32_t CSerial::Close() {
 void CSerial::CloseLocked() {
     m_link.reset();
     m_portName.clear();
+    m_settlePending = false;
 }
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,
@@ -165,6 +239,8 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
     std::lock_guard lock(m_mutex);
     if (written) *written = 0;
     if (!m_link || m_link->Broken()) return 1;
+    ExchangeResult result;
+    if (!PrepareToSend(result)) return 1;
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
     if (!m_link->SendAll(bytes, length, deadline)) return 1;
     if (written) *written = length;

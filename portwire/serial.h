@@ -4,6 +4,13 @@
 // waits for the reply that belongs to it. A reply ends at its expected length or
 // at the length of an exception reply; nothing waits out the time-out once the
 // drive has answered. Exchanges from several threads are serialised.
+//
+// RTU frames carry no transaction id, so the line itself must be clean before a
+// request: after an exchange that did not end on a whole reply (time-out, a
+// reply cut short, only foreign frames, CRC error, failed send) the next request
+// waits until input has stopped for the settle time, throwing away a late reply
+// that would otherwise answer it. On a serial line every request also waits for
+// RTU's silence between frames (3.5 character times) after the last byte seen.
 #pragma once
 
 #include <netinet/in.h>
@@ -78,6 +85,19 @@ public:
     uint32_t ReplyTimeout() const { return m_replyTimeoutMs; }
     void SetConnectTimeout(uint32_t ms) { m_connectTimeoutMs = ms; }
 
+    // How long input must have stopped, after an exchange that did not end on a
+    // whole reply, before the next request goes out. It must outlast the latest
+    // reply a drive may still send after the time-out. The wait ends as soon as
+    // the line has been quiet that long, counted from the failure, so it costs
+    // nothing when the next request comes later anyway. Input that never stops
+    // that long fails the request with ExchangeReason::LineBusy once
+    // kSettleLimit settle times have passed, and nothing is sent. 0 turns the
+    // settling off.
+    void SetSettleTime(uint32_t ms) { m_settleMs = ms; }
+    uint32_t SettleTime() const { return m_settleMs; }
+    static constexpr uint32_t kDefaultSettleMs = 500;
+    static constexpr int kSettleLimit = 4;
+
     // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
     sockaddr_in m_remoteAddress{};
 
@@ -90,6 +110,10 @@ private:
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                  ExchangeResult& result);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
+    bool PrepareToSend(ExchangeResult& result);
+    ExchangeReason SettleLine();
+    void NoteEnding(ExchangeReason reason);
+    ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
 
     mutable std::mutex m_mutex;
@@ -99,4 +123,8 @@ private:
     // Settings that another thread may change while an exchange runs.
     std::atomic<uint32_t> m_replyTimeoutMs{1000};
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
+    std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
+    // The line must settle before the next request; quiet counts from m_settleFromNs.
+    bool m_settlePending = false;
+    int64_t m_settleFromNs = 0;
 };

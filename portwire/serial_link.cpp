@@ -47,11 +47,13 @@ public:
     int64_t WireTimeNs(size_t bytes) const override {
         return static_cast<int64_t>(bytes) * m_bits * 1'000'000'000 / m_baud;
     }
+    int64_t FrameGapNs() const override { return m_gapNs; }
     bool IsTcp() const override { return false; }
 
 private:
     uint32_t m_baud;
     int m_bits;
+    int64_t m_gapNs = RtuFrameGapNs(m_baud, m_bits);
 };
 
 std::string GroupOfDevice(const std::string& path) {
@@ -83,6 +85,17 @@ std::string OpenErrorText(const std::string& path, int error) {
 }
 
 }  // namespace
+
+int BitsPerCharacter(uint8_t dataBits, uint8_t parity, float stopBits) {
+    return 1 + dataBits + (parity ? 1 : 0) + (stopBits == 2.0f ? 2 : 1);
+}
+
+int64_t RtuFrameGapNs(uint32_t baud, int bitsPerCharacter) {
+    if (baud > 19200) return 1'750'000;
+    // 3.5 characters: 7 half characters, rounded up so the gap is never short.
+    const int64_t halfCharacterBits = 7 * int64_t{bitsPerCharacter} * 1'000'000'000;
+    return (halfCharacterBits + 2 * int64_t{baud} - 1) / (2 * int64_t{baud});
+}
 
 bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits, termios* tio) {
     speed_t speed{};
@@ -137,6 +150,5 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
         return nullptr;
     }
     tcflush(fd, TCIOFLUSH);
-    const int bitsPerChar = 1 + dataBits + (parity ? 1 : 0) + (stopBits == 2.0f ? 2 : 1);
-    return new SerialLink(fd, baud, bitsPerChar);
+    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits));
 }

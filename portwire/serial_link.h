@@ -9,3 +9,12 @@
 // parity 0 none / 1 odd / 2 even, and 1.0 or 2.0 stop bits. False for settings
 // the port cannot take.
 bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits, termios* tio);
+
+// Bits of one character on the line: start bit, data bits, a parity bit where
+// there is parity, and the stop bits.
+int BitsPerCharacter(uint8_t dataBits, uint8_t parity, float stopBits);
+
+// The silence RTU framing asks for between frames: 3.5 character times, and a
+// fixed 1.75 ms above 19200 baud (where 3.5 characters would be too short for
+// a drive to notice).
+int64_t RtuFrameGapNs(uint32_t baud, int bitsPerCharacter);

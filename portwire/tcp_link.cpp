@@ -28,14 +28,16 @@ public:
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && MonotonicNs() < deadlineNs) {
+            const bool wouldBlock = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (wouldBlock && MonotonicNs() < deadlineNs) {
                 pollfd p{m_fd, POLLOUT, 0};
                 poll(&p, 1, 10);
                 continue;
             }
-            m_broken = true;
+            NoteFailure(wouldBlock ? ETIMEDOUT : n < 0 ? errno : EIO, true);
             return false;
         }
+        NoteSent(length);
         return true;
     }
 
@@ -44,11 +46,17 @@ public:
         for (;;) {
             const ssize_t n = recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
             if (n > 0) continue;
-            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) m_broken = true;
+            if (n == 0) {
+                NoteFailure(0, true);
+            } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                NoteFailure(errno, true);
+            }
             return !m_broken;
         }
     }
     int64_t WireTimeNs(size_t) const override { return 0; }
+    // An Ethernet module frames the bytes itself; TCP needs no gap.
+    int64_t FrameGapNs() const override { return 0; }
     bool IsTcp() const override { return true; }
 };
 

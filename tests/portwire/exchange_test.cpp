@@ -1,10 +1,16 @@
 // Exchanges with the simulated drive, over a pseudo terminal and over TCP.
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "drivesim/drive_sim.h"
 #include "portwire/framing.h"
@@ -46,7 +52,22 @@ protected:
         return m_link.CommandSend(request, 8, m_reply, 5u + 2u * count, result);
     }
 
+    // Reads `count` registers from `first` of station 1 and returns them.
+    std::vector<uint16_t> ReadValues(uint16_t first, uint16_t count, ExchangeResult& result) {
+        uint8_t request[8];
+        BuildReadRegistersFrame(1, first, count, request);
+        std::vector<uint16_t> values;
+        if (m_link.CommandSend(request, 8, m_reply, 5u + 2u * count, result) == ErrTypeReply) {
+            for (uint16_t i = 0; i < count; ++i) {
+                values.push_back(static_cast<uint16_t>(m_reply[3 + 2 * i] << 8 | m_reply[4 + 2 * i]));
+            }
+        }
+        return values;
+    }
+
     static constexpr uint32_t kTimeoutMs = 400;
+    // For tests that time out on purpose and do not test the settling itself.
+    static constexpr uint32_t kShortSettleMs = 30;
     drivesim::DriveSim m_sim;
     CSerial m_link;
     uint8_t m_reply[80] = {};
@@ -116,12 +137,14 @@ const FaultCase kFaultCases[] = {
 };
 
 TEST_P(ExchangeTest, FaultsGiveTheirKinds) {
+    m_link.SetSettleTime(kShortSettleMs);
     for (const auto& c : kFaultCases) {
         m_sim.InjectFault(c.fault);
         ExchangeResult result;
         const auto start = Clock::now();
         EXPECT_EQ(ReadBlock(4, result), c.errType) << c.name;
         EXPECT_EQ(result.reason, c.reason) << c.name << ": " << ExchangeReasonText(result.reason);
+        EXPECT_EQ(result.systemError, 0) << c.name << ": the link itself did not fail";
         if (c.errType == ErrTypeTimeout) {
             EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(kTimeoutMs)) << c.name;
         }
@@ -141,7 +164,64 @@ TEST_P(ExchangeTest, LateReplyIsNotTakenAsTheNextAnswer) {
     EXPECT_EQ(m_reply[2], 6);
 }
 
+// The drive answers 200 ms after the time-out, as a real one was seen to do,
+// while the next read of other registers (same station, function and byte
+// count) is due: no check on the frame can tell the late reply from the right
+// one, so the line must settle first. Runs with the default settle time.
+TEST_P(ExchangeTest, LateReplyOfTheSameShapeIsNotTakenAsTheNextAnswer) {
+    ASSERT_EQ(m_link.SettleTime(), CSerial::kDefaultSettleMs);
+    m_sim.SetRegisters(0x0200, {0x2200, 0x2201});
+    m_sim.InjectFault({.kind = FaultKind::Delay, .delayMs = static_cast<int>(kTimeoutMs) + 200});
+    ExchangeResult result;
+    EXPECT_TRUE(ReadValues(0x0100, 2, result).empty());
+    EXPECT_EQ(result.reason, ExchangeReason::Timeout);
+    EXPECT_EQ(ReadValues(0x0200, 2, result), (std::vector<uint16_t>{0x2200, 0x2201}))
+        << ExchangeReasonText(result.reason);
+    EXPECT_EQ(ReadValues(0x0100, 2, result), (std::vector<uint16_t>{0x1100, 0x1101})) << "in step again";
+}
+
+struct EndingCase {
+    const char* name;
+    Fault fault;  // kind None: a normal reply
+    bool settles;
+};
+
+const EndingCase kEndingCases[] = {
+    {"Reply", {}, false},
+    {"Exception", {.kind = FaultKind::Exception, .exceptionCode = 2}, false},
+    {"Silence", {.kind = FaultKind::Silence}, true},
+    {"ShortReply", {.kind = FaultKind::ShortReply, .dropBytes = 3}, true},
+    {"WrongStation", {.kind = FaultKind::WrongStation}, true},
+    {"BadCrc", {.kind = FaultKind::BadCrc}, true},
+    {"WrongByteCount", {.kind = FaultKind::WrongByteCount}, true},
+};
+
+// Only an exchange that ended on a whole reply lets the next request go at
+// once; after any other ending the next request waits for the settle time.
+TEST_P(ExchangeTest, NextRequestWaitsForTheLineToSettleOnlyAfterAnUncleanEnding) {
+    constexpr auto kSettle = std::chrono::milliseconds(250);
+    m_link.SetReplyTimeout(100);
+    m_link.SetSettleTime(static_cast<uint32_t>(kSettle.count()));
+    for (const auto& c : kEndingCases) {
+        if (c.fault.kind != FaultKind::None) m_sim.InjectFault(c.fault);
+        m_sim.ClearLog();
+        ExchangeResult result;
+        const auto start = Clock::now();
+        ReadBlock(2, result);
+        ASSERT_EQ(ReadBlock(2, result), ErrTypeReply) << c.name << ": " << ExchangeReasonText(result.reason);
+        const auto log = m_sim.RequestLog();
+        ASSERT_EQ(log.size(), 2u) << c.name;
+        if (c.settles) {
+            EXPECT_GE(log[1].received - start, kSettle) << c.name;
+        } else {
+            ASSERT_TRUE(log[0].replyLastByte) << c.name;
+            EXPECT_LT(log[1].received - *log[0].replyLastByte, kSettle / 2) << c.name;
+        }
+    }
+}
+
 TEST_P(ExchangeTest, OtherStationGetsNoAnswerAndStationZeroNeither) {
+    m_link.SetSettleTime(kShortSettleMs);
     ExchangeResult result;
     EXPECT_EQ(ReadBlock(1, result, 7), ErrTypeTimeout);
     EXPECT_EQ(ReadBlock(1, result, 0), ErrTypeTimeout);
@@ -191,5 +271,89 @@ TEST(TcpExchange, DroppedConnectionIsACommunicationErrorAndStaysOne) {
     EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
     EXPECT_EQ(result.reason, ExchangeReason::LinkClosed);
 }
+
+// A TCP peer on loopback that the test ends, in order or with a reset.
+class TcpPeer {
+public:
+    TcpPeer() {
+        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = Loopback(0);
+        socklen_t length = sizeof address;
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listen, 1);
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~TcpPeer() {
+        if (m_peer >= 0) close(m_peer);
+        close(m_listen);
+    }
+    uint16_t Port() const { return m_port; }
+    void Accept() { m_peer = accept(m_listen, nullptr, nullptr); }
+    // Closes the connection; with `reset` the client gets a reset, not an end of stream.
+    void End(bool reset) {
+        if (reset) {
+            const linger now{1, 0};
+            setsockopt(m_peer, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
+        close(m_peer);
+        m_peer = -1;
+    }
+
+private:
+    int m_listen = -1;
+    int m_peer = -1;
+    uint16_t m_port = 0;
+};
+
+enum class LinkLoss { PtyPeerGone, TcpReset, TcpEndedInOrder };
+
+struct LinkLossCase {
+    const char* name;
+    LinkLoss loss;
+    std::vector<int> systemErrors;  // any of these
+};
+
+void PrintTo(const LinkLossCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LinkLossTest : public testing::TestWithParam<LinkLossCase> {};
+
+// A lost link names the system's reason, and keeps naming it on the next try.
+TEST_P(LinkLossTest, NamesTheSystemError) {
+    const LinkLossCase& c = GetParam();
+    drivesim::DriveSim sim;
+    TcpPeer peer;
+    CSerial link;
+    if (c.loss == LinkLoss::PtyPeerGone) {
+        const std::string path = sim.StartPty();
+        ASSERT_NE(link.InitComm(path.c_str(), 115200, 8, 0, 1.0f, 2048, 2048), 0);
+        sim.Stop();
+    } else {
+        link.m_remoteAddress = Loopback(peer.Port());
+        ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+        peer.Accept();
+        peer.End(c.loss == LinkLoss::TcpReset);
+    }
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, 0x0D00, 1, request);
+    ExchangeResult first;
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, first), ErrTypeComm);
+    EXPECT_EQ(first.reason, ExchangeReason::LinkClosed) << ExchangeReasonText(first.reason);
+    EXPECT_THAT(c.systemErrors, testing::Contains(first.systemError)) << std::strerror(first.systemError);
+    ExchangeResult again;
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, again), ErrTypeComm);
+    EXPECT_EQ(again.reason, ExchangeReason::LinkClosed);
+    EXPECT_EQ(again.systemError, first.systemError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkLossTest,
+                         testing::Values(LinkLossCase{"PtyPeerGone", LinkLoss::PtyPeerGone, {EIO}},
+                                         LinkLossCase{"TcpReset", LinkLoss::TcpReset, {ECONNRESET, EPIPE}},
+                                         // An end of stream carries no system error.
+                                         LinkLossCase{"TcpEndedInOrder", LinkLoss::TcpEndedInOrder, {0}}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

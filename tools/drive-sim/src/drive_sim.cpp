@@ -4,6 +4,8 @@
 // server thread touches the libmodbus context.
 #include "drivesim/drive_sim.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -45,7 +47,9 @@ struct DriveSim::Impl {
     Outcome AnswerStation(uint8_t station);
     std::vector<uint8_t> NormalReply(uint8_t station);
     void ApplyBroadcast();
-    void Deliver(uint64_t client, const Outcome& outcome);
+    void Deliver(const Frame& frame, const Outcome& outcome, uint64_t logNumber);
+    void SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs, uint64_t logNumber);
+    void SendAtLineSpeed(const Frame& frame, const std::vector<uint8_t>& reply, uint64_t logNumber);
 
     Options options;
     detail::RegisterBank bank;
@@ -113,8 +117,8 @@ void DriveSim::Impl::Serve() {
         const Outcome outcome = Answer(frame);
         // Logged once acted on, so a test that waits for the log sees the
         // write in the map; the reply (perhaps delayed) follows.
-        log.Add(frame.bytes);
-        Deliver(frame.client, outcome);
+        const uint64_t logNumber = log.Add(frame.bytes, frame.received);
+        Deliver(frame, outcome, logNumber);
     }
 }
 
@@ -173,10 +177,10 @@ void DriveSim::Impl::ApplyBroadcast() {
     }
 }
 
-void DriveSim::Impl::Deliver(uint64_t client, const Outcome& outcome) {
+void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_t logNumber) {
     const Fault& fault = outcome.fault;
     if (fault.kind == FaultKind::DropConnection) {
-        link->Drop(client);
+        link->Drop(frame.client);
         return;
     }
     if (outcome.reply.empty()) {
@@ -185,13 +189,50 @@ void DriveSim::Impl::Deliver(uint64_t client, const Outcome& outcome) {
     if (fault.kind == FaultKind::Delay && !link->Pause(fault.delayMs)) {
         return;
     }
-    if (fault.kind != FaultKind::Trickle) {
-        link->Send(client, outcome.reply);
-        return;
+    if (fault.kind == FaultKind::Trickle) {
+        SendTrickled(frame.client, outcome.reply, fault.delayMs, logNumber);
+    } else if (options.lineBaud != 0) {
+        SendAtLineSpeed(frame, outcome.reply, logNumber);
+    } else {
+        log.NoteReply(logNumber, std::chrono::steady_clock::now());
+        link->Send(frame.client, outcome.reply);
     }
-    for (size_t i = 0; i < outcome.reply.size(); ++i) {
-        if ((i > 0 && !link->Pause(fault.delayMs)) ||
-            !link->Send(client, std::span(outcome.reply).subspan(i, 1))) {
+}
+
+void DriveSim::Impl::SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs,
+                                  uint64_t logNumber) {
+    for (size_t i = 0; i < reply.size(); ++i) {
+        if (i > 0 && !link->Pause(gapMs)) {
+            return;
+        }
+        if (i + 1 == reply.size()) {
+            log.NoteReply(logNumber, std::chrono::steady_clock::now());
+        }
+        if (!link->Send(client, std::span(reply).subspan(i, 1))) {
+            return;
+        }
+    }
+}
+
+// Each byte goes out when it would have been whole at the master's end of a
+// line of options.lineBaud: the first a character time after the request's
+// last byte would have arrived, the others a character time apart.
+void DriveSim::Impl::SendAtLineSpeed(const Frame& frame, const std::vector<uint8_t>& reply,
+                                     uint64_t logNumber) {
+    using Clock = std::chrono::steady_clock;
+    const auto character = std::chrono::nanoseconds(int64_t{10} * 1'000'000'000 / options.lineBaud);
+    const Clock::time_point requestCrossed =
+        frame.received + character * static_cast<int64_t>(frame.bytes.size());
+    Clock::time_point next = std::max(Clock::now(), requestCrossed);
+    for (size_t i = 0; i < reply.size(); ++i) {
+        next += character;
+        if (!link->PauseUntil(next)) {
+            return;
+        }
+        if (i + 1 == reply.size()) {
+            log.NoteReply(logNumber, Clock::now());
+        }
+        if (!link->Send(frame.client, std::span(reply).subspan(i, 1))) {
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -129,6 +130,26 @@ bool Link::Pause(int ms) {
     return PollWithStop(-1, 0, ms) == 0;
 }
 
+bool Link::PauseUntil(std::chrono::steady_clock::time_point until) {
+    pollfd stop{m_stopFd, POLLIN, 0};
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::max(until - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero()));
+        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                            static_cast<long>(left.count() % 1'000'000'000)};
+        const int rc = ppoll(&stop, 1, &wait, nullptr);
+        if (rc < 0 && errno == EINTR) {
+            continue;
+        }
+        if (rc != 0) {
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            return true;
+        }
+    }
+}
+
 int Link::PollWithStop(int fd, short events, int timeoutMs) const {
     pollfd fds[2] = {{m_stopFd, POLLIN, 0}, {fd, events, 0}};
     for (;;) {
@@ -187,7 +208,7 @@ bool Link::ServeClient(int fd, uint64_t client) {
             return false;
         }
         if (ready == 0) {
-            m_sink(Frame{framer.TakePartial(), client});
+            m_sink(Frame{framer.TakePartial(), client, m_lastRead});
             continue;
         }
         bool stop = false;
@@ -197,7 +218,7 @@ bool Link::ServeClient(int fd, uint64_t client) {
         }
         if (!open) {
             if (framer.HasPartial()) {
-                m_sink(Frame{framer.TakePartial(), client});
+                m_sink(Frame{framer.TakePartial(), client, m_lastRead});
             }
             return true;
         }
@@ -210,9 +231,10 @@ bool Link::ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop) 
     uint8_t chunk[512];
     const ssize_t n = read(fd, chunk, sizeof chunk);
     if (n > 0) {
+        m_lastRead = std::chrono::steady_clock::now();
         framer.Push(std::span(chunk, static_cast<size_t>(n)));
         for (auto frame = framer.TakeComplete(); !frame.empty(); frame = framer.TakeComplete()) {
-            m_sink(Frame{std::move(frame), client});
+            m_sink(Frame{std::move(frame), client, m_lastRead});
         }
         return true;
     }

@@ -4,6 +4,7 @@
 // ends at once when RequestStop is called.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ class RequestFramer;
 struct Frame {
     std::vector<uint8_t> bytes;
     uint64_t client = 0;  // which connection sent it; a reply goes back to that one only
+    std::chrono::steady_clock::time_point received;  // when its last byte was read
 };
 
 class Link {
@@ -43,6 +45,9 @@ public:
     void Drop(uint64_t client);
     // Waits `ms` milliseconds; false when the link is stopping.
     bool Pause(int ms);
+    // Waits until `until`, finer than a millisecond (a character at high baud
+    // rates is shorter); false when the link is stopping.
+    bool PauseUntil(std::chrono::steady_clock::time_point until);
 
 private:
     explicit Link(FrameSink sink);
@@ -66,6 +71,8 @@ private:
     std::mutex m_mutex;  // guards the current client for Send and Drop
     int m_clientFd = -1;
     uint64_t m_client = 0;
+
+    std::chrono::steady_clock::time_point m_lastRead;  // reader thread only
 
     std::thread m_reader;
 };

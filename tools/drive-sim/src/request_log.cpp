@@ -4,12 +4,22 @@
 
 namespace drivesim::detail {
 
-void RequestLog::Add(std::vector<uint8_t> bytes) {
+uint64_t RequestLog::Add(std::vector<uint8_t> bytes, LoggedRequest::Time received) {
+    uint64_t number = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back(LoggedRequest{std::move(bytes)});
+        number = m_firstNumber + m_requests.size();
+        m_requests.push_back(LoggedRequest{std::move(bytes), received, std::nullopt});
     }
     m_changed.notify_all();
+    return number;
+}
+
+void RequestLog::NoteReply(uint64_t number, LoggedRequest::Time lastByte) {
+    std::lock_guard lock(m_mutex);
+    if (number >= m_firstNumber && number - m_firstNumber < m_requests.size()) {
+        m_requests[number - m_firstNumber].replyLastByte = lastByte;
+    }
 }
 
 std::vector<LoggedRequest> RequestLog::Snapshot() const {
@@ -19,6 +29,7 @@ std::vector<LoggedRequest> RequestLog::Snapshot() const {
 
 void RequestLog::Clear() {
     std::lock_guard lock(m_mutex);
+    m_firstNumber += m_requests.size();
     m_requests.clear();
 }
 

@@ -3,6 +3,7 @@
 // of the requests it received, and faults that it injects on cue.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,7 +45,13 @@ struct Fault {
 };
 
 struct LoggedRequest {
+    using Time = std::chrono::steady_clock::time_point;
     std::vector<uint8_t> bytes;  // the whole frame as received, CRC included
+    Time received;               // when its last byte was read from the line
+    // When the last byte of its reply was handed to the line, taken just before
+    // the write, so a master cannot have read that byte any earlier. Empty
+    // when no reply went out.
+    std::optional<Time> replyLastByte;
 };
 
 struct Options {
@@ -53,6 +60,12 @@ struct Options {
     uint16_t modelCode = 1;            // register 0x0D00
     uint16_t firmwareWord = 1440;      // register 0x0D01
     uint16_t seriesCode = 0x0400;      // register 0x252F
+    // Line speed to play: 0 sends every reply at once. A baud rate sends each
+    // reply byte by byte at that rate (10 bits a character, as 8N1), starting
+    // no earlier than the request would have crossed such a line (a pseudo
+    // terminal or a socket delivers it at once), so exchanges take the time
+    // they take on a real line. Requests are read as they come.
+    uint32_t lineBaud = 0;
 };
 
 // Stations above 247 throw std::invalid_argument; station 0 in the list is

@@ -1,0 +1,132 @@
+// Timing on the line: RTU's silence between frames, and a line that never
+// settles.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "portwire/serial.h"
+#include "portwire/serial_link.h"
+#include "shared/link/modbus_frames.h"
+#include "support/pty_pair.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct LineCase {
+    const char* name;
+    uint32_t baud;
+    uint8_t dataBits;
+    uint8_t parity;
+    float stopBits;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrameGapOnALine : public testing::TestWithParam<LineCase> {};
+
+// The drive replies at the line's speed. Every request starts a frame gap or
+// more after the last byte seen on the line: the previous reply's last byte,
+// or the last byte of a broadcast, which has no reply and is on the wire for
+// its own length after it was handed over.
+TEST_P(FrameGapOnALine, RequestsKeepTheGapAfterTheLastByteSeen) {
+    const LineCase& c = GetParam();
+    drivesim::DriveSim sim({.lineBaud = c.baud});
+    CSerial link;
+    const std::string path = sim.StartPty();
+    ASSERT_NE(link.InitComm(path.c_str(), c.baud, c.dataBits, c.parity, c.stopBits, 2048, 2048), 0)
+        << link.LastOpenError();
+    const int bits = BitsPerCharacter(c.dataBits, c.parity, c.stopBits);
+    const auto gap = std::chrono::nanoseconds(RtuFrameGapNs(c.baud, bits));
+    const auto character = std::chrono::nanoseconds(int64_t{bits} * 1'000'000'000 / c.baud);
+
+    uint8_t request[8];
+    uint8_t reply[25];
+    BuildWriteRegisterFrame(0, 0x0100, 7, request);
+    uint32_t written = 0;
+    const auto beforeBroadcast = Clock::now();
+    ASSERT_EQ(link.Write(request, 8, &written, nullptr, 1000), 0u);
+    for (uint16_t count = 1; count <= 5; ++count) {
+        BuildReadRegistersFrame(1, 0x0100, count, request);
+        ASSERT_EQ(link.CommandSend(request, 8, reply, 5u + 2u * count), ErrTypeReply) << count;
+    }
+
+    const auto log = sim.RequestLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_GE(log[1].received - beforeBroadcast, 8 * character + gap) << "after the broadcast";
+    for (size_t i = 2; i < log.size(); ++i) {
+        ASSERT_TRUE(log[i - 1].replyLastByte);
+        EXPECT_GE(log[i].received - *log[i - 1].replyLastByte, gap) << "request " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FrameGapOnALine,
+                         testing::Values(LineCase{"B9600_8N1", 9600, 8, 0, 1.0f},
+                                         LineCase{"B19200_8E1", 19200, 8, 2, 1.0f},
+                                         LineCase{"B38400_8N1", 38400, 8, 0, 1.0f},
+                                         LineCase{"B115200_8N2", 115200, 8, 0, 2.0f}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Bytes that reach the drive's end of a pseudo terminal within `waitMs`.
+std::vector<uint8_t> Drain(int fd, int waitMs) {
+    std::vector<uint8_t> bytes;
+    pollfd p{fd, POLLIN, 0};
+    uint8_t chunk[64];
+    while (poll(&p, 1, waitMs) > 0) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    return bytes;
+}
+
+// Input that never pauses for the settle time after a failed exchange: the
+// next request gives up within the settle limit and is not sent into the
+// traffic. Once the line falls quiet, requests go out again.
+TEST(LineSettle, InputThatNeverStopsFailsTheRequestUnsent) {
+    constexpr uint32_t kSettleMs = 40;
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    CSerial link;
+    link.SetReplyTimeout(50);
+    link.SetSettleTime(kSettleMs);
+    ASSERT_NE(link.InitComm(pty.Path().c_str(), 115200, 8, 0, 1.0f, 2048, 2048), 0);
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, 0x0100, 1, request);
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeTimeout);  // nobody answers
+    EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u);
+
+    const uint8_t noise = 0x55;
+    ASSERT_EQ(write(pty.Master(), &noise, 1), 1);
+    std::atomic<bool> talking{true};
+    std::thread talker([&] {
+        while (talking) {
+            std::this_thread::sleep_for(5ms);
+            if (write(pty.Master(), &noise, 1) != 1) break;
+        }
+    });
+    ExchangeResult result;
+    const auto start = Clock::now();
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
+    const auto waited = Clock::now() - start;
+    talking = false;
+    talker.join();
+    EXPECT_EQ(result.reason, ExchangeReason::LineBusy) << ExchangeReasonText(result.reason);
+    EXPECT_LT(waited, std::chrono::milliseconds(CSerial::kSettleLimit * kSettleMs) + 500ms);
+    EXPECT_TRUE(Drain(pty.Master(), 50).empty()) << "nothing may be sent into the traffic";
+
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeTimeout);
+    EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u) << "the quiet line takes requests again";
+}
+
+}  // namespace
