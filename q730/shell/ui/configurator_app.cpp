@@ -46,6 +46,8 @@ bool CConfiguratorApp::OnInit() {
     if (!LoadBundle()) return false;
     OpenProfile();
     ReadRecentFiles();
+    // Every change is written at once, so that the list outlives a killed run.
+    m_recent.OnChange([this] { WriteRecentFiles(); });
     m_docManager = new wxDocManager;
     // The template string: title, document name, new-file name, filter,
     // extension, file type, file type description.
@@ -125,6 +127,9 @@ void CConfiguratorApp::WriteRecentFiles() {
             wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i + 1)),
             Wx(entries[i]));
     }
+    // To the file now (through a temporary file): the profile is otherwise
+    // written only at a normal exit.
+    config->Flush();
 }
 
 void CConfiguratorApp::ProcessCommandLine() {
@@ -158,7 +163,6 @@ wxDocument* CConfiguratorApp::OpenDocumentFile(const std::string& path) {
 
 void CConfiguratorApp::AddToRecentFileList(const std::string& path) {
     m_recent.Add(path);
-    WriteRecentFiles();
     if (m_pMainFrame) m_pMainFrame->ScheduleRecentMenu();
 }
 
@@ -171,7 +175,6 @@ void CConfiguratorApp::OnMruFile(int index) {
         const auto& now = m_recent.Entries();
         const auto found = std::find(now.begin(), now.end(), path);
         if (found != now.end()) m_recent.Remove(static_cast<size_t>(found - now.begin()));
-        WriteRecentFiles();
     }
     m_pMainFrame->ScheduleRecentMenu();
 }

@@ -2,6 +2,7 @@
 // dialog, Save, Open, opening by path, the recent projects, closing with the
 // save question, and the switching between the two views.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/menu.h>
@@ -266,6 +267,31 @@ TEST(RecentProjects, ListedAfterARestart) {
     s.Command(cmd::FirstRecentFile + 1);
     EXPECT_EQ(s.App().RecentFiles().Entries(), (std::vector<std::string>{first}));
     EXPECT_EQ(s.Frame().Shell().projectPath, first);
+}
+
+// A run that is killed keeps the projects it opened in the list: the list is
+// written when it changes, not only at a normal exit.
+TEST(RecentProjects, KeptAfterAKilledRun) {
+    TestFolder projects;
+    const std::string path = projects.File("kept.qpc");
+    {
+        ProjectFrameState frame;
+        GuiSession setup;
+        ASSERT_TRUE(CQ730Doc(frame).SaveProject(path));
+    }
+    GuiSession s;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (s.Start() && s.Frame().OpenProjectFile(path)) raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the first run did not open the project";
+
+    ASSERT_TRUE(s.Start());
+    EXPECT_EQ(s.App().RecentFiles().Entries(), (std::vector<std::string>{path}));
 }
 
 }  // namespace
