@@ -1,7 +1,6 @@
 #include "q730/shell/ui/configurator_app.h"
 
 #include <wx/config.h>
-#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -19,6 +18,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
 
@@ -66,8 +66,10 @@ bool CConfiguratorApp::OnInit() {
     m_pMainFrame->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         if (event.GetNumberOfFiles() > 0) OpenDocumentFile(Std(event.GetFiles()[0]));
     });
+    // The main window is on screen before anything of the start-up can show a
+    // message: a message shown before it would be stacked below it.
+    ShowMaximised(m_pMainFrame);
     ProcessCommandLine();
-    ShowMaximised();
     RunHandover();
     LoadPortSettings();
     return true;
@@ -139,16 +141,6 @@ void CConfiguratorApp::ProcessCommandLine() {
     wxFileName name(Wx(path));
     name.MakeAbsolute();
     OpenDocumentFile(Std(name.GetFullPath()));
-}
-
-void CConfiguratorApp::ShowMaximised() {
-    // Without a window manager a window cannot be maximised; it then gets the
-    // whole work area itself.
-    const int display = wxDisplay::GetFromWindow(m_pMainFrame);
-    m_pMainFrame->SetSize(
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
-    m_pMainFrame->Show();
-    m_pMainFrame->Maximize();
 }
 
 CProjectChildFrame* CConfiguratorApp::CreateChildFrame(wxView* view, int kind) {

@@ -142,8 +142,10 @@ TEST_F(ProjectCommands, AFailedSaveKeepsThePathAndTheChanges) {
     fs::rename(folder, s.Work().File("moved"));
     s.Work().Write("site", "");
     f.Document()->Modify(true);
-    s.dialogs.Expect(AnswerErrorDialog());
+    // The error dialog as the user meets it: over the main window, with its button.
+    s.dialogs.Expect(PressButton(wxID_CANCEL, "error-dialog-failed-save"));
     s.Command(cmd::FileSave);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
     EXPECT_EQ(s.dialogs.texts.size(), 1u);
     EXPECT_EQ(f.Shell().projectPath, folder + "/pump.qpc");
     EXPECT_TRUE(f.Document()->IsModified());
