@@ -116,6 +116,9 @@ TEST(HyperlinkErrors, KnownAndUnknownCodes) {
               "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
               "extension.");
     EXPECT_EQ(HyperlinkErrorText(77), "Unable to open hyperlink:\n\nUnknown Error (77) occurred.");
+    EXPECT_EQ(HyperlinkErrorText(kHyperlinkNoBrowser),
+              "Unable to open hyperlink:\n\nNo program to open web pages was found\n(no web browser is "
+              "installed).");
 }
 
 TEST(RecentFiles, NewestFirstWithoutRepeats) {
