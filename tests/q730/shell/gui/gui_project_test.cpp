@@ -105,6 +105,17 @@ TEST_F(ProjectCommands, NewForTheLadderProgramShowsTheLadderView) {
     EXPECT_EQ(f.ProjectTree()->ItemData(f.ProjectTree()->GetSelection()), kTreeLadderData);
 }
 
+// Enter in the model select dialog presses OK, though the focus starts in the
+// model list (which Enter would otherwise open).
+TEST_F(ProjectCommands, EnterInTheModelSelectPressesOk) {
+    s.dialogs.Expect(PressKey(WXK_RETURN, "model-select-enter"));
+    s.Command(cmd::FileNew);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    ASSERT_NE(s.Frame().Document(), nullptr);
+    EXPECT_NE(s.Frame().GetParamFrame(), nullptr);
+    EXPECT_EQ(Pane(s, 4), " Model:Q730-2001-H");
+}
+
 TEST_F(ProjectCommands, CancelledNewClosesTheShownProject) {
     NewProject(0, CModelSelectDlg::kParameterProject);
     s.dialogs.Expect(CancelDialog());
