@@ -101,6 +101,47 @@ TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window")));
 }
 
+// A window of 1024 x 600 keeps all six status panes, each wide enough for
+// its label, and every toolbar whole inside the window.
+TEST_F(ShellWindow, SmallWindowKeepsEveryPaneAndToolbar) {
+    ASSERT_TRUE(s.Start({MakeProject("pump station 3.qpc")}));
+    CMainFrame& f = s.Frame();
+    // The window manager restores the window first, then takes the new size.
+    const auto waitFor = [this](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            s.Pump(1);
+            wxMilliSleep(10);
+        }
+    };
+    f.Maximize(false);
+    waitFor([&f] { return !f.IsMaximized(); });
+    s.Pump(10);
+    f.SetSize(0, 0, 1024, 600);
+    wxStatusBar* bar = f.GetStatusBar();
+    // Laid out at that size once the bars have followed.
+    waitFor([&f, bar] { return bar->GetSize().GetWidth() == f.GetClientSize().GetWidth(); });
+    s.Pump(20);
+    ASSERT_EQ(f.GetSize(), wxSize(1024, 600));
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    for (int pane = 0; pane < bar->GetFieldsCount(); ++pane) {
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(pane, field));
+        EXPECT_LE(field.GetRight(), bar->GetClientSize().GetWidth()) << "pane " << pane;
+        const std::string label = PaneLabel(LoadString(kStrPaneProject + pane));
+        EXPECT_GE(field.GetWidth(), dc.GetTextExtent(Wx(label.empty() ? "x" : label)).GetWidth())
+            << "pane " << pane << ": " << label;
+    }
+    const wxRect client(f.GetClientAreaOrigin(), f.GetClientSize());
+    for (wxWindow* child : f.GetChildren()) {
+        auto* tools = dynamic_cast<wxAuiToolBar*>(child);
+        if (!tools || !tools->IsShown()) continue;
+        EXPECT_TRUE(client.Contains(tools->GetRect())) << "toolbar at " << tools->GetPosition().x;
+        EXPECT_GE(tools->GetSize().GetWidth(), tools->GetMinSize().GetWidth());
+    }
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window-1024x600")));
+}
+
 TEST_F(ShellWindow, EveryDialogHasTheControlsTheCodeUses) {
     ASSERT_TRUE(s.Start());
     for (const BundleDialog& dialog : ShellBundleDialogs()) {
