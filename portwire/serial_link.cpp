@@ -84,6 +84,40 @@ std::string OpenErrorText(const std::string& path, int error) {
     }
 }
 
+// The line settings of wanted that the port does not show in got, in plain
+// words ("7 data bits and parity even"); empty when it shows them all.
+std::string SettingsNotTaken(const termios& wanted, const termios& got) {
+    std::string missing;
+    const auto add = [&missing](const std::string& what) {
+        missing += (missing.empty() ? "" : " and ") + what;
+    };
+    if (cfgetospeed(&got) != cfgetospeed(&wanted) || cfgetispeed(&got) != cfgetispeed(&wanted)) {
+        for (const auto& entry : kBauds) {
+            if (entry.speed == cfgetospeed(&wanted)) add(std::to_string(entry.baud) + " baud");
+        }
+    }
+    if ((got.c_cflag & CSIZE) != (wanted.c_cflag & CSIZE))
+        add((wanted.c_cflag & CSIZE) == CS7 ? "7 data bits" : "8 data bits");
+    if ((got.c_cflag & (PARENB | PARODD)) != (wanted.c_cflag & (PARENB | PARODD))) {
+        add(!(wanted.c_cflag & PARENB) ? "no parity"
+            : wanted.c_cflag & PARODD  ? "parity odd"
+                                       : "parity even");
+    }
+    if ((got.c_cflag & CSTOPB) != (wanted.c_cflag & CSTOPB))
+        add(wanted.c_cflag & CSTOPB ? "2 stop bits" : "1 stop bit");
+    return missing;
+}
+
+// Why the port refused the settings. The C library refuses a change of which
+// nothing took (a pseudo terminal drops parity and 7 data bits) with a bare
+// "Invalid argument"; the settings read back name what the port did not take.
+std::string SettingsErrorText(int fd, const std::string& path, const termios& wanted, int error) {
+    termios got{};
+    const std::string missing = tcgetattr(fd, &got) == 0 ? SettingsNotTaken(wanted, got) : std::string();
+    if (!missing.empty()) return "the port " + path + " did not take " + missing;
+    return "the port " + path + " does not take the settings: " + std::strerror(error);
+}
+
 }  // namespace
 
 int BitsPerCharacter(uint8_t dataBits, uint8_t parity, float stopBits) {
@@ -143,10 +177,15 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
         return nullptr;
     }
     termios current{};
-    if (tcgetattr(fd, &current) != 0 || tcsetattr(fd, TCSANOW, &tio) != 0) {
+    if (tcgetattr(fd, &current) != 0) {
         const int err = errno;
         close(fd);
-        *error = "the port " + path + " does not take the settings: " + std::strerror(err);
+        *error = "the settings of the port " + path + " cannot be read: " + std::strerror(err);
+        return nullptr;
+    }
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+        *error = SettingsErrorText(fd, path, tio, errno);
+        close(fd);
         return nullptr;
     }
     tcflush(fd, TCIOFLUSH);

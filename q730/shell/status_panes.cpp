@@ -24,8 +24,8 @@ std::optional<std::string> PaneText(int pane, const std::string& value, const st
     }
 }
 
-std::array<int, kStatusPaneCount> PaneWidths(int screenWidth) {
-    const int h = screenWidth;
+std::array<int, kStatusPaneCount> PaneWidths(int width) {
+    const int h = width;
     return {h / 7, h / 10, h / 6, h / 10, h / 7, h / 6};
 }
 

@@ -18,7 +18,8 @@ std::string PaneLabel(const std::string& defaultText);
 // defaultText is the pane's default string (61448 + pane).
 std::optional<std::string> PaneText(int pane, const std::string& value, const std::string& defaultText);
 
-// Pane widths from the screen's width H: H/7, H/10, H/6, H/10, H/7, H/6.
-std::array<int, kStatusPaneCount> PaneWidths(int screenWidth);
+// Pane widths from a width H: H/7, H/10, H/6, H/10, H/7, H/6 (the status
+// bar's width, which is the screen's in a maximised window).
+std::array<int, kStatusPaneCount> PaneWidths(int width);
 
 }  // namespace q730

@@ -18,6 +18,7 @@ constexpr std::pair<int, const char*> kTexts[] = {
     {30, "The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed."},
     {31, "There is no application associated\nwith the given filename extension."},
     {32, "The specified dynamic-link library was not found."},
+    {kHyperlinkNoBrowser, kNoBrowserText},
 };
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <string>
 
 // "Unable to open hyperlink:\n\n" and the text of a failure code (the shell's
-// codes: 2 file not found, 31 no associated application ...).
+// codes: 2 file not found, 31 no associated application ...; and ours,
+// kHyperlinkNoBrowser).
 std::string HyperlinkErrorText(int code);
 
-// The code reported when no program could be found to open a link.
-inline constexpr int kHyperlinkNoAssociation = 31;
+// What is missing when no program takes a web address or a page: a browser.
+inline constexpr const char* kNoBrowserText =
+    "No program to open web pages was found\n(no web browser is installed).";
+
+// The code reported when no program took a link's address; its text is kNoBrowserText.
+inline constexpr int kHyperlinkNoBrowser = -1;

@@ -4,13 +4,17 @@
 
 void RecentFileList::Add(const std::string& path) {
     if (path.empty() || m_capacity == 0) return;
+    if (!m_entries.empty() && m_entries.front() == path) return;
     std::erase(m_entries, path);
     m_entries.insert(m_entries.begin(), path);
     if (m_entries.size() > m_capacity) m_entries.resize(m_capacity);
+    Changed();
 }
 
 void RecentFileList::Remove(size_t index) {
-    if (index < m_entries.size()) m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index >= m_entries.size()) return;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    Changed();
 }
 
 void RecentFileList::Assign(const std::vector<std::string>& paths) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,21 @@ public:
     // Replaces the entries (as read from the profile, newest first); empty
     // texts are skipped and the list is cut to its capacity.
     void Assign(const std::vector<std::string>& paths);
+    // Called whenever Add or Remove changed the entries (Assign, which reads
+    // what was written, does not call it): the owner writes the list there.
+    void OnChange(std::function<void()> changed) { m_changed = std::move(changed); }
 
     const std::vector<std::string>& Entries() const { return m_entries; }
     size_t Capacity() const { return m_capacity; }
 
 private:
+    void Changed() {
+        if (m_changed) m_changed();
+    }
+
     size_t m_capacity;
     std::vector<std::string> m_entries;
+    std::function<void()> m_changed;
 };
 
 // A path cut to at most maxLength characters for a menu: "/.../folder/name.qpc"

@@ -1,11 +1,12 @@
 #include "shared/ui/hyperlink.h"
 
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
+#include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "shared/base/hyperlink_errors.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
 
@@ -13,6 +14,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(CHyperLink, wxControl);
 
 std::function<bool(const wxString&)>& UrlOpener() {
     static std::function<bool(const wxString&)> opener = [](const wxString& url) {
+        // The toolkit's own box would blame the page ("No such file or
+        // directory") when the browser is missing; the caller says what is.
+        wxLogNull quiet;
         return wxLaunchDefaultBrowser(url);
     };
     return opener;
@@ -98,9 +102,8 @@ void CHyperLink::OnClick(wxMouseEvent& event) {
         SetVisited(true);
     } else {
         wxBell();
-        // No program took the address: the nearest of the shell's failure codes.
-        wxMessageBox(Wx(HyperlinkErrorText(kHyperlinkNoAssociation)), wxMessageBoxCaptionStr,
-                     wxOK | wxICON_EXCLAMATION, this);
+        ShowMessageBox(Wx(HyperlinkErrorText(kHyperlinkNoBrowser)), wxOK | wxICON_EXCLAMATION,
+                       wxGetTopLevelParent(this));
     }
     Refresh();
     event.Skip();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "shared/base/message_layout.h"
+#include "shared/ui/top_windows.h"
 
 namespace {
 
@@ -43,13 +44,24 @@ void PaintText(wxWindow* window, const wxString& text, const wxRect& where) {
     dc.DrawText(text, where.GetTopLeft());
 }
 
-void ApplyLayout(wxWindow* dialog, const MessageLayout& layout, std::initializer_list<wxWindow*> buttons) {
-    dialog->SetSize(FromLayout(layout.window));
+// The dialog as the layout sees it: its client area, with no frame. Screen
+// coordinates of a dialog that the window manager has not placed yet mix the
+// toolkit's guess of the window's position with the server's position of the
+// button, which put the button outside the window. The frame adds as much to
+// the window as to its client area, so the layout needs only the client area.
+LayoutRect ClientRect(wxWindow* dialog) {
+    const wxSize size = dialog->GetClientSize();
+    return {0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+void ApplyLayout(wxDialog* dialog, const MessageLayout& layout, std::initializer_list<wxWindow*> buttons) {
+    dialog->SetClientSize(FromLayout(layout.window).GetSize());
     size_t i = 0;
     for (wxWindow* button : buttons) {
         if (button) button->Move(FromLayout(layout.buttons.at(i)).GetTopLeft());
         ++i;
     }
+    CentreDialog(dialog);
 }
 
 // The dialogs place their buttons themselves: a window with one child would
@@ -61,7 +73,8 @@ void KeepButtonsPlaced(wxDialog* dialog) {
 }  // namespace
 
 CErrorDlg::CErrorDlg(wxWindow* parent) {
-    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    wxXmlResource::Get()->LoadDialog(this, parent ? parent : DialogParent(), kResource);
+    PrepareDialog(this);
     m_btnClose = FindWindow(wxID_CANCEL);
     KeepButtonsPlaced(this);
     Bind(wxEVT_INIT_DIALOG, &CErrorDlg::OnInitDialog, this);
@@ -72,9 +85,9 @@ void CErrorDlg::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
     if (!m_strCaption.empty()) SetTitle(m_strCaption);
     if (!m_btnClose) return;
+    const LayoutRect client = ClientRect(this);
     const MessageLayout layout =
-        LayoutErrorDialog(ToLayout(GetScreenRect()), ToLayout(GetClientRect()),
-                          ToLayout(m_btnClose->GetScreenRect()), MeasureText(this, m_strText));
+        LayoutErrorDialog(client, client, ToLayout(m_btnClose->GetRect()), MeasureText(this, m_strText));
     ApplyLayout(this, layout, {m_btnClose});
     m_rcText = FromLayout(layout.text);
 }
@@ -84,7 +97,8 @@ void CErrorDlg::OnPaint(wxPaintEvent&) {
 }
 
 CMessageDlg::CMessageDlg(wxWindow* parent) {
-    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    wxXmlResource::Get()->LoadDialog(this, parent ? parent : DialogParent(), kResource);
+    PrepareDialog(this);
     m_btnYes = FindWindow(wxID_OK);
     m_btnNo = FindWindow(wxID_CANCEL);
     KeepButtonsPlaced(this);
@@ -99,9 +113,10 @@ void CMessageDlg::SetNoDefault() {
 void CMessageDlg::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
     if (!m_btnYes || !m_btnNo) return;
-    const MessageLayout layout = LayoutQuestionDialog(
-        ToLayout(GetScreenRect()), ToLayout(GetClientRect()), ToLayout(m_btnYes->GetScreenRect()),
-        ToLayout(m_btnNo->GetScreenRect()), MeasureText(this, m_strText));
+    const LayoutRect client = ClientRect(this);
+    const MessageLayout layout =
+        LayoutQuestionDialog(client, client, ToLayout(m_btnYes->GetRect()), ToLayout(m_btnNo->GetRect()),
+                             MeasureText(this, m_strText));
     ApplyLayout(this, layout, {m_btnYes, m_btnNo});
     m_rcText = FromLayout(layout.text);
 }

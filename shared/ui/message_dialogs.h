@@ -8,7 +8,8 @@
 #include <wx/stattext.h>
 
 // One message with one button (dialog 158). The button, Escape and the close
-// box end it with wxID_CANCEL.
+// box end it with wxID_CANCEL. Without a parent it belongs to the main window
+// (top_windows.h).
 class CErrorDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_ERROR";
@@ -28,7 +29,8 @@ private:
 };
 
 // A Yes/No question (dialog 775): wxID_OK for Yes (button or Enter),
-// wxID_CANCEL for No, Escape or the close box.
+// wxID_CANCEL for No, Escape or the close box. Without a parent it belongs to
+// the main window.
 class CMessageDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_MESSAGE";

@@ -6,5 +6,6 @@
 
 #include <functional>
 
-// True when a program took the address.
+// True when a program took the address. The default one shows nothing itself:
+// the caller tells the user what is missing.
 std::function<bool(const wxString&)>& UrlOpener();

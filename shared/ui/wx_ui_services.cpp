@@ -7,6 +7,7 @@
 #include <future>
 
 #include "shared/ui/message_dialogs.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -41,7 +42,7 @@ void WxUiServices::ShowMessage(const std::string& text, MessageKind kind) {
             dlg.m_strText = Wx(text);
             dlg.DoModal();
         } else {
-            wxMessageBox(Wx(text), wxMessageBoxCaptionStr, wxOK | IconOf(kind), wxTheApp->GetTopWindow());
+            ShowMessageBox(Wx(text), wxOK | IconOf(kind));
         }
         return true;
     });

@@ -14,7 +14,8 @@ class WxUiServices : public UiServices {
 public:
     explicit WxUiServices(std::function<CProgressDlg*()> progress) : m_progress(std::move(progress)) {}
 
-    // Errors in the error dialog, other messages in a message box.
+    // Errors in the error dialog, other messages in a message box; both over
+    // the main window once it is shown.
     void ShowMessage(const std::string& text, MessageKind kind) override;
     // The Yes/No dialog; Yes is the default button unless defaultYes is false.
     bool AskYesNo(const std::string& text, bool defaultYes) override;

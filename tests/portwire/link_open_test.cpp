@@ -129,6 +129,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailingOpenTest,
                                          FailingOpen{"OddBaud", "/dev/null", 1234, "not supported"}),
                          [](const auto& i) { return i.param.name; });
 
+// A pseudo terminal drops parity and 7 data bits. The first open still
+// changes the speed, so the C library lets it pass; the second changes
+// nothing and is refused. The message names what the port did not take.
+struct RefusedSettings {
+    const char* name;
+    uint8_t dataBits;
+    uint8_t parity;  // 0 none, 1 odd, 2 even
+    const char* notTaken;
+};
+
+void PrintTo(const RefusedSettings& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedSettingsTest : public testing::TestWithParam<RefusedSettings> {};
+
+TEST_P(RefusedSettingsTest, NameWhatThePortDidNotTake) {
+    const auto& c = GetParam();
+    PtyPair pty;
+    CSerial first;
+    ASSERT_NE(first.InitComm(pty.Path().c_str(), 9600, c.dataBits, c.parity, 1.0f, 2048, 2048), 0)
+        << first.LastOpenError();
+    first.Close();
+    CSerial second;
+    EXPECT_EQ(second.InitComm(pty.Path().c_str(), 9600, c.dataBits, c.parity, 1.0f, 2048, 2048), 0);
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(second.LastOpenError(), "the port " + pty.Path() + " did not take " + c.notTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSettingsTest,
+                         testing::Values(RefusedSettings{"EvenParity", 8, 2, "parity even"},
+                                         RefusedSettings{"OddParity", 8, 1, "parity odd"},
+                                         RefusedSettings{"SevenBits", 7, 0, "7 data bits"},
+                                         RefusedSettings{"SevenBitsOdd", 7, 1, "7 data bits and parity odd"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 TEST(LinkOpen, PortInUseByAnotherLinkIsRefused) {
     PtyPair pty;
     CSerial first;

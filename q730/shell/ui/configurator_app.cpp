@@ -1,7 +1,6 @@
 #include "q730/shell/ui/configurator_app.h"
 
 #include <wx/config.h>
-#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -19,6 +18,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
 
@@ -42,6 +42,8 @@ bool CConfiguratorApp::OnInit() {
     if (!LoadBundle()) return false;
     OpenProfile();
     ReadRecentFiles();
+    // Every change is written at once, so that the list outlives a killed run.
+    m_recent.OnChange([this] { WriteRecentFiles(); });
     m_docManager = new wxDocManager;
     // The template string: title, document name, new-file name, filter,
     // extension, file type, file type description.
@@ -66,8 +68,10 @@ bool CConfiguratorApp::OnInit() {
     m_pMainFrame->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         if (event.GetNumberOfFiles() > 0) OpenDocumentFile(Std(event.GetFiles()[0]));
     });
+    // The main window is on screen before anything of the start-up can show a
+    // message: a message shown before it would be stacked below it.
+    ShowMaximised(m_pMainFrame);
     ProcessCommandLine();
-    ShowMaximised();
     RunHandover();
     LoadPortSettings();
     return true;
@@ -127,6 +131,9 @@ void CConfiguratorApp::WriteRecentFiles() {
             wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i + 1)),
             Wx(entries[i]));
     }
+    // To the file now (through a temporary file): the profile is otherwise
+    // written only at a normal exit.
+    config->Flush();
 }
 
 void CConfiguratorApp::ProcessCommandLine() {
@@ -138,16 +145,6 @@ void CConfiguratorApp::ProcessCommandLine() {
     OpenDocumentFile(Std(name.GetFullPath()));
 }
 
-void CConfiguratorApp::ShowMaximised() {
-    // Without a window manager a window cannot be maximised; it then gets the
-    // whole work area itself.
-    const int display = wxDisplay::GetFromWindow(m_pMainFrame);
-    m_pMainFrame->SetSize(
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea());
-    m_pMainFrame->Show();
-    m_pMainFrame->Maximize();
-}
-
 wxDocument* CConfiguratorApp::OpenDocumentFile(const std::string& path) {
     if (!m_pMainFrame) return nullptr;
     m_pMainFrame->OpenProjectFile(path);
@@ -156,7 +153,6 @@ wxDocument* CConfiguratorApp::OpenDocumentFile(const std::string& path) {
 
 void CConfiguratorApp::AddToRecentFileList(const std::string& path) {
     m_recent.Add(path);
-    WriteRecentFiles();
     if (m_pMainFrame) m_pMainFrame->ScheduleRecentMenu();
 }
 
@@ -169,7 +165,6 @@ void CConfiguratorApp::OnMruFile(int index) {
         const auto& now = m_recent.Entries();
         const auto found = std::find(now.begin(), now.end(), path);
         if (found != now.end()) m_recent.Remove(static_cast<size_t>(found - now.begin()));
-        WriteRecentFiles();
     }
     m_pMainFrame->ScheduleRecentMenu();
 }

@@ -62,7 +62,6 @@ private:
     void ReadRecentFiles();
     void WriteRecentFiles();
     void ProcessCommandLine();
-    void ShowMaximised();
     void RunHandover();
     void StartupLink(const HandoverLink& link);
     void ShowLinkState(int station, const std::string& model);

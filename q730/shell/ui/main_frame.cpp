@@ -13,9 +13,7 @@
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/view_commands.h"
-#include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
-#include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {

@@ -1,7 +1,6 @@
 // The main frame's window set-up: menus, accelerators, toolbars, the status
 // bar and the docking project bar, all from the bundle and the command table.
 #include <wx/aui/auibar.h>
-#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
@@ -112,11 +111,18 @@ void CMainFrame::CreateToolbars() {
 
 void CMainFrame::CreateStatusPanes() {
     wxStatusBar* bar = CreateStatusBar(kStatusPaneCount);
-    const int display = wxDisplay::GetFromWindow(this);
-    const int screenWidth =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry().width;
-    const auto widths = PaneWidths(screenWidth);
-    bar->SetStatusWidths(kStatusPaneCount, widths.data());
+    // The panes share the bar's width as they share the screen's in a
+    // maximised window; widths from the screen's would push the last panes
+    // out of a window narrower than the screen.
+    const auto fitPanes = [bar](int width) {
+        const auto widths = PaneWidths(width);
+        bar->SetStatusWidths(kStatusPaneCount, widths.data());
+    };
+    fitPanes(bar->GetSize().GetWidth());
+    bar->Bind(wxEVT_SIZE, [fitPanes](wxSizeEvent& event) {
+        fitPanes(event.GetSize().GetWidth());
+        event.Skip();
+    });
     for (int pane = 0; pane < kStatusPaneCount; ++pane)
         SetStatusText(BundleText(kStrPaneProject + pane), pane);
     // Menu prompts go to the first pane, as the framework's prompts do.

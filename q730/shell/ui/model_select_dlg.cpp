@@ -4,12 +4,17 @@
 
 #include "q730/document/model_list_file.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
 
 CModelSelectDlg::CModelSelectDlg(wxWindow* parent) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    PrepareDialog(this);
+    // The focus starts in the model list, where Enter would open the list
+    // instead of pressing OK.
+    EnterPressesDefaultButton(this);
     m_model = XRCCTRL(*this, kModelControl, wxChoice);
     m_kind = XRCCTRL(*this, kKindControl, wxChoice);
     m_description = XRCCTRL(*this, kDescriptionControl, wxStaticText);
@@ -25,7 +30,7 @@ CModelSelectDlg::CModelSelectDlg(wxWindow* parent) {
     if (m_kind) m_kind->SetSelection(m_nProjectKind);
     ShowDescription(0);
     Fit();
-    CentreOnParent();
+    CentreDialog(this);
 }
 
 void CModelSelectDlg::ReadModelFile(const std::string& path) {

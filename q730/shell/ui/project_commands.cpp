@@ -1,6 +1,5 @@
 #include "q730/shell/ui/project_commands.h"
 
-#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -13,6 +12,7 @@
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -47,7 +47,7 @@ private:
 };
 
 void ShowMessageBox(const std::string& text) {
-    wxMessageBox(Wx(text), wxMessageBoxCaptionStr, wxOK | wxICON_INFORMATION, wxTheApp->GetTopWindow());
+    ::ShowMessageBox(Wx(text), wxOK | wxICON_INFORMATION);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // table, status panes, hyperlink messages, recent files.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -115,6 +116,9 @@ TEST(HyperlinkErrors, KnownAndUnknownCodes) {
               "Unable to open hyperlink:\n\nThere is no application associated\nwith the given filename "
               "extension.");
     EXPECT_EQ(HyperlinkErrorText(77), "Unable to open hyperlink:\n\nUnknown Error (77) occurred.");
+    EXPECT_EQ(HyperlinkErrorText(kHyperlinkNoBrowser),
+              "Unable to open hyperlink:\n\nNo program to open web pages was found\n(no web browser is "
+              "installed).");
 }
 
 TEST(RecentFiles, NewestFirstWithoutRepeats) {
@@ -126,6 +130,33 @@ TEST(RecentFiles, NewestFirstWithoutRepeats) {
     EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/d", "/c"}));
     list.Assign({"/x", "", "/y", "/x", "/z", "/w"});
     EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/x", "/y", "/z"}));
+}
+
+// The owner writes the list when it is told of a change: every change that
+// Add and Remove make is told, once, and nothing else.
+TEST(RecentFiles, ChangesAreToldOnce) {
+    struct Step {
+        const char* what;
+        std::function<void(RecentFileList&)> act;
+        int told;
+    };
+    const Step steps[] = {
+        {"a new path", [](RecentFileList& l) { l.Add("/c"); }, 1},
+        {"the first path again", [](RecentFileList& l) { l.Add("/a"); }, 0},
+        {"a listed path moved up", [](RecentFileList& l) { l.Add("/b"); }, 1},
+        {"an empty path", [](RecentFileList& l) { l.Add(""); }, 0},
+        {"an entry removed", [](RecentFileList& l) { l.Remove(0); }, 1},
+        {"an index past the end", [](RecentFileList& l) { l.Remove(9); }, 0},
+        {"the list read again", [](RecentFileList& l) { l.Assign({"/x"}); }, 0},
+    };
+    for (const Step& step : steps) {
+        RecentFileList list(3);
+        list.Assign({"/a", "/b"});
+        int told = 0;
+        list.OnChange([&told] { ++told; });
+        step.act(list);
+        EXPECT_EQ(told, step.told) << step.what;
+    }
 }
 
 TEST(RecentFiles, MenuTextsStayShort) {

@@ -1,5 +1,8 @@
 // The GUI tests' main: wx can start only once in a process, so when more than
 // one test is to run, each runs in a process of its own (as CTest runs them).
+// A warning or a critical message of the toolkit (Gtk-CRITICAL, Gtk-WARNING
+// and the like) fails the test that caused it.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +51,13 @@ std::vector<std::string> SelectedTests() {
     return names;
 }
 
+void FailOnToolkitWarnings(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    g_log_default_handler(domain, level, message, nullptr);
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+        ADD_FAILURE() << (domain ? domain : "")
+                      << ((level & G_LOG_LEVEL_WARNING) ? "-WARNING: " : "-CRITICAL: ") << message;
+}
+
 int RunOne(const char* self, const std::string& name) {
     const pid_t child = fork();
     if (child == 0) {
@@ -65,6 +75,7 @@ int RunOne(const char* self, const std::string& name) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_default_handler(FailOnToolkitWarnings, nullptr);
     const std::vector<std::string> tests = SelectedTests();
     if (GTEST_FLAG_GET(list_tests) || tests.size() <= 1) return RUN_ALL_TESTS();
     std::vector<std::string> failed;

@@ -2,6 +2,7 @@
 // dialog, Save, Open, opening by path, the recent projects, closing with the
 // save question, and the switching between the two views.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/menu.h>
@@ -104,6 +105,17 @@ TEST_F(ProjectCommands, NewForTheLadderProgramShowsTheLadderView) {
     EXPECT_EQ(f.ProjectTree()->ItemData(f.ProjectTree()->GetSelection()), kTreeLadderData);
 }
 
+// Enter in the model select dialog presses OK, though the focus starts in the
+// model list (which Enter would otherwise open).
+TEST_F(ProjectCommands, EnterInTheModelSelectPressesOk) {
+    s.dialogs.Expect(PressKey(WXK_RETURN, "model-select-enter"));
+    s.Command(cmd::FileNew);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    ASSERT_NE(s.Frame().Document(), nullptr);
+    EXPECT_NE(s.Frame().GetParamFrame(), nullptr);
+    EXPECT_EQ(Pane(s, 4), " Model:Q730-2001-H");
+}
+
 TEST_F(ProjectCommands, CancelledNewClosesTheShownProject) {
     NewProject(0, CModelSelectDlg::kParameterProject);
     s.dialogs.Expect(CancelDialog());
@@ -141,8 +153,10 @@ TEST_F(ProjectCommands, AFailedSaveKeepsThePathAndTheChanges) {
     fs::rename(folder, s.Work().File("moved"));
     s.Work().Write("site", "");
     f.Document()->Modify(true);
-    s.dialogs.Expect(AnswerErrorDialog());
+    // The error dialog as the user meets it: over the main window, with its button.
+    s.dialogs.Expect(PressButton(wxID_CANCEL, "error-dialog-failed-save"));
     s.Command(cmd::FileSave);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
     EXPECT_EQ(s.dialogs.texts.size(), 1u);
     EXPECT_EQ(f.Shell().projectPath, folder + "/pump.qpc");
     EXPECT_TRUE(f.Document()->IsModified());
@@ -266,6 +280,31 @@ TEST(RecentProjects, ListedAfterARestart) {
     s.Command(cmd::FirstRecentFile + 1);
     EXPECT_EQ(s.App().RecentFiles().Entries(), (std::vector<std::string>{first}));
     EXPECT_EQ(s.Frame().Shell().projectPath, first);
+}
+
+// A run that is killed keeps the projects it opened in the list: the list is
+// written when it changes, not only at a normal exit.
+TEST(RecentProjects, KeptAfterAKilledRun) {
+    TestFolder projects;
+    const std::string path = projects.File("kept.qpc");
+    {
+        ProjectFrameState frame;
+        GuiSession setup;
+        ASSERT_TRUE(CQ730Doc(frame).SaveProject(path));
+    }
+    GuiSession s;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (s.Start() && s.Frame().OpenProjectFile(path)) raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the first run did not open the project";
+
+    ASSERT_TRUE(s.Start());
+    EXPECT_EQ(s.App().RecentFiles().Entries(), (std::vector<std::string>{path}));
 }
 
 }  // namespace

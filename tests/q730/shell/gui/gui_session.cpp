@@ -1,5 +1,6 @@
 #include "gui_session.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,10 +13,15 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
@@ -24,25 +30,15 @@
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "x_server.h"
 
 using namespace q730;
 
 namespace fs = std::filesystem;
 
-int ScriptedDialogs::Enter(wxDialog* dialog) {
-    if (m_answers.empty()) {
-        wxString what = dialog->GetTitle();
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) what = box->GetMessage();
-        if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) what = error->m_strText;
-        ADD_FAILURE() << "unexpected dialog: " << Std(what);
-        return wxID_CANCEL;
-    }
-    Answer answer = std::move(m_answers.front());
-    m_answers.pop_front();
-    return answer(dialog);
-}
-
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 ScriptedDialogs* g_current = nullptr;
 
@@ -50,7 +46,134 @@ void Record(const wxString& text) {
     if (g_current) g_current->texts.push_back(Std(text));
 }
 
+// What a dialog says: the message of a box, the text of an error dialog, or its title.
+wxString Said(wxDialog* dialog) {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) return box->GetMessage();
+    if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) return error->m_strText;
+    return dialog->GetTitle();
+}
+
+// The title the window manager shows for a dialog (a box's is its caption).
+std::string TitleOf(wxDialog* dialog) {
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) return Std(box->GetCaption());
+    return Std(dialog->GetTitle());
+}
+
+std::string CurrentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : "start";
+}
+
 }  // namespace
+
+int ScriptedDialogs::Enter(wxDialog* dialog) {
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "unexpected dialog: " << Std(Said(dialog));
+        return wxID_CANCEL;
+    }
+    Answer answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer(dialog);
+}
+
+// Watches a dialog that is shown as for a user: once it is on screen, the
+// topmost window and has the focus, the user acts; then it must close.
+class ScriptedDialogs::UserAtDialog : public wxTimer {
+public:
+    UserAtDialog(wxDialog* dialog, std::function<void(wxDialog*)> act, std::string screenshot)
+        : m_dialog(dialog), m_act(std::move(act)), m_screenshot(std::move(screenshot)) {
+        Start(20);
+    }
+    wxDialog* Dialog() const { return m_dialog; }
+
+    void Notify() override {
+        const auto now = Clock::now();
+        if (m_actedAt) {
+            if (now - *m_actedAt > std::chrono::seconds(5)) Give_up("the user's press did not close it");
+            return;
+        }
+        const FocusedWindow focused = WindowWithFocus();
+        const bool ready = focused.found && focused.topmost && focused.title == TitleOf(m_dialog);
+        // Painted and settled: a few ticks on top with the focus.
+        m_readyTicks = ready ? m_readyTicks + 1 : 0;
+        if (m_readyTicks >= 5) {
+            if (!m_screenshot.empty()) GuiSession::SaveScreenshot(ScreenshotPath(m_screenshot), nullptr);
+            m_actedAt = now;
+            m_act(m_dialog);
+        } else if (now - m_start > std::chrono::seconds(10)) {
+            Give_up("it is not the topmost window with the focus (the focus is on \"" + focused.title +
+                    (focused.topmost ? "\", on top)" : "\", not on top)"));
+        }
+    }
+
+private:
+    void Give_up(const std::string& why) {
+        Stop();
+        ADD_FAILURE() << "dialog \"" << TitleOf(m_dialog) << "\" (" << Std(Said(m_dialog)) << "): " << why;
+        GuiSession::SaveScreenshot(ScreenshotPath(CurrentTestName() + "-dialog"));
+        // The program's dialogs end modally; a box of the toolkit runs a loop
+        // of its own, which Escape ends when the box has the focus.
+        if (m_dialog->IsModal())
+            m_dialog->EndModal(wxID_CANCEL);
+        else
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    }
+
+    wxDialog* m_dialog;
+    std::function<void(wxDialog*)> m_act;
+    std::string m_screenshot;
+    Clock::time_point m_start = Clock::now();
+    std::optional<Clock::time_point> m_actedAt;
+    int m_readyTicks = 0;
+};
+
+ScriptedDialogs::ScriptedDialogs() {
+    Register();
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    Unregister();
+}
+
+void ScriptedDialogs::ActAsUser(wxDialog* dialog, std::function<void(wxDialog*)> act,
+                                const std::string& screenshot) {
+    m_users.push_back(std::make_unique<UserAtDialog>(dialog, std::move(act), screenshot));
+}
+
+void ScriptedDialogs::Exit(wxDialog* dialog) {
+    std::erase_if(m_users, [dialog](const auto& user) { return user->Dialog() == dialog; });
+}
+
+ScriptedDialogs::Answer PressButton(int buttonId, const std::string& screenshot) {
+    return [buttonId, screenshot](wxDialog* dialog) {
+        Record(Said(dialog));
+        g_current->ActAsUser(
+            dialog,
+            [buttonId](wxDialog* shown) {
+                wxWindow* button = shown->FindWindow(buttonId);
+                const wxRect inside(wxPoint(0, 0), shown->GetClientSize());
+                if (!button || !button->IsShownOnScreen() || !inside.Contains(button->GetRect())) {
+                    ADD_FAILURE() << "the button " << buttonId << " is not shown inside the dialog \""
+                                  << TitleOf(shown) << "\"";
+                    return;
+                }
+                wxUIActionSimulator user;
+                user.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+                user.MouseClick();
+            },
+            screenshot);
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot) {
+    return [keyCode, screenshot](wxDialog* dialog) {
+        Record(Said(dialog));
+        g_current->ActAsUser(
+            dialog, [keyCode](wxDialog*) { wxUIActionSimulator().Char(keyCode); }, screenshot);
+        return static_cast<int>(wxID_NONE);
+    };
+}
 
 ScriptedDialogs::Answer AnswerMessageBox(int id) {
     return [id](wxDialog* dialog) {
@@ -96,35 +219,91 @@ ScriptedDialogs::Answer CancelDialog() {
     return [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
 }
 
-PrivateXServer::PrivateXServer() {
+namespace {
+
+// A display number that no X server uses: no lock file here, and no socket in
+// the abstract namespace, which X servers of other file systems on this
+// machine share (a client would reach theirs and be refused).
+bool DisplayFree(int number) {
+    if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) return false;
+    std::ifstream sockets("/proc/net/unix");
+    const std::string name = "@/tmp/.X11-unix/X" + std::to_string(number);
+    for (std::string line; std::getline(sockets, line);) {
+        if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Starts Xvfb on the display; its pid once it accepts clients, else -1.
+int StartXvfb(int number) {
     int ready[2];
-    if (pipe(ready) != 0) return;
+    if (pipe(ready) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
         close(ready[0]);
+        const std::string display = ":" + std::to_string(number);
         const std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        // No reset when the last client leaves: the test's own short
+        // connections would otherwise make the server refuse the next one.
+        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
     // The server writes its display number once it accepts clients.
-    std::string number;
+    std::string written;
     char c;
-    while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') written += c;
     close(ready[0]);
-    if (child > 0 && !number.empty()) {
-        m_pid = child;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    } else if (child > 0) {
-        waitpid(child, nullptr, 0);
+    if (child > 0 && written.empty()) waitpid(child, nullptr, 0);
+    return child > 0 && !written.empty() ? child : -1;
+}
+
+}  // namespace
+
+PrivateXServer::PrivateXServer() {
+    for (int number = 200, tries = 0; number < 1000 && tries < 20; ++number) {
+        if (!DisplayFree(number)) continue;
+        ++tries;
+        m_pid = StartXvfb(number);
+        if (m_pid <= 0) continue;
+        setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+        StartWindowManager();
+        return;
     }
 }
 
+void PrivateXServer::StartWindowManager() {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child < 0) return;
+    m_windowManager = child;
+    // Ready once it has claimed the screen: it names itself on the root window.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!WindowManagerRunning() && Clock::now() < deadline) {
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            m_windowManager = -1;
+            break;
+        }
+        usleep(10'000);
+    }
+    if (!WindowManagerRunning())
+        ADD_FAILURE() << "the window manager (openbox, from scripts/packages.txt) did not start";
+}
+
 PrivateXServer::~PrivateXServer() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    waitpid(m_pid, nullptr, 0);
+    for (int* pid : {&m_windowManager, &m_pid}) {
+        if (*pid <= 0) continue;
+        kill(*pid, SIGTERM);
+        waitpid(*pid, nullptr, 0);
+    }
 }
 
 std::string StagedProgramFolder() {
@@ -136,6 +315,18 @@ std::string ScreenshotPath(const std::string& name) {
     fs::create_directories(folder);
     return folder + name + ".png";
 }
+
+namespace {
+
+class FailingLog : public wxLogStderr {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override {
+        if (level <= wxLOG_Warning) ADD_FAILURE() << "the toolkit would show a box: " << Std(text);
+        wxLogStderr::DoLogRecord(level, text, info);
+    }
+};
+
+}  // namespace
 
 GuiSession::GuiSession() {
     // The program's folder: the staged bundle and data, and room for its own files.
@@ -166,8 +357,10 @@ bool GuiSession::Start(const std::vector<std::string>& args) {
     if (!wxEntryStart(argc, m_argv.data())) return false;
     m_running = true;
     // Messages of wx's own log go to the error output, where the test run
-    // shows them; a failed wx check fails the test instead of opening a box.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
+    // shows them; a warning or an error, which the program would show the user
+    // in a box of the toolkit, fails the test. A failed wx check fails the
+    // test instead of opening a box.
+    delete wxLog::SetActiveTarget(new FailingLog);
     wxSetAssertHandler(
         [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
             ADD_FAILURE_AT(Std(file).c_str(), line)

@@ -27,32 +27,48 @@ using q730::CMainFrame;
 class ScriptedDialogs : public wxModalDialogHook {
 public:
     using Answer = std::function<int(wxDialog*)>;
-    ScriptedDialogs() { Register(); }
-    ~ScriptedDialogs() override { Unregister(); }
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
 
     void Expect(Answer answer) { m_answers.push_back(std::move(answer)); }
     size_t Pending() const { return m_answers.size(); }
     // What each dialog said, in order (the message of a box, the text of an error dialog).
     std::vector<std::string> texts;
 
+    class UserAtDialog;
+    // Lets the dialog show; the user acts on it once it is on screen (the
+    // answer returns wxID_NONE).
+    void ActAsUser(wxDialog* dialog, std::function<void(wxDialog*)> act, const std::string& screenshot);
+
 protected:
     int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override;
 
 private:
     std::deque<Answer> m_answers;
+    std::vector<std::unique_ptr<UserAtDialog>> m_users;
 };
 
-// Answers for the usual dialogs.
+// Answers for the usual dialogs, given at once without showing them.
 ScriptedDialogs::Answer AnswerMessageBox(int id);
 ScriptedDialogs::Answer AnswerErrorDialog();
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
 ScriptedDialogs::Answer AnswerModelSelect(int modelIndex, int projectKind);
 ScriptedDialogs::Answer CancelDialog();
 
-// An X server of the test's own, so that tests running side by side neither
-// cover each other's windows nor take each other's focus. Without Xvfb the
-// inherited display is used.
+// Answers as a user gives them: the dialog is shown modally; once it is the
+// topmost window and has the focus (as the window manager reports them), its
+// button is pressed with the pointer, or a key is typed. A dialog that does
+// not come on top with the focus, whose button is not shown inside it, or
+// that the press does not close, fails the test and is closed. A screenshot
+// name keeps a picture of the dialog as the user saw it.
+ScriptedDialogs::Answer PressButton(int buttonId, const std::string& screenshot = {});
+ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot = {});
+
+// An X server of the test's own with a window manager on it (openbox), so
+// that stacking, focus and modal dialogs behave as users meet them, and tests
+// running side by side neither cover each other's windows nor take each
+// other's focus. Without Xvfb the inherited display is used as it is.
 class PrivateXServer {
 public:
     PrivateXServer();
@@ -61,7 +77,10 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
 private:
+    void StartWindowManager();
+
     int m_pid = -1;
+    int m_windowManager = -1;
 };
 
 class GuiSession {

@@ -138,6 +138,19 @@ TEST_F(Handover, ModeOneOpensTheProject) {
     EXPECT_NE(session.Frame().GetParamFrame(), nullptr);
 }
 
+// A handed project that does not open: the box says so over the main window,
+// with the focus, and Enter closes it.
+TEST_F(Handover, ModeOneWithAFileThatIsNoProject) {
+    const std::string junk = session.Work().Write("junk.qpc", "not a project");
+    Hand("1\n" + junk + "\n");
+    session.dialogs.Expect(PressKey(WXK_RETURN, "startup-open-failed"));
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_EQ(session.dialogs.texts[0].rfind("The file cannot be opened", 0), 0u) << session.dialogs.texts[0];
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
 TEST_F(Handover, ModeOneWithoutPathOpensNothing) {
     Hand("1\n");
     ASSERT_TRUE(session.Start());
@@ -181,7 +194,7 @@ TEST_F(Handover, ModeTwoWithASilentDriveClosesThePort) {
     const std::string port = sim.StartPty();
     sim.InjectFault({drivesim::FaultKind::Silence, 0, 0, 1, 0, 0, -1});
     Hand("2\n" + port + "\n9600\n812\n1\n0\n");
-    session.dialogs.Expect(AnswerErrorDialog());
+    session.dialogs.Expect(PressButton(wxID_CANCEL));
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(HandoverGone());
     ASSERT_EQ(session.dialogs.texts.size(), 1u);
@@ -193,7 +206,8 @@ TEST_F(Handover, ModeTwoWithASilentDriveClosesThePort) {
 
 TEST_F(Handover, ModeTwoWithAPortThatDoesNotOpen) {
     Hand("2\n/dev/ferrowen-no-such-port\n115200\n813\n1\n0\n");
-    session.dialogs.Expect(AnswerErrorDialog());
+    // Over the maximised main window, with the focus, as the user meets it.
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "startup-port-error"));
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(HandoverGone());
     ASSERT_EQ(session.dialogs.texts.size(), 1u);

@@ -1,23 +1,31 @@
 // The main window and the shell's dialogs as they appear: layout, the
 // bundle's dialogs and controls, the message dialogs fitting their text,
 // help, the About box's link, and the core's user-interface services.
+#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
+#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"
+#include "q730/shell/shell_strings.h"
+#include "q730/shell/status_panes.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/shell_bundle.h"
+#include "shared/base/hyperlink_errors.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/hyperlink.h"
 #include "shared/ui/message_dialogs.h"
@@ -25,6 +33,8 @@
 #include "shared/ui/wx_text.h"
 
 using namespace q730;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -89,6 +99,47 @@ TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
         EXPECT_FALSE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
     // A picture of the window for a person to look at.
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window")));
+}
+
+// A window of 1024 x 600 keeps all six status panes, each wide enough for
+// its label, and every toolbar whole inside the window.
+TEST_F(ShellWindow, SmallWindowKeepsEveryPaneAndToolbar) {
+    ASSERT_TRUE(s.Start({MakeProject("pump station 3.qpc")}));
+    CMainFrame& f = s.Frame();
+    // The window manager restores the window first, then takes the new size.
+    const auto waitFor = [this](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            s.Pump(1);
+            wxMilliSleep(10);
+        }
+    };
+    f.Maximize(false);
+    waitFor([&f] { return !f.IsMaximized(); });
+    s.Pump(10);
+    f.SetSize(0, 0, 1024, 600);
+    wxStatusBar* bar = f.GetStatusBar();
+    // Laid out at that size once the bars have followed.
+    waitFor([&f, bar] { return bar->GetSize().GetWidth() == f.GetClientSize().GetWidth(); });
+    s.Pump(20);
+    ASSERT_EQ(f.GetSize(), wxSize(1024, 600));
+    wxClientDC dc(bar);
+    dc.SetFont(bar->GetFont());
+    for (int pane = 0; pane < bar->GetFieldsCount(); ++pane) {
+        wxRect field;
+        ASSERT_TRUE(bar->GetFieldRect(pane, field));
+        EXPECT_LE(field.GetRight(), bar->GetClientSize().GetWidth()) << "pane " << pane;
+        const std::string label = PaneLabel(LoadString(kStrPaneProject + pane));
+        EXPECT_GE(field.GetWidth(), dc.GetTextExtent(Wx(label.empty() ? "x" : label)).GetWidth())
+            << "pane " << pane << ": " << label;
+    }
+    const wxRect client(f.GetClientAreaOrigin(), f.GetClientSize());
+    for (wxWindow* child : f.GetChildren()) {
+        auto* tools = dynamic_cast<wxAuiToolBar*>(child);
+        if (!tools || !tools->IsShown()) continue;
+        EXPECT_TRUE(client.Contains(tools->GetRect())) << "toolbar at " << tools->GetPosition().x;
+        EXPECT_GE(tools->GetSize().GetWidth(), tools->GetMinSize().GetWidth());
+    }
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window-1024x600")));
 }
 
 TEST_F(ShellWindow, EveryDialogHasTheControlsTheCodeUses) {
@@ -156,12 +207,82 @@ TEST_F(ShellWindow, HelpOpensTheWholeHelpOrSaysItIsMissing) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find("/Uiskin/Q730Help/index.htm"), std::string::npos) << opened[0];
     EXPECT_EQ(opened[0].rfind("file://", 0), 0u);
+    // Nothing took the pages: one message names what is missing.
     openSucceeds = false;
     s.dialogs.Expect(AnswerErrorDialog());
     s.Command(cmd::Help);
     ASSERT_EQ(s.dialogs.texts.size(), 1u);
-    EXPECT_EQ(s.dialogs.texts[0], "The help pages cannot be found.");
+    EXPECT_EQ(s.dialogs.texts[0], std::string("The help cannot be shown.\n") + kNoBrowserText);
 }
+
+// A variable of the environment for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = getenv(name)) m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// Help that cannot be shown, as a user meets it: F1 brings one message over
+// the main window, in the program's own error dialog, with its button, and
+// nothing from the toolkit (the session fails on a toolkit box or warning).
+struct HelpFailure {
+    const char* name;
+    bool pagesInstalled;
+    std::string message;
+};
+
+void PrintTo(const HelpFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HelpThatCannotBeShown : public ::testing::TestWithParam<HelpFailure> {};
+
+TEST_P(HelpThatCannotBeShown, SaysWhatIsMissing) {
+    GuiSession s;
+    if (!GetParam().pagesInstalled) {
+        // The bundle without its help pages.
+        const std::string bundle = s.ProgramFolder().File("Uiskin");
+        fs::remove(bundle);
+        fs::create_directory(bundle);
+        for (const auto& entry : fs::directory_iterator(StagedProgramFolder() + "Uiskin")) {
+            if (entry.path().filename() != "Q730Help")
+                fs::create_symlink(entry.path(), bundle + "/" + entry.path().filename().string());
+        }
+    }
+    if (GAppInfo* browser = g_app_info_get_default_for_type("text/html", FALSE)) {
+        g_object_unref(browser);
+        GTEST_SKIP() << "a web browser is installed on this machine";
+    }
+    ASSERT_TRUE(s.Start());
+    // No program to open web pages: nothing to run on the search path either.
+    TestFolder nothing;
+    ScopedEnv path("PATH", nothing.Path());
+    ScopedEnv browser("BROWSER", "");
+    s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("help-") + GetParam().name));
+    s.Command(cmd::Help);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0], GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HelpThatCannotBeShown,
+                         testing::Values(HelpFailure{"NoBrowser", true,
+                                                     std::string("The help cannot be shown.\n") +
+                                                         kNoBrowserText},
+                                         HelpFailure{"NoPages", false, "The help pages cannot be found."}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ShellWindow, AboutLinkOpensItsAddress) {
     ASSERT_TRUE(s.Start());
@@ -176,11 +297,20 @@ TEST_F(ShellWindow, AboutLinkOpensItsAddress) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], Std(about.m_link->GetURL()));
     EXPECT_TRUE(about.m_link->IsVisited());
+    // No program took it: one box of ours, over the About box, with the
+    // program's name as its caption, says what is missing.
     openSucceeds = false;
-    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.dialogs.Expect([&about](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        EXPECT_NE(box, nullptr) << "expected a message box";
+        if (!box) return static_cast<int>(wxID_CANCEL);
+        EXPECT_EQ(Std(box->GetCaption()), "M7-H4100 Ferrowen");
+        EXPECT_EQ(box->GetParent(), &about);
+        EXPECT_EQ(Std(box->GetMessage()), HyperlinkErrorText(kHyperlinkNoBrowser));
+        return static_cast<int>(wxID_OK);
+    });
     about.m_link->ProcessWindowEvent(click);
-    ASSERT_EQ(s.dialogs.texts.size(), 1u);
-    EXPECT_EQ(s.dialogs.texts[0].rfind("Unable to open hyperlink:\n\n", 0), 0u);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
 TEST_F(ShellWindow, CoreTalksThroughTheProgramsDialogs) {

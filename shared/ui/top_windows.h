@@ -1,0 +1,37 @@
+// Where the program's windows appear under a window manager, and how they take
+// the keyboard. The main window is on screen before the start-up shows any
+// message; every dialog belongs to the main window, is raised and takes the
+// focus; a dialog shown before the main window stays on top of other windows,
+// centred on the screen.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/string.h>
+
+// The window a dialog belongs to: the main window once it is shown, else none.
+wxWindow* DialogParent();
+
+// Readies a dialog made with its parent (DialogParent() when the caller has
+// none): without a parent it stays on top of other windows; each time it is
+// shown it is raised and takes the focus.
+void PrepareDialog(wxDialog* dialog);
+
+// Centres a dialog on its parent, or on the screen when it has none.
+void CentreDialog(wxDialog* dialog);
+
+// Enter presses the dialog's default button wherever the focus is, except on
+// another button (which Enter presses itself). A drop-down list would
+// otherwise open on Enter.
+void EnterPressesDefaultButton(wxDialog* dialog);
+
+// A message box of the toolkit with the program's name as its caption, over
+// the given window or else over the main window (on top of other windows
+// before the main window is shown).
+int ShowMessageBox(const wxString& text, long style, wxWindow* parent = nullptr);
+
+// Shows the main window maximised and returns once it is on screen at its
+// size, so that a dialog shown next is stacked above it and centred on it. The menu bar joins the window once
+// it is on screen: until the window manager has told the size of the window's frame, the toolkit lays a first
+// window out at a width of 2 pixels, which the menu titles do not fit (a Gtk-CRITICAL on every start).
+void ShowMaximised(wxFrame* frame);
