@@ -1,6 +1,7 @@
 #include "gui_session.h"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -199,6 +200,15 @@ ScriptedDialogs::Answer AnswerFileDialog(const std::string& path) {
         EXPECT_NE(files, nullptr) << "expected a file dialog";
         if (!files) return static_cast<int>(wxID_CANCEL);
         files->SetPath(Wx(path));
+        // The chooser loads the folder of the path in the background; let it
+        // finish before the dialog goes, as it does while a user looks at it.
+        // Destroyed mid-load it reports its own tree views gone.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        int quiet = 0;
+        while (quiet < 20 && std::chrono::steady_clock::now() < until) {
+            quiet = g_main_context_iteration(nullptr, FALSE) ? 0 : quiet + 1;
+            if (quiet) wxMilliSleep(1);
+        }
         return static_cast<int>(wxID_OK);
     };
 }
