@@ -25,5 +25,15 @@ inline constexpr int kStrNoInitialValuesForModel = 62313;
 inline constexpr int kStrValueTooLongToSave = 62314;
 inline constexpr int kStrProjectDoesNotFitDefinition = 62315;
 inline constexpr int kStrDefinitionLacksTargets = 62316;
+// Why a project file did not open: no project file, or damaged in which part.
+inline constexpr int kStrNoProjectFile = 62317;
+inline constexpr int kStrDamagedIn = 62318;
+inline constexpr int kStrPartHeader = 62319;
+inline constexpr int kStrPartModelWords = 62320;
+inline constexpr int kStrPartPrintTitle = 62321;
+inline constexpr int kStrPartLadder = 62322;
+inline constexpr int kStrPartValues = 62323;
+inline constexpr int kStrPartCurves = 62324;
+inline constexpr int kStrPartEnd = 62325;
 
 }  // namespace q730

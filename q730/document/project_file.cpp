@@ -15,6 +15,7 @@
 #include "q730/ladder/byte_stream.h"
 #include "q730/ladder/function_blocks.h"
 #include "shared/base/atomic_file.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
@@ -163,7 +164,11 @@ bool CQ730Doc::WriteCurveSettings(ByteWriter& out) const {
 
 bool CQ730Doc::Load(const std::string& path, std::string* message) {
     const bool loaded = LoadProject(path);
-    if (!loaded && message) *message = m_strProjectMessage;
+    if (!loaded && message) {
+        // What went wrong, the file, and why: the system's reason or the damaged part.
+        *message = m_strProjectMessage + "\n\n" + path;
+        if (!m_strProjectDetail.empty()) *message += "\n" + m_strProjectDetail;
+    }
     return loaded;
 }
 
@@ -180,6 +185,7 @@ bool CQ730Doc::LoadProject(const std::string& path) {
     std::string reason;
     if (!ReadWholeFile(path, kMaxProjectFileSize, bytes, &reason)) {
         m_strProjectMessage = LoadString(kStrFileUnreadable);
+        m_strProjectDetail = reason;
         return false;
     }
     return LoadProjectFrom(bytes);
@@ -192,10 +198,15 @@ bool CQ730Doc::LoadProjectFrom(std::span<const uint8_t> bytes) {
     ByteReader in(bytes);
     if (int problem = scratch.DecodeProject(in)) {
         m_strProjectMessage = LoadString(problem);
+        m_strProjectDetail = problem != kStrFileUnreadable ? std::string()
+                             : scratch.m_nDecodePart == kStrNoProjectFile
+                                 ? LoadString(kStrNoProjectFile)
+                                 : FillText(LoadString(kStrDamagedIn), {LoadString(scratch.m_nDecodePart)});
         return false;
     }
     scratch.m_pFrame = m_pFrame;
     scratch.m_strProjectMessage.clear();
+    scratch.m_strProjectDetail.clear();
     *this = std::move(scratch);
     // The file's frame fields apply once the project is committed.
     m_projectFrame = std::move(frame);
@@ -205,12 +216,22 @@ bool CQ730Doc::LoadProjectFrom(std::span<const uint8_t> bytes) {
 // The whole file into this document; 0 or the number of the text that says why not.
 int CQ730Doc::DecodeProject(ByteReader& in) {
     int version = 0;
+    m_nDecodePart = kStrPartHeader;
     if (int problem = ReadHeader(in, version)) {
         return problem;
     }
     uint32_t modelCode = 0;
     uint32_t secondWord = 0;
-    if (!in.U32(modelCode) || !in.U32(secondWord) || !ReadPrintTitle(in) || !ReadPlcBlock(in)) {
+    m_nDecodePart = kStrPartModelWords;
+    if (!in.U32(modelCode) || !in.U32(secondWord)) {
+        return kStrFileUnreadable;
+    }
+    m_nDecodePart = kStrPartPrintTitle;
+    if (!ReadPrintTitle(in)) {
+        return kStrFileUnreadable;
+    }
+    m_nDecodePart = kStrPartLadder;
+    if (!ReadPlcBlock(in)) {
         return kStrFileUnreadable;
     }
     m_pFrame->modelCode = static_cast<int>(modelCode);
@@ -221,14 +242,17 @@ int CQ730Doc::DecodeProject(ByteReader& in) {
     if (!ApplyVoltageClassDefaults(m_pFrame->modelCode)) {
         return kStrProjectDoesNotFitDefinition;
     }
+    m_nDecodePart = kStrPartValues;
     if (int problem = ReadGroupValues(in, version)) {
         return problem;
     }
     // Files of versions 0 and 1 end before the trend-curve block.
+    m_nDecodePart = kStrPartCurves;
     if (version >= 2 && !ReadCurveSettings(in)) {
         return kStrFileUnreadable;
     }
     // A current file ends here; older versions are not known well enough to refuse what follows.
+    m_nDecodePart = kStrPartEnd;
     if (version == FileVersion && !in.AtEnd()) {
         return kStrFileUnreadable;
     }
@@ -238,6 +262,8 @@ int CQ730Doc::DecodeProject(ByteReader& in) {
 int CQ730Doc::ReadHeader(ByteReader& in, int& version) {
     std::span<const uint8_t> header;
     if (!in.View(HeaderSize, header)) {
+        // Shorter than a header: nothing shows it was ever a project file.
+        m_nDecodePart = kStrNoProjectFile;
         return kStrFileUnreadable;
     }
     ByteReader fields(header);
@@ -248,6 +274,7 @@ int CQ730Doc::ReadHeader(ByteReader& in, int& version) {
     fields.U16(unused);
     fields.U32(mark);
     if (mark != kFormatMark) {
+        m_nDecodePart = kStrNoProjectFile;
         return kStrFileUnreadable;
     }
     if (fileVersion > FileVersion) {

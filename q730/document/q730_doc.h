@@ -125,6 +125,9 @@ public:
     bool LoadProject(const std::string& path);
     bool LoadProjectFrom(std::span<const uint8_t> bytes);
     const std::string& ProjectMessage() const { return m_strProjectMessage; }
+    // Why, after the message: the system's reason a file did not read, or
+    // which part of it is damaged; empty when the message says it all.
+    const std::string& ProjectDetail() const { return m_strProjectDetail; }
     // The header of the project file last read or written.
     const std::array<uint8_t, HeaderSize>& ProjectHeader() const { return m_header; }
 
@@ -164,6 +167,9 @@ private:
     int m_nParameterChoice = 0;
     std::vector<ParamGroup> m_groups;
     std::string m_strProjectMessage;
+    std::string m_strProjectDetail;
+    // The part of the project file being read (a text number), for the detail.
+    int m_nDecodePart = 0;
     std::array<uint8_t, HeaderSize> m_header{};
 };
 

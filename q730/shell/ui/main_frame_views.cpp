@@ -167,6 +167,9 @@ void CMainFrame::DropShownProject() {
 void CMainFrame::CloseProject() {
     DropShownProject();
     m_project.Close();
+    // The panes and the title follow: no project is shown.
+    if (GetStatusBar()) SetStatusText(BundleText(kStrPaneProject), 0);
+    UpdateTitle();
 }
 
 int CMainFrame::SelectViewKind(int kind) {

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "q730/document/model_table.h"
+#include "q730/shell/command_table.h"
 #include "q730/shell/project_values.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
@@ -26,13 +27,14 @@ wxString FilterText(int id, const wxString& pattern) {
     return text;
 }
 
-// The project file dialogs. A path set before the dialog is shown is the
-// answer when nobody changes it: GTK's chooser gives nothing back until it
-// has been on screen.
+// The project file dialogs, titled by their command. A path set before the
+// dialog is shown is the answer when nobody changes it: GTK's chooser gives
+// nothing back until it has been on screen.
 class CProjectFileDialog : public wxFileDialog {
 public:
-    CProjectFileDialog(wxWindow* parent, const wxString& filter, long style)
-        : wxFileDialog(parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, filter, style) {}
+    CProjectFileDialog(wxWindow* parent, int command, const wxString& filter, const wxString& folder,
+                       const wxString& name, long style)
+        : wxFileDialog(parent, Wx(CommandTip(command)), folder, name, filter, style) {}
     void SetPath(const wxString& path) override {
         m_preset = path;
         wxFileDialog::SetPath(path);
@@ -75,15 +77,28 @@ int ProjectCommands::AskSaveChanges() {
                         wxYES_NO | wxCANCEL | wxICON_INFORMATION, &m_frame);
 }
 
+// The folder the file dialogs start in: the shown project's, else the last
+// project's; empty (the dialog's own choice) when neither is known.
+wxString ProjectCommands::StartFolder() const {
+    std::string path = m_frame.Shell().projectPath;
+    const auto* recent = m_frame.Services().recentFiles;
+    if (path.empty() && recent && !recent->Entries().empty()) path = recent->Entries().front();
+    return path.empty() ? wxString() : wxFileName(Wx(path)).GetPath();
+}
+
 bool ProjectCommands::ChooseOpenPath(std::string& path) {
-    CProjectFileDialog dlg(&m_frame, FilterText(kStrOpenFilter, "*.qpc"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    CProjectFileDialog dlg(&m_frame, cmd::FileOpen, FilterText(kStrOpenFilter, "*.qpc"), StartFolder(),
+                           wxEmptyString, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dlg.ShowModal() != wxID_OK) return false;
     path = Std(dlg.GetPath());
     return true;
 }
 
 bool ProjectCommands::ChooseSavePath(std::string& path) {
-    CProjectFileDialog dlg(&m_frame, FilterText(kStrSaveFilter, "*.qpc"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // Save As proposes the project's own name; a project never saved has none.
+    const std::string title = ProjectFileTitle(m_frame.Shell().projectPath);
+    CProjectFileDialog dlg(&m_frame, cmd::FileSaveAs, FilterText(kStrSaveFilter, "*.qpc"), StartFolder(),
+                           Wx(title), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dlg.ShowModal() != wxID_OK) return false;
     wxFileName name(dlg.GetPath());
     // A name typed without an extension gets the project extension.

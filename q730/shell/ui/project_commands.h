@@ -4,6 +4,8 @@
 // shows the dialogs and the messages, and hands the project to the views.
 #pragma once
 
+#include <wx/string.h>
+
 #include <string>
 
 #include "q730/shell/ui/command_controller.h"
@@ -35,6 +37,7 @@ private:
     void OnUpdateFileSave(wxUpdateUIEvent& event);
 
     bool RefuseWhileAutoRefresh();
+    wxString StartFolder() const;
     bool ChooseOpenPath(std::string& path);
     bool ChooseSavePath(std::string& path);
     bool WriteProject(const std::string& path);

@@ -282,3 +282,47 @@ TEST_F(ProjectDamageTest, ASaveKeepsTheFilesPermissions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that does not open names itself and why: the system's reason, or
+// which part of the project file is damaged.
+TEST_F(ProjectDamageTest, AFileThatDoesNotOpenIsNamedWithItsReason) {
+    const auto write = [this](const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = folder.File(name);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    };
+    std::vector<uint8_t> noMark = good;
+    noMark[4] ^= 0xFF;
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    std::filesystem::create_directory(folder.File("a folder.qpc"));
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", folder.File("gone.qpc"), "No such file or directory"},
+        {"folder", folder.File("a folder.qpc"), "Is a directory"},
+        {"no project file", write("mark.qpc", noMark), LoadString(kStrNoProjectFile)},
+        {"cut in the ladder program", write("ladder.qpc", {good.begin(), good.begin() + kNotesOffset}),
+         "The file is damaged in the ladder program."},
+        {"cut in the values", write("values.qpc", {good.begin(), good.end() - 1000}),
+         "The file is damaged in the parameter values."},
+        {"bytes after the end", write("end.qpc", trailing),
+         "The file is damaged in its end (bytes follow the last block)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snapshot before = Take();
+        std::string message;
+        EXPECT_FALSE(doc->Load(c.path, &message));
+        EXPECT_EQ(message, LoadString(kStrFileUnreadable) + "\n\n" + c.path + "\n" + c.reason);
+        EXPECT_TRUE(Take() == before);
+    }
+}
+
+}  // namespace

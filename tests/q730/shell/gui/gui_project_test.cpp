@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -14,6 +15,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/project_tree.h"
+#include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
@@ -118,11 +120,47 @@ TEST_F(ProjectCommands, EnterInTheModelSelectPressesOk) {
 
 TEST_F(ProjectCommands, CancelledNewClosesTheShownProject) {
     NewProject(0, CModelSelectDlg::kParameterProject);
+    SaveAs(s.Work().File("closed.qpc"));
+    ASSERT_EQ(Pane(s, 0), " closed.qpc");
+    const wxString emptyTitle = s.Frame().GetTitle().BeforeFirst(' ');
     s.dialogs.Expect(CancelDialog());
     s.Command(cmd::FileNew);
     EXPECT_EQ(s.Frame().Document(), nullptr);
     EXPECT_EQ(s.Frame().Shell().mode, -1);
     EXPECT_EQ(Pane(s, 4), "Model:----");
+    // The panes and the title show no project, not the closed one's file.
+    EXPECT_EQ(s.Frame().GetStatusBar()->GetStatusText(0), BundleText(kStrPaneProject));
+    EXPECT_EQ(Std(s.Frame().GetTitle()).find("closed.qpc"), std::string::npos);
+    EXPECT_TRUE(s.Frame().Shell().projectPath.empty());
+}
+
+// The file dialogs say which command asked, start where the projects are and
+// Save As proposes the project's own name.
+TEST_F(ProjectCommands, FileDialogsFollowTheProject) {
+    NewProject(0, CModelSelectDlg::kParameterProject);
+    const std::string folder = s.Work().File("site");
+    fs::create_directory(folder);
+    SaveAs(folder + "/pump.qpc");
+    struct Seen {
+        wxString title, folder, name;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&seen](wxDialog* dialog) {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        EXPECT_NE(files, nullptr);
+        if (files) seen.push_back({files->GetMessage(), files->GetDirectory(), files->GetFilename()});
+        return static_cast<int>(wxID_CANCEL);
+    };
+    s.dialogs.Expect(look);
+    s.Command(cmd::FileSaveAs);
+    s.dialogs.Expect(look);
+    s.Command(cmd::FileOpen);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Save As");
+    EXPECT_EQ(Std(seen[0].folder), folder);
+    EXPECT_EQ(seen[0].name, "pump.qpc");
+    EXPECT_EQ(seen[1].title, "Open");
+    EXPECT_EQ(Std(seen[1].folder), folder);
 }
 
 TEST_F(ProjectCommands, AFailedOpenKeepsTheOpenProject) {
@@ -136,6 +174,9 @@ TEST_F(ProjectCommands, AFailedOpenKeepsTheOpenProject) {
     s.dialogs.Expect(AnswerMessageBox(wxID_OK));
     s.Command(cmd::FileOpen);
     ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    // The message names the file and why it did not open.
+    EXPECT_NE(s.dialogs.texts[0].find(junk), std::string::npos) << s.dialogs.texts[0];
+    EXPECT_NE(s.dialogs.texts[0].find("It is not a project file"), std::string::npos) << s.dialogs.texts[0];
     EXPECT_EQ(f.Document(), shown);
     EXPECT_EQ(f.Shell().projectPath, saved);
     EXPECT_EQ(f.Drive().frame.modelCode, 3);
