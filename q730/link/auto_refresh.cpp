@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "portwire/serial.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
@@ -134,6 +135,9 @@ void AutoRefresh::Deliver(int generation, const Pass& pass) {
     m_passRunning = false;
     if (!pass.ok) {
         m_on = false;
+        // The pass found the link gone (and closed the transport): the program
+        // is no longer linked.
+        if (m_session.State().connected && !m_session.Transport().IsOpen()) m_session.CloseLink();
         m_session.State().lastError = pass.state.lastError;
         Ui().ShowMessage(pass.state.lastError, MessageKind::Error);
         if (m_view.stopped) m_view.stopped();
