@@ -1,6 +1,7 @@
 #include "shared/ui/wx_ui_services.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
@@ -30,6 +31,15 @@ long IconOf(MessageKind kind) {
         default:
             return wxICON_INFORMATION;
     }
+}
+
+// The transfers run on the user-interface thread: windows are repainted at each
+// step (the progress window, and whatever it uncovered), while keys, clicks
+// and queued commands wait until the transfer has ended, so that no second
+// command can start in the middle of one.
+void RepaintWithoutInput() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 }  // namespace
@@ -70,6 +80,7 @@ void WxUiServices::ReportProgress(const std::string& text, int position, int tot
         dlg->m_strText = Wx(text);
         dlg->UpdateText();
         if (position >= total) dlg->Hide();
+        RepaintWithoutInput();
         return true;
     });
 }
