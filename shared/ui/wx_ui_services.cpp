@@ -72,14 +72,22 @@ void WxUiServices::ReportProgress(const std::string& text, int position, int tot
         if (!dlg) return false;
         if (position < 0) {
             dlg->Hide();
+            m_progressUp = false;
             return true;
         }
+        // A window hidden before its map notification came is marked shown
+        // again when it comes; hiding it once more lets it show now.
+        if (!m_progressUp) dlg->Hide();
+        m_progressUp = true;
         dlg->ShowStep();
         dlg->SetRange(total);
         dlg->SetPosition(position);
         dlg->m_strText = Wx(text);
         dlg->UpdateText();
-        if (position >= total) dlg->Hide();
+        if (position >= total) {
+            dlg->Hide();
+            m_progressUp = false;
+        }
         RepaintWithoutInput();
         return true;
     });

@@ -185,7 +185,7 @@ void LinkCommands::OnReadFromDrive(wxCommandEvent&) {
     ReadFromDrive(session, m_transfer, request, {}, [this] { RefreshParameterRows(true); });
     m_frame.Shell().readBusy = false;
     session.SetCurrentDocument(nullptr);
-    m_frame.Progress().Hide();
+    Ui().ReportProgress(std::string(), -1, 0);
     m_frame.Refresh();
 }
 
@@ -204,7 +204,7 @@ void LinkCommands::OnWriteToDrive(wxCommandEvent&) {
     m_frame.Shell().writeBusy = true;
     WriteToDrive(m_frame.Session(), m_transfer, request);
     m_frame.Shell().writeBusy = false;
-    m_frame.Progress().Hide();
+    Ui().ReportProgress(std::string(), -1, 0);
     // The modified flags of what reached the drive are cleared.
     if (CParameterView* view = m_frame.GetParamView()) view->List()->Refresh();
     m_frame.Refresh();

@@ -96,6 +96,28 @@ ScriptedDialogs::Answer CancelDialog() {
     return [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
 }
 
+bool PressButton(wxWindow& dialog, int buttonId) {
+    wxWindow* button = dialog.FindWindow(buttonId);
+    EXPECT_NE(button, nullptr) << "no button " << buttonId;
+    if (!button) return false;
+    EXPECT_TRUE(button->IsEnabled()) << Std(button->GetLabel()) << " is disabled";
+    if (!button->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, buttonId);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+ScriptedDialogs::Answer ActAndPress(std::function<void(wxDialog&)> act, int buttonId) {
+    return [act = std::move(act), buttonId](wxDialog* dialog) {
+        dialog->CallAfter([dialog, act, buttonId] {
+            if (act) act(*dialog);
+            if (dialog->IsModal() && !PressButton(*dialog, buttonId)) dialog->EndModal(wxID_CANCEL);
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
 PrivateXServer::PrivateXServer() {
     int ready[2];
     if (pipe(ready) != 0) return;

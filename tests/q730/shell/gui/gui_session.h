@@ -49,6 +49,14 @@ ScriptedDialogs::Answer AnswerErrorDialog();
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
 ScriptedDialogs::Answer AnswerModelSelect(int modelIndex, int projectKind);
 ScriptedDialogs::Answer CancelDialog();
+// Lets the dialog open modally as the user meets it; once it runs, `act` fills
+// its controls (and may press other buttons of it), then the button is
+// pressed. A button that is missing or disabled fails the test and cancels
+// the dialog.
+ScriptedDialogs::Answer ActAndPress(std::function<void(wxDialog&)> act, int buttonId);
+// Presses a button of a shown dialog as a user does; false (and a test
+// failure) when it is missing or disabled.
+bool PressButton(wxWindow& dialog, int buttonId);
 
 // An X server of the test's own, so that tests running side by side neither
 // cover each other's windows nor take each other's focus. Without Xvfb the
