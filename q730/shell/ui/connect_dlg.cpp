@@ -79,6 +79,9 @@ void CConnectDlg::OnInitDialog(wxInitDialogEvent& event) {
     Select(m_stopBits, settings.stopBitsIndex);
     m_strStation = settings.stationText;
     if (m_stations) m_stations->ChangeValue(Wx(m_strStation));
+    // The names the user gave to modules are kept at OK, also those of modules
+    // that no search of this dialog finds.
+    LoadDeviceList(m_deviceFile, kDeviceListFileName);
     FillPortList();
     const bool connected = m_context.session->State().connected;
     EnableControl(FindWindow(wxID_OK), !connected);
@@ -106,7 +109,6 @@ void CConnectDlg::FillPortList() {
 }
 
 void CConnectDlg::InitConnected() {
-    LoadDeviceList(m_deviceFile, kDeviceListFileName);
     if (m_context.session->State().tcpLink && m_device) {
         m_device->Clear();
         m_device->Append(Wx(m_deviceFile.savedDevice));

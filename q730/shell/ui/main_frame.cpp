@@ -77,6 +77,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::DestroyProject() {
+    // A running pass fills the project that goes now.
+    StopPolling();
     CloseChildFrame(kLadderViewKind);
     CloseChildFrame(kParamViewKind);
     DeleteDocument(m_pDocument);

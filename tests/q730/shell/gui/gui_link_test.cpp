@@ -39,16 +39,6 @@ namespace {
 
 constexpr int kModel = 46;
 
-std::string Pane(GuiSession& s, int pane) {
-    return Std(s.Frame().GetStatusBar()->GetStatusText(pane));
-}
-
-std::string& SetValue(CMainFrame& f, int group, int number) {
-    CQ730Doc& doc = f.Document()->Core();
-    const auto position = static_cast<size_t>(doc.ParamIndex(group, number));
-    return doc.Groups().at(static_cast<size_t>(GroupIndexOf(group))).entries.at(position).setValue;
-}
-
 // The set value the parameter list shows for a code ("07-00").
 std::string ListedSetValue(CMainFrame& f, const std::string& code) {
     wxListCtrl* list = f.GetParamView()->List();
@@ -169,6 +159,8 @@ protected:
 TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
     const std::string port = drive.StartPty();
+    // A module named in an earlier dialog keeps its name, though not searched for now.
+    s.ProgramFolder().Write("wx4comfile.ini", "TCPIP\naa-bb\n1\naa-bb\nFan\n");
     StartWith(drive);
     s.dialogs.Expect(ActAndPress(
         [port](wxDialog& d) {
@@ -189,14 +181,14 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     ASSERT_TRUE(f.Drive().connected);
     EXPECT_FALSE(f.Drive().tcpLink);
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drives are connected."});
-    EXPECT_EQ(Pane(s, 1), " Ver:1.44");
-    EXPECT_EQ(Pane(s, 3), " Connected");
-    EXPECT_EQ(Pane(s, 4), " Model:M7-Н4100-075H");
-    EXPECT_EQ(Pane(s, 5), "ID:1");
+    EXPECT_EQ(StatusPane(s, 1), " Ver:1.44");
+    EXPECT_EQ(StatusPane(s, 3), " Connected");
+    EXPECT_EQ(StatusPane(s, 4), " Model:M7-Н4100-075H");
+    EXPECT_EQ(StatusPane(s, 5), "ID:1");
     EXPECT_FLOAT_EQ(f.Drive().firmware, 1.44f);
     EXPECT_EQ(s.App().m_strDriveModel, "M7-Н4100-075H");
     EXPECT_EQ(s.ProgramFolder().Read("qcomfile.ini"), port + "\n4\n120\n1\n");
-    EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"), port + "\n");
+    EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"), port + "\n1\naa-bb\nFan\n");
 
     // While connected the dialog offers Disconnect only.
     s.dialogs.Expect(ActAndPress(
@@ -210,9 +202,9 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     EXPECT_FALSE(f.Drive().connected);
     EXPECT_FALSE(s.App().Transport().IsOpen());
     EXPECT_TRUE(f.Drive().ladderUpload);
-    EXPECT_EQ(Pane(s, 1), " Ver:x.xxx");
-    EXPECT_EQ(Pane(s, 3), " Not connected");
-    EXPECT_EQ(Pane(s, 5), "ID:");
+    EXPECT_EQ(StatusPane(s, 1), " Ver:x.xxx");
+    EXPECT_EQ(StatusPane(s, 3), " Not connected");
+    EXPECT_EQ(StatusPane(s, 5), "ID:");
 }
 
 TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
@@ -268,7 +260,7 @@ TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
     CMainFrame& f = s.Frame();
     ASSERT_TRUE(f.Drive().connected);
     EXPECT_TRUE(f.Drive().tcpLink);
-    EXPECT_EQ(Pane(s, 1), " Ver:1.51") << "the second drive answered";
+    EXPECT_EQ(StatusPane(s, 1), " Ver:1.51") << "the second drive answered";
     EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"),
               "TCPIP\n00-20-4a-14-01-19\n2\n00-20-4a-14-01-18\n \n00-20-4a-14-01-19\nPump 2\n");
     EXPECT_EQ(s.ProgramFolder().Read("qcomfile.ini").rfind("TCPIP\n", 0), 0u);
@@ -338,7 +330,7 @@ TEST_F(DriveCommands, ADriveSilentDuringConnectLeavesNoLink) {
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drive did not answer correctly."});
     EXPECT_FALSE(s.Frame().Drive().connected);
     EXPECT_FALSE(s.App().Transport().IsOpen());
-    EXPECT_EQ(Pane(s, 3), " Not connected");
+    EXPECT_EQ(StatusPane(s, 3), " Not connected");
 }
 
 TEST_F(DriveCommands, ReadThenWrite) {
@@ -367,7 +359,7 @@ TEST_F(DriveCommands, ReadThenWrite) {
     s.Command(cmd::ReadFromDrive);
     ASSERT_EQ(s.dialogs.Pending(), 0u);
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The read is complete."});
-    EXPECT_EQ(SetValue(f, 7, 0), "2");
+    EXPECT_EQ(ProjectSetValue(f, 7, 0), "2");
     EXPECT_EQ(ListedSetValue(f, "07-00"), "2");
     EXPECT_TRUE(f.Document()->IsModified());
     EXPECT_FALSE(f.Shell().readBusy);
@@ -375,7 +367,7 @@ TEST_F(DriveCommands, ReadThenWrite) {
     EXPECT_EQ(f.Progress().m_ctlProgress->GetRange(), 24);
     EXPECT_EQ(f.Progress().m_ctlProgress->GetValue(), 24);
 
-    SetValue(f, 7, 0) = "1";
+    ProjectSetValue(f, 7, 0) = "1";
     f.Document()->Core().SetParamChanged(7, 0);
     s.dialogs.texts.clear();
     s.dialogs.Expect(FirstStation());
@@ -468,7 +460,7 @@ TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
     ASSERT_TRUE(PumpUntil([&] { return ListedSetValue(f, "07-00") == "0"; }));
     drive.SetRegister(0x0700, 3);
     ASSERT_TRUE(PumpUntil([&] { return ListedSetValue(f, "07-00") == "3"; })) << "the list follows the drive";
-    EXPECT_EQ(SetValue(f, 7, 0), "3");
+    EXPECT_EQ(ProjectSetValue(f, 7, 0), "3");
     // The command shows its check mark while auto-refresh runs.
     wxUpdateUIEvent update(CommandWindowId(cmd::AutoRefresh));
     f.ProcessWindowEvent(update);
@@ -497,7 +489,7 @@ TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
     ASSERT_TRUE(PumpUntil([&] { return !f.Shell().autoRefresh; }));
     s.Pump(10);
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"Communication time-out!"});
-    EXPECT_NE(SetValue(f, 0, 5), "4");
+    EXPECT_NE(ProjectSetValue(f, 0, 5), "4");
     wxUpdateUIEvent after(CommandWindowId(cmd::AutoRefresh));
     f.ProcessWindowEvent(after);
     EXPECT_FALSE(after.GetChecked());

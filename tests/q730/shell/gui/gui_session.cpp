@@ -12,6 +12,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
+#include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
@@ -147,6 +149,16 @@ PrivateXServer::~PrivateXServer() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
+}
+
+std::string StatusPane(GuiSession& session, int pane) {
+    return Std(session.Frame().GetStatusBar()->GetStatusText(pane));
+}
+
+std::string& ProjectSetValue(CMainFrame& frame, int group, int number) {
+    CQ730Doc& doc = frame.Document()->Core();
+    const auto position = static_cast<size_t>(doc.ParamIndex(group, number));
+    return doc.Groups().at(static_cast<size_t>(GroupIndexOf(group))).entries.at(position).setValue;
 }
 
 std::string StagedProgramFolder() {

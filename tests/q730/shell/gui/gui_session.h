@@ -114,6 +114,11 @@ private:
     bool m_running = false;
 };
 
+// The text of a pane of the main window's status bar.
+std::string StatusPane(GuiSession& session, int pane);
+// The set value of parameter GG-NN of the shown project.
+std::string& ProjectSetValue(CMainFrame& frame, int group, int number);
+
 // Where failing tests leave their screenshots: <build>/test-screenshots/.
 std::string ScreenshotPath(const std::string& name);
 // The staged program folder of the build.
