@@ -64,10 +64,10 @@ bool LoadDeviceList(DeviceListFile& file, const std::string& fileName) {
 }
 
 void NameModules(std::vector<EthernetDevice>& found, const DeviceListFile& file) {
-    for (const auto& [mac, name] : file.modules) {
+    for (const auto& named : file.modules) {
         const auto module = std::find_if(found.begin(), found.end(),
-                                         [&mac](const EthernetDevice& d) { return d.mac == mac; });
-        if (module != found.end()) module->name = name;
+                                         [&named](const EthernetDevice& d) { return d.mac == named.first; });
+        if (module != found.end()) module->name = named.second;
     }
 }
 
@@ -75,10 +75,10 @@ std::vector<std::pair<std::string, std::string>> ModulesToSave(const std::vector
                                                                const DeviceListFile& previous) {
     std::vector<std::pair<std::string, std::string>> modules;
     for (const EthernetDevice& module : found) modules.emplace_back(module.mac, module.name);
-    for (const auto& [mac, name] : previous.modules) {
+    for (const auto& named : previous.modules) {
         const bool listed = std::any_of(modules.begin(), modules.end(),
-                                        [&mac](const auto& module) { return module.first == mac; });
-        if (!listed && !name.empty()) modules.emplace_back(mac, name);
+                                        [&named](const auto& module) { return module.first == named.first; });
+        if (!listed && !named.second.empty()) modules.push_back(named);
     }
     return modules;
 }

@@ -284,18 +284,31 @@ TEST_F(DriveCommands, RefusedInputKeepsTheDialogOpen) {
             ChoosePort(As<CConnectDlg>(d), "TCPIP");
             EXPECT_EQ(Std(As<CConnectDlg>(d).m_ipButton->GetLabel()), "Search IP");
             EXPECT_FALSE(As<CConnectDlg>(d).m_ipButton->IsEnabled());
+            // An address for a MAC that is no MAC.
+            PressButton(d, XRCID(CConnectDlg::kOtherButton));
             pressOk("1")(d);
             // A path that is no device.
             As<CConnectDlg>(d).m_port->SetValue("/etc/passwd");
             pressOk("1")(d);
         },
         wxID_CANCEL));
-    for (int i = 0; i < 4; ++i) s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            As<CAssignIpDlg>(d).m_mac->SetValue("00-20-4a");
+            As<CAssignIpDlg>(d).m_ip->SetValue("10.0.0.9");
+        },
+        wxID_OK));
+    for (int i = 0; i < 3; ++i) s.dialogs.Expect(AnswerMessageBox(wxID_OK));
     s.Command(cmd::Connect);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_TRUE(modules.Assignments().empty());
     EXPECT_EQ(s.dialogs.texts,
               (std::vector<std::string>{
                   "Type the station numbers of the drives, for example 1,3,5-12.",
-                  "A station number must be 32 or less and at most 5 characters long.", "no gx04!",
+                  "A station number must be 32 or less and at most 5 characters long.",
+                  "set IP address failed!", "no gx04!",
                   "Failed to open the port!\nType a device path such as /dev/ttyUSB0, or choose TCPIP."}));
     EXPECT_FALSE(s.App().Transport().IsOpen());
     // A port that does not open: its reason, and the dialog closes without a link.
