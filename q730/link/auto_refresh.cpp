@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "portwire/serial.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
@@ -134,6 +135,9 @@ void AutoRefresh::Deliver(int generation, const Pass& pass) {
     m_passRunning = false;
     if (!pass.ok) {
         m_on = false;
+        // The pass found the link gone (and closed the transport): the program
+        // is no longer linked.
+        if (m_session.State().connected && !m_session.Transport().IsOpen()) m_session.CloseLink();
         m_session.State().lastError = pass.state.lastError;
         Ui().ShowMessage(pass.state.lastError, MessageKind::Error);
         if (m_view.stopped) m_view.stopped();
@@ -145,14 +149,16 @@ void AutoRefresh::Deliver(int generation, const Pass& pass) {
     if (m_view.refreshParameterList) m_view.refreshParameterList();
 }
 
-// The pass's read values become the project's read and set values; the drive
-// state takes what the readers leave in it.
 void AutoRefresh::Commit(const Pass& pass) {
-    TakeReadValues(*m_document, pass.groups, pass.read);
-    DriveState& state = m_session.State();
-    state.p0102 = pass.state.p0102;
-    state.value1034 = pass.state.value1034;
-    state.value2320 = pass.state.value2320;
+    TakePass(*m_document, m_session.State(), pass.groups, pass.read, pass.state);
+}
+
+void AutoRefresh::TakePass(CQ730Doc& document, DriveState& state, const std::vector<ParamGroup>& groups,
+                           const std::vector<EntryRef>& read, const DriveState& passState) {
+    TakeReadValues(document, groups, read);
+    state.p0102 = passState.p0102;
+    state.value1034 = passState.value1034;
+    state.value2320 = passState.value2320;
 }
 
 }  // namespace q730

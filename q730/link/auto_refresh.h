@@ -7,12 +7,17 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include "q730/document/param_types.h"
 
 namespace q730 {
 
 class CParamTransfer;
 class CQ730Doc;
 class DriveSession;
+struct DriveState;
+struct EntryRef;
 
 // One pass on the calling thread: register 0x0102 into the drive state's 01-02
 // value, then every group into the session's read target. False at the first
@@ -65,6 +70,12 @@ public:
 
     bool IsOn() const { return m_on; }
     bool PassRunning() const { return m_passRunning; }
+
+    // What a complete pass leaves: the read values it stored in `groups` (the
+    // entries of `read`) become the project's read and set values, and the
+    // drive state takes 01-02 and the settings the readers left in `passState`.
+    static void TakePass(CQ730Doc& document, DriveState& state, const std::vector<ParamGroup>& groups,
+                         const std::vector<EntryRef>& read, const DriveState& passState);
 
 private:
     struct Pass;

@@ -83,7 +83,17 @@ int DriveSession::Send(const uint8_t* request, uint32_t length, uint8_t* reply, 
     ExchangeResult result;
     const int kind = m_transport->CommandSend(request, length, reply, expected, result);
     m_lastExchange = result;
+    // A link the transport found gone stays gone: the program is no longer linked.
+    if (result.reason == ExchangeReason::LinkClosed) CloseLink();
     return kind;
+}
+
+void DriveSession::CloseLink() {
+    m_transport->Close();
+    m_state->connected = false;
+    m_state->tcpLink = false;
+    m_state->ladderUpload = true;
+    if (m_linkClosed) m_linkClosed();
 }
 
 int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values,
@@ -123,7 +133,7 @@ void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
 
 void DriveSession::CloseAfterFailure() {
     Ui().ShowMessage(LoadString(kStrReadFailed), MessageKind::Error);
-    m_transport->Close();
+    CloseLink();
 }
 
 bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style) {
@@ -251,12 +261,17 @@ bool DriveSession::ReadDriveFlags(int station, int& flag) {
     return true;
 }
 
-bool DriveSession::WriteRegister(int station, int reg, int value) {
+int DriveSession::SendWriteOne(int station, int reg, int value, uint8_t reply[8]) {
     uint8_t request[8];
-    uint8_t reply[8] = {};
+    std::fill(reply, reply + 8, uint8_t{0});
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg),
                             static_cast<uint16_t>(value & 0xFFFF), request);
-    const int kind = Send(request, sizeof request, reply, sizeof reply);
+    return Send(request, sizeof request, reply, 8);
+}
+
+bool DriveSession::WriteRegister(int station, int reg, int value) {
+    uint8_t reply[8];
+    const int kind = SendWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
     if (kind != ErrTypeReply) {
         Ui().ShowMessage(LoadString(TransportString(kind)), MessageKind::Error);
@@ -267,16 +282,29 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
 }
 
 bool DriveSession::WriteRegisterChecked(int station, int reg, int value) {
-    uint8_t request[8];
-    uint8_t reply[8] = {};
-    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg),
-                            static_cast<uint16_t>(value & 0xFFFF), request);
-    const int kind = Send(request, sizeof request, reply, sizeof reply);
+    uint8_t reply[8];
+    const int kind = SendWriteOne(station, reg, value, reply);
     return CheckReply(kind, reply[1], kFnWriteOne);
+}
+
+bool DriveSession::WriteRegisterOrShow(int station, int reg, int value) {
+    uint8_t reply[8];
+    const int kind = SendWriteOne(station, reg, value, reply);
+    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    ShowBoxFailure(kind, kStrReadFailed);
+    return false;
 }
 
 bool DriveSession::ReadRegister(int station, int reg, int& value) {
     return ReadOne(station, static_cast<uint16_t>(reg), value, FailureStyle::Silent);
+}
+
+bool DriveSession::ReadRegisterOrClose(int station, int reg, int& value) {
+    return ReadOne(station, static_cast<uint16_t>(reg), value, FailureStyle::Close);
+}
+
+bool DriveSession::ReadRegisterOrShow(int station, int reg, int& value) {
+    return ReadOne(station, static_cast<uint16_t>(reg), value, FailureStyle::Box);
 }
 
 // ---- Drive identity ----

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,17 @@ public:
     void SetReadJournal(std::vector<EntryRef>* journal) { m_readJournal = journal; }
     void NoteRead(int group, int position);
 
+    // ---- The link closing. ----
+    // Closes the transport and puts the drive state in the state of no link:
+    // not connected, no TCP/IP link, the ladder program to be uploaded again;
+    // then tells the handler (status panes, commands). Every close goes
+    // through here: Disconnect, a close-style helper, a failed Connect, and an
+    // exchange whose transport reported the link gone.
+    void CloseLink();
+    // Shows the failed-read message (61593) in the error dialog, then CloseLink.
+    void CloseAfterFailure();
+    void SetLinkClosedHandler(std::function<void()> handler) { m_linkClosed = std::move(handler); }
+
     // ---- Reply checks: they set the last-error text and show nothing. ----
     bool CheckReply(int kind, int replyFunction, int expectedFunction);
     bool CheckWriteReply(int kind, int replyFunction, int exceptionCode, int expectedFunction);
@@ -101,6 +113,13 @@ public:
     bool WriteRegisterChecked(int station, int reg, int value);
     // One register, function 0x03, tested by CheckReply. Silent.
     bool ReadRegister(int station, int reg, int& value);
+    // One register, function 0x03. Close: a failure shows 61593 and closes the link.
+    bool ReadRegisterOrClose(int station, int reg, int& value);
+    // One register, function 0x03. Box: shows its message; 61593 for a reply
+    // of another function.
+    bool ReadRegisterOrShow(int station, int reg, int& value);
+    // Function 0x06. Box, as ReadRegisterOrShow.
+    bool WriteRegisterOrShow(int station, int reg, int value);
 
     // ---- Drive identity. ----
     bool ReadFirmwareVersion(int station, float& version);  // box
@@ -131,7 +150,7 @@ private:
     // Reads `values.size()` registers and applies the helper's failure style.
     bool ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style);
     void ShowBoxFailure(int kind, int wrongReplyString);
-    void CloseAfterFailure();
+    int SendWriteOne(int station, int reg, int value, uint8_t reply[8]);
     bool ReadOne(int station, uint16_t reg, int& value, FailureStyle style);
     bool FailTableIncomplete();
 
@@ -144,6 +163,7 @@ private:
     int m_readVariant = 0;
     std::vector<EntryRef>* m_writeJournal = nullptr;
     std::vector<EntryRef>* m_readJournal = nullptr;
+    std::function<void()> m_linkClosed;
 };
 
 }  // namespace q730

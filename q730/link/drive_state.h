@@ -16,6 +16,11 @@ struct DriveState {
     bool connected = false;
     // 1 while the open link is "TCPIP".
     bool tcpLink = false;
+    // The ladder program is to be uploaded from the drive before it is
+    // monitored: set until a download succeeds, and again when the link closes.
+    bool ladderUpload = true;
+    // Series code word (register 0x252F) of the last station Connect checked.
+    int seriesCode = 0;
     // Station of the current command.
     int station = 0;
 

@@ -179,7 +179,7 @@ bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, in
 }
 
 bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRequest& request,
-                   const LadderUpload& upload) {
+                   const LadderUpload& upload, const std::function<void()>& parametersRead) {
     CQ730Doc* document = session.Document();
     if (!document) return false;
     float version = 0.0f;
@@ -196,6 +196,7 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
         Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
     }
+    if (request.parameters && parametersRead) parametersRead();
     document->SetModifiedFlag(true);
     Ui().ShowMessage(LoadString(kStrReadCompleted), MessageKind::Information);
     return true;

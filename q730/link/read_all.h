@@ -52,8 +52,9 @@ using LadderUpload = std::function<bool(int station)>;
 // and the model variant, the ladder program (when chosen and an upload is
 // given), then the parameters. Every failure has been shown when it returns
 // false, and leaves the parameters of the project as they were. Success marks
-// the project modified and shows that the read is complete.
+// the project modified and shows that the read is complete; `parametersRead`
+// runs before that once the parameters are the project's (the list shows them).
 bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRequest& request,
-                   const LadderUpload& upload = {});
+                   const LadderUpload& upload = {}, const std::function<void()>& parametersRead = {});
 
 }  // namespace q730

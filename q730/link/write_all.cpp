@@ -12,6 +12,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
 
@@ -114,12 +115,22 @@ bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep
     return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}));
 }
 
-// 13-06 (the parameter lock) goes last, so that it cannot lock out the groups.
-bool WriteLock(DriveSession& session, int station, const WriteTable& table) {
+// 13-06 (the parameter lock) goes last, so that it cannot lock out the
+// groups. A drive that refuses it with an exception reply is reported with the
+// station and the exception's text at once (`reported`); a failed exchange as
+// every other single write is.
+bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool& reported) {
     const std::string& text = table.Group(13)[6];
     const std::optional<int> lock = RegisterOf(ParseWholeNumber(text));
     if (!lock) return Refused(session, text, "13-06");
-    return WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6);
+    if (WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6)) return true;
+    const ExchangeResult& exchange = session.LastExchange();
+    if (exchange.reason == ExchangeReason::Exception) {
+        session.State().lastError = StationExceptionMessage(exchange.exceptionCode, station);
+        ShowStationException(exchange.exceptionCode, station);
+        reported = true;
+    }
+    return false;
 }
 
 bool IdentifyDrive(DriveSession& session, int station) {
@@ -189,9 +200,8 @@ void ReportUnwritten(const DriveState& state) {
         MessageKind::Warning);
 }
 
-}  // namespace
-
-bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int station) {
+// WriteAllParameters; `reported` is set when the failure has been shown.
+bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, bool& reported) {
     if (!session.Document()) return session.ReportNoProject();
     WriteTable table;
     if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
@@ -204,7 +214,14 @@ bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int sta
         if (!WriteGroup(session, transfer, step, table, station)) return false;
     }
     Ui().ReportProgress(LoadString(kStrWritingParameters), static_cast<int>(std::size(kWriters)), total);
-    return WriteLock(session, station, table);
+    return WriteLock(session, station, table, reported);
+}
+
+}  // namespace
+
+bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int station) {
+    bool reported = false;
+    return WriteAll(session, transfer, station, reported);
 }
 
 bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
@@ -219,8 +236,9 @@ bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int sta
     if (!session.ReadParam0000(station, mode)) return false;
     session.State().controlMode = mode;
     if (!withProgram && !Ui().AskYesNo(LoadString(kStrConfirmWrite), true)) return false;
-    if (WriteAllParameters(session, transfer, station)) return true;
-    Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+    bool reported = false;
+    if (WriteAll(session, transfer, station, reported)) return true;
+    if (!reported) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
     return false;
 }
 

@@ -35,6 +35,7 @@ inline constexpr int ParamPassword = 32816;
 inline constexpr int ParamPasswordClear = 32887;
 inline constexpr int PlcLock = 32793;
 inline constexpr int PlcUnlock = 32794;
+inline constexpr int AutoRefresh = 32791;
 inline constexpr int PlcMode = 32772;
 inline constexpr int InvMode = 32886;
 inline constexpr int ProjectBar = 32916;

@@ -24,6 +24,9 @@ struct ShellState {
     std::string projectPath;
 
     bool autoRefresh = false;
+    // Set while Read or Write transfers parameters or the ladder program.
+    bool readBusy = false;
+    bool writeBusy = false;
     bool printing = false;
     bool ladderToolbars = true;
 

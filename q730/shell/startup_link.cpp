@@ -10,15 +10,14 @@ namespace q730 {
 
 namespace {
 
-constexpr std::array<uint32_t, 6> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400};
 constexpr uint16_t kRegModelCode = 0x0D00;
 
 }  // namespace
 
 LinkOpenArguments ApplyHandoverLink(const HandoverLink& link, PortSettings& settings) {
     settings.portName = link.portText;
-    for (size_t i = 0; i < kBaudRates.size(); ++i) {
-        if (kBaudRates[i] == link.baud) settings.baudIndex = static_cast<int>(i);
+    for (size_t i = 0; i < kStandardBaudRates.size(); ++i) {
+        if (kStandardBaudRates[i] == link.baud) settings.baudIndex = static_cast<int>(i);
     }
     if (link.dataBitsDigit == 7 || link.dataBitsDigit == 8) settings.dataBitsIndex = link.dataBitsDigit - 7;
     if (link.parityDigit >= 0 && link.parityDigit <= 2) settings.parityIndex = 2 - link.parityDigit;
@@ -45,16 +44,31 @@ bool DecodeProbeReply(int transportResult, const uint8_t reply[9], ProbeResult& 
     return true;
 }
 
-std::string FirmwareTextFromWord(int word) {
-    // Whole hundredths: the same digits as printing word x 0.1 or x 0.01 with
-    // two decimals, without rounding through binary floating point.
-    const long hundredths = word <= 99 ? static_cast<long>(word) * 10 : word;
-    const long whole = hundredths / 100;
-    const long part = hundredths % 100;
+namespace {
+
+// value / 10^decimals with that many decimals, without rounding through
+// binary floating point (the digits printf gives of value x 0.1, 0.01 ...).
+std::string ScaledText(long value, int decimals) {
+    long divisor = 1;
+    for (int i = 0; i < decimals; ++i) divisor *= 10;
+    const long magnitude = value < 0 ? -value : value;
     char text[32];
-    std::snprintf(text, sizeof text, "%s%ld.%02ld", hundredths < 0 ? "-" : "", whole < 0 ? -whole : whole,
-                  part < 0 ? -part : part);
+    std::snprintf(text, sizeof text, "%s%ld.%0*ld", value < 0 ? "-" : "", magnitude / divisor, decimals,
+                  magnitude % divisor);
     return text;
+}
+
+}  // namespace
+
+std::string FirmwareTextFromWord(int word) {
+    return ScaledText(word <= 99 ? static_cast<long>(word) * 10 : word, 2);
+}
+
+std::string ConnectVersionText(int word, int variant) {
+    const bool second = variant == 1;
+    if (word < 100) return second ? ScaledText(word, 2) : ScaledText(word, 1);
+    if (word < 1000) return second ? ScaledText(word, 3) : ScaledText(word, 2);
+    return ScaledText(word, 3);
 }
 
 float FirmwareFromText(const std::string& text) {

@@ -7,20 +7,12 @@
 
 #include "shared/base/handover_file.h"
 #include "shared/base/port_settings.h"
+#include "shared/link/link_settings.h"
 
 namespace q730 {
 
 // The file of the connection dialog's settings, beside the program.
 inline constexpr const char* kPortSettingsFileName = "qcomfile.ini";
-
-// The arguments of CSerial::InitComm for a handed link.
-struct LinkOpenArguments {
-    std::string port;
-    uint32_t baud = 0;
-    uint8_t dataBits = 0;
-    uint8_t parity = 0;
-    float stopBits = 0;
-};
 
 // Takes the handed link into the port settings (the port, the baud index when
 // the rate is one of the six, the format indexes whose digits are known, the
@@ -45,5 +37,11 @@ bool DecodeProbeReply(int transportResult, const uint8_t reply[9], ProbeResult& 
 std::string FirmwareTextFromWord(int word);
 // The text read back as a single-precision number, without the user's locale.
 float FirmwareFromText(const std::string& text);
+
+// The firmware text that Connect shows for a version word and the model
+// variant flag: below 100 the word in tenths ("%.1f", variant 1 hundredths),
+// 100 to 999 in hundredths (variant 1 thousandths), from 1000 in thousandths.
+// 144 gives "1.44" on variant 0 and "0.144" on variant 1.
+std::string ConnectVersionText(int word, int variant);
 
 }  // namespace q730

@@ -74,20 +74,25 @@ void ParsePortSettings(const std::string& text, PortSettings& settings) {
     settings.stationText = lines[3];
 }
 
-bool SavePortSettings(const PortSettings& settings, const std::string& fileName) {
-    const std::string text = FormatPortSettings(settings);
+bool SaveSettingsText(const std::string& text, const std::string& fileName) {
     for (const std::string& path : PortSettingsFilePaths(fileName))
         if (WriteText(path, text)) return true;
     return false;
 }
 
+bool LoadSettingsText(std::string& text, const std::string& fileName) {
+    for (const std::string& path : PortSettingsFilePaths(fileName))
+        if (ReadText(path, text)) return true;
+    return false;
+}
+
+bool SavePortSettings(const PortSettings& settings, const std::string& fileName) {
+    return SaveSettingsText(FormatPortSettings(settings), fileName);
+}
+
 bool LoadPortSettings(PortSettings& settings, const std::string& fileName) {
     std::string text;
-    for (const std::string& path : PortSettingsFilePaths(fileName)) {
-        if (ReadText(path, text)) {
-            ParsePortSettings(text, settings);
-            return true;
-        }
-    }
-    return false;
+    if (!LoadSettingsText(text, fileName)) return false;
+    ParsePortSettings(text, settings);
+    return true;
 }

@@ -30,6 +30,12 @@ void ParsePortSettings(const std::string& text, PortSettings& settings);
 // folder, then the user's private run-time folder (when there is one).
 std::vector<std::string> PortSettingsFilePaths(const std::string& fileName);
 
+// A settings file's whole text, written at the first of those places that
+// takes it (atomically), or read from the first where it opens. False when
+// none does.
+bool SaveSettingsText(const std::string& text, const std::string& fileName);
+bool LoadSettingsText(std::string& text, const std::string& fileName);
+
 // Writes the file at the first of those places that takes it. False when none does.
 bool SavePortSettings(const PortSettings& settings, const std::string& fileName);
 // Reads the file from the first of those places where it opens. False, with

@@ -78,3 +78,17 @@ int ParseStationList(const std::string& text, StationList& stations, const Stati
     }
     return fault;
 }
+
+std::vector<std::string> StationChoices(const StationList& stations) {
+    std::vector<std::string> choices;
+    for (int station : stations) choices.push_back(std::to_string(station));
+    std::sort(choices.begin(), choices.end());
+    return choices;
+}
+
+std::optional<int> ChosenStation(const std::string& text, const StationList& stations) {
+    for (int station : stations) {
+        if (std::to_string(station) == text) return station;
+    }
+    return std::nullopt;
+}

@@ -1,6 +1,7 @@
 // The stations of a link, typed as a list such as "1,3,5-12".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,3 +23,10 @@ struct StationListRules {
 // *errorText, when given, receives that text.
 int ParseStationList(const std::string& text, StationList& stations, const StationListRules& rules,
                      std::string* errorText = nullptr);
+
+// The entries of a station selection list: every station as decimal text,
+// sorted as texts (10, 11 and 12 come before 3).
+std::vector<std::string> StationChoices(const StationList& stations);
+// The station an entry's text names, when the list holds it; nothing for a
+// text that names no station of the list.
+std::optional<int> ChosenStation(const std::string& text, const StationList& stations);

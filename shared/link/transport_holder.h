@@ -24,6 +24,9 @@ struct EthernetSearchSettings {
     sockaddr_in target;          // 255.255.255.255:30718 by default
     uint16_t localPort = 30718;  // 0 lets the system choose
     int replyGapMs = 2;          // the search ends when no reply came for this long
+    // How long a module takes to restart with an address assigned by MAC
+    // before a search finds it again.
+    int assignSettleMs = 5000;
 };
 
 class CTransportHolder : public CSerial {

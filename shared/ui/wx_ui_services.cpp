@@ -1,6 +1,7 @@
 #include "shared/ui/wx_ui_services.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
@@ -33,6 +34,15 @@ long IconOf(MessageKind kind) {
     }
 }
 
+// The transfers run on the user-interface thread: windows are repainted at each
+// step (the progress window, and whatever it uncovered), while keys, clicks
+// and queued commands wait until the transfer has ended, so that no second
+// command can start in the middle of one.
+void RepaintWithoutInput() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
 }  // namespace
 
 void WxUiServices::ShowMessage(const std::string& text, MessageKind kind) {
@@ -63,14 +73,23 @@ void WxUiServices::ReportProgress(const std::string& text, int position, int tot
         if (!dlg) return false;
         if (position < 0) {
             dlg->Hide();
+            m_progressUp = false;
             return true;
         }
+        // A window hidden before its map notification came is marked shown
+        // again when it comes; hiding it once more lets it show now.
+        if (!m_progressUp) dlg->Hide();
+        m_progressUp = true;
         dlg->ShowStep();
         dlg->SetRange(total);
         dlg->SetPosition(position);
         dlg->m_strText = Wx(text);
         dlg->UpdateText();
-        if (position >= total) dlg->Hide();
+        if (position >= total) {
+            dlg->Hide();
+            m_progressUp = false;
+        }
+        RepaintWithoutInput();
         return true;
     });
 }

@@ -27,4 +27,7 @@ public:
 
 private:
     std::function<CProgressDlg*()> m_progress;
+    // Whether a transfer has the progress window up (wxGTK may mark a window
+    // shown that was hidden before it appeared, so its own flag is not enough).
+    bool m_progressUp = false;
 };

@@ -1,5 +1,6 @@
-// The port-settings file and the model list file on any text: no crash, and
-// port settings that were read write back to text that reads the same.
+// The port-settings file, the Ethernet device list file and the model list
+// file on any text: no crash, and settings that were read write back to text
+// that reads the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "q730/document/model_list_file.h"
 #include "shared/base/port_settings.h"
+#include "shared/link/device_list_file.h"
 
 using namespace q730;
 
@@ -18,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PortSettings again;
     ParsePortSettings(FormatPortSettings(settings), again);
     if (FormatPortSettings(again) != FormatPortSettings(settings)) std::abort();
+
+    const std::string devices = FormatDeviceList(ParseDeviceList(text));
+    if (FormatDeviceList(ParseDeviceList(devices)) != devices) std::abort();
 
     std::istringstream in(text);
     (void)ParseModelList(in);

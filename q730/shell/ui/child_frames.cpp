@@ -108,6 +108,23 @@ void CParameterView::UpdateRows(int groupIndex) {
     }
 }
 
+void CParameterView::UpdateGroupRows(int groupIndex) {
+    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= m_groupRow.size()) return;
+    const long header = m_groupRow[static_cast<size_t>(groupIndex)];
+    if (header < 0) return;
+    long row = header + 1;
+    // Rewriting a cell redraws its line; most values of a pass are unchanged.
+    auto update = [this](long line, int column, const std::string& value) {
+        const wxString text = Wx(value);
+        if (m_list->GetItemText(line, column) != text) m_list->SetItem(line, column, text);
+    };
+    for (const ParamEntry& entry : Doc()->Core().Groups()[static_cast<size_t>(groupIndex)].entries) {
+        if (row >= m_list->GetItemCount()) break;
+        update(row, kSetColumn, entry.setValue);
+        update(row++, kReadColumn, entry.readValue);
+    }
+}
+
 void CParameterView::SelectRow(long row) {
     if (row < 0 || row >= m_list->GetItemCount()) return;
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,

@@ -80,6 +80,9 @@ public:
     void ShowGroup(int groupIndex);
     // Rewrites the name and value columns of a group's rows from the document.
     void UpdateRows(int groupIndex);
+    // Rewrites the value columns of a group's rows whose texts changed (after
+    // an auto-refresh pass, whose read values are the set values).
+    void UpdateGroupRows(int groupIndex);
     void SelectRow(long row);
     void FocusList();
     wxListCtrl* List() const { return m_list; }

@@ -57,6 +57,10 @@ bool CConfiguratorApp::OnInit() {
     services.addRecentFile = [this](const std::string& path) { AddToRecentFileList(path); };
     services.openRecentFile = [this](int index) { OnMruFile(index); };
     services.frameDestroyed = [this] { ForgetMainFrame(); };
+    services.transport = &m_transport;
+    services.linkSettings = &m_linkSettings;
+    services.savePortSettings = [this] { SavePortSettings(); };
+    services.setDriveModel = [this](const std::string& model) { m_strDriveModel = model; };
     m_pMainFrame = new CMainFrame(m_docManager, m_transport, std::move(services));
     if (!m_pMainFrame->OnCreate()) return false;
     SetTopWindow(m_pMainFrame);

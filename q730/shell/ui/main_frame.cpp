@@ -10,6 +10,7 @@
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/help_commands.h"
+#include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/view_commands.h"
@@ -41,9 +42,12 @@ void CMainFrame::InitTrendSettings() {
 }
 
 void CMainFrame::StopPolling() {
-    // Auto-refresh starts from the parameter list view; until a worker runs
-    // there is nothing to wait for.
+    if (m_linkCommands) m_linkCommands->StopPolling();
     m_shell.autoRefresh = false;
+}
+
+int CMainFrame::AskSaveChanges() {
+    return m_projectCommands->AskSaveChanges();
 }
 
 void CMainFrame::StopLadderActivity() {
@@ -71,6 +75,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::DestroyProject() {
+    // A running pass fills the project that goes now.
+    StopPolling();
     CloseChildFrame(kLadderViewKind);
     CloseChildFrame(kParamViewKind);
     DeleteDocument(m_pDocument);

@@ -34,6 +34,7 @@ class CPlcView;
 class CProjectChildFrame;
 class CQ730WxDoc;
 class HelpCommands;
+class LinkCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -114,6 +115,10 @@ public:
 
     // Stops auto-refresh when it runs.
     void StopPolling();
+    // The save question of the project: wxYES, wxNO or wxCANCEL.
+    int AskSaveChanges();
+    // The drive commands (Connect, Read, Write, passwords, auto-refresh).
+    LinkCommands& Link() { return *m_linkCommands; }
 
 private:
     // Set-up (main_frame_bars.cpp).
@@ -168,6 +173,7 @@ private:
     std::unique_ptr<ProjectCommands> m_projectCommands;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<HelpCommands> m_helpCommands;
+    std::unique_ptr<LinkCommands> m_linkCommands;
 };
 
 }  // namespace q730

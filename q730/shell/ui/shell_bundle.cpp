@@ -2,7 +2,12 @@
 
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
+#include "q730/shell/ui/connect_dlg.h"
 #include "q730/shell/ui/model_select_dlg.h"
+#include "q730/shell/ui/program_select_dlg.h"
+#include "shared/ui/ip_dlgs.h"
+#include "shared/ui/password_dlgs.h"
+#include "shared/ui/station_select_dlg.h"
 
 namespace q730 {
 
@@ -19,6 +24,26 @@ std::vector<BundleDialog> ShellBundleDialogs() {
                        {CModelSelectDlg::kModelControl, CModelSelectDlg::kKindControl,
                         CModelSelectDlg::kDescriptionControl, "wxID_OK", "wxID_CANCEL"}});
     dialogs.push_back({CAboutDlg::kResource, {CAboutDlg::kLinkControl, "wxID_OK"}});
+    dialogs.push_back(
+        {CConnectDlg::kResource,
+         {CConnectDlg::kPortControl, CConnectDlg::kDeviceControl, CConnectDlg::kIpButton,
+          CConnectDlg::kOtherButton, CConnectDlg::kBaudControl, CConnectDlg::kDataBitsControl,
+          CConnectDlg::kParityControl, CConnectDlg::kStopBitsControl, CConnectDlg::kStationControl,
+          CConnectDlg::kDisconnectButton, "wxID_OK", "wxID_CANCEL"}});
+    dialogs.push_back({CSetIpDlg::kResource, {CSetIpDlg::kIpControl, CSetIpDlg::kNameControl, "wxID_OK"}});
+    dialogs.push_back(
+        {CAssignIpDlg::kResource, {CAssignIpDlg::kMacControl, CAssignIpDlg::kIpControl, "wxID_OK"}});
+    dialogs.push_back(
+        {CStationSelectDlg::kResource, {CStationSelectDlg::kStationControl, "wxID_OK", "wxID_CANCEL"}});
+    dialogs.push_back({CPasswordChangeDlg::kResource,
+                       {CPasswordChangeDlg::kOldControl, CPasswordChangeDlg::kNewControl,
+                        CPasswordChangeDlg::kConfirmControl, "wxID_OK"}});
+    dialogs.push_back({CPasswordSetDlg::kResource,
+                       {CPasswordSetDlg::kPasswordControl, CPasswordSetDlg::kConfirmControl, "wxID_OK"}});
+    dialogs.push_back({CPasswordInputDlg::kResource, {CPasswordInputDlg::kPasswordControl, "wxID_OK"}});
+    dialogs.push_back(
+        {CProgramSelectDlg::kResource,
+         {CProgramSelectDlg::kProgramControl, CProgramSelectDlg::kParametersControl, "wxID_OK"}});
     return dialogs;
 }
 

@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "shared/base/port_settings.h"
 #include "shared/base/recent_files.h"
+#include "shared/link/transport_holder.h"
 
 namespace q730 {
 
@@ -21,6 +23,14 @@ struct ShellServices {
     std::function<void(int)> openRecentFile;
     // The frame is going away.
     std::function<void()> frameDestroyed;
+    // The program's transport object and its link settings, for the
+    // connection dialog; the settings are written to their file after a
+    // successful Connect.
+    CTransportHolder* transport = nullptr;
+    PortSettings* linkSettings = nullptr;
+    std::function<void()> savePortSettings;
+    // The model name of the drive Connect found.
+    std::function<void(const std::string&)> setDriveModel;
 };
 
 }  // namespace q730

@@ -104,6 +104,19 @@ TEST_F(Q730LinkAutoRefresh, AFailedPassShowsItsErrorOnceChangesNothingAndSwitche
     EXPECT_FALSE(refresh.PassRunning());
 }
 
+TEST_F(Q730LinkAutoRefresh, APassThatFindsTheLinkGoneLeavesTheProgramDisconnected) {
+    int closed = 0;
+    link.session.SetLinkClosedHandler([&closed] { ++closed; });
+    link.sim.InjectFault({.kind = drivesim::FaultKind::DropConnection, .skip = 5});
+    refresh.Start(1, *link.document, view.View());
+    ASSERT_TRUE(PassEnds());
+    EXPECT_FALSE(refresh.IsOn());
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrCommError)});
+    EXPECT_FALSE(link.state.connected);
+    EXPECT_FALSE(link.transport.IsOpen());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(Q730LinkAutoRefresh, WithoutTheParameterListTheFlagsStay) {
     view.hasList = false;
     link.sim.SetRegister(0x0700, 2);

@@ -17,7 +17,7 @@ void LoadLinkStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::string folder = FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/";
-        for (const char* file : {"strings.txt", "strings-link.txt"}) {
+        for (const char* file : {"strings.txt", "strings-link.txt", "strings-drive.txt"}) {
             std::string error;
             if (!LoadStringTable(folder + file, &error)) ADD_FAILURE() << file << ": " << error;
         }
@@ -32,7 +32,20 @@ uint16_t FirmwareWordOf(float firmware) {
     return static_cast<uint16_t>(std::lround(static_cast<double>(firmware) * 1000.0));
 }
 
-LinkedDrive::LinkedDrive(const DriveSetup& setup) {
+namespace {
+
+drivesim::Options SimOptions(const DriveSetup& setup) {
+    drivesim::Options options;
+    options.stations = setup.stations;
+    options.passwords = setup.passwords;
+    options.parameterPassword = setup.parameterPassword;
+    options.ladderPassword = setup.ladderPassword;
+    return options;
+}
+
+}  // namespace
+
+LinkedDrive::LinkedDrive(const DriveSetup& setup) : sim(SimOptions(setup)) {
     LoadLinkStrings();
     UseShippedDataFolder();
     InstallUiServices(&ui);
@@ -46,6 +59,8 @@ LinkedDrive::LinkedDrive(const DriveSetup& setup) {
     const DriveIdentity identity{setup.modelCode, FirmwareWordOf(setup.firmware),
                                  static_cast<uint16_t>(setup.variant == 1 ? 0x0420 : 0x0400)};
     const std::vector<std::string> unconverted = LoadDriveSim(sim, *document, identity, setup.controlMode);
+    // The parameters' factory values fill the password registers too: the locks show again.
+    sim.LockPasswords();
     transport.SetReplyTimeout(150);
     std::string port = "TCPIP";
     if (setup.pty) {

@@ -57,6 +57,11 @@ struct DriveSetup {
     int controlMode = 0;
     uint16_t modelCode = 1;
     bool pty = false;  // link over a pseudo terminal instead of TCP on 127.0.0.1
+    std::vector<uint8_t> stations{1};
+    // The drive's passwords (drivesim::Options), locked from the start when set.
+    bool passwords = false;
+    uint16_t parameterPassword = 0;
+    uint16_t ladderPassword = 0;
 };
 
 inline void PrintTo(const DriveSetup& setup, std::ostream* out) {

@@ -209,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Stop{"Lock",
                            "S 0D06",
                            {.kind = FaultKind::BadCrc},
-                           "Station 1: writing parameter 13-06 did not go through. CRC error!"}),
+                           "Station 1: writing parameter 13-06 did not go through. CRC error!"},
+                      // A drive that refuses 13-06 says so with the station and the exception, once.
+                      Stop{"LockRefused",
+                           "S 0D06",
+                           {.kind = FaultKind::Exception, .exceptionCode = 2},
+                           "Station Num 1 \nAddress Error "}),
     CaseName());
 
 TEST(Q730LinkWriteAll, A0002Or1100NotZeroKeeps0001) {

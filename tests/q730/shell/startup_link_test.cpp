@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "portwire/framing.h"
+#include "q730/shell/drive_commands.h"
 
 using namespace q730;
 
@@ -85,6 +86,45 @@ TEST(DriveProbe, FirmwareTextOfAVersionWord) {
     for (const auto& [word, text] : cases) EXPECT_EQ(FirmwareTextFromWord(word), text) << word;
     EXPECT_EQ(FirmwareFromText("1.44"), 1.44f);
     EXPECT_EQ(FirmwareFromText("9.90"), 9.9f);
+}
+
+TEST(DriveProbe, ConnectVersionTextFollowsTheWordAndTheVariant) {
+    struct Case {
+        int word, variant;
+        const char* text;
+    };
+    const Case cases[] = {
+        {144, 0, "1.44"}, {144, 1, "0.144"}, {99, 0, "9.9"},     {99, 1, "0.99"},    {6, 1, "0.06"},
+        {100, 0, "1.00"}, {999, 0, "9.99"},  {1044, 0, "1.044"}, {1044, 1, "1.044"}, {0, 0, "0.0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConnectVersionText(c.word, c.variant), c.text) << c.word << "/" << c.variant;
+    // The firmware version is the text read back.
+    EXPECT_EQ(FirmwareFromText(ConnectVersionText(144, 1)), 0.144f);
+}
+
+TEST(DriveCommands, ReadWriteAndPasswordsFollowTheOpenFrames) {
+    struct Case {
+        const char* name;
+        DriveCommandContext context;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"NoFrame", {.connected = true}, false},
+        {"ParameterFrame", {.parameterFrame = true, .connected = true}, true},
+        {"NotConnected", {.parameterFrame = true}, false},
+        {"Reading", {.parameterFrame = true, .connected = true, .readBusy = true}, false},
+        {"Writing", {.ladderFrame = true, .connected = true, .writeBusy = true}, false},
+        {"LadderMonitoring", {.ladderFrame = true, .ladderMonitoring = true, .connected = true}, false},
+        {"LadderIdle", {.ladderFrame = true, .connected = true}, true},
+        {"BothFramesParameterRuleStands",
+         {.ladderFrame = true, .parameterFrame = true, .ladderMonitoring = true, .connected = true},
+         true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DriveCommandEnabled(c.context), c.enabled) << c.name;
+    EXPECT_TRUE(AutoRefreshEnabled(true, false, false));
+    EXPECT_FALSE(AutoRefreshEnabled(false, false, false));
+    EXPECT_FALSE(AutoRefreshEnabled(true, true, false));
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "drivesim/drive_sim.h"
+#include "drivesim/ethernet_modules.h"
+#include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "support/loopback.h"
 
@@ -152,5 +155,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssignIpTest,
                                          AssignCase{"BadIp", "192.168.1.300", "00-20-4a-14-01-18", 0, 0},
                                          AssignCase{"BadMac", "192.168.1.20", "00-20-4a-14-01", 0, 0}),
                          [](const auto& i) { return i.param.name; });
+
+// The simulated modules in front of two simulated drives: the search finds
+// them at their drives' addresses, and a link to one reaches its drive.
+TEST(EthernetSearch, SimulatedModulesLeadToTheirDrives) {
+    drivesim::Options first;
+    first.modelCode = 11;
+    drivesim::Options second;
+    second.modelCode = 22;
+    drivesim::DriveSim drives[] = {drivesim::DriveSim(first), drivesim::DriveSim(second)};
+    drivesim::EthernetModules modules;
+    modules.Add({0x00, 0x20, 0x4A, 0x14, 0x01, 0x18}, drives[0].StartTcp());
+    modules.Add({0x00, 0x20, 0x4A, 0x14, 0x01, 0x19}, drives[1].StartTcp());
+    CTransportHolder holder;
+    holder.m_searchSettings.target = Loopback(modules.Port());
+    holder.m_searchSettings.localPort = 0;
+    holder.m_searchSettings.replyGapMs = 300;
+    std::vector<EthernetDevice> devices;
+    holder.ListEthernetDevices(devices);
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[1].mac, "00-20-4a-14-01-19");
+    holder.m_remoteAddress = devices[1].address;
+    ASSERT_TRUE(holder.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << holder.LastOpenError();
+    uint8_t request[8];
+    BuildReadRegistersFrame(1, drivesim::kRegModelCode, 1, request);
+    uint8_t reply[7] = {};
+    EXPECT_EQ(holder.CommandSend(request, sizeof request, reply, sizeof reply), 0);
+    EXPECT_EQ(reply[4], 22);
+    // The addressed module takes an assignment; the others ignore it.
+    holder.m_setIpTarget = Loopback(modules.Port());
+    EXPECT_EQ(holder.setIPAddress("10.1.2.3", "00-20-4a-14-01-18"), 1);
+    ASSERT_EQ(modules.Assignments().size(), 1u);
+    EXPECT_EQ(modules.Assignments()[0].ip, "10.1.2.3");
+    EXPECT_EQ(modules.Assignments()[0].mac, "00-20-4a-14-01-18");
+}
 
 }  // namespace

@@ -83,4 +83,15 @@ TEST(StationList, AStationAlreadyInTheListIsRepeated) {
     EXPECT_EQ(stations, (StationList{3, 4}));
 }
 
+TEST(StationList, ChoicesAreSortedAsTextAndOnlyListedStationsAreChosen) {
+    const StationList stations{3, 5, 6, 7, 8, 9, 10, 11, 12};
+    EXPECT_EQ(StationChoices(stations),
+              (std::vector<std::string>{"10", "11", "12", "3", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(StationChoices({1, 2}).front(), "1");
+    EXPECT_EQ(ChosenStation("10", stations), 10);
+    EXPECT_EQ(ChosenStation("4", stations), std::nullopt);
+    EXPECT_EQ(ChosenStation("03", stations), std::nullopt);
+    EXPECT_EQ(ChosenStation("", {}), std::nullopt);
+}
+
 }  // namespace

@@ -276,6 +276,10 @@ void DriveSim::SetReadOnly(uint16_t address, bool readOnly) {
     m_impl->bank.SetReadOnly(address, readOnly);
 }
 
+void DriveSim::LockPasswords() {
+    m_impl->bank.LockPasswords();
+}
+
 void DriveSim::InjectFault(const Fault& fault) {
     m_impl->faults.Add(fault);
 }

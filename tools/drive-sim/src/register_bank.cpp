@@ -35,6 +35,7 @@ void RegisterBank::MapDeleter::operator()(modbus_mapping_t* map) const {
 }
 
 RegisterBank::RegisterBank(const Options& options) : m_readOnly(kRegisterCount, false) {
+    if (options.passwords) m_locks.emplace(options.parameterPassword, options.ladderPassword);
     for (uint8_t station : options.stations) {
         if (station == 0) {
             continue;  // the broadcast address: applied everywhere, never a map of its own
@@ -51,6 +52,7 @@ RegisterBank::RegisterBank(const Options& options) : m_readOnly(kRegisterCount, 
             throw std::bad_alloc();
         }
         FillIdentity(*map, options);
+        if (m_locks) m_locks->Init(station, map->tab_registers);
         m_maps.emplace(station, std::move(map));
     }
     for (uint16_t address : {kRegModelCode, kRegFirmware, kRegSeriesCode, kRegRunStatus}) {
@@ -111,7 +113,16 @@ void RegisterBank::SetReadOnly(uint16_t address, bool readOnly) {
 
 void RegisterBank::Apply(uint8_t station, std::span<const uint8_t> request, const MapAction& action) {
     std::lock_guard lock(m_mutex);
-    action(MapOf(station), WritesReadOnly(request));
+    modbus_mapping_t& map = MapOf(station);
+    const bool writesReadOnly = WritesReadOnly(request);
+    action(map, writesReadOnly);
+    if (m_locks && !writesReadOnly) m_locks->AfterRequest(station, request, map.tab_registers);
+}
+
+void RegisterBank::LockPasswords() {
+    std::lock_guard lock(m_mutex);
+    if (!m_locks) return;
+    for (auto& [station, map] : m_maps) m_locks->LockAll(station, map->tab_registers);
 }
 
 bool RegisterBank::RangeHasReadOnly(uint32_t first, uint32_t count) const {

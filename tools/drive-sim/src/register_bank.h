@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "password_locks.h"
 
 struct _modbus_mapping_t;
 
@@ -36,7 +37,11 @@ public:
     uint16_t Get(uint16_t address, uint8_t station) const;
     void SetReadOnly(uint16_t address, bool readOnly);
 
+    // Runs the action on the station's map; a write it applied then acts on
+    // the password locks.
     void Apply(uint8_t station, std::span<const uint8_t> request, const MapAction& action);
+    // Locks every password that is set, on every station.
+    void LockPasswords();
 
 private:
     struct MapDeleter {
@@ -51,6 +56,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<uint8_t, MapPtr> m_maps;
     std::vector<bool> m_readOnly;
+    std::optional<PasswordLocks> m_locks;
 };
 
 }  // namespace drivesim::detail

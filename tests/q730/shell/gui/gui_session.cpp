@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -28,6 +29,7 @@
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
+#include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
@@ -229,6 +231,28 @@ ScriptedDialogs::Answer CancelDialog() {
     return [](wxDialog*) { return static_cast<int>(wxID_CANCEL); };
 }
 
+bool ClickButton(wxWindow& dialog, int buttonId) {
+    wxWindow* button = dialog.FindWindow(buttonId);
+    EXPECT_NE(button, nullptr) << "no button " << buttonId;
+    if (!button) return false;
+    EXPECT_TRUE(button->IsEnabled()) << Std(button->GetLabel()) << " is disabled";
+    if (!button->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, buttonId);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+    return true;
+}
+
+ScriptedDialogs::Answer ActAndPress(std::function<void(wxDialog&)> act, int buttonId) {
+    return [act = std::move(act), buttonId](wxDialog* dialog) {
+        dialog->CallAfter([dialog, act, buttonId] {
+            if (act) act(*dialog);
+            if (dialog->IsModal() && !ClickButton(*dialog, buttonId)) dialog->EndModal(wxID_CANCEL);
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
 namespace {
 
 // A display number that no X server uses: no lock file here, and no socket in
@@ -314,6 +338,16 @@ PrivateXServer::~PrivateXServer() {
         kill(*pid, SIGTERM);
         waitpid(*pid, nullptr, 0);
     }
+}
+
+std::string StatusPane(GuiSession& session, int pane) {
+    return Std(session.Frame().GetStatusBar()->GetStatusText(pane));
+}
+
+std::string& ProjectSetValue(CMainFrame& frame, int group, int number) {
+    CQ730Doc& doc = frame.Document()->Core();
+    const auto position = static_cast<size_t>(doc.ParamIndex(group, number));
+    return doc.Groups().at(static_cast<size_t>(GroupIndexOf(group))).entries.at(position).setValue;
 }
 
 std::string StagedProgramFolder() {

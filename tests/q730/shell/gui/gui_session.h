@@ -55,6 +55,14 @@ ScriptedDialogs::Answer AnswerErrorDialog();
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
 ScriptedDialogs::Answer AnswerModelSelect(int modelIndex, int projectKind);
 ScriptedDialogs::Answer CancelDialog();
+// Lets the dialog open modally as the user meets it; once it runs, `act` fills
+// its controls (and may press other buttons of it), then the button is
+// pressed. A button that is missing or disabled fails the test and cancels
+// the dialog.
+ScriptedDialogs::Answer ActAndPress(std::function<void(wxDialog&)> act, int buttonId);
+// Presses a button of a shown dialog as a user does; false (and a test
+// failure) when it is missing or disabled.
+bool ClickButton(wxWindow& dialog, int buttonId);
 
 // Answers as a user gives them: the dialog is shown modally; once it is the
 // topmost window and has the focus (as the window manager reports them), its
@@ -124,6 +132,11 @@ private:
     CConfiguratorApp* m_app = nullptr;
     bool m_running = false;
 };
+
+// The text of a pane of the main window's status bar.
+std::string StatusPane(GuiSession& session, int pane);
+// The set value of parameter GG-NN of the shown project.
+std::string& ProjectSetValue(CMainFrame& frame, int group, int number);
 
 // Where failing tests leave their screenshots: <build>/test-screenshots/.
 std::string ScreenshotPath(const std::string& name);

@@ -93,9 +93,10 @@ TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
         if (tools && tools->FindTool(CommandWindowId(cmd::FileNew))) toolbar = tools;
     }
     ASSERT_NE(toolbar, nullptr);
-    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::PlcMode, cmd::Help})
+    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::PlcMode, cmd::Help, cmd::Connect})
         EXPECT_TRUE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
-    for (int command : {cmd::Print, cmd::PrintPreview, cmd::Connect, cmd::ReadFromDrive, cmd::InvMode})
+    // Read needs a link.
+    for (int command : {cmd::Print, cmd::PrintPreview, cmd::ReadFromDrive, cmd::InvMode})
         EXPECT_FALSE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
     // A picture of the window for a person to look at.
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window")));

@@ -66,6 +66,13 @@ struct Options {
     // terminal or a socket delivers it at once), so exchanges take the time
     // they take on a real line. Requests are read as they come.
     uint32_t lineBaud = 0;
+    // With `passwords` the drive guards its parameters and its ladder program
+    // with passwords, as src/password_locks.h describes; without, the
+    // password registers are plain registers. The passwords it starts with,
+    // locked (0: none):
+    bool passwords = false;
+    uint16_t parameterPassword = 0;  // behind 0x0D07
+    uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
 };
 
 // Stations above 247 throw std::invalid_argument; station 0 in the list is
@@ -100,6 +107,9 @@ public:
     // from the start: model code, firmware, series code and run status.
     void SetReadOnly(uint16_t address, bool readOnly = true);
 
+    // Locks every password that is set again, as a power cycle does.
+    void LockPasswords();
+
     void InjectFault(const Fault& fault);
     void ClearFaults();
 
@@ -120,6 +130,8 @@ private:
 constexpr uint16_t kRegModelCode = 0x0D00;
 constexpr uint16_t kRegFirmware = 0x0D01;
 constexpr uint16_t kRegLockState = 0x0D07;
+constexpr uint16_t kRegLadderPassword = 0xAA01;
+constexpr uint16_t kRegLadderLock = 0xAA03;
 constexpr uint16_t kRegRunStatus = 0x2520;
 constexpr uint16_t kRegSeriesCode = 0x252F;
 

@@ -1,0 +1,76 @@
+#include "shared/ui/password_dlgs.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/wx_text.h"
+
+namespace {
+
+std::string TextOf(const wxTextCtrl* edit) {
+    return edit ? Std(edit->GetValue()) : std::string();
+}
+
+// Loads the dialog and binds its OK; the first edit takes the focus.
+template <class Dialog>
+void Load(Dialog* dialog, wxWindow* parent, const char* resource, void (Dialog::*onOk)(wxCommandEvent&)) {
+    wxXmlResource::Get()->LoadDialog(dialog, parent, resource);
+    dialog->Bind(wxEVT_BUTTON, onOk, dialog, wxID_OK);
+}
+
+// 0: close with OK; otherwise the text says why, and the dialog stays open.
+void Finish(wxDialog* dialog, int refusal) {
+    if (refusal != 0) {
+        Ui().ShowMessage(LoadString(refusal), MessageKind::Warning);
+        return;
+    }
+    dialog->EndModal(wxID_OK);
+}
+
+void Place(wxDialog* dialog, wxTextCtrl* first) {
+    dialog->Fit();
+    dialog->CentreOnParent();
+    if (first) first->SetFocus();
+}
+
+}  // namespace
+
+CPasswordChangeDlg::CPasswordChangeDlg(wxWindow* parent, const PasswordTexts& texts) : m_texts(texts) {
+    Load(this, parent, kResource, &CPasswordChangeDlg::OnOK);
+    m_old = XRCCTRL(*this, kOldControl, wxTextCtrl);
+    m_new = XRCCTRL(*this, kNewControl, wxTextCtrl);
+    m_confirm = XRCCTRL(*this, kConfirmControl, wxTextCtrl);
+    Place(this, m_old);
+}
+
+void CPasswordChangeDlg::OnOK(wxCommandEvent&) {
+    m_strOld = TextOf(m_old);
+    m_strNew = TextOf(m_new);
+    m_strConfirm = TextOf(m_confirm);
+    Finish(this, CheckPasswordChange(m_strOld, m_strNew, m_strConfirm, m_texts));
+}
+
+CPasswordSetDlg::CPasswordSetDlg(wxWindow* parent, const PasswordTexts& texts) : m_texts(texts) {
+    Load(this, parent, kResource, &CPasswordSetDlg::OnOK);
+    m_password = XRCCTRL(*this, kPasswordControl, wxTextCtrl);
+    m_confirm = XRCCTRL(*this, kConfirmControl, wxTextCtrl);
+    Place(this, m_password);
+}
+
+void CPasswordSetDlg::OnOK(wxCommandEvent&) {
+    m_strPassword = TextOf(m_password);
+    m_strConfirm = TextOf(m_confirm);
+    Finish(this, CheckPasswordSet(m_strPassword, m_strConfirm, m_texts));
+}
+
+CPasswordInputDlg::CPasswordInputDlg(wxWindow* parent, const PasswordTexts& texts) : m_texts(texts) {
+    Load(this, parent, kResource, &CPasswordInputDlg::OnOK);
+    m_password = XRCCTRL(*this, kPasswordControl, wxTextCtrl);
+    Place(this, m_password);
+}
+
+void CPasswordInputDlg::OnOK(wxCommandEvent&) {
+    m_strPassword = TextOf(m_password);
+    Finish(this, CheckPasswordInput(m_strPassword, m_texts));
+}

@@ -1,0 +1,30 @@
+// The station selection dialog (dialog 284): which station of the current link
+// a command addresses. Every command that reads from or writes to one drive
+// asks it first.
+#pragma once
+
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+
+#include "shared/link/station_list.h"
+
+class CStationSelectDlg : public wxDialog {
+public:
+    static constexpr const char* kResource = "IDD_STATION_SELECT";
+    static constexpr const char* kStationControl = "IDC_STATION";
+
+    // The stations of the link; `refusalText` says why OK is refused when the
+    // combo names none of them.
+    CStationSelectDlg(wxWindow* parent, const StationList& stations, int refusalText);
+    int DoModal() { return ShowModal(); }
+
+    // The chosen station after OK; -1 before.
+    int m_nStation = -1;
+    wxComboBox* m_station = nullptr;
+
+private:
+    void OnOK(wxCommandEvent& event);
+
+    StationList m_stations;
+    int m_refusalText;
+};

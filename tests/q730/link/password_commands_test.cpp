@@ -1,0 +1,188 @@
+// The unlock step and the password commands against a simulated drive that
+// guards its parameters and its ladder program with passwords.
+#include "q730/link/password_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "link_test_support.h"
+#include "q730/link/drive_command_strings.h"
+#include "q730/link/link_strings.h"
+#include "shared/base/string_table.h"
+
+using namespace q730;
+
+namespace {
+
+// Dialogs answered from a script: each prompt takes the next answer of its
+// kind, nothing (Cancel) when none is left, and counts how often it was asked.
+struct Typed {
+    std::deque<std::optional<std::string>> inputs;
+    std::deque<std::optional<std::string>> sets;
+    std::deque<std::optional<PasswordChange>> changes;
+    int asked = 0;
+
+    PasswordPrompts Prompts() {
+        return {[this] { return Next(inputs); }, [this] { return Next(sets); },
+                [this] { return Next(changes); }};
+    }
+    template <class T>
+    std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+        ++asked;
+        if (answers.empty()) return std::nullopt;
+        std::optional<T> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class Q730Passwords : public ::testing::Test {
+protected:
+    explicit Q730Passwords(uint16_t parameterPassword = 4711, uint16_t ladderPassword = 0)
+        : link(
+              {.passwords = true, .parameterPassword = parameterPassword, .ladderPassword = ladderPassword}) {
+        link.ClearLog();
+    }
+    uint16_t Lock() { return link.sim.GetRegister(drivesim::kRegLockState); }
+    uint16_t LadderLock() { return link.sim.GetRegister(drivesim::kRegLadderLock); }
+
+    LinkedDrive link;
+    Typed typed;
+};
+
+TEST_F(Q730Passwords, UnlockingALockedDriveAnsweredNoSendsOnlyTheLockRead) {
+    link.ui.answer = false;
+    EXPECT_FALSE(UnlockParameters(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.Frames(), std::vector<std::string>{"01 03 0D 07 00 01 37 67"});
+    EXPECT_EQ(link.ui.questions, std::vector<std::string>{LoadString(kStrParametersLocked)});
+    EXPECT_EQ(typed.asked, 0);
+}
+
+TEST_F(Q730Passwords, UnlockingWithTheRightWrongOrOutOfRangePassword) {
+    struct Case {
+        const char* typed;
+        bool unlocked;
+        std::vector<std::string> requests;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"0815", false, {"R 0D07 1", "S 0D07", "R 0D07 1"}, {LoadString(kStrPasswordWrong)}},
+        {"65536", false, {"R 0D07 1"}, {LoadString(kStrPasswordRange)}},
+        {"123456789012345678901234567890", false, {"R 0D07 1"}, {LoadString(kStrPasswordRange)}},
+        {"4711", true, {"R 0D07 1", "S 0D07", "R 0D07 1"}, {}},
+    };
+    for (const Case& c : cases) {
+        link.ClearLog();
+        link.ui.messages.clear();
+        typed.inputs = {std::string(c.typed)};
+        EXPECT_EQ(UnlockParameters(link.session, 1, typed.Prompts()), c.unlocked) << c.typed;
+        EXPECT_EQ(link.Requests(), c.requests) << c.typed;
+        EXPECT_EQ(link.ui.messages, c.messages) << c.typed;
+    }
+    EXPECT_EQ(Lock(), 1);
+    // Unlocked: one read, no question.
+    link.ClearLog();
+    link.ui.questions.clear();
+    EXPECT_TRUE(UnlockParameters(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), std::vector<std::string>{"R 0D07 1"});
+    EXPECT_TRUE(link.ui.questions.empty());
+}
+
+TEST_F(Q730Passwords, ChangingTheParameterPasswordWritesTheOldThenTheNewTwice) {
+    typed.changes = {PasswordChange{"4711", "1234"}};
+    ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Frames(), (std::vector<std::string>{"01 03 0D 07 00 01 37 67", "01 06 0D 07 12 67 77 ED",
+                                                       "01 03 0D 07 00 01 37 67", "01 06 0D 07 04 D2 B8 3A",
+                                                       "01 06 0D 07 04 D2 B8 3A"}));
+    // The drive took the new password: after a power cycle it opens with it only.
+    link.sim.LockPasswords();
+    EXPECT_EQ(Lock(), 2);
+    typed.inputs = {std::string("4711"), std::string("1234")};
+    EXPECT_FALSE(ParamPasswordClearCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_TRUE(ParamPasswordClearCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(Lock(), 1);
+}
+
+TEST_F(Q730Passwords, AWrongOldPasswordStopsTheChange) {
+    typed.changes = {PasswordChange{"1", "2"}};
+    EXPECT_FALSE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "S 0D07", "R 0D07 1"}));
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrPasswordWrong)});
+    typed.changes = {PasswordChange{"4711", "70000"}};
+    link.ClearLog();
+    EXPECT_FALSE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), std::vector<std::string>{"R 0D07 1"})
+        << "nothing sent for a new password above 65535";
+}
+
+TEST_F(Q730Passwords, TheLadderFramesWordComesFirstAndItsFailureSkipsTheRest) {
+    link.sim.SetRegister(0x170A, 0);
+    typed.inputs = {std::string("77")};
+    typed.changes = {PasswordChange{"4711", "5"}};
+    ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.ladder = true, .parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.sim.GetRegister(0x170A), 77);
+    EXPECT_EQ(link.Requests().front(), "R 170A 1");
+    EXPECT_EQ(link.Requests()[1], "S 170A");
+    // A 23-10 password above 9999 ends the command before the parameter password.
+    link.ClearLog();
+    typed.sets = {std::string("10000")};
+    EXPECT_FALSE(
+        ParamPasswordCommand(link.session, 1, {.ladder = true, .parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), std::vector<std::string>{"R 170A 1"});
+    EXPECT_EQ(link.ui.messages.back(), LoadString(kStrPassword2310Range));
+}
+
+class Q730PasswordsUnlocked : public Q730Passwords {
+protected:
+    Q730PasswordsUnlocked() : Q730Passwords(0, 0) {}
+};
+
+TEST_F(Q730PasswordsUnlocked, ClearingOnAnUnlockedDriveSaysSoAfterOneRead) {
+    EXPECT_FALSE(ParamPasswordClearCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), std::vector<std::string>{"R 0D07 1"});
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrNoPassword)});
+    EXPECT_FALSE(PlcUnlockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.ui.messages.back(), LoadString(kStrNoPassword));
+}
+
+TEST_F(Q730PasswordsUnlocked, SettingAParameterPasswordWritesItTwice) {
+    typed.sets = {std::string("42")};
+    ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "S 0D07", "S 0D07"}));
+    link.sim.LockPasswords();
+    EXPECT_EQ(Lock(), 2);
+}
+
+TEST_F(Q730PasswordsUnlocked, TheLadderProgramIsLockedChangedAndUnlocked) {
+    typed.sets = {std::string("300")};
+    ASSERT_TRUE(PlcLockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(LadderLock(), 1);
+    // A wrong old password writes only the old password.
+    link.ClearLog();
+    typed.changes = {PasswordChange{"301", "400"}};
+    EXPECT_FALSE(PlcLockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R AA03 1", "S AA01", "R AA03 1"}));
+    EXPECT_EQ(link.ui.messages.back(), LoadString(kStrPasswordWrong));
+    typed.changes = {PasswordChange{"300", "400"}};
+    ASSERT_TRUE(PlcLockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(LadderLock(), 1);
+    typed.inputs = {std::string("65536"), std::string("400")};
+    EXPECT_FALSE(PlcUnlockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.ui.messages.back(), LoadString(kStrPasswordRange));
+    EXPECT_TRUE(PlcUnlockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(LadderLock(), 0);
+}
+
+TEST_F(Q730PasswordsUnlocked, AFailedWriteShowsItsReasonAndStops) {
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 2, .skip = 1});
+    typed.sets = {std::string("42")};
+    EXPECT_FALSE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "S 0D07"})) << "no second write";
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
+    link.sim.InjectFault({.kind = drivesim::FaultKind::BadCrc});
+    EXPECT_FALSE(PlcUnlockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.ui.messages.back(), LoadString(kStrCrcError));
+}
+
+}  // namespace

@@ -1,0 +1,512 @@
+// The drive commands as a user meets them: Connect over a pseudo terminal by
+// typing its path and over TCP/IP through the module search, Disconnect, Read
+// and Write, the password commands and auto-refresh, each against simulated
+// drives; the dialogs shown modally from their commands and their buttons
+// pressed.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/statusbr.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <thread>
+
+#include "drivesim/drive_sim.h"
+#include "drivesim/ethernet_modules.h"
+#include "gui_session.h"
+#include "q730/document/q730_doc.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/connect_dlg.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/program_select_dlg.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/ip_dlgs.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/password_dlgs.h"
+#include "shared/ui/station_select_dlg.h"
+#include "shared/ui/wx_text.h"
+#include "support/drive_sim_loader.h"
+#include "support/loopback.h"
+
+using namespace q730;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kModel = 46;
+
+// The set value the parameter list shows for a code ("07-00").
+std::string ListedSetValue(CMainFrame& f, const std::string& code) {
+    wxListCtrl* list = f.GetParamView()->List();
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        if (Std(list->GetItemText(row, 0)).find("    " + code) == 0) return Std(list->GetItemText(row, 1));
+    }
+    return "(not listed)";
+}
+
+template <class Dialog>
+Dialog& As(wxDialog& dialog) {
+    auto* typed = dynamic_cast<Dialog*>(&dialog);
+    EXPECT_NE(typed, nullptr) << "another dialog: " << Std(dialog.GetTitle());
+    return *typed;
+}
+
+// A picture of the dialog as it shows, for a person to look at; with
+// `screen` the whole screen too (the dialog over the main window).
+void Shoot(wxDialog& dialog, const std::string& name, bool screen = false) {
+    // The dialog has just opened, or another closed over it: let it paint first.
+    dialog.Refresh();
+    for (int i = 0; i < 10; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    dialog.Update();
+    if (screen) {
+        EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath(name + "-screen"), &dialog));
+    }
+    wxWindowDC source(&dialog);
+    const wxSize size = dialog.GetSize();
+    wxBitmap shot(size);
+    wxMemoryDC memory(shot);
+    memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &source, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    EXPECT_TRUE(shot.ConvertToImage().SaveFile(Wx(ScreenshotPath(name)), wxBITMAP_TYPE_PNG));
+}
+
+void ChoosePort(CConnectDlg& dlg, const std::string& port) {
+    const int index = dlg.m_port->FindString(Wx(port), true);
+    if (index == wxNOT_FOUND) {
+        dlg.m_port->SetValue(Wx(port));  // typed
+        return;
+    }
+    dlg.m_port->SetSelection(index);
+    wxCommandEvent change(wxEVT_COMBOBOX, dlg.m_port->GetId());
+    change.SetEventObject(dlg.m_port);
+    dlg.m_port->ProcessWindowEvent(change);
+}
+
+// The station dialog answered with its preselected station.
+ScriptedDialogs::Answer FirstStation() {
+    return ActAndPress([](wxDialog& d) { EXPECT_GT(As<CStationSelectDlg>(d).m_station->GetCount(), 0u); },
+                       wxID_OK);
+}
+
+// The program choice answered with the parameters only.
+ScriptedDialogs::Answer ParametersOnly() {
+    return ActAndPress(
+        [](wxDialog& d) {
+            CProgramSelectDlg& dlg = As<CProgramSelectDlg>(d);
+            EXPECT_FALSE(dlg.m_program->IsEnabled()) << "the ladder program transfer comes later";
+            dlg.m_parameters->SetValue(true);
+        },
+        wxID_OK);
+}
+
+class DriveCommands : public ::testing::Test {
+protected:
+    // The program with a project of the drive's model, and the drive
+    // holding the project's factory values.
+    void StartWith(drivesim::DriveSim& drive, uint16_t firmwareWord = 144) {
+        ProjectFrameState frame;
+        frame.modelCode = kModel;
+        CQ730Doc doc(frame);
+        const std::string path = s.Work().File("line 4.qpc");
+        ASSERT_TRUE(doc.SaveProject(path));
+        ASSERT_TRUE(s.Start({path}));
+        LoadDriveSim(drive, s.Frame().Document()->Core(), {kModel, firmwareWord, 0x0400}, 0);
+        drive.LockPasswords();
+        CTransportHolder& transport = s.App().Transport();
+        transport.SetReplyTimeout(300);
+        transport.m_searchSettings.target = Loopback(modules.Port());
+        transport.m_searchSettings.localPort = 0;
+        transport.m_searchSettings.replyGapMs = 300;
+        transport.m_searchSettings.assignSettleMs = 0;
+        transport.m_setIpTarget = Loopback(modules.Port());
+    }
+    // Connect over a serial port typed into the port list; stations "1".
+    void ConnectTo(const std::string& port) {
+        s.dialogs.Expect(ActAndPress(
+            [port](wxDialog& d) {
+                CConnectDlg& dlg = As<CConnectDlg>(d);
+                ChoosePort(dlg, port);
+                dlg.m_baud->SetSelection(4);
+                dlg.m_stations->SetValue("1");
+            },
+            wxID_OK));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.Command(cmd::Connect);
+        ASSERT_EQ(s.dialogs.Pending(), 0u);
+        ASSERT_TRUE(s.Frame().Drive().connected);
+    }
+    bool PumpUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            s.Pump(1);
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
+    GuiSession s;
+    drivesim::EthernetModules modules;
+};
+
+TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    // A module named in an earlier dialog keeps its name, though not searched for now.
+    s.ProgramFolder().Write("wx4comfile.ini", "TCPIP\naa-bb\n1\naa-bb\nFan\n");
+    StartWith(drive);
+    s.dialogs.Expect(ActAndPress(
+        [port](wxDialog& d) {
+            CConnectDlg& dlg = As<CConnectDlg>(d);
+            EXPECT_EQ(Std(dlg.m_port->GetString(dlg.m_port->GetCount() - 1)), "TCPIP");
+            EXPECT_FALSE(dlg.m_disconnect->IsEnabled());
+            EXPECT_FALSE(dlg.m_device->IsEnabled());
+            EXPECT_EQ(Std(dlg.m_ipButton->GetLabel()), "Search IP");
+            dlg.m_port->SetValue(Wx(port));
+            dlg.m_baud->SetSelection(4);
+            dlg.m_stations->SetValue("1");
+            Shoot(d, "connect-dialog-serial", true);
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::Connect);
+    CMainFrame& f = s.Frame();
+    ASSERT_TRUE(f.Drive().connected);
+    EXPECT_FALSE(f.Drive().tcpLink);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drives are connected."});
+    EXPECT_EQ(StatusPane(s, 1), " Ver:1.44");
+    EXPECT_EQ(StatusPane(s, 3), " Connected");
+    EXPECT_EQ(StatusPane(s, 4), " Model:M7-Н4100-075H");
+    EXPECT_EQ(StatusPane(s, 5), "ID:1");
+    EXPECT_FLOAT_EQ(f.Drive().firmware, 1.44f);
+    EXPECT_EQ(s.App().m_strDriveModel, "M7-Н4100-075H");
+    EXPECT_EQ(s.ProgramFolder().Read("qcomfile.ini"), port + "\n4\n120\n1\n");
+    EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"), port + "\n1\naa-bb\nFan\n");
+
+    // While connected the dialog offers Disconnect only.
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CConnectDlg& dlg = As<CConnectDlg>(d);
+            EXPECT_FALSE(dlg.FindWindow(wxID_OK)->IsEnabled());
+            EXPECT_FALSE(dlg.m_port->IsEnabled());
+        },
+        XRCID(CConnectDlg::kDisconnectButton)));
+    s.Command(cmd::Connect);
+    EXPECT_FALSE(f.Drive().connected);
+    EXPECT_FALSE(s.App().Transport().IsOpen());
+    EXPECT_TRUE(f.Drive().ladderUpload);
+    EXPECT_EQ(StatusPane(s, 1), " Ver:x.xxx");
+    EXPECT_EQ(StatusPane(s, 3), " Not connected");
+    EXPECT_EQ(StatusPane(s, 5), "ID:");
+}
+
+TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
+    drivesim::DriveSim first(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim second(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    modules.Add({0x00, 0x20, 0x4A, 0x14, 0x01, 0x18}, first.StartTcp());
+    modules.Add({0x00, 0x20, 0x4A, 0x14, 0x01, 0x19}, second.StartTcp());
+    StartWith(first);
+    LoadDriveSim(second, s.Frame().Document()->Core(), {kModel, 151, 0x0400}, 0);
+    // The connection dialog; in it an address is assigned by MAC (the first
+    // try is no address), then the module is named.
+    s.dialogs.Expect(ActAndPress(
+        [this](wxDialog& d) {
+            CConnectDlg& dlg = As<CConnectDlg>(d);
+            dlg.m_stations->SetValue("1");
+            ChoosePort(dlg, "TCPIP");
+            ASSERT_EQ(dlg.m_device->GetCount(), 2u);
+            EXPECT_EQ(Std(dlg.m_device->GetStringSelection()), "00-20-4a-14-01-18");
+            EXPECT_EQ(Std(dlg.m_ipButton->GetLabel()), "127.0.0.1");
+            ASSERT_TRUE(ClickButton(d, XRCID(CConnectDlg::kOtherButton)));
+            ASSERT_EQ(modules.Assignments().size(), 1u);
+            EXPECT_EQ(modules.Assignments()[0].ip, "10.0.0.9");
+            EXPECT_EQ(Std(dlg.m_device->GetStringSelection()), "00-20-4a-14-01-19") << "chosen ignoring case";
+            ASSERT_TRUE(ClickButton(d, XRCID(CConnectDlg::kIpButton)));
+            EXPECT_EQ(Std(dlg.m_ipButton->GetLabel()), "127.0.0.1(Pump 2)");
+            EXPECT_EQ(modules.Assignments().size(), 1u) << "a new name alone is not sent";
+            Shoot(d, "connect-dialog-tcpip");
+        },
+        wxID_OK));
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CAssignIpDlg& dlg = As<CAssignIpDlg>(d);
+            dlg.m_mac->SetValue("00-20-4A-14-01-19");
+            dlg.m_ip->SetValue("10.0.0");
+            ClickButton(d, wxID_OK);
+            EXPECT_TRUE(d.IsModal()) << "an address that is no address keeps the dialog open";
+            dlg.m_ip->SetValue("10.0.0.9");
+            Shoot(d, "assign-ip-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));  // the refused address
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CSetIpDlg& dlg = As<CSetIpDlg>(d);
+            EXPECT_EQ(Std(dlg.m_ip->GetValue()), "127.0.0.1");
+            dlg.m_name->SetValue("Pump 2");
+            Shoot(d, "set-ip-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::Connect);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    CMainFrame& f = s.Frame();
+    ASSERT_TRUE(f.Drive().connected);
+    EXPECT_TRUE(f.Drive().tcpLink);
+    EXPECT_EQ(StatusPane(s, 1), " Ver:1.51") << "the second drive answered";
+    EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"),
+              "TCPIP\n00-20-4a-14-01-19\n2\n00-20-4a-14-01-18\n \n00-20-4a-14-01-19\nPump 2\n");
+    EXPECT_EQ(s.ProgramFolder().Read("qcomfile.ini").rfind("TCPIP\n", 0), 0u);
+}
+
+TEST_F(DriveCommands, RefusedInputKeepsTheDialogOpen) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    StartWith(drive);
+    auto pressOk = [](const char* stations) {
+        return [stations](wxDialog& d) {
+            As<CConnectDlg>(d).m_stations->SetValue(stations);
+            ClickButton(d, wxID_OK);
+            EXPECT_TRUE(d.IsModal()) << stations;
+        };
+    };
+    s.dialogs.Expect(ActAndPress(
+        [&](wxDialog& d) {
+            pressOk("")(d);
+            pressOk("40")(d);
+            // TCPIP without a module answering the search.
+            ChoosePort(As<CConnectDlg>(d), "TCPIP");
+            EXPECT_EQ(Std(As<CConnectDlg>(d).m_ipButton->GetLabel()), "Search IP");
+            EXPECT_FALSE(As<CConnectDlg>(d).m_ipButton->IsEnabled());
+            // An address for a MAC that is no MAC.
+            ClickButton(d, XRCID(CConnectDlg::kOtherButton));
+            pressOk("1")(d);
+            // A path that is no device.
+            As<CConnectDlg>(d).m_port->SetValue("/etc/passwd");
+            pressOk("1")(d);
+        },
+        wxID_CANCEL));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            As<CAssignIpDlg>(d).m_mac->SetValue("00-20-4a");
+            As<CAssignIpDlg>(d).m_ip->SetValue("10.0.0.9");
+        },
+        wxID_OK));
+    for (int i = 0; i < 3; ++i) s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::Connect);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_TRUE(modules.Assignments().empty());
+    EXPECT_EQ(s.dialogs.texts,
+              (std::vector<std::string>{
+                  "Type the station numbers of the drives, for example 1,3,5-12.",
+                  "A station number must be 32 or less and at most 5 characters long.",
+                  "set IP address failed!", "no gx04!",
+                  "Failed to open the port!\nType a device path such as /dev/ttyUSB0, or choose TCPIP."}));
+    EXPECT_FALSE(s.App().Transport().IsOpen());
+    // A port that does not open: its reason, and the dialog closes without a link.
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            As<CConnectDlg>(d).m_port->SetValue("/dev/ferrowen-no-such-port");
+            As<CConnectDlg>(d).m_stations->SetValue("1");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerErrorDialog());
+    s.Command(cmd::Connect);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0].rfind("Failed to open the port!\n", 0), 0u);
+    EXPECT_GT(s.dialogs.texts[0].size(), std::string("Failed to open the port!\n").size());
+    EXPECT_FALSE(s.Frame().Drive().connected);
+}
+
+TEST_F(DriveCommands, ADriveSilentDuringConnectLeavesNoLink) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    drive.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    s.dialogs.Expect(ActAndPress(
+        [port](wxDialog& d) {
+            As<CConnectDlg>(d).m_port->SetValue(Wx(port));
+            As<CConnectDlg>(d).m_stations->SetValue("1");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerErrorDialog());
+    s.Command(cmd::Connect);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drive did not answer correctly."});
+    EXPECT_FALSE(s.Frame().Drive().connected);
+    EXPECT_FALSE(s.App().Transport().IsOpen());
+    EXPECT_EQ(StatusPane(s, 3), " Not connected");
+}
+
+TEST_F(DriveCommands, ReadThenWrite) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    ConnectTo(port);
+    CMainFrame& f = s.Frame();
+    drive.SetRegister(0x0700, 2);
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            EXPECT_EQ(Std(As<CStationSelectDlg>(d).m_station->GetValue()), "1");
+            Shoot(d, "station-select-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CProgramSelectDlg& dlg = As<CProgramSelectDlg>(d);
+            EXPECT_FALSE(dlg.m_program->GetValue());
+            EXPECT_TRUE(dlg.m_parameters->GetValue());
+            Shoot(d, "program-select-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::ReadFromDrive);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The read is complete."});
+    EXPECT_EQ(ProjectSetValue(f, 7, 0), "2");
+    EXPECT_EQ(ListedSetValue(f, "07-00"), "2");
+    EXPECT_TRUE(f.Document()->IsModified());
+    EXPECT_FALSE(f.Shell().readBusy);
+    // The progress window stepped through the 24 groups.
+    EXPECT_EQ(f.Progress().m_ctlProgress->GetRange(), 24);
+    EXPECT_EQ(f.Progress().m_ctlProgress->GetValue(), 24);
+
+    ProjectSetValue(f, 7, 0) = "1";
+    f.Document()->Core().SetParamChanged(7, 0);
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(ParametersOnly());
+    s.dialogs.Expect(ActAndPress(nullptr, wxID_OK));  // write the parameters?
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::WriteToDrive);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0], "The write is complete.");
+    EXPECT_EQ(drive.GetRegister(0x0700), 1);
+    EXPECT_FALSE(f.Document()->Core().IsParamChanged(7, 0));
+    EXPECT_FALSE(f.Shell().writeBusy);
+    EXPECT_EQ(f.Progress().m_ctlProgress->GetValue(), 22) << "22 groups written";
+}
+
+TEST_F(DriveCommands, PasswordCommands) {
+    drivesim::DriveSim drive(drivesim::Options{
+        .stations = {1}, .modelCode = kModel, .passwords = true, .parameterPassword = 4711});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    ConnectTo(port);
+    s.dialogs.texts.clear();
+    // The parameters are locked: change the password (a letter first).
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CPasswordChangeDlg& dlg = As<CPasswordChangeDlg>(d);
+            EXPECT_TRUE(dlg.m_old->HasFlag(wxTE_PASSWORD));
+            dlg.m_old->SetValue("47a1");
+            ClickButton(d, wxID_OK);
+            dlg.m_old->SetValue("4711");
+            dlg.m_new->SetValue("1234");
+            dlg.m_confirm->SetValue("1234");
+            Shoot(d, "password-change-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::ParamPassword);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"A password may hold only the digits 0 to 9."});
+    EXPECT_EQ(drive.GetRegister(drivesim::kRegLockState), 1);
+    // The ladder program: lock it (the repetition differs first), then unlock it.
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CPasswordSetDlg& dlg = As<CPasswordSetDlg>(d);
+            dlg.m_password->SetValue("300");
+            dlg.m_confirm->SetValue("301");
+            ClickButton(d, wxID_OK);
+            dlg.m_confirm->SetValue("300");
+            Shoot(d, "password-set-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::PlcLock);
+    EXPECT_EQ(drive.GetRegister(drivesim::kRegLadderLock), 1);
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CPasswordInputDlg& dlg = As<CPasswordInputDlg>(d);
+            ClickButton(d, wxID_OK);
+            dlg.m_password->SetValue("300");
+            Shoot(d, "password-input-dialog");
+        },
+        wxID_OK));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::PlcUnlock);
+    EXPECT_EQ(drive.GetRegister(drivesim::kRegLadderLock), 0);
+    // Nothing left to clear: the parameters are unlocked.
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::ParamPasswordClear);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_EQ(s.dialogs.texts,
+              (std::vector<std::string>{"A password may hold only the digits 0 to 9.",
+                                        "The new password and its confirmation differ.", "Type the password.",
+                                        "There is no password to clear or unlock."}));
+}
+
+TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    ConnectTo(port);
+    CMainFrame& f = s.Frame();
+    drive.ClearLog();
+    s.dialogs.Expect(FirstStation());
+    s.Command(cmd::AutoRefresh);
+    EXPECT_TRUE(f.Shell().autoRefresh);
+    ASSERT_TRUE(PumpUntil([&] { return ListedSetValue(f, "07-00") == "0"; }));
+    drive.SetRegister(0x0700, 3);
+    ASSERT_TRUE(PumpUntil([&] { return ListedSetValue(f, "07-00") == "3"; })) << "the list follows the drive";
+    EXPECT_EQ(ProjectSetValue(f, 7, 0), "3");
+    // The command shows its check mark while auto-refresh runs.
+    wxUpdateUIEvent update(CommandWindowId(cmd::AutoRefresh));
+    f.ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetChecked());
+    EXPECT_TRUE(update.GetEnabled());
+
+    // A pass that fails at group 07: one message, auto-refresh off, nothing taken.
+    s.Command(cmd::AutoRefresh);
+    EXPECT_FALSE(f.Shell().autoRefresh);
+    std::vector<std::string> pass;
+    for (const auto& request : drive.RequestLog()) {
+        const auto& b = request.bytes;
+        pass.push_back(std::to_string(b[2] << 8 | b[3]) + "/" + std::to_string(b[5]));
+    }
+    const auto group07 = std::find(pass.begin(), pass.end(), std::to_string(0x0700) + "/3");
+    ASSERT_NE(group07, pass.end());
+    drive.ClearLog();
+    drive.SetRegister(0x0005, 4);
+    drive.InjectFault({.kind = drivesim::FaultKind::Silence,
+                       .skip = static_cast<int>(group07 - pass.begin()),
+                       .times = -1});
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(AnswerErrorDialog());
+    s.Command(cmd::AutoRefresh);
+    ASSERT_TRUE(PumpUntil([&] { return !f.Shell().autoRefresh; }));
+    s.Pump(10);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"Communication time-out!"});
+    EXPECT_NE(ProjectSetValue(f, 0, 5), "4");
+    wxUpdateUIEvent after(CommandWindowId(cmd::AutoRefresh));
+    f.ProcessWindowEvent(after);
+    EXPECT_FALSE(after.GetChecked());
+    drive.ClearFaults();
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "password_locks.h"
+
+namespace drivesim::detail {
+
+namespace {
+
+constexpr uint16_t kRegLock = 0x0D07;
+constexpr uint16_t kRegLadderPassword = 0xAA01;
+constexpr uint16_t kRegLadderLock = 0xAA03;
+constexpr uint8_t kFnWriteOne = 0x06;
+constexpr uint8_t kFnWriteMany = 0x10;
+
+uint16_t Word(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+}  // namespace
+
+void PasswordLocks::Init(uint8_t station, uint16_t* registers) {
+    Station& s = m_stations[station];
+    s.parameterPassword = m_parameterPassword;
+    s.ladderPassword = m_ladderPassword;
+    LockAll(station, registers);
+}
+
+void PasswordLocks::LockAll(uint8_t station, uint16_t* registers) {
+    Station& s = m_stations[station];
+    s.parametersLocked = s.parameterPassword != 0;
+    s.ladderLocked = s.ladderPassword != 0;
+    s.lastParameterWrite.reset();
+    Show(s, registers);
+}
+
+void PasswordLocks::AfterRequest(uint8_t station, std::span<const uint8_t> request, uint16_t* registers) {
+    if (request.size() < 6) return;
+    const uint8_t function = request[1];
+    const uint16_t first = Word(request, 2);
+    Station& s = m_stations[station];
+    bool touched = false;
+    auto apply = [&](uint16_t reg, uint16_t value) {
+        if (reg == kRegLock) WriteParameterWord(s, value);
+        if (reg == kRegLadderPassword) WriteLadderWord(s, value);
+        touched = touched || reg == kRegLock || reg == kRegLadderPassword;
+    };
+    if (function == kFnWriteOne) {
+        apply(first, Word(request, 4));
+    } else if (function == kFnWriteMany && request.size() >= 7) {
+        const uint16_t count = Word(request, 4);
+        for (uint16_t i = 0; i < count && 7u + 2u * i + 1 < request.size(); ++i)
+            apply(static_cast<uint16_t>(first + i), Word(request, 7u + 2u * i));
+    }
+    // Registers a test set by hand stay as they are until a password register is written.
+    if (touched) Show(s, registers);
+}
+
+void PasswordLocks::WriteParameterWord(Station& s, uint16_t value) {
+    if (s.parametersLocked) {
+        s.parametersLocked = value != s.parameterPassword;
+        s.lastParameterWrite.reset();
+        return;
+    }
+    if (s.lastParameterWrite == value) {
+        s.parameterPassword = value;
+        s.lastParameterWrite.reset();
+        return;
+    }
+    s.lastParameterWrite = value;
+}
+
+void PasswordLocks::WriteLadderWord(Station& s, uint16_t value) {
+    if (s.ladderLocked) {
+        s.ladderLocked = value != s.ladderPassword;
+        return;
+    }
+    s.ladderPassword = value;
+    s.ladderLocked = value != 0;
+}
+
+void PasswordLocks::Show(const Station& s, uint16_t* registers) {
+    registers[kRegLock] = s.parameterPassword == 0 ? 0 : s.parametersLocked ? 2 : 1;
+    registers[kRegLadderLock] = s.ladderLocked ? 1 : 0;
+    registers[kRegLadderPassword] = 0;
+}
+
+}  // namespace drivesim::detail
