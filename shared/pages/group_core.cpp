@@ -136,7 +136,12 @@ bool GroupCore::Gather(GroupCall& call) {
         const std::optional<std::string> text = GatherText(item, sent);
         if (!text) return false;
         call.texts[size_t(item.position)] = *text;
-        if (item.row >= 0) Page(item.tab).m_strSent[size_t(item.row)] = sent;
+        ParaPageCore& page = Page(item.tab);
+        int row = item.row;
+        for (int r = 0; row == kRowOfPosition && r < page.RowCount(); ++r) {
+            if (page.EntryOf(r) == item.position) row = r;
+        }
+        if (row >= 0) page.m_strSent[size_t(row)] = sent;
     }
     return true;
 }

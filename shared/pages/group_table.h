@@ -40,6 +40,11 @@ enum class GatherForm : uint8_t {
     Mapped,     // a list's selection as the text `map` gives it
 };
 
+// The row of a gathered text: the page's row that shows its entry position,
+// or none.
+inline constexpr int kRowOfPosition = -1;
+inline constexpr int kNoRow = -2;
+
 // One gathered text: its entry position, the tab whose page holds its
 // control(s), its form, and the page row whose sent text takes it.
 struct GatherItem {
@@ -48,7 +53,7 @@ struct GatherItem {
     GatherForm form = GatherForm::Selection;
     std::array<int, 5> controls{};
     int decimals = 0;
-    int row = -1;
+    int row = kRowOfPosition;
     int base = 2;
     std::span<const char* const> map{};
 };

@@ -70,7 +70,7 @@ constexpr ModeGate Modes(std::initializer_list<int> modes, int otherMessage = 0)
 // firmware lies in the window of the model variant. The message takes the
 // parameter code and the value text, or the code and `rangeText` when one is
 // given. `focus`: the row's control is focused and selected as for a range failure.
-struct ValueGate {
+struct RowValueGate {
     int from = 0;
     int to = 0;
     FwWindow v0 = kNoVersionAtAll;
@@ -239,7 +239,7 @@ struct RowSpec {
     int reg = -1;           // -1: GG x 256 + NN
     FirmwareGate firmware{};
     ModeGate mode{};
-    std::span<const ValueGate> valueGates{};
+    std::span<const RowValueGate> valueGates{};
     CompanionRead companion{};
     bool refresh0102 = false;  // the drive's 01-02 is refreshed first in the row step
     Running running = Running::Allowed;
@@ -265,7 +265,7 @@ struct RowSpec {
     constexpr RowSpec Run(Running rule) const { return With(&RowSpec::running, rule); }
     constexpr RowSpec Fw(FirmwareGate gate) const { return With(&RowSpec::firmware, gate); }
     constexpr RowSpec Mode(ModeGate gate) const { return With(&RowSpec::mode, gate); }
-    constexpr RowSpec Gates(std::span<const ValueGate> gates) const {
+    constexpr RowSpec Gates(std::span<const RowValueGate> gates) const {
         return With(&RowSpec::valueGates, gates);
     }
     constexpr RowSpec Reads(CompanionRead read) const { return With(&RowSpec::companion, read); }

@@ -121,6 +121,15 @@ int ItemIndex(const RowSpec& row, int value) {
 
 }  // namespace
 
+void ParaPageCore::FillDigits(const RowSpec& row, const std::string& text) {
+    for (int d = 0; d < row.DigitCount(); ++d) {
+        const int digit = static_cast<size_t>(d) < text.size() ? AtoiLike(text.substr(size_t(d), 1)) : 0;
+        // A fixed list offers only "0": another digit selects nothing.
+        const int selection = d < row.fixedDigits ? (digit == 0 ? 0 : -1) : ItemIndex(row, digit);
+        m_values.SetSelection(row.controls[size_t(d)], selection);
+    }
+}
+
 void ParaPageCore::Fill() {
     for (int i = 0; i < RowCount(); ++i) {
         const RowSpec& row = Row(i);
@@ -131,7 +140,8 @@ void ParaPageCore::Fill() {
                 m_values.SetSelection(control, ItemIndex(row, AtoiLike(text)));
                 break;
             case TextForm::Stepped:
-                m_values.SetSelection(control, ItemIndex(row, (AtoiLike(text) - row.offset) / row.step));
+                m_values.SetSelection(control,
+                                      ItemIndex(row, AtoiLike(text) / row.step - row.offset / row.step));
                 break;
             case TextForm::Fixed:
             case TextForm::Frequency:
@@ -146,11 +156,7 @@ void ParaPageCore::Fill() {
                 m_values.SetText(control, text);
                 break;
             case TextForm::Digits:
-                for (int d = 0; d < row.DigitCount(); ++d) {
-                    const std::string digit =
-                        static_cast<size_t>(d) < text.size() ? text.substr(size_t(d), 1) : "0";
-                    m_values.SetSelection(row.controls[size_t(d)], ItemIndex(row, AtoiLike(digit)));
-                }
+                FillDigits(row, text);
                 break;
         }
     }
@@ -160,14 +166,22 @@ void ParaPageCore::Fill() {
     }
 }
 
+std::string ParaPageCore::StaticCaption(int index) const {
+    const RowSpec& row = Row(index);
+    if (row.caption) return row.caption;
+    return row.Limits().basis == RangeBasis::Fixed ? RangeText(row.Limits().a) : std::string();
+}
+
 std::vector<std::pair<int, std::string>> ParaPageCore::Captions() {
     std::vector<std::pair<int, std::string>> captions;
     for (const RowSpec& row : m_table.rows) {
         if (row.captionId < 0) continue;
         const RangeChoice choice = ActiveRange(row.Limits(), false);
         const bool ranged = choice.kind == RangeChoice::Kind::Check && choice.spec.Valid();
-        captions.emplace_back(row.captionId,
-                              ranged ? RangeText(choice.spec) : std::string(row.caption ? row.caption : ""));
+        // Without a range that applies, the table's text, else the low class's range.
+        std::string text = ranged ? RangeText(choice.spec) : std::string(row.caption ? row.caption : "");
+        if (text.empty() && row.Limits().basis == RangeBasis::ByClass) text = RangeText(row.Limits().a);
+        captions.emplace_back(row.captionId, text);
     }
     return captions;
 }

@@ -60,6 +60,8 @@ struct RowCall : PageCall {
     // Shows a message with the row's code and an argument; returns false.
     bool Refuse(int message, const std::string& argument) const;
     bool Refuse(int message) const;
+    // The text becomes the row's member and its sent and written text; true.
+    bool Keep(const std::string& text);
 };
 
 class ParaPageCore {
@@ -102,6 +104,8 @@ public:
     // ---- Values ----
     // Fills the values from the document (OnInitDialog).
     void Fill();
+    // The range text shown right of a row's control: its table's, else its fixed range's.
+    std::string StaticCaption(int row) const;
     // The run-time range captions: (control id, text).
     std::vector<std::pair<int, std::string>> Captions();
     // The text a filtered edit keeps after a change; the edit's value takes
@@ -123,6 +127,9 @@ public:
     // ---- Single-row write ----
     void OnRowButton(int row);
     bool WriteParameter(int row, const std::string& text, int station);
+
+    // Reads the drive's 01-02; a failure is shown and stops the caller.
+    bool Refresh0102(int station);
 
     // The range that applies to a row range now.
     RangeChoice ActiveRange(const RowRange& range, bool rowWrite);
@@ -146,10 +153,9 @@ private:
     bool PassMode(const RowCall& call) const;
     bool PassValueGates(const RowCall& call) const;
     bool ReadPressState(RowCall& call);
-    bool AskModelQuestion(RowCall& call);
-    bool Refresh0102(int station);
     void Succeed(RowCall& call);
     bool CheckRow(int row);
+    void FillDigits(const RowSpec& row, const std::string& text);
     bool ExchangeValid(const RowSpec& row, const std::string& text) const;
     std::string ExchangeMessage(const RowSpec& row) const;
 
@@ -162,6 +168,10 @@ private:
     PageValues m_values;
     int m_nHighlightRow = -1;
 };
+
+// Reads the drive's model code and, when it differs from the project's, asks
+// whether to go on (within one class or across classes). False: stop.
+bool AskModelQuestion(PageDrive& drive, const PageProfile& profile, int station);
 
 // Texts of the profile's messages: the numbered text, filled with the arguments.
 std::string PageMessage(int message, std::initializer_list<std::string> arguments = {});

@@ -125,7 +125,10 @@ std::optional<int64_t> Unsigned16(std::optional<int64_t> value) {
     return value;
 }
 
-std::optional<int64_t> ScaledValue(std::string_view text, int decimals, int epsilonDigits, bool isSigned) {
+}  // namespace
+
+std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, int epsilonDigits,
+                                           bool isSigned) {
     const std::optional<DecimalNumber> number = ParseDecimal(text);
     if (!number) return std::nullopt;
     if (!isSigned) return Unsigned16(ScaleAndTruncate(*number, decimals, epsilonDigits));
@@ -139,18 +142,16 @@ std::optional<int64_t> ScaledValue(std::string_view text, int decimals, int epsi
     return value;
 }
 
-}  // namespace
-
 std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text, const PageFacts& facts) {
     switch (row.send) {
         case SendForm::Integer:
             return Unsigned16(ParseWholeNumber(text));
         case SendForm::Scaled:
-            return ScaledValue(text, row.sendDecimals, row.epsilonDigits, false);
+            return ScaledRegisterValue(text, row.sendDecimals, row.epsilonDigits, false);
         case SendForm::Signed:
-            return ScaledValue(text, row.sendDecimals, row.epsilonDigits, true);
+            return ScaledRegisterValue(text, row.sendDecimals, row.epsilonDigits, true);
         case SendForm::Frequency:
-            return ScaledValue(text, facts.p0102 > 3000 ? 1 : 2, row.epsilonDigits, false);
+            return ScaledRegisterValue(text, facts.p0102 > 3000 ? 1 : 2, row.epsilonDigits, false);
         case SendForm::Code: {
             const std::string code(text);
             if (code.find_first_not_of("0123456789- ") != std::string::npos) return std::nullopt;

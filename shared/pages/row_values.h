@@ -36,6 +36,12 @@ inline int FrequencyDecimals(int highFrequency) {
 // register (0..65535, or -32768..32767 for signed rows).
 std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text, const PageFacts& facts);
 
+// (value + 10^-epsilonDigits) x 10^decimals, truncated; for signed values the
+// epsilon takes the value's sign. Nothing when the text is no number or the
+// value does not fit a register.
+std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, int epsilonDigits,
+                                           bool isSigned);
+
 // The value of digits read in a base, reading up to the first character
 // that is no digit of the base ("1011" in base 2 is 11).
 int64_t DigitsValue(std::string_view digits, int base);

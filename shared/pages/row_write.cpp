@@ -27,6 +27,13 @@ bool RowCall::Refuse(int message) const {
     return false;
 }
 
+bool RowCall::Keep(const std::string& text) {
+    page.Values().SetText(spec->Control(), text);
+    sent = wire = text;
+    value = static_cast<int64_t>(LeadingNumber(text));
+    return true;
+}
+
 void ParaPageCore::OnRowButton(int row) {
     if (row < 0 || row >= RowCount()) return;
     RowCall call(Call());
@@ -71,7 +78,7 @@ bool ParaPageCore::RunStep(RowStepKind step, RowCall& call) {
         case RowStepKind::LateRunning:
             return !call.running || spec.running != Running::RefusedLate || call.Refuse(m_profile.msgRunning);
         case RowStepKind::ModelQuestion:
-            return AskModelQuestion(call);
+            return AskModelQuestion(m_drive, m_profile, call.station);
         case RowStepKind::AfterQuestion:
             return !spec.hooks.afterQuestion || spec.hooks.afterQuestion(call);
         case RowStepKind::Write:
@@ -95,15 +102,14 @@ bool ParaPageCore::Refresh0102(int station) {
     return false;
 }
 
-bool ParaPageCore::AskModelQuestion(RowCall& call) {
+bool AskModelQuestion(PageDrive& drive, const PageProfile& profile, int station) {
     int code = 0;
-    if (!m_drive.ReadDriveCode(call.station, code)) return false;
-    const int project = m_drive.Facts().modelCode;
+    if (!drive.ReadDriveCode(station, code)) return false;
+    const int project = drive.Facts().modelCode;
     if (code == project) return true;
-    const int boundary = m_profile.questionClassBoundary;
+    const int boundary = profile.questionClassBoundary;
     const bool sameClass = (code <= boundary) == (project <= boundary);
-    return Ui().AskYesNo(LoadString(sameClass ? m_profile.msgModelDiffers : m_profile.msgClassDiffers),
-                         false);
+    return Ui().AskYesNo(LoadString(sameClass ? profile.msgModelDiffers : profile.msgClassDiffers), false);
 }
 
 void ParaPageCore::Succeed(RowCall& call) {
@@ -157,7 +163,7 @@ bool ParaPageCore::PassMode(const RowCall& call) const {
 
 bool ParaPageCore::PassValueGates(const RowCall& call) const {
     const PageFacts facts = m_drive.Facts();
-    for (const ValueGate& gate : call.spec->valueGates) {
+    for (const RowValueGate& gate : call.spec->valueGates) {
         const FwWindow& window = facts.variant == 1 ? gate.v1 : gate.v0;
         if (call.value < gate.from || call.value > gate.to || !window.Holds(facts.firmware)) continue;
         if (gate.focus) m_view->FocusControl(call.spec->Control());

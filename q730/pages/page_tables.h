@@ -1,0 +1,62 @@
+// The page tables of the Q730's parameter groups 00 to 04: one table per page
+// class, each row as its page shows, checks, filters and writes it.
+#pragma once
+
+#include "shared/pages/page_table.h"
+
+namespace q730 {
+
+extern const PageTable kPara00Page1;
+extern const PageTable kPara00Page2;
+extern const PageTable kPara00Page3;
+extern const PageTable kPara00Page4;
+extern const PageTable kPara00Page5;
+extern const PageTable kPara01Page1;
+extern const PageTable kPara01Page2;
+extern const PageTable kPara02Page1;
+extern const PageTable kPara02Page2;
+extern const PageTable kPara03Page1;
+extern const PageTable kPara03Page2;
+extern const PageTable kPara03Page3;
+extern const PageTable kPara03Page4;
+extern const PageTable kPara04Page1;
+extern const PageTable kPara04Page2;
+
+// Rows of the usual Q730 kinds.
+namespace q730_rows {
+
+// Control-mode gates: written only under V/F, under V/F and SLV, only under SLV.
+inline constexpr ModeGate kModeVf = Modes({0});
+inline constexpr ModeGate kModeVfSlv = Modes({0, 2});
+inline constexpr ModeGate kModeSlv = Modes({2});
+
+// A one-, two- or three-decimal edit sent with epsilon 0.001 (3) or 0.0001 (4).
+constexpr RowSpec Decimal(int code, int control, const char* low, const char* high, int epsilon = 3) {
+    return DecimalRow(code, control, Range(low, high), epsilon);
+}
+
+// A decimal edit whose range follows the project's voltage class; a model of
+// neither class is not checked by OK and refused by the row write.
+constexpr RowSpec ClassDecimal(int code, int control, RangeSpec low, RangeSpec high, int captionId) {
+    RowSpec row = DecimalRow(code, control, low, 3);
+    return row.Write(ClassRange(low, high, NeitherClass::Refuse))
+        .Check(ClassRange(low, high, NeitherClass::Unchecked))
+        .Caption(nullptr, captionId);
+}
+
+// A frequency edit: "%.2f" up to 300.00, or "%.1f" up to 400.0 with the high-frequency flag.
+constexpr RowSpec Frequency(int code, int control, int slackDigits = 6) {
+    return FrequencyRow(code, control, Range("0.00", "300.00", int8_t(slackDigits)),
+                        Range("0.0", "400.0", int8_t(slackDigits)), 3);
+}
+
+// A signed one-decimal edit of -100.0 to 100.0.
+constexpr RowSpec Signed(int code, int control, int epsilon, MinusRule minus) {
+    RowSpec row = DecimalRow(code, control, Range("-100.0", "100.0"), epsilon).Minus(minus);
+    row.send = SendForm::Signed;
+    return row;
+}
+
+}  // namespace q730_rows
+
+}  // namespace q730
