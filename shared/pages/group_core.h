@@ -48,6 +48,9 @@ public:
     }
     int HiddenCount() const { return static_cast<int>(m_hidden.size()); }
     ParaPageCore& HiddenPage(int index) const { return *m_hidden[static_cast<size_t>(index)]; }
+    const std::shared_ptr<ParaPageCore>& SharedHiddenPage(int index) const {
+        return m_hidden[static_cast<size_t>(index)];
+    }
 
     // Whether the document holds every entry the pages show; otherwise a
     // message names the group and the entry, and the dialog does not open.
