@@ -86,27 +86,6 @@ void CValidatedEdit::OnCut(wxClipboardTextEvent& event) {
     Apply(state);
 }
 
-CMaskEdit::CMaskEdit(wxWindow* parent, wxWindowID id, long style) : CValidatedEdit(parent, id, style) {
-    SetRule(&m_mask);
-}
-
-void CMaskEdit::SetMask(const wxString& mask) {
-    if (mask.ToStdWstring() == m_mask.GetMask()) return;
-    m_mask.SetMask(mask.ToStdWstring());
-    Redraw();
-}
-
-CDecimalMaskEdit::CDecimalMaskEdit(wxWindow* parent, wxWindowID id, long style)
-    : CValidatedEdit(parent, id, style) {
-    SetRule(&m_mask);
-}
-
-void CDecimalMaskEdit::SetMask(const wxString& mask) {
-    if (mask.ToStdWstring() == m_mask.GetMask()) return;
-    m_mask.SetMask(mask.ToStdWstring());
-    Redraw();
-}
-
 CPatternEdit::CPatternEdit(wxWindow* parent, wxWindowID id, long style) : CValidatedEdit(parent, id, style) {
     SetRule(&m_rules.Active());
 }

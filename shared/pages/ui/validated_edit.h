@@ -31,25 +31,35 @@ private:
     InputRule* m_rule = nullptr;
 };
 
-// An edit of a mask: '#' one digit, other characters fixed ("#####", "###").
-class CMaskEdit : public CValidatedEdit {
+// An edit of one mask rule.
+template <class Rule>
+class MaskedEdit : public CValidatedEdit {
 public:
-    CMaskEdit(wxWindow* parent, wxWindowID id, long style = 0);
-    void SetMask(const wxString& mask);
+    MaskedEdit(wxWindow* parent, wxWindowID id, long style = 0) : CValidatedEdit(parent, id, style) {
+        SetRule(&m_mask);
+    }
+    // Takes a mask that differs from the present one and shows the text through it.
+    void SetMask(const wxString& mask) {
+        if (mask.ToStdWstring() == m_mask.GetMask()) return;
+        m_mask.SetMask(mask.ToStdWstring());
+        Redraw();
+    }
     wxString GetMask() const { return wxString(m_mask.GetMask()); }
 
 private:
-    MaskRule m_mask;
+    Rule m_mask;
+};
+
+// An edit of a mask: '#' one digit, other characters fixed ("#####", "###").
+class CMaskEdit : public MaskedEdit<MaskRule> {
+public:
+    using MaskedEdit::MaskedEdit;
 };
 
 // A mask edit of a decimal number ("###.##"): a point pads the whole digits.
-class CDecimalMaskEdit : public CValidatedEdit {
+class CDecimalMaskEdit : public MaskedEdit<DecimalMaskRule> {
 public:
-    CDecimalMaskEdit(wxWindow* parent, wxWindowID id, long style = 0);
-    void SetMask(const wxString& mask);
-
-private:
-    DecimalMaskRule m_mask;
+    using MaskedEdit::MaskedEdit;
 };
 
 // An edit whose mask chooses its rule: "##-##" a mask, "###.##" a number,

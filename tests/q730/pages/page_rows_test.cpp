@@ -7,6 +7,7 @@
 #include "pages_test_support.h"
 #include "shared/base/string_table.h"
 #include "shared/link/modbus_frames.h"
+#include "support/frame_text.h"
 
 namespace {
 
@@ -33,15 +34,9 @@ Arrange Nothing() {
 
 // The function 0x06 frame of station 1 as the request log shows it.
 std::string Frame(uint16_t reg, uint16_t value) {
-    uint8_t bytes[8];
-    BuildWriteRegisterFrame(1, reg, value, bytes);
-    std::string text;
-    for (uint8_t byte : bytes) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", byte);
-        text += hex;
-    }
-    return text;
+    std::vector<uint8_t> bytes(8);
+    BuildWriteRegisterFrame(1, reg, value, bytes.data());
+    return FrameText(bytes);
 }
 
 // A message by its number and arguments, made when the test runs (the texts load then).

@@ -28,9 +28,11 @@
 #include "shared/link/transport_holder.h"
 #include "shared/pages/ui/color_label.h"
 #include "shared/pages/ui/para_page.h"
+#include "shared/pages/ui/validated_edit.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/frame_text.h"
 
 using namespace q730;
 
@@ -120,15 +122,8 @@ protected:
 
     std::vector<std::string> Frames() const {
         std::vector<std::string> out;
-        for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
-            std::string text;
-            for (uint8_t byte : request.bytes) {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", byte);
-                text += hex;
-            }
-            out.push_back(text);
-        }
+        for (const drivesim::LoggedRequest& request : sim.RequestLog())
+            out.push_back(FrameText(request.bytes));
         return out;
     }
 
@@ -229,6 +224,32 @@ TEST_F(PagesGui, EnterAndEscapeDoNothing) {
         EXPECT_FALSE(edit->IsEnabled()) << "00-08 is shown only";
     });
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 0));
+}
+
+TEST_F(PagesGui, ACodeFieldTakesItsShapeAsItIsTyped) {
+    WhileShown([](CParaGroupDlg& dialog) {
+        dialog.ShowTab(3);
+        auto* code = Find<CPatternEdit>(dialog.Page(3), 1077);
+        ASSERT_NE(code, nullptr);
+        code->ChangeValue("");
+        code->SetFocus();
+        const auto type = [code](const std::wstring& keys) {
+            for (wchar_t c : keys) {
+                wxKeyEvent key(wxEVT_CHAR);
+                key.m_uniChar = c;
+                key.m_keyCode = c;
+                key.SetEventObject(code);
+                code->GetEventHandler()->ProcessEvent(key);
+            }
+            return Std(code->GetValue());
+        };
+        EXPECT_EQ(type(L"240"), "24-0") << "the hyphen takes its place";
+        EXPECT_EQ(type(L"9"), "24-0") << "24-09 names no parameter: undone as it is typed";
+        EXPECT_EQ(type(L"8"), "24-08");
+        EXPECT_EQ(type(L"x7"), "24-08") << "nothing past the mask";
+        EXPECT_EQ(dialog.Page(3)->Core().Values().Text(1077), "24-08");
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 33));
 }
 
 TEST_F(PagesGui, NotConnectedTheTransmitButtonIsDisabledAndTheRowsSaySo) {
