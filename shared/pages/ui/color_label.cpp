@@ -19,9 +19,11 @@ void CColorLabel::SetLabel(const wxString& text) {
 }
 
 wxSize CColorLabel::DoGetBestClientSize() const {
-    wxClientDC dc(const_cast<CColorLabel*>(this));
-    dc.SetFont(GetParent() ? GetParent()->GetFont() : GetFont());
-    return dc.GetTextExtent(m_text.empty() ? wxString("00-00") : m_text);
+    const wxFont font = GetParent() ? GetParent()->GetFont() : GetFont();
+    int width = 0;
+    int height = 0;
+    GetTextExtent(m_text.empty() ? wxString("00-00") : m_text, &width, &height, nullptr, nullptr, &font);
+    return wxSize(width, height);
 }
 
 void CColorLabel::OnPaint(wxPaintEvent&) {

@@ -71,7 +71,6 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
     button->SetToolTip(Wx(m_core->Document().Code(m_core->Table().groupIndex, m_core->EntryOf(row))));
     auto* label = new CColorLabel(this, m_core->LabelId(row), Wx(m_core->LabelOf(row)),
                                   [this, row] { return m_core->IsRed(row) ? 1 : 0; });
-    label->SetToolTip(button->GetToolTipText());
     m_labels.push_back(label);
     grid->Add(button, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
