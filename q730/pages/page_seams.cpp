@@ -198,6 +198,10 @@ void Q730PageDocument::RowsChanged(int groupIndex) {
     if (m_rowsChanged) m_rowsChanged(groupIndex);
 }
 
+void Q730PageDocument::MarkProjectChanged() {
+    m_document.SetModifiedFlag(true);
+}
+
 void Q730PageDocument::Repaint() {
     if (m_repaint) m_repaint();
 }

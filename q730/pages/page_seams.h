@@ -81,6 +81,7 @@ public:
     bool IsParameterPresent(int code) const override;
     void RowsChanged(int groupIndex) override;
     void Repaint() override;
+    void MarkProjectChanged() override;
 
 private:
     CQ730Doc& m_document;

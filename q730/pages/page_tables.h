@@ -1,5 +1,11 @@
 // The page tables of the Q730's parameter groups 00 to 04: one table per page
 // class, each row as its page shows, checks, filters and writes it.
+//
+// A later page is: its table (page_tables_<GG>.cpp, declared here), hooks for
+// the rules that are not data (page_hooks.h), its class line and factory line
+// (ui/para_pages.h and .cpp), its tab in its group's table (group_tables.cpp:
+// tab text, start rows, validation, gathered texts, gates), and its rows in
+// the tests of tests/q730/pages.
 #pragma once
 
 #include "shared/pages/page_table.h"

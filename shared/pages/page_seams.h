@@ -83,6 +83,8 @@ public:
     virtual void RowsChanged(int groupIndex) { (void)groupIndex; }
     // The parameter list repaints (its modified colours).
     virtual void Repaint() {}
+    // The project differs from its file now (a written value became its set value).
+    virtual void MarkProjectChanged() {}
 };
 
 // The page's window, as the engine needs it.

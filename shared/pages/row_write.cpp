@@ -119,6 +119,7 @@ void ParaPageCore::Succeed(RowCall& call) {
     const int entry = EntryOf(call.row);
     m_document.SetValue(m_table.groupIndex, entry, m_strSent[row]);
     m_document.SetModified(m_table.groupIndex, entry, false);
+    m_document.MarkProjectChanged();
     m_document.RowsChanged(m_table.groupIndex);
     m_document.Repaint();
     Ui().ShowMessage(LoadString(m_profile.msgWritten), MessageKind::Information);

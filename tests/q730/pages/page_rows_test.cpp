@@ -304,6 +304,7 @@ TEST_F(RowSteps, ASuccessfulWriteStoresTheWrittenTextAndClearsTheFlag) {
     Press(page, 3);
     EXPECT_EQ(drive->Group(0).entries[33].setValue, "12-01");
     EXPECT_FALSE(drive->document->IsParamChanged(0, 33));
+    EXPECT_TRUE(drive->document->IsModified());
     EXPECT_EQ(changedGroups, std::vector<int>{0});
     // A commit without further edits leaves the flag cleared; a new edit sets it.
     page.Commit();

@@ -160,10 +160,11 @@ TEST_F(PagesGui, ADoubleClickOn0018OpensItsTabAndItsRowIsWritten) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 18));
     ASSERT_EQ(s.dialogs.texts.size(), 1u);
     EXPECT_EQ(s.dialogs.texts[0], LoadString(kStrWritten));
-    // Cancel after the row write: the project holds what the drive holds, unflagged.
+    // Cancel after the row write: the project holds what the drive holds, unflagged,
+    // and asks to be saved.
     EXPECT_EQ(SetValue(0, 18), "45.00");
     EXPECT_FALSE(document->IsParamChanged(0, 18));
-    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(document->IsModified());
 }
 
 TEST_F(PagesGui, OkWithABadValueShowsItsTabAndAGoodOneCommits) {
