@@ -63,6 +63,33 @@ constexpr RowSpec Signed(int code, int control, int epsilon, MinusRule minus) {
     return row;
 }
 
+// A page of group GG (whose place in the document is GG, for groups 00 to 18)
+// showing `rows` from group row `firstRow`.
+constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstRow,
+                           std::span<const RowSpec> rows) {
+    PageTable page;
+    page.name = name;
+    page.dialogId = dialogId;
+    page.groupIndex = group;
+    page.groupNumber = group;
+    page.firstRow = firstRow;
+    page.rows = rows;
+    return page;
+}
+
+// The same page with its value entries found by parameter number.
+constexpr PageTable ByNumber(PageTable page) {
+    page.byNumber = true;
+    return page;
+}
+
+// The same page reading the drive's control mode (and a register after it) at each row write.
+constexpr PageTable ReadsControlMode(PageTable page, int extraRead = -1) {
+    page.readsControlMode = true;
+    page.extraRead = extraRead;
+    return page;
+}
+
 }  // namespace q730_rows
 
 }  // namespace q730

@@ -132,40 +132,14 @@ constexpr RowSpec kRows5[] = {
 
 }  // namespace
 
-const PageTable kPara00Page1{.name = "CPara00Page1",
-                             .dialogId = 5775,
-                             .groupIndex = kGroup,
-                             .groupNumber = 0,
-                             .firstRow = 0,
-                             .rows = kRows1,
-                             .refresh0102 = PageRefresh::BeforeWrite};
-const PageTable kPara00Page2{.name = "CPara00Page2",
-                             .dialogId = 5776,
-                             .groupIndex = kGroup,
-                             .groupNumber = 0,
-                             .firstRow = 10,
-                             .byNumber = true,
-                             .rows = kRows2};
-const PageTable kPara00Page3{.name = "CPara00Page3",
-                             .dialogId = 5777,
-                             .groupIndex = kGroup,
-                             .groupNumber = 0,
-                             .firstRow = 20,
-                             .byNumber = true,
-                             .rows = kRows3};
-const PageTable kPara00Page4{.name = "CPara00Page4",
-                             .dialogId = 5778,
-                             .groupIndex = kGroup,
-                             .groupNumber = 0,
-                             .firstRow = 30,
-                             .byNumber = true,
-                             .rows = kRows4};
-const PageTable kPara00Page5{.name = "CPara00Page5",
-                             .dialogId = 5779,
-                             .groupIndex = kGroup,
-                             .groupNumber = 0,
-                             .firstRow = 40,
-                             .byNumber = true,
-                             .rows = kRows5};
+constexpr PageTable kPara00Page1 = [] {
+    PageTable page = PageOf("CPara00Page1", 5775, 0, 0, kRows1);
+    page.refresh0102 = PageRefresh::BeforeWrite;
+    return page;
+}();
+constexpr PageTable kPara00Page2 = ByNumber(PageOf("CPara00Page2", 5776, 0, 10, kRows2));
+constexpr PageTable kPara00Page3 = ByNumber(PageOf("CPara00Page3", 5777, 0, 20, kRows3));
+constexpr PageTable kPara00Page4 = ByNumber(PageOf("CPara00Page4", 5778, 0, 30, kRows4));
+constexpr PageTable kPara00Page5 = ByNumber(PageOf("CPara00Page5", 5779, 0, 40, kRows5));
 
 }  // namespace q730

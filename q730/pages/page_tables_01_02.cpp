@@ -137,35 +137,9 @@ constexpr RowSpec kRows0202[] = {
 
 }  // namespace
 
-const PageTable kPara01Page1{.name = "CPara01Page1",
-                             .dialogId = 5780,
-                             .groupIndex = 1,
-                             .groupNumber = 1,
-                             .firstRow = 0,
-                             .rows = kRows0101,
-                             .readsControlMode = true,
-                             .extraRead = 0x0100};
-const PageTable kPara01Page2{.name = "CPara01Page2",
-                             .dialogId = 5781,
-                             .groupIndex = 1,
-                             .groupNumber = 1,
-                             .firstRow = 10,
-                             .rows = kRows0102,
-                             .readsControlMode = true,
-                             .extraRead = 0x0100};
-const PageTable kPara02Page1{.name = "CPara02Page1",
-                             .dialogId = 5782,
-                             .groupIndex = 2,
-                             .groupNumber = 2,
-                             .firstRow = 0,
-                             .rows = kRows0201,
-                             .readsControlMode = true};
-const PageTable kPara02Page2{.name = "CPara02Page2",
-                             .dialogId = 5783,
-                             .groupIndex = 2,
-                             .groupNumber = 2,
-                             .firstRow = 10,
-                             .rows = kRows0202,
-                             .readsControlMode = true};
+constexpr PageTable kPara01Page1 = ReadsControlMode(PageOf("CPara01Page1", 5780, 1, 0, kRows0101), 0x0100);
+constexpr PageTable kPara01Page2 = ReadsControlMode(PageOf("CPara01Page2", 5781, 1, 10, kRows0102), 0x0100);
+constexpr PageTable kPara02Page1 = ReadsControlMode(PageOf("CPara02Page1", 5782, 2, 0, kRows0201));
+constexpr PageTable kPara02Page2 = ReadsControlMode(PageOf("CPara02Page2", 5783, 2, 10, kRows0202));
 
 }  // namespace q730

@@ -232,46 +232,19 @@ constexpr RowSpec kRows0402[] = {
 
 }  // namespace
 
-const PageTable kPara03Page1{.name = "CPara03Page1",
-                             .dialogId = 5784,
-                             .groupIndex = 3,
-                             .groupNumber = 3,
-                             .firstRow = 0,
-                             .rows = kRows0301};
-const PageTable kPara03Page2{
-    .name = "CPara03Page2",
-    .dialogId = 5785,
-    .groupIndex = 3,
-    .groupNumber = 3,
-    .firstRow = 10,
-    .rows = kRows0302,
-    .hooks = {.afterFill = page_hooks::Fill0330, .selectionChanged = page_hooks::Select0330}};
-const PageTable kPara03Page3{.name = "CPara03Page3",
-                             .dialogId = 5786,
-                             .groupIndex = 3,
-                             .groupNumber = 3,
-                             .firstRow = 20,
-                             .rows = kRows0303,
-                             .readsControlMode = true,
-                             .refreshMs = 100};
-const PageTable kPara03Page4{.name = "CPara03Page4",
-                             .dialogId = 198,
-                             .groupIndex = 3,
-                             .groupNumber = 3,
-                             .firstRow = 30,
-                             .rows = kRows0304,
-                             .readsControlMode = true};
-const PageTable kPara04Page1{.name = "CPara04Page1",
-                             .dialogId = 136,
-                             .groupIndex = 4,
-                             .groupNumber = 4,
-                             .firstRow = 0,
-                             .rows = kRows0401};
-const PageTable kPara04Page2{.name = "CPara04Page2",
-                             .dialogId = 5787,
-                             .groupIndex = 4,
-                             .groupNumber = 4,
-                             .firstRow = 10,
-                             .rows = kRows0402};
+constexpr PageTable kPara03Page1 = PageOf("CPara03Page1", 5784, 3, 0, kRows0301);
+constexpr PageTable kPara03Page2 = [] {
+    PageTable page = PageOf("CPara03Page2", 5785, 3, 10, kRows0302);
+    page.hooks = {.afterFill = page_hooks::Fill0330, .selectionChanged = page_hooks::Select0330};
+    return page;
+}();
+constexpr PageTable kPara03Page3 = [] {
+    PageTable page = ReadsControlMode(PageOf("CPara03Page3", 5786, 3, 20, kRows0303));
+    page.refreshMs = 100;
+    return page;
+}();
+constexpr PageTable kPara03Page4 = ReadsControlMode(PageOf("CPara03Page4", 198, 3, 30, kRows0304));
+constexpr PageTable kPara04Page1 = PageOf("CPara04Page1", 136, 4, 0, kRows0401);
+constexpr PageTable kPara04Page2 = PageOf("CPara04Page2", 5787, 4, 10, kRows0402);
 
 }  // namespace q730
