@@ -9,8 +9,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr int kGroup = 0;
-
 // ---- Page 1: 00-00 to 00-09 ----
 
 constexpr const char* kControlModes[] = {"0: V/F",  "1: 保留", "2: SLV(TBD)",

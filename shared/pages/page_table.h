@@ -261,6 +261,15 @@ struct RowSpec {
     // The range that limits typing and run-time captions: the check's, else the write's.
     const RowRange& Limits() const { return check.basis != RangeBasis::None ? check : write; }
 
+    // A row with one member changed (defined before the builders, for the
+    // compilers that evaluate them in constant expressions).
+    template <class T>
+    constexpr RowSpec With(T RowSpec::*member, T value) const {
+        RowSpec row = *this;
+        row.*member = value;
+        return row;
+    }
+
     // Builders for table lines: a row with one thing changed.
     constexpr RowSpec Run(Running rule) const { return With(&RowSpec::running, rule); }
     constexpr RowSpec Fw(FirmwareGate gate) const { return With(&RowSpec::firmware, gate); }
@@ -294,14 +303,6 @@ struct RowSpec {
         return row;
     }
     constexpr RowSpec Note(const char* text) const { return With(&RowSpec::note, text); }
-
-private:
-    template <class T>
-    constexpr RowSpec With(T RowSpec::*member, T value) const {
-        RowSpec row = *this;
-        row.*member = value;
-        return row;
-    }
 };
 
 // Digits after the point of a decimal text ("600.00" has 2).
