@@ -40,8 +40,6 @@ constexpr GroupStep kWriters[] = {
     {23, &CParamTransfer::WriteGroup23}, {24, &CParamTransfer::WriteGroup24},
 };
 
-constexpr int kFirstUnwrittenLine = 17;
-
 int ProgressTextOf(int group) {
     return group <= 13 ? kStrWritingGroup00 + group : kStrWritingGroup16 + GroupIndexOf(group) - 16;
 }
@@ -262,12 +260,12 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     return true;
 }
 
-std::string UnwrittenFrequencyText(const std::vector<std::string>& codes) {
+std::string UnwrittenFrequencyText(const std::vector<std::string>& codes, size_t lineAfter) {
     std::string text;
     for (size_t i = 0; i < codes.size(); ++i) {
         text += codes[i];
         if (i + 1 < codes.size()) text += ",";
-        if (i + 1 == kFirstUnwrittenLine) text += "\r\n";
+        if (i + 1 == lineAfter) text += "\r\n";
     }
     return text;
 }

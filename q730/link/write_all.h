@@ -51,7 +51,8 @@ struct WriteHooks {
 bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRequest& request,
                   const WriteHooks& hooks = {});
 
-// The codes joined with ",", a line break after the seventeenth.
-std::string UnwrittenFrequencyText(const std::vector<std::string>& codes);
+// The codes joined with ",", a line break after the seventeenth (or the
+// given) code.
+std::string UnwrittenFrequencyText(const std::vector<std::string>& codes, size_t lineAfter = 17);
 
 }  // namespace q730

@@ -480,6 +480,18 @@ def check(folder):
     return 1 if problems else 0
 
 
+def row_button():
+    """Bitmap 152: the picture of every row button of the parameter pages (write this row to the drive)."""
+    c = Canvas(20, 16)
+    c.box(11, 2, 18, 13, STEEL)
+    c.box(13, 4, 16, 7, GREEN, DARKBLUE)
+    c.fill(13, 10, 14, 11, WHITE)
+    c.fill(16, 10, 16, 11, WHITE)
+    c.fill(1, 7, 6, 8, BLUE)
+    c.triangle([(6, 4), (10, 7), (6, 11)], BLUE)
+    return c
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default = os.path.join(here, '..', '..', '..', 'resources', 'q730', 'Uiskin', 'bitmaps')
@@ -501,6 +513,8 @@ def write_all(folder):
     strip(LADDER_RUN).write_png(os.path.join(folder, '130.png'))
     strip(LADDER_ELEMENTS).write_png(os.path.join(folder, '154.png'))
     strip(LADDER_LINES).write_png(os.path.join(folder, '156.png'))
+    # The row buttons of the parameter pages.
+    row_button().write_png(os.path.join(folder, '152.png'))
     # The program icon 128, in two sizes.
     for size in (32, 48):
         write_rgba_png(program_icon(size), os.path.join(folder, '128-%d.png' % size))

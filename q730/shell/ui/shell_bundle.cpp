@@ -1,5 +1,6 @@
 #include "q730/shell/ui/shell_bundle.h"
 
+#include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/connect_dlg.h"
@@ -44,6 +45,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
     dialogs.push_back(
         {CProgramSelectDlg::kResource,
          {CProgramSelectDlg::kProgramControl, CProgramSelectDlg::kParametersControl, "wxID_OK"}});
+    for (const BundleDialog& dialog : ParaGroupBundleDialogs()) dialogs.push_back(dialog);
     return dialogs;
 }
 

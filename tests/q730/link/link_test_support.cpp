@@ -10,6 +10,7 @@
 #include "q730/link/write_table.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/frame_text.h"
 
 using namespace q730;
 
@@ -105,15 +106,7 @@ std::vector<std::string> LinkedDrive::Requests() const {
 
 std::vector<std::string> LinkedDrive::Frames() const {
     std::vector<std::string> out;
-    for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
-        std::string text;
-        for (uint8_t byte : request.bytes) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%s%02X", text.empty() ? "" : " ", byte);
-            text += hex;
-        }
-        out.push_back(text);
-    }
+    for (const drivesim::LoggedRequest& request : sim.RequestLog()) out.push_back(FrameText(request.bytes));
     return out;
 }
 

@@ -1,0 +1,25 @@
+// The group tables of the Q730's groups 00 to 04: their tabs and start rows,
+// the pages their OK and transmit check, what the transmit gathers, its gates,
+// the steps before and after the group write, and the follow-up of group 01.
+#pragma once
+
+#include <string>
+
+#include "shared/pages/group_table.h"
+
+namespace q730 {
+
+extern const GroupTable kGroup00Table;
+extern const GroupTable kGroup01Table;
+extern const GroupTable kGroup02Table;
+extern const GroupTable kGroup03Table;
+extern const GroupTable kGroup04Table;
+
+// The table of a group index; null for a group whose pages are not built.
+const GroupTable* GroupTableOf(int groupIndex);
+
+// The low three bits of a value as three "0"/"1" characters, bit 0 leftmost
+// ("100" for 1, "011" for 6); the monitoring displays show drive states so.
+std::string BitsToText3(int value);
+
+}  // namespace q730

@@ -1,0 +1,209 @@
+#include "q730/pages/page_seams.h"
+
+#include <vector>
+
+#include "q730/document/q730_doc.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/param_transfer.h"
+#include "q730/pages/page_strings.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+
+namespace q730 {
+
+namespace {
+
+using GroupWriter = bool (CParamTransfer::*)(const GroupValues& values, int station);
+
+GroupWriter WriterOf(int groupNumber) {
+    switch (groupNumber) {
+        case 0:
+            return &CParamTransfer::WriteGroup00;
+        case 1:
+            return &CParamTransfer::WriteGroup01;
+        case 2:
+            return &CParamTransfer::WriteGroup02;
+        case 3:
+            return &CParamTransfer::WriteGroup03;
+        case 4:
+            return &CParamTransfer::WriteGroup04;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+Q730PageDrive::Q730PageDrive(DriveSession& session, CParamTransfer& transfer, PageLinkHooks hooks)
+    : m_session(session), m_transfer(transfer), m_hooks(std::move(hooks)) {}
+
+Q730PageDrive& Q730DriveOf(PageDrive& drive) {
+    return dynamic_cast<Q730PageDrive&>(drive);
+}
+
+PageFacts Q730PageDrive::Facts() const {
+    const DriveState& state = m_session.State();
+    return {state.connected,     DriveSession::VariantOf(m_session.Document()),
+            state.firmware,      state.frame.modelCode,
+            state.highFrequency, state.p0102};
+}
+
+bool Q730PageDrive::SelectStation(int& station) {
+    if (m_hooks.selectStation) return m_hooks.selectStation(station);
+    station = m_session.State().station;
+    return true;
+}
+
+bool Q730PageDrive::Unlock(int station) {
+    if (m_hooks.unlockParameters) return m_hooks.unlockParameters(station);
+    int locked = 0;
+    if (!m_session.ReadLockState(station, locked)) return false;
+    if (locked == 0) return true;
+    Ui().ShowMessage(FormatString(kStrParametersLocked, station), MessageKind::Warning);
+    return false;
+}
+
+bool Q730PageDrive::ReadControlMode(int station, int& mode) {
+    return m_session.ReadParam0000(station, mode);
+}
+
+bool Q730PageDrive::ReadRegister(int station, int reg, int& value) {
+    switch (reg) {
+        case 0x0002:
+            return m_session.ReadParam0002(station, value);
+        case 0x0003:
+            return m_session.ReadParam0003(station, value);
+        case 0x0005:
+            return m_session.ReadParam0005(station, value);
+        case 0x0006:
+            return m_session.ReadParam0006(station, value);
+        case 0x0100:
+            return m_session.ReadParam0100(station, value);
+        case 0x0B00:
+            return m_session.ReadParam1100(station, value);
+        default:
+            if (m_session.ReadRegister(station, reg, value)) return true;
+            Ui().ShowMessage(m_session.State().lastError, MessageKind::Error);
+            return false;
+    }
+}
+
+bool Q730PageDrive::ReadRunState(int station, bool& running) {
+    int state = 0;
+    if (!m_session.ReadRunState(station, state)) return false;
+    running = state != 0;
+    return true;
+}
+
+bool Q730PageDrive::ReadFirmware(int station) {
+    float version = 0.0f;
+    if (!m_session.ReadFirmwareVersion(station, version)) return false;
+    m_session.State().firmware = version;
+    return true;
+}
+
+bool Q730PageDrive::ReadModelCode(int station) {
+    return m_session.ReadModelCode(station);
+}
+
+bool Q730PageDrive::ReadDriveCode(int station, int& code) {
+    return m_session.ReadDriveCode(station, code);
+}
+
+bool Q730PageDrive::Refresh0102(int station) {
+    int value = 0;
+    if (!m_session.GetParam0102(station, value)) return false;
+    m_session.State().p0102 = value;
+    return true;
+}
+
+std::string Q730PageDrive::LastError() const {
+    return m_session.State().lastError;
+}
+
+bool Q730PageDrive::WriteRow(int station, int reg, uint16_t value) {
+    return m_session.WriteRegister(station, reg, value);
+}
+
+bool Q730PageDrive::IsParamAvailable(int code) const {
+    return m_session.IsParamAvailable(code);
+}
+
+bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int station,
+                               WrittenEntries& written) {
+    const GroupWriter writer = WriterOf(groupNumber);
+    if (!writer) return m_session.ReportNoProject();
+    std::vector<EntryRef> journal;
+    m_session.SetWriteJournal(&journal);
+    const bool ok = (m_transfer.*writer)(texts, station);
+    m_session.SetWriteJournal(nullptr);
+    for (const EntryRef& entry : journal) written.emplace_back(GroupIndexOf(entry.group), entry.position);
+    return ok;
+}
+
+int Q730PageDrive::Setting(int id) const {
+    return id == kSetting0330 ? m_session.State().value0330 : 0;
+}
+
+void Q730PageDrive::SetSetting(int id, int value) {
+    if (id == kSetting0330) m_session.State().value0330 = value;
+}
+
+// ---- Document ----
+
+Q730PageDocument::Q730PageDocument(CQ730Doc& document, std::function<void(int)> rowsChanged,
+                                   std::function<void()> repaint)
+    : m_document(document), m_rowsChanged(std::move(rowsChanged)), m_repaint(std::move(repaint)) {}
+
+int Q730PageDocument::EntryCount(int groupIndex) const {
+    const auto& groups = m_document.Groups();
+    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= groups.size()) return 0;
+    return static_cast<int>(groups[size_t(groupIndex)].entries.size());
+}
+
+std::string Q730PageDocument::GroupName(int groupIndex) const {
+    return m_document.Groups().at(size_t(groupIndex)).name;
+}
+
+std::string Q730PageDocument::Code(int groupIndex, int position) const {
+    return m_document.Groups().at(size_t(groupIndex)).entries.at(size_t(position)).code;
+}
+
+std::string Q730PageDocument::Value(int groupIndex, int position) const {
+    return m_document.Groups().at(size_t(groupIndex)).entries.at(size_t(position)).setValue;
+}
+
+void Q730PageDocument::SetValue(int groupIndex, int position, const std::string& text) {
+    m_document.Groups().at(size_t(groupIndex)).entries.at(size_t(position)).setValue = text;
+}
+
+bool Q730PageDocument::Modified(int groupIndex, int position) const {
+    return m_document.IsParamChanged(groupIndex, position);
+}
+
+void Q730PageDocument::SetModified(int groupIndex, int position, bool modified) {
+    m_document.SetParamChanged(groupIndex, position, modified);
+}
+
+int Q730PageDocument::ParamIndex(int groupNumber, int number) const {
+    return m_document.IsPresent(groupNumber, number) ? m_document.ParamIndex(groupNumber, number) : -1;
+}
+
+bool Q730PageDocument::IsParameterPresent(int code) const {
+    const int group = code / 100;
+    return group > 24 || m_document.IsPresent(group, code % 100);
+}
+
+void Q730PageDocument::RowsChanged(int groupIndex) {
+    if (m_rowsChanged) m_rowsChanged(groupIndex);
+}
+
+void Q730PageDocument::MarkProjectChanged() {
+    m_document.SetModifiedFlag(true);
+}
+
+void Q730PageDocument::Repaint() {
+    if (m_repaint) m_repaint();
+}
+
+}  // namespace q730

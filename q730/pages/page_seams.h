@@ -1,0 +1,92 @@
+// The page engine's seams over the Q730 link and project: the drive is the
+// main frame's DriveSession (its register helpers, identity reads and rules)
+// with the group writers of CParamTransfer; the document is a CQ730Doc with
+// the parameter list's refresh.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "shared/pages/page_seams.h"
+
+namespace q730 {
+
+class CParamTransfer;
+class CQ730Doc;
+class DriveSession;
+
+// Program settings the pages read and set through the drive seam.
+inline constexpr int kSetting0330 = 330;
+
+// What the opener of the pages gives besides the session: the station
+// question and the parameter unlock of the main frame's commands.
+struct PageLinkHooks {
+    // The station for a write; false when the user cancelled. Without one the
+    // drive state's current station is taken.
+    std::function<bool(int& station)> selectStation;
+    // Unlocks the drive's parameters (asking for the password); false when
+    // they stay locked. Without one a locked drive is refused with a message.
+    std::function<bool(int station)> unlockParameters;
+};
+
+class Q730PageDrive : public PageDrive {
+public:
+    Q730PageDrive(DriveSession& session, CParamTransfer& transfer, PageLinkHooks hooks = {});
+
+    DriveSession& Session() const { return m_session; }
+
+    PageFacts Facts() const override;
+    bool SelectStation(int& station) override;
+    bool Unlock(int station) override;
+    bool ReadControlMode(int station, int& mode) override;
+    bool ReadRegister(int station, int reg, int& value) override;
+    bool ReadRunState(int station, bool& running) override;
+    bool ReadFirmware(int station) override;
+    bool ReadModelCode(int station) override;
+    bool ReadDriveCode(int station, int& code) override;
+    bool Refresh0102(int station) override;
+    std::string LastError() const override;
+    bool WriteRow(int station, int reg, uint16_t value) override;
+    bool IsParamAvailable(int code) const override;
+    bool WriteGroup(int groupNumber, const GroupTexts& texts, int station, WrittenEntries& written) override;
+    int Setting(int id) const override;
+    void SetSetting(int id, int value) override;
+
+private:
+    DriveSession& m_session;
+    CParamTransfer& m_transfer;
+    PageLinkHooks m_hooks;
+};
+
+// The Q730 drive seam of a page call (the Q730 tables run only on it).
+Q730PageDrive& Q730DriveOf(PageDrive& drive);
+
+class Q730PageDocument : public PageDocument {
+public:
+    // rowsChanged: the parameter list shows a group's rows again (group index);
+    // repaint: the list repaints. Either may be empty.
+    Q730PageDocument(CQ730Doc& document, std::function<void(int)> rowsChanged = {},
+                     std::function<void()> repaint = {});
+
+    CQ730Doc& Project() const { return m_document; }
+
+    int EntryCount(int groupIndex) const override;
+    std::string GroupName(int groupIndex) const override;
+    std::string Code(int groupIndex, int position) const override;
+    std::string Value(int groupIndex, int position) const override;
+    void SetValue(int groupIndex, int position, const std::string& text) override;
+    bool Modified(int groupIndex, int position) const override;
+    void SetModified(int groupIndex, int position, bool modified) override;
+    int ParamIndex(int groupNumber, int number) const override;
+    bool IsParameterPresent(int code) const override;
+    void RowsChanged(int groupIndex) override;
+    void Repaint() override;
+    void MarkProjectChanged() override;
+
+private:
+    CQ730Doc& m_document;
+    std::function<void(int)> m_rowsChanged;
+    std::function<void()> m_repaint;
+};
+
+}  // namespace q730

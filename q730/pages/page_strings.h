@@ -1,0 +1,32 @@
+// Numbers of the texts that the Q730 parameter pages and the group parameter
+// dialog show (resource bundle strings).
+#pragma once
+
+#include "q730/link/link_strings.h"
+
+namespace q730 {
+
+inline constexpr int kStrGroupDialogCaption = 61650;
+inline constexpr int kStrNotConnected = 61647;
+inline constexpr int kStrNotWrittenHere = 61648;
+inline constexpr int kStrNotInVf = 61652;
+inline constexpr int kStrNotInSlv = 61653;
+inline constexpr int kStrNotInPmslv = 61654;
+inline constexpr int kStrGroupNotWritable = 61655;
+inline constexpr int kStrOnlyUserCurve = 61904;
+inline constexpr int kStrRetained = 61913;
+inline constexpr int kStrNotTheSame = 61923;
+// The keypad's frequency field: out of the limits, not now, the write failed.
+inline constexpr int kStrFrequencyOutOfRange = 61735;
+inline constexpr int kStrFrequencyNotNow = 61806;
+inline constexpr int kStrFrequencyWriteFailed = 61810;
+
+inline constexpr int kStrNoSelection = 62470;
+inline constexpr int kStrNotARegisterValue = 62471;
+inline constexpr int kStrReservedMode = 62472;
+inline constexpr int kStrNoVoltageClass = 62473;
+inline constexpr int kStrWholeNumberRange = 62474;
+inline constexpr int kStrGroupLacksEntry = 62475;
+inline constexpr int kStrParametersLocked = 62476;
+
+}  // namespace q730

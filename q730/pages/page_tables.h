@@ -1,0 +1,95 @@
+// The page tables of the Q730's parameter groups 00 to 04: one table per page
+// class, each row as its page shows, checks, filters and writes it.
+//
+// A later page is: its table (page_tables_<GG>.cpp, declared here), hooks for
+// the rules that are not data (page_hooks.h), its class line and factory line
+// (ui/para_pages.h and .cpp), its tab in its group's table (group_tables.cpp:
+// tab text, start rows, validation, gathered texts, gates), and its rows in
+// the tests of tests/q730/pages.
+#pragma once
+
+#include "shared/pages/page_table.h"
+
+namespace q730 {
+
+extern const PageTable kPara00Page1;
+extern const PageTable kPara00Page2;
+extern const PageTable kPara00Page3;
+extern const PageTable kPara00Page4;
+extern const PageTable kPara00Page5;
+extern const PageTable kPara01Page1;
+extern const PageTable kPara01Page2;
+extern const PageTable kPara02Page1;
+extern const PageTable kPara02Page2;
+extern const PageTable kPara03Page1;
+extern const PageTable kPara03Page2;
+extern const PageTable kPara03Page3;
+extern const PageTable kPara03Page4;
+extern const PageTable kPara04Page1;
+extern const PageTable kPara04Page2;
+
+// Rows of the usual Q730 kinds.
+namespace q730_rows {
+
+// Control-mode gates: written only under V/F, under V/F and SLV, only under SLV.
+inline constexpr ModeGate kModeVf = Modes({0});
+inline constexpr ModeGate kModeVfSlv = Modes({0, 2});
+inline constexpr ModeGate kModeSlv = Modes({2});
+
+// A one-, two- or three-decimal edit sent with epsilon 0.001 (3) or 0.0001 (4).
+constexpr RowSpec Decimal(int code, int control, const char* low, const char* high, int epsilon = 3) {
+    return DecimalRow(code, control, Range(low, high), epsilon);
+}
+
+// A decimal edit whose range follows the project's voltage class; a model of
+// neither class is not checked by OK and refused by the row write.
+constexpr RowSpec ClassDecimal(int code, int control, RangeSpec low, RangeSpec high, int captionId) {
+    RowSpec row = DecimalRow(code, control, low, 3);
+    return row.Write(ClassRange(low, high, NeitherClass::Refuse))
+        .Check(ClassRange(low, high, NeitherClass::Unchecked))
+        .Caption(nullptr, captionId);
+}
+
+// A frequency edit: "%.2f" up to 300.00, or "%.1f" up to 400.0 with the high-frequency flag.
+constexpr RowSpec Frequency(int code, int control, int slackDigits = 6) {
+    return FrequencyRow(code, control, Range("0.00", "300.00", int8_t(slackDigits)),
+                        Range("0.0", "400.0", int8_t(slackDigits)), 3);
+}
+
+// A signed one-decimal edit of -100.0 to 100.0.
+constexpr RowSpec Signed(int code, int control, int epsilon, MinusRule minus) {
+    RowSpec row = DecimalRow(code, control, Range("-100.0", "100.0"), epsilon).Minus(minus);
+    row.send = SendForm::Signed;
+    return row;
+}
+
+// A page of group GG (whose place in the document is GG, for groups 00 to 18)
+// showing `rows` from group row `firstRow`.
+constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstRow,
+                           std::span<const RowSpec> rows) {
+    PageTable page;
+    page.name = name;
+    page.dialogId = dialogId;
+    page.groupIndex = group;
+    page.groupNumber = group;
+    page.firstRow = firstRow;
+    page.rows = rows;
+    return page;
+}
+
+// The same page with its value entries found by parameter number.
+constexpr PageTable ByNumber(PageTable page) {
+    page.byNumber = true;
+    return page;
+}
+
+// The same page reading the drive's control mode (and a register after it) at each row write.
+constexpr PageTable ReadsControlMode(PageTable page, int extraRead = -1) {
+    page.readsControlMode = true;
+    page.extraRead = extraRead;
+    return page;
+}
+
+}  // namespace q730_rows
+
+}  // namespace q730

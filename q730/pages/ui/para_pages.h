@@ -1,0 +1,39 @@
+// The page classes of the Q730's groups 00 to 04: each keeps its class name
+// and is a page window of its table (q730/pages/page_tables.h). A new page is
+// one line here and one line in the factory table of para_pages.cpp.
+#pragma once
+
+#include <memory>
+
+#include "shared/pages/ui/para_page.h"
+
+namespace q730 {
+
+#define Q730_PAGE_CLASS(Name)       \
+    class Name : public CParaPage { \
+    public:                         \
+        using CParaPage::CParaPage; \
+    }
+
+Q730_PAGE_CLASS(CPara00Page1);
+Q730_PAGE_CLASS(CPara00Page2);
+Q730_PAGE_CLASS(CPara00Page3);
+Q730_PAGE_CLASS(CPara00Page4);
+Q730_PAGE_CLASS(CPara00Page5);
+Q730_PAGE_CLASS(CPara01Page1);
+Q730_PAGE_CLASS(CPara01Page2);
+Q730_PAGE_CLASS(CPara02Page1);
+Q730_PAGE_CLASS(CPara02Page2);
+Q730_PAGE_CLASS(CPara03Page1);
+Q730_PAGE_CLASS(CPara03Page2);
+Q730_PAGE_CLASS(CPara03Page3);
+Q730_PAGE_CLASS(CPara03Page4);
+Q730_PAGE_CLASS(CPara04Page1);
+Q730_PAGE_CLASS(CPara04Page2);
+
+#undef Q730_PAGE_CLASS
+
+// The window of a page, of the class its table names.
+CParaPage* MakeQ730Page(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core);
+
+}  // namespace q730

@@ -1,0 +1,177 @@
+// The engine of every parameter page (the shape "CParaPage"): it fills a page
+// from the document, filters what is typed, checks and commits the page's
+// values, and writes one row to a drive at the press of the row's button,
+// all by the page's table and the program's profile. The wx page only moves
+// controls into the engine's values and back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shared/pages/page_profile.h"
+#include "shared/pages/page_seams.h"
+#include "shared/pages/page_table.h"
+
+// The values of a page's controls: edit texts and list selections by control id.
+class PageValues {
+public:
+    const std::string& Text(int control) const;
+    void SetText(int control, std::string text) { m_texts[control] = std::move(text); }
+    // -1 when nothing is selected.
+    int Selection(int control) const;
+    void SetSelection(int control, int selection) { m_selections[control] = selection; }
+
+private:
+    std::map<int, std::string> m_texts;
+    std::map<int, int> m_selections;
+};
+
+// What the hooks of a page see.
+struct PageCall {
+    ParaPageCore& page;
+    PageDrive& drive;
+    PageDocument& document;
+    PageFacts Facts() const { return drive.Facts(); }
+};
+
+// What the hooks of a row see while its write runs.
+struct RowCall : PageCall {
+    explicit RowCall(const PageCall& call) : PageCall(call) {}
+    int row = 0;
+    const RowSpec* spec = nullptr;
+    int station = 0;
+    int mode = -1;  // the control mode read at the press (-1: not read)
+    int extra = 0;  // the page's extra read
+    bool running = false;
+    int companionValue = 0;  // the row's companion read
+    int64_t value = 0;       // the row's number (selection, whole number, code) for its gates
+    std::string sent;        // the text remembered as sent: the form the document holds
+    std::string wire;        // the text that the write converts
+
+    // Focuses the row's control, shows `message` (with the code and the range
+    // text when a range text is given) and returns false.
+    bool RefuseRange(int message, const char* rangeText = nullptr) const;
+    // Shows a message with the row's code and an argument; returns false.
+    bool Refuse(int message, const std::string& argument) const;
+    bool Refuse(int message) const;
+    // The text becomes the row's member and its sent and written text; true.
+    bool Keep(const std::string& text);
+};
+
+class ParaPageCore {
+public:
+    ParaPageCore(const PageTable& table, const PageProfile& profile, PageDocument& document,
+                 PageDrive& drive);
+
+    const PageTable& Table() const { return m_table; }
+    const PageProfile& Profile() const { return m_profile; }
+    PageDocument& Document() const { return m_document; }
+    PageDrive& Drive() const { return m_drive; }
+    void SetView(PageView* view) { m_view = view ? view : &m_noView; }
+    PageView& View() const { return *m_view; }
+    PageValues& Values() { return m_values; }
+    const PageValues& Values() const { return m_values; }
+    PageCall Call() { return {*this, m_drive, m_document}; }
+
+    // ---- Rows and entries ----
+    int RowCount() const { return static_cast<int>(m_table.rows.size()); }
+    const RowSpec& Row(int row) const { return m_table.rows[static_cast<size_t>(row)]; }
+    // The entry whose set value row `row` shows and commits.
+    int EntryOf(int row) const;
+    // The group row of `row`: the list position that the highlight names.
+    int GroupRowOf(int row) const { return m_table.firstRow + row; }
+    // The first entry the page needs that the document lacks (-1: none);
+    // `row` gets the page row that needs it.
+    int MissingEntry(int* row = nullptr) const;
+    // The code GG-NN that the row's label shows.
+    std::string LabelOf(int row) const;
+    std::string CodeOf(int row) const;
+    int RowOfControl(int control) const;
+    int ButtonId(int row) const { return m_profile.buttonBase + row; }
+    int LabelId(int row) const { return m_profile.labelBase + row; }
+    void SetHighlightRow(int groupRow) { m_nHighlightRow = groupRow; }
+    int HighlightRow() const { return m_nHighlightRow; }
+    // Whether label `row` is painted red.
+    bool IsRed(int row) const;
+    bool IsKeypadControl(int control) const;
+
+    // ---- Values ----
+    // Fills the values from the document (OnInitDialog).
+    void Fill();
+    // The range text shown right of a row's control: its table's, else its fixed range's.
+    std::string StaticCaption(int row) const;
+    // The run-time range captions: (control id, text).
+    std::vector<std::pair<int, std::string>> Captions();
+    // The text a filtered edit keeps after a change; the edit's value takes
+    // it. `message` gets the exchange's message when the text was refused so.
+    std::string Filter(int control, const std::string& newText, std::string* message = nullptr);
+    // A list changed its selection (already in the values).
+    void SelectionChanged(int control);
+
+    // ---- The group dialog's calls ----
+    // Integer edits within their exchange ranges; else focus, message, false.
+    bool Exchange();
+    // The checked rows within their ranges (reformatting them); else focus, 61649, false.
+    bool CheckValues();
+    // The rows into the document (OnOK).
+    void Commit();
+    // The text a row commits; nothing for a list without selection (its old text stays).
+    std::optional<std::string> CommitText(int row);
+
+    // ---- Single-row write ----
+    void OnRowButton(int row);
+    bool WriteParameter(int row, const std::string& text, int station);
+
+    // Reads the drive's 01-02; a failure is shown and stops the caller.
+    bool Refresh0102(int station);
+
+    // The range that applies to a row range now.
+    RangeChoice ActiveRange(const RowRange& range, bool rowWrite);
+    // The decimals a row shows under a range choice.
+    int ShownDecimals(const RowSpec& row, const RangeChoice* choice) const;
+
+    // Per row: the text last prepared for a single-row write, and whether a
+    // single-row write of the row succeeded while this page object lives.
+    std::array<std::string, 10> m_strSent;
+    std::array<int, 10> m_bRowSent{};
+
+private:
+    bool RunStep(RowStepKind step, RowCall& call);
+    bool RunRowStep(RowCall& call);
+    bool FormText(RowCall& call);
+    bool FormListText(RowCall& call);
+    bool FormDigitsText(RowCall& call);
+    bool FormEditText(RowCall& call);
+    bool FormCodeText(RowCall& call);
+    bool PassFirmware(const RowCall& call) const;
+    bool PassMode(const RowCall& call) const;
+    bool PassValueGates(const RowCall& call) const;
+    bool ReadPressState(RowCall& call);
+    void Succeed(RowCall& call);
+    bool CheckRow(int row);
+    void FillDigits(const RowSpec& row, const std::string& text);
+    bool ExchangeValid(const RowSpec& row, const std::string& text) const;
+    std::string ExchangeMessage(const RowSpec& row) const;
+
+    const PageTable& m_table;
+    const PageProfile& m_profile;
+    PageDocument& m_document;
+    PageDrive& m_drive;
+    PageView m_noView;
+    PageView* m_view = &m_noView;
+    PageValues m_values;
+    int m_nHighlightRow = -1;
+};
+
+// Reads the drive's model code and, when it differs from the project's, asks
+// whether to go on (within one class or across classes). False: stop.
+bool AskModelQuestion(PageDrive& drive, const PageProfile& profile, int station);
+
+// Texts of the profile's messages: the numbered text, filled with the arguments.
+std::string PageMessage(int message, std::initializer_list<std::string> arguments = {});

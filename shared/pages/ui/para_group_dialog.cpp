@@ -1,0 +1,73 @@
+#include "shared/pages/ui/para_group_dialog.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include "shared/pages/ui/para_page.h"
+#include "shared/ui/wx_text.h"
+
+ParaGroupDialogBase::ParaGroupDialogBase(wxWindow* parent, const GroupDialogIds& ids) : m_ids(ids) {
+    wxXmlResource::Get()->LoadDialog(this, parent, ids.resource);
+    m_tabs = dynamic_cast<wxNotebook*>(FindWindow(ids.tabs));
+    Bind(wxEVT_BUTTON, &ParaGroupDialogBase::OnOK, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &ParaGroupDialogBase::OnTransmit, this, ids.transmit);
+}
+
+ParaGroupDialogBase::~ParaGroupDialogBase() {
+    // The pages go before the engine whose pages they show.
+    DestroyChildren();
+}
+
+bool ParaGroupDialogBase::Build(std::unique_ptr<GroupCore> core, const PageFactory& factory, int startRow) {
+    m_core = std::move(core);
+    if (!m_tabs || !m_core->CanOpen()) return false;
+    const int start = m_core->Open(startRow);
+    const auto clicked = [this](const std::shared_ptr<ParaPageCore>& page, int control) {
+        Clicked(page, control);
+    };
+    for (int tab = 0; tab < m_core->TabCount(); ++tab) {
+        CParaPage* page = factory(m_tabs, m_core->SharedPage(tab));
+        page->SetClickSink(clicked);
+        m_tabs->AddPage(page, Wx(m_core->TabLabel(tab)), tab == start);
+        m_pages.push_back(page);
+    }
+    for (int index = 0; index < m_core->HiddenCount(); ++index) {
+        CParaPage* page = factory(m_tabs, m_core->SharedHiddenPage(index));
+        page->Hide();
+        m_hidden.push_back(page);
+    }
+    // The tab area holds the largest page whole.
+    wxSize largest;
+    for (CParaPage* page : m_pages) largest.IncTo(page->GetBestSize());
+    wxSize minimum = m_tabs->CalcSizeFromPage(largest);
+    minimum.IncTo(m_tabs->GetMinSize());
+    m_tabs->SetMinSize(minimum);
+    Layout();
+    Fit();
+    CentreOnParent();
+    return true;
+}
+
+void ParaGroupDialogBase::ShowTab(int tab) {
+    if (tab < 0 || tab >= PageCount()) return;
+    m_tabs->ChangeSelection(static_cast<size_t>(tab));
+}
+
+void ParaGroupDialogBase::OnOK(wxCommandEvent&) {
+    const int refused = m_core->Apply();
+    if (refused >= 0) {
+        ShowTab(refused);
+        return;
+    }
+    m_keypad.Clear();
+    EndModal(wxID_OK);
+}
+
+void ParaGroupDialogBase::OnTransmit(wxCommandEvent&) {
+    ShowTab(m_core->Transmit());
+}
+
+void ParaGroupDialogBase::Clicked(const std::shared_ptr<ParaPageCore>& page, int control) {
+    m_keypad.Clicked(page, control);
+}

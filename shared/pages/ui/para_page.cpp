@@ -1,0 +1,215 @@
+#include "shared/pages/ui/para_page.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include "shared/base/ui_services.h"
+#include "shared/pages/ui/color_label.h"
+#include "shared/pages/ui/validated_edit.h"
+#include "shared/ui/resource_bundle.h"
+#include "shared/ui/wx_text.h"
+
+namespace {
+
+// The picture of the row buttons: bitmap 152 of the bundle, its mask colour transparent.
+wxBitmap RowButtonPicture() {
+    static const std::vector<wxBitmap> pictures = LoadBitmapStrip("152.png", 20);
+    return pictures.empty() ? wxNullBitmap : pictures.front();
+}
+
+}  // namespace
+
+CParaPage::CParaPage(wxWindow* parent, std::shared_ptr<ParaPageCore> core)
+    : wxPanel(parent, core->Table().dialogId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
+              core->Table().name),
+      m_core(std::move(core)),
+      m_timer(this) {
+    m_core->SetView(this);
+    Build();
+    Bind(wxEVT_BUTTON, &CParaPage::OnRowButton, this, m_core->ButtonId(0),
+         m_core->ButtonId(m_core->RowCount() - 1));
+    Bind(wxEVT_CHAR_HOOK, &CParaPage::OnCharHook, this);
+    Bind(wxEVT_LEFT_DOWN, &CParaPage::OnClick, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowCaptions(); });
+    if (m_core->Table().refreshMs > 0) m_timer.Start(m_core->Table().refreshMs);
+    PushValues();
+    ShowCaptions();
+}
+
+CParaPage::~CParaPage() {
+    m_timer.Stop();
+    m_core->SetView(nullptr);
+}
+
+wxWindow* CParaPage::Control(int id) const {
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+CColorLabel* CParaPage::Label(int row) const {
+    return row >= 0 && row < static_cast<int>(m_labels.size()) ? m_labels[size_t(row)] : nullptr;
+}
+
+void CParaPage::Build() {
+    const wxSize gap = ConvertDialogToPixels(wxSize(6, 5));
+    auto* grid = new wxFlexGridSizer(5, gap.GetHeight(), gap.GetWidth());
+    for (int row = 0; row < m_core->RowCount(); ++row) AddRow(grid, row);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(grid, 0, wxALL, ConvertDialogToPixels(wxSize(6, 0)).GetWidth());
+    SetSizer(outer);
+}
+
+void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
+    const RowSpec& spec = m_core->Row(row);
+    const wxBitmap picture = RowButtonPicture();
+    wxWindow* button =
+        picture.IsOk()
+            ? static_cast<wxWindow*>(new wxBitmapButton(this, m_core->ButtonId(row), picture))
+            : new wxButton(this, m_core->ButtonId(row), ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    button->SetToolTip(Wx(m_core->Document().Code(m_core->Table().groupIndex, m_core->EntryOf(row))));
+    auto* label = new CColorLabel(this, m_core->LabelId(row), Wx(m_core->LabelOf(row)),
+                                  [this, row] { return m_core->IsRed(row) ? 1 : 0; });
+    m_labels.push_back(label);
+    grid->Add(button, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
+    if (spec.kind == ControlKind::Digits) {
+        auto* digits = new wxBoxSizer(wxHORIZONTAL);
+        for (int d = 0; d < spec.DigitCount(); ++d) {
+            const bool fixed = d < spec.fixedDigits;
+            static const char* const kZero[] = {"0"};
+            if (d < static_cast<int>(spec.digitCaptions.size()) && *spec.digitCaptions[size_t(d)] != '\0')
+                digits->Add(new wxStaticText(this, wxID_ANY, Wx(spec.digitCaptions[size_t(d)])), 0,
+                            wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+            wxChoice* list =
+                MakeChoice(this, spec.controls[size_t(d)], fixed ? std::span(kZero) : spec.items);
+            list->Enable(!fixed);
+            digits->Add(list, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+        }
+        grid->Add(digits, 0, wxALIGN_CENTER_VERTICAL);
+    } else {
+        grid->Add(MakeValue(row), 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
+    }
+    auto* caption = new wxStaticText(this, spec.captionId >= 0 ? spec.captionId : wxID_ANY,
+                                     Wx(m_core->StaticCaption(row)));
+    if (spec.captionId >= 0) m_captions[spec.captionId] = caption;
+    grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(this, wxID_ANY, Wx(spec.note ? spec.note : "")), 0, wxALIGN_CENTER_VERTICAL);
+}
+
+wxWindow* CParaPage::MakeValue(int row) {
+    const RowSpec& spec = m_core->Row(row);
+    if (spec.kind == ControlKind::Combo) return MakeChoice(this, spec.Control(), spec.items);
+    return MakeEdit(spec);
+}
+
+wxWindow* CParaPage::MakeEdit(const RowSpec& spec) {
+    const int id = spec.Control();
+    const wxSize size(ConvertDialogToPixels(wxSize(60, 0)).GetWidth(), -1);
+    wxTextCtrl* edit = nullptr;
+    if (spec.kind == ControlKind::CodeEdit) {
+        auto* code = new CPatternEdit(this, id, wxTE_PROCESS_ENTER);
+        code->SetMask("##-##");
+        edit = code;
+    } else {
+        edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    }
+    edit->SetInitialSize(size);
+    if (spec.textLimit > 0) edit->SetMaxLength(static_cast<unsigned long>(spec.textLimit));
+    edit->Enable(!spec.disabled);
+    edit->Bind(wxEVT_TEXT, &CParaPage::OnText, this);
+    if (m_core->IsKeypadControl(id)) edit->Bind(wxEVT_LEFT_DOWN, &CParaPage::OnClick, this);
+    m_controls[id] = edit;
+    return edit;
+}
+
+wxChoice* CParaPage::MakeChoice(wxWindow* parent, int id, std::span<const char* const> items) {
+    auto* list = new wxChoice(parent, id);
+    for (const char* item : items) list->Append(Wx(item));
+    list->Bind(wxEVT_CHOICE, &CParaPage::OnChoice, this);
+    m_controls[id] = list;
+    return list;
+}
+
+void CParaPage::PullValues() {
+    PageValues& values = m_core->Values();
+    for (const auto& [id, window] : m_controls) {
+        if (auto* list = dynamic_cast<wxChoice*>(window)) {
+            values.SetSelection(id, list->GetSelection());
+        } else if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
+            values.SetText(id, Std(edit->GetValue()));
+        }
+    }
+}
+
+void CParaPage::PushValues() {
+    const PageValues& values = m_core->Values();
+    for (const auto& [id, window] : m_controls) {
+        if (auto* list = dynamic_cast<wxChoice*>(window)) {
+            list->SetSelection(values.Selection(id) < 0 ? wxNOT_FOUND : values.Selection(id));
+        } else if (auto* pattern = dynamic_cast<CValidatedEdit*>(window)) {
+            pattern->SetText(Wx(values.Text(id)));
+        } else if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
+            edit->ChangeValue(Wx(values.Text(id)));
+        }
+    }
+}
+
+void CParaPage::FocusControl(int control) {
+    wxWindow* window = Control(control);
+    if (!window) return;
+    // A page on a tab that is not shown is shown first, so that the user sees what is refused.
+    auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent());
+    const int tab = book ? book->FindPage(this) : wxNOT_FOUND;
+    if (tab != wxNOT_FOUND && book->GetSelection() != tab) book->ChangeSelection(static_cast<size_t>(tab));
+    window->SetFocus();
+    // Selecting the whole text also scrolls its end into view; moving the caret would drop the selection.
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) edit->SelectAll();
+}
+
+void CParaPage::ShowCaptions() {
+    for (const auto& [id, text] : m_core->Captions()) {
+        const auto found = m_captions.find(id);
+        if (found != m_captions.end() && Std(found->second->GetLabel()) != text)
+            found->second->SetLabel(Wx(text));
+    }
+}
+
+void CParaPage::OnRowButton(wxCommandEvent& event) {
+    m_core->OnRowButton(event.GetId() - m_core->ButtonId(0));
+}
+
+void CParaPage::OnText(wxCommandEvent& event) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
+    if (!edit) return;
+    const std::string typed = Std(edit->GetValue());
+    std::string message;
+    const std::string kept = m_core->Filter(edit->GetId(), typed, &message);
+    if (kept != typed) {
+        edit->ChangeValue(Wx(kept));
+        edit->SetInsertionPointEnd();
+    }
+    if (!message.empty()) Ui().ShowMessage(message, MessageKind::Warning);
+}
+
+void CParaPage::OnChoice(wxCommandEvent& event) {
+    auto* list = dynamic_cast<wxChoice*>(event.GetEventObject());
+    if (!list) return;
+    m_core->Values().SetSelection(list->GetId(), list->GetSelection());
+    m_core->SelectionChanged(list->GetId());
+}
+
+void CParaPage::OnCharHook(wxKeyEvent& event) {
+    // Enter and Escape never reach the dialog's default and cancel buttons.
+    const int key = event.GetKeyCode();
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_ESCAPE) return;
+    event.Skip();
+}
+
+void CParaPage::OnClick(wxMouseEvent& event) {
+    event.Skip();
+    if (!m_clickSink) return;
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+    m_clickSink(m_core, window && window != this ? window->GetId() : 0);
+}

@@ -1,0 +1,72 @@
+// The time a user waits for the group parameter dialog of group 00: its five
+// pages built from their tables, filled from a project, laid out and shown,
+// then closed. Needs an X display (the test command runs one); without one
+// the benchmark says so and measures nothing.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "q730/document/q730_doc.h"
+#include "q730/link/drive_session.h"
+#include "q730/pages/ui/para_group_dlg.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/ui_services.h"
+#include "shared/link/transport_holder.h"
+#include "shared/ui/resource_bundle.h"
+
+using namespace q730;
+
+namespace {
+
+// wx with the program's bundle, once for the process.
+bool StartWx() {
+    static const bool started = [] {
+        if (!std::getenv("DISPLAY")) return false;
+        static int argc = 1;
+        static char name[] = "bench_para_group";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return false;
+        wxInitAllImageHandlers();
+        SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
+        std::string error;
+        return LoadResourceBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/", {}, &error);
+    }();
+    return started;
+}
+
+void OpenGroup00(benchmark::State& state) {
+    if (!StartWx()) {
+        state.SkipWithError("no X display or no resource bundle");
+        return;
+    }
+    HeadlessUiServices quiet;
+    InstallUiServices(&quiet);
+    CTransportHolder transport;
+    DriveState drive;
+    CQ730Doc document(drive.frame);
+    DriveSession session(transport, drive);
+    session.SetDocument(&document);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    const ParaGroupContext context{document, session, {}, {}, {}};
+    for (auto _ : state) {
+        auto dialog = std::make_unique<CParaGroupDlg>(frame, context, 0, 18);
+        if (!dialog->Built()) {
+            state.SkipWithError("the dialog did not build");
+            break;
+        }
+        dialog->Show();
+        dialog->Update();
+        benchmark::DoNotOptimize(dialog->PageCount());
+    }
+    frame->Destroy();
+    InstallUiServices(nullptr);
+}
+BENCHMARK(OpenGroup00)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The group parameter dialog in the real program, as a user meets it: opened
+// at a parameter of the list, values typed, row buttons and OK, Cancel and the
+// transmit button pressed, against a simulated drive on 127.0.0.1; and every
+// control that the pages of groups 00 to 04 list, by id, kind and state.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "../../shell/gui/gui_session.h"
+#include "drivesim/drive_sim.h"
+#include "q730/document/q730_doc.h"
+#include "q730/link/drive_session.h"
+#include "q730/pages/group_tables.h"
+#include "q730/pages/page_strings.h"
+#include "q730/pages/page_tables.h"
+#include "q730/pages/ui/para_group_dlg.h"
+#include "q730/shell/ui/main_frame.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/string_table.h"
+#include "shared/link/transport_holder.h"
+#include "shared/pages/ui/color_label.h"
+#include "shared/pages/ui/para_page.h"
+#include "shared/pages/ui/validated_edit.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+#include "support/drive_sim_loader.h"
+#include "support/frame_text.h"
+
+using namespace q730;
+
+namespace {
+
+// The dialog's own area of the screen as a PNG, taken by ImageMagick's import
+// from the X server (a wx screen context of GTK 3 can show stale pixels).
+bool SaveWindowShot(wxWindow* window, const std::string& path) {
+    window->Raise();
+    window->Refresh();
+    window->Update();
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+    const wxRect rect = window->GetScreenRect();
+    const std::string command = "import -window root -crop " + std::to_string(rect.GetWidth()) + "x" +
+                                std::to_string(rect.GetHeight()) + "+" + std::to_string(rect.GetX()) + "+" +
+                                std::to_string(rect.GetY()) + " '" + path + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+void Press(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+template <class Control>
+Control* Find(CParaPage* page, int id) {
+    auto* control = dynamic_cast<Control*>(page->FindWindow(id));
+    EXPECT_NE(control, nullptr) << page->GetName() << " " << id;
+    return control;
+}
+
+class PagesGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.Start());
+        document = std::make_unique<CQ730Doc>(state.frame);
+        session.SetDocument(document.get());
+        LoadDriveSim(sim, *document, DriveIdentity{}, 0);
+        transport.SetReplyTimeout(300);
+        transport.m_remoteAddress.sin_family = AF_INET;
+        transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
+        transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_NE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+        state.connected = true;
+        state.station = 1;
+        state.p0102 = 600;
+    }
+    void TearDown() override {
+        transport.Close();
+        sim.Stop();
+    }
+
+    ParaGroupContext Context() {
+        PageLinkHooks link;
+        link.selectStation = [this](int& station) {
+            ++stationQuestions;
+            station = 1;
+            return true;
+        };
+        return {*document, session, link, [this](int group) { changed.push_back(group); },
+                [this] { ++repaints; }};
+    }
+
+    // Runs `steps` in the modal loop of the group dialog once it shows, then
+    // ends the dialog with Cancel unless the steps ended it.
+    void WhileShown(std::function<void(CParaGroupDlg&)> steps) {
+        s.dialogs.Expect([steps](wxDialog* dialog) {
+            auto* group = dynamic_cast<CParaGroupDlg*>(dialog);
+            EXPECT_NE(group, nullptr) << "expected the group dialog";
+            if (!group) return static_cast<int>(wxID_CANCEL);
+            wxTheApp->CallAfter([group, steps] {
+                steps(*group);
+                if (group->IsModal()) group->EndModal(wxID_CANCEL);
+            });
+            return static_cast<int>(wxID_NONE);
+        });
+    }
+
+    std::string& SetValue(int group, int position) {
+        return document->Groups().at(size_t(group)).entries.at(size_t(position)).setValue;
+    }
+
+    std::vector<std::string> Frames() const {
+        std::vector<std::string> out;
+        for (const drivesim::LoggedRequest& request : sim.RequestLog())
+            out.push_back(FrameText(request.bytes));
+        return out;
+    }
+
+    GuiSession s;
+    drivesim::DriveSim sim;
+    CTransportHolder transport;
+    DriveState state;
+    std::unique_ptr<CQ730Doc> document;
+    DriveSession session{transport, state};
+    int stationQuestions = 0;
+    std::vector<int> changed;
+    int repaints = 0;
+};
+
+TEST_F(PagesGui, ADoubleClickOn0018OpensItsTabAndItsRowIsWritten) {
+    WhileShown([this](CParaGroupDlg& dialog) {
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
+        CParaPage* page = dialog.Page(1);
+        EXPECT_EQ(page->Label(8)->Flag(), 1);
+        EXPECT_EQ(page->Label(7)->Flag(), 0);
+        EXPECT_TRUE(dialog.TransmitButton()->IsEnabled());
+        EXPECT_FALSE(dialog.KeypadButton()->IsShown());
+        EXPECT_EQ(Std(dialog.GetTitle()), LoadString(kStrGroupDialogCaption));
+        EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group00-start-0018")));
+        Find<wxTextCtrl>(page, 1077)->SetValue("45.00");
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1153));
+        EXPECT_EQ(stationQuestions, 1);
+        ASSERT_FALSE(Frames().empty());
+        EXPECT_EQ(Frames().back(), "01 06 00 12 11 94 24 30");
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 18));
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0], LoadString(kStrWritten));
+    // Cancel after the row write: the project holds what the drive holds, unflagged,
+    // and asks to be saved.
+    EXPECT_EQ(SetValue(0, 18), "45.00");
+    EXPECT_FALSE(document->IsParamChanged(0, 18));
+    EXPECT_TRUE(document->IsModified());
+}
+
+TEST_F(PagesGui, OkWithABadValueShowsItsTabAndAGoodOneCommits) {
+    SetValue(0, 20) = "900.0";
+    WhileShown([this](CParaGroupDlg& dialog) {
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.FindWindow(wxID_OK));
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 2);
+        EXPECT_EQ(SetValue(0, 20), "900.0");
+        auto* edit = Find<wxTextCtrl>(dialog.Page(2), 1079);
+        EXPECT_EQ(edit->GetStringSelection(), edit->GetValue()) << "the bad value is selected";
+        edit->ChangeValue("");
+        edit->SetValue("9");
+        Press(dialog.FindWindow(wxID_OK));
+    });
+    EXPECT_TRUE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 0));
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrOutOfRange)});
+    EXPECT_EQ(SetValue(0, 20), "9.0");
+    EXPECT_TRUE(document->IsParamChanged(0, 20));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(changed, std::vector<int>{0});
+}
+
+TEST_F(PagesGui, TransmitWritesGroup03AndClearsWhatWentOut) {
+    document->SetParamChanged(3, 11);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+        EXPECT_TRUE(dialog.IsModal()) << "a transmit never closes the dialog";
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 3, 0));
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
+    EXPECT_FALSE(document->IsParamChanged(3, 11));
+    int groupWrites = 0;
+    for (const drivesim::LoggedRequest& request : sim.RequestLog())
+        groupWrites += request.bytes[1] == 0x10 ? 1 : 0;
+    EXPECT_GE(groupWrites, 2);
+    EXPECT_GE(repaints, 1);
+}
+
+TEST_F(PagesGui, EnterAndEscapeDoNothing) {
+    WhileShown([](CParaGroupDlg& dialog) {
+        auto* edit = Find<wxTextCtrl>(dialog.Page(0), 1071);
+        dialog.ShowTab(0);
+        auto* list = Find<wxChoice>(dialog.Page(0), 1002);
+        list->SetFocus();
+        wxYield();
+        for (int key : {WXK_RETURN, WXK_ESCAPE, WXK_NUMPAD_ENTER}) {
+            wxKeyEvent hook(wxEVT_CHAR_HOOK);
+            hook.m_keyCode = key;
+            hook.SetEventObject(list);
+            list->GetEventHandler()->ProcessEvent(hook);
+            wxYield();
+            EXPECT_TRUE(dialog.IsModal()) << key;
+        }
+        EXPECT_FALSE(edit->IsEnabled()) << "00-08 is shown only";
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 0));
+}
+
+TEST_F(PagesGui, ACodeFieldTakesItsShapeAsItIsTyped) {
+    WhileShown([](CParaGroupDlg& dialog) {
+        dialog.ShowTab(3);
+        auto* code = Find<CPatternEdit>(dialog.Page(3), 1077);
+        ASSERT_NE(code, nullptr);
+        code->ChangeValue("");
+        code->SetFocus();
+        const auto type = [code](const std::wstring& keys) {
+            for (wchar_t c : keys) {
+                wxKeyEvent key(wxEVT_CHAR);
+                key.m_uniChar = c;
+                key.m_keyCode = c;
+                key.SetEventObject(code);
+                code->GetEventHandler()->ProcessEvent(key);
+            }
+            return Std(code->GetValue());
+        };
+        EXPECT_EQ(type(L"240"), "24-0") << "the hyphen takes its place";
+        EXPECT_EQ(type(L"9"), "24-0") << "24-09 names no parameter: undone as it is typed";
+        EXPECT_EQ(type(L"8"), "24-08");
+        EXPECT_EQ(type(L"x7"), "24-08") << "nothing past the mask";
+        EXPECT_EQ(dialog.Page(3)->Core().Values().Text(1077), "24-08");
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 33));
+}
+
+TEST_F(PagesGui, NotConnectedTheTransmitButtonIsDisabledAndTheRowsSaySo) {
+    state.connected = false;
+    WhileShown([this](CParaGroupDlg& dialog) {
+        EXPECT_FALSE(dialog.TransmitButton()->IsEnabled());
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.Page(0)->FindWindow(1145));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.Page(0)->FindWindow(1153));  // 00-08 answers before the link test
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 4, 0));
+    EXPECT_EQ(s.dialogs.texts,
+              (std::vector<std::string>{LoadString(kStrNotConnected), LoadString(kStrNotConnected)}));
+}
+
+TEST_F(PagesGui, AGroupShorterThanItsPagesDoesNotOpen) {
+    document->Groups()[1].entries.resize(12);
+    s.dialogs.Expect(AnswerErrorDialog());
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 1, 0));
+    EXPECT_EQ(s.dialogs.texts,
+              std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"01", "12"})});
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 7, 0)) << "no pages of group 07 yet";
+}
+
+// Every control of every page of groups 00 to 04 by its id, kind and state,
+// inside the tab area; a picture of each page for a person to look at.
+void CheckPage(CParaGroupDlg& dialog, int tab) {
+    CParaPage* page = dialog.Page(tab);
+    const ParaPageCore& core = page->Core();
+    SCOPED_TRACE(core.Table().name);
+    EXPECT_EQ(Std(dialog.Tabs()->GetPageText(size_t(tab))), dialog.Core().TabLabel(tab));
+    const wxRect area(wxPoint(0, 0), page->GetClientSize());
+    for (int row = 0; row < core.RowCount(); ++row) {
+        const RowSpec& spec = core.Row(row);
+        std::vector<wxWindow*> windows = {page->FindWindow(core.ButtonId(row)),
+                                          page->FindWindow(core.LabelId(row))};
+        for (int d = 0; d < std::max(1, spec.DigitCount()); ++d) {
+            const int id = spec.controls[size_t(d)];
+            wxWindow* control = page->FindWindow(id);
+            ASSERT_NE(control, nullptr) << id;
+            const bool list = spec.kind == ControlKind::Combo || spec.kind == ControlKind::Digits;
+            EXPECT_EQ(dynamic_cast<wxChoice*>(control) != nullptr, list) << id;
+            EXPECT_EQ(dynamic_cast<wxTextCtrl*>(control) != nullptr, !list) << id;
+            EXPECT_EQ(control->IsEnabled(), !spec.disabled && d >= spec.fixedDigits) << id;
+            windows.push_back(control);
+        }
+        for (wxWindow* window : windows) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(area.Contains(window->GetRect())) << window->GetId();
+        }
+        auto* label = dynamic_cast<CColorLabel*>(windows[1]);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(Std(label->GetLabel()), core.LabelOf(row));
+        EXPECT_GE(label->GetSize().GetWidth(), label->GetBestSize().GetWidth());
+    }
+    EXPECT_EQ(page->FindWindow(core.ButtonId(core.RowCount())), nullptr);
+}
+
+TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
+    document->Groups()[3].entries[8].setValue = "0011";
+    for (int group = 0; group <= 4; ++group) {
+        WhileShown([](CParaGroupDlg& dialog) {
+            EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
+            EXPECT_LE(dialog.GetSize().GetHeight(), 1000);
+            for (int tab = 0; tab < dialog.PageCount(); ++tab) {
+                dialog.ShowTab(tab);
+                CheckPage(dialog, tab);
+                const std::string name = "page-" + std::string(dialog.Page(tab)->Core().Table().name);
+                EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath(name)));
+            }
+        });
+        EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
+    }
+}
+
+}  // namespace

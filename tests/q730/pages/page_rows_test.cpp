@@ -1,0 +1,353 @@
+// Single-row writes of the Q730 pages against the simulated drive: (page,
+// row, value, drive) -> the frame the drive received, or a message and
+// nothing written; the order of the drive reads; what a write leaves in the
+// project.
+#include <functional>
+
+#include "pages_test_support.h"
+#include "shared/base/string_table.h"
+#include "shared/link/modbus_frames.h"
+#include "support/frame_text.h"
+
+namespace {
+
+using Arrange = std::function<void(ParaPageCore&, LinkedDrive&)>;
+
+Arrange Type(int control, const char* text) {
+    return [=](ParaPageCore& page, LinkedDrive&) { page.Values().SetText(control, text); };
+}
+Arrange Choose(int control, int item) {
+    return [=](ParaPageCore& page, LinkedDrive&) { page.Values().SetSelection(control, item); };
+}
+Arrange Register(uint16_t address, uint16_t value) {
+    return [=](ParaPageCore&, LinkedDrive& drive) { drive.sim.SetRegister(address, value); };
+}
+Arrange Both(Arrange first, Arrange second) {
+    return [=](ParaPageCore& page, LinkedDrive& drive) {
+        first(page, drive);
+        second(page, drive);
+    };
+}
+Arrange Nothing() {
+    return [](ParaPageCore&, LinkedDrive&) {};
+}
+
+// The function 0x06 frame of station 1 as the request log shows it.
+std::string Frame(uint16_t reg, uint16_t value) {
+    std::vector<uint8_t> bytes(8);
+    BuildWriteRegisterFrame(1, reg, value, bytes.data());
+    return FrameText(bytes);
+}
+
+// A message by its number and arguments, made when the test runs (the texts load then).
+struct Message {
+    int id = kStrWritten;
+    std::vector<std::string> arguments;
+    std::string literal;
+    std::string Shown() const {
+        if (!literal.empty()) return literal;
+        std::string text = LoadString(id);
+        for (const std::string& argument : arguments) {
+            const size_t at = text.find("%s");
+            if (at != std::string::npos) text.replace(at, 2, argument);
+        }
+        return text;
+    }
+};
+Message Msg(int id, std::vector<std::string> arguments = {}) {
+    return {id, std::move(arguments), {}};
+}
+
+struct RowCase {
+    std::string name;
+    DriveSetup setup;
+    const PageTable* page;
+    int row;
+    Arrange arrange;
+    std::string frame;  // the frame written; empty: nothing is written
+    Message message;    // the first message
+};
+
+class RowWrites : public PagesFixture, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(RowWrites, SendTheFrameOrRefuseWithItsMessage) {
+    const RowCase& c = GetParam();
+    Link(c.setup);
+    ParaPageCore& page = Page(*c.page);
+    c.arrange(page, *drive);
+    Press(page, c.row);
+    const std::vector<std::string> expected =
+        c.frame.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.frame};
+    EXPECT_EQ(Writes(), expected);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().front(), c.message.Shown());
+    EXPECT_EQ(page.m_bRowSent[size_t(c.row)], c.frame.empty() ? 0 : 1);
+}
+
+DriveSetup Fw(float firmware, int controlMode = 0, int variant = 0) {
+    DriveSetup setup;
+    setup.firmware = firmware;
+    setup.controlMode = controlMode;
+    setup.variant = variant;
+    return setup;
+}
+DriveSetup Model(uint16_t code, int controlMode = 0) {
+    DriveSetup setup;
+    setup.modelCode = code;
+    setup.controlMode = controlMode;
+    return setup;
+}
+
+const RowCase kRowCases[] = {
+    // Signed, frequency and code rows.
+    {"signed_0333", {}, &kPara03Page3, 2, Type(1073, "-12.5"), "01 06 03 21 FF 83 D9 D5", {}},
+    {"frequency_0018_at_600", {}, &kPara00Page2, 8, Type(1077, "50.00"), "01 06 00 12 13 88 24 99", {}},
+    {"frequency_0018_at_4000",
+     {},
+     &kPara00Page2,
+     8,
+     Both(Type(1077, "50.00"), Register(0x0102, 4000)),
+     Frame(0x0012, 500),
+     {}},
+    {"code_0048", {}, &kPara00Page5, 0, Type(1077, "13-06"), "01 06 00 30 0D 06 0D 57", {}},
+    {"code_0041", {}, &kPara00Page4, 3, Type(1077, "12-01"), Frame(0x0029, 0x0C01), {}},
+    {"code_0041_none", {}, &kPara00Page4, 3, Type(1077, "00-00"), "", Msg(kStrOutOfRange)},
+    {"keypad_value_0034", {}, &kPara00Page4, 0, Nothing(), "", Msg(kStrRetained)},
+    {"shown_only_0008", {}, &kPara00Page1, 8, Nothing(), "", Msg(kStrNotWrittenHere)},
+    // 01-00 and the V/F rows by control mode, firmware and voltage class.
+    {"curve_0100_reserved",
+     {},
+     &kPara01Page1,
+     0,
+     Type(1071, "1A"),
+     "",
+     {0, {}, "The value 1A is reserved in the parameter 01-00, can't be writed!"}},
+    {"curve_0100_ff", {}, &kPara01Page1, 0, Type(1071, "FF"), Frame(0x0100, 255), {}},
+    {"curve_0100_slv", Fw(1.44f, 2), &kPara01Page1, 0, Type(1071, "0"), "", Msg(kStrNotInSlv)},
+    {"maximum_0102_at_120", Fw(1.20f), &kPara01Page1, 1, Type(1072, "30.0"), "",
+     Msg(kStrRangeOfVersion, {"01-02", "40.0~400.0"})},
+    {"maximum_0102_at_135", Fw(1.35f), &kPara01Page1, 1, Type(1072, "30.0"), Frame(0x0102, 300), {}},
+    {"voltage_0105_low_class", Model(5), &kPara01Page1, 4, Type(1075, "300.0"), "", Msg(kStrOutOfRange)},
+    {"voltage_0105_high_class", Model(40), &kPara01Page1, 4, Type(1075, "300.0"), Frame(0x0105, 3000), {}},
+    {"voltage_0105_no_class", Model(20), &kPara01Page1, 4, Type(1075, "100.0"), "",
+     Msg(kStrNoVoltageClass, {"01-05", "20"})},
+    {"voltage_0105_reserved_mode", Model(5, 1), &kPara01Page1, 4, Type(1075, "100.0"), "",
+     Msg(kStrReservedMode, {"01-05", "1"})},
+    {"base_0112_at_145", Fw(1.45f), &kPara01Page2, 1, Type(1071, "8.0"), "",
+     Msg(kStrRangeOfVersion, {"01-12", "10.0~400.0"})},
+    {"base_0112_user_curve",
+     Fw(1.5f),
+     &kPara01Page2,
+     1,
+     Both(Type(1071, "8.0"), Register(0x0100, 0x0F)),
+     Frame(0x010C, 80),
+     {}},
+    {"base_0112_no_user_curve", Fw(1.5f), &kPara01Page2, 1, Both(Type(1071, "8.0"), Register(0x0100, 0)), "",
+     Msg(kStrOnlyUserCurve)},
+    // 02-07, 02-09 and 02-10 by firmware window and model variant.
+    {"poles_0207", {}, &kPara02Page1, 6, Choose(1002, 3), Frame(0x0207, 8), {}},
+    {"excitation_0209_in_window",
+     Fw(1.14f, 2),
+     &kPara02Page1,
+     7,
+     Type(1077, "25.5"),
+     Frame(0x0209, 2550),
+     {}},
+    {"excitation_0209_outside", Fw(1.20f, 2), &kPara02Page1, 7, Type(1077, "25.5"), Frame(0x0209, 255), {}},
+    {"excitation_0209_too_high", Fw(1.20f, 2), &kPara02Page1, 7, Type(1077, "80.0"), "",
+     Msg(kStrRangeOfVersion, {"02-09", "15.0~70.0"})},
+    {"excitation_0209_variant_1",
+     Fw(0.80f, 2, 1),
+     &kPara02Page1,
+     7,
+     Type(1077, "80.0"),
+     Frame(0x0209, 800),
+     {}},
+    {"excitation_0209_vf", Fw(1.20f, 0), &kPara02Page1, 7, Type(1077, "25.5"), "", Msg(kStrNotInVf)},
+    {"saturation_0210_at_140", Fw(1.40f, 2), &kPara02Page1, 8, Type(1078, "0"), Frame(0x020A, 0), {}},
+    {"saturation_0210_at_1404", Fw(1.404f, 2), &kPara02Page1, 8, Type(1078, "0"), "",
+     Msg(kStrRangeOfVersion, {"02-10", "1~100"})},
+    // 03-17 and 03-18 by firmware.
+    {"level_0317_at_142", Fw(1.42f), &kPara03Page2, 5, Type(1075, "20.00"), Frame(0x0311, 2000), {}},
+    {"level_0317_too_high_at_142", Fw(1.42f), &kPara03Page2, 5, Type(1075, "20.01"), "",
+     Msg(kStrRangeOfVersion, {"03-17", "0.00~20.00"})},
+    {"level_0317_at_1495", Fw(1.495f), &kPara03Page2, 5, Type(1075, "12.34"), Frame(0x0311, 0), {}},
+    {"level_0318_at_145", Fw(1.45f), &kPara03Page2, 6, Type(1076, "12.34"), Frame(0x0312, 0), {}},
+    {"level_0317_at_16", Fw(1.6f), &kPara03Page2, 5, Type(1075, "50.00"), Frame(0x0311, 5000), {}},
+    {"level_0317_variant_1", Fw(0.9f, 0, 1), &kPara03Page2, 5, Type(1075, "5.00"), "", Msg(kStrRetained)},
+    // Lists, digits and their gates.
+    {"inputs_0309",
+     {},
+     &kPara03Page1,
+     7,
+     Both(Both(Choose(1003, 1), Choose(1004, 0)), Both(Choose(1005, 1), Choose(1006, 0))),
+     Frame(0x0309, 10),
+     {}},
+    {"relay_0312_at_130", Fw(1.30f), &kPara03Page2, 0, Choose(1002, 37), "",
+     Msg(kStrValueRetained, {"03-12", "37"})},
+    {"relay_0312_at_132", Fw(1.32f), &kPara03Page2, 0, Choose(1002, 37), Frame(0x030C, 37), {}},
+    {"source_0005_same_as_drive",
+     {},
+     &kPara00Page1,
+     5,
+     Both(Choose(1006, 1), Register(0x0006, 1)),
+     "",
+     Msg(kStrNotTheSame, {"00-05", "00-06"})},
+    {"source_0003_at_115", Fw(1.15f), &kPara00Page1, 3, Nothing(), "", Msg(kStrRetained)},
+    {"source_0003_at_116", Fw(1.16f), &kPara00Page1, 3, Nothing(), Frame(0x0003, 0), {}},
+    {"below_minimum_0010_variant_1", Fw(0.9f, 0, 1), &kPara00Page2, 0, Nothing(), "", Msg(kStrRetained)},
+    {"list_without_selection", {}, &kPara04Page1, 0, Choose(1002, -1), "", Msg(kStrNoSelection, {"04-00"})},
+    {"bias_0403", {}, &kPara04Page1, 3, Type(1073, "-100.0"), Frame(0x0403, 0xFC18), {}},
+    // While the drive runs.
+    {"gain_0402_running",
+     {},
+     &kPara04Page1,
+     2,
+     Both(Type(1072, "12.3"), Register(0x2520, 1)),
+     Frame(0x0402, 123),
+     {}},
+    {"filter_0401_running",
+     {},
+     &kPara04Page1,
+     1,
+     Both(Type(1071, "1.00"), Register(0x2520, 1)),
+     "",
+     Msg(kStrDriveRunning)},
+    {"bias_0413_running",
+     {},
+     &kPara04Page2,
+     0,
+     Both(Type(1071, "-12.3"), Register(0x2520, 1)),
+     Frame(0x040D, 0xFF85),
+     {}},
+    {"filter_0420_at_130", Fw(1.30f), &kPara04Page2, 5, Type(1074, "0.25"), "", Msg(kStrRetained)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Q730Pages, RowWrites, ::testing::ValuesIn(kRowCases), CaseName());
+
+class RowSteps : public PagesFixture {};
+
+TEST_F(RowSteps, TheModelQuestionComesBeforeTheTestOf0001) {
+    Link();
+    ParaPageCore& page = Page(kPara00Page1);
+    Press(page, 1);
+    const std::vector<std::string> whole = {"R 0D07 1", "R 2520 1", "R 0D01 1", "R 252F 1", "R 0102 1",
+                                            "R 0D00 1", "R 0002 1", "R 0B00 1", "R 0102 1", "S 0001"};
+    EXPECT_EQ(drive->Requests(), whole);
+    // Another model: the question first; No ends the write before 00-02 is read.
+    drive->sim.SetRegister(0x0D00, 7);
+    Press(page, 1);
+    EXPECT_EQ(drive->ui.questions.size(), 1u);
+    EXPECT_EQ(drive->ui.questions.back(), Text(kStrModelDiffers));
+    EXPECT_EQ(drive->Requests().back(), "R 0D00 1");
+    // The same model again, with 00-02 not 0: refused after the question.
+    drive->sim.SetRegister(0x0D00, 1);
+    drive->sim.SetRegister(0x0002, 1);
+    Press(page, 1);
+    EXPECT_EQ(drive->Requests().back(), "R 0B00 1");
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrCondition0001)});
+}
+
+TEST_F(RowSteps, EarlyAndLateRefusalsWhileTheDriveRuns) {
+    Link();
+    drive->sim.SetRegister(0x2520, 1);
+    ParaPageCore& early = Page(kPara00Page2);
+    Press(early, 2);  // 00-12: refused before the firmware is read
+    EXPECT_EQ(drive->Requests(), (std::vector<std::string>{"R 0D07 1", "R 2520 1"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrDriveRunning)});
+    ParaPageCore& late = Page(kPara01Page1);
+    Press(late, 1);  // 01-02: refused after its own checks, before the model question
+    EXPECT_EQ(drive->Requests(), (std::vector<std::string>{"R 0D07 1", "R 0000 1", "R 0100 1", "R 2520 1",
+                                                           "R 0D01 1", "R 252F 1"}));
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrDriveRunning)});
+    late.Values().SetText(1072, "1.0");
+    Press(late, 1);  // a value out of range is refused first
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrRangeOfVersion, {"01-02", "10.0~400.0"})});
+}
+
+TEST_F(RowSteps, ExactFirmwareThresholds) {
+    struct Case {
+        float firmware;
+        int variant;
+        const PageTable* page;
+        int row;
+        bool written;
+    };
+    const Case cases[] = {
+        {1.421f, 0, &kPara00Page2, 0, true}, {1.42f, 0, &kPara00Page2, 0, false},
+        {1.404f, 0, &kPara00Page2, 1, true}, {1.40f, 0, &kPara00Page2, 1, false},
+        {0.822f, 1, &kPara00Page2, 1, true}, {0.821f, 1, &kPara00Page2, 1, false},
+        {1.12f, 0, &kPara00Page1, 4, false}, {1.13f, 0, &kPara00Page1, 4, true},
+        {1.12f, 0, &kPara00Page3, 9, false}, {1.13f, 0, &kPara00Page3, 9, true},
+        {1.42f, 0, &kPara03Page4, 1, false}, {1.43f, 0, &kPara03Page4, 1, true},
+        {1.50f, 0, &kPara03Page4, 7, false}, {1.51f, 0, &kPara03Page4, 7, true},
+        {1.13f, 0, &kPara02Page2, 7, false}, {1.14f, 0, &kPara02Page2, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.page->name << " row " << c.row << " at " << c.firmware);
+        DriveSetup setup = Fw(c.firmware, 2, c.variant);
+        Link(setup);
+        ParaPageCore& page = Page(*c.page);
+        Press(page, c.row);
+        EXPECT_EQ(Writes().size(), c.written ? 1u : 0u);
+        if (!c.written) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrRetained)});
+        }
+    }
+}
+
+TEST_F(RowSteps, ASuccessfulWriteStoresTheWrittenTextAndClearsTheFlag) {
+    Link();
+    ParaPageCore& page = Page(kPara00Page4);
+    drive->document->SetParamChanged(0, 33);
+    page.Values().SetText(1077, "12-01");
+    Press(page, 3);
+    EXPECT_EQ(drive->Group(0).entries[33].setValue, "12-01");
+    EXPECT_FALSE(drive->document->IsParamChanged(0, 33));
+    EXPECT_TRUE(drive->document->IsModified());
+    EXPECT_EQ(changedGroups, std::vector<int>{0});
+    // A commit without further edits leaves the flag cleared; a new edit sets it.
+    page.Commit();
+    EXPECT_FALSE(drive->document->IsParamChanged(0, 33));
+    page.Values().SetText(1077, "12-02");
+    page.Commit();
+    EXPECT_TRUE(drive->document->IsParamChanged(0, 33));
+}
+
+TEST_F(RowSteps, DriveFaultsDuringAWriteShowOneMessageAndChangeNothing) {
+    Link();
+    ParaPageCore& page = Page(kPara00Page2);
+    page.Values().SetText(1078, "12.3");
+    drive->document->SetParamChanged(0, 19);
+    const std::string before = drive->Group(0).entries[19].setValue;
+    struct Case {
+        drivesim::Fault fault;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{.kind = drivesim::FaultKind::Silence, .skip = 5}, Text(kStrTimeout)},
+        {{.kind = drivesim::FaultKind::BadCrc, .skip = 5}, Text(kStrCrcError)},
+        {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 4, .skip = 5},
+         "Station Num 1 \nDATA Over Range"},
+    };
+    for (const Case& c : cases) {
+        drive->sim.InjectFault(c.fault);
+        Press(page, 9);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(drive->Group(0).entries[19].setValue, before);
+        EXPECT_TRUE(drive->document->IsParamChanged(0, 19));
+        EXPECT_EQ(page.m_bRowSent[9], 0);
+    }
+}
+
+TEST_F(RowSteps, AFailedRefreshOf0102IsShown) {
+    Link();
+    ParaPageCore& page = Page(kPara00Page2);
+    page.Values().SetText(1077, "50.00");
+    drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 4});
+    Press(page, 8);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrTimeout)});
+}
+
+}  // namespace
