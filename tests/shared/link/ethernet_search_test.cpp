@@ -36,10 +36,14 @@ public:
         m_thread = std::thread([this] { Serve(); });
     }
     ~FakeModules() {
-        m_thread.join();
+        Wait();
         close(m_fd);
     }
     uint16_t Port() const { return m_port; }
+    // Waits until the responder has answered (or given up); `received` may be read then.
+    void Wait() {
+        if (m_thread.joinable()) m_thread.join();
+    }
     std::vector<uint8_t> received;
 
 private:
@@ -86,6 +90,7 @@ TEST(EthernetSearch, ListsModulesInReplyOrderAndIgnoresOtherDatagrams) {
     std::vector<EthernetDevice> devices(3);
     holder.ListEthernetDevices(devices);
 
+    modules.Wait();
     EXPECT_EQ(modules.received, (std::vector<uint8_t>{0x00, 0x00, 0x00, 0xF6}));
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_EQ(devices[0].mac, "00-20-4a-14-01-18");
@@ -140,6 +145,7 @@ TEST_P(AssignIpTest, ModuleMustConfirm) {
     if (c.expected) {
         const std::vector<uint8_t> sent = {0,    0,    0,    0xF8, 0x00, 0x20, 0x4A,
                                            0x14, 0x01, 0x18, 192,  168,  1,    20};
+        module.Wait();
         EXPECT_EQ(module.received, sent);
     }
 }
