@@ -114,6 +114,13 @@ int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<c
     return Send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
 }
 
+int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, uint8_t reply[8]) {
+    uint8_t request[8];
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
+    std::fill(reply, reply + 8, uint8_t{0});
+    return Send(request, sizeof request, reply, 8);
+}
+
 // ---- Register helpers ----
 
 void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
@@ -124,6 +131,8 @@ void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
 void DriveSession::CloseAfterFailure() {
     Ui().ShowMessage(LoadString(kStrReadFailed), MessageKind::Error);
     m_transport->Close();
+    // The next upload cannot tell whether the drive still holds this project's program.
+    m_state->ladderReload = true;
 }
 
 bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style) {

@@ -43,6 +43,11 @@ struct DriveState {
     int value1034 = 0;
     int value2320 = 0;
 
+    // Set at start and whenever the link closed or the ladder monitor failed;
+    // cleared by a successful ladder download. While it is set, an upload also
+    // empties the program's notes and comments, which the drive does not hold.
+    bool ladderReload = true;
+
     // Why the last drive exchange or check failed; callers show it.
     std::string lastError;
 };
