@@ -26,16 +26,16 @@ inline constexpr int kStrStopPlcForDownload = 61618;
 inline constexpr int kStrPasswordRefused = 61480;
 inline constexpr int kStrPasswordRange = 61625;
 // "line block %d": what a download request writes.
-inline constexpr int kStrLineBlock = 62350;
+inline constexpr int kStrLineBlock = 62380;
 // An element or record that the drive image cannot carry; nothing was written.
-inline constexpr int kStrCannotSend = 62351;
+inline constexpr int kStrCannotSend = 62381;
 // The PLC was stopped for the download and stays stopped.
-inline constexpr int kStrPlcLeftStopped = 62352;
+inline constexpr int kStrPlcLeftStopped = 62382;
 // The drive's program holds a code this program does not know; the project is unchanged.
-inline constexpr int kStrCannotReadProgram = 62353;
+inline constexpr int kStrCannotReadProgram = 62383;
 // "line %s: %s": an element of a display line.
-inline constexpr int kStrElementOfLine = 62354;
+inline constexpr int kStrElementOfLine = 62384;
 // What the timer mask word write is called in a message.
-inline constexpr int kStrTimerMask = 62355;
+inline constexpr int kStrTimerMask = 62385;
 
 }  // namespace q730

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/help_topics.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/about_dlg.h"

@@ -34,6 +34,7 @@ class CPlcView;
 class CProjectChildFrame;
 class CQ730WxDoc;
 class HelpCommands;
+class LadderCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -115,6 +116,10 @@ public:
     // Stops auto-refresh when it runs.
     void StopPolling();
 
+    // The ladder program's commands: its clipboard, element editor and the
+    // ladder steps of Write and Read.
+    LadderCommands& Ladder() { return *m_ladderCommands; }
+
 private:
     // Set-up (main_frame_bars.cpp).
     bool CreateMenus();
@@ -168,6 +173,7 @@ private:
     std::unique_ptr<ProjectCommands> m_projectCommands;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<HelpCommands> m_helpCommands;
+    std::unique_ptr<LadderCommands> m_ladderCommands;
 };
 
 }  // namespace q730

@@ -1,5 +1,6 @@
 #include "q730/shell/ui/shell_bundle.h"
 
+#include "q730/ladder/ui/ladder_bundle.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/model_select_dlg.h"
@@ -19,6 +20,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
                        {CModelSelectDlg::kModelControl, CModelSelectDlg::kKindControl,
                         CModelSelectDlg::kDescriptionControl, "wxID_OK", "wxID_CANCEL"}});
     dialogs.push_back({CAboutDlg::kResource, {CAboutDlg::kLinkControl, "wxID_OK"}});
+    for (BundleDialog& dialog : LadderBundleDialogs()) dialogs.push_back(std::move(dialog));
     return dialogs;
 }
 
