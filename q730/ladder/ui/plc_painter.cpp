@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "q730/ladder/elem_note.h"
 #include "q730/ladder/element_usage.h"
@@ -61,21 +63,25 @@ void Fill(wxGraphicsContext& gc, const wxColour& colour, double x1, double y1, d
     gc.DrawRectangle(x1, y1, x2 - x1, y2 - y1);
 }
 
-// Fonts and colours for the texts of one paint: one graphics font per use.
+// The texts of one font: a graphics font is made once per colour, as making
+// one costs more than drawing a short text.
 struct Texts {
     Texts(wxGraphicsContext& context, const wxFont& textFont) : gc(context), font(textFont) {}
     void Draw(const wxString& text, double x, double y, const wxColour& colour) {
-        if (colour != current || !set) {
-            gc.SetFont(font, colour);
+        if (colour != current || fonts.empty()) {
+            auto found =
+                std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.first == colour; });
+            if (found == fonts.end())
+                found = fonts.insert(fonts.end(), {colour, gc.CreateFont(font, colour)});
+            gc.SetFont(found->second);
             current = colour;
-            set = true;
         }
         gc.DrawText(text, x, y);
     }
     wxGraphicsContext& gc;
     const wxFont& font;
     wxColour current;
-    bool set = false;
+    std::vector<std::pair<wxColour, wxGraphicsFont>> fonts;
 };
 
 wxFont PixelFont(int width, int height, const char* face) {
