@@ -5,6 +5,7 @@
 
 #include "q730/ladder/elem_note.h"
 #include "q730/ladder/ladder_program.h"
+#include "q730/ladder/operand_text.h"
 #include "shared/base/hex_digits.h"
 
 namespace q730 {
@@ -45,12 +46,6 @@ char ByteAt(const LadderProgram& program, int position) {
 
 void Mark(std::string& text, int index) {
     if (index >= 0 && static_cast<size_t>(index) < text.size()) text[static_cast<size_t>(index)] = '*';
-}
-
-std::string HexName(const char* prefix, int number) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%s%.2X", prefix, static_cast<unsigned>(number));
-    return text;
 }
 
 }  // namespace
@@ -138,16 +133,15 @@ std::string ElementNameOfSlot(const LadderProgram& program, int position) {
     const char low = ByteAt(program, letterAt + 2);
     if (coil && ByteAt(program, position) == 'A' && letter == 'S') {
         const int n = ElementNumber(letter, high, low, kBlockLimitAsMd);
-        return n > 0 ? HexName("AS", n) : std::string();
+        return n > 0 ? HexNamed("AS", n) : std::string();
     }
     if (coil && ByteAt(program, position) == 'M' && letter == 'D') {
         const int n = ElementNumber(letter, high, low, kBlockLimitAsMd);
-        return n > 0 ? HexName("MD", n) : std::string();
+        return n > 0 ? HexNamed("MD", n) : std::string();
     }
     if (RowOfLetter(letter) < 0) return {};
     const int n = ElementNumber(letter, high, low);
-    const char prefix[] = {Upper(letter), '\0'};
-    return n > 0 ? HexName(prefix, n) : std::string();
+    return n > 0 ? HexNamed(std::string(1, Upper(letter)), n) : std::string();
 }
 
 std::string NoteTextOfSlot(const LadderProgram& program, const CElemNote& notes, int position) {

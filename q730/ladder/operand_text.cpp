@@ -8,38 +8,24 @@ namespace q730 {
 
 namespace {
 
-// The number with at least `digits` digits, a '-' before a negative one ("%.5d").
-std::string Digits(int value, int digits) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%.*d", digits, value);
-    return text;
-}
-
-// The prefix and the number as two upper-case hex digits ("T%.2X").
-std::string Named(const char* prefix, int number) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%s%.2X", prefix, static_cast<unsigned>(number));
-    return text;
-}
-
 std::string ConstantText(uint8_t x, uint8_t y, uint8_t z, int width, int sign) {
-    if (width == 4) return Digits(sign * (BcdToInt(y) + 100 * BcdToInt(x)), 4);
+    if (width == 4) return ZeroPadded(sign * (BcdToInt(y) + 100 * BcdToInt(x)), 4);
     const int value = BcdToInt(z) + 100 * BcdToInt(y) + 10000 * BcdToInt(x);
-    return Digits(sign * value, width == 6 ? 6 : 5);
+    return ZeroPadded(sign * value, width == 6 ? 6 : 5);
 }
 
 std::string ReferenceText(uint8_t x, uint8_t y, uint8_t z) {
-    if (x == 0xA0 && y == 1) return Named("AS", z);
-    if (x == 0xA0 && y == 2) return Named("MD", z);
+    if (x == 0xA0 && y == 1) return HexNamed("AS", z);
+    if (x == 0xA0 && y == 2) return HexNamed("MD", z);
     const int n = x & 0x0F;
     if (n == 0) return {};
     switch (x & 0xF0) {
         case 0xB0:
-            return Named("T", n);
+            return HexNamed("T", n);
         case 0xC0:
-            return Named("C", n);
+            return HexNamed("C", n);
         case 0xD0:
-            return Named("V", n);
+            return HexNamed("V", n);
         default:
             return {};
     }
@@ -53,15 +39,15 @@ std::string AsMdText(uint8_t x, uint8_t y, uint8_t z, int width) {
         case 1:
             return ConstantText(x & 0x0F, y, z, width, -1);
         case 2:
-            return Named(" T", y);
+            return HexNamed(" T", y);
         case 3:
-            return Named(" C", y);
+            return HexNamed(" C", y);
         case 4:
-            return Named(" V", y);
+            return HexNamed(" V", y);
         case 5:
-            return Named("AS", y);
+            return HexNamed("AS", y);
         default:
-            return Named("MD", y);
+            return HexNamed("MD", y);
     }
 }
 
@@ -79,6 +65,18 @@ std::string Fill(std::string text, int width) {
 }
 
 }  // namespace
+
+std::string ZeroPadded(int value, int digits) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%.*d", digits, value);
+    return text;
+}
+
+std::string HexNamed(std::string_view prefix, int number) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%.2X", static_cast<unsigned>(number) & 0xFFFu);
+    return std::string(prefix) + text;
+}
 
 std::string FormatOperandText(uint8_t x, uint8_t y, uint8_t z, int width, int family) {
     std::string text;

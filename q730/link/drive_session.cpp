@@ -25,15 +25,15 @@ constexpr uint8_t kFnWriteMany = 0x10;
 constexpr size_t kMaxReadCount = 125;
 constexpr size_t kMaxWriteCount = 123;
 
-int TransportString(int kind) {
-    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
-}
-
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace
+
+int TransportErrorString(int kind) {
+    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
+}
 
 DriveSession::DriveSession(CSerial& transport, DriveState& state)
     : m_transport(&transport), m_state(&state) {}
@@ -67,7 +67,7 @@ void DriveSession::NoteRead(int group, int position) {
 
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
-    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportString(kind));
+    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportErrorString(kind));
     return false;
 }
 
@@ -124,7 +124,7 @@ int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, ui
 // ---- Register helpers ----
 
 void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
-    const int id = kind == ErrTypeReply ? wrongReplyString : TransportString(kind);
+    const int id = kind == ErrTypeReply ? wrongReplyString : TransportErrorString(kind);
     Ui().ShowMessage(LoadString(id), MessageKind::Error);
 }
 
@@ -268,7 +268,7 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     const int kind = Send(request, sizeof request, reply, sizeof reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
     if (kind != ErrTypeReply) {
-        Ui().ShowMessage(LoadString(TransportString(kind)), MessageKind::Error);
+        Ui().ShowMessage(LoadString(TransportErrorString(kind)), MessageKind::Error);
     } else {
         ShowStationException(reply[2], station);
     }

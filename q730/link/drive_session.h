@@ -27,6 +27,10 @@ struct EntryRef {
     bool operator==(const EntryRef&) const = default;
 };
 
+// The text (string number) of a transport failure: CRC error, time-out or
+// communication error.
+int TransportErrorString(int kind);
+
 class DriveSession {
 public:
     DriveSession(CSerial& transport, DriveState& state);

@@ -8,6 +8,7 @@
 
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_program.h"
+#include "q730/ladder/operand_text.h"
 #include "q730/link/ladder_link_strings.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/hex_digits.h"
@@ -19,28 +20,11 @@ namespace {
 
 constexpr char kKindLetters[] = "ITCMFGQ";
 
-int ContactKind(uint8_t letter) {
-    const char upper = static_cast<char>(std::toupper(letter));
-    const char* found = std::find(kKindLetters, kKindLetters + 7, upper);
-    if (found == kKindLetters + 7) return 0;
-    return static_cast<int>(found - kKindLetters) + 1 + (std::islower(letter) ? 8 : 0);
-}
-
 uint8_t ContactCode(const uint8_t* slot) {
-    switch (slot[0]) {
-        case '-':
-            return WireCell;
-        case 'D':
-            return RisingEdgeCell;
-        case 'd':
-            return FallingEdgeCell;
-        default:
-            break;
-    }
-    const int kind = ContactKind(slot[0]);
-    const int number =
-        ElementNumber(static_cast<char>(slot[0]), static_cast<char>(slot[1]), static_cast<char>(slot[2]));
-    return kind == 0 || number < 1 ? EmptyCell : static_cast<uint8_t>(kind * 16 + number - 1);
+    const char letter = static_cast<char>(slot[0]);
+    if (letter == '-' || letter == 'D' || letter == 'd') return ContactCellCode(letter, 0);
+    const int number = ElementNumber(letter, static_cast<char>(slot[1]), static_cast<char>(slot[2]));
+    return number < 1 ? EmptyCell : ContactCellCode(letter, number);
 }
 
 uint8_t CoilCode(const uint8_t* slot) {
@@ -105,9 +89,8 @@ bool IsBlank(uint8_t b) {
 
 std::optional<uint8_t> ElementRefCode(uint8_t letter, uint8_t number) {
     if (letter == 'L') return uint8_t{0};
-    const int kind = ContactKind(letter);
-    if (kind == 0 || number < 1 || number > ElementLimit(static_cast<char>(letter))) return std::nullopt;
-    return static_cast<uint8_t>(kind * 16 + number - 1);
+    if (number < 1 || number > ElementLimit(static_cast<char>(letter))) return std::nullopt;
+    return ContactCellCode(static_cast<char>(letter), number);
 }
 
 char CellCodeToLetter(int code) {
@@ -237,12 +220,6 @@ std::vector<uint8_t> BytesOf(std::span<const uint16_t> words) {
 
 namespace {
 
-std::string BlockName(const BlockTable& table, int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%s%.2X", table.name, static_cast<unsigned>(n));
-    return text;
-}
-
 int ProgressTextOf(const BlockTable& table) {
     return table.kind == BlockKind::Counter ? kStrSendingTimers : table.downloadText;
 }
@@ -267,12 +244,12 @@ bool BuildLadderImage(const LadderProgram& program, std::vector<ImageWrite>& wri
             bool maskBit = false;
             const std::optional<std::vector<uint8_t>> data = EncodeBlock(table.kind, record, maskBit);
             if (!data) {
-                if (problem) *problem = BlockName(table, n);
+                if (problem) *problem = HexNamed(table.name, n);
                 return false;
             }
             if (maskBit) mask = static_cast<uint16_t>(mask | (1 << (n - 1)));
             writes.push_back({static_cast<uint16_t>(table.firstRegister + table.stride * (n - 1)),
-                              WordsOf(*data), BlockName(table, n), ProgressTextOf(table), n - 1,
+                              WordsOf(*data), HexNamed(table.name, n), ProgressTextOf(table), n - 1,
                               table.count});
         }
         if (table.kind == BlockKind::Timer)

@@ -8,6 +8,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
 #include "q730/ladder/ladder_lines.h"
+#include "q730/ladder/operand_text.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/ladder_link_strings.h"
 #include "q730/link/link_strings.h"
@@ -24,10 +25,6 @@ constexpr uint8_t kFnRead = 0x03;
 constexpr uint8_t kFnWriteOne = 0x06;
 constexpr uint8_t kFnWriteMany = 0x10;
 constexpr float kLockedFirmware = 1.5f;
-
-int TransportString(int kind) {
-    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
-}
 
 void ShowError(const std::string& text) {
     Ui().ShowMessage(text, MessageKind::Error);
@@ -48,7 +45,7 @@ bool ReadWord(DriveSession& session, int station, uint16_t reg, int& value) {
     uint8_t reply[7];
     const int kind = session.ExchangeRead(station, reg, {&word, 1}, reply);
     if (kind != ErrTypeReply) {
-        ShowError(LoadString(TransportString(kind)));
+        ShowError(LoadString(TransportErrorString(kind)));
         return false;
     }
     if (reply[1] != kFnRead) {
@@ -65,7 +62,8 @@ bool WriteWord(DriveSession& session, int station, uint16_t reg, uint16_t value,
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
-    const int text = kind == ErrTypeReply || transportAsReadFailed ? kStrReadFailed : TransportString(kind);
+    const int text =
+        kind == ErrTypeReply || transportAsReadFailed ? kStrReadFailed : TransportErrorString(kind);
     ShowError(LoadString(text) + afterText);
     return false;
 }
@@ -114,7 +112,7 @@ bool EnterPlcPassword(DriveSession& session, int station, const PlcPasswordPromp
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, kRegPlcPassword, *password, reply);
     if (kind != ErrTypeReply) {
-        ShowError(LoadString(TransportString(kind)));
+        ShowError(LoadString(TransportErrorString(kind)));
         return false;
     }
     if (reply[1] == kFnWriteOne) return true;
@@ -153,7 +151,7 @@ bool DownloadPlcProgram(DriveSession& session, int station, const std::vector<Im
         uint8_t reply[8];
         const int kind = session.ExchangeWrite(station, write.first, values, reply);
         if (kind == ErrTypeReply && reply[1] == kFnWriteMany) continue;
-        const std::string why = kind != ErrTypeReply                ? LoadString(TransportString(kind))
+        const std::string why = kind != ErrTypeReply                ? LoadString(TransportErrorString(kind))
                                 : reply[1] == (kFnWriteMany | 0x80) ? ModbusExceptionText(reply[2])
                                                                     : LoadString(kStrCommError);
         state.lastError =
@@ -222,9 +220,7 @@ bool ReadBlocks(DriveSession& session, int station, LadderProgram& scratch) {
             const bool maskBit = table.kind == BlockKind::Timer && ((mask >> (n - 1)) & 1);
             if (!DecodeBlock(table.kind, data, maskBit,
                              scratch.Range(RecordStart(table, n), table.recordSize))) {
-                char name[16];
-                std::snprintf(name, sizeof name, "%s%.2X", table.name, static_cast<unsigned>(n));
-                return Refuse(name);
+                return Refuse(HexNamed(table.name, n));
             }
         }
     }

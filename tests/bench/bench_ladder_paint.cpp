@@ -1,5 +1,6 @@
 // A full repaint of a 1920 x 1080 ladder view whose program fills every cell,
-// has a note for every element and shows the block panel of every line.
+// has a note for every element and shows the block panel of every line (the
+// lines shown hold comparator, drive-control, AS and MD blocks).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -15,6 +16,7 @@
 #include "q730/ladder/ladder_test_doc.h"
 #include "q730/ladder/ui/plc_painter.h"
 #include "shared/base/string_table.h"
+#include "support/ladder_samples.h"
 
 using namespace q730;
 
@@ -31,26 +33,11 @@ bool StartWx() {
     return started;
 }
 
-// Every line: three contacts and a block coil, a note on each element.
-void FillProgram(TestLadderDoc& doc) {
-    static constexpr const char* kCoils[] = {"\x07T0",
-                                             "\x07"
-                                             "C0",
-                                             "\x07G0",
-                                             "\x07"
-                                             "F0",
-                                             "AS0",
-                                             "MD0"};
-    for (int line = 0; line < BaseLineCount; ++line) {
-        const int n = line % 4 + 1;
-        const std::string text = "I0" + std::to_string(line % 6 + 1) + "\x05m0" + std::to_string(n) + "-t0" +
-                                 std::to_string(n) + "-" + kCoils[line % 6] + std::to_string(n);
-        doc.SetText(line, text.c_str());
-        if (line > 0) doc.Map(line, 2) = 0x03;
-    }
+// Notes on every element.
+void AddNotes(CElemNote& notes) {
     for (int32_t kind = NoteKindI; kind <= NoteKindMD; ++kind) {
-        CKeyedTextList* notes = doc.notes.AddList(kind);
-        for (int key = 0; key < 15; ++key) notes->SetText(key, "Note " + std::to_string(key + 1) + " 泵");
+        CKeyedTextList* list = notes.AddList(kind);
+        for (int key = 0; key < 15; ++key) list->SetText(key, "Note " + std::to_string(key + 1) + " 泵");
     }
 }
 
@@ -60,7 +47,8 @@ void BM_LadderFullRepaint(benchmark::State& state) {
         return;
     }
     TestLadderDoc doc;
-    FillProgram(doc);
+    FillFullLadder(doc.program);
+    AddNotes(doc.notes);
     ScriptedEditorUi ui;
     LadderClipboard clipboard;
     LadderEditor editor(doc, ui, clipboard);

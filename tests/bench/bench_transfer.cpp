@@ -27,6 +27,7 @@
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "support/drive_sim_loader.h"
+#include "support/ladder_samples.h"
 
 using namespace q730;
 
@@ -173,39 +174,6 @@ BENCHMARK(BM_AutoRefreshPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Un
 
 namespace {
 
-// A ladder program that fills every line and uses every function block, its
-// records changed from the factory's so that every one is sent.
-void FillLadder(LadderProgram& program) {
-    static constexpr const char* kCoils[] = {"\x07T0",
-                                             "\x07"
-                                             "C0",
-                                             "\x07G0",
-                                             "\x07"
-                                             "F0"};
-    for (int line = 0; line < BaseLineCount; ++line) {
-        LadderLine record = LadderLine::Fresh();
-        const std::string n = std::to_string(line % 8 + 1);
-        const std::string text = "I0" + std::to_string(line % 6 + 1) + "-m0" + n + "-t0" + n + "-" +
-                                 (line < 32   ? std::string(kCoils[line / 8]) + n
-                                  : line < 36 ? "AS0" + std::to_string(line - 31)
-                                  : line < 40 ? "MD0" + std::to_string(line - 35)
-                                              : "\x07M0" + n);
-        std::copy(text.begin(), text.end(), record.bytes.begin());
-        program.SetLine(line, record);
-        if (line > 0) program.LinkMapBytes(line)[2] = 0x03;
-        program.LineBytes(line)[3] = LadderLine::LinkBoth;
-    }
-    for (int n = 1; n <= 8; ++n) {
-        program.bytes[BlockRecordStart<TimerBlock>(n) + 2] = 0x01;
-        program.bytes[BlockRecordStart<CounterBlock>(n) + 3] = 0x01;
-        program.bytes[BlockRecordStart<InverterBlock>(n) + 2] = 0x01;
-    }
-    for (int n = 1; n <= 4; ++n) {
-        program.bytes[BlockRecordStart<AsBlock>(n) + 3] = 0x01;
-        program.bytes[BlockRecordStart<MdBlock>(n) + 3] = 0x02;
-    }
-}
-
 // The reply length a request of the log expects.
 uint32_t ReplyLength(const std::vector<uint8_t>& request) {
     return request[1] == 0x03 ? 5u + 2u * request[5] : 8u;
@@ -260,7 +228,7 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, Operation op
 // upload of a program that fills every line and uses every block.
 void BM_LadderDownload(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
-    FillLadder(bench.document->Ladder());
+    FillFullLadder(bench.document->Ladder());
     bool wasRunning = false;
     MeasureAgainstExchanges(state, bench,
                             [&] { return DownloadPlcProgramSteps(bench.session, 1, {}, wasRunning); });
@@ -268,7 +236,7 @@ void BM_LadderDownload(benchmark::State& state) {
 
 void BM_LadderUpload(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
-    FillLadder(bench.document->Ladder());
+    FillFullLadder(bench.document->Ladder());
     bool wasRunning = false;
     if (!DownloadPlcProgramSteps(bench.session, 1, {}, wasRunning)) bench.linked = false;
     MeasureAgainstExchanges(state, bench, [&] { return UploadPlcProgram(bench.session, 1, {}); });

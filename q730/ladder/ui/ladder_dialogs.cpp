@@ -8,6 +8,7 @@
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_strings.h"
+#include "q730/ladder/operand_text.h"
 #include "shared/base/hex_digits.h"
 #include "shared/ui/wx_text.h"
 
@@ -43,10 +44,8 @@ int TabOfLetter(uint8_t letter) {
     return CEditContactDlg::kEmptyTab;
 }
 
-wxString TwoDigits(int number) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2X", static_cast<unsigned>(number));
-    return text;
+wxString HexDigits(int number) {
+    return HexNamed("", number);
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ void CEditContactDlg::ShowKind(int tab) {
     m_range->Enable(kind.count > 0);
     m_group->SetLabel(BundleText(kind.groupText));
     m_number->Clear();
-    for (int n = 1; n <= kind.count; ++n) m_number->Append(TwoDigits(n));
+    for (int n = 1; n <= kind.count; ++n) m_number->Append(HexDigits(n));
     m_number->Enable(kind.count > 0);
     if (kind.count > 0) m_number->SetSelection(0);
     m_pendingDigit = -1;
@@ -123,7 +122,7 @@ void CEditContactDlg::OnSelchangeTab(wxBookCtrlEvent& event) {
 void CEditContactDlg::StoreChoice() {
     m_nNormallyOpen = m_open->GetValue() ? 1 : 0;
     const int tab = m_tab->GetSelection();
-    const wxString digits = TwoDigits(m_number->GetSelection() + 1);
+    const wxString digits = HexDigits(m_number->GetSelection() + 1);
     m_slot = {' ', static_cast<uint8_t>(digits[0]), static_cast<uint8_t>(digits[1]), LadderLine::Wire};
     if (tab < kEdgeTab) {
         const char letter = kKinds[tab].letter;

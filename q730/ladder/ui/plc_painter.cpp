@@ -33,23 +33,10 @@ const wxColour kComment(130, 115, 2);
 const wxColour kHeader(50, 150, 56);
 const wxColour kStatus(80, 150, 56);
 
-// The number with at least `digits` digits ("%.3d"), or right-aligned in
-// `width` places ("%3d").
-std::string Digits(int value, int digits) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*d", digits, value);
-    return text;
-}
-
+// The number right-aligned in `width` places ("%3d").
 std::string Aligned(int value, int width) {
     char text[32];
     std::snprintf(text, sizeof text, "%*d", width, value);
-    return text;
-}
-
-std::string Named(const char* prefix, int number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%.2X", prefix, static_cast<unsigned>(number));
     return text;
 }
 
@@ -128,7 +115,7 @@ void LadderPainter::Paint(wxGraphicsContext& gc, const LadderPaintInput& in) con
     if (in.options.usageTable) DrawUsageTable(gc, in);
     Texts numbers(gc, m_font);
     for (int d = firstLine; d <= lastLine; ++d)
-        numbers.Draw(Digits(d + 1, 3), in.xOrg - 60, 50 + kLadderLineHeight * d, kBlack);
+        numbers.Draw(ZeroPadded(d + 1, 3), in.xOrg - 60, 50 + kLadderLineHeight * d, kBlack);
     DrawDiagram(gc, in, firstLine, lastLine);
     if (in.options.blockPanel) DrawBlockPanels(gc, in, firstLine, lastLine);
     DrawStatus(gc, in);
@@ -309,7 +296,7 @@ void LadderPainter::DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in
     Texts texts(gc, m_font);
     if (in.options.statusFields) {
         texts.Draw(BundleText(kStrFreeCells), in.xOrg + 70, s, kStatus);
-        texts.Draw(Digits(in.editor->Usage().freeCells, 1), in.xOrg + 140, s, kBlue);
+        texts.Draw(ZeroPadded(in.editor->Usage().freeCells, 1), in.xOrg + 140, s, kBlue);
         texts.Draw(BundleText(kStrFreeCellsAfter), in.xOrg + 175, s, kHeader);
     }
     texts.Draw(BundleText(kStrModeLabel), in.xOrg + 450, s, kBlue);
@@ -366,8 +353,8 @@ std::string Hertz(const std::string& text) {
 void TimerPanel(Panel& p, const LadderProgram& program, int n) {
     const TimerBlock t = program.Timer(n);
     const bool tenths = t.TimeBase() == 1;
-    p.Text(Digits(t.Mode(), 1), 457, 22);
-    p.Text(Digits(t.TimeBase(), 1), 431, 35);
+    p.Text(ZeroPadded(t.Mode(), 1), 457, 22);
+    p.Text(ZeroPadded(t.TimeBase(), 1), 431, 35);
     if (t.Mode() >= 2 && t.Mode() <= 6 && t.Mode() != 5)
         p.Text(ContactText(t.ResetContact(), kStrLowContact), 425, 63);
     const std::string preset = Operand(t.Preset1(), 4);
@@ -376,9 +363,9 @@ void TimerPanel(Panel& p, const LadderProgram& program, int n) {
     p.Text(tenths ? WithTenths("0000") : "0000", 457, 35, kMagenta);
     if (t.Mode() != 7 || n >= TimerBlock::Count) return;
     p.Box(539, 649);
-    p.Text(Named(" T", n + 1), 618, 43);
+    p.Text(HexNamed(" T", n + 1), 618, 43);
     p.Text("7", 572, 22);
-    p.Text(Digits(t.TimeBase2(), 1), 550, 35);
+    p.Text(ZeroPadded(t.TimeBase2(), 1), 550, 35);
     const std::string off = Operand(t.Preset2(), 4);
     const bool tenths2 = t.TimeBase2() == 1 && t.Preset2().GetKind() == BlockOperand::Kind::Constant;
     p.Text(tenths2 ? WithTenths(off) : off, 567, 48);
@@ -387,7 +374,7 @@ void TimerPanel(Panel& p, const LadderProgram& program, int n) {
 
 void CounterPanel(Panel& p, const LadderProgram& program, int n) {
     const CounterBlock c = program.Counter(n);
-    p.Text(Digits(c.Mode(), 1), 457, 22);
+    p.Text(ZeroPadded(c.Mode(), 1), 457, 22);
     p.Text(ContactText(c.DirectionContact(), kStrLowContact), 425, 35);
     p.Text(ContactText(c.ResetContact(), kStrLowContact), 426, 63);
     p.Text(Operand(c.Preset(), 5), 457, 48);
@@ -396,7 +383,7 @@ void CounterPanel(Panel& p, const LadderProgram& program, int n) {
 
 void ComparatorPanel(Panel& p, const LadderProgram& program, int n) {
     const ComparatorBlock g = program.Comparator(n);
-    p.Text(Digits(g.Mode(), 1), 462, 22);
+    p.Text(ZeroPadded(g.Mode(), 1), 462, 22);
     p.Text(Operand(g.CompareValue(), 4), 425, 35);
     p.Text("000.00", 462, 36, kMagenta);
     if (g.Mode() == 2 || g.Mode() == 3) p.Text(Operand(g.UpperLimit(), 5), 462, 48);
@@ -405,7 +392,7 @@ void ComparatorPanel(Panel& p, const LadderProgram& program, int n) {
 
 void AsMdPanel(Panel& p, const AsMdBlock& block) {
     if (block.OutputKind() == 1) {
-        p.Text(Named(" M", block.OutputNumber()), 511, 32);
+        p.Text(HexNamed(" M", block.OutputNumber()), 511, 32);
     } else if (block.OutputKind() == 0) {
         p.gc.SetPen(wxPen(kBlack, 1));
         Line(p.gc, p.x + 507, 39 + 62 * p.d, p.x + 514, 39 + 62 * p.d);
@@ -423,8 +410,8 @@ void DrivePanel(Panel& p, const LadderProgram& program, int n) {
     p.Text(ContactText(f.SpeedSelectContact(), kStrLowContact), 425, 63);
     p.Text(Hertz(Operand(f.Frequency1(), 5)), 460, 25);
     p.Text(Hertz(Operand(f.Frequency2(), 5)), 460, 38);
-    p.Text(WithTenths(Digits(f.AccelTime(), 5)), 460, 51);
-    p.Text(WithTenths(Digits(f.DecelTime(), 5)), 460, 64);
+    p.Text(WithTenths(ZeroPadded(f.AccelTime(), 5)), 460, 51);
+    p.Text(WithTenths(ZeroPadded(f.DecelTime(), 5)), 460, 64);
 }
 
 }  // namespace

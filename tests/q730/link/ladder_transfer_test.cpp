@@ -12,6 +12,7 @@
 #include "q730/link/link_strings.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
+#include "support/ladder_samples.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ public:
 };
 
 void SetText(LadderProgram& program, int line, const char (&text)[17]) {
-    LadderLine record;
-    std::memcpy(record.bytes.data(), text, LadderLine::Size);
-    program.SetLine(line, record);
+    SetLineText(program, line, text);
 }
 
 class LadderTransfer : public ::testing::Test {
@@ -49,37 +48,9 @@ protected:
         EXPECT_NE(flag, frames.end());
         return {flag == frames.end() ? frames.end() : flag + 1, frames.end()};
     }
-    // A program with contacts of every kind, links, coils of every block and comment lines.
+    // The sample program, with notes that the drive does not hold.
     void FillProgram() {
-        LadderProgram& p = Program();
-        SetText(p, 0, "I01-i02\x03T01-\x07Q01");
-        SetText(p, 1, "m0F-D---d---\xE2M03");
-        p.LineBytes(1)[7] = LadderLine::LinkUp;
-        p.LinkMapBytes(1)[6] = 0x03;
-        SetText(p, 2, "G01-f08-q03-\x07T01");
-        SetText(p, 3, "----C02-F01-PM0F");
-        SetText(p, 4,
-                "I06-    ----\x07"
-                "C02");
-        SetText(p, 5, "t01-        \x07G01");
-        SetText(p, 6,
-                "c02-        \x07"
-                "F01");
-        SetText(p, 7, "M01-        AS02");
-        SetText(p, 79, "I03-        MD04");
-        const auto record = [&](size_t start, std::initializer_list<uint8_t> bytes) {
-            std::copy(bytes.begin(), bytes.end(), p.Range(start, bytes.size()).begin());
-        };
-        record(BlockRecordStart<TimerBlock>(1) + 1, {0x71, 0x01, 0x50, 'L', 'o', 0, 0x72, 0xA0, 0x02, 0x02});
-        record(BlockRecordStart<CounterBlock>(2) + 1, {0x20, 0x01, 0x23, 0x45, 'M', 15, 'I', 4});
-        record(BlockRecordStart<ComparatorBlock>(1) + 1, {0x30, 0xD2, 0, 0, 0xC5, 0, 0, 0x01, 0x00, 0x00});
-        record(BlockRecordStart<InverterBlock>(1) + 1,
-               {0x06, 0x50, 0x00, 0xD4, 0, 0, 0, 0, 0x50, 0x03, 0x60, 0x00});
-        record(BlockRecordStart<AsBlock>(2) + 1,
-               {0x06, 0x55, 0x35, 0x30, 0x05, 0x00, 0x20, 0x02, 0x01, 1, 3});
-        record(BlockRecordStart<MdBlock>(4) + 1,
-               {0x50, 0x02, 0x00, 0x40, 0x07, 0x00, 0x00, 0x00, 0x01, 0, 0});
-        link.document->SetLineCount(BaseLineCount);
+        FillSampleLadder(Program());
         link.document->Notes().AddList(NoteKindI);
     }
 

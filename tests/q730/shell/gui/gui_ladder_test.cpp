@@ -23,6 +23,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
+#include "support/ladder_samples.h"
 
 using namespace q730;
 
@@ -64,9 +65,7 @@ ScriptedDialogs::Answer AnswerQuestion(std::vector<std::string>& asked, int id) 
 }
 
 void SetText(LadderProgram& program, int line, const char (&text)[17]) {
-    LadderLine record;
-    std::memcpy(record.bytes.data(), text, LadderLine::Size);
-    program.SetLine(line, record);
+    SetLineText(program, line, text);
 }
 
 class LadderView : public ::testing::Test {
@@ -120,27 +119,9 @@ protected:
         Frame().ProcessWindowEvent(update);
         return !update.GetSetEnabled() || update.GetEnabled();
     }
-    // A program with something of everything the diagram draws.
+    // The sample program with a comment line and notes.
     void FillProgram() {
-        LadderProgram& p = Program();
-        SetText(p, 0, "I01-i02\x03T01-\x07Q01");
-        SetText(p, 1, "m0F-D---d---\xE2M03");
-        p.LineBytes(1)[7] = LadderLine::LinkUp;
-        p.LinkMapBytes(1)[6] = 0x03;
-        SetText(p, 2, "G01-f08-q03-\x07T01");
-        SetText(p, 3, "----C02-F01-PM0F");
-        SetText(p, 4,
-                "I06-    ----\x07"
-                "C02");
-        SetText(p, 5, "t01-        \x07G01");
-        SetText(p, 6,
-                "c02-        \x07"
-                "F01");
-        SetText(p, 7, "M01-        AS02");
-        SetText(p, 8, "I03-        MD04");
-        auto timer = p.Range(BlockRecordStart<TimerBlock>(1) + 1, 10);
-        const uint8_t t1[] = {0x71, 0x01, 0x50, 'L', 'o', 0, 0x72, 0xA0, 0x02, 0x02};
-        std::copy(std::begin(t1), std::end(t1), timer.begin());
+        FillSampleLadder(Program());
         InsertCommentLine(Doc(), 4,
                           {"Pump 2 starts when the level is high", "泵 2 在液位高时启动", "Насос 2", ""});
         Doc().Notes().AddList(NoteKindI)->SetText(0, "Start");
