@@ -234,10 +234,23 @@ void CPlcCanvas::OnMotion(wxMouseEvent& event) {
     if (!m_view) return;
     LadderEditor& editor = m_view->Editor();
     const LadderPoint point = Logical(event.GetPosition());
+    const LadderSelection selection = editor.Selection();
+    const std::vector<bool> panels = ShownPanels();
     if (event.LeftIsDown()) editor.LeftDrag(point);
     editor.MouseMove(point);
     UpdateCursor(event.GetPosition());
-    Refresh(false);
+    // Most moves change nothing that shows; the view is drawn again only when a panel or the selection
+    // changed.
+    const LadderSelection& now = editor.Selection();
+    const bool selectionChanged = now.start != selection.start || now.end != selection.end ||
+                                  now.startSet != selection.startSet || now.endSet != selection.endSet;
+    if (selectionChanged || ShownPanels() != panels) Refresh(false);
+}
+
+std::vector<bool> CPlcCanvas::ShownPanels() const {
+    std::vector<bool> shown(MaxDisplayLines);
+    for (int d = 0; d < MaxDisplayLines; ++d) shown[static_cast<size_t>(d)] = m_view->Editor().PanelShown(d);
+    return shown;
 }
 
 void CPlcCanvas::UpdateCursor(const wxPoint& client) {

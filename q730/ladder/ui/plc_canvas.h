@@ -8,6 +8,7 @@
 #include <wx/scrolwin.h>
 
 #include <array>
+#include <vector>
 
 #include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ui/plc_painter.h"
@@ -55,6 +56,8 @@ private:
     void ShowContextMenu(const wxPoint& at);
     void UpdateCursor(const wxPoint& client);
     void StepLines(int lines);
+    // Which display lines show their block panel.
+    std::vector<bool> ShownPanels() const;
 
     CPlcView* m_view;
     LadderPainter m_painter;

@@ -3,7 +3,9 @@
 // the ladder steps of Write and Read against the simulated drive.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
 
 #include <cstring>
 
@@ -241,6 +243,16 @@ TEST_F(LadderView, ToolsFollowTheModeAndTheRunState) {
         EXPECT_TRUE(Enabled(command)) << command;
     for (int command : {ladder::Run, ladder::Simulate, ladder::Copy, ladder::Undo})
         EXPECT_FALSE(Enabled(command)) << command;
+    // The context menu's items are the view's commands, enabled as they are.
+    std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("IDR_LADDER_MENU"));
+    ASSERT_NE(menu, nullptr);
+    menu->UpdateUI(Frame().GetEventHandler());
+    for (int command : {ladder::SelectStart, ladder::SelectEnd, ladder::Copy, ladder::Cut, ladder::Paste}) {
+        const wxMenuItem* item = menu->FindItem(CommandWindowId(command));
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_EQ(item->IsEnabled(), command == ladder::SelectStart || command == ladder::SelectEnd)
+            << command;
+    }
     s.Command(ladder::ToolT);
     EXPECT_EQ(View()->Editor().Tool(), ToolT);
     // The delete command deletes a selection, without one it picks the tool.
