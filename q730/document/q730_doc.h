@@ -15,6 +15,7 @@
 #include "q730/document/param_types.h"
 #include "q730/document/project_frame_state.h"
 #include "q730/ladder/elem_note.h"
+#include "q730/ladder/ladder_document.h"
 #include "q730/ladder/ladder_program.h"
 #include "q730/ladder/print_title.h"
 #include "shared/base/project_session.h"
@@ -24,7 +25,7 @@ namespace q730 {
 class ByteReader;
 class ByteWriter;
 
-class CQ730Doc : public SessionProject {
+class CQ730Doc : public SessionProject, public LadderDocument {
 public:
     // [row][column] flags: modified flags by [group table index][entry position],
     // the presence table by [group number][parameter number].
@@ -51,7 +52,7 @@ public:
 
     // The project as a whole differs from its file.
     bool IsModified() const override { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) override { m_bModified = modified; }
     // A new project: clears the modified flag and presets the function-block
     // tables again; values, lines, comments, notes and title stay.
     void OnNewDocument();
@@ -78,16 +79,16 @@ public:
     const std::vector<InitialValueRecord>& InitialRecords() const { return m_initialRecords; }
 
     // Ladder program.
-    LadderProgram& Ladder() { return m_ladder; }
-    const LadderProgram& Ladder() const { return m_ladder; }
+    LadderProgram& Ladder() override { return m_ladder; }
+    const LadderProgram& Ladder() const override { return m_ladder; }
     // Display lines: 80 plus the comment lines.
-    int LineCount() const { return m_nLineCount; }
-    void SetLineCount(int count) { m_nLineCount = count; }
+    int LineCount() const override { return m_nLineCount; }
+    void SetLineCount(int count) override { m_nLineCount = count; }
     // The ladder editor's comment-drop counter, stored in the project file.
-    int LadderCounter() const { return m_nLadderCounter; }
-    void SetLadderCounter(int counter) { m_nLadderCounter = counter; }
-    CElemNote& Notes() { return m_notes; }
-    const CElemNote& Notes() const { return m_notes; }
+    int LadderCounter() const override { return m_nLadderCounter; }
+    void SetLadderCounter(int counter) override { m_nLadderCounter = counter; }
+    CElemNote& Notes() override { return m_notes; }
+    const CElemNote& Notes() const override { return m_notes; }
     PrintTitleBlock& PrintTitle() { return m_printTitle; }
     const PrintTitleBlock& PrintTitle() const { return m_printTitle; }
     void InitBlockTables() { m_ladder.InitBlockTables(); }

@@ -6,28 +6,12 @@
 
 #include "q730/ladder/byte_stream.h"
 #include "shared/base/hex_digits.h"
+#include "shared/base/utf8_text.h"
 
 namespace q730 {
 
-namespace {
-
-// The text up to its first NUL, at most max bytes, never ending inside a UTF-8 sequence.
-std::string_view FitNoteText(std::string_view text, size_t max) {
-    text = text.substr(0, text.find('\0'));
-    if (text.size() <= max) {
-        return text;
-    }
-    size_t end = max;
-    while (end > 0 && (static_cast<uint8_t>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end);
-}
-
-}  // namespace
-
 bool CKeyedTextList::SetText(int32_t key, std::string_view text) {
-    std::string_view fitted = FitNoteText(text, MaxTextBytes);
+    std::string_view fitted = FitUtf8(text, MaxTextBytes);
     if (fitted.empty()) {
         Remove(key);
         return false;

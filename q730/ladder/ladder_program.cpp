@@ -189,6 +189,47 @@ void LadderProgram::SetLine(int line, const LadderLine& record) {
                                                           static_cast<size_t>(line) * LadderLine::Size));
 }
 
+namespace {
+
+size_t LineRecordIndex(int line) {
+    if (line < 0 || line >= LadderProgram::LineRecordCount) {
+        throw std::out_of_range("ladder line out of range");
+    }
+    return static_cast<size_t>(line) * LadderLine::Size;
+}
+
+}  // namespace
+
+std::span<uint8_t, LadderLine::Size> LadderProgram::LineBytes(int line) {
+    return std::span<uint8_t, LadderLine::Size>(bytes.data() + LineRecordsStart + LineRecordIndex(line),
+                                                LadderLine::Size);
+}
+
+std::span<const uint8_t, LadderLine::Size> LadderProgram::LineBytes(int line) const {
+    return std::span<const uint8_t, LadderLine::Size>(bytes.data() + LineRecordsStart + LineRecordIndex(line),
+                                                      LadderLine::Size);
+}
+
+std::span<uint8_t, LadderLine::Size> LadderProgram::LinkMapBytes(int line) {
+    return std::span<uint8_t, LadderLine::Size>(bytes.data() + LinkMapStart + LineRecordIndex(line),
+                                                LadderLine::Size);
+}
+
+std::span<const uint8_t, LadderLine::Size> LadderProgram::LinkMapBytes(int line) const {
+    return std::span<const uint8_t, LadderLine::Size>(bytes.data() + LinkMapStart + LineRecordIndex(line),
+                                                      LadderLine::Size);
+}
+
+std::span<uint8_t, LadderProgram::CommentRowSize> LadderProgram::CommentRow(int displayLine) {
+    return std::span<uint8_t, CommentRowSize>(bytes.data() + Index(displayLine) * CommentRowSize,
+                                              CommentRowSize);
+}
+
+std::span<const uint8_t, LadderProgram::CommentRowSize> LadderProgram::CommentRow(int displayLine) const {
+    return std::span<const uint8_t, CommentRowSize>(bytes.data() + Index(displayLine) * CommentRowSize,
+                                                    CommentRowSize);
+}
+
 int LadderProgram::CommentLineCount() const {
     auto flags = Range(LineFlagsStart, MaxDisplayLines);
     return static_cast<int>(std::count(flags.begin(), flags.end(), uint8_t{1}));

@@ -127,8 +127,19 @@ struct LadderProgram {
     LadderLine Line(int line) const;
     void SetLine(int line, const LadderLine& record);
 
+    // The 16 bytes of a line record and of its link map, in place.
+    std::span<uint8_t, LadderLine::Size> LineBytes(int line);
+    std::span<const uint8_t, LadderLine::Size> LineBytes(int line) const;
+    std::span<uint8_t, LadderLine::Size> LinkMapBytes(int line);
+    std::span<const uint8_t, LadderLine::Size> LinkMapBytes(int line) const;
+
     // Display-line flags: 1 marks a comment line.
     bool IsCommentLine(int displayLine) const { return bytes[LineFlagsStart + Index(displayLine)] == 1; }
+    uint8_t& LineFlag(int displayLine) { return bytes[LineFlagsStart + Index(displayLine)]; }
+    // The four comment texts of a display line, 208 bytes in place.
+    static constexpr size_t CommentRowSize = CommentSlotsPerLine * CommentSlotSize;
+    std::span<uint8_t, CommentRowSize> CommentRow(int displayLine);
+    std::span<const uint8_t, CommentRowSize> CommentRow(int displayLine) const;
     int CommentLineCount() const;
     // The program line shown on a display line: d minus the comment lines before it.
     int ProgramLineOf(int displayLine) const;

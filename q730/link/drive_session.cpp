@@ -25,15 +25,15 @@ constexpr uint8_t kFnWriteMany = 0x10;
 constexpr size_t kMaxReadCount = 125;
 constexpr size_t kMaxWriteCount = 123;
 
-int TransportString(int kind) {
-    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
-}
-
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace
+
+int TransportErrorString(int kind) {
+    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
+}
 
 DriveSession::DriveSession(CSerial& transport, DriveState& state)
     : m_transport(&transport), m_state(&state) {}
@@ -67,7 +67,7 @@ void DriveSession::NoteRead(int group, int position) {
 
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
-    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportString(kind));
+    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportErrorString(kind));
     return false;
 }
 
@@ -92,7 +92,7 @@ void DriveSession::CloseLink() {
     m_transport->Close();
     m_state->connected = false;
     m_state->tcpLink = false;
-    m_state->ladderUpload = true;
+    m_state->ladderReload = true;
     if (m_linkClosed) m_linkClosed();
 }
 
@@ -124,10 +124,17 @@ int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<c
     return Send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
 }
 
+int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, uint8_t reply[8]) {
+    uint8_t request[8];
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
+    std::fill(reply, reply + 8, uint8_t{0});
+    return Send(request, sizeof request, reply, 8);
+}
+
 // ---- Register helpers ----
 
 void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
-    const int id = kind == ErrTypeReply ? wrongReplyString : TransportString(kind);
+    const int id = kind == ErrTypeReply ? wrongReplyString : TransportErrorString(kind);
     Ui().ShowMessage(LoadString(id), MessageKind::Error);
 }
 
@@ -274,7 +281,7 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     const int kind = SendWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
     if (kind != ErrTypeReply) {
-        Ui().ShowMessage(LoadString(TransportString(kind)), MessageKind::Error);
+        Ui().ShowMessage(LoadString(TransportErrorString(kind)), MessageKind::Error);
     } else {
         ShowStationException(reply[2], station);
     }

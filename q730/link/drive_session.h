@@ -28,6 +28,10 @@ struct EntryRef {
     bool operator==(const EntryRef&) const = default;
 };
 
+// The text (string number) of a transport failure: CRC error, time-out or
+// communication error.
+int TransportErrorString(int kind);
+
 class DriveSession {
 public:
     DriveSession(CSerial& transport, DriveState& state);
@@ -85,6 +89,8 @@ public:
     int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
     // Function 0x10 of the low 16 bits of `values` (at most 123).
     int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);
+    // Function 0x06 of one register; the reply (8 bytes, or 5 of an exception) in `reply`.
+    int ExchangeWriteOne(int station, uint16_t reg, uint16_t value, uint8_t reply[8]);
 
     // ---- Register helpers. Box: shows its message; close: shows 61593 and
     // closes the link; silent: only sets the last-error text. ----

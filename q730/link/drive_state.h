@@ -16,9 +16,6 @@ struct DriveState {
     bool connected = false;
     // 1 while the open link is "TCPIP".
     bool tcpLink = false;
-    // The ladder program is to be uploaded from the drive before it is
-    // monitored: set until a download succeeds, and again when the link closes.
-    bool ladderUpload = true;
     // Series code word (register 0x252F) of the last station Connect checked.
     int seriesCode = 0;
     // Station of the current command.
@@ -47,6 +44,11 @@ struct DriveState {
     int value0330 = 0;
     int value1034 = 0;
     int value2320 = 0;
+
+    // Set at start and whenever the link closed or the ladder monitor failed;
+    // cleared by a successful ladder download. While it is set, an upload also
+    // empties the program's notes and comments, which the drive does not hold.
+    bool ladderReload = true;
 
     // Why the last drive exchange or check failed; callers show it.
     std::string lastError;

@@ -6,20 +6,6 @@ namespace q730 {
 
 namespace {
 
-// Ladder editor commands that sit on the bottom toolbars.
-namespace ladder {
-constexpr int Run = 32779;
-constexpr int Simulate = 32777;
-constexpr int Monitor = 32775;
-constexpr int StopPlc = 32781;
-constexpr int QuitMonitor = 32783;
-constexpr int Copy = 32820;
-constexpr int Cut = 32823;
-constexpr int Paste = 32819;
-constexpr int Undo = 57643;
-constexpr int Redo = 57644;
-}  // namespace ladder
-
 constexpr ShellCommand kCommands[] = {
     {cmd::FileNew, "ID_FILE_NEW", kMainToolbar, 0, true},
     {cmd::FileOpen, "ID_FILE_OPEN", kMainToolbar, 1, true},
@@ -47,26 +33,28 @@ constexpr ShellCommand kCommands[] = {
     {ladder::Monitor, "ID_LADDER_MONITOR", kLadderRunToolbar, 2, false},
     {ladder::StopPlc, "ID_LADDER_STOP_PLC", kLadderRunToolbar, 3, false},
     {ladder::QuitMonitor, "ID_LADDER_QUIT_MONITOR", kLadderRunToolbar, 4, false},
-    {32789, "ID_TOOL_I", kLadderElementToolbar, 0, false},
-    {32776, "ID_TOOL_Q", kLadderElementToolbar, 1, false},
-    {32780, "ID_TOOL_M", kLadderElementToolbar, 2, false},
-    {32782, "ID_TOOL_T", kLadderElementToolbar, 3, false},
-    {32784, "ID_TOOL_C", kLadderElementToolbar, 4, false},
-    {32788, "ID_TOOL_G", kLadderElementToolbar, 5, false},
-    {32880, "ID_TOOL_F", kLadderElementToolbar, 6, false},
-    {32790, "ID_TOOL_D", kLadderElementToolbar, 7, false},
-    {32864, "ID_TOOL_AS", kLadderElementToolbar, 8, false},
-    {32865, "ID_TOOL_MD", kLadderElementToolbar, 9, false},
-    {32796, "ID_TOOL_WIRE", kLadderLineToolbar, 0, false},
-    {32797, "ID_TOOL_LINK", kLadderLineToolbar, 1, false},
-    {32798, "ID_TOOL_DELETE", kLadderLineToolbar, 2, false},
-    {32799, "ID_TOOL_INSERT_LINE", kLadderLineToolbar, 3, false},
-    {32800, "ID_TOOL_INSERT_COMMENT", kLadderLineToolbar, 4, false},
-    {ladder::Copy, "ID_LADDER_COPY", 0, -1, false},
-    {ladder::Cut, "ID_LADDER_CUT", 0, -1, false},
-    {ladder::Paste, "ID_LADDER_PASTE", 0, -1, false},
-    {ladder::Undo, "ID_LADDER_UNDO", 0, -1, false},
-    {ladder::Redo, "ID_LADDER_REDO", 0, -1, false},
+    {ladder::ToolI, "ID_TOOL_I", kLadderElementToolbar, 0, true},
+    {ladder::ToolQ, "ID_TOOL_Q", kLadderElementToolbar, 1, true},
+    {ladder::ToolM, "ID_TOOL_M", kLadderElementToolbar, 2, true},
+    {ladder::ToolT, "ID_TOOL_T", kLadderElementToolbar, 3, true},
+    {ladder::ToolC, "ID_TOOL_C", kLadderElementToolbar, 4, true},
+    {ladder::ToolG, "ID_TOOL_G", kLadderElementToolbar, 5, true},
+    {ladder::ToolF, "ID_TOOL_F", kLadderElementToolbar, 6, true},
+    {ladder::ToolD, "ID_TOOL_D", kLadderElementToolbar, 7, true},
+    {ladder::ToolAs, "ID_TOOL_AS", kLadderElementToolbar, 8, true},
+    {ladder::ToolMd, "ID_TOOL_MD", kLadderElementToolbar, 9, true},
+    {ladder::ToolWire, "ID_TOOL_WIRE", kLadderLineToolbar, 0, true},
+    {ladder::ToolLink, "ID_TOOL_LINK", kLadderLineToolbar, 1, true},
+    {ladder::ToolDelete, "ID_TOOL_DELETE", kLadderLineToolbar, 2, true},
+    {ladder::ToolInsertLine, "ID_TOOL_INSERT_LINE", kLadderLineToolbar, 3, true},
+    {ladder::ToolComment, "ID_TOOL_INSERT_COMMENT", kLadderLineToolbar, 4, true},
+    {ladder::Copy, "ID_LADDER_COPY", 0, -1, true},
+    {ladder::Cut, "ID_LADDER_CUT", 0, -1, true},
+    {ladder::Paste, "ID_LADDER_PASTE", 0, -1, true},
+    {ladder::Undo, "ID_LADDER_UNDO", 0, -1, true},
+    {ladder::Redo, "ID_LADDER_REDO", 0, -1, true},
+    {ladder::SelectStart, "ID_LADDER_SELECT_START", 0, -1, true},
+    {ladder::SelectEnd, "ID_LADDER_SELECT_END", 0, -1, true},
 };
 
 // Ctrl+S and F1 are keys of the table too: one key press runs the command once.

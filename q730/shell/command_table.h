@@ -43,6 +43,38 @@ inline constexpr int Help = 32811;
 inline constexpr int About = 57664;
 }  // namespace cmd
 
+// Command numbers of the ladder editor: the run toolbar, the element and line
+// tools, the line selection, clipboard and undo.
+namespace ladder {
+inline constexpr int Run = 32779;
+inline constexpr int Simulate = 32777;
+inline constexpr int Monitor = 32775;
+inline constexpr int StopPlc = 32781;
+inline constexpr int QuitMonitor = 32783;
+inline constexpr int ToolI = 32789;
+inline constexpr int ToolQ = 32776;
+inline constexpr int ToolM = 32780;
+inline constexpr int ToolT = 32782;
+inline constexpr int ToolC = 32784;
+inline constexpr int ToolG = 32788;
+inline constexpr int ToolF = 32880;
+inline constexpr int ToolD = 32790;
+inline constexpr int ToolAs = 32864;
+inline constexpr int ToolMd = 32865;
+inline constexpr int ToolWire = 32796;
+inline constexpr int ToolLink = 32797;
+inline constexpr int ToolDelete = 32798;
+inline constexpr int ToolInsertLine = 32799;
+inline constexpr int ToolComment = 32800;
+inline constexpr int Copy = 32820;
+inline constexpr int Cut = 32823;
+inline constexpr int Paste = 32819;
+inline constexpr int Undo = 57643;
+inline constexpr int Redo = 57644;
+inline constexpr int SelectStart = 32822;
+inline constexpr int SelectEnd = 32821;
+}  // namespace ladder
+
 // The number under which a command's menu item and button reach the window
 // system, which takes numbers below 0x8000 only: the framework's commands from
 // 0xE000 up (New, Open, the recent projects ...) come down by 0x8000.

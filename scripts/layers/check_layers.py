@@ -42,7 +42,7 @@ class Table:
     path: str
     roots: list = field(default_factory=list)
     wx_sets: dict = field(default_factory=dict)
-    never: list = field(default_factory=list)  # (from, to, line)
+    never: list = field(default_factory=list)  # (from, to, line, from that folder alone)
     rows: dict = field(default_factory=dict)
 
 
@@ -56,9 +56,9 @@ def is_ui(folder):
 
 
 def refused_by_never(table, src, dst):
-    for never_from, never_to, _ in table.never:
-        if within(src, never_from) and within(dst, never_to):
-            return never_from, never_to
+    for never_from, never_to, _, alone in table.never:
+        if (src == never_from if alone else within(src, never_from)) and within(dst, never_to):
+            return ("=" if alone else "") + never_from, never_to
     return None
 
 
@@ -96,10 +96,11 @@ def read_table(path):
                 table.wx_sets[words[1]] = set(words[3:])
         elif words[0] == "never":
             if len(words) < 4 or words[2] != "->":
-                error(number, "expected: never <folder> -> <folder>...")
+                error(number, "expected: never [=]<folder> -> <folder>...")
             else:
+                alone = words[1].startswith("=")
                 for target in words[3:]:
-                    table.never.append((words[1], target, number))
+                    table.never.append((words[1][1:] if alone else words[1], target, number, alone))
         elif ":" in line:
             head, tail = line.split(":", 1)
             head = head.split()
@@ -134,7 +135,7 @@ def read_table(path):
         elif name.split("/")[0] not in table.roots:
             error(number, f"{name} does not lie in a root folder ({' '.join(table.roots)})")
 
-    for never_from, never_to, number in table.never:
+    for never_from, never_to, number, _ in table.never:
         check_folder(number, never_from)
         check_folder(number, never_to)
     for row in table.rows.values():

@@ -179,6 +179,27 @@ class AllowedIncludes(unittest.TestCase):
         self.assertEqual(code, 0, err)
 
 
+class NeverOneFolderAlone(unittest.TestCase):
+    """A never line whose folder starts with "=" refuses the arrow from that
+    folder only; its subfolders may have rows that allow it."""
+
+    TABLE = TABLE_HEAD.replace("never q730/ladder -> q730/link", "never =q730/ladder -> q730/link") + TABLE_ROWS + \
+        "q730/ladder/ui wx : q730/ladder q730/link\n"
+
+    def test_the_subfolder_may_include_what_the_folder_may_not(self):
+        code, out, err = run_check({"q730/ladder/ui/view.cpp": '#include "q730/link/drive_state.h"\n'}, self.TABLE)
+        self.assertEqual(code, 0, "\n".join(out) + err)
+        code, out, _ = run_check({"q730/ladder/model.cpp": '#include "q730/link/drive_state.h"\n'}, self.TABLE)
+        self.assertEqual(code, 1)
+        self.assertIn("=q730/ladder never includes q730/link", out[0])
+
+    def test_a_row_of_the_folder_itself_still_may_not_allow_it(self):
+        table = self.TABLE.replace("q730/ladder       : shared/base", "q730/ladder       : shared/base q730/link")
+        code, _, err = run_check({}, table)
+        self.assertEqual(code, 2)
+        self.assertIn('line "never =q730/ladder -> q730/link" refuses it', err)
+
+
 class TableErrors(unittest.TestCase):
     """A table that cannot be read, or that allows a refused arrow, stops the
     check before it reads any include."""

@@ -391,6 +391,20 @@ def draw_insert_comment(c):
 LADDER_LINES = [draw_wire, draw_link, draw_delete, draw_insert_line, draw_insert_comment]
 
 
+# ---- Pictures of the contact dialog --------------------------------------------------------------
+
+def contact_picture(closed):
+    """Pictures 161 and 162: a normally-open and a normally-closed contact."""
+    c = Canvas(40, 24, WHITE)
+    c.line(2, 12, 15, 12, BLUE)
+    c.line(15, 4, 15, 20, BLUE)
+    c.line(24, 4, 24, 20, BLUE)
+    c.line(24, 12, 37, 12, BLUE)
+    if closed:
+        c.line(13, 20, 26, 4, BLUE)
+    return c
+
+
 # ---- Strips and variants ------------------------------------------------------------------------
 
 def strip(pictures):
@@ -515,6 +529,9 @@ def write_all(folder):
     strip(LADDER_LINES).write_png(os.path.join(folder, '156.png'))
     # The row buttons of the parameter pages.
     row_button().write_png(os.path.join(folder, '152.png'))
+    # The contact dialog's pictures of the two contact types.
+    contact_picture(False).write_png(os.path.join(folder, '161.png'))
+    contact_picture(True).write_png(os.path.join(folder, '162.png'))
     # The program icon 128, in two sizes.
     for size in (32, 48):
         write_rgba_png(program_icon(size), os.path.join(folder, '128-%d.png' % size))

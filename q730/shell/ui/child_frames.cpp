@@ -12,7 +12,6 @@ namespace q730 {
 
 wxIMPLEMENT_DYNAMIC_CLASS(CChildFrame, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(CParameterView, wxView);
-wxIMPLEMENT_DYNAMIC_CLASS(CPlcView, wxView);
 
 namespace {
 
@@ -23,22 +22,6 @@ constexpr int kStrColumnReadValue = 62402;
 enum Column { kCodeColumn, kSetColumn, kReadColumn };
 
 }  // namespace
-
-CProjectChildFrame::CProjectChildFrame(wxWindow* parent, std::function<void()> onDestroyed)
-    : wxPanel(parent, wxID_ANY), m_onDestroyed(std::move(onDestroyed)) {
-    SetSizer(new wxBoxSizer(wxVERTICAL));
-}
-
-CProjectChildFrame::~CProjectChildFrame() {
-    delete m_view;
-    if (m_onDestroyed) m_onDestroyed();
-}
-
-void CProjectChildFrame::SetView(wxView* view, wxWindow* content) {
-    m_view = view;
-    GetSizer()->Add(content, 1, wxEXPAND);
-    Layout();
-}
 
 CQ730WxDoc* CParameterView::Doc() const {
     return static_cast<CQ730WxDoc*>(GetDocument());
@@ -134,16 +117,6 @@ void CParameterView::SelectRow(long row) {
 
 void CParameterView::FocusList() {
     m_list->SetFocus();
-}
-
-bool CPlcView::OnCreate(wxDocument* doc, long flags) {
-    if (!wxView::OnCreate(doc, flags)) return false;
-    CProjectChildFrame* frame = m_context.makeFrame ? m_context.makeFrame(this, kLadderViewKind) : nullptr;
-    if (!frame) return false;
-    auto* canvas = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN);
-    canvas->SetBackgroundColour(*wxWHITE);
-    frame->SetView(this, canvas);
-    return true;
 }
 
 }  // namespace q730

@@ -1,58 +1,27 @@
-// The child frames of a project and their views. A child frame is a panel in
-// the main frame's client area that holds one view's window and owns the
-// view; at most one exists at a time, and switching between them keeps the
-// document (the main frame decides, see main_frame_views.cpp).
+// The child frames of a project and the parameter view. A child frame is a
+// panel in the main frame's client area that holds one view's window and owns
+// the view; at most one exists at a time, and switching between them keeps the
+// document (the main frame decides, see main_frame_views.cpp). The ladder view
+// is the ladder editor's (q730/ladder/ui/plc_view.h).
 #pragma once
 
 #include <wx/docview.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 
-#include <functional>
-#include <optional>
 #include <vector>
 
-#include "q730/shell/help_topics.h"
 #include "q730/shell/shell_state.h"
+#include "q730/ui/view_frame.h"
 
 namespace q730 {
 
 class CQ730WxDoc;
-class CProjectChildFrame;
-
-// What a view is given by the main frame that makes it: the maker of its child
-// frame in the client area, and the shell state it shows.
-struct ViewContext {
-    std::function<CProjectChildFrame*(wxView*, int)> makeFrame;
-    const ShellState* shell = nullptr;
-};
-
-// View kinds: the ladder view and the parameter view.
-inline constexpr int kLadderViewKind = 0;
-inline constexpr int kParamViewKind = 1;
 
 // The frame class named in the document template. The main frame builds the
 // frames below itself, so this class only stands in the template.
 class CChildFrame : public wxPanel {
     wxDECLARE_DYNAMIC_CLASS(CChildFrame);
-};
-
-class CProjectChildFrame : public wxPanel {
-public:
-    // onDestroyed runs when the frame goes, so that the main frame forgets it.
-    CProjectChildFrame(wxWindow* parent, std::function<void()> onDestroyed);
-    ~CProjectChildFrame() override;
-
-    // The frame owns its view from now on; content is the view's window.
-    void SetView(wxView* view, wxWindow* content);
-    wxView* GetView() const { return m_view; }
-    const wxString& GetTitle() const { return m_title; }
-    void SetTitle(const wxString& title) { m_title = title; }
-
-private:
-    wxView* m_view = nullptr;
-    wxString m_title;
-    std::function<void()> m_onDestroyed;
 };
 
 class CParameterFrame : public CProjectChildFrame {
@@ -97,32 +66,6 @@ private:
     std::vector<long> m_groupRow;
 
     wxDECLARE_DYNAMIC_CLASS(CParameterView);
-};
-
-// The ladder view. The ladder editor builds the real view in its place; until
-// then the ladder frame shows an empty diagram area, and the view answers the
-// main frame's questions as an idle editor would.
-class CPlcView : public wxView {
-public:
-    void SetContext(ViewContext context) { m_context = std::move(context); }
-    bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
-    bool OnClose(bool) override { return true; }
-
-    virtual bool IsSimulating() const { return false; }
-    virtual bool IsMonitoring() const { return false; }
-    virtual void StopSimulation() {}
-    virtual void StopMonitoring() {}
-    virtual void RecountFreeCells() {}
-    virtual void SaveUndoSnapshot() {}
-    // The first selected cell, column by column, line by line; none without a selection.
-    virtual std::optional<LadderCell> FirstSelectedCell() const { return std::nullopt; }
-
-protected:
-    ViewContext m_context;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };
 
 }  // namespace q730

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/project_values.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/startup_link.h"

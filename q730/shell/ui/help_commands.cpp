@@ -1,5 +1,6 @@
 #include "q730/shell/ui/help_commands.h"
 
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/help_topics.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/child_frames.h"

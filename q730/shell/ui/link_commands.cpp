@@ -11,7 +11,9 @@
 #include "q730/shell/drive_commands.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/startup_link.h"
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/connect_dlg.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/program_select_dlg.h"
@@ -141,8 +143,7 @@ bool LinkCommands::ChooseWhatToTransfer(bool& program, bool& parameters) {
     const bool list = m_frame.GetParamFrame() != nullptr;
     dlg.m_bProgram = ladder || !list;
     dlg.m_bParameters = !ladder;
-    // The ladder program's transfer comes with the ladder editor.
-    dlg.m_bProgramAvailable = false;
+    dlg.m_bProgramAvailable = true;
     if (dlg.DoModal() != wxID_OK) return false;
     program = dlg.m_bProgram;
     parameters = dlg.m_bParameters;
@@ -182,7 +183,8 @@ void LinkCommands::OnReadFromDrive(wxCommandEvent&) {
     DriveSession& session = m_frame.Session();
     session.SetCurrentDocument(&document->Core());
     m_frame.Shell().readBusy = true;
-    ReadFromDrive(session, m_transfer, request, {}, [this] { RefreshParameterRows(true); });
+    ReadFromDrive(session, m_transfer, request, m_frame.Ladder().ReadFromDriveHook(),
+                  [this] { RefreshParameterRows(true); });
     m_frame.Shell().readBusy = false;
     session.SetCurrentDocument(nullptr);
     Ui().ReportProgress(std::string(), -1, 0);
@@ -202,7 +204,7 @@ void LinkCommands::OnWriteToDrive(wxCommandEvent&) {
     request.station = m_frame.Drive().station;
     m_frame.Progress().PlaceIn(m_frame.GetClientSize());
     m_frame.Shell().writeBusy = true;
-    WriteToDrive(m_frame.Session(), m_transfer, request);
+    WriteToDrive(m_frame.Session(), m_transfer, request, m_frame.Ladder().WriteToDriveHooks());
     m_frame.Shell().writeBusy = false;
     Ui().ReportProgress(std::string(), -1, 0);
     // The modified flags of what reached the drive are cleared.

@@ -5,11 +5,13 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/help_topics.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/help_commands.h"
+#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"

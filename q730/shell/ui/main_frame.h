@@ -34,6 +34,7 @@ class CPlcView;
 class CProjectChildFrame;
 class CQ730WxDoc;
 class HelpCommands;
+class LadderCommands;
 class LinkCommands;
 class ProjectCommands;
 class ViewCommands;
@@ -120,6 +121,10 @@ public:
     // The drive commands (Connect, Read, Write, passwords, auto-refresh).
     LinkCommands& Link() { return *m_linkCommands; }
 
+    // The ladder program's commands: its clipboard, element editor and the
+    // ladder steps of Write and Read.
+    LadderCommands& Ladder() { return *m_ladderCommands; }
+
 private:
     // Set-up (main_frame_bars.cpp).
     bool CreateMenus();
@@ -173,6 +178,7 @@ private:
     std::unique_ptr<ProjectCommands> m_projectCommands;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<HelpCommands> m_helpCommands;
+    std::unique_ptr<LadderCommands> m_ladderCommands;
     std::unique_ptr<LinkCommands> m_linkCommands;
 };
 

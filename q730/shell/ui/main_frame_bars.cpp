@@ -11,6 +11,7 @@
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/status_panes.h"
 #include "q730/shell/ui/help_commands.h"
+#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/project_commands.h"
@@ -167,6 +168,7 @@ void CMainFrame::BindCommands() {
     m_projectCommands = std::make_unique<ProjectCommands>(*this);
     m_viewCommands = std::make_unique<ViewCommands>(*this);
     m_helpCommands = std::make_unique<HelpCommands>(*this);
+    m_ladderCommands = std::make_unique<LadderCommands>(*this);
     m_linkCommands = std::make_unique<LinkCommands>(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
     for (const ShellCommand& command : ShellCommands()) {

@@ -3,10 +3,12 @@
 // destroys the other one and keeps the document.
 #include <wx/sizer.h>
 
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/project_tree.h"
 #include "q730/shell/project_values.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/project_bar.h"
@@ -84,6 +86,7 @@ bool CMainFrame::ShowLadderView() {
     if (!m_pDocument) return false;
     auto* made = new CPlcView;
     made->SetContext(MakeViewContext());
+    made->SetLadderContext(m_ladderCommands->ViewContext());
     if (!LoadChildFrame(made) || !m_pPlcFrame) return false;
     PlaceChildFrame(m_pPlcFrame);
     SetChildTitle(m_pPlcFrame, kStrLadderTitle);

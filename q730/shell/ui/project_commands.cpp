@@ -9,6 +9,7 @@
 #include "q730/shell/project_values.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
@@ -108,9 +109,7 @@ bool ProjectCommands::ChooseSavePath(std::string& path) {
 }
 
 bool ProjectCommands::CheckLadderProgram() {
-    // The ladder editor checks its program before a save; until it is built
-    // every program may be saved.
-    return m_frame.Document() != nullptr;
+    return m_frame.Ladder().CheckLadderProgram();
 }
 
 void ProjectCommands::OnFileNew(wxCommandEvent&) {

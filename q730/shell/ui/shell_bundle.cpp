@@ -1,6 +1,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 
 #include "q730/pages/ui/para_group_dlg.h"
+#include "q730/ladder/ui/ladder_bundle.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/connect_dlg.h"
@@ -46,6 +47,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
         {CProgramSelectDlg::kResource,
          {CProgramSelectDlg::kProgramControl, CProgramSelectDlg::kParametersControl, "wxID_OK"}});
     for (const BundleDialog& dialog : ParaGroupBundleDialogs()) dialogs.push_back(dialog);
+    for (BundleDialog& dialog : LadderBundleDialogs()) dialogs.push_back(std::move(dialog));
     return dialogs;
 }
 

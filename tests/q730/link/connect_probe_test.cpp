@@ -54,7 +54,7 @@ TEST_F(Q730ConnectProbe, ASilentSecondStationClosesTheLink) {
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_FALSE(link.state.connected);
-    EXPECT_TRUE(link.state.ladderUpload);
+    EXPECT_TRUE(link.state.ladderReload);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(words, std::vector<int>{FirmwareWordOf(1.44f)});
 }
@@ -85,7 +85,7 @@ TEST(Q730LinkClosing, ALinkTheTransportFoundGoneLeavesTheProgramDisconnected) {
     int closed = 0;
     link.session.SetLinkClosedHandler([&closed] { ++closed; });
     link.state.tcpLink = true;
-    link.state.ladderUpload = false;
+    link.state.ladderReload = false;
     link.sim.InjectFault({.kind = FaultKind::DropConnection});
     int value = 0;
     EXPECT_FALSE(link.session.ReadParam1101(1, value));
@@ -93,7 +93,7 @@ TEST(Q730LinkClosing, ALinkTheTransportFoundGoneLeavesTheProgramDisconnected) {
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_FALSE(link.state.connected);
     EXPECT_FALSE(link.state.tcpLink);
-    EXPECT_TRUE(link.state.ladderUpload);
+    EXPECT_TRUE(link.state.ladderReload);
     EXPECT_EQ(closed, 1);
     // A close-style helper on the closed link: its message, and the same state.
     EXPECT_FALSE(link.session.ReadDriveCode(1, value));

@@ -15,6 +15,7 @@
 
 #include "fault_queue.h"
 #include "link.h"
+#include "plc_area.h"
 #include "register_bank.h"
 #include "request_log.h"
 #include "rtu_engine.h"
@@ -55,6 +56,7 @@ struct DriveSim::Impl {
     detail::RegisterBank bank;
     detail::FaultQueue faults;
     detail::RequestLog log;
+    detail::PlcLock plcLock;
     detail::RtuEngine engine;  // server thread only
 
     std::unique_ptr<detail::Link> link;
@@ -161,8 +163,13 @@ Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
 std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
     std::vector<uint8_t> reply;
     bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
-        reply =
-            writesReadOnly ? engine.ReplyException(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS) : engine.Reply(map);
+        if (writesReadOnly) {
+            reply = engine.ReplyException(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+        } else if (const std::optional<uint8_t> refused = plcLock.Apply(engine.Request(), map)) {
+            reply = engine.ReplyException(*refused);
+        } else {
+            reply = engine.Reply(map);
+        }
     });
     return reply;
 }
@@ -278,6 +285,12 @@ void DriveSim::SetReadOnly(uint16_t address, bool readOnly) {
 
 void DriveSim::LockPasswords() {
     m_impl->bank.LockPasswords();
+}
+
+void DriveSim::SetPlcPassword(uint16_t password) {
+    m_impl->plcLock.SetPassword(password);
+    const uint16_t locked = password != 0 ? 1 : 0;
+    m_impl->bank.Set(kRegPlcLockState, std::span(&locked, 1), std::nullopt);
 }
 
 void DriveSim::InjectFault(const Fault& fault) {

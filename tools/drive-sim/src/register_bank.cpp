@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "plc_area.h"
+
 namespace drivesim::detail {
 
 namespace {
@@ -21,6 +23,7 @@ uint32_t Word(std::span<const uint8_t> bytes, size_t at) {
 }
 
 void FillIdentity(modbus_mapping_t& map, const Options& options) {
+    if (options.series == DriveSeries::Q730) FillPlcFactory(map);
     map.tab_registers[kRegModelCode] = options.modelCode;
     map.tab_registers[kRegFirmware] = options.firmwareWord;
     map.tab_registers[kRegSeriesCode] = options.seriesCode;
@@ -55,7 +58,7 @@ RegisterBank::RegisterBank(const Options& options) : m_readOnly(kRegisterCount, 
         if (m_locks) m_locks->Init(station, map->tab_registers);
         m_maps.emplace(station, std::move(map));
     }
-    for (uint16_t address : {kRegModelCode, kRegFirmware, kRegSeriesCode, kRegRunStatus}) {
+    for (uint16_t address : {kRegModelCode, kRegFirmware, kRegSeriesCode, kRegRunStatus, kRegPlcLockState}) {
         m_readOnly[address] = true;
     }
 }

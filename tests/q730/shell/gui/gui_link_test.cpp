@@ -100,7 +100,8 @@ ScriptedDialogs::Answer ParametersOnly() {
     return ActAndPress(
         [](wxDialog& d) {
             CProgramSelectDlg& dlg = As<CProgramSelectDlg>(d);
-            EXPECT_FALSE(dlg.m_program->IsEnabled()) << "the ladder program transfer comes later";
+            EXPECT_TRUE(dlg.m_program->IsEnabled()) << "the ladder program can go too";
+            dlg.m_program->SetValue(false);
             dlg.m_parameters->SetValue(true);
         },
         wxID_OK);
@@ -201,7 +202,7 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     s.Command(cmd::Connect);
     EXPECT_FALSE(f.Drive().connected);
     EXPECT_FALSE(s.App().Transport().IsOpen());
-    EXPECT_TRUE(f.Drive().ladderUpload);
+    EXPECT_TRUE(f.Drive().ladderReload);
     EXPECT_EQ(StatusPane(s, 1), " Ver:x.xxx");
     EXPECT_EQ(StatusPane(s, 3), " Not connected");
     EXPECT_EQ(StatusPane(s, 5), "ID:");

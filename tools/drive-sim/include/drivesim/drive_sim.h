@@ -104,11 +104,16 @@ public:
                       std::optional<uint8_t> station = std::nullopt);
     uint16_t GetRegister(uint16_t address, uint8_t station = 1) const;
     // Writes to a read-only register are answered with exception 2. Read-only
-    // from the start: model code, firmware, series code and run status.
+    // from the start: model code, firmware, series code, run status and the
+    // PLC program's lock state.
     void SetReadOnly(uint16_t address, bool readOnly = true);
 
     // Locks every password that is set again, as a power cycle does.
     void LockPasswords();
+    // The PLC program's password (Q730): a non-zero one locks the program of
+    // every station until it is entered at 0xAA02 (a wrong one is answered
+    // with exception 3) or at 0xAA01; 0 unlocks it.
+    void SetPlcPassword(uint16_t password);
 
     void InjectFault(const Fault& fault);
     void ClearFaults();
@@ -134,5 +139,14 @@ constexpr uint16_t kRegLadderPassword = 0xAA01;
 constexpr uint16_t kRegLadderLock = 0xAA03;
 constexpr uint16_t kRegRunStatus = 0x2520;
 constexpr uint16_t kRegSeriesCode = 0x252F;
+// The Q730's PLC: the ladder image from 0xA000 (timer mask at 0xA2B8), run
+// state, download flag, program password, password entry and lock state.
+constexpr uint16_t kRegPlcImage = 0xA000;
+constexpr uint16_t kRegPlcTimerMask = 0xA2B8;
+constexpr uint16_t kRegPlcRun = 0xA600;
+constexpr uint16_t kRegPlcDownload = 0xA601;
+constexpr uint16_t kRegPlcPassword = 0xAA01;
+constexpr uint16_t kRegPlcPasswordEntry = 0xAA02;
+constexpr uint16_t kRegPlcLockState = 0xAA03;
 
 }  // namespace drivesim

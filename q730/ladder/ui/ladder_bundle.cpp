@@ -1,0 +1,19 @@
+#include "q730/ladder/ui/ladder_bundle.h"
+
+#include "q730/ladder/ui/ladder_dialogs.h"
+
+namespace q730 {
+
+std::vector<BundleDialog> LadderBundleDialogs() {
+    return {
+        {CEditContactDlg::kResource,
+         {CEditContactDlg::kTabControl, CEditContactDlg::kGroupControl, CEditContactDlg::kLetterControl,
+          CEditContactDlg::kRangeControl, CEditContactDlg::kNumberControl, CEditContactDlg::kOpenControl,
+          CEditContactDlg::kClosedControl, "wxID_OK", "wxID_CANCEL"}},
+        {CCommentDlg::kResource,
+         {CCommentDlg::kLineControls[0], CCommentDlg::kLineControls[1], CCommentDlg::kLineControls[2],
+          CCommentDlg::kLineControls[3], "wxID_OK", "wxID_CANCEL"}},
+    };
+}
+
+}  // namespace q730

@@ -1,0 +1,459 @@
+#include "q730/ladder/ui/plc_painter.h"
+
+#include <wx/brush.h>
+#include <wx/pen.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "q730/ladder/elem_note.h"
+#include "q730/ladder/element_usage.h"
+#include "q730/ladder/function_blocks.h"
+#include "q730/ladder/ladder_editor.h"
+#include "q730/ladder/ladder_geometry.h"
+#include "q730/ladder/ladder_program.h"
+#include "q730/ladder/ladder_strings.h"
+#include "q730/ladder/operand_text.h"
+#include "shared/ui/wx_text.h"
+
+namespace q730 {
+
+namespace {
+
+const wxColour kWhite(255, 255, 255);
+const wxColour kBlack(0, 0, 0);
+const wxColour kGrid(200, 200, 200);
+const wxColour kCursor(75, 125, 100);
+const wxColour kBlue(0, 0, 255);
+const wxColour kMagenta(255, 0, 255);
+const wxColour kGreen(0, 255, 0);
+const wxColour kComment(130, 115, 2);
+const wxColour kHeader(50, 150, 56);
+const wxColour kStatus(80, 150, 56);
+
+// The number right-aligned in `width` places ("%3d").
+std::string Aligned(int value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%*d", width, value);
+    return text;
+}
+
+void Line(wxGraphicsContext& gc, double x1, double y1, double x2, double y2) {
+    gc.StrokeLine(x1, y1, x2, y2);
+}
+
+void Fill(wxGraphicsContext& gc, const wxColour& colour, double x1, double y1, double x2, double y2) {
+    gc.SetPen(*wxTRANSPARENT_PEN);
+    gc.SetBrush(wxBrush(colour));
+    gc.DrawRectangle(x1, y1, x2 - x1, y2 - y1);
+}
+
+// The texts of one font: a graphics font is made once per colour, as making
+// one costs more than drawing a short text.
+struct Texts {
+    Texts(wxGraphicsContext& context, const wxFont& textFont) : gc(context), font(textFont) {}
+    void Draw(const wxString& text, double x, double y, const wxColour& colour) {
+        if (colour != current || fonts.empty()) {
+            auto found =
+                std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.first == colour; });
+            if (found == fonts.end())
+                found = fonts.insert(fonts.end(), {colour, gc.CreateFont(font, colour)});
+            gc.SetFont(found->second);
+            current = colour;
+        }
+        gc.DrawText(text, x, y);
+    }
+    wxGraphicsContext& gc;
+    const wxFont& font;
+    wxColour current;
+    std::vector<std::pair<wxColour, wxGraphicsFont>> fonts;
+};
+
+wxFont PixelFont(int width, int height, const char* face) {
+    wxFont font(wxSize(width, height), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                face);
+    if (!font.IsFixedWidth())
+        font = wxFont(wxSize(width, height), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    return font;
+}
+
+bool Running(const LadderPaintInput& in) {
+    return in.simulating || in.monitoring;
+}
+
+std::string ContactText(const ContactRef& ref, int low) {
+    if (ref.IsLow()) return LoadString(low);
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%.2X", ref.letter, static_cast<unsigned>(ref.number));
+    return text;
+}
+
+}  // namespace
+
+std::string WithTenths(const std::string& digits) {
+    if (digits.size() < 2) return digits;
+    return digits.substr(0, digits.size() - 1) + "." + digits.substr(digits.size() - 1);
+}
+
+LadderPainter::LadderPainter()
+    : m_font(PixelFont(7, 14, "Courier New")),
+      m_headerFont(PixelFont(8, 16, "Courier New")),
+      m_panelFont(PixelFont(7, 14, "Courier")) {}
+
+void LadderPainter::Paint(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+    gc.SetAntialiasMode(wxANTIALIAS_NONE);
+    Fill(gc, kWhite, in.area.GetLeft(), in.area.GetTop(), in.area.GetRight() + 1, in.area.GetBottom() + 1);
+    // Only the display lines in the area are drawn.
+    const int lines = std::clamp(in.lineCount, 0, MaxDisplayLines);
+    const int firstLine = std::clamp((in.area.GetTop() - kLadderTop) / kLadderLineHeight - 1, 0, lines);
+    const int lastLine = std::clamp((in.area.GetBottom() - kLadderTop) / kLadderLineHeight + 1, 0, lines - 1);
+    Fill(gc, kWhite, in.xOrg - 30, in.scrollY, in.xOrg + 530, in.scrollY + 20);
+    DrawFrame(gc, in, firstLine, lastLine);
+    DrawHeader(gc, in);
+    if (in.options.usageTable) DrawUsageTable(gc, in);
+    Texts numbers(gc, m_font);
+    for (int d = firstLine; d <= lastLine; ++d)
+        numbers.Draw(ZeroPadded(d + 1, 3), in.xOrg - 60, 50 + kLadderLineHeight * d, kBlack);
+    DrawDiagram(gc, in, firstLine, lastLine);
+    if (in.options.blockPanel) DrawBlockPanels(gc, in, firstLine, lastLine);
+    DrawStatus(gc, in);
+}
+
+void LadderPainter::DrawFrame(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+                              int lastLine) const {
+    const double bottom = kLadderTop + kLadderLineHeight * in.lineCount;
+    const double top = std::max<double>(kLadderTop, in.area.GetTop());
+    const double end = std::min<double>(bottom, in.area.GetBottom() + 1);
+    gc.SetPen(wxPen(kBlack, 3));
+    Line(gc, in.xOrg - 20, top, in.xOrg - 20, end);
+    Line(gc, in.xOrg + 414, top, in.xOrg + 414, end);
+    gc.SetPen(wxPen(kGrid, 1, wxPENSTYLE_DOT));
+    for (int i = 0; i < 6; ++i) Line(gc, in.xOrg + 42 + 62 * i, top, in.xOrg + 42 + 62 * i, end);
+    for (int i = firstLine; i <= lastLine && i <= in.lineCount - 2; ++i)
+        Line(gc, in.xOrg - 18, 82 + 62 * i, in.xOrg + 412, 82 + 62 * i);
+}
+
+void LadderPainter::DrawHeader(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+    const int s = in.scrollY;
+    Texts labels(gc, m_font);
+    labels.Draw(BundleText(kStrHeaderElement), in.left + 5, s + 1, kHeader);
+    labels.Draw(BundleText(kStrHeaderNote), in.left + 5, s + 18, kHeader);
+    const LadderCellPos cursor = in.editor->Cursor();
+    if (cursor.line >= in.lineCount || in.program->IsCommentLine(cursor.line) ||
+        IsConnectorColumn(cursor.column))
+        return;
+    const int position = *ElementPosition(*in.program, cursor);
+    Texts header(gc, m_headerFont);
+    header.Draw(Wx(SlotLabel(*in.program, position)), in.left + 120, s + 1, kBlue);
+    header.Draw(Wx(NoteTextOfSlot(*in.program, *in.notes, position)), in.left + 60, s + 18, kBlue);
+}
+
+void LadderPainter::DrawUsageTable(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+    const int s = in.scrollY;
+    const bool running = Running(in);
+    const ElementUsage& usage = in.editor->Usage();
+    Texts texts(gc, m_font);
+    texts.Draw(BundleText(running ? kStrLegendRunning : kStrLegendEditing), in.left + 5, s + 53, kHeader);
+    for (int row = 0; row < ElementUsage::RowCount; ++row) {
+        const int y = s + 71 + 34 * row;
+        texts.Draw(ElementUsage::kLabels[row], in.left + 5, y, kBlack);
+        const std::string& marks = running ? usage.runRows[row] : usage.rows[row];
+        texts.Draw(Wx(marks), in.left + 5, y + 17, running ? kMagenta : kBlue);
+    }
+    texts.Draw("D:", in.left + 5, s + 309, kBlack);
+    if (!running) texts.Draw(Aligned(usage.dCount, 3), in.left + 25, s + 309, kBlue);
+}
+
+void LadderPainter::DrawDiagram(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+                                int lastLine) const {
+    const LadderSelection& selection = in.editor->Selection();
+    const auto lineBand = [&](int d) {
+        if (d >= firstLine && d <= lastLine)
+            Fill(gc, kCursor, in.xOrg - 18, LineTop(d), in.xOrg + 414, LineTop(d) + kLadderLineHeight);
+    };
+    if (selection.startSet) lineBand(selection.start);
+    if (selection.endSet) lineBand(selection.end);
+    if (selection.startSet && selection.endSet) {
+        for (int d = std::min(selection.start, selection.end) + 1;
+             d < std::max(selection.start, selection.end); ++d)
+            lineBand(d);
+    }
+    const LadderCellPos cursor = in.editor->Cursor();
+    if (cursor.line >= firstLine && cursor.line <= lastLine) {
+        Fill(gc, kCursor, in.xOrg - 18 + 62 * cursor.column, LineTop(cursor.line),
+             in.xOrg + 42 + 62 * cursor.column, LineTop(cursor.line) + kLadderLineHeight);
+    }
+    for (int d = firstLine; d <= lastLine; ++d) {
+        if (in.program->IsCommentLine(d)) {
+            DrawComment(gc, in, d);
+        } else {
+            DrawTexts(gc, in, d);
+            DrawSlots(gc, in, d);
+        }
+    }
+    DrawLinks(gc, in, firstLine, lastLine);
+}
+
+void LadderPainter::DrawTexts(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
+    const int base = 16 * in.program->ProgramLineOf(d);
+    Texts texts(gc, m_font);
+    for (int k = 0; k < 4; ++k) {
+        const int position = base + 4 * k;
+        if (in.options.elementNames) {
+            const double x = k < 3 ? in.xOrg + 6 + 124 * k : in.xOrg + 378;
+            texts.Draw(Wx(SlotLabel(*in.program, position)), x, 25 + 62 * d, kBlue);
+        }
+        if (in.options.elementNotes) {
+            const wxString note = Wx(NoteTextOfSlot(*in.program, *in.notes, position)).Left(8);
+            if (!note.empty()) texts.Draw(note, in.xOrg - 15 + 124 * k, 65 + 62 * d, kBlue);
+        }
+    }
+}
+
+void LadderPainter::DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
+    const auto line = in.program->LineBytes(in.program->ProgramLineOf(d));
+    const double yc = 51 + 62 * d, yt = 38 + 62 * d, yb = 64 + 62 * d;
+    const int x = in.xOrg;
+    gc.SetPen(wxPen(kBlue, 1));
+    static constexpr int kLeft[] = {-18, 75, 199};
+    for (int k = 0; k < 3; ++k) {
+        const uint8_t letter = line[static_cast<size_t>(4 * k)];
+        const double left = x + kLeft[k], bar1 = x + 7 + 124 * k, bar2 = x + 17 + 124 * k,
+                     right = x + 75 + 124 * k;
+        if (letter == '-') {
+            Line(gc, left, yc, right, yc);
+        } else if (letter >= 'B' && letter <= 'z' && (letter <= 'Z' || letter >= 'b')) {
+            Line(gc, left, yc, bar1, yc);
+            Line(gc, bar1, yt, bar1, yb);
+            Line(gc, bar2, yt, bar2, yb);
+            Line(gc, bar2, yc, right, yc);
+            if (letter >= 'b') Line(gc, bar1, yb, bar2, yt);
+        }
+    }
+    const uint8_t coil = line[13];
+    if (coil == '-') {
+        Line(gc, x + 323, yc, x + 447, yc);
+    } else if (coil >= 'B' && coil <= 'Z') {
+        Line(gc, x + 323, yc, x + 376, yc);
+        gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        gc.DrawEllipse(x + 376, 40 + 62 * d, 27, 27);
+        Line(gc, x + 402, yc, x + 416, yc);
+        const double arrowTop = 50 + 62 * d, arrowBottom = 60 + 62 * d;
+        if (line[12] == LadderLine::SetCoil || line[12] == LadderLine::ResetCoil) {
+            Line(gc, x + 389, arrowTop, x + 389, arrowBottom);
+            const bool up = line[12] == LadderLine::SetCoil;
+            const double tip = up ? arrowTop : arrowBottom, back = up ? 53 + 62 * d : 57 + 62 * d;
+            Line(gc, x + 389, tip, x + 386, back);
+            Line(gc, x + 389, tip, x + 392, back);
+        } else if (line[12] == LadderLine::PulseCoil) {
+            Texts(gc, m_font).Draw("P", x + 387, 47 + 62 * d, kBlue);
+        }
+    }
+}
+
+void LadderPainter::DrawComment(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
+    Texts texts(gc, m_font);
+    for (int t = 0; t < LadderProgram::CommentSlotsPerLine; ++t) {
+        const wxString text = Wx(in.program->CommentText(d, t));
+        double x = in.xOrg - 18;
+        const double y = 21 + 15 * t + 62 * d;
+        // One pixel between characters, as the comment lines were always spaced.
+        for (const wxUniChar c : text) {
+            const wxString one(c);
+            texts.Draw(one, x, y, kComment);
+            double width = 0, height = 0;
+            gc.GetTextExtent(one, &width, &height);
+            x += width + 1;
+        }
+    }
+}
+
+void LadderPainter::DrawLinks(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+                              int lastLine) const {
+    gc.SetPen(wxPen(kBlue, 1));
+    int previous = -1;
+    for (int d = 0; d < std::min(in.lineCount, MaxDisplayLines) && d <= lastLine + 4; ++d) {
+        if (in.program->IsCommentLine(d)) continue;
+        const int line = in.program->ProgramLineOf(d);
+        if (previous >= 0 && d >= firstLine - 4) {
+            const auto map = in.program->LinkMapBytes(line);
+            for (int k = 0; k < 3; ++k) {
+                if (map[static_cast<size_t>(4 * k + 2)] == 0x03) {
+                    const double x = in.xOrg + 75 + 124 * k;
+                    Line(gc, x, 62 * (previous + 1) - 10, x, 52 + 62 * d);
+                }
+            }
+        }
+        previous = d;
+    }
+}
+
+void LadderPainter::DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+    const int s = in.scrollY;
+    Fill(gc, kWhite, in.xOrg - 60, s, in.xOrg + 630, s + 20);
+    Texts texts(gc, m_font);
+    if (in.options.statusFields) {
+        texts.Draw(BundleText(kStrFreeCells), in.xOrg + 70, s, kStatus);
+        texts.Draw(ZeroPadded(in.editor->Usage().freeCells, 1), in.xOrg + 140, s, kBlue);
+        texts.Draw(BundleText(kStrFreeCellsAfter), in.xOrg + 175, s, kHeader);
+    }
+    texts.Draw(BundleText(kStrModeLabel), in.xOrg + 450, s, kBlue);
+    const int mode = in.simulating   ? kStrModeSimulating
+                     : in.monitoring ? kStrModeMonitoring
+                                     : kStrModeEditing;
+    texts.Draw(BundleText(mode), in.xOrg + 600, s, kBlue);
+}
+
+// ---- Block panels ----
+
+namespace {
+
+struct Panel {
+    wxGraphicsContext& gc;
+    Texts texts;
+    int x;  // x_org
+    int d;
+    void Text(const std::string& text, int dx, int dy, const wxColour& colour = kBlack) {
+        texts.Draw(Wx(text), x + dx, dy + 62 * d, colour);
+    }
+    void Box(int from, int to) {
+        gc.SetPen(wxPen(kBlack, 1));
+        gc.SetBrush(wxBrush(kWhite));
+        gc.DrawRectangle(x + from, 20 + 62 * d, to - from, 62);
+    }
+    // The block's brackets with short serifs at their ends and at the centre line.
+    void Brackets(int left, int right) {
+        gc.SetPen(wxPen(kBlack, 2));
+        const double top = 24 + 62 * d, bottom = 78 + 62 * d, centre = 51 + 62 * d;
+        for (const int bx : {left, right}) {
+            const int serif = bx == left ? 4 : -4;
+            Line(gc, x + bx, top, x + bx, bottom);
+            Line(gc, x + bx, top, x + bx + serif, top);
+            Line(gc, x + bx, bottom, x + bx + serif, bottom);
+            Line(gc, x + bx - serif, centre, x + bx, centre);
+        }
+    }
+};
+
+std::string Operand(const BlockOperand& op, int width) {
+    return FormatOperandText(op.x, op.y, op.z, width, 1);
+}
+
+std::string AsMd(const AsMdOperand& op) {
+    return FormatOperandText(op.x, op.y, op.z, 5, 2);
+}
+
+// Frequencies get their decimal point after the third character.
+std::string Hertz(const std::string& text) {
+    return text.size() > 3 ? text.substr(0, 3) + "." + text.substr(3) : text;
+}
+
+void TimerPanel(Panel& p, const LadderProgram& program, int n) {
+    const TimerBlock t = program.Timer(n);
+    const bool tenths = t.TimeBase() == 1;
+    p.Text(ZeroPadded(t.Mode(), 1), 457, 22);
+    p.Text(ZeroPadded(t.TimeBase(), 1), 431, 35);
+    if (t.Mode() >= 2 && t.Mode() <= 6 && t.Mode() != 5)
+        p.Text(ContactText(t.ResetContact(), kStrLowContact), 425, 63);
+    const std::string preset = Operand(t.Preset1(), 4);
+    p.Text(tenths && t.Preset1().GetKind() == BlockOperand::Kind::Constant ? WithTenths(preset) : preset, 457,
+           48);
+    p.Text(tenths ? WithTenths("0000") : "0000", 457, 35, kMagenta);
+    if (t.Mode() != 7 || n >= TimerBlock::Count) return;
+    p.Box(539, 649);
+    p.Text(HexNamed(" T", n + 1), 618, 43);
+    p.Text("7", 572, 22);
+    p.Text(ZeroPadded(t.TimeBase2(), 1), 550, 35);
+    const std::string off = Operand(t.Preset2(), 4);
+    const bool tenths2 = t.TimeBase2() == 1 && t.Preset2().GetKind() == BlockOperand::Kind::Constant;
+    p.Text(tenths2 ? WithTenths(off) : off, 567, 48);
+    p.Text(t.TimeBase2() == 1 ? WithTenths("0000") : "0000", 567, 35, kMagenta);
+}
+
+void CounterPanel(Panel& p, const LadderProgram& program, int n) {
+    const CounterBlock c = program.Counter(n);
+    p.Text(ZeroPadded(c.Mode(), 1), 457, 22);
+    p.Text(ContactText(c.DirectionContact(), kStrLowContact), 425, 35);
+    p.Text(ContactText(c.ResetContact(), kStrLowContact), 426, 63);
+    p.Text(Operand(c.Preset(), 5), 457, 48);
+    p.Text("00000", 457, 35, kMagenta);
+}
+
+void ComparatorPanel(Panel& p, const LadderProgram& program, int n) {
+    const ComparatorBlock g = program.Comparator(n);
+    p.Text(ZeroPadded(g.Mode(), 1), 462, 22);
+    p.Text(Operand(g.CompareValue(), 4), 425, 35);
+    p.Text("000.00", 462, 36, kMagenta);
+    if (g.Mode() == 2 || g.Mode() == 3) p.Text(Operand(g.UpperLimit(), 5), 462, 48);
+    if (g.Mode() == 1 || g.Mode() == 3) p.Text(Operand(g.LowerLimit(), 5), 462, 60);
+}
+
+void AsMdPanel(Panel& p, const AsMdBlock& block) {
+    if (block.OutputKind() == 1) {
+        p.Text(HexNamed(" M", block.OutputNumber()), 511, 32);
+    } else if (block.OutputKind() == 0) {
+        p.gc.SetPen(wxPen(kBlack, 1));
+        Line(p.gc, p.x + 507, 39 + 62 * p.d, p.x + 514, 39 + 62 * p.d);
+        p.Text("Nop", 514, 32);
+    }
+    p.Text("00000", 457, 22, kMagenta);
+    p.Text(AsMd(block.V1()), 457, 35);
+    p.Text(AsMd(block.V2()), 457, 48);
+    p.Text(AsMd(block.V3()), 457, 61);
+}
+
+void DrivePanel(Panel& p, const LadderProgram& program, int n) {
+    const InverterBlock f = program.Inverter(n);
+    p.Text(ContactText(f.DirectionContact(), kStrLowContact), 425, 36);
+    p.Text(ContactText(f.SpeedSelectContact(), kStrLowContact), 425, 63);
+    p.Text(Hertz(Operand(f.Frequency1(), 5)), 460, 25);
+    p.Text(Hertz(Operand(f.Frequency2(), 5)), 460, 38);
+    p.Text(WithTenths(ZeroPadded(f.AccelTime(), 5)), 460, 51);
+    p.Text(WithTenths(ZeroPadded(f.DecelTime(), 5)), 460, 64);
+}
+
+}  // namespace
+
+void LadderPainter::DrawBlockPanels(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+                                    int lastLine) const {
+    for (int d = firstLine; d <= lastLine; ++d) {
+        if (in.program->IsCommentLine(d) || !in.editor->PanelShown(d)) continue;
+        const int position = 16 * in.program->ProgramLineOf(d) + 12;
+        const std::string name = ElementNameOfSlot(*in.program, position);
+        const bool block = !name.empty() && name[0] != 'Q' && name[0] != 'M';
+        const bool asMd = name.rfind("AS", 0) == 0 || name.rfind("MD", 0) == 0;
+        if (!block && !asMd) continue;
+        const int n = std::stoi(name.substr(name.size() - 2), nullptr, 16);
+        Panel p{gc, Texts(gc, m_panelFont), in.xOrg, d};
+        gc.SetPen(wxPen(kBlack, 1));
+        Line(gc, in.xOrg + 414, 51 + 62 * d, in.xOrg + 424, 51 + 62 * d);
+        p.Box(424, 540);
+        const bool comparator = name[0] == 'G';
+        p.Brackets(comparator ? 456 : 450, comparator ? 512 : 507);
+        p.Text(name, comparator ? 514 : 509, 43);
+        switch (name[0]) {
+            case 'T':
+                TimerPanel(p, *in.program, n);
+                break;
+            case 'C':
+                CounterPanel(p, *in.program, n);
+                break;
+            case 'G':
+                ComparatorPanel(p, *in.program, n);
+                break;
+            case 'F':
+                DrivePanel(p, *in.program, n);
+                break;
+            case 'A':
+                AsMdPanel(p, in.program->As(n));
+                break;
+            default:
+                AsMdPanel(p, in.program->Md(n));
+                break;
+        }
+    }
+}
+
+}  // namespace q730

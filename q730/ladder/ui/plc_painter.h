@@ -1,0 +1,70 @@
+// The drawing of the ladder view: the fixed header and status bands, the
+// usage table, line numbers, rails, grid, cursor and selection, contacts,
+// coils, links, element names and notes, comment lines and the block panels.
+// One painter serves the screen and a bitmap (benchmarks, tests).
+#pragma once
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/graphics.h>
+
+#include <string>
+
+namespace q730 {
+
+class CElemNote;
+class LadderEditor;
+struct LadderProgram;
+
+// The view's display options (all on in a new view).
+struct LadderViewOptions {
+    bool usageTable = true;
+    bool blockPanel = true;
+    bool statusFields = true;
+    bool elementNames = true;
+    bool elementNotes = true;
+};
+
+struct LadderPaintInput {
+    const LadderProgram* program = nullptr;
+    int lineCount = 0;
+    const CElemNote* notes = nullptr;
+    const LadderEditor* editor = nullptr;
+    LadderViewOptions options;
+    bool simulating = false;
+    bool monitoring = false;
+    int left = 0;     // client rectangle's left edge
+    int xOrg = 0;     // diagram origin
+    int scrollY = 0;  // vertical scroll position: the bands stay there
+    wxRect area;      // what to draw, in logical pixels
+};
+
+class LadderPainter {
+public:
+    LadderPainter();
+    // Draws the view's logical area `in.area` into a context whose origin is
+    // the logical origin.
+    void Paint(wxGraphicsContext& gc, const LadderPaintInput& in) const;
+
+private:
+    void DrawFrame(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawHeader(wxGraphicsContext& gc, const LadderPaintInput& in) const;
+    void DrawUsageTable(wxGraphicsContext& gc, const LadderPaintInput& in) const;
+    void DrawDiagram(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in, int displayLine) const;
+    void DrawTexts(wxGraphicsContext& gc, const LadderPaintInput& in, int displayLine) const;
+    void DrawComment(wxGraphicsContext& gc, const LadderPaintInput& in, int displayLine) const;
+    void DrawLinks(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawBlockPanels(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+                         int lastLine) const;
+    void DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in) const;
+
+    wxFont m_font;        // 14 x 7, diagram and tables
+    wxFont m_headerFont;  // 16 x 8, the element under the cursor
+    wxFont m_panelFont;   // 14 x 7, block panels
+};
+
+// The text of a number with a decimal point before its last digit ("0150" -> "015.0").
+std::string WithTenths(const std::string& digits);
+
+}  // namespace q730

@@ -1,0 +1,94 @@
+#include "q730/shell/ui/ladder_commands.h"
+
+#include <wx/textdlg.h>
+
+#include "q730/ladder/ladder_checks.h"
+#include "q730/ladder/ladder_strings.h"
+#include "q730/ladder/ui/plc_view.h"
+#include "q730/link/ladder_transfer.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/wx_text.h"
+
+namespace q730 {
+
+namespace {
+
+constexpr int kStrPlcPasswordPrompt = 62386;
+
+constexpr int kViewCommands[] = {
+    ladder::ToolI,       ladder::ToolQ,     ladder::ToolM,      ladder::ToolT,          ladder::ToolC,
+    ladder::ToolG,       ladder::ToolF,     ladder::ToolD,      ladder::ToolAs,         ladder::ToolMd,
+    ladder::ToolWire,    ladder::ToolLink,  ladder::ToolDelete, ladder::ToolInsertLine, ladder::ToolComment,
+    ladder::Copy,        ladder::Cut,       ladder::Paste,      ladder::Undo,           ladder::Redo,
+    ladder::SelectStart, ladder::SelectEnd,
+};
+
+}  // namespace
+
+LadderCommands::LadderCommands(CMainFrame& frame)
+    : CommandController(frame), m_frame(frame), m_clipboard(std::make_unique<LadderClipboard>()) {
+    for (int command : kViewCommands) OnUpdate(command, &LadderCommands::OnUpdateWithoutView);
+    m_askPassword = [this] { return AskPassword(); };
+}
+
+LadderCommands::~LadderCommands() = default;
+
+void LadderCommands::OnUpdateWithoutView(wxUpdateUIEvent& event) {
+    // The ladder view answers first while it exists.
+    event.Enable(false);
+}
+
+PlcViewContext LadderCommands::ViewContext() {
+    PlcViewContext context;
+    context.document = m_frame.Document() ? &m_frame.Document()->Core() : nullptr;
+    context.clipboard = m_clipboard.get();
+    context.session = &m_frame.Session();
+    context.editCoil = [this](CoilEdit& edit) { return m_coilEditor && m_coilEditor(edit); };
+    return context;
+}
+
+std::optional<std::string> LadderCommands::AskPassword() {
+    wxPasswordEntryDialog dlg(&m_frame, BundleText(kStrPlcPasswordPrompt), BundleText(kStrLadderCaption));
+    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+    return Std(dlg.GetValue());
+}
+
+WriteHooks LadderCommands::WriteToDriveHooks() {
+    WriteHooks hooks;
+    hooks.downloadLadder = [this](int station, bool& plcWasRunning) {
+        return DownloadLadder(station, plcWasRunning);
+    };
+    if (m_frame.GetPlcView()) hooks.startPlc = [this](int station) { return StartPlc(station); };
+    return hooks;
+}
+
+LadderUpload LadderCommands::ReadFromDriveHook() {
+    return [this](int station) { return UploadLadder(station); };
+}
+
+bool LadderCommands::DownloadLadder(int station, bool& plcWasRunning) {
+    const bool done = DownloadPlcProgramSteps(m_frame.Session(), station, m_askPassword, plcWasRunning);
+    Ui().ReportProgress({}, -1, 0);
+    return done;
+}
+
+bool LadderCommands::StartPlc(int station) {
+    if (CPlcView* view = m_frame.GetPlcView()) return view->OnRun(station);
+    return m_frame.Session().WriteRegisterChecked(station, 0xA600, 1);
+}
+
+bool LadderCommands::UploadLadder(int station) {
+    const bool done = UploadPlcProgram(m_frame.Session(), station, m_askPassword);
+    Ui().ReportProgress({}, -1, 0);
+    if (CPlcView* view = m_frame.GetPlcView()) view->ProgramChanged();
+    return done;
+}
+
+bool LadderCommands::CheckLadderProgram() {
+    return m_frame.Document() && q730::CheckLadderProgram(m_frame.Document()->Core().Ladder());
+}
+
+}  // namespace q730
