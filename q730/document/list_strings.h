@@ -45,6 +45,7 @@ inline constexpr int kStrSheetMissing = 62412;
 inline constexpr int kStrColumnMissing = 62413;
 inline constexpr int kStrWorkbookRowRefused = 62414;
 inline constexpr int kStrWorkbookTooLarge = 62415;
+inline constexpr int kStrWorkbookExtraRow = 62416;
 
 // Printing: no printer, a command that could not start.
 inline constexpr int kStrNoPrinter = 62043;
