@@ -28,7 +28,7 @@ inline constexpr int kStrFileNotWritten = 61630;
 // Exchange: default export name, save filter ("%s" twice), import filter
 // (five "%s"), the CSV header lines, messages.
 inline constexpr int kStrExportName = 61650;
-inline constexpr int kStrSaveFilter = 61746;
+inline constexpr int kStrListSaveFilter = 61746;
 inline constexpr int kStrImportFilter = 62046;
 inline constexpr int kStrCsvModel = 61747;
 inline constexpr int kStrCsvDate = 61550;

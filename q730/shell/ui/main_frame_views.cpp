@@ -46,7 +46,8 @@ void CMainFrame::PlaceChildFrame(CProjectChildFrame* frame) {
 }
 
 ViewContext CMainFrame::MakeViewContext() {
-    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell};
+    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell,
+            m_services.openGroupPage};
 }
 
 bool CMainFrame::LoadChildFrame(wxView* view) {

@@ -13,6 +13,7 @@
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/file_dialog.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -26,25 +27,8 @@ wxString FilterText(int id, const wxString& pattern) {
     return text;
 }
 
-// The project file dialogs. A path set before the dialog is shown is the
-// answer when nobody changes it: GTK's chooser gives nothing back until it
-// has been on screen.
-class CProjectFileDialog : public wxFileDialog {
-public:
-    CProjectFileDialog(wxWindow* parent, const wxString& filter, long style)
-        : wxFileDialog(parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, filter, style) {}
-    void SetPath(const wxString& path) override {
-        m_preset = path;
-        wxFileDialog::SetPath(path);
-    }
-    wxString GetPath() const override {
-        const wxString chosen = wxFileDialog::GetPath();
-        return chosen.empty() ? m_preset : chosen;
-    }
-
-private:
-    wxString m_preset;
-};
+// The project file dialogs.
+using CProjectFileDialog = CFileDialog;
 
 void ShowMessageBox(const std::string& text) {
     wxMessageBox(Wx(text), wxMessageBoxCaptionStr, wxOK | wxICON_INFORMATION, wxTheApp->GetTopWindow());

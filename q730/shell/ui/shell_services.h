@@ -21,6 +21,13 @@ struct ShellServices {
     std::function<void(int)> openRecentFile;
     // The frame is going away.
     std::function<void()> frameDestroyed;
+    // Opens the group parameter dialog at a group table index and an entry
+    // position; true when it applied its values. Unset until the parameter
+    // pages are built: a double click in the list then opens nothing.
+    std::function<bool(int group, int startRow)> openGroupPage;
+    // Asks for the station of a command that addresses one drive; -1 when
+    // cancelled. Unset: the first station of the link.
+    std::function<int()> selectStation;
 };
 
 }  // namespace q730
