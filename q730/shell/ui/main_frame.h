@@ -34,6 +34,7 @@ class CPlcView;
 class CProjectChildFrame;
 class CQ730WxDoc;
 class HelpCommands;
+class ListCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -115,6 +116,9 @@ public:
     // Stops auto-refresh when it runs.
     void StopPolling();
 
+    // The parameter list's commands (comparison, exchange, printing).
+    ListCommands& ParameterListCommands() { return *m_listCommands; }
+
 private:
     // Set-up (main_frame_bars.cpp).
     bool CreateMenus();
@@ -168,6 +172,7 @@ private:
     std::unique_ptr<ProjectCommands> m_projectCommands;
     std::unique_ptr<ViewCommands> m_viewCommands;
     std::unique_ptr<HelpCommands> m_helpCommands;
+    std::unique_ptr<ListCommands> m_listCommands;
 };
 
 }  // namespace q730

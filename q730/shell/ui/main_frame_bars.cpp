@@ -12,6 +12,7 @@
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/status_panes.h"
 #include "q730/shell/ui/help_commands.h"
+#include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
@@ -160,6 +161,7 @@ void CMainFrame::BindCommands() {
     m_projectCommands = std::make_unique<ProjectCommands>(*this);
     m_viewCommands = std::make_unique<ViewCommands>(*this);
     m_helpCommands = std::make_unique<HelpCommands>(*this);
+    m_listCommands = std::make_unique<ListCommands>(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
     for (const ShellCommand& command : ShellCommands()) {
         if (!command.built)

@@ -3,6 +3,8 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/model_select_dlg.h"
+#include "shared/ui/compare_dlg.h"
+#include "shared/ui/exchange_format_dlg.h"
 
 namespace q730 {
 
@@ -19,6 +21,14 @@ std::vector<BundleDialog> ShellBundleDialogs() {
                        {CModelSelectDlg::kModelControl, CModelSelectDlg::kKindControl,
                         CModelSelectDlg::kDescriptionControl, "wxID_OK", "wxID_CANCEL"}});
     dialogs.push_back({CAboutDlg::kResource, {CAboutDlg::kLinkControl, "wxID_OK"}});
+    dialogs.push_back({CCompareChoiceDlg::kResource,
+                       {CCompareChoiceDlg::kFactorySetControl, CCompareChoiceDlg::kFactoryReadControl,
+                        CCompareChoiceDlg::kSetReadControl, "wxID_OK", "wxID_CANCEL"}});
+    dialogs.push_back(
+        {CCompareDlg::kResource,
+         {CCompareDlg::kListControl, CCompareDlg::kSaveControl, CCompareDlg::kPrintControl, "wxID_CANCEL"}});
+    dialogs.push_back({CExchangeFormatDlg::kResource,
+                       {CExchangeFormatDlg::kExcelControl, CExchangeFormatDlg::kCsvControl, "wxID_OK"}});
     return dialogs;
 }
 

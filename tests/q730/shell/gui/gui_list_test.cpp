@@ -73,9 +73,7 @@ TEST_F(ParameterList, EveryGroupIsListedAndPainted) {
     view->SelectRow(4);
     view->FocusList();
     s.Pump(20);
-    const std::string shot = ScreenshotPath("ParameterList.all-groups");
-    EXPECT_TRUE(GuiSession::SaveScreenshot(shot));
-    std::printf("screenshot: %s\n", shot.c_str());
+    Screenshot("ParameterList.all-groups");
     // The set value column and the factory column are in sight.
     wxRect set;
     ASSERT_TRUE(list->GetSubItemRect(1, kSetColumn, set));
@@ -92,8 +90,7 @@ TEST_F(ParameterList, FoldingWithTheMouse) {
     EXPECT_EQ(list->GetItemCount(), rows - entries);
     EXPECT_EQ(Header(1), 1);
     EXPECT_EQ(list->GetFirstSelectedItem(), 0) << "the selection among the folded rows goes to the header";
-    const std::string shot = ScreenshotPath("ParameterList.folded");
-    GuiSession::SaveScreenshot(shot);
+    Screenshot("ParameterList.folded");
     Click(list->RowsWindow()->ClientToScreen(list->GlyphRect(0).GetPosition() + wxPoint(7, 7)));
     EXPECT_EQ(Doc().Groups()[0].collapsed, 0);
     EXPECT_EQ(list->GetItemCount(), rows);

@@ -137,6 +137,13 @@ std::string ScreenshotPath(const std::string& name) {
     return folder + name + ".png";
 }
 
+void Screenshot(const std::string& name, wxWindow* front) {
+    const std::string path = ScreenshotPath(name);
+    GuiSession::SaveScreenshot(path, front);
+    if (std::system("command -v import > /dev/null") == 0)
+        std::system(("import -window root '" + path + "'").c_str());
+}
+
 GuiSession::GuiSession() {
     // The program's folder: the staged bundle and data, and room for its own files.
     for (const char* name : {"Uiskin", "PARAM.DAT", "IntialParam.DAT", "M7-H4100.SPE"})

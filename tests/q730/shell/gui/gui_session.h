@@ -108,5 +108,9 @@ private:
 
 // Where failing tests leave their screenshots: <build>/test-screenshots/.
 std::string ScreenshotPath(const std::string& name);
+// A picture of the screen for a person to look at, under that name. With
+// ImageMagick's import at hand it reads the X server itself: wx's screen copy
+// can show an older state of the screen once a modal dialog has been on it.
+void Screenshot(const std::string& name, wxWindow* front = nullptr);
 // The staged program folder of the build.
 std::string StagedProgramFolder();
