@@ -74,7 +74,7 @@ int ListLinesPerPage(int printableHeight) {
 PrintSheet ListPrintout(const std::vector<ParamGroup>& groups, int shownGroup, PrintArea area) {
     PrintSheet sheet;
     sheet.unitsPerInch = 254;
-    sheet.fonts = {{50, 700, true}, {40, 900, true}, {30, 400, true}};
+    sheet.fonts = {{50, 700, true}, {35, 900, true}, {30, 400, true}};
     const int W = area.width - 100;
     const int lines = ListLinesPerPage(area.height);
     const int rows = ListRowCount(groups, shownGroup);

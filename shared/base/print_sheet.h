@@ -7,7 +7,7 @@
 #include <vector>
 
 struct PrintFont {
-    // Character cell height in the sheet's units.
+    // Character height in the sheet's units.
     int height = 0;
     // 400 normal, 700 bold and up.
     int weight = 400;

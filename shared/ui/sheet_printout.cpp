@@ -38,9 +38,8 @@ bool CSheetPrintout::HasPage(int page) {
 }
 
 wxFont CSheetPrintout::FontOf(const PrintFont& font) const {
-    // The cell height becomes a point size: the character itself is about
-    // four fifths of its cell.
-    const double points = 72.0 * font.height / m_unitsPerInch * 0.8;
+    // The character height becomes the point size.
+    const double points = 72.0 * font.height / m_unitsPerInch;
     wxFontInfo info(std::max(1.0, points));
     info.Family(font.fixedPitch ? wxFONTFAMILY_TELETYPE : wxFONTFAMILY_SWISS);
     info.Weight(std::min(font.weight, 900));

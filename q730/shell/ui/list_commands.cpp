@@ -35,6 +35,9 @@ std::string WithExtension(const wxString& path, const char* extension) {
     return Std(name.GetFullPath());
 }
 
+// A page number beyond every printout's last page.
+constexpr int kLastPossiblePage = 9999;
+
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -185,6 +188,12 @@ void ListCommands::Print(bool prompt) {
     CParameterView* view = m_frame.GetParamView();
     if (!view) return;
     std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+    if (!prompt) {
+        // Every page; printers keep the range within the printout's pages.
+        m_printData->SetAllPages(true);
+        m_printData->SetFromPage(1);
+        m_printData->SetToPage(kLastPossiblePage);
+    }
     wxPrinter printer(m_printData.get());
     m_frame.Shell().printing = true;
     const bool printed = printer.Print(&m_frame, printout.get(), prompt);
