@@ -2,7 +2,6 @@
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
-#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -32,6 +31,9 @@ public:
     // Rectangles in unscrolled coordinates.
     wxRect CellRect(int row, int column) const;
     wxRect RowRect(int row, int fromColumn) const;
+    wxRect CalcUnscrolledRect(const wxRect& rect) const {
+        return {CalcUnscrolledPosition(rect.GetPosition()), rect.GetSize()};
+    }
     // Refreshes an unscrolled rectangle.
     void RefreshLogical(const wxRect& rect);
     void EnsureVisible(int row);
@@ -41,10 +43,12 @@ public:
 
 private:
     void OnPaint(wxPaintEvent& event);
-    void PaintRow(wxDC& dc, int row, bool focused);
+    void PaintRow(wxDC& dc, int row, bool focused, bool namesInOverlay);
+    void PaintGrid(wxDC& dc, int first, int last);
     void PaintSelection(wxDC& dc, int first, int last);
     void PaintGlyph(wxDC& dc, int row, int group);
-    void DrawCellText(wxDC& dc, const std::string& text, const wxRect& cell);
+    void DrawCellText(wxDC& dc, const std::string& text, const wxRect& cell, const wxColour& fg,
+                      const wxColour& bg);
     // A press of the left button: folds at a glyph (false), else selects the row.
     bool PressAt(const wxPoint& point);
     void OnLeftDown(wxMouseEvent& event);
@@ -129,35 +133,48 @@ void ParamListRowsWindow::OnPaint(wxPaintEvent&) {
     const int last = std::min(model->RowCount() - 1, box.GetBottom() / height);
     dc.SetFont(m_list->m_font);
     const bool focused = HasFocus();
-    for (int row = first; row <= last; ++row) PaintRow(dc, row, focused);
-    if (m_list->m_selected >= 0) PaintSelection(dc, first, last);
+    // With a selection the group names are drawn once, in red, by the overlay.
+    const bool namesInOverlay = m_list->m_selected >= 0;
+    for (int row = first; row <= last; ++row) PaintRow(dc, row, focused, namesInOverlay);
+    PaintGrid(dc, first, last);
+    if (namesInOverlay) PaintSelection(dc, first, last);
     for (int row = first; row <= last; ++row) {
         const int group = model->HeaderGroup(row);
         if (group >= 0 && m_list->m_style.foldGlyphs) PaintGlyph(dc, row, group);
     }
 }
 
-void ParamListRowsWindow::PaintRow(wxDC& dc, int row, bool focused) {
+void ParamListRowsWindow::PaintRow(wxDC& dc, int row, bool focused, bool namesInOverlay) {
     const ParamListModel& model = *m_list->m_model;
     const ParamListStyle& style = m_list->m_style;
-    const bool changed = model.HeaderGroup(row) < 0 && model.IsRowChanged(row);
+    const bool header = model.HeaderGroup(row) >= 0;
+    const bool changed = !header && model.IsRowChanged(row);
     const bool highlight = focused && row == m_list->m_selected;
-    dc.SetTextForeground(highlight ? m_list->m_highlightText : m_list->m_windowText);
+    const wxColour& text = highlight ? m_list->m_highlightText : m_list->m_windowText;
+    dc.SetPen(*wxTRANSPARENT_PEN);
     for (int c = 0; c < m_list->GetColumnCount(); ++c) {
         const wxRect cell = CellRect(row, c);
         const wxColour& fill = highlight                           ? m_list->m_highlight
                                : (changed && c == style.setColumn) ? style.changedFill
                                                                    : m_list->m_window;
         if (fill != m_list->m_window) {
-            dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(fill));
             dc.DrawRectangle(cell);
         }
-        DrawCellText(dc, model.CellText(row, c), cell);
-        dc.SetPen(wxPen(m_list->m_grid));
-        dc.DrawLine(cell.GetLeft(), cell.GetBottom(), cell.GetRight() + 1, cell.GetBottom());
-        dc.DrawLine(cell.GetRight(), cell.GetTop(), cell.GetRight(), cell.GetBottom() + 1);
+        if (!(header && namesInOverlay && c == style.nameColumn))
+            DrawCellText(dc, model.CellText(row, c), cell, text, fill);
     }
+}
+
+// The grid: one line under each row and one right of each column.
+void ParamListRowsWindow::PaintGrid(wxDC& dc, int first, int last) {
+    const int height = m_list->m_rowHeight;
+    const int right = TotalWidth();
+    dc.SetPen(wxPen(m_list->m_grid));
+    for (int row = first; row <= last; ++row)
+        dc.DrawLine(0, (row + 1) * height - 1, right, (row + 1) * height - 1);
+    for (int c = 1; c <= m_list->GetColumnCount(); ++c)
+        dc.DrawLine(ColumnLeft(c) - 1, first * height, ColumnLeft(c) - 1, (last + 1) * height);
 }
 
 // The single selected row: white from the selection column on, the changed
@@ -180,47 +197,50 @@ void ParamListRowsWindow::PaintSelection(wxDC& dc, int first, int last) {
             dc.DrawRectangle(row.GetRight() + 1 - width, row.GetTop(), width, row.GetHeight());
         }
     }
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    dc.SetTextBackground(*wxWHITE);
-    dc.SetTextForeground(style.groupNameText);
     for (int r = first; r <= last; ++r) {
         if (model.HeaderGroup(r) >= 0)
-            DrawCellText(dc, model.CellText(r, style.nameColumn), CellRect(r, style.nameColumn));
+            DrawCellText(dc, model.CellText(r, style.nameColumn), CellRect(r, style.nameColumn),
+                         style.groupNameText, *wxWHITE);
     }
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     if (!inView) return;
     if (!header) {
-        dc.SetTextForeground(*wxBLACK);
-        for (int c = style.selectionFromColumn; c < m_list->GetColumnCount(); ++c)
-            DrawCellText(dc, model.CellText(selected, c), CellRect(selected, c));
+        const bool changed = model.IsRowChanged(selected);
+        for (int c = style.selectionFromColumn; c < m_list->GetColumnCount(); ++c) {
+            const wxColour& fill = changed && c == style.setColumn ? style.changedFill : *wxWHITE;
+            DrawCellText(dc, model.CellText(selected, c), CellRect(selected, c), *wxBLACK, fill);
+        }
     }
     dc.SetPen(wxPen(style.framePen));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(row);
 }
 
+// A small button face with the glyph: drawn, not a window, so a list of any
+// length costs the same.
 void ParamListRowsWindow::PaintGlyph(wxDC& dc, int row, int group) {
-    const wxRect glyph = m_list->GlyphRect(row);
-    wxRendererNative::Get().DrawPushButton(this, dc, glyph, 0);
+    const wxRect glyph = CalcUnscrolledRect(m_list->GlyphRect(row));
+    dc.SetPen(wxPen(m_list->m_shadow));
+    dc.SetBrush(wxBrush(m_list->m_face));
+    dc.DrawRoundedRectangle(glyph, 2);
     const bool collapsed = m_list->m_model->IsGroupCollapsed(group);
     const wxString& text = collapsed ? m_list->m_style.collapsedGlyph : m_list->m_style.expandedGlyph;
+    const wxSize size = text.length() == 1 ? m_list->m_glyphSize : dc.GetTextExtent(text);
     dc.SetTextForeground(m_list->m_windowText);
-    const wxSize size = dc.GetTextExtent(text);
     dc.DrawText(text, glyph.x + (glyph.width - size.x) / 2, glyph.y + (glyph.height - size.y) / 2);
 }
 
-void ParamListRowsWindow::DrawCellText(wxDC& dc, const std::string& text, const wxRect& cell) {
-    if (text.empty()) return;
-    wxString shown = Wx(text);
+void ParamListRowsWindow::DrawCellText(wxDC& dc, const std::string& text, const wxRect& cell,
+                                       const wxColour& fg, const wxColour& bg) {
     const int room = cell.width - 2 * kTextMargin;
-    if (room <= 0) return;
+    if (text.empty() || room <= 0) return;
+    wxString shown = Wx(text);
     // A fixed-pitch font: only a text that may not fit is measured.
-    const int charWidth = dc.GetCharWidth();
-    if (!shown.IsAscii() || static_cast<int>(shown.length()) * charWidth > room) {
+    if (!shown.IsAscii() || static_cast<int>(shown.length()) * m_list->m_charWidth > room) {
         if (dc.GetTextExtent(shown).x > room) shown = wxControl::Ellipsize(shown, dc, wxELLIPSIZE_END, room);
     }
-    const int y = cell.y + (cell.height - dc.GetCharHeight()) / 2;
-    dc.DrawText(shown, cell.x + kTextMargin, y);
+    dc.SetTextForeground(fg);
+    dc.SetTextBackground(bg);
+    dc.DrawText(shown, cell.x + kTextMargin, cell.y + (cell.height - m_list->m_charHeight) / 2);
 }
 
 bool ParamListRowsWindow::PressAt(const wxPoint& point) {
@@ -315,7 +335,10 @@ CParameterListCtrl::CParameterListCtrl(wxWindow* parent, wxWindowID id, const Pa
     m_rows->SetFont(m_font);
     wxClientDC dc(m_rows);
     dc.SetFont(m_font);
-    m_rowHeight = std::max(kGlyphSize + 4, dc.GetCharHeight() + 4);
+    m_charWidth = dc.GetCharWidth();
+    m_charHeight = dc.GetCharHeight();
+    m_glyphSize = dc.GetTextExtent("+");
+    m_rowHeight = std::max(kGlyphSize + 4, m_charHeight + 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_header, 0, wxEXPAND);
     sizer->Add(m_rows, 1, wxEXPAND);
@@ -325,6 +348,7 @@ CParameterListCtrl::CParameterListCtrl(wxWindow* parent, wxWindowID id, const Pa
 
 void CParameterListCtrl::ReadSystemColours() {
     m_face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    m_shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
     m_highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     m_highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     m_window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);

@@ -108,8 +108,12 @@ private:
     ParamListRowsWindow* m_rows = nullptr;
     wxFont m_font;
     int m_rowHeight = 20;
+    // The list font's character cell and the size of a one-character glyph.
+    int m_charWidth = 8;
+    int m_charHeight = 16;
+    wxSize m_glyphSize;
     int m_selected = -1;
     std::function<void(int, int)> m_onDoubleClick;
-    // Button face, highlight, highlight text, window, window text, grid.
-    wxColour m_face, m_highlight, m_highlightText, m_window, m_windowText, m_grid;
+    // Button face and shadow, highlight, highlight text, window, window text, grid.
+    wxColour m_face, m_shadow, m_highlight, m_highlightText, m_window, m_windowText, m_grid;
 };

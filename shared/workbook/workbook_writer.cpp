@@ -1,6 +1,7 @@
 // Writing a workbook with libxlsxwriter. The library writes a file by name,
 // so it writes a private temporary file, whose bytes then replace the target
 // file whole.
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -52,7 +53,22 @@ bool WriteSheet(lxw_workbook* book, const WorkbookSheet& sheet, std::string* rea
     return true;
 }
 
+// The library makes and frees a compressor of a few hundred kilobytes for
+// every part of the archive. With glibc's defaults each one comes from fresh
+// pages and goes back to the system at once, which costs more than the
+// compressing; keeping such blocks in the heap makes a workbook several times
+// faster to write.
+void KeepCompressorMemory() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
 bool WriteTemporary(const std::string& path, const Workbook& workbook, std::string* reason) {
+    KeepCompressorMemory();
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book) {
         if (reason) *reason = "the workbook cannot be created";
