@@ -86,12 +86,21 @@ std::string WorkbookErrorText(WorkbookError error, const std::string& detail) {
     }
 }
 
-// The imported table replaces the project's: flags cleared, the project modified.
-void CommitImport(CQ730Doc& document, std::vector<ParamGroup>&& groups, int doneText) {
+// Applies an import to a copy of the project's table; only when all of it
+// went in does the copy replace the table (flags cleared, the project
+// modified). A refusal is shown and changes nothing.
+template <class Apply>
+bool ApplyAndCommit(CQ730Doc& document, Apply apply, int doneText) {
+    std::vector<ParamGroup> groups = document.Groups();
+    if (auto refused = apply(groups)) {
+        Ui().ShowMessage(*refused, MessageKind::Error);
+        return false;
+    }
     document.Groups() = std::move(groups);
     document.ClearModifiedFlags();
     document.SetModifiedFlag(true);
     Ui().ShowMessage(LoadString(doneText), MessageKind::Information);
+    return true;
 }
 
 }  // namespace
@@ -199,13 +208,9 @@ bool ImportCsv(CQ730Doc& document, const std::string& path) {
     }
     std::vector<std::string> lines;
     file.ReadLines(lines);
-    std::vector<ParamGroup> groups = document.Groups();
-    if (auto refused = ApplyCsvLines(groups, lines)) {
-        Ui().ShowMessage(*refused, MessageKind::Error);
-        return false;
-    }
-    CommitImport(document, std::move(groups), kStrCsvImported);
-    return true;
+    return ApplyAndCommit(
+        document, [&lines](std::vector<ParamGroup>& groups) { return ApplyCsvLines(groups, lines); },
+        kStrCsvImported);
 }
 
 bool ImportWorkbook(CQ730Doc& document, const std::string& path) {
@@ -221,13 +226,9 @@ bool ImportWorkbook(CQ730Doc& document, const std::string& path) {
                          MessageKind::Error);
         return false;
     }
-    std::vector<ParamGroup> groups = document.Groups();
-    if (auto refused = ApplyWorkbook(groups, workbook)) {
-        Ui().ShowMessage(*refused, MessageKind::Error);
-        return false;
-    }
-    CommitImport(document, std::move(groups), kStrWorkbookImported);
-    return true;
+    return ApplyAndCommit(
+        document, [&workbook](std::vector<ParamGroup>& groups) { return ApplyWorkbook(groups, workbook); },
+        kStrWorkbookImported);
 }
 
 ImportFormat ImportFormatOf(const std::string& path) {

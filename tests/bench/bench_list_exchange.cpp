@@ -13,19 +13,11 @@ using namespace q730;
 
 namespace {
 
-struct Setup {
-    HeadlessUiServices ui;
-    FixtureFolder folder;
-    ProjectFrameState frame;
-    std::unique_ptr<CQ730Doc> doc;
+struct Setup : FilledProject {
     std::string workbook;
     std::string csv;
 
     Setup() {
-        InstallUiServices(&ui);
-        LoadDocumentStrings();
-        doc = std::make_unique<CQ730Doc>(frame);
-        FillProject(*doc, frame);
         workbook = folder.File("list.xlsx");
         csv = folder.File("list.csv");
         ExportWorkbook(*doc, workbook);

@@ -21,9 +21,7 @@ using namespace q730;
 namespace {
 
 struct Setup {
-    HeadlessUiServices ui;
-    FixtureFolder folder;
-    ProjectFrameState frameState;
+    FilledProject project;
     ShellState shell;
     wxFrame* frame = nullptr;
     CQ730WxDoc* doc = nullptr;
@@ -37,12 +35,9 @@ struct Setup {
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
         if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return;
-        InstallUiServices(&ui);
-        LoadDocumentStrings();
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1024, 720));
         doc = new CQ730WxDoc;
-        doc->SetCore(std::make_shared<CQ730Doc>(frameState));
-        FillProject(doc->Core(), frameState);
+        doc->SetCore(std::shared_ptr<CQ730Doc>(std::move(project.doc)));
         view = new CParameterView;
         view->SetContext({[this](wxView*, int) { return new CProjectChildFrame(frame, {}); }, &shell, {}});
         view->SetDocument(doc);

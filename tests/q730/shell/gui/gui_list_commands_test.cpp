@@ -52,13 +52,7 @@ void Press(wxWindow* parent, int id) {
 class ListCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProjectFrameState frame;
-        frame.modelCode = 33;
-        CQ730Doc doc(frame);
-        project = s.Work().File("list.qpc");
-        ASSERT_TRUE(doc.SaveProject(project));
-        ASSERT_TRUE(s.Start({project}));
-        s.Pump(10);
+        ASSERT_TRUE(s.StartWithProject(33));
         view = s.Frame().GetParamView();
         ASSERT_NE(view, nullptr);
     }
@@ -88,7 +82,6 @@ protected:
     }
 
     GuiSession s;
-    std::string project;
     CParameterView* view = nullptr;
 };
 

@@ -42,13 +42,7 @@ std::string Output(const std::string& command) {
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProjectFrameState frame;
-        frame.modelCode = 33;
-        CQ730Doc doc(frame);
-        const std::string path = s.Work().File("list.qpc");
-        ASSERT_TRUE(doc.SaveProject(path));
-        ASSERT_TRUE(s.Start({path}));
-        s.Pump(10);
+        ASSERT_TRUE(s.StartWithProject(33));
         view = s.Frame().GetParamView();
         ASSERT_NE(view, nullptr);
     }

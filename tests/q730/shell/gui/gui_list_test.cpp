@@ -20,12 +20,7 @@ namespace {
 class ParameterList : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProjectFrameState frame;
-        frame.modelCode = 33;
-        CQ730Doc doc(frame);
-        const std::string path = s.Work().File("list.qpc");
-        ASSERT_TRUE(doc.SaveProject(path));
-        ASSERT_TRUE(s.Start({path}));
+        ASSERT_TRUE(s.StartWithProject(33));
         s.Frame().SetSize(1200, 800);
         s.Pump(20);
         view = s.Frame().GetParamView();

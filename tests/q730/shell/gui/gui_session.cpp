@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
@@ -189,6 +190,16 @@ bool GuiSession::Start(const std::vector<std::string>& args) {
         return false;
     }
     Pump();
+    return true;
+}
+
+bool GuiSession::StartWithProject(int modelCode) {
+    ProjectFrameState frame;
+    frame.modelCode = modelCode;
+    CQ730Doc doc(frame);
+    const std::string path = m_work.File("list.qpc");
+    if (!doc.SaveProject(path) || !Start({path})) return false;
+    Pump(10);
     return true;
 }
 

@@ -73,6 +73,9 @@ public:
 
     // Starts the program with the arguments; false when its start-up ended it.
     bool Start(const std::vector<std::string>& args = {});
+    // Saves a new project of a drive model as <work>/list.qpc and starts the
+    // program with it: the project is open in the parameter view.
+    bool StartWithProject(int modelCode);
     // Closes the main window as the user would and ends the program.
     void Stop();
     // Lets the program handle what is waiting: events, idle work, painting.
