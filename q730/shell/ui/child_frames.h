@@ -6,6 +6,7 @@
 
 #include <wx/docview.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -104,7 +105,7 @@ public:
     // The printout of the list as it shows now.
     wxPrintout* OnCreatePrintout() override;
     // The view's comparison dialog: made at the first comparison, kept until the view goes.
-    wxWindow* CompareDialog() const { return m_compare; }
+    wxWindow* CompareDialog() const { return m_compare.get(); }
     void SetCompareDialog(wxWindow* dialog) { m_compare = dialog; }
 
 private:
@@ -118,7 +119,8 @@ private:
     ViewContext m_context;
     std::unique_ptr<ParamListRows> m_rows;
     CParameterListCtrl* m_list = nullptr;
-    wxWindow* m_compare = nullptr;
+    // Cleared by itself should the dialog go before the view.
+    wxWeakRef<wxWindow> m_compare;
 
     wxDECLARE_DYNAMIC_CLASS(CParameterView);
 };
