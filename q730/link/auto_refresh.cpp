@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "portwire/serial.h"
+#include "q730/document/list_rows.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
@@ -36,11 +37,6 @@ void LowerThreadPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), current + 5);
 }
 
-// The number of list rows a group takes when every group is listed.
-int RowsOf(const ParamGroup& group) {
-    return 1 + (group.collapsed != 0 ? 0 : static_cast<int>(group.entries.size()));
-}
-
 }  // namespace
 
 bool PollOnce(DriveSession& session, CParamTransfer& transfer, int station, const std::atomic<bool>* cancel) {
@@ -51,18 +47,7 @@ bool PollOnce(DriveSession& session, CParamTransfer& transfer, int station, cons
 }
 
 int IsParamChanged(const CQ730Doc& document, int shownGroup, int row) {
-    const std::vector<ParamGroup>& groups = document.Groups();
-    if (shownGroup >= 0) return row > 0 && document.IsParamChanged(shownGroup, row - 1) ? 1 : 0;
-    if (shownGroup != -1) return 0;
-    int header = 0;
-    for (size_t index = 0; index < groups.size(); ++index) {
-        const int rows = RowsOf(groups[index]);
-        if (row < header + rows) {
-            return row > header && document.IsParamChanged(static_cast<int>(index), row - header - 1) ? 1 : 0;
-        }
-        header += rows;
-    }
-    return 0;
+    return IsRowChanged(document, shownGroup, row) ? 1 : 0;
 }
 
 AutoRefresh::AutoRefresh(DriveSession& session)

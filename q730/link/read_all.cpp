@@ -124,6 +124,23 @@ bool ReadIntoScratch(DriveSession& session, CParamTransfer& transfer, int statio
     return ReadAllParameters(session, transfer, station);
 }
 
+// Runs take(project entry, scratch entry) for each entry a read stored that
+// both tables hold.
+template <class Take>
+void ForReadEntries(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
+                    const std::vector<EntryRef>& read, Take take) {
+    std::vector<ParamGroup>& groups = document.Groups();
+    for (const EntryRef& entry : read) {
+        const size_t index = static_cast<size_t>(GroupIndexOf(entry.group));
+        const size_t position = static_cast<size_t>(entry.position);
+        if (index >= groups.size() || index >= scratch.size() || position >= groups[index].entries.size() ||
+            position >= scratch[index].entries.size()) {
+            continue;
+        }
+        take(groups[index].entries[position], scratch[index].entries[position]);
+    }
+}
+
 }  // namespace
 
 bool ReadGroupsInOrder(CParamTransfer& transfer, int station,
@@ -151,18 +168,10 @@ bool ReadAllParameters(DriveSession& session, CParamTransfer& transfer, int stat
 
 void TakeReadValues(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
                     const std::vector<EntryRef>& read) {
-    std::vector<ParamGroup>& groups = document.Groups();
-    for (const EntryRef& entry : read) {
-        const size_t index = static_cast<size_t>(GroupIndexOf(entry.group));
-        const size_t position = static_cast<size_t>(entry.position);
-        if (index >= groups.size() || index >= scratch.size() || position >= groups[index].entries.size() ||
-            position >= scratch[index].entries.size()) {
-            continue;
-        }
-        ParamEntry& target = groups[index].entries[position];
-        target.readValue = scratch[index].entries[position].readValue;
+    ForReadEntries(document, scratch, read, [](ParamEntry& target, const ParamEntry& source) {
+        target.readValue = source.readValue;
         target.setValue = target.readValue;
-    }
+    });
 }
 
 bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station) {
@@ -176,6 +185,29 @@ bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, in
         return true;
     Restore(state, before);
     return false;
+}
+
+bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station) {
+    CQ730Doc* document = session.Document();
+    if (!document) return session.ReportNoProject();
+    float version = 0.0f;
+    if (!session.ReadFirmwareVersion(station, version)) return false;
+    session.State().firmware = version;
+    if (!session.ReadModelCode(station)) return false;
+    DriveState& state = session.State();
+    const ReadSettings before = SettingsOf(state);
+    std::vector<ParamGroup> scratch = document->Groups();
+    std::vector<EntryRef> read;
+    const bool complete = ReadIntoScratch(session, transfer, station, scratch, read);
+    Restore(state, before);
+    if (!complete) {
+        Ui().ReportProgress(std::string(), -1, 0);
+        Ui().ShowMessage(state.lastError, MessageKind::Error);
+        return false;
+    }
+    ForReadEntries(*document, scratch, read,
+                   [](ParamEntry& target, const ParamEntry& source) { target.readValue = source.readValue; });
+    return true;
 }
 
 bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRequest& request,

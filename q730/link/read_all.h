@@ -38,6 +38,13 @@ bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, in
 void TakeReadValues(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
                     const std::vector<EntryRef>& read);
 
+// The drive's values for a comparison: the firmware version, the model
+// variant, then every group into a scratch copy. Only after a full read do the
+// values read become the project's read values; set values, modified flags
+// and the drive state's 01-02 and settings stay as they were. Every failure
+// has been shown (and the progress window hidden) when it returns false.
+bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station);
+
 struct ReadRequest {
     int station = 1;
     bool program = false;    // the ladder program of the drive's PLC

@@ -15,11 +15,17 @@ namespace q730 {
 
 class CProjectChildFrame;
 
+// Opens the group parameter dialog at a group table index and an entry
+// position; true when the dialog applied its values (it ended with OK).
+using GroupPageOpener = std::function<bool(int group, int startRow)>;
+
 // What a view is given by the main frame that makes it: the maker of its child
-// frame in the client area, and the shell state it shows.
+// frame in the client area, the shell state it shows, and the group parameter
+// dialog that a double click in the parameter list opens.
 struct ViewContext {
     std::function<CProjectChildFrame*(wxView*, int)> makeFrame;
     const ShellState* shell = nullptr;
+    GroupPageOpener openGroupPage;
 };
 
 // View kinds: the ladder view and the parameter view.

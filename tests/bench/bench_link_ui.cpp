@@ -96,7 +96,8 @@ struct ListedProject {
                               w.frame->GetSizer()->Add(child, 1, wxEXPAND);
                               return static_cast<CProjectChildFrame*>(child);
                           },
-                          &shell});
+                          &shell,
+                          {}});
         view->SetDocument(document);
         view->OnCreate(document, 0);
         view->FillList();

@@ -11,19 +11,11 @@ using namespace q730;
 
 namespace {
 
-struct Setup {
-    HeadlessUiServices ui;
-    FixtureFolder folder;
-    ProjectFrameState frame;
-    std::unique_ptr<CQ730Doc> doc;
+struct Setup : FilledProject {
     std::vector<uint8_t> bytes;
     std::string path;
 
     Setup() {
-        InstallUiServices(&ui);
-        LoadDocumentStrings();
-        doc = std::make_unique<CQ730Doc>(frame);
-        FillProject(*doc, frame);
         doc->EncodeProject(bytes);
         path = folder.File("full.qpc");
         doc->SaveProject(path);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "project_fixture.h"
+#include "q730/exchange/param_exchange.h"
+#include "shared/base/csv_file.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const char* sub : {"project_file", "param_table", "initial_params"}) {
+    for (const char* sub : {"project_file", "param_table", "initial_params", "csv_import", "xlsx_reader"}) {
         std::filesystem::create_directories(root / sub);
     }
     HeadlessUiServices ui;
@@ -44,5 +46,18 @@ int main(int argc, char** argv) {
     WriteTextFile(root / "initial_params" / "model1.dat", "\x01" + InitialValuesText());
     WriteTextFile(root / "initial_params" / "model33.dat", "\x21" + InitialValuesText(54, 44));
     WriteTextFile(root / "param_table" / "full-PARAM.DAT", DefinitionFileText());
+
+    // An exported parameter list of the fixture project, as CSV and as a workbook.
+    const std::tm now{};
+    CCsvFile csv;
+    csv.OpenForWriting("");
+    csv.WriteLines(CsvLinesOf(doc.Groups(), "Q730-2010-H3", now));
+    WriteTextFile(root / "csv_import" / "list.csv", csv.Bytes());
+    std::string reason;
+    if (!WriteWorkbook((root / "xlsx_reader" / "list.xlsx").string(), ExportWorkbookOf(doc.Groups()),
+                       &reason)) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", reason.c_str());
+        return 1;
+    }
     return 0;
 }

@@ -1,11 +1,18 @@
 #include "q730/shell/ui/child_frames.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
+#include "q730/document/list_print.h"
+#include "q730/document/list_strings.h"
 #include "q730/document/param_types.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/parameter_list_ctrl.h"
+#include "shared/ui/sheet_printout.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -15,13 +22,21 @@ wxIMPLEMENT_DYNAMIC_CLASS(CParameterView, wxView);
 
 namespace {
 
-constexpr int kStrColumnParameter = 62400;
-constexpr int kStrColumnSetValue = 62401;
-constexpr int kStrColumnReadValue = 62402;
-
-enum Column { kCodeColumn, kSetColumn, kReadColumn };
+// Column widths of the list; the name column narrows down to its minimum
+// when the window cannot show all of it.
+constexpr int kGlyphColumnWidth = 20;
+constexpr int kCodeColumnWidth = 720;
+constexpr int kMinCodeColumnWidth = 240;
+constexpr int kFactoryColumnWidth = 110;
+constexpr int kSetColumnWidth = 200;
+// The list's printout is laid out in 0.1 mm.
+constexpr int kListUnitsPerInch = 254;
 
 }  // namespace
+
+CParameterView::~CParameterView() {
+    if (m_compare) m_compare->Destroy();
+}
 
 CQ730WxDoc* CParameterView::Doc() const {
     return static_cast<CQ730WxDoc*>(GetDocument());
@@ -31,92 +46,106 @@ bool CParameterView::OnCreate(wxDocument* doc, long flags) {
     if (!wxView::OnCreate(doc, flags)) return false;
     CProjectChildFrame* frame = m_context.makeFrame ? m_context.makeFrame(this, kParamViewKind) : nullptr;
     if (!frame) return false;
-    m_list = new wxListCtrl(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    m_list->AppendColumn(BundleText(kStrColumnParameter), wxLIST_FORMAT_LEFT, 360);
-    m_list->AppendColumn(BundleText(kStrColumnSetValue), wxLIST_FORMAT_LEFT, 140);
-    m_list->AppendColumn(BundleText(kStrColumnReadValue), wxLIST_FORMAT_LEFT, 140);
+    m_rows = std::make_unique<ParamListRows>(Doc()->Core());
+    ParamListStyle style;
+    style.collapsedGlyph = BundleText(kStrGlyphCollapsed);
+    style.expandedGlyph = BundleText(kStrGlyphExpanded);
+    m_list = new CParameterListCtrl(frame, wxID_ANY, style);
+    m_list->SetColumns({{"", kGlyphColumnWidth},
+                        {BundleText(kStrColumnParameter), kCodeColumnWidth},
+                        {BundleText(kStrColumnFactory), kFactoryColumnWidth},
+                        {BundleText(kStrColumnSet), kSetColumnWidth}});
+    m_list->SetModel(m_rows.get());
+    m_list->SetDoubleClickHandler([this](int row, int column) { OnDoubleClick(row, column); });
+    m_list->Bind(wxEVT_BUTTON, &CParameterView::OnFoldCommand, this, kFoldCommandBase,
+                 kFoldCommandBase + kMaxFoldGroups - 1);
+    m_list->Bind(wxEVT_SIZE, &CParameterView::OnListSize, this);
     frame->SetView(this, m_list);
+    FillList();
     return true;
 }
 
-void CParameterView::AppendGroup(int groupIndex) {
-    const auto& groups = Doc()->Core().Groups();
-    const ParamGroup& group = groups[static_cast<size_t>(groupIndex)];
-    const long header = m_list->InsertItem(m_list->GetItemCount(), Wx(group.name));
-    m_list->SetItemFont(header, m_list->GetFont().Bold());
-    m_groupRow[static_cast<size_t>(groupIndex)] = header;
-    for (const ParamEntry& entry : group.entries) {
-        const long row = m_list->InsertItem(m_list->GetItemCount(), "    " + Wx(entry.code));
-        m_list->SetItem(row, kSetColumn, Wx(entry.setValue));
-        m_list->SetItem(row, kReadColumn, Wx(entry.readValue));
-    }
+void CParameterView::OnListSize(wxSizeEvent& event) {
+    // The name column gives way first when the window is narrower than the
+    // four columns, so that the values stay in sight.
+    const int others = kGlyphColumnWidth + kFactoryColumnWidth + kSetColumnWidth;
+    const int room = m_list->GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 4;
+    m_list->SetColumnWidth(kCodeColumn, std::clamp(room, kMinCodeColumnWidth, kCodeColumnWidth));
+    event.Skip();
 }
 
 void CParameterView::FillList() {
-    const int shown = m_context.shell ? m_context.shell->groupShown : kAllGroups;
-    if (shown >= 0) {
-        ShowGroup(shown);
-        return;
-    }
-    m_list->Freeze();
-    m_list->DeleteAllItems();
-    const int count = static_cast<int>(Doc()->Core().Groups().size());
-    m_groupRow.assign(static_cast<size_t>(count), -1);
-    for (int g = 0; g < count; ++g) AppendGroup(g);
-    m_list->Thaw();
+    m_rows->SetShownGroup(m_context.shell ? m_context.shell->groupShown : kAllGroups);
+    m_list->RefreshRows();
 }
 
 void CParameterView::ShowGroup(int groupIndex) {
-    m_list->Freeze();
-    m_list->DeleteAllItems();
-    const int count = static_cast<int>(Doc()->Core().Groups().size());
-    m_groupRow.assign(static_cast<size_t>(count), -1);
-    if (groupIndex >= 0 && groupIndex < count) AppendGroup(groupIndex);
-    m_list->Thaw();
+    m_rows->SetShownGroup(groupIndex);
+    m_list->RefreshRows();
 }
 
-void CParameterView::UpdateRows(int groupIndex) {
-    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= m_groupRow.size()) return;
-    const long header = m_groupRow[static_cast<size_t>(groupIndex)];
-    if (header < 0) return;
-    const ParamGroup& group = Doc()->Core().Groups()[static_cast<size_t>(groupIndex)];
-    m_list->SetItem(header, kCodeColumn, Wx(group.name));
-    long row = header + 1;
-    for (const ParamEntry& entry : group.entries) {
-        if (row >= m_list->GetItemCount()) break;
-        m_list->SetItem(row, kCodeColumn, "    " + Wx(entry.code));
-        m_list->SetItem(row, kSetColumn, Wx(entry.setValue));
-        m_list->SetItem(row++, kReadColumn, Wx(entry.readValue));
-    }
+void CParameterView::RedrawGroup(int groupIndex, int column) {
+    const auto& groups = Doc()->Core().Groups();
+    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= groups.size()) return;
+    const ParamGroup& group = groups[static_cast<size_t>(groupIndex)];
+    const int header = GroupHeaderRow(groups, m_rows->ShownGroup(), groupIndex);
+    if (header < 0 || group.collapsed != 0) return;
+    m_list->RedrawRows(header + 1, header + static_cast<int>(group.entries.size()), column);
 }
 
 void CParameterView::UpdateGroupRows(int groupIndex) {
-    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= m_groupRow.size()) return;
-    const long header = m_groupRow[static_cast<size_t>(groupIndex)];
+    RedrawGroup(groupIndex, kSetColumn);
+}
+
+void CParameterView::UpdateRows(int groupIndex) {
+    RedrawGroup(groupIndex, -1);
+}
+
+void CParameterView::ToggleGroup(int groupIndex) {
+    auto& groups = Doc()->Core().Groups();
+    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= groups.size()) return;
+    const int shown = m_rows->ShownGroup();
+    const int header = GroupHeaderRow(groups, shown, groupIndex);
     if (header < 0) return;
-    long row = header + 1;
-    // Rewriting a cell redraws its line; most values of a pass are unchanged.
-    auto update = [this](long line, int column, const std::string& value) {
-        const wxString text = Wx(value);
-        if (m_list->GetItemText(line, column) != text) m_list->SetItem(line, column, text);
-    };
-    for (const ParamEntry& entry : Doc()->Core().Groups()[static_cast<size_t>(groupIndex)].entries) {
-        if (row >= m_list->GetItemCount()) break;
-        update(row, kSetColumn, entry.setValue);
-        update(row++, kReadColumn, entry.readValue);
+    ParamGroup& group = groups[static_cast<size_t>(groupIndex)];
+    group.collapsed = group.collapsed != 0 ? 0 : 1;
+    m_list->RefreshRows();
+    m_list->SetFocus();
+    if (shown >= 0) {
+        m_list->SelectItem(0);
+        return;
     }
+    // The rows below the header were built again: a selection among them
+    // moves to the group's last row (its header when folded).
+    const int selected = m_list->GetFirstSelectedItem();
+    if (selected < 0 || selected > header) m_list->SelectItem(header + RowsOfGroup(group) - 1);
+}
+
+void CParameterView::OnFoldCommand(wxCommandEvent& event) {
+    ToggleGroup(event.GetId() - kFoldCommandBase);
+}
+
+void CParameterView::OnDoubleClick(int row, int column) {
+    const auto target = DoubleClickTarget(Doc()->Core().Groups(), m_rows->ShownGroup(), row, column);
+    if (!target || !m_context.openGroupPage) return;
+    if (m_context.openGroupPage(target->group, target->startRow)) Doc()->Modify(true);
 }
 
 void CParameterView::SelectRow(long row) {
     if (row < 0 || row >= m_list->GetItemCount()) return;
-    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    m_list->EnsureVisible(row);
+    m_list->SelectItem(static_cast<int>(row));
 }
 
 void CParameterView::FocusList() {
     m_list->SetFocus();
+}
+
+wxPrintout* CParameterView::OnCreatePrintout() {
+    const CQ730Doc& core = Doc()->Core();
+    const int shown = m_rows->ShownGroup();
+    return new CSheetPrintout(
+        Doc()->GetUserReadableName(), kListUnitsPerInch,
+        [&core, shown](PrintArea area) { return ListPrintout(core.Groups(), shown, area); });
 }
 
 }  // namespace q730

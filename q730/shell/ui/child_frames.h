@@ -6,13 +6,18 @@
 #pragma once
 
 #include <wx/docview.h>
-#include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/weakref.h>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "q730/document/list_rows.h"
 #include "q730/shell/shell_state.h"
 #include "q730/ui/view_frame.h"
+#include "shared/ui/parameter_list_ctrl.h"
 
 namespace q730 {
 
@@ -34,36 +39,53 @@ public:
     using CProjectChildFrame::CProjectChildFrame;
 };
 
-// The parameter view: the groups and their parameters as a list. All groups,
-// or the one group the main frame shows (current group shown).
+// The parameter view: the project's groups and their parameters in the
+// parameter list, every group or the one group the main frame shows. The list
+// paints the document's current texts, so refreshing a group is a repaint.
 class CParameterView : public wxView {
 public:
+    ~CParameterView() override;
+
     void SetContext(ViewContext context) { m_context = std::move(context); }
+    void SetGroupPageOpener(GroupPageOpener opener) { m_context.openGroupPage = std::move(opener); }
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     bool OnClose(bool) override { return true; }
 
-    // Rebuilds the list for the main frame's current group shown.
+    // Lists what the main frame's current group shown says: every group or one.
     void FillList();
-    // Lists only the rows of one group (group table index).
+    // Lists one group alone (group table index).
     void ShowGroup(int groupIndex);
-    // Rewrites the name and value columns of a group's rows from the document.
-    void UpdateRows(int groupIndex);
-    // Rewrites the value columns of a group's rows whose texts changed (after
-    // an auto-refresh pass, whose read values are the set values).
+    // The set values of a group's rows are shown again.
     void UpdateGroupRows(int groupIndex);
+    // The factory and set values of a group's rows are shown again.
+    void UpdateRows(int groupIndex);
+    // Folds or unfolds a group and keeps a row selected.
+    void ToggleGroup(int groupIndex);
     void SelectRow(long row);
     void FocusList();
-    wxListCtrl* List() const { return m_list; }
+    CParameterListCtrl* List() const { return m_list; }
+    const ParamListRows& Rows() const { return *m_rows; }
+
+    // The printout of the list as it shows now.
+    wxPrintout* OnCreatePrintout() override;
+    // The view's comparison dialog: made at the first comparison, kept until the view goes.
+    wxWindow* CompareDialog() const { return m_compare.get(); }
+    void SetCompareDialog(wxWindow* dialog) { m_compare = dialog; }
 
 private:
     CQ730WxDoc* Doc() const;
-    void AppendGroup(int groupIndex);
+    void OnDoubleClick(int row, int column);
+    void OnFoldCommand(wxCommandEvent& event);
+    void OnListSize(wxSizeEvent& event);
+    // Repaints column `column` (-1 every column) of a group's parameter rows.
+    void RedrawGroup(int groupIndex, int column);
 
     ViewContext m_context;
-    wxListCtrl* m_list = nullptr;
-    // First row of each listed group (its header row); -1 when not listed.
-    std::vector<long> m_groupRow;
+    std::unique_ptr<ParamListRows> m_rows;
+    CParameterListCtrl* m_list = nullptr;
+    // Cleared by itself should the dialog go before the view.
+    wxWeakRef<wxWindow> m_compare;
 
     wxDECLARE_DYNAMIC_CLASS(CParameterView);
 };

@@ -43,6 +43,9 @@ public:
 
     // The unlock step before a single parameter write (pages, group transmit).
     bool UnlockParameters(int station);
+    // The station question of a command that addresses one drive; the answer
+    // becomes the drive state's station. False when cancelled.
+    bool AskStation();
 
     CParamTransfer& Transfer() { return m_transfer; }
     AutoRefresh& Refresh() { return m_refresh; }
@@ -56,7 +59,6 @@ private:
     // The panes of no link: firmware, link state, station.
     void ShowDisconnected();
     void ShowConnected();
-    bool AskStation();
     // The program choice of Read and Write; false when nothing is to be done.
     bool ChooseWhatToTransfer(bool& program, bool& parameters);
     bool SaveFirst();

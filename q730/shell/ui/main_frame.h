@@ -36,6 +36,7 @@ class CQ730WxDoc;
 class HelpCommands;
 class LadderCommands;
 class LinkCommands;
+class ListCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -125,6 +126,9 @@ public:
     // ladder steps of Write and Read.
     LadderCommands& Ladder() { return *m_ladderCommands; }
 
+    // The parameter list's commands (comparison, exchange, printing).
+    ListCommands& ParameterListCommands() { return *m_listCommands; }
+
 private:
     // Set-up (main_frame_bars.cpp).
     bool CreateMenus();
@@ -152,6 +156,8 @@ private:
     bool ShowLadderView();
     bool ShowParamView();
     struct ViewContext MakeViewContext();
+    // The group parameter dialog of a double click in the list; true when it applied its values.
+    bool OpenGroupPage(int group, int startRow);
     bool LoadChildFrame(wxView* view);
     void SetChildTitle(CProjectChildFrame* frame, int untitledString);
     void UpdateTitle();
@@ -180,6 +186,7 @@ private:
     std::unique_ptr<HelpCommands> m_helpCommands;
     std::unique_ptr<LadderCommands> m_ladderCommands;
     std::unique_ptr<LinkCommands> m_linkCommands;
+    std::unique_ptr<ListCommands> m_listCommands;
 };
 
 }  // namespace q730

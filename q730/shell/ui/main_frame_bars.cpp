@@ -13,6 +13,7 @@
 #include "q730/shell/ui/help_commands.h"
 #include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
+#include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
@@ -170,6 +171,7 @@ void CMainFrame::BindCommands() {
     m_helpCommands = std::make_unique<HelpCommands>(*this);
     m_ladderCommands = std::make_unique<LadderCommands>(*this);
     m_linkCommands = std::make_unique<LinkCommands>(*this);
+    m_listCommands = std::make_unique<ListCommands>(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
     for (const ShellCommand& command : ShellCommands()) {
         if (!command.built)

@@ -4,11 +4,13 @@
 #include <wx/sizer.h>
 
 #include "q730/ladder/ui/plc_view.h"
+#include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/project_tree.h"
 #include "q730/shell/project_values.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/ladder_commands.h"
+#include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/project_bar.h"
@@ -48,7 +50,28 @@ void CMainFrame::PlaceChildFrame(CProjectChildFrame* frame) {
 }
 
 ViewContext CMainFrame::MakeViewContext() {
-    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell};
+    GroupPageOpener opener = m_services.openGroupPage;
+    if (!opener) opener = [this](int group, int startRow) { return OpenGroupPage(group, startRow); };
+    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell, opener};
+}
+
+bool CMainFrame::OpenGroupPage(int group, int startRow) {
+    if (!m_pDocument) return false;
+    PageLinkHooks link;
+    link.selectStation = [this](int& station) {
+        if (!m_linkCommands->AskStation()) return false;
+        station = m_drive.station;
+        return true;
+    };
+    link.unlockParameters = [this](int station) { return m_linkCommands->UnlockParameters(station); };
+    const ParaGroupContext context{m_pDocument->Core(), m_session, link,
+                                   [this](int changed) {
+                                       if (CParameterView* view = GetParamView()) view->UpdateRows(changed);
+                                   },
+                                   [this] {
+                                       if (CParameterView* view = GetParamView()) view->List()->Refresh();
+                                   }};
+    return OpenParaGroupDialog(this, context, group, startRow);
 }
 
 bool CMainFrame::LoadChildFrame(wxView* view) {

@@ -14,6 +14,7 @@
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/file_dialog.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
@@ -28,25 +29,12 @@ wxString FilterText(int id, const wxString& pattern) {
     return text;
 }
 
-// The project file dialogs, titled by their command. A path set before the
-// dialog is shown is the answer when nobody changes it: GTK's chooser gives
-// nothing back until it has been on screen.
-class CProjectFileDialog : public wxFileDialog {
+// The project file dialogs, titled by their command.
+class CProjectFileDialog : public CFileDialog {
 public:
     CProjectFileDialog(wxWindow* parent, int command, const wxString& filter, const wxString& folder,
                        const wxString& name, long style)
-        : wxFileDialog(parent, Wx(CommandTip(command)), folder, name, filter, style) {}
-    void SetPath(const wxString& path) override {
-        m_preset = path;
-        wxFileDialog::SetPath(path);
-    }
-    wxString GetPath() const override {
-        const wxString chosen = wxFileDialog::GetPath();
-        return chosen.empty() ? m_preset : chosen;
-    }
-
-private:
-    wxString m_preset;
+        : CFileDialog(parent, filter, style, name, Wx(CommandTip(command)), folder) {}
 };
 
 void ShowMessageBox(const std::string& text) {

@@ -1,12 +1,14 @@
 #include "q730/shell/ui/shell_bundle.h"
 
-#include "q730/pages/ui/para_group_dlg.h"
 #include "q730/ladder/ui/ladder_bundle.h"
+#include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/connect_dlg.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/program_select_dlg.h"
+#include "shared/ui/compare_dlg.h"
+#include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/password_dlgs.h"
 #include "shared/ui/station_select_dlg.h"
@@ -48,6 +50,14 @@ std::vector<BundleDialog> ShellBundleDialogs() {
          {CProgramSelectDlg::kProgramControl, CProgramSelectDlg::kParametersControl, "wxID_OK"}});
     for (const BundleDialog& dialog : ParaGroupBundleDialogs()) dialogs.push_back(dialog);
     for (BundleDialog& dialog : LadderBundleDialogs()) dialogs.push_back(std::move(dialog));
+    dialogs.push_back({CCompareChoiceDlg::kResource,
+                       {CCompareChoiceDlg::kFactorySetControl, CCompareChoiceDlg::kFactoryReadControl,
+                        CCompareChoiceDlg::kSetReadControl, "wxID_OK", "wxID_CANCEL"}});
+    dialogs.push_back(
+        {CCompareDlg::kResource,
+         {CCompareDlg::kListControl, CCompareDlg::kSaveControl, CCompareDlg::kPrintControl, "wxID_CANCEL"}});
+    dialogs.push_back({CExchangeFormatDlg::kResource,
+                       {CExchangeFormatDlg::kExcelControl, CExchangeFormatDlg::kCsvControl, "wxID_OK"}});
     return dialogs;
 }
 

@@ -177,3 +177,14 @@ void FillProject(CQ730Doc& doc, ProjectFrameState& frame) {
         curve.minText = std::string(51, 'm');
     }
 }
+
+FilledProject::FilledProject() {
+    InstallUiServices(&ui);
+    LoadDocumentStrings();
+    doc = std::make_unique<CQ730Doc>(frame);
+    FillProject(*doc, frame);
+}
+
+FilledProject::~FilledProject() {
+    InstallUiServices(nullptr);
+}

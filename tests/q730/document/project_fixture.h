@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "q730/document/q730_doc.h"
@@ -48,3 +49,18 @@ private:
 // function-block tables, notes of several kinds, the ladder counter, the
 // model words and the trend curves.
 void FillProject(CQ730Doc& doc, ProjectFrameState& frame);
+
+// A project with every section filled, as benchmarks use one: the bundle's
+// strings loaded, a user interface that records messages installed, the
+// fixture folder as the program folder.
+struct FilledProject {
+    FilledProject();
+    ~FilledProject();
+    FilledProject(const FilledProject&) = delete;
+    FilledProject& operator=(const FilledProject&) = delete;
+
+    HeadlessUiServices ui;
+    FixtureFolder folder;
+    ProjectFrameState frame;
+    std::unique_ptr<CQ730Doc> doc;
+};

@@ -114,6 +114,35 @@ TEST(Q730LinkReadAll, OverAPtyGivesTheSameProjectAsOverTcp) {
     EXPECT_EQ(EntryOf(pty, 16, 11).setValue, "24.01.25");
 }
 
+// A comparison takes the drive's values as read values only: set values,
+// flags and the drive state stay, and a failed read changes nothing.
+TEST(Q730LinkReadAll, ComparisonTakesOnlyTheReadValues) {
+    LinkedDrive link({.firmware = 1.51f});
+    link.sim.SetRegister(0x0102, 3001);
+    link.sim.SetRegister(0x0501, 6000);
+    link.state.p0102 = 500;
+    EntryOf(link, 5, 1).setValue = "12.00";
+    link.document->SetParamChanged(5, 1);
+    link.document->SetModifiedFlag(false);
+    ASSERT_TRUE(ReadForComparison(link.session, link.transfer, 1)) << link.state.lastError;
+    EXPECT_EQ(EntryOf(link, 5, 1).readValue, "600.0") << "decoded with the drive's 01-02";
+    EXPECT_EQ(EntryOf(link, 5, 1).setValue, "12.00");
+    EXPECT_TRUE(link.document->IsParamChanged(5, 1));
+    EXPECT_FALSE(link.document->IsModified());
+    EXPECT_EQ(link.state.p0102, 500);
+    EXPECT_EQ(link.state.highFrequency, 0);
+    EXPECT_TRUE(link.ui.messages.empty());
+
+    link.sim.SetRegister(0x0501, 5000);
+    const ProjectTexts before(*link.document);
+    link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 50});
+    EXPECT_FALSE(ReadForComparison(link.session, link.transfer, 1));
+    EXPECT_TRUE(ProjectTexts(*link.document) == before) << "read values stay until a full read";
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrTimeout)});
+    EXPECT_EQ(link.ui.progress.back().substr(link.ui.progress.back().find(' ')), " -1/0")
+        << "progress hidden";
+}
+
 struct ReadFault {
     const char* name;
     Fault fault;

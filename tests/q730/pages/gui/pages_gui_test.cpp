@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -310,10 +311,26 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
     EXPECT_EQ(page->FindWindow(core.ButtonId(core.RowCount())), nullptr);
 }
 
+// Under a window manager the dialog gets its final size only once it is on
+// screen: wait for that before measuring what fits.
+void WaitUntilPlaced(wxDialog& dialog) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    wxSize last;
+    int steady = 0;
+    while (steady < 5 && std::chrono::steady_clock::now() < until) {
+        wxTheApp->Yield(true);
+        const wxSize now = dialog.GetClientSize();
+        steady = dialog.IsShownOnScreen() && now == last ? steady + 1 : 0;
+        last = now;
+        wxMilliSleep(10);
+    }
+}
+
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
     for (int group = 0; group <= 4; ++group) {
         WhileShown([](CParaGroupDlg& dialog) {
+            WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
             EXPECT_LE(dialog.GetSize().GetHeight(), 1000);
             for (int tab = 0; tab < dialog.PageCount(); ++tab) {

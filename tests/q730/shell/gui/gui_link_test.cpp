@@ -41,9 +41,11 @@ constexpr int kModel = 46;
 
 // The set value the parameter list shows for a code ("07-00").
 std::string ListedSetValue(CMainFrame& f, const std::string& code) {
-    wxListCtrl* list = f.GetParamView()->List();
-    for (long row = 0; row < list->GetItemCount(); ++row) {
-        if (Std(list->GetItemText(row, 0)).find("    " + code) == 0) return Std(list->GetItemText(row, 1));
+    const ParamListModel* rows = f.GetParamView()->List()->Model();
+    for (int row = 0; row < rows->RowCount(); ++row) {
+        // The list indents its texts: codes by four blanks, values by two.
+        if (rows->CellText(row, kCodeColumn).find("    " + code) == 0)
+            return rows->CellText(row, kSetColumn).substr(2);
     }
     return "(not listed)";
 }

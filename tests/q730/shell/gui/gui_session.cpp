@@ -25,6 +25,7 @@
 #include <fstream>
 #include <optional>
 
+#include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
@@ -196,21 +197,30 @@ ScriptedDialogs::Answer AnswerErrorDialog() {
     };
 }
 
+namespace {
+
+void SettleFileChooser() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    int quiet = 0;
+    while (quiet < 20 && std::chrono::steady_clock::now() < until) {
+        quiet = g_main_context_iteration(nullptr, FALSE) ? 0 : quiet + 1;
+        if (quiet) wxMilliSleep(1);
+    }
+}
+
+}  // namespace
+
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path) {
     return [path](wxDialog* dialog) {
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         EXPECT_NE(files, nullptr) << "expected a file dialog";
         if (!files) return static_cast<int>(wxID_CANCEL);
+        // The chooser loads folders in the background; let it finish before the
+        // dialog goes, as it does while a user looks at it: destroyed mid-load
+        // it reports its own tree views gone. A path in a folder that does not
+        // exist starts no load (and a load would replace the path).
         files->SetPath(Wx(path));
-        // The chooser loads the folder of the path in the background; let it
-        // finish before the dialog goes, as it does while a user looks at it.
-        // Destroyed mid-load it reports its own tree views gone.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        int quiet = 0;
-        while (quiet < 20 && std::chrono::steady_clock::now() < until) {
-            quiet = g_main_context_iteration(nullptr, FALSE) ? 0 : quiet + 1;
-            if (quiet) wxMilliSleep(1);
-        }
+        if (fs::is_directory(fs::path(path).parent_path())) SettleFileChooser();
         return static_cast<int>(wxID_OK);
     };
 }
@@ -371,6 +381,12 @@ protected:
 };
 
 }  // namespace
+void Screenshot(const std::string& name, wxWindow* front) {
+    const std::string path = ScreenshotPath(name);
+    GuiSession::SaveScreenshot(path, front);
+    if (std::system("command -v import > /dev/null") == 0)
+        std::system(("import -window root '" + path + "'").c_str());
+}
 
 GuiSession::GuiSession() {
     // The program's folder: the staged bundle and data, and room for its own files.
@@ -419,6 +435,16 @@ bool GuiSession::Start(const std::vector<std::string>& args) {
         return false;
     }
     Pump();
+    return true;
+}
+
+bool GuiSession::StartWithProject(int modelCode) {
+    ProjectFrameState frame;
+    frame.modelCode = modelCode;
+    CQ730Doc doc(frame);
+    const std::string path = m_work.File("list.qpc");
+    if (!doc.SaveProject(path) || !Start({path})) return false;
+    Pump(10);
     return true;
 }
 

@@ -100,6 +100,9 @@ public:
 
     // Starts the program with the arguments; false when its start-up ended it.
     bool Start(const std::vector<std::string>& args = {});
+    // Saves a new project of a drive model as <work>/list.qpc and starts the
+    // program with it: the project is open in the parameter view.
+    bool StartWithProject(int modelCode);
     // Closes the main window as the user would and ends the program.
     void Stop();
     // Lets the program handle what is waiting: events, idle work, painting.
@@ -140,5 +143,9 @@ std::string& ProjectSetValue(CMainFrame& frame, int group, int number);
 
 // Where failing tests leave their screenshots: <build>/test-screenshots/.
 std::string ScreenshotPath(const std::string& name);
+// A picture of the screen for a person to look at, under that name. With
+// ImageMagick's import at hand it reads the X server itself: wx's screen copy
+// can show an older state of the screen once a modal dialog has been on it.
+void Screenshot(const std::string& name, wxWindow* front = nullptr);
 // The staged program folder of the build.
 std::string StagedProgramFolder();

@@ -93,10 +93,11 @@ TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
         if (tools && tools->FindTool(CommandWindowId(cmd::FileNew))) toolbar = tools;
     }
     ASSERT_NE(toolbar, nullptr);
-    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::PlcMode, cmd::Help, cmd::Connect})
+    for (int command : {cmd::FileNew, cmd::FileOpen, cmd::FileSave, cmd::PlcMode, cmd::Help, cmd::Connect,
+                        cmd::Print, cmd::PrintPreview})
         EXPECT_TRUE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
     // Read needs a link.
-    for (int command : {cmd::Print, cmd::PrintPreview, cmd::ReadFromDrive, cmd::InvMode})
+    for (int command : {cmd::ReadFromDrive, cmd::InvMode})
         EXPECT_FALSE(toolbar->GetToolEnabled(CommandWindowId(command))) << command;
     // A picture of the window for a person to look at.
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window")));

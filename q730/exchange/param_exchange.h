@@ -1,0 +1,61 @@
+// Export and import of the project's parameter list: a workbook (.xlsx) with
+// one sheet per group, or a CSV file with one line per parameter. Export
+// writes every parameter of every group; import changes values of existing
+// parameters only, all or nothing: a refused line or row leaves the project
+// as it was.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "q730/document/param_types.h"
+#include "shared/workbook/workbook.h"
+
+namespace q730 {
+
+class CQ730Doc;
+
+// The sheet of a group table index: "Group" and the group number (Group0 to
+// Group18, Group20 to Group24).
+std::string SheetName(int groupIndex);
+
+// Column names in a sheet's first row; the second row holds the column titles.
+inline constexpr const char* kCodeColumnName = "Parameter";
+inline constexpr const char* kFactoryColumnName = "Factory_Setting";
+inline constexpr const char* kSetColumnName = "Current_Value";
+
+// The workbook of a table: per group a sheet with the column names, the titles
+// and, from the third row, each entry's code text, factory and set value.
+Workbook ExportWorkbookOf(const std::vector<ParamGroup>& groups);
+// The CSV lines: the model line, the column titles, the date and time of the
+// export, then "code text,set value" for every entry of every group.
+std::vector<std::string> CsvLinesOf(const std::vector<ParamGroup>& groups, const std::string& modelName,
+                                    const std::tm& now);
+
+// Values of a workbook into a table: factory and set values from the columns
+// named Factory_Setting and Current_Value, the row's code checked against the
+// entry's. The first refusal, as the message to show; nothing when all went in.
+std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook);
+// Set values of CSV lines into a table, from the fourth line on, each line's
+// code checked against the next entry's.
+std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
+                                         const std::vector<std::string>& lines);
+
+// The commands' work once the file is chosen; each shows its outcome. A
+// committed import clears the modified flags and marks the project modified.
+bool ExportCsv(const CQ730Doc& document, const std::string& modelName, const std::tm& now,
+               const std::string& path);
+bool ExportWorkbook(const CQ730Doc& document, const std::string& path);
+bool ImportCsv(CQ730Doc& document, const std::string& path);
+bool ImportWorkbook(CQ730Doc& document, const std::string& path);
+
+// How an import reads a file, by its extension in any case.
+enum class ImportFormat { Workbook, OldWorkbook, Csv, Unknown };
+ImportFormat ImportFormatOf(const std::string& path);
+// Runs the import of that format; an .xls file gets its message, an unknown
+// extension does nothing. False when nothing was imported.
+bool ImportFile(CQ730Doc& document, const std::string& path);
+
+}  // namespace q730

@@ -1,0 +1,224 @@
+#include "q730/shell/ui/list_commands.h"
+
+#include <wx/cmndata.h>
+#include <wx/filename.h>
+#include <wx/printdlg.h>
+
+#include <ctime>
+
+#include "q730/document/list_print.h"
+#include "q730/document/list_strings.h"
+#include "q730/document/model_table.h"
+#include "q730/exchange/param_exchange.h"
+#include "q730/ladder/ui/plc_view.h"
+#include "q730/link/param_transfer.h"
+#include "q730/link/read_all.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/compare_dlg.h"
+#include "shared/ui/exchange_format_dlg.h"
+#include "shared/ui/file_dialog.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+
+namespace q730 {
+
+namespace {
+
+// A chosen path, with the extension added when the name has none.
+std::string WithExtension(const wxString& path, const char* extension) {
+    wxFileName name(path);
+    if (!name.HasExt()) name.SetExt(extension);
+    return Std(name.GetFullPath());
+}
+
+// A page number beyond every printout's last page.
+constexpr int kLastPossiblePage = 9999;
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+ListCommands::ListCommands(CMainFrame& frame)
+    : CommandController(frame),
+      m_frame(frame),
+      m_printData(std::make_unique<wxPrintDialogData>()),
+      m_hasPrinter([] { return wxPrintData().IsOk(); }) {
+    OnCommand(cmd::Compare, &ListCommands::OnCompare);
+    OnCommand(cmd::Export, &ListCommands::OnExport);
+    OnCommand(cmd::Import, &ListCommands::OnImport);
+    OnCommand(cmd::Print, &ListCommands::OnPrint);
+    OnCommand(cmd::PrintDirect, &ListCommands::OnPrintDirect);
+    OnCommand(cmd::PrintPreview, &ListCommands::OnPrintPreview);
+    OnCommand(cmd::PrintSetup, &ListCommands::OnPrintSetup);
+    for (int command : {cmd::Compare, cmd::Export, cmd::Import, cmd::Print, cmd::PrintDirect})
+        OnUpdate(command, &ListCommands::OnUpdateWithList);
+    OnUpdate(cmd::PrintPreview, &ListCommands::OnUpdatePrintPreview);
+}
+
+ListCommands::~ListCommands() = default;
+
+void ListCommands::OnUpdateWithList(wxUpdateUIEvent& event) {
+    event.Enable(m_frame.GetParamView() != nullptr);
+}
+
+void ListCommands::OnUpdatePrintPreview(wxUpdateUIEvent& event) {
+    const CPlcView* ladder = m_frame.GetPlcView();
+    const bool ladderBusy = ladder && (ladder->IsSimulating() || ladder->IsMonitoring());
+    event.Enable(m_frame.GetParamView() != nullptr || (ladder && !ladderBusy));
+}
+
+void ListCommands::OnCompare(wxCommandEvent&) {
+    Compare();
+}
+
+void ListCommands::OnExport(wxCommandEvent&) {
+    Export();
+}
+
+void ListCommands::OnImport(wxCommandEvent&) {
+    Import();
+}
+
+void ListCommands::OnPrint(wxCommandEvent&) {
+    Print(true);
+}
+
+void ListCommands::OnPrintDirect(wxCommandEvent&) {
+    Print(false);
+}
+
+void ListCommands::OnPrintPreview(wxCommandEvent&) {
+    if (m_frame.GetParamView()) {
+        Preview();
+        return;
+    }
+    // The ladder view previews its own diagram.
+    if (CPlcView* ladder = m_frame.GetPlcView()) {
+        wxCommandEvent preview(wxEVT_MENU, CommandWindowId(cmd::PreviewInView));
+        ladder->ProcessEvent(preview);
+    }
+}
+
+void ListCommands::OnPrintSetup(wxCommandEvent&) {
+    wxPageSetupDialogData setup(m_printData->GetPrintData());
+    wxPageSetupDialog dialog(&m_frame, &setup);
+    if (dialog.ShowModal() == wxID_OK)
+        m_printData->SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
+}
+
+int ListCommands::ChooseStation() {
+    if (m_frame.Services().selectStation) return m_frame.Services().selectStation();
+    const StationList& stations = m_frame.Shell().stations;
+    return stations.empty() ? 1 : stations.front();
+}
+
+bool ListCommands::ReadDriveForComparison(CParameterView& view) {
+    const int station = ChooseStation();
+    if (station < 0) return false;
+    DriveSession& session = m_frame.Session();
+    session.State().station = station;
+    if (!m_frame.Progress().IsShown()) m_frame.Progress().PlaceIn(view.List()->GetClientSize());
+    session.SetCurrentDocument(&m_frame.Document()->Core());
+    CParamTransfer transfer(session);
+    return ReadForComparison(session, transfer, station);
+}
+
+void ListCommands::Compare() {
+    CParameterView* view = m_frame.GetParamView();
+    if (!view || !m_frame.Document()) return;
+    CCompareChoiceDlg choice(&m_frame, m_frame.Drive().connected);
+    if (choice.ShowModal() != wxID_OK) return;
+    const auto kind = static_cast<CompareKind>(choice.m_nKind);
+    if (kind != CompareKind::FactoryAgainstSet && !ReadDriveForComparison(*view)) return;
+    auto* dialog = static_cast<CCompareDlg*>(view->CompareDialog());
+    if (!dialog) {
+        dialog = new CCompareDlg(&m_frame, kCompareStrings, m_printData.get());
+        view->SetCompareDialog(dialog);
+    }
+    dialog->ShowDifferences(CompareDocument(m_frame.Document()->Core().Groups(), kind), kind);
+    dialog->CentreOnParent();
+    dialog->Show();
+    dialog->Raise();
+}
+
+void ListCommands::Export() {
+    if (!m_frame.GetParamView() || !m_frame.Document()) return;
+    CExchangeFormatDlg format(&m_frame);
+    if (format.ShowModal() != wxID_OK) return;
+    ExportTo(format.m_nFormat);
+}
+
+void ListCommands::ExportTo(int format) {
+    const bool workbook = format == CExchangeFormatDlg::kWorkbook;
+    const char* pattern = workbook ? "*.xlsx" : "*.csv";
+    CFileDialog dialog(&m_frame, BundleFilter(kStrListSaveFilter, {pattern, pattern}),
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, workbook ? BundleText(kStrExportName) : wxString());
+    if (dialog.ShowModal() != wxID_OK) return;
+    const CQ730Doc& core = m_frame.Document()->Core();
+    if (workbook) {
+        ExportWorkbook(core, WithExtension(dialog.GetPath(), "xlsx"));
+    } else {
+        ExportCsv(core, ModelNameFromCode(m_frame.Drive().frame.modelCode), LocalNow(),
+                  WithExtension(dialog.GetPath(), "csv"));
+    }
+}
+
+void ListCommands::Import() {
+    CParameterView* view = m_frame.GetParamView();
+    if (!view || !m_frame.Document()) return;
+    CFileDialog dialog(&m_frame,
+                       BundleFilter(kStrImportFilter, {"*.xls;*.xlsx", "*.xls", "*.xlsx", "*.csv", "*.csv"}),
+                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (!ImportFile(m_frame.Document()->Core(), Std(dialog.GetPath()))) return;
+    // The list paints the project's texts: the imported values show at once.
+    view->List()->RefreshRows();
+}
+
+void ListCommands::Print(bool prompt) {
+    CParameterView* view = m_frame.GetParamView();
+    if (!view) return;
+    std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+    if (!prompt) {
+        // Every page; printers keep the range within the printout's pages.
+        m_printData->SetAllPages(true);
+        m_printData->SetFromPage(1);
+        m_printData->SetToPage(kLastPossiblePage);
+    }
+    wxPrinter printer(m_printData.get());
+    m_frame.Shell().printing = true;
+    const bool printed = printer.Print(&m_frame, printout.get(), prompt);
+    m_frame.Shell().printing = false;
+    if (printed) *m_printData = printer.GetPrintDialogData();
+}
+
+void ListCommands::Preview() {
+    CParameterView* view = m_frame.GetParamView();
+    if (!view) return;
+    if (!m_hasPrinter()) {
+        Ui().ShowMessage(LoadString(kStrNoPrinter), MessageKind::Error);
+        return;
+    }
+    auto* preview = new wxPrintPreview(view->OnCreatePrintout(), view->OnCreatePrintout(), m_printData.get());
+    if (!preview->IsOk()) {
+        delete preview;
+        Ui().ShowMessage(LoadString(kStrCommandFailed), MessageKind::Error);
+        return;
+    }
+    auto* frame =
+        new wxPreviewFrame(preview, &m_frame, m_frame.GetTitle(), wxDefaultPosition, m_frame.GetSize());
+    frame->Initialize();
+    frame->Show();
+}
+
+}  // namespace q730

@@ -1,0 +1,69 @@
+// A printout as data: pages of texts and lines placed in units of a fixed size
+// (0.1 mm, or the dots of a 300 dpi page), so that a layout is decided, and
+// tested, without a printer. The wx printout draws a sheet scaled to the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PrintFont {
+    // Character height in the sheet's units.
+    int height = 0;
+    // 400 normal, 700 bold and up.
+    int weight = 400;
+    bool fixedPitch = true;
+};
+
+enum class PrintAlign { Left, Centre };
+
+// A text whose top is at y (left edge or centre at x), or a solid line from
+// (x, y) to (x2, y2). y grows downwards.
+struct PrintItem {
+    enum class Kind { Text, Line } kind = Kind::Text;
+    int x = 0;
+    int y = 0;
+    int x2 = 0;
+    int y2 = 0;
+    std::string text;
+    int font = 0;  // index into the sheet's fonts
+    PrintAlign align = PrintAlign::Left;
+    int penWidth = 1;
+};
+
+struct PrintPage {
+    std::vector<PrintItem> items;
+};
+
+struct PrintSheet {
+    // 254 for 0.1 mm, 300 for the dots of a 300 dpi page.
+    int unitsPerInch = 254;
+    std::vector<PrintFont> fonts;
+    std::vector<PrintPage> pages;
+};
+
+// The printable area of a page in a sheet's units.
+struct PrintArea {
+    int width = 0;
+    int height = 0;
+};
+
+inline PrintItem PrintText(int x, int y, std::string text, int font, PrintAlign align = PrintAlign::Left) {
+    PrintItem item;
+    item.x = x;
+    item.y = y;
+    item.text = std::move(text);
+    item.font = font;
+    item.align = align;
+    return item;
+}
+
+inline PrintItem PrintLine(int x, int y, int x2, int y2, int penWidth) {
+    PrintItem item;
+    item.kind = PrintItem::Kind::Line;
+    item.x = x;
+    item.y = y;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.penWidth = penWidth;
+    return item;
+}

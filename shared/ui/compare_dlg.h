@@ -1,0 +1,74 @@
+// The parameter comparison's dialogs: the choice of the two compared values
+// (dialog 188) and the modeless list of the differences (dialog 517), from
+// which the list is saved as a text file and printed. Each program gives its
+// texts (CompareStrings) and its table's differences.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+
+#include <functional>
+
+#include "shared/base/param_compare.h"
+
+class wxPrintDialogData;
+
+class CCompareChoiceDlg : public wxDialog {
+public:
+    static constexpr const char* kResource = "IDD_COMPARE_CHOICE";
+    static constexpr const char* kFactorySetControl = "IDC_COMPARE_FACTORY_SET";
+    static constexpr const char* kFactoryReadControl = "IDC_COMPARE_FACTORY_READ";
+    static constexpr const char* kSetReadControl = "IDC_COMPARE_SET_READ";
+
+    // Without a link only the factory and set values can be compared.
+    CCompareChoiceDlg(wxWindow* parent, bool connected);
+    int DoModal() { return ShowModal(); }
+
+    // 0 factory and set, 1 factory and read, 2 set and read values.
+    int m_nKind = 2;
+
+    wxRadioButton* m_buttons[3] = {};
+
+private:
+    void OnInitDialog(wxInitDialogEvent& event);
+    void OnOK(wxCommandEvent& event);
+
+    bool m_connected;
+};
+
+class CCompareDlg : public wxDialog {
+public:
+    static constexpr const char* kResource = "IDD_COMPARE";
+    static constexpr const char* kListControl = "IDC_COMPARE_LIST";
+    static constexpr const char* kSaveControl = "IDC_COMPARE_SAVE";
+    static constexpr const char* kPrintControl = "IDC_COMPARE_PRINT";
+
+    // printData: the program's printer settings, used and kept by the print button.
+    CCompareDlg(wxWindow* parent, const CompareStrings& strings, wxPrintDialogData* printData);
+
+    // Builds the columns and rows for a new comparison; the list keeps them
+    // until the next one.
+    void ShowDifferences(DifferenceList differences, CompareKind kind);
+    const DifferenceList& Differences() const { return m_differences; }
+    CompareKind Kind() const { return m_kind; }
+
+    // The save and print buttons' work: the text file, written whole (the
+    // failure shown with its path and reason), and the printout.
+    bool SaveTo(const std::string& path);
+    PrintSheet Printout(PrintArea area) const;
+
+    wxListCtrl* m_list = nullptr;
+
+private:
+    void OnSave(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnClose(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+
+    CompareStrings m_strings;
+    wxPrintDialogData* m_printData;
+    DifferenceList m_differences;
+    std::vector<CompareRow> m_rows;
+    CompareKind m_kind = CompareKind::FactoryAgainstSet;
+};

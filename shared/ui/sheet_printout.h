@@ -1,0 +1,34 @@
+// A printout of a PrintSheet (shared/base/print_sheet.h): the sheet is laid
+// out once the printable area of the page is known, then each page's texts
+// and lines are drawn scaled to the page, on paper and in the preview alike.
+#pragma once
+
+#include <wx/print.h>
+
+#include <functional>
+
+#include "shared/base/print_sheet.h"
+
+class CSheetPrintout : public wxPrintout {
+public:
+    // Lays out the sheet on a printable area given in the units of unitsPerInch.
+    using Layout = std::function<PrintSheet(PrintArea area)>;
+
+    CSheetPrintout(const wxString& title, int unitsPerInch, Layout layout);
+
+    void OnPreparePrinting() override;
+    void GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) override;
+    bool HasPage(int page) override;
+    bool OnPrintPage(int page) override;
+
+    const PrintSheet& Sheet() const { return m_sheet; }
+    // The printable area of the page in the sheet's units.
+    PrintArea Area();
+
+private:
+    wxFont FontOf(const PrintFont& font) const;
+
+    int m_unitsPerInch;
+    Layout m_layout;
+    PrintSheet m_sheet;
+};

@@ -1,0 +1,104 @@
+// Writing a workbook with libxlsxwriter. The library writes a file by name,
+// so it writes a private temporary file, whose bytes then replace the target
+// file whole.
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <filesystem>
+
+#include "shared/base/atomic_file.h"
+#include "shared/workbook/workbook.h"
+
+namespace {
+
+// A temporary file of our own, removed again when this goes.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "workbook-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+            m_path = pattern;
+        }
+    }
+    ~TemporaryFile() {
+        if (!m_path.empty()) unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+bool WriteSheet(lxw_workbook* book, const WorkbookSheet& sheet, std::string* reason) {
+    lxw_worksheet* worksheet = workbook_add_worksheet(book, sheet.name.c_str());
+    if (!worksheet) {
+        if (reason) *reason = "the sheet name \"" + sheet.name + "\" cannot be used";
+        return false;
+    }
+    for (const auto& [place, text] : sheet.cells) {
+        const lxw_error error =
+            worksheet_write_string(worksheet, static_cast<lxw_row_t>(place.first),
+                                   static_cast<lxw_col_t>(place.second), text.c_str(), nullptr);
+        if (error != LXW_NO_ERROR) {
+            if (reason) *reason = lxw_strerror(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The library makes and frees a compressor of a few hundred kilobytes for
+// every part of the archive. With glibc's defaults each one comes from fresh
+// pages and goes back to the system at once, which costs more than the
+// compressing; keeping such blocks in the heap makes a workbook several times
+// faster to write.
+void KeepCompressorMemory() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 << 20);
+        mallopt(M_TRIM_THRESHOLD, 32 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
+bool WriteTemporary(const std::string& path, const Workbook& workbook, std::string* reason) {
+    KeepCompressorMemory();
+    lxw_workbook* book = workbook_new(path.c_str());
+    if (!book) {
+        if (reason) *reason = "the workbook cannot be created";
+        return false;
+    }
+    bool written = true;
+    for (const WorkbookSheet& sheet : workbook.sheets) {
+        if (!WriteSheet(book, sheet, reason)) {
+            written = false;
+            break;
+        }
+    }
+    const lxw_error closed = workbook_close(book);
+    if (written && closed != LXW_NO_ERROR) {
+        if (reason) *reason = lxw_strerror(closed);
+        written = false;
+    }
+    return written;
+}
+
+}  // namespace
+
+bool WriteWorkbook(const std::string& path, const Workbook& workbook, std::string* reason) {
+    const TemporaryFile temporary;
+    if (temporary.Path().empty()) {
+        if (reason) *reason = "no temporary file can be created";
+        return false;
+    }
+    if (!WriteTemporary(temporary.Path(), workbook, reason)) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(temporary.Path(), kMaxWorkbookFileBytes, bytes, reason)) return false;
+    return WriteFileAtomically(path, bytes, reason);
+}

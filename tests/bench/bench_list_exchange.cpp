@@ -1,0 +1,60 @@
+// Export and import of the whole parameter list (801 parameters of the
+// fixture project), as a workbook and as a CSV file.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+#include "project_fixture.h"
+#include "q730/document/q730_doc.h"
+#include "q730/exchange/param_exchange.h"
+
+using namespace q730;
+
+namespace {
+
+struct Setup : FilledProject {
+    std::string workbook;
+    std::string csv;
+
+    Setup() {
+        workbook = folder.File("list.xlsx");
+        csv = folder.File("list.csv");
+        ExportWorkbook(*doc, workbook);
+        ExportCsv(*doc, "Q730-2010-H3", std::tm{}, csv);
+    }
+};
+
+Setup& Shared() {
+    static Setup setup;
+    return setup;
+}
+
+void BM_ExportWorkbook(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) benchmark::DoNotOptimize(ExportWorkbook(*s.doc, s.folder.File("out.xlsx")));
+}
+BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_ImportWorkbook(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) benchmark::DoNotOptimize(ImportWorkbook(*s.doc, s.workbook));
+    s.ui.messages.clear();
+}
+BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCsv(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportCsv(*s.doc, "Q730-2010-H3", std::tm{}, s.folder.File("out.csv")));
+}
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCsv(benchmark::State& state) {
+    Setup& s = Shared();
+    for (auto _ : state) benchmark::DoNotOptimize(ImportCsv(*s.doc, s.csv));
+    s.ui.messages.clear();
+}
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);
+
+}  // namespace

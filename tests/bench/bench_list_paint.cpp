@@ -1,0 +1,139 @@
+// The parameter view under the test run's X server: a full repaint of the
+// list with every group listed, the same with every group folded, a page
+// scroll, and the view's list operations (fill, fold, refreshing all groups).
+// The project is the fixture's full table of 801 parameters.
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "project_fixture.h"
+#include "q730/document/list_rows.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/parameter_list_ctrl.h"
+
+using namespace q730;
+
+namespace {
+
+struct Setup {
+    FilledProject project;
+    ShellState shell;
+    wxFrame* frame = nullptr;
+    CQ730WxDoc* doc = nullptr;
+    CParameterView* view = nullptr;
+    bool ok = false;
+
+    Setup() {
+        if (!std::getenv("DISPLAY")) return;
+        static int argc = 1;
+        static char name[] = "bench_list_paint";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return;
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1024, 720));
+        doc = new CQ730WxDoc;
+        doc->SetCore(std::shared_ptr<CQ730Doc>(std::move(project.doc)));
+        view = new CParameterView;
+        view->SetContext({[this](wxView*, int) { return new CProjectChildFrame(frame, {}); }, &shell, {}});
+        view->SetDocument(doc);
+        if (!view->OnCreate(doc, 0)) return;
+        frame->Show();
+        Settle();
+        ok = true;
+    }
+    // Lets the window system map and paint what is waiting.
+    static void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+        }
+    }
+    CParameterListCtrl& List() { return *view->List(); }
+    void Repaint() {
+        List().RowsWindow()->Refresh(false);
+        List().RowsWindow()->Update();
+    }
+    void FoldAll(bool folded) {
+        for (ParamGroup& group : doc->Core().Groups()) group.collapsed = folded ? 1 : 0;
+        view->FillList();
+        Settle();
+    }
+};
+
+Setup& Shared() {
+    static Setup setup;
+    return setup;
+}
+
+bool Ready(benchmark::State& state) {
+    if (Shared().ok) return true;
+    state.SkipWithError("no X display for the list");
+    return false;
+}
+
+void BM_RepaintAllRowsListed(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Setup& s = Shared();
+    s.FoldAll(false);
+    for (auto _ : state) s.Repaint();
+    state.counters["rows"] = s.List().GetItemCount();
+}
+BENCHMARK(BM_RepaintAllRowsListed)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintEveryGroupFolded(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Setup& s = Shared();
+    s.FoldAll(true);
+    for (auto _ : state) s.Repaint();
+    state.counters["rows"] = s.List().GetItemCount();
+    s.FoldAll(false);
+}
+BENCHMARK(BM_RepaintEveryGroupFolded)->Unit(benchmark::kMillisecond);
+
+// A page down and back, each with its repaint.
+void BM_PageScrollWithRepaint(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Setup& s = Shared();
+    s.FoldAll(false);
+    const int page = s.List().GetCountPerPage();
+    int top = 0;
+    for (auto _ : state) {
+        top = top == 0 ? page : 0;
+        s.List().SelectItem(top == 0 ? 0 : top + page - 1);
+        s.List().RowsWindow()->Update();
+    }
+}
+BENCHMARK(BM_PageScrollWithRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_FillList(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Setup& s = Shared();
+    for (auto _ : state) s.view->FillList();
+    Setup::Settle();
+}
+BENCHMARK(BM_FillList)->Unit(benchmark::kMicrosecond);
+
+void BM_FoldAndUnfoldAGroup(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Setup& s = Shared();
+    for (auto _ : state) s.view->ToggleGroup(3);
+    Setup::Settle();
+}
+BENCHMARK(BM_FoldAndUnfoldAGroup)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshAllGroups(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Setup& s = Shared();
+    for (auto _ : state) {
+        for (int g = 0; g < GroupCount; ++g) s.view->UpdateGroupRows(g);
+    }
+    Setup::Settle();
+}
+BENCHMARK(BM_RefreshAllGroups)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

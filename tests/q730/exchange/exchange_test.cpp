@@ -1,0 +1,299 @@
+// Export and import of the parameter list: CSV files and workbooks, written,
+// read back, read by openpyxl, and refused whole when a line or row does not
+// fit the project.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "q730/document/document_test_base.h"
+#include "q730/document/list_strings.h"
+#include "q730/exchange/param_exchange.h"
+#include "shared/base/csv_file.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/string_table.h"
+#include "support/python_tool.h"
+#include "support/test_folder.h"
+
+namespace {
+
+const std::string kTool = FERROWEN_SOURCE_DIR "/tests/q730/exchange/openpyxl_tool.py";
+
+std::string Formatted(int id, const std::string& first, const std::string& second) {
+    std::string pattern = LoadString(id);
+    const size_t d = pattern.find("%d");
+    if (d != std::string::npos) pattern.replace(d, 2, "%s");
+    return FillText(pattern, {first, second});
+}
+
+class ExchangeTest : public DocumentTestBase {
+protected:
+    ParamEntry& Entry(int g, int k) {
+        return doc->Groups()[static_cast<size_t>(g)].entries[static_cast<size_t>(k)];
+    }
+    std::vector<std::string> SetValues() const {
+        std::vector<std::string> values;
+        for (const ParamGroup& group : doc->Groups())
+            for (const ParamEntry& entry : group.entries) values.push_back(entry.setValue);
+        return values;
+    }
+    void ChangeEverySetValue() {
+        for (ParamGroup& group : doc->Groups())
+            for (ParamEntry& entry : group.entries) entry.setValue += "9";
+    }
+    std::string WriteCsv(const std::vector<std::string>& lines) {
+        CCsvFile file;
+        file.OpenForWriting(files.File("list.csv"));
+        file.WriteLines(lines);
+        std::string reason;
+        EXPECT_TRUE(file.Close(&reason)) << reason;
+        return files.File("list.csv");
+    }
+    std::vector<std::string> Lines() const { return CsvLinesOf(doc->Groups(), "Q730-2010-H3", now); }
+    // The line of the CSV layout that holds the entry with this code.
+    size_t LineOf(const std::string& code) const {
+        const auto lines = Lines();
+        for (size_t n = 3; n < lines.size(); ++n)
+            if (lines[n].starts_with(code)) return n;
+        return 0;
+    }
+    size_t Entry18Count() const { return doc->Groups()[18].entries.size(); }
+    std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back(); }
+
+    TestFolder files;
+    std::tm now = [] {
+        std::tm t{};
+        t.tm_year = 124;
+        t.tm_mon = 2;
+        t.tm_mday = 5;
+        t.tm_hour = 7;
+        t.tm_min = 8;
+        t.tm_sec = 9;
+        return t;
+    }();
+};
+
+TEST_F(ExchangeTest, CsvLinesOfTheProject) {
+    const auto lines = Lines();
+    size_t entries = 0;
+    for (const ParamGroup& group : doc->Groups()) entries += group.entries.size();
+    ASSERT_EQ(lines.size(), 3 + entries);
+    EXPECT_EQ(lines[0], LoadString(kStrCsvModel) + "Q730-2010-H3");
+    EXPECT_EQ(lines[1], LoadString(kStrColumnParameter) + "," + LoadString(kStrColumnSet));
+    EXPECT_EQ(lines[2], LoadString(kStrCsvDate) + ": 03-05-2024," + LoadString(kStrCsvTime) + ": 07:08:09");
+    EXPECT_EQ(lines[3], Entry(0, 0).code + "," + Entry(0, 0).setValue);
+    EXPECT_EQ(lines.back(), Entry(23, 16).code + "," + Entry(23, 16).setValue);
+}
+
+TEST_F(ExchangeTest, CsvExportedAndImportedReproducesEverySetValue) {
+    const auto before = SetValues();
+    const std::string path = files.File("list.csv");
+    ASSERT_TRUE(ExportCsv(*doc, "Q730-2010-H3", now, path));
+    EXPECT_EQ(LastMessage(), LoadString(kStrExported));
+    EXPECT_FALSE(files.Read("list.csv").ends_with("\r\n"));
+    ChangeEverySetValue();
+    doc->SetParamChanged(4, 2);
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(ImportCsv(*doc, path)) << LastMessage();
+    EXPECT_EQ(SetValues(), before);
+    EXPECT_EQ(LastMessage(), LoadString(kStrCsvImported));
+    EXPECT_FALSE(doc->IsParamChanged(4, 2)) << "an import clears the modified flags";
+    EXPECT_TRUE(doc->IsModified()) << "and the project needs saving";
+}
+
+TEST_F(ExchangeTest, RefusedCsvLineIsNamedAndNothingIsApplied) {
+    const size_t at0304 = LineOf("03-04");
+    const size_t at0305 = LineOf("03-05");
+    ASSERT_GT(at0304, 3u);
+    const auto base = Lines();
+    const struct {
+        const char* what;
+        size_t line;
+        std::string text;  // replaces the line; past the end: appended
+    } cases[] = {
+        {"03-05 where 03-04 is expected", at0304, base[at0305]},
+        {"three fields", 5, Entry(0, 2).code + ",1,2"},
+        {"one field", 6, Entry(0, 3).code},
+        {"a short code", 7, "00-0,1"},
+        {"a line past the last parameter", base.size(), "24-16 Name 24-16,1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = base;
+        lines[3] = Entry(0, 0).code + ",changed";
+        if (c.line < lines.size())
+            lines[c.line] = c.text;
+        else
+            lines.push_back(c.text);
+        const std::string path = WriteCsv(lines);
+        const auto before = SetValues();
+        EXPECT_FALSE(ImportCsv(*doc, path));
+        EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(c.line), c.text));
+        EXPECT_EQ(SetValues(), before) << "the lines before it are not applied either";
+    }
+}
+
+TEST_F(ExchangeTest, CsvWithOnlyItsHeaderLinesImportsNothing) {
+    const auto before = SetValues();
+    const auto base = Lines();
+    ASSERT_TRUE(ImportCsv(*doc, WriteCsv({base[0], base[1], base[2]})));
+    EXPECT_EQ(SetValues(), before);
+    EXPECT_EQ(LastMessage(), LoadString(kStrCsvImported));
+    EXPECT_FALSE(ImportCsv(*doc, files.File("none.csv")));
+    EXPECT_EQ(LastMessage().rfind(LoadString(kStrFileNotOpened) + "\n" + files.File("none.csv"), 0), 0u);
+}
+
+TEST_F(ExchangeTest, ExportToAFolderThatCannotTakeItSaysSoAndWritesNothing) {
+    const std::string csv = files.File("gone/list.csv");
+    EXPECT_FALSE(ExportCsv(*doc, "", now, csv));
+    EXPECT_NE(LastMessage().find(csv), std::string::npos);
+    const std::string book = files.File("gone/list.xlsx");
+    EXPECT_FALSE(ExportWorkbook(*doc, book));
+    EXPECT_EQ(LastMessage().rfind(LoadString(kStrFileNotWritten) + "\n" + book, 0), 0u);
+}
+
+// The sheets of a workbook as openpyxl reads them: name -> rows of cells.
+std::map<std::string, std::vector<std::vector<std::string>>> OpenpyxlSheets(const std::string& path,
+                                                                            const TestFolder& files,
+                                                                            std::vector<std::string>& order) {
+    std::map<std::string, std::vector<std::vector<std::string>>> sheets;
+    if (RunPython(kTool, {"dump", path, files.File("dump.txt")}) != 0) return sheets;
+    std::istringstream text(files.Read("dump.txt"));
+    std::string line;
+    std::string name;
+    while (std::getline(text, line)) {
+        if (line.starts_with("== ")) {
+            order.push_back(name = line.substr(3));
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+        sheets[name].push_back(cells);
+    }
+    return sheets;
+}
+
+TEST_F(ExchangeTest, ExportedWorkbookAsOpenpyxlReadsIt) {
+    Entry(19, 1).setValue = "0.29";
+    const std::string path = files.File("list.xlsx");
+    ASSERT_TRUE(ExportWorkbook(*doc, path));
+    EXPECT_EQ(LastMessage(), LoadString(kStrExported));
+    std::vector<std::string> order;
+    const auto sheets = OpenpyxlSheets(path, files, order);
+    ASSERT_EQ(order.size(), 24u) << "python3-openpyxl is needed";
+    EXPECT_EQ(order[0], "Group0");
+    EXPECT_EQ(order[18], "Group18");
+    EXPECT_EQ(order[19], "Group20") << "group index 19 is group 20";
+    EXPECT_EQ(order[23], "Group24");
+    const auto& group20 = sheets.at("Group20");
+    ASSERT_EQ(group20.size(), 2 + doc->Groups()[19].entries.size());
+    EXPECT_EQ(group20[0], (std::vector<std::string>{"Parameter", "Factory_Setting", "Current_Value"}));
+    EXPECT_EQ(group20[1],
+              (std::vector<std::string>{LoadString(kStrColumnParameter), LoadString(kStrColumnFactory),
+                                        LoadString(kStrColumnSet)}));
+    EXPECT_EQ(group20[3], (std::vector<std::string>{Entry(19, 1).code, Entry(19, 1).factory, "0.29"}))
+        << "values are strings, not numbers";
+    EXPECT_EQ(sheets.at("Group0")[2][0], Entry(0, 0).code);
+}
+
+TEST_F(ExchangeTest, WorkbookImportTakesFactoryAndSetValues) {
+    Entry(5, 3).factory = "1.00";
+    Entry(5, 3).setValue = "  0.29";
+    const auto before = SetValues();
+    const std::string path = files.File("list.xlsx");
+    ASSERT_TRUE(ExportWorkbook(*doc, path));
+    ChangeEverySetValue();
+    Entry(5, 3).factory = "x";
+    doc->SetParamChanged(5, 3);
+    ASSERT_TRUE(ImportFile(*doc, path)) << LastMessage();
+    EXPECT_EQ(SetValues(), before);
+    EXPECT_EQ(Entry(5, 3).factory, "1.00");
+    EXPECT_FALSE(doc->IsParamChanged(5, 3));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(LastMessage(), LoadString(kStrWorkbookImported));
+}
+
+TEST_F(ExchangeTest, WorkbookWithNumberCellsFromOpenpyxl) {
+    const std::string path = files.File("list.xlsx");
+    ASSERT_TRUE(ExportWorkbook(*doc, path));
+    ASSERT_EQ(RunPython(kTool, {"numbers", path, files.File("numbers.xlsx")}), 0);
+    ASSERT_TRUE(ImportWorkbook(*doc, files.File("numbers.xlsx"))) << LastMessage();
+    EXPECT_EQ(Entry(0, 0).factory, "7");
+    EXPECT_EQ(Entry(0, 0).setValue, "0.29");
+}
+
+TEST_F(ExchangeTest, RefusedWorkbooksNameWhyAndChangeNothing) {
+    const std::string unreadable = LoadString(kStrWorkbookUnreadable);
+    const struct {
+        const char* what;
+        std::function<void(Workbook&)> edit;
+        std::string message;
+    } cases[] = {
+        {"a sheet missing", [](Workbook& b) { b.sheets.erase(b.sheets.begin() + 7); },
+         unreadable + FillText(LoadString(kStrSheetMissing), {"Group7"})},
+        {"a column missing", [](Workbook& b) { b.sheets[2].SetCell(0, 2, "Value"); },
+         unreadable + FillText(LoadString(kStrColumnMissing), {"Group2", "Current_Value"})},
+        {"a sorted sheet",
+         [this](Workbook& b) {
+             b.sheets[3].SetCell(2, 0, Entry(3, 1).code);
+             b.sheets[3].SetCell(3, 0, Entry(3, 0).code);
+         },
+         unreadable + FillText(LoadString(kStrWorkbookRowRefused),
+                               {"Group3", "3", Entry(3, 0).code.substr(0, 5), Entry(3, 1).code})},
+        {"a row past the group's last entry",
+         [this](Workbook& b) { b.sheets[18].SetCell(static_cast<int>(2 + Entry18Count()), 0, "18-07 X"); },
+         unreadable + FillText(LoadString(kStrWorkbookExtraRow),
+                               {"Group18", std::to_string(3 + Entry18Count()), "18-07 X"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbook book = ExportWorkbookOf(doc->Groups());
+        book.sheets[0].SetCell(2, 2, "changed");
+        c.edit(book);
+        const std::string path = files.File("list.xlsx");
+        std::string reason;
+        ASSERT_TRUE(WriteWorkbook(path, book, &reason)) << reason;
+        const auto before = SetValues();
+        EXPECT_FALSE(ImportWorkbook(*doc, path));
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(SetValues(), before);
+    }
+}
+
+TEST_F(ExchangeTest, WorkbookWithFewerRowsLeavesTheRestAsItWas) {
+    Workbook book = ExportWorkbookOf(doc->Groups());
+    book.sheets[9].cells.erase(book.sheets[9].cells.lower_bound({4, 0}), book.sheets[9].cells.end());
+    book.sheets[9].SetCell(2, 2, "first");
+    Entry(9, 5).setValue = "kept";
+    std::string reason;
+    ASSERT_TRUE(WriteWorkbook(files.File("short.xlsx"), book, &reason)) << reason;
+    ASSERT_TRUE(ImportWorkbook(*doc, files.File("short.xlsx"))) << LastMessage();
+    EXPECT_EQ(Entry(9, 0).setValue, "first");
+    EXPECT_EQ(Entry(9, 5).setValue, "kept");
+}
+
+TEST_F(ExchangeTest, FilesThatAreNoWorkbooksAreNamed) {
+    const auto before = SetValues();
+    files.Write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    files.Write("text.xlsx", "Parameter,Value\r\n");
+    EXPECT_FALSE(ImportFile(*doc, files.File("old.xls")));
+    EXPECT_EQ(LastMessage(), LoadString(kStrOldWorkbookFormat));
+    EXPECT_FALSE(ImportFile(*doc, files.File("text.xlsx")));
+    EXPECT_EQ(LastMessage(), LoadString(kStrWorkbookUnreadable) + LoadString(kStrNotAWorkbook) + "\n" +
+                                 files.File("text.xlsx"));
+    EXPECT_EQ(SetValues(), before);
+}
+
+TEST(ImportFormat, ByExtensionInAnyCase) {
+    const std::pair<const char*, ImportFormat> cases[] = {
+        {"a.xlsx", ImportFormat::Workbook},   {"a.XLSX", ImportFormat::Workbook},
+        {"a.Xls", ImportFormat::OldWorkbook}, {"a.csv", ImportFormat::Csv},
+        {"a.CSV", ImportFormat::Csv},         {"a.txt", ImportFormat::Unknown},
+        {"dir.csv/a", ImportFormat::Unknown},
+    };
+    for (auto [path, format] : cases) EXPECT_EQ(ImportFormatOf(path), format) << path;
+}
+
+}  // namespace

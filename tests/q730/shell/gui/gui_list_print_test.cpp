@@ -1,0 +1,161 @@
+// Printouts of the parameter list and of the comparison, rendered to
+// PostScript and PDF and read back with poppler's tools, and the preview as
+// the user opens it.
+#include <gtest/gtest.h>
+#include <wx/generic/printps.h>
+#include <wx/print.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "gui_session.h"
+#include "q730/document/list_print.h"
+#include "q730/document/list_strings.h"
+#include "q730/document/q730_doc.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/list_commands.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/string_table.h"
+#include "shared/ui/compare_dlg.h"
+#include "shared/ui/sheet_printout.h"
+#include "shared/ui/wx_text.h"
+
+using namespace q730;
+
+namespace {
+
+// The output of a command line.
+std::string Output(const std::string& command) {
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+    pclose(pipe);
+    return text;
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.StartWithProject(33));
+        view = s.Frame().GetParamView();
+        ASSERT_NE(view, nullptr);
+    }
+    // Prints to an A4 PDF by way of PostScript; its path, empty when that failed.
+    std::string PrintToPdf(wxPrintout& printout, const std::string& name) {
+        const std::string ps = s.Work().File(name + ".ps");
+        const std::string pdf = s.Work().File(name + ".pdf");
+        wxPrintData data;
+        data.SetPaperId(wxPAPER_A4);
+        data.SetFilename(Wx(ps));
+        data.SetPrintMode(wxPRINT_MODE_FILE);
+        wxPrintDialogData dialogData(data);
+        // Every page: the printer keeps the range within the printout's pages.
+        dialogData.SetFromPage(1);
+        dialogData.SetToPage(9999);
+        wxPostScriptPrinter printer(&dialogData);
+        if (!printer.Print(nullptr, &printout, false)) return {};
+        if (std::system(("ps2pdf '" + ps + "' '" + pdf + "'").c_str()) != 0) return {};
+        return pdf;
+    }
+    static int Pages(const std::string& pdf) {
+        const std::string info = Output("pdfinfo '" + pdf + "'");
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+    }
+    static std::string PageText(const std::string& pdf, int page) {
+        const std::string n = std::to_string(page);
+        std::string text = Output("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
+        // The PostScript fonts name the hyphen's glyph "minus".
+        const std::string minus = "\xE2\x88\x92";
+        for (size_t at = text.find(minus); at != std::string::npos; at = text.find(minus, at))
+            text.replace(at, minus.size(), "-");
+        return text;
+    }
+    // The first page as a picture for a person to look at.
+    static void PageImage(const std::string& pdf, const std::string& name) {
+        const std::string out = ScreenshotPath(name);
+        std::system(("pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + pdf + "' '" +
+                     out.substr(0, out.size() - 4) + "'")
+                        .c_str());
+    }
+
+    GuiSession s;
+    CParameterView* view = nullptr;
+};
+
+TEST_F(Printing, TheListPrintsEveryRowOnA4Pages) {
+    std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+    const std::string pdf = PrintToPdf(*printout, "list");
+    ASSERT_FALSE(pdf.empty()) << "PostScript and ps2pdf (ghostscript) are needed";
+    EXPECT_EQ(Pages(pdf), 17) << "825 rows, 49 a page";
+    const std::string first = PageText(pdf, 1);
+    EXPECT_NE(first.find(LoadString(kStrPrintTitle)), std::string::npos) << first;
+    EXPECT_NE(first.find("[00 Basic Parameters]"), std::string::npos) << first;
+    EXPECT_NE(first.find("00-00 Control mode"), std::string::npos);
+    EXPECT_NE(first.find(FormatString(kStrPageLine, 1)), std::string::npos);
+    const std::string last = PageText(pdf, 17);
+    EXPECT_NE(last.find(FormatString(kStrPageLine, 17)), std::string::npos) << last;
+    EXPECT_NE(last.find("24-08"), std::string::npos) << "the last row of the list";
+    PageImage(pdf, "Printing.list-page1");
+}
+
+TEST_F(Printing, AFoldedGroupPrintsItsHeaderOnly) {
+    view->ToggleGroup(0);
+    std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+    const std::string pdf = PrintToPdf(*printout, "folded");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(Pages(pdf), 16) << "776 rows";
+    const std::string first = PageText(pdf, 1);
+    EXPECT_NE(first.find("[01 V/F Control]"), std::string::npos) << first;
+    EXPECT_EQ(first.find("00-00 Control mode"), std::string::npos);
+}
+
+TEST_F(Printing, FortyOneDifferencesPrintOnTwoPages) {
+    CQ730Doc& doc = s.Frame().Document()->Core();
+    DifferenceList differences = {{"05 Multi-speed", {}}};
+    for (int k = 0; k < 41; ++k)
+        differences[0].entries.push_back(
+            {doc.Groups()[5].entries[static_cast<size_t>(k)].code, "1.0", "1.00"});
+    CCompareDlg dialog(&s.Frame(), kCompareStrings, nullptr);
+    dialog.ShowDifferences(differences, CompareKind::FactoryAgainstSet);
+    CSheetPrintout printout("pdoc", 300, [&dialog](PrintArea area) { return dialog.Printout(area); });
+    const std::string pdf = PrintToPdf(printout, "compare");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(Pages(pdf), 2);
+    const std::string second = PageText(pdf, 2);
+    EXPECT_NE(second.find(FormatString(kStrPageLine, 2)), std::string::npos) << second;
+    EXPECT_NE(second.find(LoadString(kStrPrintTitle)), std::string::npos);
+    EXPECT_NE(second.find(doc.Groups()[5].entries[40].code.substr(0, 5)), std::string::npos);
+    EXPECT_EQ(second.find(doc.Groups()[5].entries[39].code.substr(0, 5) + " "), std::string::npos);
+    PageImage(pdf, "Printing.compare-page1");
+}
+
+TEST_F(Printing, PreviewOpensFromItsCommand) {
+    s.Command(cmd::PrintPreview);
+    s.Pump(20);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(window)) preview = frame;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->IsShown());
+    Screenshot("Printing.preview", preview);
+    preview->Close(true);
+    s.Pump();
+}
+
+TEST_F(Printing, WithoutAPrinterThePreviewSaysSo) {
+    s.Frame().ParameterListCommands().SetPrinterProbe([] { return false; });
+    s.dialogs.Expect(AnswerErrorDialog());
+    s.Command(cmd::PrintPreview);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_EQ(s.dialogs.texts[0], LoadString(kStrNoPrinter));
+}
+
+}  // namespace

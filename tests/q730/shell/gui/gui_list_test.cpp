@@ -1,0 +1,157 @@
+// The parameter list as the user meets it: every group listed and painted,
+// folding with the mouse, the keys, the double click that opens a group's
+// pages, and the list following the main frame's group choice.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include "gui_session.h"
+#include "q730/document/list_rows.h"
+#include "q730/document/q730_doc.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/parameter_list_ctrl.h"
+
+using namespace q730;
+
+namespace {
+
+class ParameterList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.StartWithProject(33));
+        s.Frame().SetSize(1200, 800);
+        s.Pump(20);
+        view = s.Frame().GetParamView();
+        ASSERT_NE(view, nullptr);
+        list = view->List();
+    }
+    CQ730Doc& Doc() { return s.Frame().Document()->Core(); }
+    int Header(int group) { return GroupHeaderRow(Doc().Groups(), s.Frame().Shell().groupShown, group); }
+    // The screen point of a cell's middle (or of the given offset into it).
+    wxPoint CellPoint(int row, int column, int dx = -1) {
+        wxRect cell;
+        EXPECT_TRUE(list->GetSubItemRect(row, column, cell));
+        const wxPoint at(cell.x + (dx < 0 ? cell.width / 2 : dx), cell.y + cell.height / 2);
+        return list->RowsWindow()->ClientToScreen(at);
+    }
+    void Click(const wxPoint& point, bool twice = false) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(point);
+        s.Pump();
+        if (twice)
+            mouse.MouseDblClick();
+        else
+            mouse.MouseClick();
+        s.Pump(10);
+    }
+    void Key(int code) {
+        wxUIActionSimulator keys;
+        keys.Char(code);
+        s.Pump(10);
+    }
+
+    GuiSession s;
+    CParameterView* view = nullptr;
+    CParameterListCtrl* list = nullptr;
+};
+
+TEST_F(ParameterList, EveryGroupIsListedAndPainted) {
+    EXPECT_EQ(list->GetItemCount(), 825);
+    EXPECT_EQ(list->GetFirstSelectedItem(), 0);
+    EXPECT_EQ(list->GetColumnCount(), 4);
+    Doc().SetParamChanged(0, 1);
+    Doc().SetParamChanged(0, 3);
+    Doc().Groups()[0].entries[3].setValue = "a long value that the set value column cuts off at its end";
+    view->UpdateGroupRows(0);
+    view->SelectRow(4);
+    view->FocusList();
+    s.Pump(20);
+    Screenshot("ParameterList.all-groups");
+    // The set value column and the factory column are in sight.
+    wxRect set;
+    ASSERT_TRUE(list->GetSubItemRect(1, kSetColumn, set));
+    EXPECT_LE(set.GetRight(), list->RowsWindow()->GetClientSize().x);
+}
+
+TEST_F(ParameterList, FoldingWithTheMouse) {
+    view->FocusList();
+    const int rows = list->GetItemCount();
+    const int entries = static_cast<int>(Doc().Groups()[0].entries.size());
+    view->SelectRow(10);
+    Click(list->RowsWindow()->ClientToScreen(list->GlyphRect(0).GetPosition() + wxPoint(7, 7)));
+    EXPECT_EQ(Doc().Groups()[0].collapsed, 1);
+    EXPECT_EQ(list->GetItemCount(), rows - entries);
+    EXPECT_EQ(Header(1), 1);
+    EXPECT_EQ(list->GetFirstSelectedItem(), 0) << "the selection among the folded rows goes to the header";
+    Screenshot("ParameterList.folded");
+    Click(list->RowsWindow()->ClientToScreen(list->GlyphRect(0).GetPosition() + wxPoint(7, 7)));
+    EXPECT_EQ(Doc().Groups()[0].collapsed, 0);
+    EXPECT_EQ(list->GetItemCount(), rows);
+    EXPECT_EQ(list->GetFirstSelectedItem(), 0) << "a selection above the group stays";
+    // A click beside the glyph selects the header row and folds nothing.
+    view->SelectRow(5);
+    Click(CellPoint(0, kCodeColumn));
+    EXPECT_EQ(Doc().Groups()[0].collapsed, 0);
+    EXPECT_EQ(list->GetFirstSelectedItem(), 0);
+}
+
+TEST_F(ParameterList, ArrowAndPageKeysMoveTheSelectionLettersDoNot) {
+    view->FocusList();
+    s.Pump();
+    const int page = list->GetCountPerPage();
+    const struct {
+        int key;
+        int selected;
+    } steps[] = {
+        {WXK_DOWN, 1},      {WXK_DOWN, 2},  {'A', 2},   {WXK_PAGEDOWN, 2 + page},
+        {WXK_UP, 1 + page}, {WXK_END, 824}, {'Z', 824}, {WXK_HOME, 0},
+        {WXK_UP, 0},
+    };
+    for (const auto& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(list->GetFirstSelectedItem(), step.selected) << "key " << step.key;
+    }
+    Key(WXK_END);
+    EXPECT_GE(list->GetTopItem() + list->GetCountPerPage(), 825) << "the last row is in view";
+}
+
+TEST_F(ParameterList, DoubleClickOpensTheGroupPageOfAParameter) {
+    std::vector<std::pair<int, int>> opened;
+    view->SetGroupPageOpener([&](int group, int startRow) {
+        opened.emplace_back(group, startRow);
+        return true;
+    });
+    Doc().SetModifiedFlag(false);
+    const int third = Header(5) + 3;
+    view->SelectRow(third);
+    view->FocusList();
+    s.Pump(10);
+    Click(CellPoint(third, kCodeColumn), true);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::make_pair(5, 2));
+    EXPECT_TRUE(s.Frame().Document()->IsModified());
+    Click(CellPoint(Header(5), kCodeColumn), true);
+    Click(CellPoint(third, kGlyphColumn), true);
+    EXPECT_EQ(opened.size(), 1u) << "nothing from a header row or the glyph column";
+}
+
+TEST_F(ParameterList, OneGroupFromTheProjectTree) {
+    CMainFrame& f = s.Frame();
+    f.Shell().groupShown = 7;
+    view->ShowGroup(7);
+    view->SelectRow(0);
+    s.Pump();
+    EXPECT_EQ(list->GetItemCount(), 1 + static_cast<int>(Doc().Groups()[7].entries.size()));
+    EXPECT_EQ(list->Model()->HeaderGroup(0), 7);
+    view->ToggleGroup(7);
+    EXPECT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetFirstSelectedItem(), 0);
+    view->ToggleGroup(7);
+    f.Shell().groupShown = kAllGroups;
+    view->FillList();
+    EXPECT_EQ(list->GetItemCount(), 825);
+}
+
+}  // namespace
