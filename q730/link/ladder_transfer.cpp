@@ -249,4 +249,8 @@ bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPromp
     return true;
 }
 
+bool StartDrivePlc(DriveSession& session, int station) {
+    return session.WriteRegisterChecked(station, kRegPlcRun, 1);
+}
+
 }  // namespace q730

@@ -42,4 +42,8 @@ bool DownloadPlcProgram(DriveSession& session, int station, const std::vector<Im
 // and the project is as it was.
 bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword);
 
+// Starts the drive's PLC (1 into the run register), tested by the reply
+// check; false, with the last-error text set, when the drive did not take it.
+bool StartDrivePlc(DriveSession& session, int station);
+
 }  // namespace q730

@@ -5,6 +5,7 @@
 
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/ladder_transfer.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/write_table.h"
@@ -158,8 +159,7 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
         Ui().ShowMessage(FormatString(kStrPlcNotRunSource, station), MessageKind::Error);
         return false;
     }
-    const bool started =
-        hooks.startPlc ? hooks.startPlc(station) : session.WriteRegisterChecked(station, 0xA600, 1);
+    const bool started = hooks.startPlc ? hooks.startPlc(station) : StartDrivePlc(session, station);
     if (!started && !hooks.startPlc) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
     return started;
 }

@@ -9,6 +9,7 @@
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/ladder_image.h"
+#include "q730/link/ladder_transfer.h"
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -137,7 +138,7 @@ std::optional<LadderCell> CPlcView::FirstSelectedCell() const {
 bool CPlcView::OnRun(int station) {
     bool started = false;
     if (m_ladder.session && m_ladder.session->State().connected) {
-        started = m_ladder.session->WriteRegisterChecked(station, kRegPlcRun, 1);
+        started = StartDrivePlc(*m_ladder.session, station);
         if (!started) Ui().ShowMessage(m_ladder.session->State().lastError, MessageKind::Error);
     }
     AfterEdit();

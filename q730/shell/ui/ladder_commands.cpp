@@ -77,7 +77,7 @@ bool LadderCommands::DownloadLadder(int station, bool& plcWasRunning) {
 
 bool LadderCommands::StartPlc(int station) {
     if (CPlcView* view = m_frame.GetPlcView()) return view->OnRun(station);
-    return m_frame.Session().WriteRegisterChecked(station, 0xA600, 1);
+    return StartDrivePlc(m_frame.Session(), station);
 }
 
 bool LadderCommands::UploadLadder(int station) {
