@@ -16,10 +16,11 @@ struct PrintFont {
 
 enum class PrintAlign { Left, Centre };
 
-// A text whose top is at y (left edge or centre at x), or a solid line from
-// (x, y) to (x2, y2). y grows downwards.
+// A text whose top is at y (left edge or centre at x), a solid line from
+// (x, y) to (x2, y2), or the outline of the ellipse inside the box from (x, y)
+// to (x2, y2). y grows downwards.
 struct PrintItem {
-    enum class Kind { Text, Line } kind = Kind::Text;
+    enum class Kind { Text, Line, Ellipse } kind = Kind::Text;
     int x = 0;
     int y = 0;
     int x2 = 0;
@@ -28,6 +29,10 @@ struct PrintItem {
     int font = 0;  // index into the sheet's fonts
     PrintAlign align = PrintAlign::Left;
     int penWidth = 1;
+    // Colour of the text or the pen as 0xRRGGBB.
+    unsigned colour = 0;
+    // Extra space after each character of a text, in the sheet's units.
+    int charSpacing = 0;
 };
 
 struct PrintPage {
@@ -65,5 +70,11 @@ inline PrintItem PrintLine(int x, int y, int x2, int y2, int penWidth) {
     item.x2 = x2;
     item.y2 = y2;
     item.penWidth = penWidth;
+    return item;
+}
+
+inline PrintItem PrintEllipse(int x, int y, int x2, int y2, int penWidth) {
+    PrintItem item = PrintLine(x, y, x2, y2, penWidth);
+    item.kind = PrintItem::Kind::Ellipse;
     return item;
 }

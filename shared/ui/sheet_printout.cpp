@@ -46,6 +46,30 @@ wxFont CSheetPrintout::FontOf(const PrintFont& font) const {
     return wxFont(info);
 }
 
+namespace {
+
+// Draws a text, character by character when it carries extra spacing.
+template <typename At>
+void DrawSpacedText(wxDC& dc, const PrintItem& item, At at) {
+    const wxString text = Wx(item.text);
+    const wxCoord spacing = at(item.charSpacing);
+    wxCoord width = dc.GetTextExtent(text).x;
+    if (spacing != 0) width += spacing * static_cast<wxCoord>(text.length());
+    wxCoord x = at(item.x);
+    if (item.align == PrintAlign::Centre) x -= width / 2;
+    if (spacing == 0) {
+        dc.DrawText(text, x, at(item.y));
+        return;
+    }
+    for (const wxUniChar c : text) {
+        const wxString one(c);
+        dc.DrawText(one, x, at(item.y));
+        x += dc.GetTextExtent(one).x + spacing;
+    }
+}
+
+}  // namespace
+
 bool CSheetPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc || !HasPage(page)) return false;
@@ -57,19 +81,21 @@ bool CSheetPrintout::OnPrintPage(int page) {
     const double scale = static_cast<double>(ppiY) / m_unitsPerInch;
     auto at = [scale](int units) { return static_cast<wxCoord>(std::lround(units * scale)); };
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc->SetTextForeground(*wxBLACK);
+    dc->SetBrush(*wxTRANSPARENT_BRUSH);
     for (const PrintItem& item : m_sheet.pages[static_cast<size_t>(page - 1)].items) {
-        if (item.kind == PrintItem::Kind::Line) {
-            dc->SetPen(wxPen(*wxBLACK, std::max<wxCoord>(1, at(item.penWidth))));
-            dc->DrawLine(at(item.x), at(item.y), at(item.x2), at(item.y2));
+        const wxColour colour((item.colour >> 16) & 0xFF, (item.colour >> 8) & 0xFF, item.colour & 0xFF);
+        if (item.kind != PrintItem::Kind::Text) {
+            dc->SetPen(wxPen(colour, std::max<wxCoord>(1, at(item.penWidth))));
+            if (item.kind == PrintItem::Kind::Line)
+                dc->DrawLine(at(item.x), at(item.y), at(item.x2), at(item.y2));
+            else
+                dc->DrawEllipse(at(item.x), at(item.y), at(item.x2 - item.x), at(item.y2 - item.y));
             continue;
         }
         if (item.font >= 0 && static_cast<size_t>(item.font) < m_sheet.fonts.size())
             dc->SetFont(FontOf(m_sheet.fonts[static_cast<size_t>(item.font)]));
-        const wxString text = Wx(item.text);
-        wxCoord x = at(item.x);
-        if (item.align == PrintAlign::Centre) x -= dc->GetTextExtent(text).x / 2;
-        dc->DrawText(text, x, at(item.y));
+        dc->SetTextForeground(colour);
+        DrawSpacedText(*dc, item, at);
     }
     return true;
 }
