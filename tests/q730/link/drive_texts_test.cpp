@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "q730/link/monitor_item_name.h"
 #include "q730/link/value_forms.h"
+#include "shared/base/string_table.h"
 
 using namespace q730;
 
@@ -22,6 +24,29 @@ TEST(Q730LinkDriveTexts, FaultCodes) {
         {60, "60:LOPb"},   {64, "64:HIPb"}, {76, "76:RUNER"}, {77, ""}, {65535, ""},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(FaultCodeText(code), text) << code;
+}
+
+TEST(Q730LinkDriveTexts, MonitorItemNames) {
+    ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/strings-faults.txt"));
+    // The three runs of codes with names and the gaps between them.
+    const std::pair<int, const char*> cases[] = {
+        {0, "No fault"},
+        {1, "UV: undervoltage"},
+        {10, "Ground OC"},
+        {24, "External fault 8"},
+        {25, "Feedback fault"},
+        {29, "Safe torque off"},
+        {30, ""},
+        {33, ""},
+        {34, "CF03: NV-RAM fault"},
+        {35, "CF04: NV-RAM check error"},
+        {36, ""},
+        {38, "CF07: motor control fault"},
+        {39, ""},
+        {-1, ""},
+        {65535, ""},
+    };
+    for (const auto& [code, text] : cases) EXPECT_EQ(MonitorItemName(code), text) << code;
 }
 
 TEST(Q730LinkDriveTexts, DriveCodes) {
