@@ -4,6 +4,7 @@
 #include <span>
 
 #include "q730/ladder/byte_stream.h"
+#include "shared/base/utf8_text.h"
 
 namespace q730 {
 
@@ -30,7 +31,9 @@ std::string PrintTitleBlock::Text(Field field) const {
 void PrintTitleBlock::SetText(Field field, std::string_view text) {
     auto target = std::span(bytes).subspan(FieldStart(field), FieldSize(field));
     std::fill(target.begin(), target.end(), uint8_t{0});
-    text = text.substr(0, std::min(text.size(), target.size() - 1));
+    // A field counts bytes: the text is cut at a character boundary, so the
+    // NUL always fits and no half character is stored.
+    text = FitUtf8(text, target.size() - 1);
     std::copy(text.begin(), text.end(), target.begin());
 }
 

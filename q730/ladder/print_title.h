@@ -22,7 +22,8 @@ struct PrintTitleBlock {
 
     // The field's text up to its NUL (the whole field when it has none).
     std::string Text(Field field) const;
-    // Stores a text cut to the field's size less one, NUL-filled behind it.
+    // Stores a text cut to the field's size less one at a character boundary,
+    // NUL-filled behind it.
     void SetText(Field field, std::string_view text);
 };
 
