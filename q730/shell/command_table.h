@@ -73,6 +73,9 @@ inline constexpr int Undo = 57643;
 inline constexpr int Redo = 57644;
 inline constexpr int SelectStart = 32822;
 inline constexpr int SelectEnd = 32821;
+inline constexpr int PrintTitle = 32824;
+inline constexpr int Find = 57636;
+inline constexpr int Replace = 57641;
 }  // namespace ladder
 
 // The number under which a command's menu item and button reach the window

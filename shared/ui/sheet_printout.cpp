@@ -48,38 +48,51 @@ wxFont CSheetPrintout::FontOf(const PrintFont& font) const {
 
 namespace {
 
-// Draws a text, character by character when it carries extra spacing.
-template <typename At>
-void DrawSpacedText(wxDC& dc, const PrintItem& item, At at) {
+// Draws a text, character by character when it carries extra spacing; `at`
+// turns a length into logical units.
+template <typename AtX, typename AtY, typename At>
+void DrawSpacedText(wxDC& dc, const PrintItem& item, AtX atX, AtY atY, At at) {
     const wxString text = Wx(item.text);
     const wxCoord spacing = at(item.charSpacing);
     wxCoord width = dc.GetTextExtent(text).x;
     if (spacing != 0) width += spacing * static_cast<wxCoord>(text.length());
-    wxCoord x = at(item.x);
+    wxCoord x = atX(item.x);
+    const wxCoord y = atY(item.y);
     if (item.align == PrintAlign::Centre) x -= width / 2;
     if (spacing == 0) {
-        dc.DrawText(text, x, at(item.y));
+        dc.DrawText(text, x, y);
         return;
     }
     for (const wxUniChar c : text) {
         const wxString one(c);
-        dc.DrawText(one, x, at(item.y));
+        dc.DrawText(one, x, y);
         x += dc.GetTextExtent(one).x + spacing;
     }
 }
 
 }  // namespace
 
+CSheetPrintout::Mapping CSheetPrintout::PageMapping() {
+    int ppiX = 0;
+    int ppiY = 0;
+    GetPPIScreen(&ppiX, &ppiY);
+    const double scale = static_cast<double>(ppiY) / m_unitsPerInch;
+    return {scale, scale, 0, 0};
+}
+
 bool CSheetPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (!dc || !HasPage(page)) return false;
     // One logical unit is a screen pixel on paper: fonts in points keep their size.
     MapScreenSizeToPage();
-    int ppiX = 0;
-    int ppiY = 0;
-    GetPPIScreen(&ppiX, &ppiY);
-    const double scale = static_cast<double>(ppiY) / m_unitsPerInch;
-    auto at = [scale](int units) { return static_cast<wxCoord>(std::lround(units * scale)); };
+    const Mapping map = PageMapping();
+    auto atX = [&map](int units) {
+        return static_cast<wxCoord>(std::lround(map.originX + units * map.scaleX));
+    };
+    auto atY = [&map](int units) {
+        return static_cast<wxCoord>(std::lround(map.originY + units * map.scaleY));
+    };
+    auto at = [&map](int units) { return static_cast<wxCoord>(std::lround(units * map.scaleY)); };
     dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc->SetBrush(*wxTRANSPARENT_BRUSH);
     for (const PrintItem& item : m_sheet.pages[static_cast<size_t>(page - 1)].items) {
@@ -87,15 +100,16 @@ bool CSheetPrintout::OnPrintPage(int page) {
         if (item.kind != PrintItem::Kind::Text) {
             dc->SetPen(wxPen(colour, std::max<wxCoord>(1, at(item.penWidth))));
             if (item.kind == PrintItem::Kind::Line)
-                dc->DrawLine(at(item.x), at(item.y), at(item.x2), at(item.y2));
+                dc->DrawLine(atX(item.x), atY(item.y), atX(item.x2), atY(item.y2));
             else
-                dc->DrawEllipse(at(item.x), at(item.y), at(item.x2 - item.x), at(item.y2 - item.y));
+                dc->DrawEllipse(atX(item.x), atY(item.y), atX(item.x2) - atX(item.x),
+                                atY(item.y2) - atY(item.y));
             continue;
         }
         if (item.font >= 0 && static_cast<size_t>(item.font) < m_sheet.fonts.size())
             dc->SetFont(FontOf(m_sheet.fonts[static_cast<size_t>(item.font)]));
         dc->SetTextForeground(colour);
-        DrawSpacedText(*dc, item, at);
+        DrawSpacedText(*dc, item, atX, atY, at);
     }
     return true;
 }

@@ -25,6 +25,18 @@ public:
     // The printable area of the page in the sheet's units.
     PrintArea Area();
 
+protected:
+    // Where sheet units land on the page, in the logical units of a page that
+    // MapScreenSizeToPage set up (screen pixels): logical = origin + units x scale.
+    struct Mapping {
+        double scaleX = 1;
+        double scaleY = 1;
+        double originX = 0;
+        double originY = 0;
+    };
+    // The sheet from the page's top-left corner at the screen's resolution.
+    virtual Mapping PageMapping();
+
 private:
     wxFont FontOf(const PrintFont& font) const;
 

@@ -1,6 +1,8 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 
+#include "q730/ladder/ui/find_replace_dlgs.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
+#include "q730/ladder/ui/ladder_print_dlgs.h"
 
 namespace q730 {
 
@@ -13,6 +15,23 @@ std::vector<BundleDialog> LadderBundleDialogs() {
         {CCommentDlg::kResource,
          {CCommentDlg::kLineControls[0], CCommentDlg::kLineControls[1], CCommentDlg::kLineControls[2],
           CCommentDlg::kLineControls[3], "wxID_OK", "wxID_CANCEL"}},
+        {CLadderPrintDlg::kResource,
+         {CLadderPrintDlg::kTitleControl, CLadderPrintDlg::kMarksControl, CLadderPrintDlg::kCommentsControl,
+          CLadderPrintDlg::kBlocksControl, CLadderPrintDlg::kSymbolsControl, CLadderPrintDlg::kFromControl,
+          CLadderPrintDlg::kToControl, CLadderPrintDlg::kPrintButton, "wxID_OK", "wxID_CANCEL"}},
+        {CLadderTitleDlg::kResource,
+         {CLadderTitleDlg::kTextControls[0], CLadderTitleDlg::kTextControls[1],
+          CLadderTitleDlg::kTextControls[2], CLadderTitleDlg::kTextControls[3],
+          CLadderTitleDlg::kTextControls[4], CLadderTitleDlg::kTextControls[5],
+          CLadderTitleDlg::kTextControls[6], CLadderTitleDlg::kTextControls[7],
+          CLadderTitleDlg::kPagesControl, "wxID_OK", "wxID_CANCEL"}},
+        {CFindDlg::kResource,
+         {CFindDlg::kByElement, CFindDlg::kBySymbol, CFindDlg::kElementText, CFindDlg::kSymbolText,
+          CFindDlg::kUp, CFindDlg::kDown, CFindDlg::kFindNext, CFindDlg::kFindAll, CFindDlg::kSmallEdge,
+          CFindDlg::kResultList, "wxID_CANCEL"}},
+        {CReplaceDlg::kResource,
+         {CReplaceDlg::kFindText, CReplaceDlg::kNewText, CReplaceDlg::kUp, CReplaceDlg::kDown,
+          CReplaceDlg::kAll, CReplaceDlg::kReplaceAll, "wxID_OK", "wxID_CANCEL"}},
     };
 }
 

@@ -51,6 +51,8 @@ wxWindow* DialogParent(CPlcView& view) {
 CPlcView::CPlcView() = default;
 
 CPlcView::~CPlcView() {
+    // The find and replace dialogs go with the view that they serve.
+    DestroySearchDialogs();
     if (m_canvas) m_canvas->Detach();
 }
 
@@ -68,6 +70,7 @@ bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     m_canvas = new CPlcCanvas(frame, *this);
     frame->SetView(this, m_canvas);
     BindCommands();
+    BindPrintCommands();
     m_canvas->RedrawKeepScroll();
     m_canvas->SetFocus();
     return true;

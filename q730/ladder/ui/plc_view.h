@@ -6,21 +6,28 @@
 // run the drive's PLC.
 #pragma once
 
+#include <wx/dialog.h>
 #include <wx/docview.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "q730/ladder/ladder_editor.h"
+#include "q730/ladder/ladder_print.h"
 #include "q730/ladder/ui/plc_painter.h"
 #include "q730/shell/help_topics.h"
 #include "q730/ui/view_frame.h"
 
+class wxPrintDialogData;
+
 namespace q730 {
 
+class CFindDlg;
 class CPlcCanvas;
 class CQ730Doc;
+class CReplaceDlg;
 class DriveSession;
 
 // What the ladder view needs of the main frame beside the view context.
@@ -33,6 +40,11 @@ struct PlcViewContext {
     DriveSession* session = nullptr;
     // The element editor on a coil; none leaves the coil as it is.
     std::function<bool(CoilEdit&)> editCoil;
+    // Printing: the main frame's printing flag, its print settings (paper,
+    // printer) and whether a printer is there.
+    std::function<void(bool)> setPrinting;
+    wxPrintDialogData* printData = nullptr;
+    std::function<bool()> hasPrinter;
 };
 
 class CPlcView : public wxView, private LadderEditorUi {
@@ -71,6 +83,22 @@ public:
     // The canvas tells the view after an action of the editor.
     void AfterEdit();
 
+    // ---- Printing, find and replace (plc_view_print.cpp) ----
+    LadderPrintSettings& PrintSettings() { return m_printSettings; }
+    // The print settings dialog, then the print (or, from its Print button, the preview).
+    void OnFilePrint();
+    // Prints with the stored settings; `prompt` shows the printer's dialog first.
+    void PrintLadder(bool prompt);
+    void OnFilePrintPreview();
+    void OnPrintTitle();
+    // The modeless find and replace dialogs, made on first use.
+    void OnFind();
+    void OnReplace();
+    CFindDlg* FindDialog() const;
+    CReplaceDlg* ReplaceDialog() const;
+    // Puts the cell cursor on a cell, scrolls its line into view and repaints.
+    void ShowCursorAt(LadderCellPos cell);
+
 private:
     // LadderEditorUi: the dialogs.
     bool EditContact(std::array<uint8_t, 4>& slot, bool closed) override;
@@ -80,6 +108,8 @@ private:
     void ShowLinesDoNotFit() override;
 
     void BindCommands();
+    void BindPrintCommands();
+    void DestroySearchDialogs();
     void OnTool(wxCommandEvent& event);
     void OnDeleteLines(wxCommandEvent& event);
     void OnSelectStart(wxCommandEvent& event);
@@ -104,6 +134,10 @@ private:
     CPlcCanvas* m_canvas = nullptr;
     bool m_bSimulating = false;
     bool m_bMonitoring = false;
+    LadderPrintSettings m_printSettings;
+    // Made on first use; the main window may take them first when it closes.
+    wxWeakRef<wxDialog> m_findDlg;
+    wxWeakRef<wxDialog> m_replaceDlg;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };

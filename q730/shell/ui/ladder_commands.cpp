@@ -7,6 +7,7 @@
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/link/ladder_transfer.h"
 #include "q730/shell/command_table.h"
+#include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/ui_services.h"
@@ -47,6 +48,9 @@ PlcViewContext LadderCommands::ViewContext() {
     context.clipboard = m_clipboard.get();
     context.session = &m_frame.Session();
     context.editCoil = [this](CoilEdit& edit) { return m_coilEditor && m_coilEditor(edit); };
+    context.setPrinting = [this](bool printing) { m_frame.Shell().printing = printing; };
+    context.printData = &m_frame.ParameterListCommands().PrintData();
+    context.hasPrinter = [this] { return m_frame.ParameterListCommands().HasPrinter(); };
     return context;
 }
 

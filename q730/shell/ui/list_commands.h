@@ -34,6 +34,7 @@ public:
     wxPrintDialogData& PrintData() { return *m_printData; }
     // Whether any printer can be used; the preview asks it first.
     void SetPrinterProbe(std::function<bool()> probe) { m_hasPrinter = std::move(probe); }
+    bool HasPrinter() const { return m_hasPrinter(); }
 
     // The command's work, for the menu handlers and for tests.
     void Compare();

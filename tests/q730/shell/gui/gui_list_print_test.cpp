@@ -2,14 +2,13 @@
 // PostScript and PDF and read back with poppler's tools, and the preview as
 // the user opens it.
 #include <gtest/gtest.h>
-#include <wx/generic/printps.h>
 #include <wx/print.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "gui_session.h"
+#include "pdf_printing.h"
 #include "q730/document/list_print.h"
 #include "q730/document/list_strings.h"
 #include "q730/document/q730_doc.h"
@@ -27,18 +26,6 @@ using namespace q730;
 
 namespace {
 
-// The output of a command line.
-std::string Output(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-    pclose(pipe);
-    return text;
-}
-
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,44 +33,12 @@ protected:
         view = s.Frame().GetParamView();
         ASSERT_NE(view, nullptr);
     }
-    // Prints to an A4 PDF by way of PostScript; its path, empty when that failed.
     std::string PrintToPdf(wxPrintout& printout, const std::string& name) {
-        const std::string ps = s.Work().File(name + ".ps");
-        const std::string pdf = s.Work().File(name + ".pdf");
-        wxPrintData data;
-        data.SetPaperId(wxPAPER_A4);
-        data.SetFilename(Wx(ps));
-        data.SetPrintMode(wxPRINT_MODE_FILE);
-        wxPrintDialogData dialogData(data);
-        // Every page: the printer keeps the range within the printout's pages.
-        dialogData.SetFromPage(1);
-        dialogData.SetToPage(9999);
-        wxPostScriptPrinter printer(&dialogData);
-        if (!printer.Print(nullptr, &printout, false)) return {};
-        if (std::system(("ps2pdf '" + ps + "' '" + pdf + "'").c_str()) != 0) return {};
-        return pdf;
+        return ::PrintToPdf(printout, s.Work(), name);
     }
-    static int Pages(const std::string& pdf) {
-        const std::string info = Output("pdfinfo '" + pdf + "'");
-        const size_t at = info.find("Pages:");
-        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-    }
-    static std::string PageText(const std::string& pdf, int page) {
-        const std::string n = std::to_string(page);
-        std::string text = Output("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
-        // The PostScript fonts name the hyphen's glyph "minus".
-        const std::string minus = "\xE2\x88\x92";
-        for (size_t at = text.find(minus); at != std::string::npos; at = text.find(minus, at))
-            text.replace(at, minus.size(), "-");
-        return text;
-    }
-    // The first page as a picture for a person to look at.
-    static void PageImage(const std::string& pdf, const std::string& name) {
-        const std::string out = ScreenshotPath(name);
-        std::system(("pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + pdf + "' '" +
-                     out.substr(0, out.size() - 4) + "'")
-                        .c_str());
-    }
+    static int Pages(const std::string& pdf) { return PdfPages(pdf); }
+    static std::string PageText(const std::string& pdf, int page) { return PdfPageText(pdf, page); }
+    static void PageImage(const std::string& pdf, const std::string& name) { PdfPageImage(pdf, name); }
 
     GuiSession s;
     CParameterView* view = nullptr;

@@ -1,0 +1,69 @@
+// Printouts rendered as a printer would: PostScript on A4, turned into PDF
+// with Ghostscript, and read back with poppler's tools (texts, page count, a
+// picture of a page for a person to look at).
+#pragma once
+
+#include <wx/generic/printps.h>
+#include <wx/print.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gui_session.h"
+#include "shared/ui/wx_text.h"
+
+// The output of a command line.
+inline std::string CommandOutput(const std::string& command) {
+    std::string text;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+    pclose(pipe);
+    return text;
+}
+
+// Prints to an A4 PDF of a folder by way of PostScript; its path, empty when that failed.
+inline std::string PrintToPdf(wxPrintout& printout, const TestFolder& folder, const std::string& name) {
+    const std::string ps = folder.File(name + ".ps");
+    const std::string pdf = folder.File(name + ".pdf");
+    wxPrintData data;
+    data.SetPaperId(wxPAPER_A4);
+    data.SetFilename(Wx(ps));
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    wxPrintDialogData dialogData(data);
+    // Every page: the printer keeps the range within the printout's pages.
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(9999);
+    wxPostScriptPrinter printer(&dialogData);
+    if (!printer.Print(nullptr, &printout, false)) return {};
+    if (std::system(("ps2pdf '" + ps + "' '" + pdf + "'").c_str()) != 0) return {};
+    return pdf;
+}
+
+inline int PdfPages(const std::string& pdf) {
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+inline std::string PdfPageText(const std::string& pdf, int page) {
+    const std::string n = std::to_string(page);
+    std::string text = CommandOutput("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
+    // The PostScript fonts name the hyphen's glyph "minus".
+    const std::string minus = "\xE2\x88\x92";
+    for (size_t at = text.find(minus); at != std::string::npos; at = text.find(minus, at))
+        text.replace(at, minus.size(), "-");
+    return text;
+}
+
+// A page as a picture among the test screenshots.
+inline void PdfPageImage(const std::string& pdf, const std::string& name, int page = 1, int dpi = 70) {
+    const std::string out = ScreenshotPath(name);
+    const std::string n = std::to_string(page);
+    std::system(("pdftoppm -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile '" +
+                 pdf + "' '" + out.substr(0, out.size() - 4) + "'")
+                    .c_str());
+}
