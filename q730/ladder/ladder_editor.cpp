@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "q730/ladder/element_edit.h"
 #include "q730/ladder/ladder_document.h"
 #include "shared/base/hex_digits.h"
 
@@ -172,6 +173,11 @@ bool LadderEditor::EditCoil(LadderCellPos cell) {
     if (!slotAt) return false;
     const int position = *slotAt;
     CoilEdit edit;
+    // Slot positions count 16 bytes a program line.
+    edit.line = position / static_cast<int>(LadderLine::Size);
+    const LadderLine record = Program().Line(edit.line);
+    edit.slotKind = CoilKindOfLine(record);
+    edit.slotNumber = std::max(record.CoilNumber(), 0);
     if (IsCoilTool(m_tool)) {
         edit.page = m_tool;
     } else {

@@ -51,6 +51,11 @@ struct CoilEdit {
     int number = 1;
     uint8_t modifier = LadderLine::PlainCoil;
     std::array<uint8_t, LadderProgram::BlockRegionSize> blocks{};
+    // The edited line and what its coil slot held (kind as the coil pages
+    // number it, 0 for none; its number): the editor's checks skip that coil.
+    int line = 0;
+    int slotKind = 0;
+    int slotNumber = 0;
 };
 
 // The dialogs the editor opens; the view shows them, tests script them.
