@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "q730/ladder/block_print_pages.h"
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_document.h"
 #include "q730/ladder/ladder_lines.h"
@@ -261,8 +262,12 @@ PrintLinkTable BuildLinkTable(const LadderDocument& doc, bool comments) {
     return table;
 }
 
-// The function blocks' parameters on the two pages after the diagram.
-void AddBlockParameterPages(PrintPage&, PrintPage&, const LadderProgram&) {}
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 }  // namespace
 
@@ -291,6 +296,7 @@ LadderPrintJob PrepareLadderPrint(const LadderDocument& doc, LadderPrintSettings
     job.ladderPages = (job.count + job.linesPerPage - 1) / job.linesPerPage;
     job.totalPages = job.ladderPages + (settings.printBlockPages ? 2 : 0);
     job.links = BuildLinkTable(doc, settings.printComments);
+    job.printTime = LocalNow();
     return job;
 }
 
@@ -324,19 +330,25 @@ PrintSheet LadderPrintSheet(const LadderDocument& doc, const PrintTitleBlock& ti
     PrintSheet sheet;
     sheet.unitsPerInch = kLadderUnitsPerInch;
     sheet.fonts = {PrintFont{35, 100, true}, PrintFont{35, 800, true}};
-    sheet.pages.resize(static_cast<size_t>(job.totalPages));
+    sheet.pages.resize(static_cast<size_t>(job.ladderPages));
     const int top = settings.printTitle ? kTitleTop : 0;
-    for (int p = 1; p <= job.totalPages; ++p) {
+    for (int p = 1; p <= job.ladderPages; ++p) {
         PrintPage& page = sheet.pages[static_cast<size_t>(p - 1)];
         if (settings.printTitle) AddTitleBlock(page, title, p, job.totalPages);
-        if (p > job.ladderPages) continue;
         const int L = job.linesPerPage;
         const int rows = (p == job.ladderPages && job.count % L != 0) ? job.count % L : L;
         RowPainter(doc, settings, job, page, top).Paint(job.from - 1 + (p - 1) * L, rows);
     }
-    if (settings.printBlockPages && job.totalPages >= 2) {
-        const size_t first = static_cast<size_t>(job.ladderPages);
-        AddBlockParameterPages(sheet.pages[first], sheet.pages[first + 1], doc.Ladder());
+    if (settings.printBlockPages) {
+        // The function blocks' parameters on the two pages after the diagram,
+        // with the title block of every page.
+        ElementUsage usage;
+        usage.RecountFreeCells(doc.Ladder());
+        const auto decorate = [&](PrintPage& page, int pageNumber) {
+            if (settings.printTitle) AddTitleBlock(page, title, pageNumber, job.totalPages);
+        };
+        AppendBlockParameterPages(sheet, doc.Ladder(), usage, {0, top, kPenW5}, job.printTime,
+                                  job.ladderPages + 1, decorate);
     }
     return sheet;
 }

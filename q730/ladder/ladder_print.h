@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <ctime>
 #include <string>
 
 #include "q730/ladder/ladder_program.h"
@@ -48,6 +49,8 @@ struct LadderPrintJob {
     int ladderPages = 0;
     int totalPages = 0;
     PrintLinkTable links{};
+    // The local time the block parameter pages print.
+    std::tm printTime{};
 };
 
 // Sheet units: tenths of a millimetre; font 0 is FA, font 1 is FB.
