@@ -112,6 +112,23 @@ TEST_F(LadderPrinting, TheProgramPrintsWithTitleNotesAndBlockPages) {
     EXPECT_NE(PdfPageText(pdf, 5).find("5/5"), std::string::npos);
     PdfPageImage(pdf, "LadderPrinting.page1", 1, 90);
     PdfPageImage(pdf, "LadderPrinting.page3", 3, 90);
+    PdfPageImage(pdf, "LadderPrinting.page4", 4, 90);
+}
+
+TEST_F(LadderPrinting, APrinterThatCannotBeOpenedEndsTheJobBeforeDrawing) {
+    FillProgram();
+    bool printing = false;
+    CLadderPrintout printout(Doc(), Doc().PrintTitle(), View()->PrintSettings(),
+                             [&printing](bool on) { printing = on; });
+    printout.OnPreparePrinting();
+    printout.OnBeginPrinting();
+    EXPECT_TRUE(printing);
+    // No page device: the document does not start and no page is drawn.
+    EXPECT_FALSE(printout.OnBeginDocument(1, 5));
+    EXPECT_FALSE(printout.OnPrintPage(1));
+    printout.OnEndPrinting();
+    EXPECT_FALSE(printing);
+    EXPECT_EQ(Text(0).substr(0, 3), "I01");
 }
 
 TEST_F(LadderPrinting, ThePrintDialogStoresTheRangeAndItsPrintButtonOpensThePreview) {
