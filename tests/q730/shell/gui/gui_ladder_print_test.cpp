@@ -210,6 +210,14 @@ TEST_F(LadderPrinting, FindMovesTheCursorAndFindAllListsTheCells) {
     EXPECT_EQ(find->ResultList()->HitTestCell(rect.GetPosition() + wxPoint(2, 2)), last);
     find->GoToResult(last);
     EXPECT_EQ(View()->Editor().Cursor().line, find->Results().back().displayLine);
+    // By symbol: the element whose note is the text.
+    Choose(*find, CFindDlg::kBySymbol);
+    EXPECT_FALSE(find->FindWindow(XRCID(CFindDlg::kElementText))->IsEnabled());
+    SetControl(*find, CFindDlg::kSymbolText, "Start");
+    View()->ShowCursorAt({6, 0});
+    find->FindNext();
+    EXPECT_EQ(View()->Editor().Cursor(), (LadderCellPos{0, 7})) << "I01 of program line 6";
+    Choose(*find, CFindDlg::kByElement);
     // Nothing found: the message, and the cursor stays.
     const LadderCellPos before = View()->Editor().Cursor();
     s.dialogs.Expect(AnswerErrorDialog());
