@@ -353,4 +353,10 @@ PrintSheet LadderPrintSheet(const LadderDocument& doc, const PrintTitleBlock& ti
     return sheet;
 }
 
+PrintSheet PrepareLadderSheet(const LadderDocument& doc, const PrintTitleBlock& title,
+                              LadderPrintSettings& settings) {
+    const LadderPrintJob job = PrepareLadderPrint(doc, settings);
+    return LadderPrintSheet(doc, title, settings, job);
+}
+
 }  // namespace q730

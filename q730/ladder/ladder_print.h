@@ -92,4 +92,9 @@ void StorePrintRange(LadderPrintSettings& settings, PrintRange range);
 PrintSheet LadderPrintSheet(const LadderDocument& doc, const PrintTitleBlock& title,
                             const LadderPrintSettings& settings, const LadderPrintJob& job);
 
+// The preparation and every page in one step: what a printout or a preview
+// draws, taken from the program as it is now.
+PrintSheet PrepareLadderSheet(const LadderDocument& doc, const PrintTitleBlock& title,
+                              LadderPrintSettings& settings);
+
 }  // namespace q730

@@ -2,18 +2,10 @@
 
 #include <wx/dc.h>
 
-#include "q730/ladder/ladder_document.h"
-#include "q730/ladder/print_title.h"
-
 namespace q730 {
 
-CLadderPrintout::CLadderPrintout(const LadderDocument& doc, const PrintTitleBlock& title,
-                                 LadderPrintSettings& settings, std::function<void(bool)> printing)
-    : CSheetPrintout("Ladder", kLadderUnitsPerInch,
-                     [&doc, &title, &settings](PrintArea) {
-                         const LadderPrintJob job = PrepareLadderPrint(doc, settings);
-                         return LadderPrintSheet(doc, title, settings, job);
-                     }),
+CLadderPrintout::CLadderPrintout(PrintSheet sheet, std::function<void(bool)> printing)
+    : CSheetPrintout("Ladder", kLadderUnitsPerInch, [sheet = std::move(sheet)](PrintArea) { return sheet; }),
       m_printing(std::move(printing)) {}
 
 void CLadderPrintout::OnBeginPrinting() {

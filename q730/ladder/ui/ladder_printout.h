@@ -11,14 +11,12 @@
 
 namespace q730 {
 
-class LadderDocument;
-struct PrintTitleBlock;
-
 class CLadderPrintout : public CSheetPrintout {
 public:
+    // Prints the sheet of a prepared job (PrepareLadderSheet): it holds all it
+    // draws, so a preview stays whole whatever happens to the project meanwhile.
     // `printing` is told true when the job starts and false when it ends.
-    CLadderPrintout(const LadderDocument& doc, const PrintTitleBlock& title, LadderPrintSettings& settings,
-                    std::function<void(bool)> printing);
+    CLadderPrintout(PrintSheet sheet, std::function<void(bool)> printing);
 
     void OnBeginPrinting() override;
     void OnEndPrinting() override;

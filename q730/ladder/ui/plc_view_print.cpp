@@ -75,7 +75,8 @@ void CPlcView::OnFilePrint() {
 }
 
 void CPlcView::PrintLadder(bool prompt) {
-    CLadderPrintout printout(Document(), Document().PrintTitle(), m_printSettings, m_ladder.setPrinting);
+    CLadderPrintout printout(PrepareLadderSheet(Document(), Document().PrintTitle(), m_printSettings),
+                             m_ladder.setPrinting);
     wxPrintDialogData data = LadderPrintData(m_ladder.printData);
     wxPrinter printer(&data);
     if (printer.Print(TopWindowOf(*this), &printout, prompt) && m_ladder.printData)
@@ -88,10 +89,8 @@ void CPlcView::OnFilePrintPreview() {
         return;
     }
     wxPrintDialogData data = LadderPrintData(m_ladder.printData);
-    // The preview renders page by page: the printing flag spans the preview window's life.
-    auto* preview = new wxPrintPreview(
-        new CLadderPrintout(Document(), Document().PrintTitle(), m_printSettings, {}),
-        new CLadderPrintout(Document(), Document().PrintTitle(), m_printSettings, {}), &data);
+    const PrintSheet sheet = PrepareLadderSheet(Document(), Document().PrintTitle(), m_printSettings);
+    auto* preview = new wxPrintPreview(new CLadderPrintout(sheet, {}), new CLadderPrintout(sheet, {}), &data);
     if (!preview->IsOk()) {
         delete preview;
         Ui().ShowMessage(LoadString(kStrCommandFailed), MessageKind::Error);
@@ -101,10 +100,11 @@ void CPlcView::OnFilePrintPreview() {
     auto* frame = new wxPreviewFrame(preview, top, top ? top->GetLabel() : wxString(), wxDefaultPosition,
                                      top ? top->GetSize() : wxDefaultSize);
     frame->Initialize();
+    // The preview renders page by page: the printing flag spans the preview window's life.
     if (m_ladder.setPrinting) {
         m_ladder.setPrinting(true);
-        frame->Bind(wxEVT_DESTROY, [printing = m_ladder.setPrinting, frame](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame) printing(false);
+        frame->Bind(wxEVT_CLOSE_WINDOW, [printing = m_ladder.setPrinting](wxCloseEvent& event) {
+            printing(false);
             event.Skip();
         });
     }

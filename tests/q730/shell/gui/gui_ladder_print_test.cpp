@@ -97,7 +97,7 @@ protected:
 
 TEST_F(LadderPrinting, TheProgramPrintsWithTitleNotesAndBlockPages) {
     FillProgram();
-    CLadderPrintout printout(Doc(), Doc().PrintTitle(), View()->PrintSettings(), {});
+    CLadderPrintout printout(PrepareLadderSheet(Doc(), Doc().PrintTitle(), View()->PrintSettings()), {});
     const std::string pdf = PrintToPdf(printout, s.Work(), "ladder");
     ASSERT_FALSE(pdf.empty()) << "PostScript and ps2pdf (ghostscript) are needed";
     // 31 display lines: 12, 12 and 7 rows, then the two block pages.
@@ -118,7 +118,7 @@ TEST_F(LadderPrinting, TheProgramPrintsWithTitleNotesAndBlockPages) {
 TEST_F(LadderPrinting, APrinterThatCannotBeOpenedEndsTheJobBeforeDrawing) {
     FillProgram();
     bool printing = false;
-    CLadderPrintout printout(Doc(), Doc().PrintTitle(), View()->PrintSettings(),
+    CLadderPrintout printout(PrepareLadderSheet(Doc(), Doc().PrintTitle(), View()->PrintSettings()),
                              [&printing](bool on) { printing = on; });
     printout.OnPreparePrinting();
     printout.OnBeginPrinting();
