@@ -105,11 +105,7 @@ int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<ui
     const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
     std::fill(reply, reply + expected, uint8_t{0});
     const int kind = Send(request, sizeof request, reply, expected);
-    if (kind == ErrTypeReply && reply[1] == kFnRead) {
-        for (size_t i = 0; i < count; ++i) {
-            values[i] = static_cast<uint16_t>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
-        }
-    }
+    if (kind == ErrTypeReply && reply[1] == kFnRead) DecodeReadRegisters(reply, values.first(count));
     return kind;
 }
 

@@ -48,3 +48,9 @@ std::vector<uint8_t> BuildWriteRegistersFrame(uint8_t station, uint16_t firstReg
     frame.push_back(static_cast<uint8_t>(crc >> 8));
     return frame;
 }
+
+void DecodeReadRegisters(const uint8_t* reply, std::span<uint16_t> values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<uint16_t>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
+    }
+}

@@ -152,7 +152,7 @@ struct BasicWriteStep {
     bool byParamIndex = false;
     bool pair = false;
     bool (*whenDrive)(Session&, int station) = nullptr;
-    bool (*refuseUnless)(Session&, int station, std::span<const RegisterValue> values) = nullptr;
+    bool (*refuseUnless)(Session&, int station, const GroupValues& values) = nullptr;
 };
 
 template <class Context, class Session>

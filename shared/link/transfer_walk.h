@@ -42,16 +42,35 @@ const BasicReadForm<Context>& FormAt(const BasicReadStep<Context>& step, int pos
     return step.form;
 }
 
-// The first position the steps address beyond `have` entries, or -1.
-template <class Context>
-int FirstMissingPosition(int have, std::span<const BasicReadStep<Context>> steps) {
+// The first position the steps that `applies` admits address beyond `have`
+// entries, or -1.
+template <class Context, class Applies>
+int FirstMissingPositionWhere(int have, std::span<const BasicReadStep<Context>> steps,
+                              const Applies& applies) {
     int missing = -1;
     for (const BasicReadStep<Context>& step : steps) {
-        if (step.firstPosition + PositionCount(step) <= have) continue;
+        if (!applies(step) || step.firstPosition + PositionCount(step) <= have) continue;
         const int first = std::max(have, step.firstPosition);
         if (missing < 0 || first < missing) missing = first;
     }
     return missing;
+}
+
+// Every step counts.
+template <class Context>
+int FirstMissingPosition(int have, std::span<const BasicReadStep<Context>> steps) {
+    return FirstMissingPositionWhere(have, steps, [](const BasicReadStep<Context>&) { return true; });
+}
+
+// Only the steps that send or make texts in this context count: a step of
+// another model family, which leaves its entries untouched, needs none.
+template <class Context>
+int FirstMissingPosition(int have, std::span<const BasicReadStep<Context>> steps, const Context& context) {
+    return FirstMissingPositionWhere(have, steps, [&context](const BasicReadStep<Context>& step) {
+        const bool sends = !step.when || step.when(context);
+        return sends || (step.otherwise != Otherwise::Untouched &&
+                         (!step.otherwiseWhen || step.otherwiseWhen(context)));
+    });
 }
 
 // The form that reads the register at a position, if a request carries it;
@@ -230,7 +249,7 @@ bool SendStep(Session& session, int group, int station, const PreparedStep<Conte
               const GroupValues& values) {
     const BasicWriteStep<Context, Session>& step = *ready.step;
     if (step.whenDrive && !step.whenDrive(session, station)) return true;
-    if (step.refuseUnless && !step.refuseUnless(session, station, ready.values)) return false;
+    if (step.refuseUnless && !step.refuseUnless(session, station, values)) return false;
     const bool sent = step.sending == Sending::Block ? SendWholeStep(session, group, station, ready)
                                                      : TransferSendSpecial(session, group, station, ready);
     if (sent && step.after) step.after(session, values);
