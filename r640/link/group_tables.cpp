@@ -36,6 +36,8 @@ constexpr ReadStep CopyIn(Gate family, ReadStep step) {
 
 // ---- Reads ----
 
+// clang-format off
+
 constexpr auto kRead00 = WithExceptionTexts(std::array<ReadStep, 2>{{
     Only({F1, 0x0001, 20, 0, Int, {{7, 7, X2}, {10, 12, X2}, {17, 17, X2}, {13, 16, X1}, {18, 19, X1}}}),
     Only({F2, 0x0000, 21, 0, Int, {{8, 8, X2}, {11, 13, X2}, {18, 18, X2}, {14, 17, X1}, {19, 20, X1}}}),
@@ -47,8 +49,7 @@ constexpr auto kRead01 = WithExceptionTexts(std::array<ReadStep, 2>{{
           12,
           0,
           X1,
-          {{0, 0, Int},
-           {13, 14, Int},
+          {{0, 0, Int}, {13, 14, Int},
            {17, 17, Int},
            {2, 2, X2},
            {4, 4, X2},
@@ -61,8 +62,7 @@ constexpr auto kRead01 = WithExceptionTexts(std::array<ReadStep, 2>{{
           19,
           0,
           X1,
-          {{0, 0, Int},
-           {13, 14, Int},
+          {{0, 0, Int}, {13, 14, Int},
            {17, 17, Int},
            {2, 2, X2},
            {4, 4, X2},
@@ -122,21 +122,7 @@ constexpr auto kRead09 = WithExceptionTexts(std::array<ReadStep, 2>{{
 }});
 
 constexpr auto kRead10 = WithExceptionTexts(std::array<ReadStep, 1>{{
-    {Always,
-     0x0A00,
-     23,
-     0,
-     Int,
-     {{4, 4, X2},
-      {7, 7, X2},
-      {17, 17, X2},
-      {19, 19, X2},
-      {2, 2, X1},
-      {5, 6, X1},
-      {10, 10, X1},
-      {13, 13, X1},
-      {18, 18, X1},
-      {20, 20, X1}}},
+    {Always, 0x0A00, 23, 0, Int, {{4, 4, X2}, {7, 7, X2}, {17, 17, X2}, {19, 19, X2}, {2, 2, X1}, {5, 6, X1}, {10, 10, X1}, {13, 13, X1}, {18, 18, X1}, {20, 20, X1}}},
 }});
 
 constexpr auto kRead11 = WithExceptionTexts(std::array<ReadStep, 2>{{
@@ -374,21 +360,7 @@ bool Check10(DriveSession& session, const GroupValues& values) {
     return Text(values, 0) != Text(values, 1) || Refuse(session, kTextSame1000);
 }
 constexpr auto kWrite10 = WithExceptionTexts(std::array<WriteStep, 1>{{
-    {Always,
-     0x0A00,
-     23,
-     0,
-     WInt,
-     {{4, 4, WX100},
-      {7, 7, WX100},
-      {17, 17, WX100},
-      {19, 19, WX100},
-      {2, 2, WX10},
-      {5, 6, WX10},
-      {10, 10, WX10},
-      {13, 13, WX10},
-      {18, 18, WX10},
-      {20, 20, WX10}}},
+    {Always, 0x0A00, 23, 0, WInt, {{4, 4, WX100}, {7, 7, WX100}, {17, 17, WX100}, {19, 19, WX100}, {2, 2, WX10}, {5, 6, WX10}, {10, 10, WX10}, {13, 13, WX10}, {18, 18, WX10}, {20, 20, WX10}}},
 }});
 constexpr WritePlan kPlan10{.check = Check10, .steps = kWrite10};
 
@@ -424,6 +396,8 @@ constexpr std::array<GroupTransfer, 14> kGroups{{
     {12, kRead12, &kPlan12},
     {13, kRead13, &kPlan13},
 }};
+
+// clang-format on
 
 }  // namespace
 

@@ -119,17 +119,17 @@ TEST_F(R640ProjectFile, DamagedFilesChangeNothing) {
     }
 }
 
-TEST_F(R640ProjectFile, FailedSaveKeepsTheOldFile) {
+// A save that cannot replace what is at the path reports it and leaves it.
+TEST_F(R640ProjectFile, FailedSaveIsReported) {
     TestFolder folder;
     CR640Doc document(project);
-    const std::string path = folder.Write("p.rf7", "old");
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string path = folder.File("p.rf7");
+    std::filesystem::create_directory(path);
+    std::ofstream(path + "/inside") << "old";
     EXPECT_FALSE(document.SaveTo(path));
-    EXPECT_NE(document.LastError().find(path), std::string::npos);
-    std::ifstream in(path);
-    std::string text;
-    in >> text;
-    EXPECT_EQ(text, "old");
+    EXPECT_NE(document.LastError().find(path), std::string::npos) << document.LastError();
+    EXPECT_TRUE(std::filesystem::exists(path + "/inside"));
+    EXPECT_TRUE(project.m_strProjectPath.empty());
 }
 
 TEST_F(R640ProjectFile, ChangedFlagsByListRow) {

@@ -2,6 +2,7 @@
 // each family sends, the text forms, the firmware gates and the failures.
 #include <gtest/gtest.h>
 
+#include "r640/link/read_all.h"
 #include "r640_drive.h"
 
 namespace {
@@ -130,6 +131,24 @@ TEST(R640Read, TableOfTheOtherFamilyIsRefused) {
     EXPECT_FALSE(drive.transfer.ReadGroup00(1));
     EXPECT_NE(drive.fields.m_strLastError.find("group 00"), std::string::npos) << drive.fields.m_strLastError;
     EXPECT_TRUE(drive.Frames().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(R640ReadAll, TableTakesAllGroupsOrNone) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        R640Drive drive({.modelCode = 17826997, .firmware = 1.5f});
+        drive.sim.SetRegister(0x0D08, 42);
+        if (fails) drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 12});
+        std::vector<ParamGroup> table = EmptyTable(2);
+        EXPECT_EQ(ReadAllGroups(drive.transfer, drive.session, table, 1), !fails);
+        EXPECT_EQ(table[0].m_entries[0].m_strRead, fails ? "" : "0");
+        EXPECT_EQ(table[13].m_entries[8].m_strRead, fails ? "" : "0042");
+        EXPECT_EQ(drive.session.ReadGroups(), &drive.table);
+    }
 }
 
 }  // namespace
