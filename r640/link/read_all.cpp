@@ -2,7 +2,8 @@
 
 namespace r640 {
 
-bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table, int station) {
+bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table,
+                   int station) {
     std::vector<ParamGroup> scratch = table;
     std::vector<ParamGroup>* previous = session.ReadGroups();
     session.SetReadTarget(&scratch);

@@ -10,6 +10,7 @@ namespace r640 {
 // Reads every group into a scratch copy of `table`; the table takes the copy
 // only when every group was read. False with the session's last-error text
 // otherwise, the table unchanged.
-bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table, int station);
+bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table,
+                   int station);
 
 }  // namespace r640

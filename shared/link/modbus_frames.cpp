@@ -1,7 +1,6 @@
 #include "shared/link/modbus_frames.h"
 
 #include <algorithm>
-
 #include <stdexcept>
 
 namespace {

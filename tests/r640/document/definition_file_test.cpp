@@ -30,7 +30,8 @@ TEST(R640Definitions, ShippedFilesServeTheirFamily) {
     for (int family : {1, 2}) {
         std::vector<ParamGroup> groups;
         std::string error;
-        ASSERT_TRUE(LoadParamDefinitions(kData + (family == 1 ? "PARAM.DAT" : "PARAMS.DAT"), family, groups, error))
+        ASSERT_TRUE(
+            LoadParamDefinitions(kData + (family == 1 ? "PARAM.DAT" : "PARAMS.DAT"), family, groups, error))
             << error;
         EXPECT_EQ(groups[0].m_entries[0].m_strText.substr(0, 5), family == 1 ? "00-01" : "00-00");
         EXPECT_EQ(groups[2].m_entries.size(), family == 1 ? 5u : 17u);
@@ -47,7 +48,8 @@ TEST(R640Definitions, UnfitFilesAreRefusedByName) {
     const Case cases[] = {
         {folder.File("PARAM.DAT"), 1, "PARAM.DAT: the file cannot be opened."},
         {kData + "PARAM.DAT", 2, "PARAM.DAT: group 00 has 20 parameters, the drive link needs 21."},
-        {folder.Write("short.DAT", "00-01 a@0$0*\n#00\n"), 1, "short.DAT: group 00 has 1 parameters, the drive link needs 20."},
+        {folder.Write("short.DAT", "00-01 a@0$0*\n#00\n"), 1,
+         "short.DAT: group 00 has 1 parameters, the drive link needs 20."},
     };
     for (const Case& c : cases) {
         std::vector<ParamGroup> groups(1);

@@ -23,7 +23,8 @@ TEST(R640InitialValues, LinesAndEnd) {
 TEST(R640InitialValues, ColumnsOfTheFamilies) {
     std::vector<InitialRecord> records(21);
     for (size_t line = 0; line < records.size(); ++line) {
-        for (int c = 0; c < (line <= 8 ? 30 : 19); ++c) records[line].m_values.push_back(std::to_string(line) + ":" + std::to_string(c));
+        for (int c = 0; c < (line <= 8 ? 30 : 19); ++c)
+            records[line].m_values.push_back(std::to_string(line) + ":" + std::to_string(c));
     }
     std::vector<ParamGroup> groups(14);
     for (ParamGroup& group : groups) group.m_entries.resize(20, {"", "f", "s", "", ""});
@@ -66,7 +67,8 @@ TEST(R640InitialValues, ShortFileAppliesNothing) {
     folder.Write("IntialParam.DAT", "01-01:1,2,3\nEND\n");
     const std::string before = document.Groups()[1].m_entries[1].m_strFactory;
     EXPECT_FALSE(document.OnNewDocument());
-    EXPECT_EQ(document.LastError(), "Can't open the file! IntialParam.DAT: it has 1 lines, the model needs 21.");
+    EXPECT_EQ(document.LastError(),
+              "Can't open the file! IntialParam.DAT: it has 1 lines, the model needs 21.");
     EXPECT_EQ(document.Groups()[1].m_entries[1].m_strFactory, before);
 }
 

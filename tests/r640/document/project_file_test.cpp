@@ -22,14 +22,20 @@ protected:
         project.m_strProgramFolder = kData;
         project.m_strModel = "R640-2P5-Hxx";
     }
-    // A file of a version and model with group 00's values, nothing after them.
-    static std::vector<uint8_t> OldFile(int version, const std::string& model, std::vector<std::string> values) {
+    // A file of a version and model with group 00's values and, from version
+    // 3 on, four curves named "c"; nothing after them.
+    static std::vector<uint8_t> OldFile(int version, const std::string& model,
+                                        std::vector<std::string> values) {
         ByteWriter out;
         out.I32(version);
         out.Text(model);
         out.I32(1);
         out.I32(static_cast<int32_t>(values.size()));
         for (const std::string& value : values) out.Text(value);
+        for (int curve = 0; version > 2 && curve < 4; ++curve) {
+            out.I32(1);
+            for (const char* text : {"c", "1", "0"}) out.Text(text);
+        }
         return out.Take();
     }
 
@@ -83,10 +89,12 @@ TEST_F(R640ProjectFile, OldModelTextsAndPositions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         CR640Doc document(project);
-        ASSERT_TRUE(document.LoadProject(OldFile(c.version, c.stored, {"7"}), "old.rf7")) << document.LastError();
+        ASSERT_TRUE(document.LoadProject(OldFile(c.version, c.stored, {"7"}), "old.rf7"))
+            << document.LastError();
         EXPECT_EQ(project.m_strModel, c.model);
         EXPECT_EQ(document.Groups()[0].m_entries[c.position].m_strSet, "7");
-        EXPECT_EQ(project.m_curves[0].name, "No display");  // no curve block before version 3
+        EXPECT_EQ(project.m_curves[0].name,
+                  c.version > 2 ? "c" : "No display");  // no curves before version 3
     }
 }
 

@@ -30,8 +30,9 @@ TEST_F(R640Compare, ReadValuesComeFromAFullRead) {
         drive.sim.SetRegister(0x0400, 3);  // 04-00 differs from its set value
         if (fails) drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 8});
         DifferenceList differences;
-        EXPECT_EQ(RunCompare(document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1, differences),
-                  !fails);
+        EXPECT_EQ(
+            RunCompare(document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1, differences),
+            !fails);
         EXPECT_EQ(document.Groups()[4].m_entries[0].m_strRead, fails ? "" : "3");
         if (!fails) {
             EXPECT_FLOAT_EQ(document.m_fFirmwareVersion, 1.1f);
@@ -51,7 +52,8 @@ TEST_F(R640Compare, FactoryAgainstSetNeedsNoDrive) {
     CR640Doc document(project);
     document.Groups()[3].m_entries[2].m_strSet = "9";
     DifferenceList differences;
-    ASSERT_TRUE(RunCompare(document, drive.session, drive.transfer, CompareKind::FactoryAgainstSet, 1, differences));
+    ASSERT_TRUE(
+        RunCompare(document, drive.session, drive.transfer, CompareKind::FactoryAgainstSet, 1, differences));
     EXPECT_TRUE(drive.Frames().empty());
     ASSERT_EQ(differences.size(), 1u);
     EXPECT_EQ(differences[0].entries.at(0).b, "9");

@@ -13,14 +13,17 @@ TEST(R640Read, Group00AddressesTheFamilysFirstParameter) {
         const char* frame;
         uint16_t firstRegister;  // the register stored into entry 0
     };
-    for (const Case& c :
-         {Case{10000, "01 03 00 01 00 14 14 05", 0x0001}, Case{10001, "01 03 00 00 00 15 84 05", 0x0000}}) {
-        SCOPED_TRACE(c.modelCode);
-        R640Drive drive({.modelCode = c.modelCode});
-        drive.sim.SetRegister(c.firstRegister, 7);
-        ASSERT_TRUE(drive.transfer.ReadGroup00(1)) << drive.fields.m_strLastError;
-        EXPECT_EQ(drive.Frames(), std::vector<std::string>{c.frame});
-        EXPECT_EQ(drive.ReadValues(0).at(0), "7");
+    const Case cases[] = {{10000, "01 03 00 01 00 14 14 05", 0x0001},
+                          {10001, "01 03 00 00 00 15 84 05", 0x0000}};
+    for (const Case& c : cases) {
+        for (bool pty : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.modelCode << (pty ? " pty" : " tcp"));
+            R640Drive drive({.modelCode = c.modelCode, .pty = pty});
+            drive.sim.SetRegister(c.firstRegister, 7);
+            ASSERT_TRUE(drive.transfer.ReadGroup00(1)) << drive.fields.m_strLastError;
+            EXPECT_EQ(drive.Frames(), std::vector<std::string>{c.frame});
+            EXPECT_EQ(drive.ReadValues(0).at(0), "7");
+        }
     }
 }
 
@@ -108,6 +111,7 @@ TEST(R640Read, FailureStoresNothingOfTheGroup) {
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52}, 5, "Address Error "},
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x51}, 5, "Function Code Error "},
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x02}, 5, "Writing Mode Error "},
+        {{.kind = drivesim::FaultKind::DropConnection, .skip = 1}, 5, "Communication error!"},
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52, .skip = 1},
          7,
          "Communication error!"},
