@@ -84,9 +84,12 @@ void BM_R640WriteAll(benchmark::State& state) {
                 bench.document->Groups()[static_cast<size_t>(group)].m_entries;
             for (size_t i = 0; i < entries.size(); ++i) values[i] = entries[i].m_strSet;
             if (group == 0) values[6] = "1";  // 00-05 and 00-06 differ
-            if (group == 2)
-                values[0] = "1.0", values[1] = "50.0";  // 02-00 below the drive's 02-01, 02-01 above
-            if (group == 10) values[1] = "1";           // 10-00 and 10-01 differ
+            if (group == 2) {                 // 02-00 below the drive's 02-01, 02-01 above its 02-00
+                values[0] = "1.0";
+                values[1] = "50.0";
+            }
+            values[0] = "1.0", values[1] = "50.0";  // 02-00 below the drive's 02-01, 02-01 above
+            if (group == 10) values[1] = "1";       // 10-00 and 10-01 differ
             if (!bench.transfer.WriteGroup(group, values, 1)) return false;
         }
         return true;
