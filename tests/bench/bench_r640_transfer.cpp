@@ -88,8 +88,7 @@ void BM_R640WriteAll(benchmark::State& state) {
                 values[0] = "1.0";
                 values[1] = "50.0";
             }
-            values[0] = "1.0", values[1] = "50.0";  // 02-00 below the drive's 02-01, 02-01 above
-            if (group == 10) values[1] = "1";       // 10-00 and 10-01 differ
+            if (group == 10) values[1] = "1";  // 10-00 and 10-01 differ
             if (!bench.transfer.WriteGroup(group, values, 1)) return false;
         }
         return true;
