@@ -3,6 +3,7 @@
 #include "r640/document/compare_source.h"
 #include "r640/link/link_procedure.h"
 #include "r640/link/read_all.h"
+#include "shared/base/atomic_file.h"
 
 namespace r640 {
 
@@ -22,6 +23,11 @@ bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& trans
     }
     differences = BuildDifferences(TableCompareSource(document.Groups()), kind);
     return true;
+}
+
+bool SaveCompareText(const std::string& path, const DifferenceList& differences, std::string& reason) {
+    const std::string text = CompareText(differences, 0);
+    return WriteFileAtomically(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, &reason);
 }
 
 }  // namespace r640

@@ -20,4 +20,9 @@ namespace r640 {
 bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& transfer, CompareKind kind,
                 int station, DifferenceList& differences);
 
+// Saves the differences as the comparison's text file (each parameter text
+// unpadded, then its two values, tab-separated, CR LF ends); false with the
+// system's reason when the file cannot be written (the old file is kept).
+bool SaveCompareText(const std::string& path, const DifferenceList& differences, std::string& reason);
+
 }  // namespace r640

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "r640_drive.h"
 #include "shared/base/ui_services.h"
+#include "support/test_folder.h"
 
 namespace {
 
@@ -57,6 +61,19 @@ TEST_F(R640Compare, FactoryAgainstSetNeedsNoDrive) {
     EXPECT_TRUE(drive.Frames().empty());
     ASSERT_EQ(differences.size(), 1u);
     EXPECT_EQ(differences[0].entries.at(0).b, "9");
+}
+
+TEST_F(R640Compare, SavedTextAndFailedSave) {
+    const DifferenceList differences = {{"00 Basic", {{"00-01 Run direction", "0", "1"}}}};
+    TestFolder folder;
+    std::string reason;
+    ASSERT_TRUE(SaveCompareText(folder.File("c.txt"), differences, reason)) << reason;
+    std::ifstream in(folder.File("c.txt"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "00 Basic\r\n00-01 Run direction\t0\t1\r\n");
+    EXPECT_FALSE(SaveCompareText(folder.File("missing/c.txt"), differences, reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 }  // namespace
