@@ -35,4 +35,8 @@ int CheckPasswordInput(const std::string& password) {
     return CheckEntry(password, false);
 }
 
+PasswordRules R640PasswordRules() {
+    return {CheckPasswordChange, CheckPasswordSet, CheckPasswordInput};
+}
+
 }  // namespace r640

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "shared/base/password_checks.h"
+
 namespace r640 {
 
 inline constexpr int kStrBeyondRange = 61460;    // "Beyond the range!"
@@ -21,5 +23,8 @@ int CheckPasswordChange(const std::string& oldPassword, const std::string& newPa
 int CheckPasswordSet(const std::string& password, const std::string& repeated);
 // Input: within range; decimal (an empty text is 0).
 int CheckPasswordInput(const std::string& password);
+
+// The three tests for the shared password dialogs.
+PasswordRules R640PasswordRules();
 
 }  // namespace r640
