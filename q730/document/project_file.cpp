@@ -12,7 +12,7 @@
 #include "q730/document/document_strings.h"
 #include "q730/document/project_versions.h"
 #include "q730/document/q730_doc.h"
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 #include "q730/ladder/function_blocks.h"
 #include "shared/base/atomic_file.h"
 #include "shared/base/decimal_text.h"

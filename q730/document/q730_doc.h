@@ -20,10 +20,10 @@
 #include "q730/ladder/print_title.h"
 #include "shared/base/project_session.h"
 
-namespace q730 {
-
 class ByteReader;
 class ByteWriter;
+
+namespace q730 {
 
 class CQ730Doc : public SessionProject, public LadderDocument {
 public:

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 #include "shared/base/hex_digits.h"
 #include "shared/base/utf8_text.h"
 

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-namespace q730 {
-
 class ByteReader;
 class ByteWriter;
+
+namespace q730 {
 
 // The element kind as the notes number it (apart from ElementKind: AS and MD
 // have kinds, and a normally-closed contact shares its element's note).

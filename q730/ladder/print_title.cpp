@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 #include "shared/base/utf8_text.h"
 
 namespace q730 {

@@ -23,7 +23,6 @@ constexpr uint8_t kFnRead = 0x03;
 constexpr uint8_t kFnWriteOne = 0x06;
 constexpr uint8_t kFnWriteMany = 0x10;
 constexpr size_t kMaxReadCount = 125;
-constexpr size_t kMaxWriteCount = 123;
 
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -105,21 +104,14 @@ int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<ui
     const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
     std::fill(reply, reply + expected, uint8_t{0});
     const int kind = Send(request, sizeof request, reply, expected);
-    if (kind == ErrTypeReply && reply[1] == kFnRead) {
-        for (size_t i = 0; i < count; ++i) {
-            values[i] = static_cast<uint16_t>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
-        }
-    }
+    if (kind == ErrTypeReply && reply[1] == kFnRead) DecodeReadRegisters(reply, values.first(count));
     return kind;
 }
 
 int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values,
                                 uint8_t reply[8]) {
-    const size_t count = std::min(values.size(), kMaxWriteCount);
-    std::vector<uint16_t> words(count);
-    for (size_t i = 0; i < count; ++i) words[i] = static_cast<uint16_t>(values[i] & 0xFFFF);
     const std::vector<uint8_t> request =
-        BuildWriteRegistersFrame(static_cast<uint8_t>(station & 0xFF), firstRegister, words);
+        BuildWriteRegistersFrameOfLowWords(static_cast<uint8_t>(station & 0xFF), firstRegister, values);
     std::fill(reply, reply + 8, uint8_t{0});
     return Send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "q730/link/transfer_types.h"
+#include "shared/link/transfer_walk.h"
 
 namespace q730 {
 
@@ -37,5 +38,13 @@ RegisterOfText RegisterFormOf(const WriteStep& step, int position);
 
 // The context of a routine on a document.
 TransferContext ContextFor(const DriveSession& session, int variant);
+
+// The shared walk's hooks for the Q730 session: a refused value names its
+// parameter; by-parameter-index steps find their texts by the project's
+// definition; frequency steps go out one register at a time within limits.
+bool TransferRefuse(DriveSession& session, const std::string& text, int group, int position, int reg);
+int TransferTextPosition(const DriveSession& session, int group, const WriteStep& step, int i);
+bool TransferSendSpecial(DriveSession& session, int group, int station,
+                         const transfer_walk::PreparedStep<TransferContext, DriveSession>& ready);
 
 }  // namespace q730

@@ -12,13 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "shared/link/transfer_steps.h"
+
 namespace q730 {
 
 class DriveSession;
 struct DriveState;
-
-// A group value array: the texts of one group by entry position.
-using GroupValues = std::array<std::string, 100>;
 
 // What gates and conversions look at, taken when a routine starts (after its
 // refresh of 01-02). Hooks of a group's plan may change the last three as the
@@ -109,67 +108,20 @@ constexpr Gate V1Below = Both<IsV1, FwBelow<Milli>>;
 template <int From, int Below>
 constexpr Gate FwWithin = Both<FwAtLeast<From>, FwBelow<Below>>;
 
-// ---- Register to text (read). ----
+// ---- Register to text (read), text to register (write), the steps and
+// plans: the shared templates over the Q730 context, session and state. ----
 using TextOfRegister = std::string (*)(uint16_t value, const TransferContext&);
-struct ReadForm {
-    TextOfRegister text = nullptr;
-    // The register holds a 16-bit two's-complement number. Writes of the same
-    // position then accept -32768 to 32767 instead of 0 to 65535.
-    bool isSigned = false;
-};
-
-// ---- Text to register (write). ----
-// A register value before it is cut to 16 bits, with the number of decimals it
-// carries (the limit tests compare frequencies at the same scale).
-struct RegisterValue {
-    int64_t value = 0;
-    int decimals = 0;
-};
+using ReadForm = BasicReadForm<TransferContext>;
 // Nothing when the text is no number of this form.
 using RegisterOfText = std::optional<RegisterValue> (*)(const std::string& text, const TransferContext&);
-
 // A register pair (first register the high word) that makes one value.
 using TextOfPair = std::string (*)(uint32_t value, const TransferContext&);
 
-// ---- Read steps. ----
-// Position ranges of a step that take another form than the step's.
-inline constexpr size_t kMaxExceptions = 10;
-
-enum class Otherwise {
-    Copy,       // the entries' read values become their set values
-    Untouched,  // nothing changes
-    Zero,       // the entries' read values become "0"
-};
-
-// Positions first to last (inclusive) take `form` instead of the step's.
-struct ReadFormAt {
-    int first = -1;
-    int last = -1;
-    ReadForm form{};
-};
-
+using ReadFormAt = BasicReadFormAt<TransferContext>;
 // Runs after a step's request with the registers it brought; what it changes
 // in the context, the later steps' forms see.
 using ReadStepHook = void (*)(TransferContext&, std::span<const uint16_t> registers);
-
-// One function 0x03 request: `count` registers from `firstRegister` into the
-// entries from `firstPosition` on, each converted by `form` unless `except`
-// names its position. When `when` fails, `otherwise` applies to those entries.
-// With `pair`, the two registers of the step make the one entry at
-// `firstPosition`.
-struct ReadStep {
-    Gate when = nullptr;
-    uint16_t firstRegister = 0;
-    uint16_t count = 0;
-    int firstPosition = 0;
-    ReadForm form{};
-    ReadFormAt except[kMaxExceptions]{};
-    Otherwise otherwise = Otherwise::Copy;
-    ReadStepHook after = nullptr;
-    TextOfPair pair = nullptr;
-    // When set, `otherwise` applies only while this holds (else: untouched).
-    Gate otherwiseWhen = nullptr;
-};
+using ReadStep = BasicReadStep<TransferContext>;
 
 constexpr ReadStep ThenNote(ReadStepHook after, ReadStep step) {
     step.after = after;
@@ -183,53 +135,10 @@ constexpr ReadStep AsPair(TextOfPair text, ReadStep step) {
     step.pair = text;
     return step;
 }
-// The number of entries a step fills.
-constexpr int PositionCount(const ReadStep& step) {
-    return step.pair ? 1 : step.count;
-}
 
-// The texts a read has made so far, by entry position, in the order they are
-// stored (a later text for a position replaces an earlier one).
-using ReadTexts = std::vector<std::pair<int, std::string>>;
+using ReadPlan = BasicReadPlan<TransferContext, DriveSession, DriveState>;
 
-struct ReadPlan {
-    // Refresh the main frame's 01-02 value before the first request.
-    bool refresh0102 = false;
-    std::span<const ReadStep> steps;
-    // Before the first request: what the forms take from outside the group's registers.
-    void (*begin)(const DriveSession&, TransferContext&) = nullptr;
-    // After the last step, before anything is stored: texts made from other
-    // entries or from requests of its own. False, with the last-error text set,
-    // ends the read with nothing stored.
-    bool (*finish)(DriveSession&, int station, const TransferContext&, ReadTexts&) = nullptr;
-    // After the texts are stored: what the read leaves in the drive state.
-    void (*commit)(DriveState&, const TransferContext&) = nullptr;
-};
-
-// ---- Write steps. ----
-enum class ReplyCheck {
-    Plain,          // CheckReply: an exception reply is a communication error
-    WithException,  // CheckWriteReply: an exception reply leaves the exception's text
-};
-
-enum class Sending {
-    // One function 0x10 request of all the step's registers.
-    Block,
-    // One request per register; a frequency outside the main frame's limits is
-    // not sent but listed, and the write goes on.
-    EachWithinLimits,
-    // One request after the limits are read from the drive (00-12, 00-13,
-    // 01-02) and stored; a value outside them is listed instead.
-    WithinBandFromDrive,
-};
-
-// Positions first to last (inclusive) take `form` instead of the step's.
-struct RegisterFormAt {
-    int first = -1;
-    int last = -1;
-    RegisterOfText form = nullptr;
-};
-
+using RegisterFormAt = BasicRegisterFormAt<TransferContext>;
 // A test on the group's texts (01-00 selects which registers are written).
 using ValueGate = bool (*)(const GroupValues&);
 // Runs after a step's request succeeded.
@@ -237,31 +146,7 @@ using AfterStep = void (*)(DriveSession&, const GroupValues&);
 // A test that asks the drive, made when the step's turn comes: false skips the
 // step (and the write goes on, whatever the test's exchanges gave).
 using DriveGate = bool (*)(DriveSession&, int station);
-
-// One function 0x10 request (or, by `sending`, one per register): `count`
-// registers from `firstRegister` carrying the values from `firstPosition` on,
-// each converted by `form` unless `except` names its position. Sent when `when`
-// and `whenValues` hold; skipped without any other effect when not.
-// With `byParamIndex` the text of register GG-NN is the one at the entry
-// position of GG-NN in the project's definition (CMainFrame::ParamIndex) instead
-// of `firstPosition` + i; `except` still names the table's positions. With
-// `pair` the one text at `firstPosition` fills the step's two registers as a
-// 32-bit value, high word first.
-struct WriteStep {
-    Gate when = nullptr;
-    uint16_t firstRegister = 0;
-    uint16_t count = 0;
-    int firstPosition = 0;
-    RegisterOfText form = nullptr;
-    RegisterFormAt except[kMaxExceptions]{};
-    ReplyCheck reply = ReplyCheck::Plain;
-    Sending sending = Sending::Block;
-    ValueGate whenValues = nullptr;
-    AfterStep after = nullptr;
-    bool byParamIndex = false;
-    bool pair = false;
-    DriveGate whenDrive = nullptr;
-};
+using WriteStep = BasicWriteStep<TransferContext, DriveSession>;
 
 // Refuses a group's texts before anything is sent: false with the last-error text set.
 using WriteCheck = bool (*)(DriveSession&, const GroupValues&);
@@ -321,14 +206,7 @@ constexpr std::array<WriteStep, N> WithForm(std::array<WriteStep, N> steps, size
     return steps;
 }
 
-struct WritePlan {
-    bool refresh0102 = false;
-    WriteCheck check = nullptr;
-    std::span<const WriteStep> steps;
-    // Before any value is converted: what the forms take from the group's own
-    // texts (the decimals of 10-46 from 10-34, the selector 23-20).
-    void (*prepare)(TransferContext&, const GroupValues&) = nullptr;
-};
+using WritePlan = BasicWritePlan<TransferContext, DriveSession>;
 
 // A group's transfer: its read and its write plans. A group without a control
 // mode dispatch has `always`; the others name a plan per control mode 0, 2 and 5,

@@ -67,13 +67,13 @@ std::vector<CompareRow> CompareRows(const DifferenceList& differences) {
     return rows;
 }
 
-std::string CompareText(const DifferenceList& differences) {
+std::string CompareText(const DifferenceList& differences, size_t codeWidth) {
     std::string text;
     for (const DifferenceGroup& group : differences) {
         text.append(group.name).append("\r\n");
         for (const Difference& entry : group.entries) {
             text.append(entry.code);
-            if (entry.code.size() < 100) text.append(100 - entry.code.size(), ' ');
+            if (entry.code.size() < codeWidth) text.append(codeWidth - entry.code.size(), ' ');
             text.append("\t").append(entry.a).append("\t").append(entry.b).append("\r\n");
         }
     }

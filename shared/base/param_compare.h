@@ -61,9 +61,9 @@ struct CompareRow {
 std::vector<CompareRow> CompareRows(const DifferenceList& differences);
 
 // The saved text file: per group its name and CR LF, then per parameter its
-// code text padded with blanks to 100 characters (a longer one whole), a tab,
-// A, a tab, B and CR LF.
-std::string CompareText(const DifferenceList& differences);
+// code text padded with blanks to `codeWidth` characters (a longer one whole;
+// 0 pads nothing), a tab, A, a tab, B and CR LF.
+std::string CompareText(const DifferenceList& differences, size_t codeWidth = 100);
 
 // The numbers of the texts a program gives the comparison.
 struct CompareStrings {

@@ -35,3 +35,11 @@ uint32_t PasswordNumber(const std::string& digits) {
     }
     return static_cast<uint32_t>(value);
 }
+
+PasswordRules StandardPasswordRules(const PasswordTexts& texts) {
+    return {[texts](const std::string& o, const std::string& n, const std::string& r) {
+                return CheckPasswordChange(o, n, r, texts);
+            },
+            [texts](const std::string& p, const std::string& r) { return CheckPasswordSet(p, r, texts); },
+            [texts](const std::string& p) { return CheckPasswordInput(p, texts); }};
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The numbers of the texts that say why an entry is refused.
@@ -31,3 +32,15 @@ int CheckPasswordInput(const std::string& password, const PasswordTexts& texts);
 // digits never overflows and still compares above every accepted range.
 inline constexpr uint32_t kPasswordNumberCap = 0xFFFFFFFF;
 uint32_t PasswordNumber(const std::string& digits);
+
+// What a program's password dialogs test: each gives 0 when the entries pass,
+// else the number of the text that says why.
+struct PasswordRules {
+    std::function<int(const std::string& oldPassword, const std::string& newPassword,
+                      const std::string& repeated)>
+        change;
+    std::function<int(const std::string& password, const std::string& repeated)> set;
+    std::function<int(const std::string& password)> input;
+};
+// The tests above with a program's texts.
+PasswordRules StandardPasswordRules(const PasswordTexts& texts);

@@ -3,21 +3,15 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 
-namespace {
-constexpr int kStationPrefix = 61957;
-constexpr int kFirstExceptionText = 61958;  // codes 1..4 -> 61958..61961
-constexpr int kOtherExceptionText = 61962;
-}  // namespace
-
-std::string ModbusExceptionText(int code) {
-    const int low = code & 0xFF;
-    return LoadString(low >= 1 && low <= 4 ? kFirstExceptionText + low - 1 : kOtherExceptionText);
+std::string ModbusExceptionText(int code, const ModbusExceptionTable& table) {
+    const int index = (code & 0xFF) - table.firstCode;
+    return LoadString(index >= 0 && index < 4 ? table.firstText + index : table.otherText);
 }
 
-std::string StationExceptionMessage(int code, int station) {
-    return FormatString(kStationPrefix, station) + "\n" + ModbusExceptionText(code);
+std::string StationExceptionMessage(int code, int station, const ModbusExceptionTable& table) {
+    return FormatString(table.stationText, station) + "\n" + ModbusExceptionText(code, table);
 }
 
-void ShowStationException(int code, int station) {
-    Ui().ShowMessage(StationExceptionMessage(code, station));
+void ShowStationException(int code, int station, const ModbusExceptionTable& table) {
+    Ui().ShowMessage(StationExceptionMessage(code, station, table));
 }

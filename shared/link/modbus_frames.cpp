@@ -1,5 +1,6 @@
 #include "shared/link/modbus_frames.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -47,4 +48,17 @@ std::vector<uint8_t> BuildWriteRegistersFrame(uint8_t station, uint16_t firstReg
     frame.push_back(static_cast<uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<uint8_t>(crc >> 8));
     return frame;
+}
+
+void DecodeReadRegisters(const uint8_t* reply, std::span<uint16_t> values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<uint16_t>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
+    }
+}
+
+std::vector<uint8_t> BuildWriteRegistersFrameOfLowWords(uint8_t station, uint16_t firstRegister,
+                                                        std::span<const int64_t> values) {
+    std::vector<uint16_t> words(std::min(values.size(), kMaxWriteRegisters));
+    for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(values[i] & 0xFFFF);
+    return BuildWriteRegistersFrame(station, firstRegister, words);
 }

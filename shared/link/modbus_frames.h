@@ -21,3 +21,10 @@ inline constexpr size_t kMaxWriteRegisters = 123;
 // std::invalid_argument.
 std::vector<uint8_t> BuildWriteRegistersFrame(uint8_t station, uint16_t firstRegister,
                                               std::span<const uint16_t> values);
+
+// The words of a function 0x03 reply (high byte first from byte 3 on) into `values`.
+void DecodeReadRegisters(const uint8_t* reply, std::span<uint16_t> values);
+
+// The same of the low 16 bits of each value (at most kMaxWriteRegisters are taken).
+std::vector<uint8_t> BuildWriteRegistersFrameOfLowWords(uint8_t station, uint16_t firstRegister,
+                                                        std::span<const int64_t> values);

@@ -39,6 +39,6 @@ uint16_t CTransportHolder::ModbusCrc16(uint32_t length, const uint8_t* bytes) co
 
 int CTransportHolder::SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                                 uint32_t expectedLength) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    m_pacedSleep(std::chrono::milliseconds(10));
     return CommandSend(request, requestLength, reply, expectedLength);
 }

@@ -4,8 +4,11 @@
 
 #include <netinet/in.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "portwire/serial.h"
@@ -45,6 +48,11 @@ public:
 
     // Waits 10 ms, then CommandSend with the same arguments; returns its result.
     int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength);
+    // How SendPaced waits: a plain sleep of the calling thread; tests put a
+    // recorder here.
+    std::function<void(std::chrono::milliseconds)> m_pacedSleep = [](std::chrono::milliseconds pause) {
+        std::this_thread::sleep_for(pause);
+    };
 
     EthernetSearchSettings m_searchSettings;
 };

@@ -36,7 +36,10 @@ void Place(wxDialog* dialog, wxTextCtrl* first) {
 
 }  // namespace
 
-CPasswordChangeDlg::CPasswordChangeDlg(wxWindow* parent, const PasswordTexts& texts) : m_texts(texts) {
+CPasswordChangeDlg::CPasswordChangeDlg(wxWindow* parent, const PasswordTexts& texts)
+    : CPasswordChangeDlg(parent, StandardPasswordRules(texts)) {}
+
+CPasswordChangeDlg::CPasswordChangeDlg(wxWindow* parent, const PasswordRules& rules) : m_rules(rules) {
     Load(this, parent, kResource, &CPasswordChangeDlg::OnOK);
     m_old = XRCCTRL(*this, kOldControl, wxTextCtrl);
     m_new = XRCCTRL(*this, kNewControl, wxTextCtrl);
@@ -48,10 +51,13 @@ void CPasswordChangeDlg::OnOK(wxCommandEvent&) {
     m_strOld = TextOf(m_old);
     m_strNew = TextOf(m_new);
     m_strConfirm = TextOf(m_confirm);
-    Finish(this, CheckPasswordChange(m_strOld, m_strNew, m_strConfirm, m_texts));
+    Finish(this, m_rules.change(m_strOld, m_strNew, m_strConfirm));
 }
 
-CPasswordSetDlg::CPasswordSetDlg(wxWindow* parent, const PasswordTexts& texts) : m_texts(texts) {
+CPasswordSetDlg::CPasswordSetDlg(wxWindow* parent, const PasswordTexts& texts)
+    : CPasswordSetDlg(parent, StandardPasswordRules(texts)) {}
+
+CPasswordSetDlg::CPasswordSetDlg(wxWindow* parent, const PasswordRules& rules) : m_rules(rules) {
     Load(this, parent, kResource, &CPasswordSetDlg::OnOK);
     m_password = XRCCTRL(*this, kPasswordControl, wxTextCtrl);
     m_confirm = XRCCTRL(*this, kConfirmControl, wxTextCtrl);
@@ -61,10 +67,13 @@ CPasswordSetDlg::CPasswordSetDlg(wxWindow* parent, const PasswordTexts& texts) :
 void CPasswordSetDlg::OnOK(wxCommandEvent&) {
     m_strPassword = TextOf(m_password);
     m_strConfirm = TextOf(m_confirm);
-    Finish(this, CheckPasswordSet(m_strPassword, m_strConfirm, m_texts));
+    Finish(this, m_rules.set(m_strPassword, m_strConfirm));
 }
 
-CPasswordInputDlg::CPasswordInputDlg(wxWindow* parent, const PasswordTexts& texts) : m_texts(texts) {
+CPasswordInputDlg::CPasswordInputDlg(wxWindow* parent, const PasswordTexts& texts)
+    : CPasswordInputDlg(parent, StandardPasswordRules(texts)) {}
+
+CPasswordInputDlg::CPasswordInputDlg(wxWindow* parent, const PasswordRules& rules) : m_rules(rules) {
     Load(this, parent, kResource, &CPasswordInputDlg::OnOK);
     m_password = XRCCTRL(*this, kPasswordControl, wxTextCtrl);
     Place(this, m_password);
@@ -72,5 +81,5 @@ CPasswordInputDlg::CPasswordInputDlg(wxWindow* parent, const PasswordTexts& text
 
 void CPasswordInputDlg::OnOK(wxCommandEvent&) {
     m_strPassword = TextOf(m_password);
-    Finish(this, CheckPasswordInput(m_strPassword, m_texts));
+    Finish(this, m_rules.input(m_strPassword));
 }

@@ -1,6 +1,7 @@
 // The three password dialogs: change a password (old, new, new again), set
 // one (typed twice) and type one. They only collect digits and test what was
-// typed (shared/base/password_checks.h); the commands send the numbers. The
+// typed (shared/base/password_checks.h, or a program's own rules); the
+// commands send the numbers. The
 // edits are masked and their texts are never shown or kept after the command.
 #pragma once
 
@@ -20,6 +21,8 @@ public:
     static constexpr const char* kConfirmControl = "IDC_CONFIRM_PASSWORD";
 
     CPasswordChangeDlg(wxWindow* parent, const PasswordTexts& texts);
+    // With a program's own tests.
+    CPasswordChangeDlg(wxWindow* parent, const PasswordRules& rules);
     int DoModal() { return ShowModal(); }
 
     std::string m_strOld;
@@ -31,7 +34,7 @@ public:
 
 private:
     void OnOK(wxCommandEvent& event);
-    PasswordTexts m_texts;
+    PasswordRules m_rules;
 };
 
 // Dialog 259: a password and its repetition.
@@ -42,6 +45,8 @@ public:
     static constexpr const char* kConfirmControl = "IDC_CONFIRM_PASSWORD";
 
     CPasswordSetDlg(wxWindow* parent, const PasswordTexts& texts);
+    // With a program's own tests.
+    CPasswordSetDlg(wxWindow* parent, const PasswordRules& rules);
     int DoModal() { return ShowModal(); }
 
     std::string m_strPassword;
@@ -51,7 +56,7 @@ public:
 
 private:
     void OnOK(wxCommandEvent& event);
-    PasswordTexts m_texts;
+    PasswordRules m_rules;
 };
 
 // Dialog 779: one password.
@@ -61,6 +66,8 @@ public:
     static constexpr const char* kPasswordControl = "IDC_PASSWORD";
 
     CPasswordInputDlg(wxWindow* parent, const PasswordTexts& texts);
+    // With a program's own tests.
+    CPasswordInputDlg(wxWindow* parent, const PasswordRules& rules);
     int DoModal() { return ShowModal(); }
 
     std::string m_strPassword;
@@ -68,5 +75,5 @@ public:
 
 private:
     void OnOK(wxCommandEvent& event);
-    PasswordTexts m_texts;
+    PasswordRules m_rules;
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "exchange_replay.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/auto_refresh.h"
 #include "q730/link/drive_session.h"
@@ -174,63 +175,13 @@ BENCHMARK(BM_AutoRefreshPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Un
 
 namespace {
 
-// The reply length a request of the log expects.
-uint32_t ReplyLength(const std::vector<uint8_t>& request) {
-    return request[1] == 0x03 ? 5u + 2u * request[5] : 8u;
-}
-
-// Runs `operation` per iteration, and the same requests sent on their own,
-// one after the other, as the exchanges it cannot do without: the share of
-// its time beyond them is what the operation adds (encoding, decoding,
-// checks, the scratch copy).
-template <class Operation>
-void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, Operation operation) {
-    bench.sim.ClearLog();
-    if (!bench.linked || !operation()) {
-        state.SkipWithError("the operation failed on the simulated drive");
-        return;
-    }
-    std::vector<std::vector<uint8_t>> requests;
-    for (const drivesim::LoggedRequest& logged : bench.sim.RequestLog()) requests.push_back(logged.bytes);
-    std::vector<uint8_t> reply(256);
-    Clock::duration whole{}, exchanges{};
-    int64_t runs = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        const bool ok = operation();
-        whole += Clock::now() - start;
-        start = Clock::now();
-        for (const std::vector<uint8_t>& request : requests)
-            bench.transport.CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply.data(),
-                                        ReplyLength(request));
-        exchanges += Clock::now() - start;
-        ++runs;
-        if (!ok) {
-            state.SkipWithError(bench.state.lastError.c_str());
-            break;
-        }
-        state.PauseTiming();
-        bench.sim.ClearLog();
-        state.ResumeTiming();
-    }
-    if (runs == 0) return;
-    const double wholeUs =
-        std::chrono::duration<double, std::micro>(whole).count() / static_cast<double>(runs);
-    const double exchangesUs =
-        std::chrono::duration<double, std::micro>(exchanges).count() / static_cast<double>(runs);
-    state.counters["exchanges"] = static_cast<double>(requests.size());
-    state.counters["operation_us"] = wholeUs;
-    state.counters["exchanges_us"] = exchangesUs;
-    state.counters["beyond_pct"] = 100.0 * (wholeUs - exchangesUs) / exchangesUs;
-}
-
 // The whole ladder download (checks, run state, download flag, image) and the
 // upload of a program that fills every line and uses every block.
 void BM_LadderDownload(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
     FillFullLadder(bench.document->Ladder());
     bool wasRunning = false;
-    MeasureAgainstExchanges(state, bench,
+    MeasureAgainstExchanges(state, bench, bench.state.lastError,
                             [&] { return DownloadPlcProgramSteps(bench.session, 1, {}, wasRunning); });
 }
 
@@ -239,7 +190,8 @@ void BM_LadderUpload(benchmark::State& state) {
     FillFullLadder(bench.document->Ladder());
     bool wasRunning = false;
     if (!DownloadPlcProgramSteps(bench.session, 1, {}, wasRunning)) bench.linked = false;
-    MeasureAgainstExchanges(state, bench, [&] { return UploadPlcProgram(bench.session, 1, {}); });
+    MeasureAgainstExchanges(state, bench, bench.state.lastError,
+                            [&] { return UploadPlcProgram(bench.session, 1, {}); });
 }
 
 BENCHMARK(BM_LadderDownload)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@
 
 #include "document_test_base.h"
 #include "project_fixture.h"
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 
 using namespace q730;
 

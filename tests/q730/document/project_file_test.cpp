@@ -5,7 +5,7 @@
 #include "project_file_support.h"
 #include "q730/document/document_strings.h"
 #include "q730/document/project_versions.h"
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 #include "shared/base/string_table.h"
 
 using namespace q730;

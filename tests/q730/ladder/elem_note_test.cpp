@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 
 using namespace q730;
 

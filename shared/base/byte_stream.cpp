@@ -1,8 +1,6 @@
-#include "q730/ladder/byte_stream.h"
+#include "shared/base/byte_stream.h"
 
 #include <algorithm>
-
-namespace q730 {
 
 void ByteWriter::U16(uint16_t value) {
     m_bytes.push_back(static_cast<uint8_t>(value & 0xFF));
@@ -82,4 +80,3 @@ std::string TextOfField(std::span<const uint8_t> field) {
     return std::string(field.begin(), end);
 }
 
-}  // namespace q730

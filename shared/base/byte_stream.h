@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-namespace q730 {
-
 class ByteWriter {
 public:
     void U16(uint16_t value);
@@ -52,4 +50,3 @@ private:
 // The text of a fixed field up to its first NUL (all of it when it has none).
 std::string TextOfField(std::span<const uint8_t> field);
 
-}  // namespace q730

@@ -1,0 +1,81 @@
+// The R640 link as the transfer routines and register helpers use it: the
+// transport, the frame's link fields, the table that reads fill and the
+// firmware version their gates compare. The reply checks set the last-error
+// text; a group write's block failures are prefixed with its station and group.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "portwire/exchange.h"
+#include "r640/document/param_types.h"
+#include "r640/link/link_fields.h"
+
+class CSerial;
+
+namespace r640 {
+
+class DriveSession {
+public:
+    DriveSession(CSerial& transport, LinkFields& fields);
+
+    CSerial& Transport() { return *m_transport; }
+    LinkFields& Fields() { return *m_fields; }
+    const LinkFields& Fields() const { return *m_fields; }
+
+    // The table that reads fill (a document's groups, or a scratch copy).
+    void SetReadTarget(std::vector<ParamGroup>* groups) { m_groups = groups; }
+    std::vector<ParamGroup>* ReadGroups() const { return m_groups; }
+    // The document's firmware version (13-01 x 0.001), compared by the gates.
+    void SetFirmware(float version) { m_firmware = version; }
+    float Firmware() const { return m_firmware; }
+
+    // While a group write runs, block failures read "Station Num <s>:write
+    // parameter group <g> <reason>"; -1 after it.
+    void BeginGroupWrite(int group, int station);
+    void EndGroupWrite() { m_writeGroup = -1; }
+    int WriteStation() const { return m_writeStation; }
+    // The run source a group-00 write read before its first block: which
+    // blocks it sends (the frame's value changes once 00-02 went out).
+    void SetWriteRunSource(int value) { m_writeRunSource = value; }
+    int WriteRunSource() const { return m_writeRunSource; }
+
+    // ---- One exchange each; the result kind of CSerial::CommandSend. ----
+    int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
+    int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);
+    const ExchangeResult& LastExchange() const { return m_lastExchange; }
+
+    // ---- Reply checks of the shared walk. ----
+    // An exception reply is a communication error.
+    bool CheckReply(int kind, int replyFunction, int expectedFunction);
+    // An exception reply leaves the R640 exception text of its code.
+    bool CheckWriteReply(int kind, int replyFunction, int exceptionCode, int expectedFunction);
+    bool ReportMissingEntry(int group, int position);
+    void NoteWritten(int, int) {}
+
+    // ---- Register helpers (one register, function 0x03, no pause). ----
+    // Silent: false on any failure, the last-error text untouched.
+    bool ReadParamWord(int station, uint16_t reg, int& value);
+    // 00-02 into the fields' run-source value; a failure leaves "Communication
+    // error!" as the last error (the caller shows it).
+    bool ReadRunSource(int station);
+
+private:
+    void Fail(const std::string& reason);
+
+    CSerial* m_transport;
+    LinkFields* m_fields;
+    std::vector<ParamGroup>* m_groups = nullptr;
+    float m_firmware = 0.0f;
+    int m_writeGroup = -1;
+    int m_writeStation = 0;
+    int m_writeRunSource = 0;
+    ExchangeResult m_lastExchange;
+};
+
+// The R640 text of a transport failure kind.
+const char* TransportFailureText(int kind);
+
+}  // namespace r640

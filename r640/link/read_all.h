@@ -1,0 +1,16 @@
+// Reading groups 00 to 13 of one station into a project table.
+#pragma once
+
+#include <vector>
+
+#include "r640/link/param_transfer.h"
+
+namespace r640 {
+
+// Reads every group into a scratch copy of `table`; the table takes the copy
+// only when every group was read. False with the session's last-error text
+// otherwise, the table unchanged.
+bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table,
+                   int station);
+
+}  // namespace r640

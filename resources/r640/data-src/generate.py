@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Writes the data files of the R640 configurator from the tables beside this script.
+
+Reads (tab-separated UTF-8 text, one header line, in this folder):
+  names.tsv   parameter names by code; a code without a row is named after its group
+
+Writes (into ../data, or into the folder given with --out):
+  PARAM.DAT        first-family definitions: "GG-NN name@factory$set*rest", "#name" closes a group
+  PARAMS.DAT       second-family definitions, same grammar
+  IntialParam.DAT  21 lines "key:value,..." (lines 0-8 one value per model, 9-20 one per
+                   second-family model), then "END"
+  M7-6300.SPE      model list: "TYPE:name;" lines, each followed by its capacity line
+
+Each group holds the parameters the drive link reads, in its order: the layout below is the
+transfer's, so a definition file and the link cannot drift apart. Factory values are 0 in the
+number form the link reads; the model and base-frequency values come from IntialParam.DAT and
+the program. Files are UTF-8 with LF line ends, the same on every run.
+
+  generate.py            write the files
+  generate.py --check    generate into a temporary folder, check them, and fail when a shipped
+                         file differs from the generated one
+"""
+
+import argparse
+import csv
+import sys
+import tempfile
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+DEFAULT_OUT = HERE.parent / "data"
+
+GROUP_NAMES = [
+    "00 Basic Parameters", "01 V/F Control", "02 Motor Parameters", "03 Digital Inputs and Outputs",
+    "04 Analog Inputs and Outputs", "05 Multi-Speed and Auto Run", "06 Auto Run Times",
+    "07 Start and Stop", "08 Protection", "09 Communication", "10 PID Control", "11 Performance",
+    "12 Display", "13 Drive Information",
+]
+
+# Parameter numbers of each group, per family, in entry order (as the link reads them).
+def numbers(spec):
+    out = []
+    for part in spec.split(","):
+        first, _, last = part.partition("-")
+        out.extend(range(int(first), int(last or first) + 1))
+    return out
+
+LAYOUT = {
+    1: ["1-20", "0-11", "0-4", "0-4,6-9,11,13-19", "0-15", "0-8,17-32", "0-7,16-23,32-39", "0-9",
+        "0-11", "0-9", "0-22", "0-11", "0-5", "0-8"],
+    2: ["0-20", "0-18", "0-9,13-19", "0-4,6-9,11,13-21", "0-15", "0-8,17-32", "0-7,16-23,32-39", "0-9",
+        "0-18", "0-10", "0-22", "0-11,13-20", "0-5", "0-8"],
+}
+EXPECTED_COUNTS = {
+    1: [20, 12, 5, 17, 16, 25, 24, 10, 12, 10, 23, 12, 6, 9],
+    2: [21, 19, 17, 19, 16, 25, 24, 10, 19, 11, 23, 20, 6, 9],
+}
+
+# Decimals of the texts the link reads (by code); digit forms by code; everything else whole.
+DECIMALS = {}
+for codes, places in [
+    ("00-08,00-11,00-12,00-13,00-18,01-02,01-04,01-06,01-08,01-11,01-18,03-06,03-13,03-14,03-17,03-18,"
+     "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,06-01,06-02,06-03,06-04,06-05,06-06,06-07,07-06,"
+     "08-11,10-04,10-07,10-17,10-19,11-08,11-09,11-10,11-11,11-15", 2),
+    ("00-14,00-15,00-16,00-17,00-19,00-20,01-01,01-03,01-05,01-07,01-09,01-10,01-12,01-15,01-16,"
+     "02-00,02-01,02-02,02-04,02-05,02-06,03-15,03-16,03-20,03-21,07-01,07-05,07-08,08-04,08-10,"
+     "08-13,08-14,08-15,08-16,08-17,08-18,09-06,10-02,10-05,10-06,10-10,10-13,10-18,10-20,11-04,"
+     "11-05,11-06,11-07,11-14", 1),
+    ("13-01", 3),
+]:
+    for code in codes.split(","):
+        DECIMALS[code] = places
+for g in range(17, 33):
+    DECIMALS["05-%02d" % g] = 1
+for g in range(16, 24):
+    DECIMALS["06-%02d" % g] = 1
+FIXED = {"03-09": "00000", "08-00": "00000", "12-00": "00000", "12-05": "-----", "13-07": "00000",
+         "13-08": "0000"}
+
+# Column order of IntialParam.DAT: the model table's.
+MODELS = [
+    (1102, "R640-1P2-Hxx", "1P2"), (1105, "R640-1P5-Hxx", "1P5"), (101, "R640-101-Hxx", "101"),
+    (1202, "R640-2P2-Hxx", "2P2"), (1205, "R640-2P5-Hxx", "2P5"), (201, "R640-201-Hxx", "201"),
+    (202, "R640-202-Hxx", "202"), (203, "R640-203-Hxx", "203"), (401, "R640-401-Hxx", "401"),
+    (402, "R640-402-Hxx", "402"), (403, "R640-403-Hxx", "403"),
+    (17826894, "R640-1P2-SHxx", "1P2"), (17826897, "R640-1P5-SHxx", "1P5"),
+    (17825893, "R640-101-SHxx", "101"), (17826994, "M7-6300-E2P2", "2P2"),
+    (17826997, "M7-6300-E2P5", "2P5"), (17826999, "R640-2P7-SHxx", "2P7"),
+    (17825993, "M7-6300-E201", "201"), (17825994, "M7-6300-E202", "202"),
+    (17825995, "M7-6300-E203", "203"), (17825997, "R640-205-SHxx", "205"),
+    (17826000, "R640-208-SHxx", "208"), (17826002, "R640-210-SHxx", "210"),
+    (17826193, "M7-6300-E401", "401"), (17826194, "M7-6300-E402", "402"),
+    (17826195, "M7-6300-E403", "403"), (17826197, "M7-6300-E405", "405"),
+    (17826200, "M7-6300-E408", "408"), (17826202, "M7-6300-E410", "410"),
+    (17826207, "M7-6300-E415", "415"),
+]
+# Lines of IntialParam.DAT: their target parameter (first-family code where both families).
+INITIAL_KEYS = ["01-01", "01-05", "01-07", "01-09", "02-00", "02-01", "02-04", "08-04", "11-14", "01-14",
+                "02-05", "02-08", "02-09", "02-13", "02-16", "03-20", "03-21", "07-07", "08-01", "08-02",
+                "08-03"]
+
+
+def load_names():
+    with open(HERE / "names.tsv", encoding="utf-8", newline="") as f:
+        return {row["code"]: row["name"] for row in csv.DictReader(f, delimiter="\t")}
+
+
+def factory_text(code):
+    if code in FIXED:
+        return FIXED[code]
+    places = DECIMALS.get(code, 0)
+    return "0" if places == 0 else "0." + "0" * places
+
+
+def definition_lines(family, names):
+    lines = []
+    for group, spec in enumerate(LAYOUT[family]):
+        for number in numbers(spec):
+            code = "%02d-%02d" % (group, number)
+            name = names.get(code, "%s parameter %02d" % (GROUP_NAMES[group][3:], number))
+            value = factory_text(code)
+            lines.append("%s %s@%s$%s*" % (code, name, value, value))
+        lines.append("#" + GROUP_NAMES[group])
+    return lines
+
+
+def rated_voltage(capacity):
+    return {"1": "110.0", "2": "220.0", "4": "380.0"}.get(capacity[0] if "P" in capacity else capacity[0], "220.0")
+
+
+def initial_value(line, capacity):
+    # One plausible value a line: rated voltages, rated currents from the capacity, others 0.
+    if line == 0:
+        return rated_voltage(capacity)
+    if line in (4, 5):
+        kw = capacity.replace("P", ".") if "P" in capacity else str(int(capacity[1:]) or 1)
+        return "%.1f" % (float(kw) * (4.0 if line == 4 else 1.0))
+    places = DECIMALS.get(INITIAL_KEYS[line], 0)
+    return "0" if places == 0 else "0." + "0" * places
+
+
+def initial_lines():
+    lines = []
+    for line, key in enumerate(INITIAL_KEYS):
+        models = MODELS if line <= 8 else MODELS[11:]
+        lines.append("%s:%s" % (key, ",".join(initial_value(line, c) for _, _, c in models)))
+    lines.append("END")
+    return lines
+
+
+def model_lines():
+    lines = []
+    for code, name, capacity in MODELS:
+        lines.append("TYPE:%s;" % name)
+        lines.append("Capacity: %s" % capacity)
+    return lines
+
+
+def write_all(out):
+    names = load_names()
+    files = {
+        "PARAM.DAT": definition_lines(1, names),
+        "PARAMS.DAT": definition_lines(2, names),
+        "IntialParam.DAT": initial_lines(),
+        "M7-6300.SPE": model_lines(),
+    }
+    for name, lines in files.items():
+        (out / name).write_text("\n".join(lines) + "\n", encoding="utf-8", newline="\n")
+    return files
+
+
+def check(files):
+    problems = []
+    for family, name in ((1, "PARAM.DAT"), (2, "PARAMS.DAT")):
+        counts, count = [], 0
+        for line in files[name]:
+            if line.startswith("#"):
+                counts.append(count)
+                count = 0
+            else:
+                count += 1
+        if counts != EXPECTED_COUNTS[family]:
+            problems.append("%s: entries per group %s, the link needs %s" % (name, counts, EXPECTED_COUNTS[family]))
+        if not any(line.startswith("10-00 ") and "," in line.split("@")[0] for line in files[name]):
+            problems.append("%s: the name of 10-00 must hold a comma" % name)
+        if not any(line.startswith("10-15 ") and len(line.split("@")[0]) >= 80 for line in files[name]):
+            problems.append("%s: the text of 10-15 must have 80 characters or more" % name)
+    initial = files["IntialParam.DAT"]
+    if len(initial) != 22 or initial[-1] != "END":
+        problems.append("IntialParam.DAT: 21 lines and END expected")
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--out", type=Path, default=DEFAULT_OUT)
+    args = parser.parse_args()
+    if not args.check:
+        args.out.mkdir(parents=True, exist_ok=True)
+        write_all(args.out)
+        return 0
+    with tempfile.TemporaryDirectory() as folder:
+        files = write_all(Path(folder))
+        problems = check(files)
+        for name in files:
+            shipped = DEFAULT_OUT / name
+            if not shipped.exists() or shipped.read_bytes() != (Path(folder) / name).read_bytes():
+                problems.append("%s differs from the generated file: run generate.py" % name)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

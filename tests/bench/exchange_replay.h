@@ -1,0 +1,65 @@
+// Measures an operation against the simulated drive together with the same
+// requests replayed on their own: the share of its time beyond the exchanges
+// it cannot do without is what the operation adds (encoding, decoding,
+// checks, scratch copies). A bench has `sim`, `transport` and `linked`.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+
+// The reply length a request of the log expects.
+inline uint32_t ReplyLength(const std::vector<uint8_t>& request) {
+    return request[1] == 0x03 ? 5u + 2u * request[5] : 8u;
+}
+
+// Runs `operation` per iteration, and the same requests sent on their own,
+// one after the other, as the exchanges it cannot do without: the share of
+// its time beyond them is what the operation adds (encoding, decoding,
+// checks, the scratch copy).
+template <class Bench, class Operation>
+void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::string& lastError,
+                             Operation operation) {
+    bench.sim.ClearLog();
+    if (!bench.linked || !operation()) {
+        state.SkipWithError("the operation failed on the simulated drive");
+        return;
+    }
+    std::vector<std::vector<uint8_t>> requests;
+    for (const drivesim::LoggedRequest& logged : bench.sim.RequestLog()) requests.push_back(logged.bytes);
+    std::vector<uint8_t> reply(256);
+    std::chrono::steady_clock::duration whole{}, exchanges{};
+    int64_t runs = 0;
+    for (auto _ : state) {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        const bool ok = operation();
+        whole += std::chrono::steady_clock::now() - start;
+        start = std::chrono::steady_clock::now();
+        for (const std::vector<uint8_t>& request : requests)
+            bench.transport.CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply.data(),
+                                        ReplyLength(request));
+        exchanges += std::chrono::steady_clock::now() - start;
+        ++runs;
+        if (!ok) {
+            state.SkipWithError(lastError.c_str());
+            break;
+        }
+        state.PauseTiming();
+        bench.sim.ClearLog();
+        state.ResumeTiming();
+    }
+    if (runs == 0) return;
+    const double wholeUs =
+        std::chrono::duration<double, std::micro>(whole).count() / static_cast<double>(runs);
+    const double exchangesUs =
+        std::chrono::duration<double, std::micro>(exchanges).count() / static_cast<double>(runs);
+    state.counters["exchanges"] = static_cast<double>(requests.size());
+    state.counters["operation_us"] = wholeUs;
+    state.counters["exchanges_us"] = exchangesUs;
+    state.counters["beyond_pct"] = 100.0 * (wholeUs - exchangesUs) / exchangesUs;
+}

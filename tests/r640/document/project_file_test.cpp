@@ -1,0 +1,153 @@
+// The R640 project file: its layout, old files, and damaged files that change nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "r640/document/r640_doc.h"
+#include "shared/base/byte_stream.h"
+#include "shared/base/string_table.h"
+#include "support/test_folder.h"
+
+using namespace r640;
+
+namespace {
+
+const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
+
+class R640ProjectFile : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-document.txt"));
+        project.m_strProgramFolder = kData;
+        project.m_strModel = "R640-2P5-Hxx";
+    }
+    // A file of a version and model with group 00's values and, from version
+    // 3 on, four curves named "c"; nothing after them.
+    static std::vector<uint8_t> OldFile(int version, const std::string& model,
+                                        std::vector<std::string> values) {
+        ByteWriter out;
+        out.I32(version);
+        out.Text(model);
+        out.I32(1);
+        out.I32(static_cast<int32_t>(values.size()));
+        for (const std::string& value : values) out.Text(value);
+        for (int curve = 0; version > 2 && curve < 4; ++curve) {
+            out.I32(1);
+            for (const char* text : {"c", "1", "0"}) out.Text(text);
+        }
+        return out.Take();
+    }
+
+    ProjectValues project;
+};
+
+TEST_F(R640ProjectFile, StartsWithVersionModelAndGroups) {
+    CR640Doc document(project);
+    const std::vector<uint8_t> bytes = document.SerializeProject();
+    const std::vector<uint8_t> head = {0x06, 0, 0, 0, 0x0C, 0, 0, 0};
+    ASSERT_GE(bytes.size(), 28u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), head);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 20), "R640-2P5-Hxx");
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 20, bytes.begin() + 28),
+              (std::vector<uint8_t>{0x0E, 0, 0, 0, 0x14, 0, 0, 0}));
+}
+
+TEST_F(R640ProjectFile, WrittenAndReadBack) {
+    CR640Doc document(project);
+    document.Groups()[5].m_entries[3].m_strSet = "12.34";
+    project.m_nBaseFreq = 1;
+    project.m_curves[2] = {3, "Output current", "20.00", "1.00"};
+    project.m_strTitle = "Line 4";
+    const std::vector<uint8_t> bytes = document.SerializeProject();
+
+    ProjectValues other;
+    other.m_strProgramFolder = kData;
+    CR640Doc reread(other);
+    ASSERT_TRUE(reread.LoadProject(bytes, "p.rf7")) << reread.LastError();
+    EXPECT_EQ(reread.Groups()[5].m_entries[3].m_strSet, "12.34");
+    EXPECT_EQ(other.m_nModelCode, 1205);
+    EXPECT_EQ(other.m_nBaseFreq, 1);
+    EXPECT_EQ(other.m_curves[2].name, "Output current");
+    EXPECT_EQ(other.m_strTitle, "Line 4");
+    EXPECT_EQ(reread.SerializeProject(), bytes);
+}
+
+TEST_F(R640ProjectFile, OldModelTextsAndPositions) {
+    struct Case {
+        int version;
+        const char* stored;
+        const char* model;
+        size_t position;  // where group 00's first value lands
+    };
+    const Case cases[] = {
+        {4, "R640S-101-H", "R640-101-SHxx", 1},
+        {5, "R640S-101-H", "R640-101-SHxx", 0},
+        {4, "R640-101-H", "R640-101-Hxx", 0},
+        {2, "R640-101-SHxx", "R640-101-SHxx", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CR640Doc document(project);
+        ASSERT_TRUE(document.LoadProject(OldFile(c.version, c.stored, {"7"}), "old.rf7"))
+            << document.LastError();
+        EXPECT_EQ(project.m_strModel, c.model);
+        EXPECT_EQ(document.Groups()[0].m_entries[c.position].m_strSet, "7");
+        EXPECT_EQ(project.m_curves[0].name,
+                  c.version > 2 ? "c" : "No display");  // no curves before version 3
+    }
+}
+
+// A damaged file is refused with its name and why; the project stays as it was.
+TEST_F(R640ProjectFile, DamagedFilesChangeNothing) {
+    CR640Doc document(project);
+    std::vector<uint8_t> whole = document.SerializeProject();
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + 40);
+    std::vector<uint8_t> tooMany = OldFile(6, "R640-2P5-Hxx", std::vector<std::string>(21, "1"));
+    std::vector<uint8_t> longText = OldFile(6, "R640-2P5-Hxx", {std::string(100, 'x')});
+    std::vector<uint8_t> newer = OldFile(7, "R640-2P5-Hxx", {});
+    struct Case {
+        std::vector<uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {cut, "Can't open the file! p.rf7: the file ends too early."},
+        {tooMany, "Can't open the file! p.rf7: more parameters in a group than the table has."},
+        {longText, "Can't open the file! p.rf7: a text is longer than 99 bytes."},
+        {newer, "The software version is too old, can't open the file! please download the latest version!"},
+    };
+    document.Groups()[0].m_entries[0].m_strSet = "kept";
+    project.m_strModel = "R640-2P5-Hxx";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_FALSE(document.LoadProject(c.bytes, "p.rf7"));
+        EXPECT_EQ(document.LastError(), c.message);
+        EXPECT_EQ(document.Groups()[0].m_entries[0].m_strSet, "kept");
+        EXPECT_EQ(project.m_strModel, "R640-2P5-Hxx");
+    }
+}
+
+// A save that cannot replace what is at the path reports it and leaves it.
+TEST_F(R640ProjectFile, FailedSaveIsReported) {
+    TestFolder folder;
+    CR640Doc document(project);
+    const std::string path = folder.File("p.rf7");
+    std::filesystem::create_directory(path);
+    std::ofstream(path + "/inside") << "old";
+    EXPECT_FALSE(document.SaveTo(path));
+    EXPECT_NE(document.LastError().find(path), std::string::npos) << document.LastError();
+    EXPECT_TRUE(std::filesystem::exists(path + "/inside"));
+    EXPECT_TRUE(project.m_strProjectPath.empty());
+}
+
+TEST_F(R640ProjectFile, ChangedFlagsByListRow) {
+    CR640Doc document(project);
+    document.m_paramChanged[1 * 100 + 2] = 1;
+    const int rowsOfGroup0 = 1 + static_cast<int>(document.Groups()[0].m_entries.size());
+    EXPECT_EQ(document.IsParamChanged(rowsOfGroup0 + 3, -1), 1);  // group 01's heading, then entries 0, 1, 2
+    EXPECT_EQ(document.IsParamChanged(rowsOfGroup0, -1), 0);      // the heading itself
+    EXPECT_EQ(document.IsParamChanged(3, 1), 1);
+    EXPECT_EQ(document.IsParamChanged(0, 1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The Compare command's core against a simulated drive.
+#include "r640/link/compare_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "r640_drive.h"
+#include "shared/base/ui_services.h"
+#include "support/test_folder.h"
+
+namespace {
+
+class R640Compare : public testing::Test {
+protected:
+    void SetUp() override {
+        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
+        project.m_strModel = "R640-2P5-Hxx";
+        InstallUiServices(&ui);
+    }
+    void TearDown() override { InstallUiServices(nullptr); }
+
+    HeadlessUiServices ui;
+    ProjectValues project;
+};
+
+TEST_F(R640Compare, ReadValuesComeFromAFullRead) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        R640Drive drive({.modelCode = 1205});
+        CR640Doc document(project);
+        drive.sim.SetRegister(0x0D01, 1100);
+        drive.sim.SetRegister(0x0400, 3);  // 04-00 differs from its set value
+        if (fails) drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 8});
+        DifferenceList differences;
+        EXPECT_EQ(
+            RunCompare(document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1, differences),
+            !fails);
+        EXPECT_EQ(document.Groups()[4].m_entries[0].m_strRead, fails ? "" : "3");
+        if (!fails) {
+            EXPECT_FLOAT_EQ(document.m_fFirmwareVersion, 1.1f);
+            bool found = false;
+            for (const DifferenceGroup& group : differences) {
+                for (const Difference& d : group.entries) found |= d.code.starts_with("04-00") && d.b == "3";
+            }
+            EXPECT_TRUE(found);
+        } else {
+            EXPECT_EQ(drive.fields.m_strLastError, "TimeOut!");
+        }
+    }
+}
+
+TEST_F(R640Compare, FactoryAgainstSetNeedsNoDrive) {
+    R640Drive drive;
+    CR640Doc document(project);
+    document.Groups()[3].m_entries[2].m_strSet = "9";
+    DifferenceList differences;
+    ASSERT_TRUE(
+        RunCompare(document, drive.session, drive.transfer, CompareKind::FactoryAgainstSet, 1, differences));
+    EXPECT_TRUE(drive.Frames().empty());
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(differences[0].entries.at(0).b, "9");
+}
+
+TEST_F(R640Compare, SavedTextAndFailedSave) {
+    const DifferenceList differences = {{"00 Basic", {{"00-01 Run direction", "0", "1"}}}};
+    TestFolder folder;
+    std::string reason;
+    ASSERT_TRUE(SaveCompareText(folder.File("c.txt"), differences, reason)) << reason;
+    std::ifstream in(folder.File("c.txt"), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "00 Basic\r\n00-01 Run direction\t0\t1\r\n");
+    EXPECT_FALSE(SaveCompareText(folder.File("missing/c.txt"), differences, reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+}  // namespace
