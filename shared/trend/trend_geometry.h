@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/base/message_layout.h"
 #include "shared/trend/trend_store.h"
 
 struct TrendPoint {
@@ -16,17 +17,12 @@ struct TrendPoint {
     bool operator==(const TrendPoint&) const = default;
 };
 
-struct TrendRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    // Edges included.
-    bool Contains(TrendPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
-    bool operator==(const TrendRect&) const = default;
-};
+// A rectangle in pixels, right and bottom edges exclusive for Width/Height.
+using TrendRect = LayoutRect;
+
+inline bool Contains(const TrendRect& r, TrendPoint p) {
+    return r.Contains(p.x, p.y);
+}
 
 struct TrendTextSize {
     int cx = 0;

@@ -1,7 +1,6 @@
 // One graph monitor tick (01-02 and the three monitor blocks, decoded) against
 // the four bare reads it makes, over TCP on 127.0.0.1 and over a pty: the
 // difference is what a tick spends beyond its exchanges.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 
 #include "drivesim/drive_sim.h"
@@ -9,6 +8,7 @@
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/trend/trend_recorder.h"
+#include "support/loopback.h"
 
 using namespace q730;
 
@@ -24,9 +24,7 @@ struct Linked {
         if (pty) {
             port = sim.StartPty();
         } else {
-            transport.m_remoteAddress.sin_family = AF_INET;
-            transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
-            transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            transport.m_remoteAddress = Loopback(sim.StartTcp());
         }
         transport.InitComm(port.c_str(), 115200, 8, 0, 1.0f, 2048, 2048);
         state.connected = true;

@@ -92,7 +92,7 @@ void DrawCurves(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& 
 
 void DrawCursor(wxDC& dc, const TrendLayout& l, const TrendChartState& state) {
     const TrendRect& p = l.plot;
-    if (p.Contains({state.cursor.x, state.cursor.y})) {
+    if (p.Contains(state.cursor.x, state.cursor.y)) {
         dc.SetPen(wxPen(kLight));
         dc.DrawLine(state.cursor.x, p.top, state.cursor.x, p.bottom);
     }
@@ -100,7 +100,7 @@ void DrawCursor(wxDC& dc, const TrendLayout& l, const TrendChartState& state) {
     std::vector<int> tops;
     for (int k = 0; k < kTrendCurves; ++k) {
         const size_t ku = static_cast<size_t>(k);
-        if (!p.Contains(state.marker[ku]) || state.cursorText[ku].empty()) continue;
+        if (!Contains(p, state.marker[ku]) || state.cursorText[ku].empty()) continue;
         const TrendRect r = TrendCursorTextRect(p, state.marker[ku], Measure(dc, state.cursorText[ku]), tops);
         tops.push_back(r.top);
         dc.SetTextForeground(TrendCurveColour(k));
@@ -235,7 +235,7 @@ void CTrendChart::OnMotion(wxMouseEvent& event) {
     const int hot = TrendArrowAt(m_layout, at);
     bool repaint = hot != m_state.hotArrow;
     m_state.hotArrow = hot;
-    if (m_layout.plot.Contains(at)) {
+    if (Contains(m_layout.plot, at)) {
         m_state.cursor = event.GetPosition();
         repaint = true;
     }

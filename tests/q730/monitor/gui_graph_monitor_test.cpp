@@ -3,7 +3,6 @@
 // ramp from the simulated drive over TCP on 127.0.0.1, the cursor, Pause,
 // both export formats and the imports, the curve and span dialogs, a picture
 // and a drive that falls silent during a recording.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/image.h>
@@ -27,6 +26,7 @@
 #include "shared/base/string_table.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
+#include "support/loopback.h"
 #include "support/python_tool.h"
 
 using namespace q730;
@@ -61,9 +61,7 @@ protected:
                                 .period = 40});
         CTransportHolder& transport = s.App().Transport();
         transport.SetReplyTimeout(200);
-        transport.m_remoteAddress.sin_family = AF_INET;
-        transport.m_remoteAddress.sin_port = htons(drive.StartTcp());
-        transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        transport.m_remoteAddress = Loopback(drive.StartTcp());
         ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
         s.Frame().Drive().connected = true;
         s.Frame().Drive().station = 1;
@@ -88,15 +86,7 @@ protected:
         EXPECT_TRUE(ran);
     }
 
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            s.Pump(1);
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return s.PumpUntil(done); }
 
     GuiSession s;
     drivesim::DriveSim drive;

@@ -1,7 +1,6 @@
 // The poller on a real link: its worker and the user-interface thread share
 // one transport to the simulated drive over TCP on 127.0.0.1, and every
 // exchange of both gets its own answer.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +10,7 @@
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/monitor/monitor_poller.h"
+#include "support/loopback.h"
 #include "support/queued_ui.h"
 
 using namespace std::chrono_literals;
@@ -34,9 +34,7 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
     sim.SetRegister(0x0102, 3000);
     CTransportHolder transport;
     transport.SetReplyTimeout(150);
-    transport.m_remoteAddress.sin_family = AF_INET;
-    transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
-    transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    transport.m_remoteAddress = Loopback(sim.StartTcp());
     ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
 
     MonitorPoller poller(1ms);

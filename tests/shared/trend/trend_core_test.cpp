@@ -84,6 +84,9 @@ TEST(TrendRecorder, ADayOnAFakeClockStaysWithinTheWindow) {
     }
     EXPECT_GE(largest, 4800u);
     EXPECT_LE(largest, 4801u);
+    // The memory budget: 256 bytes a sample of four curves (texts of up to 15
+    // characters live inside the sample).
+    EXPECT_LE(sizeof(TrendSample), 256u);
     const TrendStore& store = recorder.Store();
     EXPECT_NEAR(480.0, store.Span(), 1e-6);
     EXPECT_EQ(23 * 3600 * 1000 - 100, store.ClockMsOf(store.Samples().back().time));
