@@ -59,23 +59,35 @@ TrendPoint TrendCurvePoint(const TrendRect& plot, double seconds, double windowS
     return p;
 }
 
+void TrendCurvePointsInto(std::vector<TrendPoint>& points, const TrendRect& plot, const TrendStore& store,
+                          int curve, double windowSeconds) {
+    points.clear();
+    const auto& samples = store.Samples();
+    if (samples.empty() || curve < 0 || curve >= kTrendCurves) return;
+    points.reserve(samples.size());
+    const double t0 = samples.front().time;
+    const size_t k = static_cast<size_t>(curve);
+    // TrendCurvePoint with its factors worked out once for the whole curve.
+    const double xScale = plot.Width() / windowSeconds;
+    const double yScale = plot.Height() / kTrendPlotUnits;
+    for (const TrendSample& s : samples) {
+        TrendPoint p{static_cast<int>(std::clamp(plot.left + (s.time - t0) * xScale, -1.0e6, 1.0e6)),
+                     static_cast<int>(std::clamp(plot.bottom - s.point[k] * yScale, -1.0e6, 1.0e6))};
+        if (p.y >= plot.top - 1 && p.y <= plot.top + 2) p.y = plot.top + 3;
+        if (p.y >= plot.bottom - 2 && p.y <= plot.bottom) p.y = plot.bottom - 3;
+        points.push_back(p);
+    }
+}
+
 std::vector<TrendPoint> TrendCurvePoints(const TrendRect& plot, const TrendStore& store, int curve,
                                          double windowSeconds) {
     std::vector<TrendPoint> points;
-    const auto& samples = store.Samples();
-    if (samples.empty() || curve < 0 || curve >= kTrendCurves) return points;
-    points.reserve(samples.size());
-    const double t0 = samples.front().time;
-    for (const TrendSample& s : samples) {
-        points.push_back(
-            TrendCurvePoint(plot, s.time - t0, windowSeconds, s.point[static_cast<size_t>(curve)]));
-    }
+    TrendCurvePointsInto(points, plot, store, curve, windowSeconds);
     return points;
 }
 
-std::vector<TrendPoint> ReduceByColumn(const std::vector<TrendPoint>& points) {
-    std::vector<TrendPoint> out;
-    out.reserve(std::min(points.size(), size_t{8192}));
+void ReduceByColumnInto(std::vector<TrendPoint>& out, const std::vector<TrendPoint>& points) {
+    out.clear();
     size_t i = 0;
     while (i < points.size()) {
         size_t end = i;
@@ -95,6 +107,11 @@ std::vector<TrendPoint> ReduceByColumn(const std::vector<TrendPoint>& points) {
         }
         i = end;
     }
+}
+
+std::vector<TrendPoint> ReduceByColumn(const std::vector<TrendPoint>& points) {
+    std::vector<TrendPoint> out;
+    ReduceByColumnInto(out, points);
     return out;
 }
 

@@ -73,11 +73,15 @@ TrendPoint TrendCurvePoint(const TrendRect& plot, double seconds, double windowS
 // The pixels of a curve's samples (oldest first).
 std::vector<TrendPoint> TrendCurvePoints(const TrendRect& plot, const TrendStore& store, int curve,
                                          double windowSeconds);
+// The same into `points` (emptied first), reusing its storage.
+void TrendCurvePointsInto(std::vector<TrendPoint>& points, const TrendRect& plot, const TrendStore& store,
+                          int curve, double windowSeconds);
 
 // A curve's pixels as drawn: per pixel column its first, lowest, highest and
 // last point in that order, so that a long curve keeps its shape with at most
 // four points per column.
 std::vector<TrendPoint> ReduceByColumn(const std::vector<TrendPoint>& points);
+void ReduceByColumnInto(std::vector<TrendPoint>& out, const std::vector<TrendPoint>& points);
 
 // The sample under the cursor column x: the first i with points[i].x == x, or
 // with points[i].x < x < points[i+1].x, taking i + 1 when x is at least as

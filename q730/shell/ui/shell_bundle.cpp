@@ -61,8 +61,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
          {CCompareDlg::kListControl, CCompareDlg::kSaveControl, CCompareDlg::kPrintControl, "wxID_CANCEL"}});
     dialogs.push_back({CExchangeFormatDlg::kResource,
                        {CExchangeFormatDlg::kExcelControl, CExchangeFormatDlg::kCsvControl, "wxID_OK"}});
-    dialogs.push_back(
-        {CGraphMonitorDlg::kResource, {CGraphMonitorDlg::kChartControl, CGraphMonitorDlg::kLegendControl}});
+    dialogs.push_back({CGraphMonitorDlg::kResource, {CGraphMonitorDlg::kLegendControl}});
     dialogs.push_back(
         {CIntervalDlg::kResource,
          {CIntervalDlg::kMinutesControl, CIntervalDlg::kSecondsControl, "wxID_OK", "wxID_CANCEL"}});

@@ -2,10 +2,13 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/rawbmp.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "shared/trend/trend_raster.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -33,7 +36,7 @@ TrendTextSize Measure(wxDC& dc, const std::string& text) {
     return {size.x, size.y};
 }
 
-void DrawFrameAndGrid(wxDC& dc, const TrendLayout& l) {
+void DrawFrame(wxDC& dc, const TrendLayout& l) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(kFrame));
     dc.DrawRectangle(Rect(l.frame));
@@ -43,34 +46,57 @@ void DrawFrameAndGrid(wxDC& dc, const TrendLayout& l) {
     dc.SetPen(wxPen(kDark));
     dc.DrawLine(l.frame.right, l.frame.top, l.frame.right, l.frame.bottom);
     dc.DrawLine(l.frame.left, l.frame.bottom, l.frame.right, l.frame.bottom);
-    const TrendRect& p = l.plot;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.DrawRectangle(Rect(p));
-    dc.SetPen(wxPen(kDark));
-    dc.DrawLine(p.left, p.top, p.right, p.top);
-    dc.DrawLine(p.left, p.top, p.left, p.bottom);
-    dc.SetPen(wxPen(kLight));
-    dc.DrawLine(p.right, p.top, p.right, p.bottom);
-    dc.DrawLine(p.left, p.bottom, p.right, p.bottom);
-    const TrendGrid grid = ComputeTrendGrid(p);
-    dc.SetPen(wxPen(kGrid));
-    for (int y : grid.rows) dc.DrawLine(p.left + 1, y, p.right - 1, y);
-    for (int x : grid.columns) dc.DrawLine(x, p.top + 1, x, p.bottom - 1);
 }
 
-// The curves, each from at most four points per pixel column; the cursor
-// reads the full list of points.
-void DrawCurves(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& texts, const TrendLayout& l,
-                TrendChartState& state) {
+TrendColour Raster(const wxColour& c) {
+    return {c.Red(), c.Green(), c.Blue()};
+}
+
+// The raster copied straight into a bitmap's pixels (no image conversion).
+wxBitmap ToBitmap(TrendRaster& raster) {
+    thread_local wxBitmap bitmap;
+    if (!bitmap.IsOk() || bitmap.GetWidth() != raster.Width() || bitmap.GetHeight() != raster.Height())
+        bitmap.Create(raster.Width(), raster.Height(), 24);
+    wxNativePixelData data(bitmap);
+    if (!data) return bitmap;
+    wxNativePixelData::Iterator row(data);
+    const uint8_t* from = raster.Pixels().data();
+    for (int y = 0; y < raster.Height(); ++y) {
+        wxNativePixelData::Iterator pixel = row;
+        for (int x = 0; x < raster.Width(); ++x, ++pixel, from += 3) {
+            pixel.Red() = from[0];
+            pixel.Green() = from[1];
+            pixel.Blue() = from[2];
+        }
+        row.OffsetY(data, 1);
+    }
+    return bitmap;
+}
+
+// The plot as one image: its edges, the grid, the curves (each from at most
+// four points per pixel column) and the cursor line. The cursor reads the
+// full list of points.
+void DrawPlot(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& texts, const TrendLayout& l,
+              TrendChartState& state) {
     const TrendRect& p = l.plot;
-    wxDCClipper clip(dc, wxRect(wxPoint(p.left + 2, p.top + 2), wxPoint(p.right - 2, p.bottom - 2)));
-    std::vector<wxPoint> drawn;
+    if (p.Width() <= 0 || p.Height() <= 0) return;
+    // Buffers kept from one painting to the next.
+    thread_local std::vector<uint8_t> storage;
+    thread_local std::vector<TrendPoint> points;
+    thread_local std::vector<TrendPoint> reduced;
+    TrendRaster raster({p.left, p.top, p.right + 1, p.bottom + 1}, {0, 0, 0}, std::move(storage));
+    raster.Line({p.left, p.top}, {p.right, p.top}, Raster(kDark));
+    raster.Line({p.left, p.top}, {p.left, p.bottom}, Raster(kDark));
+    raster.Line({p.right, p.top}, {p.right, p.bottom}, Raster(kLight));
+    raster.Line({p.left, p.bottom}, {p.right, p.bottom}, Raster(kLight));
+    const TrendGrid grid = ComputeTrendGrid(p);
+    raster.SetClip({p.left + 2, p.top + 2, p.right - 1, p.bottom - 1});
+    for (int y : grid.rows) raster.Line({p.left, y}, {p.right, y}, Raster(kGrid));
+    for (int x : grid.columns) raster.Line({x, p.top}, {x, p.bottom}, Raster(kGrid));
     for (int k = 0; k < kTrendCurves; ++k) {
         const size_t ku = static_cast<size_t>(k);
         if (recorder.Curves()[ku].item == texts.notShown) continue;
-        const std::vector<TrendPoint> points =
-            TrendCurvePoints(p, recorder.Store(), k, recorder.WindowSeconds());
+        TrendCurvePointsInto(points, p, recorder.Store(), k, recorder.WindowSeconds());
         if (state.cursor.x >= p.left && state.cursor.x <= p.right) {
             const int i = TrendSampleAtCursor(points, state.cursor.x);
             if (i < 0) {
@@ -81,21 +107,19 @@ void DrawCurves(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& 
                     TrendCursorText(recorder.Store().Samples()[static_cast<size_t>(i)].value[ku]);
             }
         }
-        const std::vector<TrendPoint> reduced = ReduceByColumn(points);
-        drawn.clear();
-        for (const TrendPoint& point : reduced) drawn.emplace_back(point.x, point.y);
-        dc.SetPen(wxPen(TrendCurveColour(k)));
-        if (drawn.size() == 1) dc.DrawPoint(drawn[0]);
-        if (drawn.size() > 1) dc.DrawLines(static_cast<int>(drawn.size()), drawn.data());
+        ReduceByColumnInto(reduced, points);
+        raster.Polyline(reduced, Raster(TrendCurveColour(k)));
     }
+    if (p.Contains(state.cursor.x, state.cursor.y)) {
+        raster.SetClip(raster.Area());
+        raster.Line({state.cursor.x, p.top}, {state.cursor.x, p.bottom}, Raster(kLight));
+    }
+    dc.DrawBitmap(ToBitmap(raster), p.left, p.top);
+    storage = raster.TakeStorage();
 }
 
 void DrawCursor(wxDC& dc, const TrendLayout& l, const TrendChartState& state) {
     const TrendRect& p = l.plot;
-    if (p.Contains(state.cursor.x, state.cursor.y)) {
-        dc.SetPen(wxPen(kLight));
-        dc.DrawLine(state.cursor.x, p.top, state.cursor.x, p.bottom);
-    }
     dc.SetFont(LabelFont());
     std::vector<int> tops;
     for (int k = 0; k < kTrendCurves; ++k) {
@@ -179,6 +203,8 @@ wxColour TrendCurveColour(int curve) {
 
 void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const TrendChartStyle& style,
                      const TrendChartTexts& texts, TrendChartState& state) {
+    // One-pixel lines on whole pixels: smoothing them costs far more than it shows.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(kBackground));
     dc.DrawRectangle(0, 0, size.x, size.y);
@@ -186,8 +212,8 @@ void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const
     const TrendLayout l = ComputeTrendLayout({0, 0, size.x, size.y}, Measure(dc, texts.valueCaption),
                                              Measure(dc, texts.rightCaption).cx, style);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    DrawFrameAndGrid(dc, l);
-    DrawCurves(dc, recorder, texts, l, state);
+    DrawFrame(dc, l);
+    DrawPlot(dc, recorder, texts, l, state);
     DrawCursor(dc, l, state);
     DrawArrows(dc, l, state.hotArrow);
     DrawNamesAndValues(dc, recorder, l);

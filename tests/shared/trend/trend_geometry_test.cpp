@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/trend/trend_raster.h"
+
 namespace {
 
 const TrendRect kPlot{100, 50, 500, 450};  // 400 x 400
@@ -86,6 +88,27 @@ TEST(TrendGeometry, TimeAxisForms) {
     const std::array<std::string, 5> back = TrendTimeAxis(0, 1000, 500);
     EXPECT_EQ("00:00:00.500", back[4]);
     EXPECT_EQ("23:59:56.500", back[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrendRaster, LinesAreClippedAndReachTheirEnds) {
+    const TrendColour red{255, 0, 0};
+    TrendRaster raster({10, 20, 20, 30}, {0, 0, 0});
+    raster.Line({10, 20}, {19, 29}, red);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(255, raster.At(10 + i, 20 + i).r) << i;
+    EXPECT_EQ(0, raster.At(11, 20).r);
+    // Clipped: nothing outside the clip, even for lines from far away.
+    raster.SetClip({12, 22, 18, 28});
+    raster.Line({-1000000, 25}, {1000000, 25}, {0, 255, 0});
+    EXPECT_EQ(255, raster.At(12, 25).g);
+    EXPECT_EQ(255, raster.At(17, 25).g);
+    EXPECT_EQ(0, raster.At(11, 25).g);
+    EXPECT_EQ(0, raster.At(18, 25).g);
+    raster.Polyline({{15, 23}}, {0, 0, 255});
+    EXPECT_EQ(255, raster.At(15, 23).b);
 }
 
 }  // namespace
