@@ -69,6 +69,8 @@ protected:
         ProjectFrameState& frame = s.Frame().Drive().frame;
         frame.trendCurves[0] = {2, LoadString(61787), "50.00", "0.00"};
         frame.trendCurves[1] = {3, LoadString(61788), "10.00", "0.00"};
+        // A time axis of four seconds, so that a short recording fills the plot.
+        frame.trendSpan = 1000;
     }
 
     // Opens the graph monitor from its command and runs `act` while it is on screen.
@@ -117,7 +119,7 @@ TEST_F(GraphMonitorGui, RecordsARampReadsTheCursorAndRoundTripsBothFormats) {
     WithGraphMonitor([&](CGraphMonitorDlg& dialog) {
         Tool(dialog, trend::Start);
         ASSERT_TRUE(dialog.IsRecording());
-        ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 12; }));
+        ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 25; }));
         // The cursor in the middle of the plot reads the value recorded there.
         CTrendChart* chart = dialog.Chart();
         const TrendRect plot = chart->Layout().plot;
