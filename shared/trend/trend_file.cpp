@@ -195,6 +195,10 @@ Workbook TrendWorkbook(const TrendCurves& curves, const TrendStore& store, Trend
             sheet.SetCell(row, static_cast<int>(column), fields[column]);
         ++row;
     }
+    // The table of the sheet under the sheet's own name, for programs that
+    // read it as a table.
+    workbook.definedNames.emplace_back(
+        kTrendSheetName, std::string("=") + kTrendSheetName + "!$A$1:$F$" + std::to_string(row));
     return workbook;
 }
 

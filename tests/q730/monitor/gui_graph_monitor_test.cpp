@@ -174,12 +174,15 @@ TEST_F(GraphMonitorGui, RecordsARampReadsTheCursorAndRoundTripsBothFormats) {
         }
         Screenshot("graph-monitor-imported", &dialog);
     });
-    // A spreadsheet program reads the workbook: sheet "GraphData", item names in row 2.
-    const std::string script = s.Work().Write("read.py",
-                                              "import sys, openpyxl\n"
-                                              "ws = openpyxl.load_workbook(sys.argv[1])['GraphData']\n"
-                                              "sys.exit(0 if ws['A2'].value == 'Index' and ws['F2'].value == "
-                                              "'Time' and ws['A5'].value == '0' else 1)\n");
+    // A spreadsheet program reads the workbook: sheet and name "GraphData", captions in row 2.
+    const std::string script = s.Work().Write(
+        "read.py",
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb['GraphData']\n"
+        "named = any(d.name == 'GraphData' for d in wb.defined_names.definedName)\n"
+        "ok = named and ws['A2'].value == 'Index' and ws['F2'].value == 'Time' and ws['A5'].value == '0'\n"
+        "sys.exit(0 if ok else 1)\n");
     EXPECT_EQ(0, RunPython(script, {xlsx}));
 }
 
