@@ -65,8 +65,10 @@ public:
             m_error.lines.push_back(lineNumber);
             return;
         }
-        // A time that falls back lies on the next day.
-        if (m_any && clock + m_dayOffset < m_previous) m_dayOffset += 86400.0;
+        // A time that falls back lies on a later day: the next one after midnight.
+        if (m_any && clock + m_dayOffset < m_previous) {
+            m_dayOffset += 86400.0 * std::ceil((m_previous - clock - m_dayOffset) / 86400.0);
+        }
         clock += m_dayOffset;
         if (!m_any) {
             m_first = clock;
@@ -126,7 +128,9 @@ bool ParseTrendTime(const std::string& text, double& seconds) {
     const auto whole = ParseWholeNumber(std::string_view(text).substr(0, first));
     const auto minutes = ParseWholeNumber(std::string_view(text).substr(first + 1, last - first - 1));
     const auto number = ParseDecimal(std::string_view(text).substr(last + 1));
-    if (!whole || !minutes || !number || *whole < 0 || *minutes < 0 || *minutes > 59) return false;
+    // Hours beyond a century of them are no time of a recording.
+    if (!whole || !minutes || !number || *whole < 0 || *whole > 876000 || *minutes < 0 || *minutes > 59)
+        return false;
     const double s = LeadingNumber(std::string_view(text).substr(last + 1));
     if (s < 0 || s >= 60) return false;
     seconds = static_cast<double>(*whole) * 3600.0 + static_cast<double>(*minutes) * 60.0 + s;

@@ -148,11 +148,15 @@ TEST(TrendCsv, BadFilesAreRefusedWithTheirLine) {
 TEST(TrendCsv, ARecordingPastMidnightContinuesTheDay) {
     const std::string bytes =
         ",a,b,c,d\r\nMin,0,0,0,0\r\nMax,1,1,1,1\r\n"
-        "0,1,1,1,1,23:59:59.90\r\n1,1,1,1,1,0:00:00.00\r\n2,1,1,1,1,0:00:00.10";
+        "0,1,1,1,1,23:59:59.90\r\n1,1,1,1,1,0:00:00.00\r\n2,1,1,1,1,0:00:00.10\r\n"
+        // Far past the day of the samples before it (an hour of 40), then back.
+        "3,1,1,1,1,40:00:00.00\r\n4,1,1,1,1,0:00:00.20";
     TrendRecording read;
     TrendFileError error;
     ASSERT_TRUE(ReadTrendCsv(bytes, read, error));
-    ASSERT_EQ(3u, read.store.Samples().size());
+    ASSERT_EQ(5u, read.store.Samples().size());
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_LT(read.store.Samples()[i - 1].time, read.store.Samples()[i].time) << i;
     EXPECT_NEAR(0.1, read.store.Samples()[1].time, 1e-6);
     EXPECT_NEAR(0.2, read.store.Samples()[2].time, 1e-6);
     EXPECT_EQ("0:00:00.10",
