@@ -254,4 +254,29 @@ TEST_F(GraphMonitorGui, ADriveFallingSilentStopsTheRecordingWithOneMessage) {
     });
 }
 
+// Opened modeless (as the monitor control dialog opens it), closing only
+// hides the window: the recording goes on and the next showing has its data.
+TEST_F(GraphMonitorGui, ModelessClosingHidesAndKeepsRecording) {
+    Link();
+    GraphMonitorContext context;
+    context.transport = &s.App().Transport();
+    context.state = &s.Frame().Drive();
+    context.stations = &s.Frame().Shell().stations;
+    auto* dialog = new CGraphMonitorDlg(&s.Frame(), context, true);
+    dialog->Show();
+    s.Pump(5);
+    Tool(*dialog, trend::Start);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Recorder().Store().Samples().size() >= 2; }));
+    dialog->Close();
+    s.Pump(5);
+    EXPECT_FALSE(dialog->IsShown());
+    const size_t before = dialog->Recorder().Store().Samples().size();
+    EXPECT_TRUE(PumpUntil([&] { return dialog->Recorder().Store().Samples().size() > before; }));
+    dialog->Show();
+    EXPECT_TRUE(dialog->IsRecording());
+    dialog->StopSampling();
+    dialog->Destroy();
+    s.Pump(5);
+}
+
 }  // namespace
