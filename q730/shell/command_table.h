@@ -15,6 +15,8 @@ inline constexpr int kMainToolbar = 128;
 inline constexpr int kLadderRunToolbar = 130;
 inline constexpr int kLadderElementToolbar = 154;
 inline constexpr int kLadderLineToolbar = 156;
+// The graph monitor's toolbar.
+inline constexpr int kTrendToolbar = 136;
 
 // Command numbers of the shell.
 namespace cmd {
@@ -77,6 +79,18 @@ inline constexpr int PrintTitle = 32824;
 inline constexpr int Find = 57636;
 inline constexpr int Replace = 57641;
 }  // namespace ladder
+
+// Commands of the graph monitor.
+namespace trend {
+inline constexpr int Open = 32871;
+inline constexpr int Start = 32881;
+inline constexpr int Pause = 32817;
+inline constexpr int Curves = 32905;
+inline constexpr int Interval = 32883;
+inline constexpr int Export = 32884;
+inline constexpr int Import = 32885;
+inline constexpr int SaveBitmap = 32815;
+}  // namespace trend
 
 // The number under which a command's menu item and button reach the window
 // system, which takes numbers below 0x8000 only: the framework's commands from

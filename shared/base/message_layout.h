@@ -12,6 +12,8 @@ struct LayoutRect {
     int bottom = 0;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
+    // Edges included.
+    bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     bool operator==(const LayoutRect&) const = default;
 };
 

@@ -26,6 +26,9 @@ struct WorkbookSheet {
 
 struct Workbook {
     std::vector<WorkbookSheet> sheets;
+    // Names over cell ranges, written with the workbook (name, "=Sheet!$A$1:$F$9");
+    // the reader leaves them out.
+    std::vector<std::pair<std::string, std::string>> definedNames;
 
     // The sheet of that exact name; null when there is none.
     const WorkbookSheet* FindSheet(std::string_view name) const;

@@ -81,6 +81,14 @@ bool WriteTemporary(const std::string& path, const Workbook& workbook, std::stri
             break;
         }
     }
+    for (const auto& [name, range] : workbook.definedNames) {
+        if (!written) break;
+        const lxw_error error = workbook_define_name(book, name.c_str(), range.c_str());
+        if (error != LXW_NO_ERROR) {
+            if (reason) *reason = lxw_strerror(error);
+            written = false;
+        }
+    }
     const lxw_error closed = workbook_close(book);
     if (written && closed != LXW_NO_ERROR) {
         if (reason) *reason = lxw_strerror(closed);

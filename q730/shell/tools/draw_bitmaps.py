@@ -405,6 +405,54 @@ def contact_picture(closed):
     return c
 
 
+# ---- Pictures of the graph monitor's toolbar 136 -------------------------------------------------
+
+def draw_pause(c):
+    c.fill(9, 7, 13, 23, DARKBLUE)
+    c.fill(19, 7, 23, 23, DARKBLUE)
+
+
+def chart_axes(c):
+    c.line(5, 4, 5, 26, BLACK)
+    c.line(5, 26, 28, 26, BLACK)
+
+
+def draw_curves(c):
+    chart_axes(c)
+    c.line(6, 20, 12, 10, RED)
+    c.line(12, 10, 18, 18, RED)
+    c.line(18, 18, 27, 6, RED)
+    c.line(6, 23, 27, 15, GREEN)
+
+
+def draw_interval(c):
+    c.ring(16, 15, 10, DARKBLUE)
+    c.line(16, 15, 16, 8, BLACK)
+    c.line(16, 15, 21, 15, BLACK)
+
+
+def draw_export(c):
+    page(c, 3, 4)
+    c.fill(14, 14, 22, 16, GREEN)
+    c.triangle([(22, 10), (28, 15), (22, 20)], GREEN)
+
+
+def draw_import(c):
+    page(c, 3, 4)
+    c.fill(20, 14, 28, 16, BLUE)
+    c.triangle([(20, 10), (14, 15), (20, 20)], BLUE)
+
+
+def draw_picture(c):
+    c.box(4, 6, 28, 24, STEEL)
+    c.fill(6, 8, 26, 22, (200, 230, 255))
+    c.triangle([(7, 21), (14, 12), (20, 21)], GREEN)
+    c.disc(22, 12, 2, YELLOW)
+
+
+TREND = [draw_run, draw_pause, draw_curves, draw_interval, draw_export, draw_import, draw_picture]
+
+
 # ---- Strips and variants ------------------------------------------------------------------------
 
 def strip(pictures):
@@ -527,6 +575,8 @@ def write_all(folder):
     strip(LADDER_RUN).write_png(os.path.join(folder, '130.png'))
     strip(LADDER_ELEMENTS).write_png(os.path.join(folder, '154.png'))
     strip(LADDER_LINES).write_png(os.path.join(folder, '156.png'))
+    # The graph monitor's toolbar 136.
+    strip(TREND).write_png(os.path.join(folder, '136.png'))
     # The row buttons of the parameter pages.
     row_button().write_png(os.path.join(folder, '152.png'))
     # The contact dialog's pictures of the two contact types.

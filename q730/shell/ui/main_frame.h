@@ -37,6 +37,7 @@ class HelpCommands;
 class LadderCommands;
 class LinkCommands;
 class ListCommands;
+class MonitorCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -128,6 +129,7 @@ public:
 
     // The parameter list's commands (comparison, exchange, printing).
     ListCommands& ParameterListCommands() { return *m_listCommands; }
+    MonitorCommands& MonitoringCommands() { return *m_monitorCommands; }
 
 private:
     // Set-up (main_frame_bars.cpp).
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<LadderCommands> m_ladderCommands;
     std::unique_ptr<LinkCommands> m_linkCommands;
     std::unique_ptr<ListCommands> m_listCommands;
+    std::unique_ptr<MonitorCommands> m_monitorCommands;
 };
 
 }  // namespace q730

@@ -1,12 +1,15 @@
 #include "q730/shell/ui/shell_bundle.h"
 
 #include "q730/ladder/ui/ladder_bundle.h"
+#include "q730/monitor/ui/graph_monitor_dlg.h"
+#include "q730/monitor/ui/interval_dlg.h"
 #include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
 #include "q730/shell/ui/connect_dlg.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/program_select_dlg.h"
+#include "shared/trend/ui/curve_settings_dlg.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/ip_dlgs.h"
@@ -58,6 +61,18 @@ std::vector<BundleDialog> ShellBundleDialogs() {
          {CCompareDlg::kListControl, CCompareDlg::kSaveControl, CCompareDlg::kPrintControl, "wxID_CANCEL"}});
     dialogs.push_back({CExchangeFormatDlg::kResource,
                        {CExchangeFormatDlg::kExcelControl, CExchangeFormatDlg::kCsvControl, "wxID_OK"}});
+    dialogs.push_back({CGraphMonitorDlg::kResource, {CGraphMonitorDlg::kLegendControl}});
+    dialogs.push_back(
+        {CIntervalDlg::kResource,
+         {CIntervalDlg::kMinutesControl, CIntervalDlg::kSecondsControl, "wxID_OK", "wxID_CANCEL"}});
+    BundleDialog curves{CCurveSettingsDlg::kResource,
+                        {CCurveSettingsDlg::kStationControl, "wxID_OK", "wxID_CANCEL"}};
+    for (size_t k = 0; k < kTrendCurves; ++k) {
+        for (const char* control : {CCurveSettingsDlg::kItemControls[k], CCurveSettingsDlg::kMaxControls[k],
+                                    CCurveSettingsDlg::kMinControls[k]})
+            curves.controls.push_back(control);
+    }
+    dialogs.push_back(std::move(curves));
     return dialogs;
 }
 

@@ -15,6 +15,7 @@
 
 #include "fault_queue.h"
 #include "link.h"
+#include "monitor_signals.h"
 #include "plc_area.h"
 #include "register_bank.h"
 #include "request_log.h"
@@ -55,6 +56,7 @@ struct DriveSim::Impl {
     Options options;
     detail::RegisterBank bank;
     detail::FaultQueue faults;
+    detail::MonitorSignals signals;
     detail::RequestLog log;
     detail::PlcLock plcLock;
     detail::RtuEngine engine;  // server thread only
@@ -168,6 +170,8 @@ std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
         } else if (const std::optional<uint8_t> refused = plcLock.Apply(engine.Request(), map)) {
             reply = engine.ReplyException(*refused);
         } else {
+            signals.BeforeRead(engine.Request(),
+                               [&](uint16_t address, uint16_t value) { map.tab_registers[address] = value; });
             reply = engine.Reply(map);
         }
     });
@@ -296,6 +300,10 @@ void DriveSim::SetPlcPassword(uint16_t password) {
 void DriveSim::InjectFault(const Fault& fault) {
     m_impl->faults.Add(fault);
 }
+
+void DriveSim::SetMonitorSignal(const MonitorSignal& signal) { m_impl->signals.Set(signal); }
+
+void DriveSim::ClearMonitorSignals() { m_impl->signals.Clear(); }
 
 void DriveSim::ClearFaults() {
     m_impl->faults.Clear();

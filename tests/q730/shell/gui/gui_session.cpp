@@ -20,6 +20,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -468,6 +469,16 @@ void GuiSession::Pump(int rounds) {
         wxYield();
         wxTheApp->ProcessIdle();
     }
+}
+
+bool GuiSession::PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Pump(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 CConfiguratorApp& GuiSession::App() {

@@ -54,6 +54,26 @@ struct LoggedRequest {
     std::optional<Time> replyLastByte;
 };
 
+// A register that changes by itself, as a running drive's monitor values do
+// (0x2523-0x252D, 0x0C13-0x0C29): its n-th read (n from 0) gives a value of
+// the shape. Counting reads, not time, keeps tests exact.
+enum class SignalShape {
+    Ramp,      // start + n x step, wrapping at 65536
+    Sine,      // middle + amplitude x sin(2 pi n / period), rounded
+    Sequence,  // values[n mod size]
+};
+
+struct MonitorSignal {
+    uint16_t address = 0;
+    SignalShape shape = SignalShape::Ramp;
+    uint16_t start = 0;
+    uint16_t step = 1;
+    uint16_t middle = 0;
+    uint16_t amplitude = 0;
+    int period = 100;
+    std::vector<uint16_t> values{};
+};
+
 struct Options {
     DriveSeries series = DriveSeries::Q730;
     std::vector<uint8_t> stations{1};  // stations that answer; 0 (broadcast) never answers
@@ -114,6 +134,11 @@ public:
     // every station until it is entered at 0xAA02 (a wrong one is answered
     // with exception 3) or at 0xAA01; 0 unlocks it.
     void SetPlcPassword(uint16_t password);
+
+    // Sets (or replaces) the signal of a register, on every station; its read
+    // count starts again.
+    void SetMonitorSignal(const MonitorSignal& signal);
+    void ClearMonitorSignals();
 
     void InjectFault(const Fault& fault);
     void ClearFaults();

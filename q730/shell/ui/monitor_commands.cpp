@@ -1,0 +1,41 @@
+#include "q730/shell/ui/monitor_commands.h"
+
+#include "q730/monitor/ui/graph_monitor_dlg.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+
+namespace q730 {
+
+MonitorCommands::MonitorCommands(CMainFrame& frame) : CommandController(frame), m_frame(frame) {
+    OnCommand(trend::Open, &MonitorCommands::OnGraphMonitor);
+    OnUpdate(trend::Open, &MonitorCommands::OnUpdateWithList);
+}
+
+void MonitorCommands::OnUpdateWithList(wxUpdateUIEvent& event) {
+    event.Enable(m_frame.GetParamView() != nullptr);
+}
+
+void MonitorCommands::OnGraphMonitor(wxCommandEvent&) {
+    GraphMonitor();
+}
+
+void MonitorCommands::GraphMonitor() {
+    if (!m_frame.GetParamView()) return;
+    DriveSession& session = m_frame.Session();
+    GraphMonitorContext context;
+    context.transport = &session.Transport();
+    context.state = &session.State();
+    context.stations = &m_frame.Shell().stations;
+    context.projectModified = [this] {
+        if (CQ730WxDoc* document = m_frame.Document()) document->Modify(true);
+    };
+    context.linkLost = [&session] { session.CloseLink(); };
+    CGraphMonitorDlg dialog(&m_frame, context);
+    if (runGraphMonitor) {
+        runGraphMonitor(dialog);
+    } else {
+        dialog.ShowModal();
+    }
+}
+
+}  // namespace q730

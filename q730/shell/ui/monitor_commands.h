@@ -1,0 +1,30 @@
+// The monitoring commands of the parameter list: the graph monitor, run
+// modally over the main frame while the parameter view exists.
+#pragma once
+
+#include <functional>
+
+#include "q730/shell/ui/command_controller.h"
+
+namespace q730 {
+
+class CMainFrame;
+class CGraphMonitorDlg;
+
+class MonitorCommands : public CommandController {
+public:
+    explicit MonitorCommands(CMainFrame& frame);
+
+    // The command's work: the graph monitor, modal until it is closed.
+    void GraphMonitor();
+    // Runs instead of ShowModal when set (tests drive the open dialog).
+    std::function<int(CGraphMonitorDlg&)> runGraphMonitor;
+
+private:
+    void OnGraphMonitor(wxCommandEvent& event);
+    void OnUpdateWithList(wxUpdateUIEvent& event);
+
+    CMainFrame& m_frame;
+};
+
+}  // namespace q730

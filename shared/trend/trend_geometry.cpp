@@ -1,0 +1,204 @@
+#include "shared/trend/trend_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+TrendLayout ComputeTrendLayout(TrendRect client, TrendTextSize caption, int rightCaptionWidth,
+                               const TrendChartStyle& style) {
+    TrendLayout l;
+    l.frame = {client.left + 3, client.top + 2, client.right - 4, client.bottom - 60};
+    l.plot = {l.frame.left + 50, l.frame.top + 5, l.frame.right - 20, l.frame.bottom - 25};
+    l.valueStrip = {l.frame.left, l.frame.bottom + 5, l.frame.right, l.frame.bottom + 56};
+    const int h = l.valueStrip.Height();
+    const int cx = caption.cx;
+    const int cy = caption.cy;
+    const int leftA = l.frame.right / 7 + cx + 45;
+    const int leftB = 2 * l.frame.right / 3 + cx + 30;
+    const int rightA = l.valueStrip.right / 2 - rightCaptionWidth - 20;
+    const int rightB = l.valueStrip.right - rightCaptionWidth - 20;
+    const int top1 = (h - cy) / 2 + l.valueStrip.top - 15;
+    const int top2 = (h - cy) / 2 + l.valueStrip.top + 11;
+    const TrendRect row1A{leftA, top1, rightA, top1 + cy + 4};
+    l.value = {row1A, TrendRect{leftB, top1, rightB, top1 + cy + 4},
+               TrendRect{leftA, top2, rightA, top1 + cy + 31},
+               TrendRect{leftB, top2, rightB, top1 + cy + 31}};
+    for (size_t k = 0; k < l.value.size(); ++k) {
+        const TrendRect& box = l.value[k];
+        const int right = box.left - style.nameBoxGap;
+        l.itemName[k] = {right - style.nameBoxWidth, box.top, right, box.bottom};
+    }
+    const int y = l.plot.bottom + (l.frame.bottom - l.plot.bottom) / 2;
+    const int r = l.plot.right;
+    l.arrows[0] = {TrendPoint{r + 18, y}, TrendPoint{r + 12, y - 6}, TrendPoint{r + 12, y + 6}};
+    l.arrows[1] = {TrendPoint{r + 3, y}, TrendPoint{r + 9, y - 6}, TrendPoint{r + 9, y + 6}};
+    return l;
+}
+
+TrendGrid ComputeTrendGrid(const TrendRect& plot) {
+    TrendGrid grid;
+    const int h = plot.Height();
+    const int w = plot.Width();
+    for (int i = 3; i >= 0; --i) {
+        const int y = plot.bottom - i * (h / 4);
+        if (y > plot.top) grid.rows.push_back(y);
+    }
+    for (int i = 1; i <= 3; ++i) grid.columns.push_back(plot.left + (w * i) / 4);
+    return grid;
+}
+
+TrendPoint TrendCurvePoint(const TrendRect& plot, double seconds, double windowSeconds, double v) {
+    const double w = plot.Width();
+    const double h = plot.Height();
+    // Far off the plot a point only needs to stay off it.
+    const auto clampPixel = [](double p) { return static_cast<int>(std::clamp(p, -1.0e6, 1.0e6)); };
+    TrendPoint p{clampPixel(plot.left + seconds / windowSeconds * w),
+                 clampPixel(plot.bottom - v / kTrendPlotUnits * h)};
+    if (p.y >= plot.top - 1 && p.y <= plot.top + 2) p.y = plot.top + 3;
+    if (p.y >= plot.bottom - 2 && p.y <= plot.bottom) p.y = plot.bottom - 3;
+    return p;
+}
+
+void TrendCurvePointsInto(std::vector<TrendPoint>& points, const TrendRect& plot, const TrendStore& store,
+                          int curve, double windowSeconds) {
+    points.clear();
+    const auto& samples = store.Samples();
+    if (samples.empty() || curve < 0 || curve >= kTrendCurves) return;
+    points.reserve(samples.size());
+    const double t0 = samples.front().time;
+    const size_t k = static_cast<size_t>(curve);
+    // TrendCurvePoint with its factors worked out once for the whole curve.
+    const double xScale = plot.Width() / windowSeconds;
+    const double yScale = plot.Height() / kTrendPlotUnits;
+    for (const TrendSample& s : samples) {
+        TrendPoint p{static_cast<int>(std::clamp(plot.left + (s.time - t0) * xScale, -1.0e6, 1.0e6)),
+                     static_cast<int>(std::clamp(plot.bottom - s.point[k] * yScale, -1.0e6, 1.0e6))};
+        if (p.y >= plot.top - 1 && p.y <= plot.top + 2) p.y = plot.top + 3;
+        if (p.y >= plot.bottom - 2 && p.y <= plot.bottom) p.y = plot.bottom - 3;
+        points.push_back(p);
+    }
+}
+
+std::vector<TrendPoint> TrendCurvePoints(const TrendRect& plot, const TrendStore& store, int curve,
+                                         double windowSeconds) {
+    std::vector<TrendPoint> points;
+    TrendCurvePointsInto(points, plot, store, curve, windowSeconds);
+    return points;
+}
+
+void ReduceByColumnInto(std::vector<TrendPoint>& out, const std::vector<TrendPoint>& points) {
+    out.clear();
+    size_t i = 0;
+    while (i < points.size()) {
+        size_t end = i;
+        size_t low = i;
+        size_t high = i;
+        while (end < points.size() && points[end].x == points[i].x) {
+            if (points[end].y > points[low].y) low = end;
+            if (points[end].y < points[high].y) high = end;
+            ++end;
+        }
+        out.push_back(points[i]);
+        if (end - i > 1) {
+            // Lowest and highest in the order they came.
+            out.push_back(points[std::min(low, high)]);
+            out.push_back(points[std::max(low, high)]);
+            out.push_back(points[end - 1]);
+        }
+        i = end;
+    }
+}
+
+std::vector<TrendPoint> ReduceByColumn(const std::vector<TrendPoint>& points) {
+    std::vector<TrendPoint> out;
+    ReduceByColumnInto(out, points);
+    return out;
+}
+
+int TrendSampleAtCursor(const std::vector<TrendPoint>& points, int x) {
+    if (points.size() < 2) return -1;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (x == points[i].x) return static_cast<int>(i);
+        if (points[i].x < x && x < points[i + 1].x) {
+            return static_cast<int>(x - points[i].x >= points[i + 1].x - x ? i + 1 : i);
+        }
+    }
+    return -1;
+}
+
+std::string TrendCursorText(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+TrendRect TrendCursorTextRect(const TrendRect& plot, TrendPoint marker, TrendTextSize size,
+                              const std::vector<int>& earlierTops) {
+    const int top = marker.y + 14 < plot.bottom ? marker.y : marker.y - size.cy;
+    int left = marker.x + size.cx > plot.right ? marker.x - size.cx : marker.x + 1;
+    for (int earlier : earlierTops) {
+        if (std::abs(top - earlier) < size.cy - 4) left = marker.x + size.cx;
+    }
+    return {left, top, left + size.cx, top + size.cy};
+}
+
+int TrendScaleLabelBaseline(const TrendRect& plot, int curve, int step) {
+    const int q = plot.Height() / 4;
+    const int shift = 10 * curve;
+    const int t = plot.top;
+    const int b = plot.bottom;
+    switch (step) {
+        case 0:
+            return b - shift;
+        case 1:
+            return b - q + 10 - shift;
+        case 2:
+            return t + 2 * q + 20 - shift;
+        case 3:
+            return t + q + 30 - shift;
+        default:
+            return t + 37 - shift;
+    }
+}
+
+std::string TrendClockText(int64_t ms) {
+    ms = ((ms % kMsPerDay) + kMsPerDay) % kMsPerDay;
+    const int64_t s = ms / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60), static_cast<int>(ms % 1000));
+    return text;
+}
+
+std::array<std::string, 5> TrendTimeAxis(int64_t leftMs, int spanMs, int64_t newestMs) {
+    std::array<std::string, 5> labels;
+    for (int i = 0; i < 5; ++i) {
+        const int64_t ms = newestMs >= 0 ? newestMs - int64_t{4 - i} * spanMs : leftMs + int64_t{i} * spanMs;
+        labels[static_cast<size_t>(i)] = TrendClockText(ms);
+    }
+    return labels;
+}
+
+namespace {
+
+int64_t Side(TrendPoint a, TrendPoint b, TrendPoint p) {
+    return int64_t{b.x - a.x} * (p.y - a.y) - int64_t{b.y - a.y} * (p.x - a.x);
+}
+
+bool InTriangle(const std::array<TrendPoint, 3>& t, TrendPoint p) {
+    const int64_t d1 = Side(t[0], t[1], p);
+    const int64_t d2 = Side(t[1], t[2], p);
+    const int64_t d3 = Side(t[2], t[0], p);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+}  // namespace
+
+int TrendArrowAt(const TrendLayout& layout, TrendPoint p) {
+    for (int n = 0; n < 2; ++n) {
+        if (InTriangle(layout.arrows[static_cast<size_t>(n)], p)) return n;
+    }
+    return -1;
+}

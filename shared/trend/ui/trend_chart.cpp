@@ -1,0 +1,291 @@
+#include "shared/trend/ui/trend_chart.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/rawbmp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "shared/trend/trend_raster.h"
+#include "shared/ui/wx_text.h"
+
+namespace {
+
+const wxColour kBackground(0, 0, 51);
+const wxColour kFrame(34, 34, 68);
+const wxColour kGrid(192, 192, 192);
+const wxColour kLight(255, 255, 255);
+const wxColour kDark(85, 85, 85);
+
+wxFont ValueFont() {
+    return wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE));
+}
+// Small enough for the four curves' scale labels, 10 pixels apart.
+wxFont LabelFont() {
+    return wxFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS));
+}
+
+wxRect Rect(const TrendRect& r) {
+    return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1));
+}
+
+TrendTextSize Measure(wxDC& dc, const std::string& text) {
+    const wxSize size = dc.GetTextExtent(Wx(text));
+    return {size.x, size.y};
+}
+
+void DrawFrame(wxDC& dc, const TrendLayout& l) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kFrame));
+    dc.DrawRectangle(Rect(l.frame));
+    dc.SetPen(wxPen(kLight));
+    dc.DrawLine(l.frame.left, l.frame.top, l.frame.right, l.frame.top);
+    dc.DrawLine(l.frame.left, l.frame.top, l.frame.left, l.frame.bottom);
+    dc.SetPen(wxPen(kDark));
+    dc.DrawLine(l.frame.right, l.frame.top, l.frame.right, l.frame.bottom);
+    dc.DrawLine(l.frame.left, l.frame.bottom, l.frame.right, l.frame.bottom);
+}
+
+TrendColour Raster(const wxColour& c) {
+    return {c.Red(), c.Green(), c.Blue()};
+}
+
+// The raster copied straight into a bitmap's pixels (no image conversion).
+wxBitmap ToBitmap(TrendRaster& raster) {
+    thread_local wxBitmap bitmap;
+    if (!bitmap.IsOk() || bitmap.GetWidth() != raster.Width() || bitmap.GetHeight() != raster.Height())
+        bitmap.Create(raster.Width(), raster.Height(), 24);
+    wxNativePixelData data(bitmap);
+    if (!data) return bitmap;
+    wxNativePixelData::Iterator row(data);
+    const uint8_t* from = raster.Pixels().data();
+    for (int y = 0; y < raster.Height(); ++y) {
+        wxNativePixelData::Iterator pixel = row;
+        for (int x = 0; x < raster.Width(); ++x, ++pixel, from += 3) {
+            pixel.Red() = from[0];
+            pixel.Green() = from[1];
+            pixel.Blue() = from[2];
+        }
+        row.OffsetY(data, 1);
+    }
+    return bitmap;
+}
+
+// The plot as one image: its edges, the grid, the curves (each from at most
+// four points per pixel column) and the cursor line. The cursor reads the
+// full list of points.
+void DrawPlot(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& texts, const TrendLayout& l,
+              TrendChartState& state) {
+    const TrendRect& p = l.plot;
+    if (p.Width() <= 0 || p.Height() <= 0) return;
+    // Buffers kept from one painting to the next.
+    thread_local std::vector<uint8_t> storage;
+    thread_local std::vector<TrendPoint> points;
+    thread_local std::vector<TrendPoint> reduced;
+    TrendRaster raster({p.left, p.top, p.right + 1, p.bottom + 1}, {0, 0, 0}, std::move(storage));
+    raster.Line({p.left, p.top}, {p.right, p.top}, Raster(kDark));
+    raster.Line({p.left, p.top}, {p.left, p.bottom}, Raster(kDark));
+    raster.Line({p.right, p.top}, {p.right, p.bottom}, Raster(kLight));
+    raster.Line({p.left, p.bottom}, {p.right, p.bottom}, Raster(kLight));
+    const TrendGrid grid = ComputeTrendGrid(p);
+    raster.SetClip({p.left + 2, p.top + 2, p.right - 1, p.bottom - 1});
+    for (int y : grid.rows) raster.Line({p.left, y}, {p.right, y}, Raster(kGrid));
+    for (int x : grid.columns) raster.Line({x, p.top}, {x, p.bottom}, Raster(kGrid));
+    for (int k = 0; k < kTrendCurves; ++k) {
+        const size_t ku = static_cast<size_t>(k);
+        if (recorder.Curves()[ku].item == texts.notShown) continue;
+        TrendCurvePointsInto(points, p, recorder.Store(), k, recorder.WindowSeconds());
+        if (state.cursor.x >= p.left && state.cursor.x <= p.right) {
+            const int i = TrendSampleAtCursor(points, state.cursor.x);
+            if (i < 0) {
+                state.cursorText[ku].clear();
+            } else {
+                state.marker[ku] = points[static_cast<size_t>(i)];
+                state.cursorText[ku] =
+                    TrendCursorText(recorder.Store().Samples()[static_cast<size_t>(i)].value[ku]);
+            }
+        }
+        ReduceByColumnInto(reduced, points);
+        raster.Polyline(reduced, Raster(TrendCurveColour(k)));
+    }
+    if (p.Contains(state.cursor.x, state.cursor.y)) {
+        raster.SetClip(raster.Area());
+        raster.Line({state.cursor.x, p.top}, {state.cursor.x, p.bottom}, Raster(kLight));
+    }
+    dc.DrawBitmap(ToBitmap(raster), p.left, p.top);
+    storage = raster.TakeStorage();
+}
+
+void DrawCursor(wxDC& dc, const TrendLayout& l, const TrendChartState& state) {
+    const TrendRect& p = l.plot;
+    dc.SetFont(LabelFont());
+    std::vector<int> tops;
+    for (int k = 0; k < kTrendCurves; ++k) {
+        const size_t ku = static_cast<size_t>(k);
+        if (!Contains(p, state.marker[ku]) || state.cursorText[ku].empty()) continue;
+        const TrendRect r = TrendCursorTextRect(p, state.marker[ku], Measure(dc, state.cursorText[ku]), tops);
+        tops.push_back(r.top);
+        dc.SetTextForeground(TrendCurveColour(k));
+        dc.DrawText(Wx(state.cursorText[ku]), r.left, r.top);
+    }
+}
+
+void DrawLabelsAndAxis(wxDC& dc, const TrendRecorder& recorder, const TrendChartStyle& style,
+                       const TrendLayout& l, bool sampling) {
+    const TrendRect& p = l.plot;
+    dc.SetFont(LabelFont());
+    for (int k = 0; k < kTrendCurves; ++k) {
+        const auto& labels = recorder.Curves()[static_cast<size_t>(k)].labels;
+        dc.SetTextForeground(k == 0 ? wxColour(255, 255, 0) : TrendCurveColour(k));
+        for (int step = 0; step < 5; ++step) {
+            const wxString text = Wx(labels[static_cast<size_t>(step)]);
+            const wxSize size = dc.GetTextExtent(text);
+            // Right-aligned on its baseline, left of the plot.
+            dc.DrawText(text, p.left - 2 - size.x, TrendScaleLabelBaseline(p, k, step) - size.y + 2);
+        }
+    }
+    const TrendStore& store = recorder.Store();
+    const int64_t left = store.Empty() ? store.StartClockMs() : store.ClockMsOf(store.Samples().front().time);
+    const bool beyond = sampling && store.Span() > recorder.WindowSeconds();
+    const int64_t newest = beyond ? store.ClockMsOf(store.Samples().back().time) : -1;
+    const std::array<std::string, 5> axis =
+        TrendTimeAxis(style.axisFromStart ? store.StartClockMs() : left, recorder.SpanMs(), newest);
+    dc.SetTextForeground(kGrid);
+    for (int i = 0; i < 5; ++i) {
+        const wxString text = Wx(axis[static_cast<size_t>(i)]);
+        const int width = dc.GetTextExtent(text).x;
+        const int x = p.left + (p.Width() * i) / 4;
+        const int at = i == 0 ? x : (i == 4 ? p.right - width : x - width / 2);
+        dc.DrawText(text, at, p.bottom + 2);
+    }
+}
+
+void DrawArrows(wxDC& dc, const TrendLayout& l, int hot) {
+    for (int n = 0; n < 2; ++n) {
+        const auto& t = l.arrows[static_cast<size_t>(n)];
+        const wxPoint points[3] = {{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}};
+        const wxColour colour = n == hot ? wxColour(0, 255, 0) : kGrid;
+        dc.SetPen(wxPen(colour));
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawPolygon(3, points);
+    }
+}
+
+void DrawNamesAndValues(wxDC& dc, const TrendRecorder& recorder, const TrendLayout& l) {
+    dc.SetFont(ValueFont());
+    for (int k = 0; k < kTrendCurves; ++k) {
+        const size_t ku = static_cast<size_t>(k);
+        const TrendRect& box = l.value[ku];
+        dc.SetPen(wxPen(kDark));
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(Rect(box));
+        dc.SetTextForeground(TrendCurveColour(k));
+        const wxString value = Wx(TrendCursorText(recorder.Latest()[ku]));
+        const int h = dc.GetTextExtent(value).y;
+        dc.DrawText(value, box.left + 3, box.top + (box.Height() - h) / 2);
+        const wxString name = Wx(recorder.Curves()[ku].item);
+        const wxSize size = dc.GetTextExtent(name);
+        const TrendRect& n = l.itemName[ku];
+        wxDCClipper clip(dc, Rect(n));
+        dc.DrawText(name, std::max(n.left, n.right - size.x), n.top + (n.Height() - size.y) / 2);
+    }
+}
+
+}  // namespace
+
+wxColour TrendCurveColour(int curve) {
+    static const wxColour colours[] = {wxColour(255, 230, 40), wxColour(0, 255, 0), wxColour(255, 0, 0),
+                                       wxColour(0, 255, 255)};
+    return colours[std::clamp(curve, 0, 3)];
+}
+
+void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const TrendChartStyle& style,
+                     const TrendChartTexts& texts, TrendChartState& state) {
+    // One-pixel lines on whole pixels: smoothing them costs far more than it shows.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kBackground));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetFont(ValueFont());
+    const TrendLayout l = ComputeTrendLayout({0, 0, size.x, size.y}, Measure(dc, texts.valueCaption),
+                                             Measure(dc, texts.rightCaption).cx, style);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    DrawFrame(dc, l);
+    DrawPlot(dc, recorder, texts, l, state);
+    DrawCursor(dc, l, state);
+    DrawArrows(dc, l, state.hotArrow);
+    DrawNamesAndValues(dc, recorder, l);
+    DrawLabelsAndAxis(dc, recorder, style, l, state.sampling);
+}
+
+CTrendChart::CTrendChart(wxWindow* parent, wxWindowID id, TrendRecorder& recorder, TrendChartStyle style,
+                         TrendChartTexts texts)
+    : m_recorder(recorder), m_style(style), m_texts(std::move(texts)) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, wxDefaultPosition, wxSize(600, 360), wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE);
+    Bind(wxEVT_PAINT, &CTrendChart::OnPaint, this);
+    Bind(wxEVT_MOTION, &CTrendChart::OnMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &CTrendChart::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_DOWN, &CTrendChart::OnRightDown, this);
+    Bind(wxEVT_KEY_DOWN, &CTrendChart::OnKey, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        UpdateLayout();
+        Refresh(false);
+        event.Skip();
+    });
+    UpdateLayout();
+}
+
+void CTrendChart::SetSampling(bool sampling) {
+    m_state.sampling = sampling;
+    Refresh(false);
+}
+
+void CTrendChart::UpdateLayout() {
+    wxClientDC dc(this);
+    dc.SetFont(ValueFont());
+    const wxSize size = GetClientSize();
+    m_layout = ComputeTrendLayout({0, 0, size.x, size.y}, Measure(dc, m_texts.valueCaption),
+                                  Measure(dc, m_texts.rightCaption).cx, m_style);
+}
+
+void CTrendChart::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintTrendChart(dc, GetClientSize(), m_recorder, m_style, m_texts, m_state);
+}
+
+void CTrendChart::OnMotion(wxMouseEvent& event) {
+    const TrendPoint at{event.GetX(), event.GetY()};
+    const int hot = TrendArrowAt(m_layout, at);
+    bool repaint = hot != m_state.hotArrow;
+    m_state.hotArrow = hot;
+    if (Contains(m_layout.plot, at)) {
+        m_state.cursor = event.GetPosition();
+        repaint = true;
+    }
+    if (repaint) Refresh(false);
+    event.Skip();
+}
+
+void CTrendChart::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    const int arrow = TrendArrowAt(m_layout, {event.GetX(), event.GetY()});
+    if (arrow >= 0) {
+        const int before = m_recorder.SpanMs();
+        m_recorder.SetSpanMs(before + (arrow == 0 ? 1000 : -1000));
+        if (m_recorder.SpanMs() != before && spanChanged) spanChanged(m_recorder.SpanMs());
+        Refresh(false);
+    }
+    event.Skip();
+}
+
+void CTrendChart::OnRightDown(wxMouseEvent& event) {
+    if (contextMenu) contextMenu(ClientToScreen(event.GetPosition()));
+}
+
+void CTrendChart::OnKey(wxKeyEvent& event) {
+    if (keyDown) keyDown(event);
+    event.Skip();
+}

@@ -1,0 +1,114 @@
+// Where the chart draws: layout, grid, points and their edge clamps, the
+// cursor, labels, the time axis and the span arrows.
+#include "shared/trend/trend_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/trend/trend_raster.h"
+
+namespace {
+
+const TrendRect kPlot{100, 50, 500, 450};  // 400 x 400
+
+TEST(TrendGeometry, LayoutOfAClientArea) {
+    const TrendLayout l = ComputeTrendLayout({0, 0, 800, 500}, {40, 12}, 30);
+    EXPECT_EQ((TrendRect{3, 2, 796, 440}), l.frame);
+    EXPECT_EQ((TrendRect{53, 7, 776, 415}), l.plot);
+    EXPECT_EQ((TrendRect{3, 445, 796, 496}), l.valueStrip);
+    // Column A left = 796 / 7 + 40 + 45; row 1 top = (51 - 12) / 2 + 445 - 15.
+    EXPECT_EQ((TrendRect{198, 449, 348, 465}), l.value[0]);
+    EXPECT_EQ((TrendRect{600, 475, 746, 492}), l.value[3]);
+    EXPECT_EQ((TrendRect{18, 449, 188, 465}), l.itemName[0]);
+    EXPECT_EQ(0, TrendArrowAt(l, {776 + 15, 427}));
+    EXPECT_EQ(1, TrendArrowAt(l, {776 + 5, 427}));
+    EXPECT_EQ(-1, TrendArrowAt(l, {776 + 5, 440}));
+    EXPECT_EQ(-1, TrendArrowAt(l, {300, 300}));
+}
+
+TEST(TrendGeometry, GridOfFourRowsAndColumns) {
+    const TrendGrid grid = ComputeTrendGrid(kPlot);
+    EXPECT_EQ((std::vector<int>{150, 250, 350, 450}), grid.rows);
+    EXPECT_EQ((std::vector<int>{200, 300, 400}), grid.columns);
+}
+
+TEST(TrendGeometry, CurvePointsStayOffTheBorderLines) {
+    struct Case {
+        double seconds, v;
+        TrendPoint p;
+    } cases[] = {
+        {0, 0, {100, 447}},     {0, 1000, {100, 53}}, {0, 500, {100, 250}},   {240, 500, {300, 250}},
+        {0, 1002.5, {100, 53}}, {0, 995, {100, 53}},  {0, 997.5, {100, 53}},  {0, 1005, {100, 48}},
+        {0, 7.5, {100, 447}},   {0, -5, {100, 452}},  {960, 250, {900, 350}}, {0, 1e300, {100, -1000000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.p, TrendCurvePoint(kPlot, c.seconds, 480.0, c.v)) << c.seconds << " s, " << c.v;
+    }
+}
+
+TEST(TrendGeometry, CursorFindsTheNearerLaterSample) {
+    const std::vector<TrendPoint> points = {{100, 0}, {110, 0}, {120, 0}};
+    struct Case {
+        int x, index;
+    } cases[] = {{100, 0}, {104, 0}, {105, 1}, {106, 1}, {110, 1}, {119, 2}, {120, -1}, {99, -1}, {130, -1}};
+    for (const Case& c : cases) EXPECT_EQ(c.index, TrendSampleAtCursor(points, c.x)) << c.x;
+    EXPECT_EQ(-1, TrendSampleAtCursor({{100, 0}}, 100));
+    EXPECT_EQ("0.29", TrendCursorText(0.29));
+}
+
+TEST(TrendGeometry, CursorTextsStayInsideAndApart) {
+    EXPECT_EQ((TrendRect{201, 100, 241, 112}), TrendCursorTextRect(kPlot, {200, 100}, {40, 12}, {}));
+    // Near the bottom the text goes above the marker.
+    EXPECT_EQ((TrendRect{201, 428, 241, 440}), TrendCursorTextRect(kPlot, {200, 440}, {40, 12}, {}));
+    // Near the right edge the text goes left of the marker.
+    EXPECT_EQ(450, TrendCursorTextRect(kPlot, {490, 100}, {40, 12}, {}).left);
+    // A text at almost the height of an earlier one moves right of it.
+    EXPECT_EQ(240, TrendCursorTextRect(kPlot, {200, 100}, {40, 12}, {95}).left);
+}
+
+TEST(TrendGeometry, ReducedCurveKeepsEachColumnsExtremes) {
+    const std::vector<TrendPoint> points = {{0, 5}, {0, 9}, {0, 1}, {0, 4}, {1, 3}, {2, 2}, {2, 8}};
+    EXPECT_EQ(
+        (std::vector<TrendPoint>{{0, 5}, {0, 9}, {0, 1}, {0, 4}, {1, 3}, {2, 2}, {2, 2}, {2, 8}, {2, 8}}),
+        ReduceByColumn(points));
+}
+
+TEST(TrendGeometry, ScaleLabelBaselines) {
+    EXPECT_EQ(450, TrendScaleLabelBaseline(kPlot, 0, 0));
+    EXPECT_EQ(87, TrendScaleLabelBaseline(kPlot, 0, 4));
+    EXPECT_EQ(420, TrendScaleLabelBaseline(kPlot, 3, 0));
+    EXPECT_EQ(150, TrendScaleLabelBaseline(kPlot, 3, 3));
+    EXPECT_EQ(250, TrendScaleLabelBaseline(kPlot, 2, 2));
+}
+
+TEST(TrendGeometry, TimeAxisForms) {
+    const std::array<std::string, 5> normal = TrendTimeAxis(23 * 3600000 + 59 * 60000, 30000);
+    EXPECT_EQ((std::array<std::string, 5>{"23:59:00.000", "23:59:30.000", "00:00:00.000", "00:00:30.000",
+                                          "00:01:00.000"}),
+              normal);
+    const std::array<std::string, 5> back = TrendTimeAxis(0, 1000, 500);
+    EXPECT_EQ("00:00:00.500", back[4]);
+    EXPECT_EQ("23:59:56.500", back[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrendRaster, LinesAreClippedAndReachTheirEnds) {
+    const TrendColour red{255, 0, 0};
+    TrendRaster raster({10, 20, 20, 30}, {0, 0, 0});
+    raster.Line({10, 20}, {19, 29}, red);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(255, raster.At(10 + i, 20 + i).r) << i;
+    EXPECT_EQ(0, raster.At(11, 20).r);
+    // Clipped: nothing outside the clip, even for lines from far away.
+    raster.SetClip({12, 22, 18, 28});
+    raster.Line({-1000000, 25}, {1000000, 25}, {0, 255, 0});
+    EXPECT_EQ(255, raster.At(12, 25).g);
+    EXPECT_EQ(255, raster.At(17, 25).g);
+    EXPECT_EQ(0, raster.At(11, 25).g);
+    EXPECT_EQ(0, raster.At(18, 25).g);
+    raster.Polyline({{15, 23}}, {0, 0, 255});
+    EXPECT_EQ(255, raster.At(15, 23).b);
+}
+
+}  // namespace
