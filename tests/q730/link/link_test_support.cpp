@@ -190,27 +190,6 @@ bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, 
     return writer && (transfer.*writer)(values, station);
 }
 
-void QueuedUiServices::RunOnUiThread(std::function<void()> work) {
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_work.push_back(std::move(work));
-    }
-    m_queued.notify_all();
-}
-
 void QueuedUiServices::ReportProgress(const std::string& text, int position, int total) {
     progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
-}
-
-bool QueuedUiServices::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_queued.wait_until(lock, end, [this] { return !m_work.empty(); })) return done();
-        std::function<void()> work = std::move(m_work.front());
-        m_work.pop_front();
-        lock.unlock();
-        work();
-    }
-    return true;
 }

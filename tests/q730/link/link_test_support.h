@@ -22,6 +22,7 @@
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
 #include "support/drive_sim_loader.h"
+#include "support/queued_ui.h"
 
 using namespace q730;
 
@@ -33,22 +34,13 @@ void UseShippedDataFolder();
 // The firmware word a drive reports for a version (1.44 -> 1440).
 uint16_t FirmwareWordOf(float firmware);
 
-// User-interface services whose RunOnUiThread queues the work for the test's
-// thread, as the wx services queue it for the event loop.
-class QueuedUiServices : public HeadlessUiServices {
+// Queued user-interface services that also keep every progress report.
+class QueuedUiServices : public QueuedUi {
 public:
-    void RunOnUiThread(std::function<void()> work) override;
     // Keeps "text position/total" of every report.
     void ReportProgress(const std::string& text, int position, int total) override;
-    // Runs queued work on the calling thread until `done` holds or the time is up.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
     std::vector<std::string> progress;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_queued;
-    std::deque<std::function<void()>> m_work;
 };
 
 struct DriveSetup {
