@@ -37,6 +37,7 @@ class HelpCommands;
 class LadderCommands;
 class LinkCommands;
 class ListCommands;
+class LiveCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -129,6 +130,9 @@ public:
     // The parameter list's commands (comparison, exchange, printing).
     ListCommands& ParameterListCommands() { return *m_listCommands; }
 
+    // The live drive windows: monitor control, monitor status, keypad.
+    LiveCommands& Live() { return *m_liveCommands; }
+
 private:
     // Set-up (main_frame_bars.cpp).
     bool CreateMenus();
@@ -187,6 +191,7 @@ private:
     std::unique_ptr<LadderCommands> m_ladderCommands;
     std::unique_ptr<LinkCommands> m_linkCommands;
     std::unique_ptr<ListCommands> m_listCommands;
+    std::unique_ptr<LiveCommands> m_liveCommands;
 };
 
 }  // namespace q730

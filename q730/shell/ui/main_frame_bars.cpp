@@ -14,6 +14,7 @@
 #include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/list_commands.h"
+#include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
@@ -172,6 +173,7 @@ void CMainFrame::BindCommands() {
     m_ladderCommands = std::make_unique<LadderCommands>(*this);
     m_linkCommands = std::make_unique<LinkCommands>(*this);
     m_listCommands = std::make_unique<ListCommands>(*this);
+    m_liveCommands = std::make_unique<LiveCommands>(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
     for (const ShellCommand& command : ShellCommands()) {
         if (!command.built)

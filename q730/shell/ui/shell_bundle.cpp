@@ -1,6 +1,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 
 #include "q730/ladder/ui/ladder_bundle.h"
+#include "q730/monitor/ui/live_bundle.h"
 #include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
@@ -58,6 +59,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
          {CCompareDlg::kListControl, CCompareDlg::kSaveControl, CCompareDlg::kPrintControl, "wxID_CANCEL"}});
     dialogs.push_back({CExchangeFormatDlg::kResource,
                        {CExchangeFormatDlg::kExcelControl, CExchangeFormatDlg::kCsvControl, "wxID_OK"}});
+    for (BundleDialog& dialog : LiveBundleDialogs()) dialogs.push_back(std::move(dialog));
     return dialogs;
 }
 

@@ -6,6 +6,7 @@
 
 #include "monitor_test_support.h"
 #include "q730/link/link_strings.h"
+#include "q730/monitor/live_link.h"
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
 
@@ -16,17 +17,29 @@ using drivesim::FaultKind;
 using Frames = std::vector<std::string>;
 
 TEST(MonitorControl, TerminalToggleReadsTheWordFreshEvenBeforeThePoll) {
-    MonitorDrive drive;
-    MonitorControlCore core(drive.port);
-    EXPECT_EQ(core.Toggle(1, 0), "");
-    EXPECT_EQ(drive.link.Frames(), (Frames{"01 03 25 01 00 01 DE C6", "01 06 25 01 00 40 D2 F6"}));
-    EXPECT_EQ(drive.link.sim.GetRegister(0x2522), 0x01) << "the drive sees S1";
+    for (bool pty : {false, true}) {
+        MonitorDrive drive(DriveSetup{.pty = pty});
+        MonitorControlCore core(drive.port);
+        EXPECT_EQ(core.Toggle(1, 0), "");
+        EXPECT_EQ(drive.link.Frames(), (Frames{"01 03 25 01 00 01 DE C6", "01 06 25 01 00 40 D2 F6"}));
+        EXPECT_EQ(drive.link.sim.GetRegister(0x2522), 0x01) << "the drive sees S1";
 
-    // A Run from elsewhere after the last poll is kept by the next toggle.
-    ASSERT_TRUE(core.Poll(1));
-    drive.link.sim.SetRegister(0x2501, 0x0041);
-    EXPECT_EQ(core.Toggle(1, 8), "");
-    EXPECT_EQ(drive.link.sim.GetRegister(0x2501), 0x4041);
+        // A Run from elsewhere after the last poll is kept by the next toggle.
+        ASSERT_TRUE(core.Poll(1));
+        drive.link.sim.SetRegister(0x2501, 0x0041);
+        EXPECT_EQ(core.Toggle(1, 8), "");
+        EXPECT_EQ(drive.link.sim.GetRegister(0x2501), 0x4041) << (pty ? "pty" : "tcp");
+    }
+}
+
+TEST(MonitorControl, StationIndexIsClampedIntoTheList) {
+    const StationList stations{3, 7};
+    const struct {
+        int index;
+        int station;
+    } cases[] = {{0, 3}, {1, 7}, {2, 7}, {9, 7}, {-1, 3}};
+    for (const auto& c : cases) EXPECT_EQ(StationAt(stations, c.index), c.station) << c.index;
+    EXPECT_EQ(StationAt({}, 0), 1);
 }
 
 TEST(MonitorControl, PollCaptionsTheTogglesByTheirBits) {
