@@ -1,5 +1,9 @@
 #include "q730/monitor/ui/live_dialog.h"
 
+#include <wx/display.h>
+
+#include <algorithm>
+
 #include "shared/base/ui_services.h"
 #include "shared/ui/wx_text.h"
 
@@ -38,7 +42,14 @@ void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow) {
 
 void PlaceBeside(wxWindow& window, const wxWindow& beside) {
     const wxRect rect = beside.GetScreenRect();
-    window.Move(rect.GetRight() + 1, rect.GetTop());
+    wxPoint at(rect.GetRight() + 1, rect.GetTop());
+    // Kept on the screen: a window beside one near the right edge moves in.
+    const int display = wxDisplay::GetFromWindow(&beside);
+    if (display != wxNOT_FOUND) {
+        const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+        at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - window.GetSize().GetWidth()));
+    }
+    window.Move(at);
 }
 
 PollOutcome ShowMessageOutcome(std::string message) {

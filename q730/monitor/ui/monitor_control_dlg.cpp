@@ -89,9 +89,16 @@ PollOutcome CMonitorControlDlg::PollTick() {
 }
 
 void CMonitorControlDlg::ShowCaptions(uint16_t word) {
+    bool changed = false;
     for (size_t i = 0; i < m_toggles.size(); ++i) {
-        if (m_toggles[i]) m_toggles[i]->SetLabel(Wx(LoadString(ToggleCaption(i, word))));
+        const wxString caption = Wx(LoadString(ToggleCaption(i, word)));
+        // Set only on a change: a new label lays the button out again.
+        if (m_toggles[i] && m_toggles[i]->GetLabel() != caption) {
+            m_toggles[i]->SetLabel(caption);
+            changed = true;
+        }
     }
+    if (changed) Layout();
 }
 
 void CMonitorControlDlg::OnCommand(ControlCommand command) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -112,6 +113,8 @@ protected:
 
 TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); }))
+            << "polled: S1 off";
         Press(&dlg, "IDC_S1");
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61684); }));
         EXPECT_EQ(sim.GetRegister(0x2522), 0x01);
@@ -123,7 +126,10 @@ TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
         ASSERT_NE(status, nullptr);
         EXPECT_TRUE(status->IsShown());
         EXPECT_FALSE(status->ShowControlButton()->IsEnabled());
-        EXPECT_EQ(status->GetScreenPosition().x, dlg.GetScreenRect().GetRight() + 1);
+        const int right = dlg.GetScreenRect().GetRight() + 1;
+        const int fitted = wxDisplay(0u).GetClientArea().GetRight() + 1 - status->GetSize().GetWidth();
+        EXPECT_EQ(status->GetScreenPosition().x, std::min(right, fitted)) << "beside, kept on the screen";
+        EXPECT_EQ(status->GetScreenPosition().y, dlg.GetScreenPosition().y);
         Press(status, "IDC_START");
         ASSERT_TRUE(PumpUntil(
             [&] { return status->StatusPanel()->Picture()->Frame().BitmapAt(154, 78).has_value(); }));
@@ -154,9 +160,8 @@ TEST_F(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
         const PictureFrame* frame = nullptr;
         ASSERT_TRUE(PumpUntil([&] {
             frame = &dlg.StatusPanel()->Picture()->Frame();
-            return frame->BitmapAt(154, 102).has_value();
+            return frame->BitmapAt(154, 102) == kBmpLampRed;
         }));
-        EXPECT_EQ(frame->BitmapAt(154, 102), kBmpLampRed);
         EXPECT_EQ(frame->BitmapAt(154, 78), std::nullopt);
         Screenshot("LiveWindows.status-panel", &dlg);
         auto* tabs = dynamic_cast<wxNotebook*>(dlg.FindWindow(XRCID("IDC_PANELS")));
@@ -214,7 +219,7 @@ TEST_F(LiveWindows, RunIsRefusedWithoutCommunicationRun) {
 TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 4; }));
-        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.dialogs.Expect(AnswerErrorDialog());
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(PumpUntil([&] { return dlg.PollFailed(); }));
         s.Pump(20);
