@@ -57,7 +57,7 @@ constexpr int kBmpRunLedOn = 185;
 constexpr int kBmpStopLedOff = 186;
 constexpr int kBmpStopLedOn = 187;
 constexpr int kBmpSegment = 208;
-constexpr int kKeypadPictureWidth = 356;
+constexpr int kKeypadPictureWidth = 500;
 constexpr int kKeypadPictureHeight = 471;
 
 uint16_t ItemValue(const Item& item, const KeypadState& state) {
@@ -175,6 +175,9 @@ PictureFrame KeypadFrame(const KeypadState& state, int displayItem, int p0102) {
     frame.height = kKeypadPictureHeight;
     frame.bitmaps.push_back({state.commRun ? kBmpCommOn : kBmpCommOff, 338, 102});
     frame.bitmaps.push_back({state.commFrequency ? kBmpCommOn : kBmpCommOff, 338, 122});
+    // The lamps' labels, right of them.
+    frame.texts.push_back({"COMM. SEQ (00-02)", 358, 101, 0x000000});
+    frame.texts.push_back({"COMM. REF (00-05)", 358, 121, 0x000000});
     if (state.param0002 != 0) frame.bitmaps.push_back({kBmpLedOn, 194, 31});
     if (state.param0005 != 0) frame.bitmaps.push_back({kBmpLedOn, 240, 31});
     AddDisplay(frame, state, displayItem, p0102);

@@ -30,7 +30,7 @@ CKeyPadDlg::~CKeyPadDlg() {
 }
 
 void CKeyPadDlg::BindControls() {
-    m_picture = new CPictureWidget(this, wxID_ANY, wxDefaultPosition, wxSize(470, 471));
+    m_picture = new CPictureWidget(this, wxID_ANY, wxDefaultPosition, wxSize(500, 471));
     wxXmlResource::Get()->AttachUnknownControl(kPictureControl, m_picture, this);
     m_picture->SetKeyAreas(KeypadKeyAreas());
     m_picture->SetKeyHandler([this](int key) { PressKey(key); });

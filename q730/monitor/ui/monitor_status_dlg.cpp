@@ -1,5 +1,6 @@
 #include "q730/monitor/ui/monitor_status_dlg.h"
 
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include "q730/monitor/monitor_strings.h"
@@ -92,6 +93,8 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, LiveContext context, int 
     m_terminal = new CTerminalPanelDlg(m_tabs, m_context, stationIndex);
     m_tabs->AddPage(m_status, Wx(LoadString(kStrStatusTab)), true);
     m_tabs->AddPage(m_terminal, Wx(LoadString(kStrTerminalTab)));
+    // The pages came after the resource was laid out: room for a whole panel.
+    m_tabs->SetMinSize(m_tabs->CalcSizeFromPage(wxSize(kPanelWidth, kPanelHeight)));
     for (CLampPanel* panel : {static_cast<CLampPanel*>(m_status), static_cast<CLampPanel*>(m_terminal)}) {
         panel->SetStationHandler([this](int index) { m_nStationIndex = index; });
     }
@@ -108,7 +111,7 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, LiveContext context, int 
     });
     // Enter presses Start, the dialog's default button, and never closes it.
     if (wxButton* start = XRCCTRL(*this, kStartButton, wxButton)) start->SetDefault();
-    Fit();
+    GetSizer()->SetSizeHints(this);
     CentreOnParent();
 }
 
