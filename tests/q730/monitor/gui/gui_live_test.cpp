@@ -236,8 +236,8 @@ TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
 
 TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
-        sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 150, .times = -1});
-        s.App().Transport().SetReplyTimeout(600);
+        sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
+        s.App().Transport().SetReplyTimeout(1000);
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 2; }));
         // The press returns at once: the write waits for its turn on the worker.
         Press(&dlg, "IDC_S3");
@@ -247,6 +247,23 @@ TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
         ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(0x2522) & 0x04) != 0; }));
         EXPECT_FALSE(dlg.PollFailed());
         sim.ClearFaults();
+    });
+}
+
+TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
+    RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
+        Press(&dlg, "IDC_START");
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
+        s.dialogs.Expect(AnswerErrorDialog());
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+        ASSERT_TRUE(
+            PumpUntil([&] { return !dlg.StatusPanel()->IsPolling() || !dlg.TerminalPanel()->IsPolling(); }));
+        s.Pump(10);
+        EXPECT_NE(dlg.StatusPanel()->IsPolling(), dlg.TerminalPanel()->IsPolling());
+        EXPECT_EQ(s.dialogs.Pending(), 0u) << "one message";
+        const size_t before = sim.RequestLog().size();
+        EXPECT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }))
+            << "the other panel goes on";
     });
 }
 
