@@ -17,9 +17,9 @@ std::vector<BundleDialog> LiveBundleDialogs() {
     for (const char* name : CMonitorControlDlg::kEdits) control.controls.push_back(name);
     for (const char* name : CMonitorControlDlg::kSetButtons) control.controls.push_back(name);
 
-    BundleDialog keypad{CKeyPadDlg::kResource,
-                        {CKeyPadDlg::kPictureControl, CKeyPadDlg::kStationControl,
-                         CKeyPadDlg::kDisplayControl, CKeyPadDlg::kFrequencyControl}};
+    // The picture and the FREQ.SET field take the places the resource keeps
+    // for them by name (AttachUnknownControl), so they are no windows to find.
+    BundleDialog keypad{CKeyPadDlg::kResource, {CKeyPadDlg::kStationControl, CKeyPadDlg::kDisplayControl}};
     for (const char* name : CKeyPadDlg::kLineItemControls) keypad.controls.push_back(name);
     for (const char* name : CKeyPadDlg::kLineControls) keypad.controls.push_back(name);
 

@@ -181,6 +181,13 @@ TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
+        // The picture and the field sit in the places the resource keeps for them.
+        for (wxWindow* placed :
+             {static_cast<wxWindow*>(dlg.Picture()), static_cast<wxWindow*>(dlg.FrequencyEdit())}) {
+            EXPECT_TRUE(placed->IsShownOnScreen());
+            EXPECT_TRUE(dlg.GetScreenRect().Contains(placed->GetScreenRect()));
+        }
+        EXPECT_EQ(dlg.Picture()->GetSize(), wxSize(500, 471));
         dlg.FrequencyEdit()->SetFocus();
         dlg.FrequencyEdit()->SetValue("12.5");
         wxCommandEvent enter(wxEVT_TEXT_ENTER, dlg.FrequencyEdit()->GetId());
@@ -235,9 +242,9 @@ TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
 }
 
 TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
+    s.App().Transport().SetReplyTimeout(1000);
+    sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
-        sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
-        s.App().Transport().SetReplyTimeout(1000);
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 2; }));
         // The press returns at once: the write waits for its turn on the worker.
         Press(&dlg, "IDC_S3");
