@@ -80,15 +80,7 @@ protected:
     }
     void TearDown() override { s.App().Transport().Close(); }
 
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            s.Pump(1);
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return s.PumpUntil(done); }
     // Runs a live command; `act` works the modal window, then it is closed.
     template <class Dialog>
     void RunLive(int command, std::function<void(Dialog&)> act) {

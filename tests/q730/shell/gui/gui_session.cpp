@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"
@@ -468,6 +469,16 @@ void GuiSession::Pump(int rounds) {
         wxYield();
         wxTheApp->ProcessIdle();
     }
+}
+
+bool GuiSession::PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Pump(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 CConfiguratorApp& GuiSession::App() {

@@ -107,6 +107,8 @@ public:
     void Stop();
     // Lets the program handle what is waiting: events, idle work, painting.
     void Pump(int rounds = 5);
+    // Pumps until `done` holds; false when it does not within ten seconds.
+    bool PumpUntil(const std::function<bool()>& done);
 
     CConfiguratorApp& App();
     CMainFrame& Frame();
