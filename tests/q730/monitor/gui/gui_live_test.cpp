@@ -90,7 +90,7 @@ protected:
             EXPECT_NE(live, nullptr);
             if (live) act(*live);
             acted = true;
-            dialog->EndModal(wxID_CANCEL);
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
         }));
         s.Command(command);
         EXPECT_TRUE(acted);
@@ -263,6 +263,24 @@ TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
         const size_t before = sim.RequestLog().size();
         EXPECT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }))
             << "the other panel goes on";
+    });
+}
+
+TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {
+    RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
+        Press(&dlg, "IDC_SHOW_CONTROL");
+        CMonitorControlDlg* control = dlg.ControlDialog();
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->IsShown());
+        EXPECT_FALSE(control->ShowStatusButton()->IsEnabled());
+        EXPECT_EQ(control->GetScreenPosition().y, dlg.GetScreenPosition().y);
+        ASSERT_TRUE(PumpUntil([&] { return Caption(control, "IDC_S1") == LoadString(61685); })) << "it polls";
+        Press(&dlg, "IDC_SHOW_CONTROL");
+        EXPECT_EQ(dlg.ControlDialog(), control) << "shown again, not made again";
+        Screenshot("LiveWindows.status-and-control", control);
+        Press(&dlg, "wxID_CANCEL");
+        EXPECT_EQ(dlg.ControlDialog(), nullptr) << "closing the status window ends the control window";
+        s.Pump();
     });
 }
 
