@@ -4,6 +4,7 @@
 #include <modbus/modbus.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "drivesim/drive_sim.h"
 
@@ -42,6 +43,15 @@ protected:
     // 0, or the errno of a failed write.
     int Write(uint16_t address, uint16_t value) {
         return modbus_write_register(m_master, address, value) == 1 ? 0 : errno;
+    }
+
+    // Reads the output frequency until it equals `value`; false after 3 s.
+    bool OutputReaches(int value) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Read(0x2524) == value) return true;
+        }
+        return false;
     }
 
     std::unique_ptr<DriveSim> m_drive;
@@ -109,6 +119,57 @@ TEST_F(DriveSimMaster, UnservedStationTimesOut) {
     modbus_set_slave(m_master, 2);
     modbus_set_response_timeout(m_master, 0, 100000);
     EXPECT_EQ(Read(0), -ETIMEDOUT);
+}
+
+// The drive behind its communication control registers: run, reverse, trip
+// and reset through the control word, forced terminals, digital outputs and
+// the output frequency's ramp.
+TEST_F(DriveSimMaster, ControlWordDrivesTheStatusRegisters) {
+    const struct {
+        uint16_t word;
+        int status;     // bits 0 and 1 of 0x2520
+        int terminals;  // 0x2522
+    } cases[] = {
+        {0x0001, 0x0001, 0x00},           // run
+        {0x0003, 0x0003, 0x00},           // run reverse
+        {0x0040, 0x0000, 0x01},           // S1
+        {0x3FC2, 0x0002, 0xFF},           // S1 to S8, reverse
+        {0x4000 | 0x2000, 0x0000, 0x80},  // drive mode is no terminal
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Write(0x2501, c.word), 0);
+        EXPECT_EQ(Read(0x2501), c.word) << "the control word stays as written";
+        EXPECT_EQ(Read(0x2520) & 0x0003, c.status) << std::hex << c.word;
+        EXPECT_EQ(Read(0x2522), c.terminals) << std::hex << c.word;
+    }
+    EXPECT_EQ(m_drive->GetRegister(0x2520, 4), 0) << "another station is untouched";
+}
+
+TEST_F(DriveSimMaster, FaultBitTripsAndResetClears) {
+    ASSERT_EQ(Write(0x2501, 0x0004), 0);
+    const int code = Read(0x2521);
+    EXPECT_GT(code, 0);
+    ASSERT_EQ(Write(0x2501, 0x0000), 0);
+    EXPECT_EQ(Read(0x2521), code) << "a trip holds until reset";
+    ASSERT_EQ(Write(0x2501, 0x0008), 0);
+    EXPECT_EQ(Read(0x2521), 0);
+}
+
+TEST_F(DriveSimMaster, OutputsAndFrequencyCommand) {
+    ASSERT_EQ(Write(0x2507, 0x0005), 0);
+    EXPECT_EQ(Read(0x2529), 5);
+    ASSERT_EQ(Write(0x2502, 1234), 0);
+    EXPECT_EQ(Read(0x2523), 1234);
+}
+
+TEST_F(DriveSimMaster, OutputFrequencyRampsWhileRunningAndBackWhenStopped) {
+    m_drive->SetRegister(0x2524, 77);
+    EXPECT_EQ(Read(0x2524), 77) << "no ramp before the control word is written";
+    ASSERT_EQ(Write(0x2502, 5000), 0);
+    ASSERT_EQ(Write(0x2501, 0x0001), 0);
+    EXPECT_TRUE(OutputReaches(5000));
+    ASSERT_EQ(Write(0x2501, 0x0000), 0);
+    EXPECT_TRUE(OutputReaches(0));
 }
 
 }  // namespace

@@ -585,6 +585,10 @@ def write_all(folder):
     # The program icon 128, in two sizes.
     for size in (32, 48):
         write_rgba_png(program_icon(size), os.path.join(folder, '128-%d.png' % size))
+    # The pictures of the monitoring windows, drawn by their own script.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'monitor', 'tools'))
+    import draw_monitor_bitmaps
+    draw_monitor_bitmaps.write_all(folder)
 
 
 if __name__ == '__main__':

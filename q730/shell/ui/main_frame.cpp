@@ -15,6 +15,7 @@
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/monitor_commands.h"
+#include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/view_commands.h"

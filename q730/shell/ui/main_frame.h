@@ -38,6 +38,7 @@ class LadderCommands;
 class LinkCommands;
 class ListCommands;
 class MonitorCommands;
+class LiveCommands;
 class ProjectCommands;
 class ViewCommands;
 
@@ -131,6 +132,9 @@ public:
     ListCommands& ParameterListCommands() { return *m_listCommands; }
     MonitorCommands& MonitoringCommands() { return *m_monitorCommands; }
 
+    // The live drive windows: monitor control, monitor status, keypad.
+    LiveCommands& Live() { return *m_liveCommands; }
+
 private:
     // Set-up (main_frame_bars.cpp).
     bool CreateMenus();
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<LinkCommands> m_linkCommands;
     std::unique_ptr<ListCommands> m_listCommands;
     std::unique_ptr<MonitorCommands> m_monitorCommands;
+    std::unique_ptr<LiveCommands> m_liveCommands;
 };
 
 }  // namespace q730

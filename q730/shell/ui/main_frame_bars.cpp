@@ -15,6 +15,7 @@
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/monitor_commands.h"
+#include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
@@ -174,6 +175,8 @@ void CMainFrame::BindCommands() {
     m_linkCommands = std::make_unique<LinkCommands>(*this);
     m_listCommands = std::make_unique<ListCommands>(*this);
     m_monitorCommands = std::make_unique<MonitorCommands>(*this);
+    m_liveCommands = std::make_unique<LiveCommands>(*this);
+    m_liveCommands->SetGraphOpener([this](wxWindow* opener) { m_monitorCommands->ShowGraphBeside(opener); });
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
     for (const ShellCommand& command : ShellCommands()) {
         if (!command.built)

@@ -1,6 +1,7 @@
 #include "q730/shell/ui/monitor_commands.h"
 
 #include "q730/monitor/ui/graph_monitor_dlg.h"
+#include "q730/monitor/ui/live_dialog.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 
@@ -19,8 +20,7 @@ void MonitorCommands::OnGraphMonitor(wxCommandEvent&) {
     GraphMonitor();
 }
 
-void MonitorCommands::GraphMonitor() {
-    if (!m_frame.GetParamView()) return;
+GraphMonitorContext MonitorCommands::Context() {
     DriveSession& session = m_frame.Session();
     GraphMonitorContext context;
     context.transport = &session.Transport();
@@ -30,12 +30,31 @@ void MonitorCommands::GraphMonitor() {
         if (CQ730WxDoc* document = m_frame.Document()) document->Modify(true);
     };
     context.linkLost = [&session] { session.CloseLink(); };
-    CGraphMonitorDlg dialog(&m_frame, context);
+    return context;
+}
+
+void MonitorCommands::GraphMonitor() {
+    if (!m_frame.GetParamView()) return;
+    CGraphMonitorDlg dialog(&m_frame, Context());
     if (runGraphMonitor) {
         runGraphMonitor(dialog);
     } else {
         dialog.ShowModal();
     }
+}
+
+void MonitorCommands::ShowGraphBeside(wxWindow* opener) {
+    if (!opener) return;
+    CGraphMonitorDlg* graph = nullptr;
+    for (wxWindow* child : opener->GetChildren()) {
+        if ((graph = dynamic_cast<CGraphMonitorDlg*>(child))) break;
+    }
+    if (!graph) {
+        graph = new CGraphMonitorDlg(opener, Context(), true);
+        PlaceBeside(*graph, *opener);
+    }
+    graph->Show();
+    graph->Raise();
 }
 
 }  // namespace q730

@@ -10,6 +10,7 @@ namespace q730 {
 
 class CMainFrame;
 class CGraphMonitorDlg;
+struct GraphMonitorContext;
 
 class MonitorCommands : public CommandController {
 public:
@@ -17,12 +18,16 @@ public:
 
     // The command's work: the graph monitor, modal until it is closed.
     void GraphMonitor();
+    // The graph monitor beside a live window, modeless and owned by it: made
+    // at the first call, shown again at the next (closing only hides it).
+    void ShowGraphBeside(wxWindow* opener);
     // Runs instead of ShowModal when set (tests drive the open dialog).
     std::function<int(CGraphMonitorDlg&)> runGraphMonitor;
 
 private:
     void OnGraphMonitor(wxCommandEvent& event);
     void OnUpdateWithList(wxUpdateUIEvent& event);
+    GraphMonitorContext Context();
 
     CMainFrame& m_frame;
 };

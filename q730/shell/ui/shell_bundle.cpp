@@ -3,6 +3,7 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/interval_dlg.h"
+#include "q730/monitor/ui/live_bundle.h"
 #include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/about_dlg.h"
@@ -73,6 +74,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
             curves.controls.push_back(control);
     }
     dialogs.push_back(std::move(curves));
+    for (BundleDialog& dialog : LiveBundleDialogs()) dialogs.push_back(std::move(dialog));
     return dialogs;
 }
 

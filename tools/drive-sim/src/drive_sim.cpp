@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "drive_control.h"
 #include "fault_queue.h"
 #include "link.h"
 #include "monitor_signals.h"
@@ -59,7 +60,8 @@ struct DriveSim::Impl {
     detail::MonitorSignals signals;
     detail::RequestLog log;
     detail::PlcLock plcLock;
-    detail::RtuEngine engine;  // server thread only
+    detail::DriveControl control;  // server thread only
+    detail::RtuEngine engine;      // server thread only
 
     std::unique_ptr<detail::Link> link;
     std::thread server;
@@ -165,6 +167,8 @@ Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
 std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
     std::vector<uint8_t> reply;
     bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
+        const auto now = std::chrono::steady_clock::now();
+        control.Advance(station, map, now);
         if (writesReadOnly) {
             reply = engine.ReplyException(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
         } else if (const std::optional<uint8_t> refused = plcLock.Apply(engine.Request(), map)) {
@@ -173,6 +177,7 @@ std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
             signals.BeforeRead(engine.Request(),
                                [&](uint16_t address, uint16_t value) { map.tab_registers[address] = value; });
             reply = engine.Reply(map);
+            control.AfterWrite(station, engine.Request(), map, now);
         }
     });
     return reply;
@@ -183,6 +188,7 @@ void DriveSim::Impl::ApplyBroadcast() {
         bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
             if (!writesReadOnly) {
                 engine.Reply(map);  // libmodbus applies a broadcast and sends nothing
+                control.AfterWrite(station, engine.Request(), map, std::chrono::steady_clock::now());
             }
         });
     }

@@ -145,15 +145,7 @@ protected:
         ASSERT_EQ(s.dialogs.Pending(), 0u);
         ASSERT_TRUE(s.Frame().Drive().connected);
     }
-    bool PumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            s.Pump(1);
-            std::this_thread::sleep_for(5ms);
-        }
-        return true;
-    }
+    bool PumpUntil(const std::function<bool()>& done) { return s.PumpUntil(done); }
 
     GuiSession s;
     drivesim::EthernetModules modules;

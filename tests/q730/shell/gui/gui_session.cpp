@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "q730/document/q730_doc.h"
 #include "q730/shell/command_table.h"

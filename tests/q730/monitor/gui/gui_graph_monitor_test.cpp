@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../shell/gui/gui_session.h"
+#include "gui_session.h"
 #include "drivesim/drive_sim.h"
 #include "q730/monitor/graph_monitor_core.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"

@@ -1,0 +1,23 @@
+// The monitoring windows' view of the drive link on the program's session.
+#pragma once
+
+#include "q730/link/drive_session.h"
+#include "shared/monitor/register_port.h"
+
+namespace q730 {
+
+class SessionRegisterPort : public RegisterPort {
+public:
+    explicit SessionRegisterPort(DriveSession& session) : m_session(session) {}
+    RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override;
+    RegisterResult Write(int station, uint16_t reg, uint16_t value) override;
+    // Sets the session's last-error text as CheckReply judges the result
+    // (CRC error, time-out, communication error); true for a good reply.
+    bool Judge(const RegisterResult& result, uint8_t expected);
+    DriveSession& Session() { return m_session; }
+
+private:
+    DriveSession& m_session;
+};
+
+}  // namespace q730

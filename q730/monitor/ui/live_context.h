@@ -1,0 +1,24 @@
+// What the live drive windows get from the program: its session (whose
+// transport they share), the stations of the link, and the opener of the
+// graph monitor window beside them.
+#pragma once
+
+#include <functional>
+
+#include "shared/link/station_list.h"
+
+class wxWindow;
+
+namespace q730 {
+
+class DriveSession;
+
+struct LiveContext {
+    DriveSession* session = nullptr;
+    StationList stations;
+    // Shows the graph monitor as a modeless child of `opener`, made at the
+    // first call and shown again after; empty: the graph button is disabled.
+    std::function<void(wxWindow* opener)> showGraph;
+};
+
+}  // namespace q730

@@ -1,0 +1,36 @@
+// One change of a drive's control word: read the register fresh, set, clear or
+// toggle a bit, and write the word back, so that no stale copy of the word
+// ever undoes what another window or the drive changed since.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/monitor/register_port.h"
+
+enum class BitChange : uint8_t { Set, Clear, Toggle };
+
+struct ControlWordStep {
+    uint16_t reg = 0;
+    uint16_t mask = 0;
+    BitChange change = BitChange::Set;
+    // Write nothing when the change leaves the word as read.
+    bool skipWhenUnchanged = false;
+};
+
+enum class StepOutcome : uint8_t {
+    Written,    // the word was written and the drive echoed it
+    Unchanged,  // the bit already held; nothing written (skipWhenUnchanged)
+    ReadFailed,
+    WriteFailed,
+};
+
+struct ControlWordResult {
+    StepOutcome outcome = StepOutcome::ReadFailed;
+    RegisterResult reply;  // the failed exchange's, else the last one's
+    uint16_t before = 0;   // the word as read
+    uint16_t after = 0;    // the word as changed (written unless Unchanged)
+};
+
+uint16_t ApplyBitChange(uint16_t word, uint16_t mask, BitChange change);
+
+ControlWordResult RunControlWordStep(RegisterPort& port, int station, const ControlWordStep& step);

@@ -1,0 +1,38 @@
+// A window that paints a picture frame (shared/monitor/picture_frame.h)
+// double-buffered: the background, the bitmaps at their points and the
+// coloured texts in the parent's font, all from the resource bundle's numbered
+// bitmaps. A click or double click in a key area reports that area's key.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <map>
+
+#include "shared/monitor/picture_frame.h"
+
+class CPictureWidget : public wxWindow {
+public:
+    CPictureWidget(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size);
+
+    // Shows the frame at the next repaint (the whole widget is refreshed).
+    void SetFrame(PictureFrame frame);
+    const PictureFrame& Frame() const { return m_frame; }
+    void SetKeyAreas(KeyAreaMap areas) { m_areas = std::move(areas); }
+    // Runs with the key of a pressed key area; the press is left alone otherwise.
+    void SetKeyHandler(std::function<void(int key)> handler) { m_onKey = std::move(handler); }
+
+    // Paints the frame on any device context (the paint handler and benchmarks).
+    void PaintFrame(wxDC& dc);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    const wxBitmap& Bitmap(int id);
+
+    PictureFrame m_frame;
+    KeyAreaMap m_areas;
+    std::function<void(int)> m_onKey;
+    std::map<int, wxBitmap> m_bitmaps;
+};

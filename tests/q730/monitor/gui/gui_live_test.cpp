@@ -1,0 +1,287 @@
+// The live drive windows as the user meets them, against the simulated drive
+// over TCP on 127.0.0.1: monitor control with the monitor status window beside
+// it, the lamp panels, the keypad's keys and frequency field, a drive that
+// falls silent, and a slow drive that leaves the windows working.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "gui_session.h"
+#include "q730/monitor/monitor_control.h"
+#include "q730/monitor/status_panels.h"
+#include "q730/monitor/ui/keypad_dlg.h"
+#include "q730/monitor/ui/monitor_control_dlg.h"
+#include "q730/monitor/ui/monitor_status_dlg.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/live_commands.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/string_table.h"
+#include "shared/ui/wx_text.h"
+#include "support/drive_sim_loader.h"
+
+using namespace q730;
+using namespace std::chrono_literals;
+
+namespace {
+
+ScriptedDialogs::Answer WhileShown(std::function<void(wxDialog*)> act) {
+    return [act](wxDialog* dialog) {
+        dialog->CallAfter([dialog, act] { act(dialog); });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+void Press(wxWindow* parent, const char* name) {
+    wxWindow* button = parent->FindWindow(XRCID(name));
+    ASSERT_NE(button, nullptr) << name;
+    ASSERT_TRUE(button->IsEnabled()) << name;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+void Type(wxWindow* parent, const char* name, const char* text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(parent->FindWindow(XRCID(name)));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->SetValue(Wx(text));  // sends the text event, as typing does
+}
+
+// A left click on the picture at a point of its client area.
+void ClickAt(wxWindow* picture, int x, int y) {
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(x, y));
+    down.SetEventObject(picture);
+    picture->ProcessWindowEvent(down);
+}
+
+class LiveWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.StartWithProject(33));
+        LoadDriveSim(sim, s.Frame().Document()->Core(), DriveIdentity{33, 1440, 0x0400}, 0);
+        sim.SetRegisters(0x000C, {1000, 10});
+        CTransportHolder& transport = s.App().Transport();
+        transport.SetReplyTimeout(200);
+        transport.m_remoteAddress.sin_family = AF_INET;
+        transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
+        transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+        s.Frame().Drive().connected = true;
+        s.Frame().Shell().stations = {1};
+    }
+    void TearDown() override { s.App().Transport().Close(); }
+
+    bool PumpUntil(const std::function<bool()>& done) { return s.PumpUntil(done); }
+    // Runs a live command; `act` works the modal window, then it is closed.
+    template <class Dialog>
+    void RunLive(int command, std::function<void(Dialog&)> act) {
+        bool acted = false;
+        s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
+            auto* live = dynamic_cast<Dialog*>(dialog);
+            EXPECT_NE(live, nullptr);
+            if (live) act(*live);
+            acted = true;
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        }));
+        s.Command(command);
+        EXPECT_TRUE(acted);
+    }
+    std::string Caption(wxWindow* dialog, const char* name) {
+        return Std(dialog->FindWindow(XRCID(name))->GetLabel());
+    }
+
+    GuiSession s;
+    drivesim::DriveSim sim;
+};
+
+TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); }))
+            << "polled: S1 off";
+        Press(&dlg, "IDC_S1");
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61684); }));
+        EXPECT_EQ(sim.GetRegister(0x2522), 0x01);
+        Press(&dlg, "IDC_RUN");
+        ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(0x2520) & 1) == 1; }));
+
+        Press(&dlg, "IDC_SHOW_STATUS");
+        CMonitorStatusDlg* status = dlg.StatusDialog();
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->IsShown());
+        EXPECT_FALSE(status->ShowControlButton()->IsEnabled());
+        const int right = dlg.GetScreenRect().GetRight() + 1;
+        const int fitted = wxDisplay(0u).GetClientArea().GetRight() + 1 - status->GetSize().GetWidth();
+        EXPECT_EQ(status->GetScreenPosition().x, std::min(right, fitted)) << "beside, kept on the screen";
+        EXPECT_EQ(status->GetScreenPosition().y, dlg.GetScreenPosition().y);
+        Press(status, "IDC_START");
+        ASSERT_TRUE(PumpUntil(
+            [&] { return status->StatusPanel()->Picture()->Frame().BitmapAt(154, 78).has_value(); }));
+        EXPECT_EQ(status->StatusPanel()->Picture()->Frame().BitmapAt(154, 78), kBmpLampRed) << "the run lamp";
+        Screenshot("LiveWindows.control-and-status", status);
+        ASSERT_TRUE(PumpUntil([&] {
+            return status->TerminalPanel()->Picture()->Frame().BitmapAt(303, 320).has_value();
+        })) << "the S1 lamp";
+
+        Type(&dlg, "IDC_FREQUENCY", "50.5");
+        Press(&dlg, "IDC_SET_FREQUENCY");
+        const uint16_t expected = *FrequencyRegisterValue("50.5", sim.GetRegister(0x0102));
+        ASSERT_TRUE(PumpUntil([&] { return sim.GetRegister(0x2502) == expected; }));
+        Press(&dlg, "IDC_SHOW_STATUS");
+        EXPECT_EQ(dlg.StatusDialog(), status) << "shown again, not made again";
+        Screenshot("LiveWindows.monitor-control", &dlg);
+    });
+}
+
+TEST_F(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
+    sim.SetRegisters(0x2520, {0x0002, 3, 0x0021, 5000, 2500});
+    RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
+        for (CLampPanel* panel :
+             {static_cast<CLampPanel*>(dlg.StatusPanel()), static_cast<CLampPanel*>(dlg.TerminalPanel())}) {
+            EXPECT_NE(panel->FindWindow(XRCID(CLampPanel::kStationControl)), nullptr);
+        }
+        Press(&dlg, "IDC_START");
+        const PictureFrame* frame = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            frame = &dlg.StatusPanel()->Picture()->Frame();
+            return frame->BitmapAt(154, 102) == kBmpLampRed;
+        }));
+        EXPECT_EQ(frame->BitmapAt(154, 78), std::nullopt);
+        Screenshot("LiveWindows.status-panel", &dlg);
+        auto* tabs = dynamic_cast<wxNotebook*>(dlg.FindWindow(XRCID("IDC_PANELS")));
+        ASSERT_NE(tabs, nullptr);
+        tabs->SetSelection(1);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return dlg.TerminalPanel()->Picture()->Frame().BitmapAt(453, 320).has_value(); }));
+        Screenshot("LiveWindows.terminal-panel", &dlg);
+        Press(&dlg, "IDC_STOP");
+        EXPECT_EQ(dlg.StatusPanel()->Picture()->Frame().BitmapAt(154, 102), std::nullopt)
+            << "lamps go with Stop";
+    });
+}
+
+TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x2502, 0);
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
+        // The picture and the field sit in the places the resource keeps for them.
+        for (wxWindow* placed :
+             {static_cast<wxWindow*>(dlg.Picture()), static_cast<wxWindow*>(dlg.FrequencyEdit())}) {
+            EXPECT_TRUE(placed->IsShownOnScreen());
+            EXPECT_TRUE(dlg.GetScreenRect().Contains(placed->GetScreenRect()));
+        }
+        EXPECT_EQ(dlg.Picture()->GetSize(), wxSize(500, 471));
+        dlg.FrequencyEdit()->SetFocus();
+        dlg.FrequencyEdit()->SetValue("12.5");
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, dlg.FrequencyEdit()->GetId());
+        enter.SetEventObject(dlg.FrequencyEdit());
+        dlg.FrequencyEdit()->ProcessWindowEvent(enter);
+        const uint16_t expected = *FrequencyRegisterValue("12.5", sim.GetRegister(0x0102));
+        ASSERT_TRUE(PumpUntil([&] { return sim.GetRegister(0x2502) == expected; }));
+
+        ClickAt(dlg.Picture(), 43, 376);
+        s.Pump();
+        EXPECT_EQ(sim.GetRegister(0x2520) & 1, 0) << "left of the RUN key";
+        ClickAt(dlg.Picture(), 44, 376);
+        ASSERT_TRUE(PumpUntil([&] { return dlg.State().block[4] > 0; })) << "the output frequency moves";
+        ClickAt(dlg.Picture(), 200, 260);  // UP
+        EXPECT_EQ(dlg.DisplayChoice()->GetSelection(), 1);
+        EXPECT_FALSE(dlg.FrequencyEdit()->IsEnabled()) << "only with item 0 on the display";
+        s.Pump();
+        Screenshot("LiveWindows.keypad", &dlg);
+    });
+}
+
+TEST_F(LiveWindows, RunIsRefusedWithoutCommunicationRun) {
+    sim.SetRegisters(0x0002, {0, 0, 0, 0, 0});
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 10; }));
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        dlg.PressKey(kKeyRun);
+        ASSERT_FALSE(s.dialogs.texts.empty());
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61809));
+        s.Pump();
+        EXPECT_EQ(sim.GetRegister(0x2501), 0) << "nothing written";
+    });
+}
+
+TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 4; }));
+        s.dialogs.Expect(AnswerErrorDialog());
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(PumpUntil([&] { return dlg.PollFailed(); }));
+        s.Pump(20);
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+        ASSERT_FALSE(s.dialogs.texts.empty());
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61588));
+        sim.ClearFaults();
+        sim.ClearLog();
+        Press(&dlg, "IDC_S2");  // the buttons keep working
+        ASSERT_TRUE(PumpUntil([&] { return sim.GetRegister(0x2522) == 0x02; }));
+        EXPECT_EQ(sim.RequestLog().size(), 2u) << "no poll after the failure";
+    });
+}
+
+TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
+    s.App().Transport().SetReplyTimeout(1000);
+    sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 2; }));
+        // The press returns at once: the write waits for its turn on the worker.
+        Press(&dlg, "IDC_S3");
+        EXPECT_EQ(sim.GetRegister(0x2522) & 0x04, 0);
+        dlg.Refresh();
+        s.Pump();
+        ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(0x2522) & 0x04) != 0; }));
+        EXPECT_FALSE(dlg.PollFailed());
+        sim.ClearFaults();
+    });
+}
+
+TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
+    RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
+        Press(&dlg, "IDC_START");
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
+        s.dialogs.Expect(AnswerErrorDialog());
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+        ASSERT_TRUE(
+            PumpUntil([&] { return !dlg.StatusPanel()->IsPolling() || !dlg.TerminalPanel()->IsPolling(); }));
+        s.Pump(10);
+        EXPECT_NE(dlg.StatusPanel()->IsPolling(), dlg.TerminalPanel()->IsPolling());
+        EXPECT_EQ(s.dialogs.Pending(), 0u) << "one message";
+        const size_t before = sim.RequestLog().size();
+        EXPECT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }))
+            << "the other panel goes on";
+    });
+}
+
+TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {
+    RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
+        Press(&dlg, "IDC_SHOW_CONTROL");
+        CMonitorControlDlg* control = dlg.ControlDialog();
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->IsShown());
+        EXPECT_FALSE(control->ShowStatusButton()->IsEnabled());
+        EXPECT_EQ(control->GetScreenPosition().y, dlg.GetScreenPosition().y);
+        ASSERT_TRUE(PumpUntil([&] { return Caption(control, "IDC_S1") == LoadString(61685); })) << "it polls";
+        Press(&dlg, "IDC_SHOW_CONTROL");
+        EXPECT_EQ(dlg.ControlDialog(), control) << "shown again, not made again";
+        Screenshot("LiveWindows.status-and-control", control);
+        Press(&dlg, "wxID_CANCEL");
+        EXPECT_EQ(dlg.ControlDialog(), nullptr) << "closing the status window ends the control window";
+        s.Pump();
+    });
+}
+
+}  // namespace
