@@ -6,6 +6,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/pages/clock_fields.h"
 #include "shared/pages/row_values.h"
 
 namespace {
@@ -202,10 +203,20 @@ std::optional<std::string> GroupCore::GatherText(const GatherItem& item, std::st
             return std::to_string(DigitsValue(digits, item.base));
         }
         case GatherForm::Mapped:
-            result = selection >= 0 && selection < static_cast<int>(item.map.size())
-                         ? item.map[size_t(selection)]
-                         : "";
+            // A list without a selection is never sent.
+            if (selection < 0 || selection >= static_cast<int>(item.map.size()))
+                return RefuseGather(m_profile.msgNoSelection, item, text);
+            result = item.map[size_t(selection)];
             break;
+        case GatherForm::Time:
+        case GatherForm::Date: {
+            const ClockKind kind = item.form == GatherForm::Time ? ClockKind::Time : ClockKind::Date;
+            ClockFields fields;
+            for (int f = 0; f < ClockFieldCount(kind); ++f)
+                fields.values[size_t(f)] = AtoiLike(values.Text(item.controls[size_t(f)]));
+            sent = ClockText(kind, fields);
+            return std::to_string(ClockValue(kind, fields));
+        }
     }
     sent = *result;
     return result;

@@ -38,6 +38,8 @@ enum class GatherForm : uint8_t {
     Hex,        // an edit's hexadecimal number printed "%X"
     Digits,     // the selections of several lists read as digits in `base`
     Mapped,     // a list's selection as the text `map` gives it
+    Time,       // an hour and a minute edit as the minute of the day; the page keeps "hh:mm"
+    Date,       // year, month and day edits as year x 512 + month x 32 + day; the page keeps "yy.mm.dd"
 };
 
 // The row of a gathered text: the page's row that shows its entry position,

@@ -55,10 +55,30 @@ struct FirmwareGate {
 // The control modes (the drive's 00-00, read at the press) under which a row
 // is written: bit m for mode m. A refused mode gets the profile's message
 // for it, or `otherMessage` (else the profile's reserved-mode message).
+// Some rows take further modes only from a firmware on (`laterModes` while
+// the firmware lies in the window of the model variant).
 struct ModeGate {
     uint8_t allowed = 0xFF;
     int otherMessage = 0;
-    constexpr bool Allows(int mode) const { return mode >= 0 && mode < 8 && ((allowed >> mode) & 1) != 0; }
+    uint8_t laterModes = 0;
+    FwWindow laterV0 = kNoVersionAtAll;
+    FwWindow laterV1 = kNoVersionAtAll;
+    static constexpr bool Has(uint8_t set, int mode) {
+        return mode >= 0 && mode < 8 && ((set >> mode) & 1) != 0;
+    }
+    constexpr bool Allows(int mode) const { return Has(allowed, mode); }
+    constexpr bool Allows(int mode, int variant, float firmware) const {
+        const FwWindow& later = variant == 1 ? laterV1 : laterV0;
+        return Allows(mode) || (Has(laterModes, mode) && later.Holds(firmware));
+    }
+    // The same gate taking `modes` as well while the firmware lies in the windows.
+    constexpr ModeGate AlsoFrom(std::initializer_list<int> modes, FwWindow v0, FwWindow v1) const {
+        ModeGate gate = *this;
+        for (int mode : modes) gate.laterModes = static_cast<uint8_t>(gate.laterModes | (1 << mode));
+        gate.laterV0 = v0;
+        gate.laterV1 = v1;
+        return gate;
+    }
 };
 constexpr ModeGate Modes(std::initializer_list<int> modes, int otherMessage = 0) {
     ModeGate gate{0, otherMessage};
@@ -104,6 +124,8 @@ enum class ControlKind : uint8_t {
     CodeEdit,  // a parameter code GG-NN typed into a masked edit
     HexEdit,   // a hexadecimal number of at most two digits
     Digits,    // one digit per drop-down list, joined into the row's text
+    Time,      // an hour and a minute edit: "hh:mm", sent as the minute of the day
+    Date,      // a year, a month and a day edit: "yy.mm.dd", sent as year x 512 + month x 32 + day
 };
 
 // How the document's text is shown and committed.
@@ -117,6 +139,7 @@ enum class TextForm : uint8_t {
     Hex,        // upper-case hexadecimal digits
     Digits,     // the digits of the lists joined
     Stepped,    // item k stands for the value step x k + offset
+    Clock,      // the fields of a time or date row (clock_fields.h)
 };
 
 // How the row's text becomes its register value.
@@ -249,9 +272,11 @@ struct RowSpec {
     const char* caption = nullptr;  // the range text right of the control
     int captionId = -1;             // >= 0: set at run time from the row's range
     const char* note = nullptr;     // a further text right of the caption
+    bool captionFromWrite = false;  // the run-time caption shows the row write's bounds
     RowHooks hooks{};
 
     int Control() const { return controls[0]; }
+    bool IsClock() const { return kind == ControlKind::Time || kind == ControlKind::Date; }
     int DigitCount() const {
         int count = 0;
         while (count < static_cast<int>(controls.size()) && controls[static_cast<size_t>(count)] != 0)
@@ -404,6 +429,17 @@ constexpr RowSpec DigitsRow(int code, std::array<int, 5> controls, std::span<con
     return row;
 }
 
+// A time of day in two edits (hour, minute), or a date in three (year,
+// month, day); the row's control is its first edit.
+constexpr RowSpec ClockRow(int code, ControlKind kind, std::array<int, 5> controls) {
+    RowSpec row;
+    row.code = code;
+    row.kind = kind;
+    row.controls = controls;
+    row.form = TextForm::Clock;
+    return row;
+}
+
 // When a page reads the drive's 01-02 before its writes.
 enum class PageRefresh : uint8_t { None, BeforeWrite };
 
@@ -430,4 +466,7 @@ struct PageTable {
     int refreshMs = 0;                      // the run-time captions are renewed this often
     std::span<const int> keypadControls{};  // edits that the keypad types into
     PageHooks hooks{};
+    // The page only shows what the drive reported: its values are neither
+    // checked nor committed, so OK neither rewrites nor refuses them.
+    bool displayOnly = false;
 };

@@ -8,6 +8,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/pages/clock_fields.h"
 #include "shared/pages/input_filters.h"
 #include "shared/pages/row_values.h"
 
@@ -158,6 +159,12 @@ void ParaPageCore::Fill() {
             case TextForm::Digits:
                 FillDigits(row, text);
                 break;
+            case TextForm::Clock: {
+                const ClockFields fields = ReadClockText(ClockKindOf(row), text);
+                for (int f = 0; f < ClockFieldCount(ClockKindOf(row)); ++f)
+                    m_values.SetText(row.controls[size_t(f)], std::to_string(fields.values[size_t(f)]));
+                break;
+            }
         }
     }
     if (m_table.hooks.afterFill) {
@@ -176,7 +183,8 @@ std::vector<std::pair<int, std::string>> ParaPageCore::Captions() {
     std::vector<std::pair<int, std::string>> captions;
     for (const RowSpec& row : m_table.rows) {
         if (row.captionId < 0) continue;
-        const RangeChoice choice = ActiveRange(row.Limits(), false);
+        const RangeChoice choice =
+            row.captionFromWrite ? ActiveRange(row.write, true) : ActiveRange(row.Limits(), false);
         const bool ranged = choice.kind == RangeChoice::Kind::Check && choice.spec.Valid();
         // Without a range that applies, the table's text, else the low class's range.
         std::string text = ranged ? RangeText(choice.spec) : std::string(row.caption ? row.caption : "");
@@ -186,10 +194,46 @@ std::vector<std::pair<int, std::string>> ParaPageCore::Captions() {
     return captions;
 }
 
+ClockKind ClockKindOf(const RowSpec& row) {
+    return row.kind == ControlKind::Time ? ClockKind::Time : ClockKind::Date;
+}
+
+ClockFields ParaPageCore::ClockFieldsOf(const RowSpec& row) const {
+    ClockFields fields;
+    for (int f = 0; f < ClockFieldCount(ClockKindOf(row)); ++f)
+        fields.values[size_t(f)] = AtoiLike(m_values.Text(row.controls[size_t(f)]));
+    return fields;
+}
+
+std::string ParaPageCore::ClockMessage(const RowSpec& row, int field) const {
+    const FieldBounds bounds = ClockFieldBounds(ClockKindOf(row), field);
+    const std::string range = bounds.max < bounds.min
+                                  ? std::to_string(bounds.min) + "~4294967295"
+                                  : std::to_string(bounds.min) + "~" + std::to_string(bounds.max);
+    return PageMessage(m_profile.msgExchange, {FormatParamCode(row.code), range});
+}
+
+std::string ParaPageCore::FilterClock(const RowSpec& row, int control, const std::string& newText,
+                                      std::string* message) {
+    const ClockKind kind = ClockKindOf(row);
+    int field = 0;
+    std::array<std::string, 3> texts;
+    for (int f = 0; f < ClockFieldCount(kind); ++f) {
+        texts[size_t(f)] = m_values.Text(row.controls[size_t(f)]);
+        if (row.controls[size_t(f)] == control) field = f;
+    }
+    const ClockEdit edit = FilterClockField(kind, texts, field, newText);
+    for (int f = 0; f < ClockFieldCount(kind); ++f)
+        m_values.SetText(row.controls[size_t(f)], edit.texts[size_t(f)]);
+    if (edit.refused && message) *message = ClockMessage(row, field);
+    return edit.texts[size_t(field)];
+}
+
 std::string ParaPageCore::Filter(int control, const std::string& newText, std::string* message) {
     const int index = RowOfControl(control);
     if (index < 0) return newText;
     const RowSpec& row = Row(index);
+    if (row.IsClock()) return FilterClock(row, control, newText, message);
     const std::string oldText = m_values.Text(control);
     std::string text = newText;
     RangeChoice choice = ActiveRange(row.Limits(), false);
@@ -264,7 +308,28 @@ std::string ParaPageCore::ExchangeMessage(const RowSpec& row) const {
     return PageMessage(m_profile.msgExchange, {FormatParamCode(row.code), range});
 }
 
+// The first field of a clock row that is no whole number within its bounds (-1: none).
+int ParaPageCore::BadClockField(const RowSpec& row) const {
+    const ClockKind kind = ClockKindOf(row);
+    for (int f = 0; f < ClockFieldCount(kind); ++f) {
+        const std::optional<long long> value = WholeText(m_values.Text(row.controls[size_t(f)]), false);
+        const FieldBounds bounds = ClockFieldBounds(kind, f);
+        if (!value || *value > 0xFFFFFFFFLL || *value < bounds.min) return f;
+        if (bounds.max >= bounds.min && *value > bounds.max) return f;
+    }
+    return -1;
+}
+
 bool ParaPageCore::Exchange() {
+    if (m_table.displayOnly) return true;
+    for (const RowSpec& row : m_table.rows) {
+        if (!row.IsClock()) continue;
+        const int field = BadClockField(row);
+        if (field < 0) continue;
+        m_view->FocusControl(row.controls[size_t(field)]);
+        Ui().ShowMessage(ClockMessage(row, field), MessageKind::Warning);
+        return false;
+    }
     for (const RowSpec& row : m_table.rows) {
         if (row.kind != ControlKind::IntEdit || ExchangeValid(row, m_values.Text(row.Control()))) continue;
         m_view->FocusControl(row.Control());
@@ -291,6 +356,7 @@ bool ParaPageCore::CheckRow(int index) {
         m_values.SetText(control, hex);
         return true;
     }
+    if (row.kind == ControlKind::Date) return ClockYearInRange(row);
     if (row.kind != ControlKind::Edit && row.kind != ControlKind::IntEdit) return true;
     const RangeChoice choice = ActiveRange(row.check, false);
     if (choice.kind != RangeChoice::Kind::Check) return true;
@@ -301,6 +367,7 @@ bool ParaPageCore::CheckRow(int index) {
 }
 
 bool ParaPageCore::CheckValues() {
+    if (m_table.displayOnly) return true;
     for (int row = 0; row < RowCount(); ++row) {
         if (CheckRow(row)) continue;
         m_view->FocusControl(Row(row).Control());
@@ -337,6 +404,8 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
             for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             return upper;
         }
+        case TextForm::Clock:
+            return ClockText(ClockKindOf(row), ClockFieldsOf(row));
         case TextForm::Digits: {
             std::string digits;
             for (int d = 0; d < row.DigitCount(); ++d) {
@@ -351,6 +420,7 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
 }
 
 void ParaPageCore::Commit() {
+    if (m_table.displayOnly) return;
     for (int row = 0; row < RowCount(); ++row) {
         const std::optional<std::string> text = CommitText(row);
         if (!text) continue;

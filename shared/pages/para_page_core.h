@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/pages/clock_fields.h"
 #include "shared/pages/page_profile.h"
 #include "shared/pages/page_seams.h"
 #include "shared/pages/page_table.h"
@@ -157,6 +158,13 @@ private:
     bool CheckRow(int row);
     void FillDigits(const RowSpec& row, const std::string& text);
     bool ExchangeValid(const RowSpec& row, const std::string& text) const;
+    bool FormClockText(RowCall& call);
+    ClockFields ClockFieldsOf(const RowSpec& row) const;
+    int BadClockField(const RowSpec& row) const;
+    bool ClockYearInRange(const RowSpec& row) const;
+    std::string ClockMessage(const RowSpec& row, int field) const;
+    std::string FilterClock(const RowSpec& row, int control, const std::string& newText,
+                            std::string* message);
     std::string ExchangeMessage(const RowSpec& row) const;
 
     const PageTable& m_table;
@@ -168,6 +176,9 @@ private:
     PageValues m_values;
     int m_nHighlightRow = -1;
 };
+
+// The clock kind of a time or date row.
+ClockKind ClockKindOf(const RowSpec& row);
 
 // Reads the drive's model code and, when it differs from the project's, asks
 // whether to go on (within one class or across classes). False: stop.

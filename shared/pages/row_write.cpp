@@ -154,7 +154,8 @@ bool ParaPageCore::PassFirmware(const RowCall& call) const {
 
 bool ParaPageCore::PassMode(const RowCall& call) const {
     const ModeGate& gate = call.spec->mode;
-    if (!m_table.readsControlMode || gate.Allows(call.mode)) return true;
+    const PageFacts facts = m_drive.Facts();
+    if (!m_table.readsControlMode || gate.Allows(call.mode, facts.variant, facts.firmware)) return true;
     for (const auto& [mode, message] : m_profile.modeMessages) {
         if (message != 0 && mode == call.mode) return call.Refuse(message);
     }
@@ -184,6 +185,9 @@ bool ParaPageCore::FormText(RowCall& call) {
             return FormEditText(call);
         case ControlKind::CodeEdit:
             return FormCodeText(call);
+        case ControlKind::Time:
+        case ControlKind::Date:
+            return FormClockText(call);
         case ControlKind::HexEdit: {
             const std::string& text = m_values.Text(call.spec->Control());
             call.value = ParseHexNumber(text).value_or(0);
@@ -235,6 +239,23 @@ bool ParaPageCore::FormEditText(RowCall& call) {
     if (!whole) m_values.SetText(control, text);
     call.value = static_cast<int64_t>(LeadingNumber(text));
     call.sent = call.wire = text;
+    return true;
+}
+
+// The year of a date lies in 12..99 (the drive's calendar).
+bool ParaPageCore::ClockYearInRange(const RowSpec& row) const {
+    const int year = AtoiLike(m_values.Text(row.Control()));
+    return year >= 12 && year <= 99;
+}
+
+// A time or date goes out as its number; the project keeps its text.
+bool ParaPageCore::FormClockText(RowCall& call) {
+    const RowSpec& spec = *call.spec;
+    if (spec.kind == ControlKind::Date && !ClockYearInRange(spec)) return call.RefuseRange(0);
+    const ClockFields fields = ClockFieldsOf(spec);
+    call.value = ClockValue(ClockKindOf(spec), fields);
+    call.sent = ClockText(ClockKindOf(spec), fields);
+    call.wire = std::to_string(call.value);
     return true;
 }
 

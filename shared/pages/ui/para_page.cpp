@@ -3,6 +3,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "shared/base/ui_services.h"
@@ -88,6 +90,8 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
             digits->Add(list, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
         }
         grid->Add(digits, 0, wxALIGN_CENTER_VERTICAL);
+    } else if (spec.IsClock()) {
+        grid->Add(MakeClockFields(spec), 0, wxALIGN_CENTER_VERTICAL);
     } else {
         grid->Add(MakeValue(row), 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     }
@@ -101,12 +105,25 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
 wxWindow* CParaPage::MakeValue(int row) {
     const RowSpec& spec = m_core->Row(row);
     if (spec.kind == ControlKind::Combo) return MakeChoice(this, spec.Control(), spec.items);
-    return MakeEdit(spec);
+    return MakeEdit(spec, spec.Control(), 60);
 }
 
-wxWindow* CParaPage::MakeEdit(const RowSpec& spec) {
-    const int id = spec.Control();
-    const wxSize size(ConvertDialogToPixels(wxSize(60, 0)).GetWidth(), -1);
+// The fields of a time (hh : mm) or a date (yy . mm . dd) side by side.
+wxSizer* CParaPage::MakeClockFields(const RowSpec& spec) {
+    auto* fields = new wxBoxSizer(wxHORIZONTAL);
+    const int count = spec.kind == ControlKind::Time ? 2 : 3;
+    const wxString separator = spec.kind == ControlKind::Time ? ":" : ".";
+    for (int f = 0; f < count; ++f) {
+        if (f > 0)
+            fields->Add(new wxStaticText(this, wxID_ANY, separator), 0,
+                        wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+        fields->Add(MakeEdit(spec, spec.controls[size_t(f)], 18), 0, wxALIGN_CENTER_VERTICAL);
+    }
+    return fields;
+}
+
+wxWindow* CParaPage::MakeEdit(const RowSpec& spec, int id, int dialogWidth) {
+    const wxSize size(ConvertDialogToPixels(wxSize(dialogWidth, 0)).GetWidth(), -1);
     wxTextCtrl* edit = nullptr;
     if (spec.kind == ControlKind::CodeEdit) {
         auto* code = new CPatternEdit(this, id, wxTE_PROCESS_ENTER);
@@ -189,6 +206,16 @@ void CParaPage::OnText(wxCommandEvent& event) {
     if (kept != typed) {
         edit->ChangeValue(Wx(kept));
         edit->SetInsertionPointEnd();
+    }
+    // A field of a date can move another (the day that a month no longer holds).
+    const int row = m_core->RowOfControl(edit->GetId());
+    if (row >= 0 && m_core->Row(row).IsClock()) {
+        for (int control : m_core->Row(row).controls) {
+            auto* field = dynamic_cast<wxTextCtrl*>(Control(control));
+            if (control == 0 || field == nullptr || field == edit) continue;
+            const wxString text = Wx(m_core->Values().Text(control));
+            if (field->GetValue() != text) field->ChangeValue(text);
+        }
     }
     if (!message.empty()) Ui().ShowMessage(message, MessageKind::Warning);
 }

@@ -44,7 +44,8 @@ private:
     void Build();
     void AddRow(wxFlexGridSizer* grid, int row);
     wxWindow* MakeValue(int row);
-    wxWindow* MakeEdit(const RowSpec& spec);
+    wxWindow* MakeEdit(const RowSpec& spec, int id, int dialogWidth);
+    wxSizer* MakeClockFields(const RowSpec& spec);
     wxChoice* MakeChoice(wxWindow* parent, int id, std::span<const char* const> items);
     void ShowCaptions();
     void OnRowButton(wxCommandEvent& event);
