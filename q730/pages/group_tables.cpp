@@ -443,6 +443,7 @@ const GroupTable kGroup03Table{3, 3, kFamily03, true, {.gates = Gates03, .before
 const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
+    if (groupIndex >= 14) return GroupTableOf14To24(groupIndex);
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
                                                &kGroup04Table};
     if (groupIndex < 0 || groupIndex >= static_cast<int>(std::size(tables))) return nullptr;

@@ -27,6 +27,22 @@ GroupWriter WriterOf(int groupNumber) {
             return &CParamTransfer::WriteGroup03;
         case 4:
             return &CParamTransfer::WriteGroup04;
+        case 16:
+            return &CParamTransfer::WriteGroup16;
+        case 17:
+            return &CParamTransfer::WriteGroup17;
+        case 18:
+            return &CParamTransfer::WriteGroup18;
+        case 20:
+            return &CParamTransfer::WriteGroup20;
+        case 21:
+            return &CParamTransfer::WriteGroup21;
+        case 22:
+            return &CParamTransfer::WriteGroup22;
+        case 23:
+            return &CParamTransfer::WriteGroup23;
+        case 24:
+            return &CParamTransfer::WriteGroup24;
         default:
             return nullptr;
     }

@@ -28,5 +28,7 @@ inline constexpr int kStrNoVoltageClass = 62473;
 inline constexpr int kStrWholeNumberRange = 62474;
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
+// A group transmit whose group has no write for the drive's control mode.
+inline constexpr int kStrNoWriteInMode = 62490;
 
 }  // namespace q730

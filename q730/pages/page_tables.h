@@ -1,4 +1,4 @@
-// The page tables of the Q730's parameter groups 00 to 04: one table per page
+// The page tables of the Q730's parameter groups: one table per page
 // class, each row as its page shows, checks, filters and writes it.
 //
 // A later page is: its table (page_tables_<GG>.cpp, declared here), hooks for
@@ -27,6 +27,25 @@ extern const PageTable kPara03Page3;
 extern const PageTable kPara03Page4;
 extern const PageTable kPara04Page1;
 extern const PageTable kPara04Page2;
+extern const PageTable kPara14Page1;
+extern const PageTable kPara14Page2;
+extern const PageTable kPara14Page3;
+extern const PageTable kPara14Page4;
+extern const PageTable kPara14Page5;
+extern const PageTable kPara15Page1;
+extern const PageTable kPara15Page2;
+extern const PageTable kPara15Page3;
+extern const PageTable kPara15Page4;
+extern const PageTable kPara16Page1;
+extern const PageTable kPara16Page2;
+extern const PageTable kPara16Page3;
+extern const PageTable kPara16Page4;
+extern const PageTable kPara17Page1;
+extern const PageTable kPara17Page2;
+extern const PageTable kPara18Page1;
+extern const PageTable kPara20Page1;
+extern const PageTable kPara20Page2;
+extern const PageTable kPara21Page1;
 
 // Rows of the usual Q730 kinds.
 namespace q730_rows {

@@ -24,7 +24,16 @@ const PageClass kPageClasses[] = {
     {&kPara02Page2, Make<CPara02Page2>}, {&kPara03Page1, Make<CPara03Page1>},
     {&kPara03Page2, Make<CPara03Page2>}, {&kPara03Page3, Make<CPara03Page3>},
     {&kPara03Page4, Make<CPara03Page4>}, {&kPara04Page1, Make<CPara04Page1>},
-    {&kPara04Page2, Make<CPara04Page2>},
+    {&kPara04Page2, Make<CPara04Page2>}, {&kPara14Page1, Make<CPara14Page1>},
+    {&kPara14Page2, Make<CPara14Page2>}, {&kPara14Page3, Make<CPara14Page3>},
+    {&kPara14Page4, Make<CPara14Page4>}, {&kPara14Page5, Make<CPara14Page5>},
+    {&kPara15Page1, Make<CPara15Page1>}, {&kPara15Page2, Make<CPara15Page2>},
+    {&kPara15Page3, Make<CPara15Page3>}, {&kPara15Page4, Make<CPara15Page4>},
+    {&kPara16Page1, Make<CPara16Page1>}, {&kPara16Page2, Make<CPara16Page2>},
+    {&kPara16Page3, Make<CPara16Page3>}, {&kPara16Page4, Make<CPara16Page4>},
+    {&kPara17Page1, Make<CPara17Page1>}, {&kPara17Page2, Make<CPara17Page2>},
+    {&kPara18Page1, Make<CPara18Page1>}, {&kPara20Page1, Make<CPara20Page1>},
+    {&kPara20Page2, Make<CPara20Page2>}, {&kPara21Page1, Make<CPara21Page1>},
 };
 
 }  // namespace

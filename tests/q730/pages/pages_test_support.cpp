@@ -9,8 +9,10 @@ void LoadPageStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
         std::string error;
-        const std::string path = FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/strings-pages.txt";
-        if (!LoadStringTable(path, &error)) ADD_FAILURE() << error;
+        for (const char* name : {"strings-pages.txt", "strings-pages-14-24.txt"}) {
+            const std::string path = std::string(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/") + name;
+            if (!LoadStringTable(path, &error)) ADD_FAILURE() << error;
+        }
     });
 }
 

@@ -344,4 +344,48 @@ TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     }
 }
 
+// Groups 14, 15, 18, 20 and 21 (group indexes 14, 15, 18, 19, 20): every
+// tab builds, its controls are there and fit; a picture of each page.
+TEST_F(PagesGui, ThePagesOfGroups14To21AreThereAndFit) {
+    for (int group : {14, 15, 18, 19, 20}) {
+        WhileShown([](CParaGroupDlg& dialog) {
+            WaitUntilPlaced(dialog);
+            for (int tab = 0; tab < dialog.PageCount(); ++tab) {
+                dialog.ShowTab(tab);
+                CheckPage(dialog, tab);
+                const std::string name = "page-" + std::string(dialog.Page(tab)->Core().Table().name);
+                EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath(name)));
+            }
+        });
+        EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
+    }
+}
+
+TEST_F(PagesGui, Group18WritesItsSignedRowAndGroup21IsTransmitted) {
+    sim.SetRegister(0x0000, 2);  // SLV
+    WhileShown([this](CParaGroupDlg& dialog) {
+        CParaPage* page = dialog.Page(0);
+        Find<wxTextCtrl>(page, 1072)->SetValue("-1.00");
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1146));
+        ASSERT_FALSE(Frames().empty());
+        EXPECT_EQ(Frames().back(), "01 06 12 01 FF 9C 9C EB");
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 18, 1));
+    EXPECT_EQ(SetValue(18, 1), "-1.00");
+
+    s.dialogs.texts.clear();
+    document->SetParamChanged(20, 3);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        Find<wxTextCtrl>(dialog.Page(0), 1074)->SetValue("150");
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 20, 0));
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
+    EXPECT_EQ(sim.GetRegister(0x1508), 150);
+    EXPECT_FALSE(document->IsParamChanged(20, 3));
+}
+
 }  // namespace

@@ -1,0 +1,259 @@
+// The group tables of groups 14 to 18, 20 and 21: their tabs, the pages
+// their OK and transmit check, what the transmit gathers, and the refusal of
+// a transmit whose group has no write for the drive's control mode.
+#include <climits>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "q730/link/drive_session.h"
+#include "q730/link/group_tables.h"
+#include "q730/link/transfer_engine.h"
+#include "q730/pages/group_tables.h"
+#include "q730/pages/page_seams.h"
+#include "q730/pages/page_strings.h"
+#include "q730/pages/page_tables.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/pages/group_core.h"
+
+namespace q730 {
+
+namespace {
+
+std::string ModeName(int mode) {
+    switch (mode) {
+        case 0:
+            return "V/F";
+        case 2:
+            return "SLV";
+        case 5:
+            return "PMSLV";
+        default:
+            return std::to_string(mode);
+    }
+}
+
+// A group whose writer has no plan for the control mode would send nothing
+// and still report success: refuse it, naming the mode.
+bool HasWriteForMode(GroupCall& call) {
+    const int mode = Q730DriveOf(call.drive).Session().State().controlMode;
+    const int number = call.group.Table().groupNumber;
+    const GroupTransfer* transfer = FindGroupTransfer(number);
+    if (transfer == nullptr || WritePlanFor(*transfer, mode) != nullptr) return true;
+    char group[8];
+    std::snprintf(group, sizeof group, "%02d", number);
+    Ui().ShowMessage(FillText(LoadString(kStrNoWriteInMode), {group, ModeName(mode)}), MessageKind::Warning);
+    return false;
+}
+
+// Engineering units 21 to 23 of 16-04 need firmware 1.18 and 1.31 on variant 0 drives.
+bool Gates16(GroupCall& call) {
+    const PageFacts facts = call.Facts();
+    if (facts.variant != 0) return true;
+    const std::string& unit = call.TextOf(1604);
+    const bool retained = (unit == "21" && facts.firmware < 1.18f) ||
+                          ((unit == "22" || unit == "23") && facts.firmware < 1.31f);
+    if (!retained) return true;
+    Ui().ShowMessage(FillText(LoadString(kStrValueRetained), {"16-04", unit}), MessageKind::Warning);
+    return false;
+}
+
+bool Refuse(int message, const char* code, const std::string& argument) {
+    Ui().ShowMessage(FillText(LoadString(message), {code, argument}), MessageKind::Warning);
+    return false;
+}
+
+// Group 17 by the drive's firmware, model variant and control mode: tuning
+// modes, the rated frequency's lower bound (the page's firmware bands) and
+// the pole counts that older drives lack; then the writer's modes.
+bool Gates17(GroupCall& call) {
+    const PageFacts facts = call.Facts();
+    const int mode = Q730DriveOf(call.drive).Session().State().controlMode;
+    const bool v0 = facts.variant == 0;
+    const bool vfOrSlv = mode == 0 || mode == 2;
+    const std::string& tuning = call.TextOf(1700);
+    const std::string& poles = call.TextOf(1706);
+    if (v0 && mode == 2 && facts.firmware < 1.404f && AtoiLike(tuning) > 4)
+        return Refuse(kStrRangeOfVersion, "17-00", "0~4");
+    const bool from10Hz = !v0 || facts.firmware < 1.493f;
+    const std::optional<DecimalNumber> frequency = ParseDecimal(call.TextOf(1704));
+    const int64_t tenths = frequency ? ScaleAndTruncate(*frequency, 1).value_or(0) : 0;
+    if (vfOrSlv && from10Hz && tenths < 100) return Refuse(kStrRangeOfVersion, "17-04", "10.0~400.0");
+    if (v0 && vfOrSlv && facts.firmware < 1.3f && AtoiLike(poles) >= 10 && AtoiLike(poles) <= 16)
+        return Refuse(kStrValueRetained, "17-06", poles);
+    if (!v0 && mode == 2 && facts.firmware < 0.822f && (tuning == "5" || tuning == "6"))
+        return Refuse(kStrValueRetained, "17-00", tuning);
+    return HasWriteForMode(call);
+}
+
+// ---- Gathered texts ----
+
+constexpr GatherItem Item(int position, int tab, GatherForm form, int control, int decimals = 0) {
+    return {position, tab, form, {control}, decimals};
+}
+constexpr GatherForm kSel = GatherForm::Selection;
+constexpr GatherForm kFix = GatherForm::Fixed;
+constexpr GatherForm kWhole = GatherForm::Whole;
+
+constexpr GatherItem Clock(int position, int tab, GatherForm form, std::array<int, 5> controls) {
+    return {position, tab, form, controls};
+}
+constexpr GatherItem Time(int position, int tab, int hour, int minute) {
+    return Clock(position, tab, GatherForm::Time, {hour, minute});
+}
+// A weekday goes out as its item + 1.
+constexpr const char* kWeekdayNumbers[] = {"1", "2", "3", "4", "5", "6", "7"};
+constexpr GatherItem Weekday(int position, int tab, int control) {
+    return {position, tab, GatherForm::Mapped, {control}, 0, kRowOfPosition, 2, kWeekdayNumbers};
+}
+
+constexpr GatherItem kGather16[] = {
+    Item(0, 0, kWhole, 1071), Item(1, 0, kWhole, 1072),
+    Item(2, 0, kWhole, 1073), Item(3, 0, kWhole, 1074),
+    Item(4, 0, kSel, 1002),   Item(5, 0, kWhole, 1075),
+    Item(6, 0, kWhole, 1076), Item(7, 0, kSel, 1003),
+    Item(8, 0, kSel, 1004),   Item(9, 0, kSel, 1005),
+    Item(10, 1, kSel, 1002),  Clock(11, 1, GatherForm::Date, {1071, 1072, 1073}),
+    Time(12, 1, 1074, 1075),  Item(13, 1, kSel, 1003),
+    Time(14, 1, 1076, 1077),  Time(15, 1, 1078, 1079),
+    Weekday(16, 1, 1004),     Weekday(17, 1, 1005),
+    Time(18, 1, 1080, 1033),  Time(19, 1, 1034, 1035),
+    Weekday(20, 2, 1002),     Weekday(21, 2, 1003),
+    Time(22, 2, 1071, 1072),  Time(23, 2, 1073, 1074),
+    Weekday(24, 2, 1004),     Weekday(25, 2, 1005),
+    Time(26, 2, 1075, 1076),  Time(27, 2, 1077, 1078),
+    Weekday(28, 2, 1006),     Weekday(29, 2, 1007),
+    Item(30, 3, kSel, 1002),  Time(31, 3, 1071, 1072),
+    Item(32, 3, kSel, 1003),  Item(33, 3, kSel, 1004),
+    Item(34, 3, kSel, 1005),  Item(35, 3, kSel, 1006),
+    Item(36, 3, kSel, 1007),  Clock(37, 3, GatherForm::Digits, {1009, 1023, 1024, 1025}),
+};
+
+// 17-06 goes out as the number of poles its item stands for.
+constexpr const char* kPoleNumbers[] = {"2", "4", "6", "8", "10", "12", "14", "16"};
+constexpr GatherItem kGather17[] = {
+    Item(0, 0, kSel, 1002),
+    Item(1, 0, kFix, 1071, 2),
+    Item(2, 0, kFix, 1072, 1),
+    Item(3, 0, kFix, 1073, 1),
+    Item(4, 0, kFix, 1074, 1),
+    Item(5, 0, kWhole, 1075),
+    {6, 0, GatherForm::Mapped, {1003}, 0, kRowOfPosition, 2, kPoleNumbers},
+    Item(7, 0, kWhole, 1076),
+    Item(8, 0, kFix, 1077, 2),
+    Item(9, 0, kSel, 1004),
+    Item(10, 1, kSel, 1002),
+    Item(11, 1, kFix, 1071, 1),
+    Item(12, 1, kFix, 1072, 2),
+    Item(13, 1, kSel, 1003),
+};
+
+constexpr GatherItem kGather18[] = {
+    Item(0, 0, kFix, 1071, 2), Item(1, 0, kFix, 1072, 2), Item(2, 0, kWhole, 1073),
+    Item(3, 0, kFix, 1074, 1), Item(4, 0, kSel, 1002),    Item(5, 0, kWhole, 1075),
+    Item(6, 0, kFix, 1076, 2),
+};
+
+constexpr GatherItem kGather20[] = {
+    Item(0, 0, kFix, 1071, 2),  Item(1, 0, kFix, 1072, 3),  Item(2, 0, kFix, 1073, 2),
+    Item(3, 0, kFix, 1074, 3),  Item(4, 0, kWhole, 1075),   Item(5, 0, kSel, 1002),
+    Item(6, 0, kFix, 1076, 3),  Item(7, 0, kFix, 1077, 2),  Item(8, 0, kFix, 1078, 2),
+    Item(9, 0, kFix, 1079, 2),  Item(10, 1, kFix, 1071, 2), Item(11, 1, kWhole, 1072),
+    Item(12, 1, kWhole, 1073),  Item(13, 1, kFix, 1074, 1), Item(14, 1, kFix, 1075, 1),
+    Item(15, 1, kFix, 1076, 2), Item(16, 1, kWhole, 1077),  Item(17, 1, kFix, 1078, 1),
+    Item(18, 1, kWhole, 1079),  Item(19, 1, kWhole, 1080),
+};
+
+constexpr GatherItem kGather21[] = {
+    Item(0, 0, kWhole, 1071),
+    Item(1, 0, kWhole, 1072),
+    Item(2, 0, kWhole, 1073),
+    Item(3, 0, kWhole, 1074),
+};
+
+// ---- Validation ----
+
+constexpr ValidationStep kExchange5[] = {{CheckKind::Exchange, 0},
+                                         {CheckKind::Exchange, 1},
+                                         {CheckKind::Exchange, 2},
+                                         {CheckKind::Exchange, 3},
+                                         {CheckKind::Exchange, 4}};
+constexpr ValidationStep kExchange4[] = {
+    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Exchange, 2}, {CheckKind::Exchange, 3}};
+constexpr ValidationStep kExchange1[] = {{CheckKind::Exchange, 0}};
+constexpr ValidationStep kCheck16[] = {{CheckKind::Exchange, 0}, {CheckKind::Exchange, 1},
+                                       {CheckKind::Exchange, 2}, {CheckKind::Exchange, 3},
+                                       {CheckKind::Values, 0},   {CheckKind::Values, 1}};
+constexpr ValidationStep kCheck1[] = {{CheckKind::Exchange, 0}, {CheckKind::Values, 0}};
+constexpr ValidationStep kCheck2[] = {
+    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Values, 0}, {CheckKind::Values, 1}};
+
+// ---- Tabs and start rows ----
+
+constexpr TabSpec kTabs14[] = {
+    {"-> 14-00 - 14-09 ", &kPara14Page1, INT_MIN, 9}, {"   14-10 - 14-19   ", &kPara14Page2, 10, 19},
+    {"   14-20 - 14-29   ", &kPara14Page3, 20, 29},   {"   14-30 - 14-39   ", &kPara14Page4, 30, 39},
+    {"   14-40 - 14-47   ", &kPara14Page5, 40, 47},
+};
+constexpr TabSpec kTabs15[] = {
+    {"-> 15-00 - 15-09 ", &kPara15Page1, INT_MIN, 9},
+    {"   15-10 - 15-19   ", &kPara15Page2, 10, 19},
+    {"   15-20 - 15-29   ", &kPara15Page3, 20, 29},
+    {"   15-30 - 15-32   ", &kPara15Page4, 30, 32},
+};
+constexpr TabSpec kTabs16[] = {
+    {"-> 16-00 - 16-09 ", &kPara16Page1, INT_MIN, 9},
+    {"    16-10 - 16-19    ", &kPara16Page2, 10, 19},
+    {"    16-20 - 16-29    ", &kPara16Page3, 20, 29},
+    {"    16-30 - 16-37    ", &kPara16Page4, 30, 39},
+};
+constexpr TabSpec kTabs17[] = {{"-> 17-00 - 17-10 ", &kPara17Page1, INT_MIN, 9},
+                               {"    17-11 - 17-14    ", &kPara17Page2, 10, 19}};
+constexpr TabSpec kTabs18[] = {{"-> 18-00 - 18-06 ", &kPara18Page1, INT_MIN, 9}};
+constexpr TabSpec kTabs20[] = {{"-> 20-00 - 20-11 ", &kPara20Page1, INT_MIN, 9},
+                               {"    20-12 - 20-35    ", &kPara20Page2, 10, 19}};
+constexpr TabSpec kTabs21[] = {{"-> 21-05 - 21-08 ", &kPara21Page1, INT_MIN, 9}};
+
+constexpr GroupFamily kFamily14[] = {{-1, kTabs14, {}, kExchange5, {}, {}}};
+constexpr GroupFamily kFamily15[] = {{-1, kTabs15, {}, kExchange4, {}, {}}};
+constexpr GroupFamily kFamily16[] = {{-1, kTabs16, {}, kCheck16, kCheck16, kGather16}};
+constexpr GroupFamily kFamily17[] = {{-1, kTabs17, {}, kCheck2, kCheck2, kGather17}};
+constexpr GroupFamily kFamily18[] = {{-1, kTabs18, {}, kCheck1, kCheck1, kGather18}};
+constexpr GroupFamily kFamily20[] = {{-1, kTabs20, {}, kCheck2, kCheck2, kGather20}};
+constexpr GroupFamily kFamily21[] = {{-1, kTabs21, {}, kExchange1, kExchange1, kGather21}};
+
+}  // namespace
+
+const GroupTable kGroup14Table{14, 14, kFamily14, false, {}};
+const GroupTable kGroup15Table{15, 15, kFamily15, false, {}};
+const GroupTable kGroup16Table{16, 16, kFamily16, true, {.gates = Gates16}};
+const GroupTable kGroup17Table{17, 17, kFamily17, true, {.gates = Gates17}};
+const GroupTable kGroup18Table{18, 18, kFamily18, true, {.gates = HasWriteForMode}};
+const GroupTable kGroup20Table{19, 20, kFamily20, true, {.gates = HasWriteForMode}};
+const GroupTable kGroup21Table{20, 21, kFamily21, true, {.gates = HasWriteForMode}};
+
+const GroupTable* GroupTableOf14To24(int groupIndex) {
+    switch (groupIndex) {
+        case 14:
+            return &kGroup14Table;
+        case 15:
+            return &kGroup15Table;
+        case 16:
+            return &kGroup16Table;
+        case 17:
+            return &kGroup17Table;
+        case 18:
+            return &kGroup18Table;
+        case 19:
+            return &kGroup20Table;
+        case 20:
+            return &kGroup21Table;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace q730
