@@ -104,7 +104,11 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
 
 wxWindow* CParaPage::MakeValue(int row) {
     const RowSpec& spec = m_core->Row(row);
-    if (spec.kind == ControlKind::Combo) return MakeChoice(this, spec.Control(), spec.items);
+    if (spec.kind == ControlKind::Combo) {
+        wxChoice* list = MakeChoice(this, spec.Control(), spec.items);
+        list->Enable(!spec.disabled);
+        return list;
+    }
     return MakeEdit(spec, spec.Control(), 60);
 }
 

@@ -344,10 +344,10 @@ TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     }
 }
 
-// Groups 14, 15, 18, 20 and 21 (group indexes 14, 15, 18, 19, 20): every
+// Groups 14 to 18, 20 and 21 (group indexes 14 to 20): every
 // tab builds, its controls are there and fit; a picture of each page.
 TEST_F(PagesGui, ThePagesOfGroups14To21AreThereAndFit) {
-    for (int group : {14, 15, 18, 19, 20}) {
+    for (int group : {14, 15, 16, 17, 18, 19, 20}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             for (int tab = 0; tab < dialog.PageCount(); ++tab) {
