@@ -7,6 +7,7 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/transfer_types.h"
 #include "q730/link/write_all.h"
+#include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
@@ -444,7 +445,9 @@ const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
-                                               &kGroup04Table};
+                                               &kGroup04Table, nullptr,        nullptr,        nullptr,
+                                               nullptr,        nullptr,        nullptr,        nullptr,
+                                               &kGroup12Table, &kGroup13Table};
     if (groupIndex < 0 || groupIndex >= static_cast<int>(std::size(tables))) return nullptr;
     return tables[groupIndex];
 }

@@ -16,6 +16,8 @@ inline constexpr int kStrGroupNotWritable = 61655;
 inline constexpr int kStrOnlyUserCurve = 61904;
 inline constexpr int kStrRetained = 61913;
 inline constexpr int kStrNotTheSame = 61923;
+inline constexpr int kStrValueNotWritten = 61921;
+inline constexpr int kStrNeeds1101Zero = 62038;
 // The keypad's frequency field: out of the limits, not now, the write failed.
 inline constexpr int kStrFrequencyOutOfRange = 61735;
 inline constexpr int kStrFrequencyNotNow = 61806;

@@ -1,0 +1,37 @@
+#include "q730/pages/ui/para_pages_05_13.h"
+
+#include "q730/pages/page_tables_05_13.h"
+
+namespace q730 {
+
+namespace {
+
+template <class Page>
+CParaPage* Make(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core) {
+    return new Page(parent, core);
+}
+
+struct PageClass {
+    const PageTable* table;
+    CParaPage* (*make)(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core);
+};
+
+const PageClass kPageClasses[] = {
+    {&kPara12Page1, Make<CPara12Page1>}, {&kPara12Page2, Make<CPara12Page2>},
+    {&kPara12Page3, Make<CPara12Page3>}, {&kPara12Page4, Make<CPara12Page4>},
+    {&kPara12Page5, Make<CPara12Page5>}, {&kPara12Page6, Make<CPara12Page6>},
+    {&kPara12Page7, Make<CPara12Page7>}, {&kPara13Page1, Make<CPara13Page1>},
+    {&kPara13Page2, Make<CPara13Page2>}, {&kPara13Page3, Make<CPara13Page3>},
+    {&kPara13Page4, Make<CPara13Page4>}, {&kPara13Page5, Make<CPara13Page5>},
+};
+
+}  // namespace
+
+CParaPage* MakeQ730Page0513(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core) {
+    for (const PageClass& page : kPageClasses) {
+        if (page.table == &core->Table()) return page.make(parent, core);
+    }
+    return nullptr;
+}
+
+}  // namespace q730
