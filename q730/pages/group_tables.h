@@ -7,6 +7,8 @@
 
 #include "shared/pages/group_table.h"
 
+struct GroupCall;
+
 namespace q730 {
 
 extern const GroupTable kGroup00Table;
@@ -14,6 +16,10 @@ extern const GroupTable kGroup01Table;
 extern const GroupTable kGroup02Table;
 extern const GroupTable kGroup03Table;
 extern const GroupTable kGroup04Table;
+
+// Before a group write of frequencies: the session's 01-02 from the
+// project's set value of 01-02; false after a message when it is no number.
+bool Take0102FromProject(GroupCall& call);
 
 // The table of a group index; null for a group whose pages are not built.
 const GroupTable* GroupTableOf(int groupIndex);

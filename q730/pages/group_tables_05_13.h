@@ -5,6 +5,8 @@
 
 namespace q730 {
 
+extern const GroupTable kGroup09Table;
+extern const GroupTable kGroup10Table;
 extern const GroupTable kGroup12Table;
 extern const GroupTable kGroup13Table;
 

@@ -2,6 +2,8 @@
 // that their tables name. Each says which parameter it serves.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shared/pages/para_page_core.h"
@@ -16,5 +18,29 @@ std::string NothingShown(const PageCall& call, const std::string& stored);
 void FillModeName(PageCall& call);
 // 13-08: the items the firmware offers; item 0 and item 1 are never written.
 bool Step1308(RowCall& call);
+
+// 10-02: refused while the drive runs on model variant 1, or below firmware 1.15.
+bool RunningRule1002(RowCall& call);
+// 10-17, 10-19: 0 to 180.00 below firmware 1.421; from it the frequency rule,
+// with the drive's 01-02 read first and deciding the scale.
+RangeChoice Range1017(const PageCall& call, bool rowWrite);
+bool Refresh0102From1421(RowCall& call);
+std::optional<int64_t> Convert1017(const PageCall& call, const std::string& text);
+// 10-22: the drive's 01-02 is read after the firmware gate.
+bool Refresh0102Always(RowCall& call);
+// 10-39: bounds by model variant and firmware; scaled by 10 only on model
+// variant 0 from firmware 1.421 with the drive's 01-02 above 3000.
+RangeChoice Range1039(const PageCall& call, bool rowWrite);
+bool Refresh0102For1039(RowCall& call);
+std::optional<int64_t> Convert1039(const PageCall& call, const std::string& text);
+// 10-41: model variant 0 in the windows 1.404 to 1.421 and 1.493 to 1.496 only.
+bool Gate1041(RowCall& call);
+// 10-46: its decimals are 10-34's, as typed on the fourth tab (the caption,
+// the filter and OK) or as read from the drive (the row write, which bounds,
+// formats and scales by the count read).
+int Decimals1046(const PageCall& call);
+RangeChoice Range1046(const PageCall& call, bool rowWrite);
+bool Step1046(RowCall& call);
+std::optional<int64_t> Convert1046(const PageCall& call, const std::string& text);
 
 }  // namespace q730::page_hooks

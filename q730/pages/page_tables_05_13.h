@@ -6,6 +6,13 @@
 
 namespace q730 {
 
+extern const PageTable kPara09Page1;
+extern const PageTable kPara09Page2;
+extern const PageTable kPara10Page1;
+extern const PageTable kPara10Page2;
+extern const PageTable kPara10Page3;
+extern const PageTable kPara10Page4;
+extern const PageTable kPara10Page5;
 extern const PageTable kPara12Page1;
 extern const PageTable kPara12Page2;
 extern const PageTable kPara12Page3;
