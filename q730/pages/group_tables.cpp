@@ -361,7 +361,7 @@ const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 const GroupTable* GroupTableOf(int groupIndex) {
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
                                                &kGroup04Table, nullptr,        nullptr,        nullptr,
-                                               nullptr,        &kGroup09Table, &kGroup10Table, nullptr,
+                                               &kGroup08Table, &kGroup09Table, &kGroup10Table, nullptr,
                                                &kGroup12Table, &kGroup13Table};
     if (groupIndex < 0 || groupIndex >= static_cast<int>(std::size(tables))) return nullptr;
     return tables[groupIndex];

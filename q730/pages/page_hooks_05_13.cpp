@@ -76,6 +76,20 @@ bool Refresh0102(RowCall& call) {
 
 }  // namespace
 
+RangeChoice Range0801(const PageCall& call, bool) {
+    const PageFacts facts = call.Facts();
+    if (facts.variant == 0 && facts.firmware >= 1.41f)
+        return {RangeChoice::Kind::Check, WholeRange("20", "200")};
+    return {RangeChoice::Kind::Check, WholeRange("30", "200"), kStrRangeOfVersion, "30~200"};
+}
+
+bool Mode0803(RowCall& call) {
+    if (call.Facts().firmware < 1.49f || call.mode == 0) return true;
+    if (call.mode == 2) return call.Refuse(kStrNotInSlv);
+    if (call.mode == 5) return call.Refuse(kStrNotInPmslv);
+    return call.Refuse(kStrReservedMode, std::to_string(call.mode));
+}
+
 bool RunningRule1002(RowCall& call) {
     const PageFacts facts = call.Facts();
     const bool refused = facts.variant == 1 || (facts.variant == 0 && facts.firmware < 1.15f);

@@ -19,6 +19,10 @@ void FillModeName(PageCall& call);
 // 13-08: the items the firmware offers; item 0 and item 1 are never written.
 bool Step1308(RowCall& call);
 
+// 08-01: 20 to 200 on model variant 0 from firmware 1.41, else 30 to 200 (61914).
+RangeChoice Range0801(const PageCall& call, bool rowWrite);
+// 08-03 from firmware 1.49: written in V/F only.
+bool Mode0803(RowCall& call);
 // 10-02: refused while the drive runs on model variant 1, or below firmware 1.15.
 bool RunningRule1002(RowCall& call);
 // 10-17, 10-19: 0 to 180.00 below firmware 1.421; from it the frequency rule,

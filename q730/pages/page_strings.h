@@ -30,5 +30,6 @@ inline constexpr int kStrNoVoltageClass = 62473;
 inline constexpr int kStrWholeNumberRange = 62474;
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
+inline constexpr int kStrGroupNotInMode = 62477;
 
 }  // namespace q730

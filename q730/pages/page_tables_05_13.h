@@ -6,6 +6,10 @@
 
 namespace q730 {
 
+extern const PageTable kPara08Page1;
+extern const PageTable kPara08Page2;
+extern const PageTable kPara08Page3;
+extern const PageTable kPara08Page4;
 extern const PageTable kPara09Page1;
 extern const PageTable kPara09Page2;
 extern const PageTable kPara10Page1;

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "q730/link/drive_session.h"
+#include "q730/link/transfer_engine.h"
 #include "q730/pages/page_seams.h"
+#include "q730/pages/page_strings.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
@@ -75,6 +77,15 @@ bool RunGates(GroupCall& call, std::span<const TransmitGate> gates) {
         if (Fails(gate, text)) return Refuse(gate.message, gate.code, gate.rangeText ? gate.rangeText : text);
     }
     return true;
+}
+
+bool HasWritePlanForMode(GroupCall& call, const GroupTransfer& transfer) {
+    const int mode = Q730DriveOf(call.drive).Session().State().controlMode;
+    if (WritePlanFor(transfer, mode)) return true;
+    const std::string group = (transfer.group < 10 ? "0" : "") + std::to_string(transfer.group);
+    Ui().ShowMessage(FillText(LoadString(kStrGroupNotInMode), {group, std::to_string(mode)}),
+                     MessageKind::Warning);
+    return false;
 }
 
 }  // namespace q730

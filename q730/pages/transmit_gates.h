@@ -43,4 +43,9 @@ int64_t Scaled(const std::string& text, int decimals);
 // Runs the gates in order; the first that fails shows its message: false.
 bool RunGates(GroupCall& call, std::span<const TransmitGate> gates);
 
+// Before a group write that the writer dispatches by control mode: false,
+// after a message naming the group and the mode, when the drive's mode has
+// nothing the writer would send (a "written" notice would report a write that never was).
+bool HasWritePlanForMode(GroupCall& call, const GroupTransfer& transfer);
+
 }  // namespace q730

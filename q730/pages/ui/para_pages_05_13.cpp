@@ -17,6 +17,8 @@ struct PageClass {
 };
 
 const PageClass kPageClasses[] = {
+    {&kPara08Page1, Make<CPara08Page1>}, {&kPara08Page2, Make<CPara08Page2>},
+    {&kPara08Page3, Make<CPara08Page3>}, {&kPara08Page4, Make<CPara08Page4>},
     {&kPara09Page1, Make<CPara09Page1>}, {&kPara09Page2, Make<CPara09Page2>},
     {&kPara10Page1, Make<CPara10Page1>}, {&kPara10Page2, Make<CPara10Page2>},
     {&kPara10Page3, Make<CPara10Page3>}, {&kPara10Page4, Make<CPara10Page4>},

@@ -13,6 +13,10 @@ namespace q730 {
         using CParaPage::CParaPage; \
     }
 
+Q730_PAGE_CLASS(CPara08Page1);
+Q730_PAGE_CLASS(CPara08Page2);
+Q730_PAGE_CLASS(CPara08Page3);
+Q730_PAGE_CLASS(CPara08Page4);
 Q730_PAGE_CLASS(CPara09Page1);
 Q730_PAGE_CLASS(CPara09Page2);
 Q730_PAGE_CLASS(CPara10Page1);

@@ -329,7 +329,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 9, 10, 12, 13}) {
+    for (int group : {0, 1, 2, 3, 4, 8, 9, 10, 12, 13}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
