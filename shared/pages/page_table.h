@@ -55,14 +55,22 @@ struct FirmwareGate {
 // The control modes (the drive's 00-00, read at the press) under which a row
 // is written: bit m for mode m. A refused mode gets the profile's message
 // for it, or `otherMessage` (else the profile's reserved-mode message).
+// From firmware `openFrom` on the gate no longer applies.
 struct ModeGate {
     uint8_t allowed = 0xFF;
     int otherMessage = 0;
+    float openFrom = kNoVersion;
     constexpr bool Allows(int mode) const { return mode >= 0 && mode < 8 && ((allowed >> mode) & 1) != 0; }
 };
 constexpr ModeGate Modes(std::initializer_list<int> modes, int otherMessage = 0) {
     ModeGate gate{0, otherMessage};
     for (int mode : modes) gate.allowed = static_cast<uint8_t>(gate.allowed | (1 << mode));
+    return gate;
+}
+// The same gate applying only below firmware `version`.
+constexpr ModeGate ModesBelow(float version, std::initializer_list<int> modes, int otherMessage = 0) {
+    ModeGate gate = Modes(modes, otherMessage);
+    gate.openFrom = version;
     return gate;
 }
 

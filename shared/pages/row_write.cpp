@@ -164,6 +164,7 @@ bool ParaPageCore::PassFirmware(const RowCall& call) const {
 bool ParaPageCore::PassMode(const RowCall& call) const {
     const ModeGate& gate = call.spec->mode;
     if (!m_table.readsControlMode || gate.Allows(call.mode)) return true;
+    if (m_drive.Facts().firmware >= gate.openFrom) return true;
     for (const auto& [mode, message] : m_profile.modeMessages) {
         if (message != 0 && mode == call.mode) return call.Refuse(message);
     }

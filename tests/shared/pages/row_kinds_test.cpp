@@ -73,6 +73,7 @@ constexpr RowSpec kRowsA[] = {
     ComboRow(6, 1009, kBits)
         .Reads({.reg = 0x0101, .required = 0, .message = kNeedsZero, .afterGates = true})
         .Mode(Modes({0})),
+    ComboRow(7, 1010, kBits).Mode(ModesBelow(1.5f, {0})),
 };
 constexpr PageTable kPageA{.name = "PageA",
                            .dialogId = 5800,
@@ -110,7 +111,7 @@ class RowKinds : public ::testing::Test {
 public:
     void SetUp() override {
         LoadTexts();
-        document.AddGroup(0, "Zero ", 0, {"01", "77777", "20", "34", "12.5", "4321", "1"});
+        document.AddGroup(0, "Zero ", 0, {"01", "77777", "20", "34", "12.5", "4321", "1", "1"});
         document.AddGroup(1, "One ", 1, {"12.34", "", "", "", "2"});
         page = std::make_shared<ParaPageCore>(kPageA, kProfile, document, drive);
         page->Fill();
@@ -204,6 +205,17 @@ TEST_F(RowKinds, ACompanionReadAfterTheModeGateMustHoldItsValue) {
         EXPECT_EQ(tail, c.tail);
         EXPECT_EQ(Messages().front(), c.message);
     }
+}
+
+TEST_F(RowKinds, AModeGateCanEndAtAFirmwareVersion) {
+    drive.controlMode = 2;
+    drive.facts.firmware = 1.49f;
+    page->OnRowButton(7);
+    EXPECT_TRUE(drive.calls.empty() || drive.calls.back().rfind("write", 0) != 0);
+    EXPECT_EQ(Messages().back(), "Not in SLV.");
+    drive.facts.firmware = 1.5f;
+    page->OnRowButton(7);
+    EXPECT_EQ(drive.calls.back(), "write 1 0x0007 1");
 }
 
 TEST_F(RowKinds, DecimalsFollowTheLiveValueOfAnotherTab) {
