@@ -360,7 +360,7 @@ const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
-                                               &kGroup04Table, nullptr,        nullptr,        nullptr,
+                                               &kGroup04Table, nullptr,        nullptr,        &kGroup07Table,
                                                &kGroup08Table, &kGroup09Table, &kGroup10Table, nullptr,
                                                &kGroup12Table, &kGroup13Table};
     if (groupIndex < 0 || groupIndex >= static_cast<int>(std::size(tables))) return nullptr;

@@ -5,6 +5,7 @@
 
 namespace q730 {
 
+extern const GroupTable kGroup07Table;
 extern const GroupTable kGroup08Table;
 extern const GroupTable kGroup09Table;
 extern const GroupTable kGroup10Table;

@@ -1,6 +1,7 @@
 #include "q730/pages/page_hooks_05_13.h"
 
 #include "q730/link/drive_session.h"
+#include "q730/pages/page_profile.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
 #include "shared/base/decimal_text.h"
@@ -75,6 +76,36 @@ bool Refresh0102(RowCall& call) {
 }
 
 }  // namespace
+
+namespace {
+
+// 0 to 100.00 above firmware 1.13; at 1.13 or older 0 to 10.00, refused with the range named.
+RangeChoice UpTo10To113(const PageCall& call) {
+    if (call.Facts().firmware > 1.13f) return {RangeChoice::Kind::Check, Range("0.00", "100.00")};
+    return {RangeChoice::Kind::Check, Range("0.00", "10.00"), kStrRangeOfVersion, "0.00~10.00"};
+}
+
+}  // namespace
+
+RangeChoice Range0708(const PageCall& call, bool) {
+    if (call.Facts().firmware >= 1.51f) return {RangeChoice::Kind::Check, Range("0.00", "100.00")};
+    return UpTo10To113(call);
+}
+
+RangeChoice Range0716(const PageCall& call, bool) {
+    return UpTo10To113(call);
+}
+
+RangeChoice Range0713(const PageCall& call, bool) {
+    const PageFacts facts = call.Facts();
+    const int modelClass = Q730PageProfile().modelClass(facts.modelCode);
+    if (modelClass < 0) return {RangeChoice::Kind::Refuse};
+    const bool low = modelClass == 0;
+    if (facts.firmware > 1.12f)
+        return {RangeChoice::Kind::Check, low ? WholeRange("150", "300") : WholeRange("300", "600")};
+    return {RangeChoice::Kind::Check, low ? WholeRange("150", "210") : WholeRange("300", "420"),
+            kStrRangeOfVersion, low ? "150~210" : "300~420"};
+}
 
 RangeChoice Range0801(const PageCall& call, bool) {
     const PageFacts facts = call.Facts();

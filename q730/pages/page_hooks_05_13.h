@@ -19,6 +19,11 @@ void FillModeName(PageCall& call);
 // 13-08: the items the firmware offers; item 0 and item 1 are never written.
 bool Step1308(RowCall& call);
 
+// 07-08, 07-16: 0 to 100.00 above firmware 1.13, else 0 to 10.00 (61914); 07-08 from 1.51 always 0 to 100.00.
+RangeChoice Range0708(const PageCall& call, bool rowWrite);
+RangeChoice Range0716(const PageCall& call, bool rowWrite);
+// 07-13: by voltage class, 150~300 / 300~600 above firmware 1.12, else 150~210 / 300~420 (61914).
+RangeChoice Range0713(const PageCall& call, bool rowWrite);
 // 08-01: 20 to 200 on model variant 0 from firmware 1.41, else 30 to 200 (61914).
 RangeChoice Range0801(const PageCall& call, bool rowWrite);
 // 08-03 from firmware 1.49: written in V/F only.

@@ -6,6 +6,10 @@
 
 namespace q730 {
 
+extern const PageTable kPara07Page1;
+extern const PageTable kPara07Page2;
+extern const PageTable kPara07Page3;
+extern const PageTable kPara07Page4;
 extern const PageTable kPara08Page1;
 extern const PageTable kPara08Page2;
 extern const PageTable kPara08Page3;

@@ -17,6 +17,8 @@ struct PageClass {
 };
 
 const PageClass kPageClasses[] = {
+    {&kPara07Page1, Make<CPara07Page1>}, {&kPara07Page2, Make<CPara07Page2>},
+    {&kPara07Page3, Make<CPara07Page3>}, {&kPara07Page4, Make<CPara07Page4>},
     {&kPara08Page1, Make<CPara08Page1>}, {&kPara08Page2, Make<CPara08Page2>},
     {&kPara08Page3, Make<CPara08Page3>}, {&kPara08Page4, Make<CPara08Page4>},
     {&kPara09Page1, Make<CPara09Page1>}, {&kPara09Page2, Make<CPara09Page2>},

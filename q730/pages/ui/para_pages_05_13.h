@@ -13,6 +13,10 @@ namespace q730 {
         using CParaPage::CParaPage; \
     }
 
+Q730_PAGE_CLASS(CPara07Page1);
+Q730_PAGE_CLASS(CPara07Page2);
+Q730_PAGE_CLASS(CPara07Page3);
+Q730_PAGE_CLASS(CPara07Page4);
 Q730_PAGE_CLASS(CPara08Page1);
 Q730_PAGE_CLASS(CPara08Page2);
 Q730_PAGE_CLASS(CPara08Page3);

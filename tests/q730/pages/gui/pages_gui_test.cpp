@@ -275,7 +275,7 @@ TEST_F(PagesGui, AGroupShorterThanItsPagesDoesNotOpen) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 1, 0));
     EXPECT_EQ(s.dialogs.texts,
               std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"01", "12"})});
-    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 7, 0)) << "no pages of group 07 yet";
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0)) << "no pages of group 06 yet";
 }
 
 // Every control of every page of groups 00 to 04 by its id, kind and state,
@@ -329,7 +329,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 8, 9, 10, 12, 13}) {
+    for (int group : {0, 1, 2, 3, 4, 7, 8, 9, 10, 12, 13}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
