@@ -7,6 +7,8 @@
 
 #include "shared/pages/group_table.h"
 
+struct GroupCall;
+
 namespace q730 {
 
 extern const GroupTable kGroup00Table;
@@ -22,6 +24,10 @@ extern const GroupTable kGroup17Table;
 extern const GroupTable kGroup18Table;
 extern const GroupTable kGroup20Table;
 extern const GroupTable kGroup21Table;
+
+// Before a group write of frequencies: the session's 01-02 from the
+// project's set value of 01-02; false after a message when it is no number.
+bool Take0102FromProject(GroupCall& call);
 
 // The table of a group index; null for a group whose pages are not built.
 const GroupTable* GroupTableOf(int groupIndex);

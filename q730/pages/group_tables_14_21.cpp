@@ -8,11 +8,11 @@
 
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
-#include "q730/link/transfer_engine.h"
 #include "q730/pages/group_tables.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
+#include "q730/pages/transmit_gates.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
@@ -23,30 +23,11 @@ namespace q730 {
 
 namespace {
 
-std::string ModeName(int mode) {
-    switch (mode) {
-        case 0:
-            return "V/F";
-        case 2:
-            return "SLV";
-        case 5:
-            return "PMSLV";
-        default:
-            return std::to_string(mode);
-    }
-}
-
 // A group whose writer has no plan for the control mode would send nothing
-// and still report success: refuse it, naming the mode.
+// and still report success: refused, naming the mode.
 bool HasWriteForMode(GroupCall& call) {
-    const int mode = Q730DriveOf(call.drive).Session().State().controlMode;
-    const int number = call.group.Table().groupNumber;
-    const GroupTransfer* transfer = FindGroupTransfer(number);
-    if (transfer == nullptr || WritePlanFor(*transfer, mode) != nullptr) return true;
-    char group[8];
-    std::snprintf(group, sizeof group, "%02d", number);
-    Ui().ShowMessage(FillText(LoadString(kStrNoWriteInMode), {group, ModeName(mode)}), MessageKind::Warning);
-    return false;
+    const GroupTransfer* transfer = FindGroupTransfer(call.group.Table().groupNumber);
+    return transfer == nullptr || HasWritePlanForMode(call, *transfer);
 }
 
 // Engineering units 21 to 23 of 16-04 need firmware 1.18 and 1.31 on variant 0 drives.

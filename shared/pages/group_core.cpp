@@ -48,6 +48,16 @@ GroupCore::GroupCore(const GroupTable& table, const GroupProfile& profile, const
         m_pages.push_back(std::make_shared<ParaPageCore>(*tab.page, pageProfile, document, drive));
     for (const PageTable* page : m_family->hiddenPages)
         m_hidden.push_back(std::make_shared<ParaPageCore>(*page, pageProfile, document, drive));
+    // A page that follows a value of another tab sees it as typed there.
+    for (const auto& page : m_pages) {
+        page->SetLiveSource([this](int code) -> std::optional<std::string> {
+            for (const auto& other : m_pages) {
+                std::optional<std::string> text = other->OwnText(code);
+                if (text && !text->empty()) return text;
+            }
+            return std::nullopt;
+        });
+    }
 }
 
 std::string GroupCore::TabLabel(int tab) const {

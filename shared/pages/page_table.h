@@ -56,10 +56,12 @@ struct FirmwareGate {
 // is written: bit m for mode m. A refused mode gets the profile's message
 // for it, or `otherMessage` (else the profile's reserved-mode message).
 // Some rows take further modes only from a firmware on (`laterModes` while
-// the firmware lies in the window of the model variant).
+// the firmware lies in the window of the model variant); from firmware
+// `openFrom` on the gate no longer applies at all.
 struct ModeGate {
     uint8_t allowed = 0xFF;
     int otherMessage = 0;
+    float openFrom = kNoVersion;
     uint8_t laterModes = 0;
     FwWindow laterV0 = kNoVersionAtAll;
     FwWindow laterV1 = kNoVersionAtAll;
@@ -85,6 +87,12 @@ constexpr ModeGate Modes(std::initializer_list<int> modes, int otherMessage = 0)
     for (int mode : modes) gate.allowed = static_cast<uint8_t>(gate.allowed | (1 << mode));
     return gate;
 }
+// The same gate applying only below firmware `version`.
+constexpr ModeGate ModesBelow(float version, std::initializer_list<int> modes, int otherMessage = 0) {
+    ModeGate gate = Modes(modes, otherMessage);
+    gate.openFrom = version;
+    return gate;
+}
 
 // Refuses the values from..to of a row (its selection or number) while the
 // firmware lies in the window of the model variant. The message takes the
@@ -103,9 +111,16 @@ struct RowValueGate {
 // A register read from the drive at the start of the row step (the helper
 // reports its failure). With `otherCode`, a selection equal to the value
 // read is refused (two parameters that may not hold the same value).
+// With `required`, a value read other than it is refused with `message`;
+// `reg2` is a further register read only so that its failure stops the
+// write. `afterGates`: the reads run after the firmware and mode gates.
 struct CompanionRead {
     int reg = -1;
     const char* otherCode = nullptr;
+    int reg2 = -1;
+    int required = std::numeric_limits<int>::min();
+    int message = 0;
+    bool afterGates = false;
 };
 
 // When a row that the page shows but never writes answers its message.
@@ -140,6 +155,7 @@ enum class TextForm : uint8_t {
     Digits,     // the digits of the lists joined
     Stepped,    // item k stands for the value step x k + offset
     Clock,      // the fields of a time or date row (clock_fields.h)
+    Mapped,     // item k stands for the value valueMap[k]
 };
 
 // How the row's text becomes its register value.
@@ -236,7 +252,28 @@ struct RowHooks {
     void (*afterWrite)(RowCall& call, int64_t value) = nullptr;
     // The committed text in place of the text form; nothing keeps the old text.
     std::optional<std::string> (*commitText)(const PageCall& call, int row) = nullptr;
+    // The decimals the row shows, filters and commits now (a live value of
+    // another row or page), in place of its range's.
+    int (*decimals)(const PageCall& call) = nullptr;
+    // The text an edit shows of the stored text, in place of the text form.
+    std::string (*shown)(const PageCall& call, const std::string& stored) = nullptr;
 };
+
+// A static beside a list row that says what the list last changed to means.
+// The texts (string numbers) come in blocks of `perList`, one block per list
+// of the row (its only list, or each digit list in digit order); perList 0:
+// one block shared by every list. Selection s shows text s of its block; a
+// selection past the block's end, or none, shows the block's last text.
+struct ListDescription {
+    int staticId = 0;
+    std::span<const int> texts{};
+    int perList = 2;
+};
+
+// How far a row takes part in the page: shown and written; shown only
+// (never committed, checked or written); or written but never committed
+// (a secret such as a password, shown masked).
+enum class RowUse : uint8_t { Normal, DisplayOnly, Masked };
 
 struct RowSpec {
     int code = 0;  // GG x 100 + NN
@@ -264,6 +301,12 @@ struct RowSpec {
     ModeGate mode{};
     std::span<const RowValueGate> valueGates{};
     CompanionRead companion{};
+    std::span<const int> valueMap{};                 // Mapped form: item k stands for valueMap[k]
+    int mapAbove = std::numeric_limits<int>::max();  // a stored value above it selects mapAboveItem
+    int mapAboveItem = -1;
+    ListDescription description{};
+    bool pairWrite = false;  // a 32-bit value to reg (high word) and reg + 1 in one function 0x10 request
+    RowUse use = RowUse::Normal;
     bool refresh0102 = false;  // the drive's 01-02 is refreshed first in the row step
     Running running = Running::Allowed;
     ReadOnly readOnly{};
@@ -328,6 +371,36 @@ struct RowSpec {
         return row;
     }
     constexpr RowSpec Note(const char* text) const { return With(&RowSpec::note, text); }
+    constexpr RowSpec Describe(int staticId, std::span<const int> texts, int perList = 2) const {
+        return With(&RowSpec::description, ListDescription{staticId, texts, perList});
+    }
+    constexpr RowSpec Map(std::span<const int> values, int above = std::numeric_limits<int>::max(),
+                          int aboveItem = -1) const {
+        RowSpec row = *this;
+        row.form = TextForm::Mapped;
+        row.valueMap = values;
+        row.mapAbove = above;
+        row.mapAboveItem = aboveItem;
+        return row;
+    }
+    constexpr RowSpec PairWrite(int firstRegister) const {
+        RowSpec row = *this;
+        row.pairWrite = true;
+        row.reg = firstRegister;
+        return row;
+    }
+    constexpr RowSpec Use(RowUse rowUse) const { return With(&RowSpec::use, rowUse); }
+    // A row the page shows but never commits, checks or writes: its button answers `message`.
+    constexpr RowSpec DisplayOnly(int message) const {
+        return ShownOnly(ReadOnlyAt::BeforeLinkTest, message);
+    }
+    constexpr RowSpec ShownOnly(ReadOnlyAt at, int message) const {
+        RowSpec row = With(&RowSpec::use, RowUse::DisplayOnly);
+        row.readOnly = {at, message};
+        row.disabled = true;
+        return row;
+    }
+    bool Committed() const { return use == RowUse::Normal; }
 };
 
 // Digits after the point of a decimal text ("600.00" has 2).

@@ -106,6 +106,8 @@ RangeChoice ParaPageCore::ActiveRange(const RowRange& range, bool rowWrite) {
 }
 
 int ParaPageCore::ShownDecimals(const RowSpec& row, const RangeChoice* choice) const {
+    if (row.hooks.decimals)
+        return row.hooks.decimals({const_cast<ParaPageCore&>(*this), m_drive, m_document});
     if (row.form == TextForm::Frequency) return FrequencyDecimals(m_drive.Facts().highFrequency);
     const bool fromHook = row.write.basis == RangeBasis::Hook || row.check.basis == RangeBasis::Hook;
     if (fromHook && choice && choice->spec.Valid()) return DecimalsOf(choice->spec.high);
@@ -118,6 +120,15 @@ namespace {
 
 int ItemIndex(const RowSpec& row, int value) {
     return value >= 0 && value < static_cast<int>(row.items.size()) ? value : -1;
+}
+
+// The item of a stored value under a value map; -1 when no item stands for it.
+int MappedItem(const RowSpec& row, int value) {
+    if (value > row.mapAbove) return row.mapAboveItem;
+    for (size_t k = 0; k < row.valueMap.size(); ++k) {
+        if (row.valueMap[k] == value) return static_cast<int>(k);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -136,6 +147,10 @@ void ParaPageCore::Fill() {
         const RowSpec& row = Row(i);
         const std::string text = m_document.Value(m_table.groupIndex, EntryOf(i));
         const int control = row.Control();
+        if (row.hooks.shown) {
+            m_values.SetText(control, row.hooks.shown(Call(), text));
+            continue;
+        }
         switch (row.form) {
             case TextForm::Selection:
                 m_values.SetSelection(control, ItemIndex(row, AtoiLike(text)));
@@ -143,6 +158,9 @@ void ParaPageCore::Fill() {
             case TextForm::Stepped:
                 m_values.SetSelection(control,
                                       ItemIndex(row, AtoiLike(text) / row.step - row.offset / row.step));
+                break;
+            case TextForm::Mapped:
+                m_values.SetSelection(control, MappedItem(row, AtoiLike(text)));
                 break;
             case TextForm::Fixed:
             case TextForm::Frequency:
@@ -273,9 +291,51 @@ std::string ParaPageCore::Filter(int control, const std::string& newText, std::s
 }
 
 void ParaPageCore::SelectionChanged(int control) {
+    const int index = RowOfControl(control);
+    if (index >= 0 && Row(index).description.staticId != 0) {
+        const RowSpec& row = Row(index);
+        const auto& controls = row.controls;
+        const size_t list =
+            static_cast<size_t>(std::find(controls.begin(), controls.end(), control) - controls.begin());
+        const ListDescription& description = row.description;
+        const int block =
+            description.perList > 0 ? description.perList : static_cast<int>(description.texts.size());
+        const int selection = m_values.Selection(control);
+        const int inBlock = selection < 0 || selection >= block ? block - 1 : selection;
+        const size_t text = (description.perList > 0 ? list * size_t(block) : 0) + size_t(inBlock);
+        if (block > 0 && text < description.texts.size())
+            m_values.SetText(description.staticId, LoadString(description.texts[text]));
+    }
     if (!m_table.hooks.selectionChanged) return;
     PageCall call = Call();
     m_table.hooks.selectionChanged(call, control);
+}
+
+std::vector<std::pair<int, std::string>> ParaPageCore::Descriptions() const {
+    std::vector<std::pair<int, std::string>> texts;
+    for (const RowSpec& row : m_table.rows) {
+        if (row.description.staticId != 0)
+            texts.emplace_back(row.description.staticId, m_values.Text(row.description.staticId));
+    }
+    return texts;
+}
+
+std::optional<std::string> ParaPageCore::OwnText(int code) const {
+    for (const RowSpec& row : m_table.rows) {
+        if (row.code == code) return m_values.Text(row.Control());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ParaPageCore::LiveText(int code) const {
+    std::optional<std::string> text = OwnText(code);
+    if ((!text || text->empty()) && m_liveSource) text = m_liveSource(code);
+    if (text && !text->empty()) return text;
+    // Nothing typed yet (a page not filled yet): the project's value.
+    if (code / 100 != m_table.groupNumber) return text;
+    const int entry = m_document.ParamIndex(code / 100, code % 100);
+    if (entry < 0 || entry >= m_document.EntryCount(m_table.groupIndex)) return text;
+    return m_document.Value(m_table.groupIndex, entry);
 }
 
 // ---- Exchange, checks and commit ----
@@ -331,7 +391,9 @@ bool ParaPageCore::Exchange() {
         return false;
     }
     for (const RowSpec& row : m_table.rows) {
-        if (row.kind != ControlKind::IntEdit || ExchangeValid(row, m_values.Text(row.Control()))) continue;
+        if (row.kind != ControlKind::IntEdit || row.use == RowUse::DisplayOnly ||
+            ExchangeValid(row, m_values.Text(row.Control())))
+            continue;
         m_view->FocusControl(row.Control());
         Ui().ShowMessage(ExchangeMessage(row), MessageKind::Warning);
         return false;
@@ -358,6 +420,7 @@ bool ParaPageCore::CheckRow(int index) {
     }
     if (row.kind == ControlKind::Date) return ClockYearInRange(row);
     if (row.kind != ControlKind::Edit && row.kind != ControlKind::IntEdit) return true;
+    if (row.use == RowUse::DisplayOnly) return true;
     const RangeChoice choice = ActiveRange(row.check, false);
     if (choice.kind != RangeChoice::Kind::Check) return true;
     if (TestRange(text, choice.spec) != RangeResult::Inside) return false;
@@ -390,6 +453,9 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
         case TextForm::Stepped:
             if (selection < 0) return std::nullopt;
             return std::to_string(row.step * selection + row.offset);
+        case TextForm::Mapped:
+            if (selection < 0 || static_cast<size_t>(selection) >= row.valueMap.size()) return std::nullopt;
+            return std::to_string(row.valueMap[size_t(selection)]);
         case TextForm::Fixed:
         case TextForm::Frequency:
             return FormatNumberText(text, ShownDecimals(row, nullptr));
@@ -422,6 +488,8 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
 void ParaPageCore::Commit() {
     if (m_table.displayOnly) return;
     for (int row = 0; row < RowCount(); ++row) {
+        // Shown-only rows and secrets never reach the document.
+        if (!Row(row).Committed()) continue;
         const std::optional<std::string> text = CommitText(row);
         if (!text) continue;
         const int entry = EntryOf(row);

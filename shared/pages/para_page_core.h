@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -112,8 +113,20 @@ public:
     // The text a filtered edit keeps after a change; the edit's value takes
     // it. `message` gets the exchange's message when the text was refused so.
     std::string Filter(int control, const std::string& newText, std::string* message = nullptr);
-    // A list changed its selection (already in the values).
+    // A list changed its selection (already in the values); a row with a
+    // description static takes the text of the new selection as that static's text.
     void SelectionChanged(int control);
+    // The description statics of the rows: (static id, text).
+    std::vector<std::pair<int, std::string>> Descriptions() const;
+
+    // The current text of a parameter of this page or another page of the
+    // same dialog (as typed there); the project's value while none holds a text.
+    std::optional<std::string> LiveText(int code) const;
+    void SetLiveSource(std::function<std::optional<std::string>(int code)> source) {
+        m_liveSource = std::move(source);
+    }
+    // The text a row shows of `code` as typed now; nothing when the page has no such row.
+    std::optional<std::string> OwnText(int code) const;
 
     // ---- The group dialog's calls ----
     // Integer edits within their exchange ranges; else focus, message, false.
@@ -156,6 +169,7 @@ private:
     bool ReadPressState(RowCall& call);
     void Succeed(RowCall& call);
     bool CheckRow(int row);
+    bool RunCompanionReads(RowCall& call);
     void FillDigits(const RowSpec& row, const std::string& text);
     bool ExchangeValid(const RowSpec& row, const std::string& text) const;
     bool FormClockText(RowCall& call);
@@ -175,6 +189,7 @@ private:
     PageView* m_view = &m_noView;
     PageValues m_values;
     int m_nHighlightRow = -1;
+    std::function<std::optional<std::string>(int code)> m_liveSource;
 };
 
 // The clock kind of a time or date row.

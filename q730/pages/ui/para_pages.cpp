@@ -1,6 +1,7 @@
 #include "q730/pages/ui/para_pages.h"
 
 #include "q730/pages/page_tables.h"
+#include "q730/pages/ui/para_pages_05_13.h"
 
 namespace q730 {
 
@@ -42,6 +43,7 @@ CParaPage* MakeQ730Page(wxWindow* parent, const std::shared_ptr<ParaPageCore>& c
     for (const PageClass& page : kPageClasses) {
         if (page.table == &core->Table()) return page.make(parent, core);
     }
+    if (CParaPage* page = MakeQ730Page0513(parent, core)) return page;
     return new CParaPage(parent, core);
 }
 

@@ -38,6 +38,7 @@ CParaPage::CParaPage(wxWindow* parent, std::shared_ptr<ParaPageCore> core)
     if (m_core->Table().refreshMs > 0) m_timer.Start(m_core->Table().refreshMs);
     PushValues();
     ShowCaptions();
+    ShowDescriptions();
 }
 
 CParaPage::~CParaPage() {
@@ -99,7 +100,11 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
                                      Wx(m_core->StaticCaption(row)));
     if (spec.captionId >= 0) m_captions[spec.captionId] = caption;
     grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, wxID_ANY, Wx(spec.note ? spec.note : "")), 0, wxALIGN_CENTER_VERTICAL);
+    // The last column: the row's note, or the static that describes its list's value.
+    const int noteId = spec.description.staticId != 0 ? spec.description.staticId : wxID_ANY;
+    auto* note = new wxStaticText(this, noteId, Wx(spec.note ? spec.note : ""));
+    if (spec.description.staticId != 0) m_descriptions[spec.description.staticId] = note;
+    grid->Add(note, 0, wxALIGN_CENTER_VERTICAL);
 }
 
 wxWindow* CParaPage::MakeValue(int row) {
@@ -134,7 +139,8 @@ wxWindow* CParaPage::MakeEdit(const RowSpec& spec, int id, int dialogWidth) {
         code->SetMask("##-##");
         edit = code;
     } else {
-        edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        const long style = wxTE_PROCESS_ENTER | (spec.use == RowUse::Masked ? wxTE_PASSWORD : 0);
+        edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
     }
     edit->SetInitialSize(size);
     if (spec.textLimit > 0) edit->SetMaxLength(static_cast<unsigned long>(spec.textLimit));
@@ -229,6 +235,15 @@ void CParaPage::OnChoice(wxCommandEvent& event) {
     if (!list) return;
     m_core->Values().SetSelection(list->GetId(), list->GetSelection());
     m_core->SelectionChanged(list->GetId());
+    ShowDescriptions();
+}
+
+void CParaPage::ShowDescriptions() {
+    for (const auto& [id, text] : m_core->Descriptions()) {
+        const auto found = m_descriptions.find(id);
+        if (found != m_descriptions.end()) found->second->SetLabel(Wx(text));
+    }
+    Layout();
 }
 
 void CParaPage::OnCharHook(wxKeyEvent& event) {

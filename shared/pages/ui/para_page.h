@@ -48,6 +48,7 @@ private:
     wxSizer* MakeClockFields(const RowSpec& spec);
     wxChoice* MakeChoice(wxWindow* parent, int id, std::span<const char* const> items);
     void ShowCaptions();
+    void ShowDescriptions();
     void OnRowButton(wxCommandEvent& event);
     void OnText(wxCommandEvent& event);
     void OnChoice(wxCommandEvent& event);
@@ -58,6 +59,7 @@ private:
     std::map<int, wxWindow*> m_controls;
     std::vector<CColorLabel*> m_labels;
     std::map<int, wxStaticText*> m_captions;
+    std::map<int, wxStaticText*> m_descriptions;
     wxTimer m_timer;
     std::function<void(const std::shared_ptr<ParaPageCore>&, int)> m_clickSink;
 };

@@ -165,8 +165,7 @@ TEST_F(Pages14To21, TransmitsRefuseAControlModeTheirWriterLacks) {
         const char* group;
         const char* mode;
     };
-    const Case cases[] = {
-        {5, 18, "18", "PMSLV"}, {0, 19, "20", "V/F"}, {0, 20, "21", "V/F"}, {3, 18, "18", "3"}};
+    const Case cases[] = {{5, 18, "18", "5"}, {0, 19, "20", "0"}, {0, 20, "21", "0"}, {3, 18, "18", "3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "group " << c.group << " mode " << c.controlMode);
         DriveSetup setup;
@@ -175,7 +174,7 @@ TEST_F(Pages14To21, TransmitsRefuseAControlModeTheirWriterLacks) {
         GroupCore& g = Group(c.groupIndex);
         Transmit(g);
         EXPECT_TRUE(WriteRequests().empty());
-        EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrNoWriteInMode, {c.group, c.mode})});
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrGroupNotInMode, {c.group, c.mode})});
     }
 }
 
@@ -357,7 +356,7 @@ TEST_F(Pages14To21, TransmitOfGroup17ChecksBothPagesAndItsGates) {
         {"frequency at 1.493", 1.493f, 2, 0, 1074, "4.8", Text(kStrWritten)},
         {"poles at 1.29", 1.29f, 0, 0, 1003, "4", Text(kStrValueRetained, {"17-06", "10"})},
         {"page 2 checked", 1.44f, 2, 1, 1071, "16.0", Text(kStrOutOfRange)},
-        {"pmslv", 1.44f, 5, 0, 1071, "1.00", Text(kStrNoWriteInMode, {"17", "PMSLV"})},
+        {"pmslv", 1.44f, 5, 0, 1071, "1.00", Text(kStrGroupNotInMode, {"17", "5"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -274,7 +275,7 @@ TEST_F(PagesGui, AGroupShorterThanItsPagesDoesNotOpen) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 1, 0));
     EXPECT_EQ(s.dialogs.texts,
               std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"01", "12"})});
-    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 7, 0)) << "no pages of group 07 yet";
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0)) << "no pages of group 06 yet";
 }
 
 // Every control of every page of groups 00 to 04 by its id, kind and state,
@@ -328,7 +329,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group = 0; group <= 4; ++group) {
+    for (int group : {0, 1, 2, 3, 4, 7, 8, 9, 10, 12, 13}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -343,6 +344,30 @@ TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
         EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
     }
 }
+
+// Group 12 as the user meets it: the display items named as the digits
+// change, 12-00 written as one 32-bit value, and a transmit of the group.
+TEST_F(PagesGui, Group12WritesItsDisplaySelectionAndTransmits) {
+    WhileShown([this](CParaGroupDlg& dialog) {
+        WaitUntilPlaced(dialog);
+        CParaPage* page = dialog.Page(0);
+        for (int id = 1002; id <= 1006; ++id) Find<wxChoice>(page, id)->SetSelection(7);
+        wxCommandEvent change(wxEVT_CHOICE, 1004);
+        change.SetEventObject(page->FindWindow(1004));
+        page->FindWindow(1004)->ProcessWindowEvent(change);
+        EXPECT_EQ(Std(Find<wxStaticText>(page, 1059)->GetLabel()), "AI2 Value");
+        EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group12-display-item")));
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1145));
+        ASSERT_FALSE(Frames().empty());
+        EXPECT_EQ(Frames().back(), "01 10 25 10 00 02 04 00 01 2F D1 D9 9E");
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+        EXPECT_EQ(sim.GetRegister(0x2511), 0x2FD1);
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 12, 0));
 
 // Groups 14 to 18, 20 and 21 (group indexes 14 to 20): every
 // tab builds, its controls are there and fit; a picture of each page.
