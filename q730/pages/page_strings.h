@@ -31,5 +31,7 @@ inline constexpr int kStrWholeNumberRange = 62474;
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
 inline constexpr int kStrGroupNotInMode = 62477;
+// 24-00 while the drive's flags do not allow a change.
+inline constexpr int kStrPumpModeLocked = 62039;
 
 }  // namespace q730

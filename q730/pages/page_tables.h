@@ -46,6 +46,8 @@ extern const PageTable kPara18Page1;
 extern const PageTable kPara20Page1;
 extern const PageTable kPara20Page2;
 extern const PageTable kPara21Page1;
+extern const PageTable kPara24Page1;
+extern const PageTable kPara24Page2;
 
 // Rows of the usual Q730 kinds.
 namespace q730_rows {

@@ -25,9 +25,10 @@ constexpr RowSpec To65535(int code, int control) {
 constexpr RowSpec From1(int code, int control) {
     return Kept(code, control, 1, 65535, "1~65535");
 }
-// A value the drive reports: shown in a disabled edit.
+// A value the drive reports: shown in a disabled edit, never checked,
+// committed or written.
 constexpr RowSpec Shown(RowSpec row) {
-    return row.Disabled().Filter(FilterKind::None);
+    return row.ShownOnly(ReadOnlyAt::AfterLinkTest, kStrNotWrittenHere).Filter(FilterKind::None);
 }
 
 // ---- Group 14 ----
@@ -85,11 +86,6 @@ constexpr PageTable Offline(PageTable page) {
     page.readsFirmware = false;
     return page;
 }
-constexpr PageTable DisplayOnly(PageTable page) {
-    page = Offline(page);
-    page.displayOnly = true;
-    return page;
-}
 
 }  // namespace
 
@@ -98,9 +94,9 @@ constexpr PageTable kPara14Page2 = Offline(PageOf("CPara14Page2", 303, 14, 10, k
 constexpr PageTable kPara14Page3 = Offline(PageOf("CPara14Page3", 304, 14, 20, kRows1403));
 constexpr PageTable kPara14Page4 = Offline(PageOf("CPara14Page4", 305, 14, 30, kRows1404));
 constexpr PageTable kPara14Page5 = Offline(PageOf("CPara14Page5", 5819, 14, 40, kRows1405));
-constexpr PageTable kPara15Page1 = DisplayOnly(PageOf("CPara15Page1", 5823, 15, 0, kRows1501));
-constexpr PageTable kPara15Page2 = DisplayOnly(PageOf("CPara15Page2", 5822, 15, 10, kRows1502));
-constexpr PageTable kPara15Page3 = DisplayOnly(PageOf("CPara15Page3", 5821, 15, 20, kRows1503));
-constexpr PageTable kPara15Page4 = DisplayOnly(PageOf("CPara15Page4", 5820, 15, 30, kRows1504));
+constexpr PageTable kPara15Page1 = Offline(PageOf("CPara15Page1", 5823, 15, 0, kRows1501));
+constexpr PageTable kPara15Page2 = Offline(PageOf("CPara15Page2", 5822, 15, 10, kRows1502));
+constexpr PageTable kPara15Page3 = Offline(PageOf("CPara15Page3", 5821, 15, 20, kRows1503));
+constexpr PageTable kPara15Page4 = Offline(PageOf("CPara15Page4", 5820, 15, 30, kRows1504));
 
 }  // namespace q730

@@ -232,11 +232,6 @@ RangeChoice RangeRatedFrequency(const PageCall& call, bool) {
     return {RangeChoice::Kind::Check, Range("10.0", "400.0"), kStrRangeOfVersion, "10.0~400.0"};
 }
 
-// The tuning result is the drive's: shown, never committed.
-std::optional<std::string> KeepStored(const PageCall&, int) {
-    return std::nullopt;
-}
-
 // Tuning modes 5 and 6 need firmware 1.404 (variant 0) or 0.822 (variant 1);
 // 10 to 16 poles need firmware 1.3 on variant 0 drives.
 constexpr RowValueGate kModeGates1700[] = {{5, 6, FwUnder(1.404f), FwUnder(0.822f), kStrValueRetained}};
@@ -288,10 +283,7 @@ constexpr FirmwareGate kAbove113{FwOver(1.13f), kAnyVersion, kStrRetained};
 constexpr FirmwareGate kFrom1404{FwFrom(1.404f), kNoVersionAtAll, kStrRetained};
 
 constexpr RowSpec kRows1702[] = {
-    ComboRow(1711, 1002, kTuningErrors)
-        .Disabled()
-        .Answer(ReadOnlyAt::BeforeLinkTest, kStrNotWrittenHere)
-        .Hooks({.commitText = KeepStored}),
+    ComboRow(1711, 1002, kTuningErrors).DisplayOnly(kStrNotWrittenHere),
     Late(Decimal(1712, 1071, "0.1", "15.0", 4)).Fw(kAbove113).Mode(kModeSlv),
     Late(Decimal(1713, 1072, "0.10", "20.00", 4)).Fw(kAbove113).Mode(kModeSlv),
     Late(ComboRow(1714, 1003, kTuningControl)).Fw(kFrom1404).Mode(kModeVfSlv),

@@ -121,6 +121,7 @@ int GroupCore::Transmit() {
     GroupCall call{*this, m_drive, m_document};
     if (!m_drive.SelectStation(call.station)) return -1;
     if (m_profile.transmitChecks && !m_profile.transmitChecks(call)) return -1;
+    if (m_table.hooks.beforeChecks && !m_table.hooks.beforeChecks(call)) return -1;
     const int refused = Validate(m_family->transmit);
     if (refused >= 0) return refused;
     if (!Gather(call)) return -1;

@@ -76,6 +76,9 @@ struct GroupCall;
 struct GroupHooks {
     // After the pages committed, before the list is refreshed (apply).
     void (*afterApply)(GroupCall& call) = nullptr;
+    // Before the pages are checked for a transmit (a drive value the checks
+    // depend on); false ends the transmit (it has said why).
+    bool (*beforeChecks)(GroupCall& call) = nullptr;
     // After the gather: the group's gates; false ends the transmit (it has said why).
     bool (*gates)(GroupCall& call) = nullptr;
     // Before the writer; false ends the transmit.

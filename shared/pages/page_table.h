@@ -539,7 +539,4 @@ struct PageTable {
     int refreshMs = 0;                      // the run-time captions are renewed this often
     std::span<const int> keypadControls{};  // edits that the keypad types into
     PageHooks hooks{};
-    // The page only shows what the drive reported: its values are neither
-    // checked nor committed, so OK neither rewrites nor refuses them.
-    bool displayOnly = false;
 };

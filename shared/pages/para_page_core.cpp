@@ -18,6 +18,11 @@ const std::string& PageValues::Text(int control) const {
     return found == m_texts.end() ? empty : found->second;
 }
 
+std::optional<bool> PageValues::Enabled(int control) const {
+    const auto found = m_enabled.find(control);
+    return found == m_enabled.end() ? std::nullopt : std::optional<bool>(found->second);
+}
+
 int PageValues::Selection(int control) const {
     const auto found = m_selections.find(control);
     return found == m_selections.end() ? -1 : found->second;
@@ -381,7 +386,6 @@ int ParaPageCore::BadClockField(const RowSpec& row) const {
 }
 
 bool ParaPageCore::Exchange() {
-    if (m_table.displayOnly) return true;
     for (const RowSpec& row : m_table.rows) {
         if (!row.IsClock()) continue;
         const int field = BadClockField(row);
@@ -430,7 +434,6 @@ bool ParaPageCore::CheckRow(int index) {
 }
 
 bool ParaPageCore::CheckValues() {
-    if (m_table.displayOnly) return true;
     for (int row = 0; row < RowCount(); ++row) {
         if (CheckRow(row)) continue;
         m_view->FocusControl(Row(row).Control());
@@ -486,7 +489,6 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
 }
 
 void ParaPageCore::Commit() {
-    if (m_table.displayOnly) return;
     for (int row = 0; row < RowCount(); ++row) {
         // Shown-only rows and secrets never reach the document.
         if (!Row(row).Committed()) continue;

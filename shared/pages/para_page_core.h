@@ -28,10 +28,15 @@ public:
     // -1 when nothing is selected.
     int Selection(int control) const;
     void SetSelection(int control, int selection) { m_selections[control] = selection; }
+    // A control that the page enables or disables when it opens (what the
+    // drive allows); nothing: as its table says.
+    std::optional<bool> Enabled(int control) const;
+    void SetEnabled(int control, bool enabled) { m_enabled[control] = enabled; }
 
 private:
     std::map<int, std::string> m_texts;
     std::map<int, int> m_selections;
+    std::map<int, bool> m_enabled;
 };
 
 // What the hooks of a page see.

@@ -173,6 +173,7 @@ void CParaPage::PullValues() {
 void CParaPage::PushValues() {
     const PageValues& values = m_core->Values();
     for (const auto& [id, window] : m_controls) {
+        if (const std::optional<bool> enabled = values.Enabled(id)) window->Enable(*enabled);
         if (auto* list = dynamic_cast<wxChoice*>(window)) {
             list->SetSelection(values.Selection(id) < 0 ? wxNOT_FOUND : values.Selection(id));
         } else if (auto* pattern = dynamic_cast<CValidatedEdit*>(window)) {

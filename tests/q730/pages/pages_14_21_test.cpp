@@ -377,4 +377,54 @@ TEST_F(Pages14To21, TransmitOfGroup17ChecksBothPagesAndItsGates) {
     }
 }
 
+TEST_F(Pages14To21, ThePumpModeOpensOnlyWhenTheDriveAllowsIt) {
+    EXPECT_EQ(Page(kPara24Page1).Values().Enabled(1002), false);
+    drive->sim.SetRegister(0x0D0C, 8);
+    EXPECT_EQ(Page(kPara24Page1).Values().Enabled(1002), true);
+    drive->state.connected = false;
+    EXPECT_EQ(Page(kPara24Page1).Values().Enabled(1002), false);
+}
+
+TEST_F(Pages14To21, RelayRowsKeepTheirDigits) {
+    drive->Group(24).entries[2].setValue = "0110";
+    ParaPageCore& page = Page(kPara24Page1);
+    EXPECT_EQ(page.Values().Selection(1007), 0);
+    EXPECT_EQ(page.Values().Selection(1009), 1);
+    EXPECT_EQ(page.Values().Selection(1023), 1);
+    EXPECT_EQ(page.Values().Selection(1024), 0);
+    for (int control : {1003, 1005}) page.Values().SetSelection(control, 1);
+    for (int control : {1004, 1006}) page.Values().SetSelection(control, 0);
+    Press(page, 1);
+    EXPECT_EQ(page.m_strSent[1], "1010");
+    EXPECT_EQ(drive->Group(24).entries[1].setValue, "1010");
+}
+
+TEST_F(Pages14To21, TransmitOfGroup24TakesTheDecimalsTheDriveHoldsNow) {
+    DriveSetup at151;
+    at151.firmware = 1.51f;
+    Link(at151);
+    drive->sim.SetRegister(0x0A22, 2);
+    GroupCore& g = Group(23);
+    for (int control : {1003, 1005}) g.Page(0).Values().SetSelection(control, 1);
+    for (int control : {1004, 1006}) g.Page(0).Values().SetSelection(control, 0);
+    g.Page(1).Values().SetText(1071, "1.5");
+    Transmit(g);
+    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(drive->sim.GetRegister(0x1801), 10);
+    EXPECT_EQ(drive->sim.GetRegister(0x180B), 150);
+    EXPECT_EQ(g.Page(1).m_strSent[1], "1.50");
+    EXPECT_EQ(g.Page(0).m_strSent[1], "1010");
+
+    drive->sim.SetRegister(0x0A22, 5);
+    Transmit(g);
+    EXPECT_TRUE(WriteRequests().empty());
+    EXPECT_EQ(Messages().back(), Text(kStrValueRetained, {"10-34", "5"}));
+
+    drive->sim.SetRegister(0x0A22, 1);
+    g.Page(1).Values().SetText(1074, "1000.1");
+    Transmit(g);
+    EXPECT_TRUE(WriteRequests().empty());
+    EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
+}
+
 }  // namespace

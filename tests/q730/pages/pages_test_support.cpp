@@ -8,7 +8,7 @@
 void LoadPageStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* file : {"strings-pages.txt", "strings-pages2.txt"}) {
+        for (const char* file : {"strings-pages.txt", "strings-pages2.txt", "strings-pages-14-24.txt"}) {
             std::string error;
             const std::string path = std::string(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/") + file;
             if (!LoadStringTable(path, &error)) ADD_FAILURE() << error;

@@ -1,4 +1,4 @@
-// The group tables of groups 14 to 18, 20 and 21: their tabs, the pages
+// The group tables of groups 14 to 18, 20, 21 and 24: their tabs, the pages
 // their OK and transmit check, what the transmit gathers, and the refusal of
 // a transmit whose group has no write for the drive's control mode.
 #include <climits>
@@ -9,6 +9,7 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/pages/group_tables.h"
+#include "q730/pages/page_hooks_05_13.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
@@ -18,6 +19,8 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/pages/group_core.h"
+#include "shared/pages/para_page_core.h"
+#include "shared/pages/row_values.h"
 
 namespace q730 {
 
@@ -68,6 +71,36 @@ bool Gates17(GroupCall& call) {
     if (!v0 && mode == 2 && facts.firmware < 0.822f && (tuning == "5" || tuning == "6"))
         return Refuse(kStrValueRetained, "17-00", tuning);
     return HasWriteForMode(call);
+}
+
+// Group 24: the relay rows go to the writer as their digits; 24-11 and
+// 24-14 are bounded, formatted and scaled by the decimals of 10-34 as the
+// drive holds it now (read first), so that no row goes out empty.
+bool Read1034(GroupCall& call) {
+    DriveSession& session = Q730DriveOf(call.drive).Session();
+    if (!session.ReadParam1034(call.station)) return false;
+    const int count = session.State().value1034;
+    return (count >= 0 && count <= 4) || Refuse(kStrValueRetained, "10-34", std::to_string(count));
+}
+
+bool Gates24(GroupCall& call) {
+    for (int position : {1, 2}) call.texts[size_t(position)] = call.group.Page(0).m_strSent[size_t(position)];
+    const int count = Q730DriveOf(call.drive).Session().State().value1034;
+    ParaPageCore& page = call.group.Page(1);
+    const RangeChoice range = page_hooks::Range1046(page.Call(), false);
+    for (const int row : {1, 4}) {
+        const int position = 10 + row;
+        const std::string& text = call.texts[size_t(position)];
+        if (range.kind == RangeChoice::Kind::Check && TestRange(text, range.spec) != RangeResult::Inside) {
+            page.View().FocusControl(page.Row(row).Control());
+            Ui().ShowMessage(LoadString(kStrOutOfRange), MessageKind::Warning);
+            return false;
+        }
+        const std::string shown = count == 0 ? FormatWholeText(text) : FormatNumberText(text, count);
+        call.texts[size_t(position)] = shown;
+        page.m_strSent[size_t(row)] = shown;
+    }
+    return true;
 }
 
 // ---- Gathered texts ----
@@ -130,6 +163,26 @@ constexpr GatherItem kGather17[] = {
     Item(11, 1, kFix, 1071, 1),
     Item(12, 1, kFix, 1072, 2),
     Item(13, 1, kSel, 1003),
+};
+
+constexpr GatherItem kGather24[] = {
+    Item(0, 0, kSel, 1002),
+    Clock(1, 0, GatherForm::Digits, {1003, 1004, 1005, 1006}),
+    Clock(2, 0, GatherForm::Digits, {1007, 1009, 1023, 1024}),
+    Item(3, 0, kFix, 1071, 1),
+    Item(4, 0, kFix, 1072, 1),
+    Item(5, 0, kFix, 1073, 1),
+    Item(6, 0, kFix, 1074, 1),
+    Item(7, 0, kSel, 1025),
+    Item(8, 0, kWhole, 1075),
+    Item(9, 0, kSel, 1026),
+    Item(10, 1, kSel, 1002),
+    Item(11, 1, GatherForm::Typed, 1071),
+    Item(12, 1, kFix, 1072, 1),
+    Item(13, 1, kFix, 1073, 1),
+    Item(14, 1, GatherForm::Typed, 1074),
+    Item(15, 1, kFix, 1075, 1),
+    Item(16, 1, kFix, 1076, 1),
 };
 
 constexpr GatherItem kGather18[] = {
@@ -201,6 +254,9 @@ constexpr TabSpec kTabs21[] = {{"-> 21-05 - 21-08 ", &kPara21Page1, INT_MIN, 9}}
 constexpr GroupFamily kFamily14[] = {{-1, kTabs14, {}, kExchange5, {}, {}}};
 constexpr GroupFamily kFamily15[] = {{-1, kTabs15, {}, kExchange4, {}, {}}};
 constexpr GroupFamily kFamily16[] = {{-1, kTabs16, {}, kCheck16, kCheck16, kGather16}};
+constexpr TabSpec kTabs24[] = {{"-> 24-00 - 24-09 ", &kPara24Page1, INT_MIN, 9},
+                               {"     24-10 - 24-16     ", &kPara24Page2, 10, INT_MAX}};
+constexpr GroupFamily kFamily24[] = {{-1, kTabs24, {}, kCheck2, kCheck2, kGather24}};
 constexpr GroupFamily kFamily17[] = {{-1, kTabs17, {}, kCheck2, kCheck2, kGather17}};
 constexpr GroupFamily kFamily18[] = {{-1, kTabs18, {}, kCheck1, kCheck1, kGather18}};
 constexpr GroupFamily kFamily20[] = {{-1, kTabs20, {}, kCheck2, kCheck2, kGather20}};
@@ -211,6 +267,7 @@ constexpr GroupFamily kFamily21[] = {{-1, kTabs21, {}, kExchange1, kExchange1, k
 const GroupTable kGroup14Table{14, 14, kFamily14, false, {}};
 const GroupTable kGroup15Table{15, 15, kFamily15, false, {}};
 const GroupTable kGroup16Table{16, 16, kFamily16, true, {.gates = Gates16}};
+const GroupTable kGroup24Table{23, 24, kFamily24, true, {.beforeChecks = Read1034, .gates = Gates24}};
 const GroupTable kGroup17Table{17, 17, kFamily17, true, {.gates = Gates17}};
 const GroupTable kGroup18Table{18, 18, kFamily18, true, {.gates = HasWriteForMode}};
 const GroupTable kGroup20Table{19, 20, kFamily20, true, {.gates = HasWriteForMode}};
@@ -232,6 +289,8 @@ const GroupTable* GroupTableOf14To24(int groupIndex) {
             return &kGroup20Table;
         case 20:
             return &kGroup21Table;
+        case 23:
+            return &kGroup24Table;
         default:
             return nullptr;
     }
