@@ -297,7 +297,8 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
             const bool list = spec.kind == ControlKind::Combo || spec.kind == ControlKind::Digits;
             EXPECT_EQ(dynamic_cast<wxChoice*>(control) != nullptr, list) << id;
             EXPECT_EQ(dynamic_cast<wxTextCtrl*>(control) != nullptr, !list) << id;
-            EXPECT_EQ(control->IsEnabled(), !spec.disabled && d >= spec.fixedDigits) << id;
+            const bool enabled = core.Values().Enabled(id).value_or(!spec.disabled && d >= spec.fixedDigits);
+            EXPECT_EQ(control->IsEnabled(), enabled) << id;
             windows.push_back(control);
         }
         for (wxWindow* window : windows) {
@@ -412,6 +413,17 @@ TEST_F(PagesGui, Group18WritesItsSignedRowAndGroup21IsTransmitted) {
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
     EXPECT_EQ(sim.GetRegister(0x1508), 150);
     EXPECT_FALSE(document->IsParamChanged(20, 3));
+}
+
+// 24-00 can be chosen only when the drive's flags, read as the page opens, allow it.
+TEST_F(PagesGui, ThePumpModeListFollowsTheDriveFlags) {
+    for (const bool allowed : {false, true}) {
+        sim.SetRegister(0x0D0C, allowed ? 8 : 0);
+        WhileShown([allowed](CParaGroupDlg& dialog) {
+            EXPECT_EQ(dialog.Page(0)->FindWindow(1002)->IsEnabled(), allowed);
+        });
+        EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 23, 0));
+    }
 }
 
 }  // namespace
