@@ -24,6 +24,7 @@ extern const GroupTable kGroup17Table;
 extern const GroupTable kGroup18Table;
 extern const GroupTable kGroup20Table;
 extern const GroupTable kGroup21Table;
+extern const GroupTable kGroup22Table;
 extern const GroupTable kGroup24Table;
 
 // Before a group write of frequencies: the session's 01-02 from the

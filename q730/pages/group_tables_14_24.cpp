@@ -1,4 +1,4 @@
-// The group tables of groups 14 to 18, 20, 21 and 24: their tabs, the pages
+// The group tables of groups 14 to 18, 20 to 22 and 24: their tabs, the pages
 // their OK and transmit check, what the transmit gathers, and the refusal of
 // a transmit whose group has no write for the drive's control mode.
 #include <climits>
@@ -103,6 +103,37 @@ bool Gates24(GroupCall& call) {
     return true;
 }
 
+// Group 22: the page bands of 22-04, 22-05, 22-06, 22-10 and 22-11 (the
+// same hooks as the row writes), then the transmit's own firmware tests.
+bool PassBand(GroupCall& call, int tab, int code, RangeHook band) {
+    const RangeChoice choice = band(call.group.Page(tab).Call(), true);
+    if (choice.kind != RangeChoice::Kind::Check) return true;
+    if (TestRange(call.TextOf(code), choice.spec) == RangeResult::Inside) return true;
+    return Refuse(kStrRangeOfVersion, FormatParamCode(code).c_str(), choice.rangeText);
+}
+
+bool Gates22(GroupCall& call) {
+    using namespace page_hooks;
+    if (!PassBand(call, 0, 2204, Range2204) || !PassBand(call, 0, 2205, Range2205) ||
+        !PassBand(call, 0, 2206, Range2206) || !PassBand(call, 0, 2210, Range2210) ||
+        !PassBand(call, 1, 2211, Range2211))
+        return false;
+    const float v = call.Facts().firmware;
+    const std::string& backEmf = call.TextOf(2217);
+    if (v < 1.15f && Scaled(backEmf, 3) > 32767) return Refuse(kStrRangeOfVersion, "22-17", "0.001~32.767");
+    if (v >= 1.15f && v < 1.32f && Scaled(backEmf, 1) < 1)
+        return Refuse(kStrRangeOfVersion, "22-17", "0.1~3276.7");
+    const int64_t encoder = AtoiLike(call.TextOf(2213));
+    if (v < 1.35f && (encoder < 4 || encoder > 16)) return Refuse(kStrRangeOfVersion, "22-13", "4~16");
+    if (v >= 1.404f && Scaled(call.TextOf(2214), 3) > 30000)
+        return Refuse(kStrRangeOfVersion, "22-14", "0.001~30.000");
+    for (const int code : {2215, 2216}) {
+        if (v < 1.404f && Scaled(call.TextOf(code), 3) > 32767)
+            return Refuse(kStrRangeOfVersion, FormatParamCode(code).c_str(), "0.001~32.767");
+    }
+    return HasWriteForMode(call);
+}
+
 // ---- Gathered texts ----
 
 constexpr GatherItem Item(int position, int tab, GatherForm form, int control, int decimals = 0) {
@@ -163,6 +194,23 @@ constexpr GatherItem kGather17[] = {
     Item(11, 1, kFix, 1071, 1),
     Item(12, 1, kFix, 1072, 2),
     Item(13, 1, kSel, 1003),
+};
+
+// 22-15 to 22-17 keep their thousandths.
+constexpr GatherItem kGather22[] = {
+    Item(0, 0, kFix, 1071, 2),  Item(1, 0, kFix, 1072, 1),
+    Item(2, 0, kFix, 1073, 1),  Item(3, 0, kWhole, 1074),
+    Item(4, 0, kWhole, 1075),   Item(5, 0, kWhole, 1076),
+    Item(6, 0, kFix, 1077, 1),  Item(7, 0, kSel, 1002),
+    Item(8, 0, kSel, 1003),     Item(9, 0, kWhole, 1078),
+    Item(10, 1, kFix, 1071, 1), Item(11, 1, kWhole, 1072),
+    Item(12, 1, kWhole, 1073),  Item(13, 1, kFix, 1074, 3),
+    Item(14, 1, kFix, 1075, 3), Item(15, 1, kFix, 1076, 3),
+    Item(16, 1, kFix, 1077, 3), Item(17, 1, kWhole, 1078),
+    Item(18, 1, kSel, 1002),    Item(19, 1, GatherForm::Typed, 1079),
+    Item(20, 2, kFix, 1071, 1), Item(21, 2, kSel, 1002),
+    Item(22, 2, kWhole, 1072),  Item(23, 2, kWhole, 1073),
+    Item(24, 2, kWhole, 1074),
 };
 
 constexpr GatherItem kGather24[] = {
@@ -254,6 +302,13 @@ constexpr TabSpec kTabs21[] = {{"-> 21-05 - 21-08 ", &kPara21Page1, INT_MIN, 9}}
 constexpr GroupFamily kFamily14[] = {{-1, kTabs14, {}, kExchange5, {}, {}}};
 constexpr GroupFamily kFamily15[] = {{-1, kTabs15, {}, kExchange4, {}, {}}};
 constexpr GroupFamily kFamily16[] = {{-1, kTabs16, {}, kCheck16, kCheck16, kGather16}};
+constexpr ValidationStep kCheck3[] = {{CheckKind::Exchange, 0}, {CheckKind::Exchange, 1},
+                                      {CheckKind::Exchange, 2}, {CheckKind::Values, 0},
+                                      {CheckKind::Values, 1},   {CheckKind::Values, 2}};
+constexpr TabSpec kTabs22[] = {{"-> 22-00 - 22-10 ", &kPara22Page1, INT_MIN, 9},
+                               {"    22-11 - 22-22    ", &kPara22Page2, 10, 19},
+                               {"    22-23 - 22-29    ", &kPara22Page3, 20, INT_MAX}};
+constexpr GroupFamily kFamily22[] = {{-1, kTabs22, {}, kCheck3, kCheck3, kGather22}};
 constexpr TabSpec kTabs24[] = {{"-> 24-00 - 24-09 ", &kPara24Page1, INT_MIN, 9},
                                {"     24-10 - 24-16     ", &kPara24Page2, 10, INT_MAX}};
 constexpr GroupFamily kFamily24[] = {{-1, kTabs24, {}, kCheck2, kCheck2, kGather24}};
@@ -267,6 +322,7 @@ constexpr GroupFamily kFamily21[] = {{-1, kTabs21, {}, kExchange1, kExchange1, k
 const GroupTable kGroup14Table{14, 14, kFamily14, false, {}};
 const GroupTable kGroup15Table{15, 15, kFamily15, false, {}};
 const GroupTable kGroup16Table{16, 16, kFamily16, true, {.gates = Gates16}};
+const GroupTable kGroup22Table{21, 22, kFamily22, true, {.gates = Gates22}};
 const GroupTable kGroup24Table{23, 24, kFamily24, true, {.beforeChecks = Read1034, .gates = Gates24}};
 const GroupTable kGroup17Table{17, 17, kFamily17, true, {.gates = Gates17}};
 const GroupTable kGroup18Table{18, 18, kFamily18, true, {.gates = HasWriteForMode}};
@@ -289,6 +345,8 @@ const GroupTable* GroupTableOf14To24(int groupIndex) {
             return &kGroup20Table;
         case 20:
             return &kGroup21Table;
+        case 21:
+            return &kGroup22Table;
         case 23:
             return &kGroup24Table;
         default:

@@ -46,8 +46,20 @@ extern const PageTable kPara18Page1;
 extern const PageTable kPara20Page1;
 extern const PageTable kPara20Page2;
 extern const PageTable kPara21Page1;
+extern const PageTable kPara22Page1;
+extern const PageTable kPara22Page2;
+extern const PageTable kPara22Page3;
 extern const PageTable kPara24Page1;
 extern const PageTable kPara24Page2;
+
+// The firmware bands of group 22 that its rows and its transmit share.
+namespace page_hooks {
+RangeChoice Range2204(const PageCall& call, bool rowWrite);
+RangeChoice Range2205(const PageCall& call, bool rowWrite);
+RangeChoice Range2206(const PageCall& call, bool rowWrite);
+RangeChoice Range2210(const PageCall& call, bool rowWrite);
+RangeChoice Range2211(const PageCall& call, bool rowWrite);
+}  // namespace page_hooks
 
 // Rows of the usual Q730 kinds.
 namespace q730_rows {

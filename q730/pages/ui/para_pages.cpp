@@ -35,7 +35,9 @@ const PageClass kPageClasses[] = {
     {&kPara17Page1, Make<CPara17Page1>}, {&kPara17Page2, Make<CPara17Page2>},
     {&kPara18Page1, Make<CPara18Page1>}, {&kPara20Page1, Make<CPara20Page1>},
     {&kPara20Page2, Make<CPara20Page2>}, {&kPara21Page1, Make<CPara21Page1>},
-    {&kPara24Page1, Make<CPara24Page1>}, {&kPara24Page2, Make<CPara24Page2>},
+    {&kPara22Page1, Make<CPara22Page1>}, {&kPara22Page2, Make<CPara22Page2>},
+    {&kPara22Page3, Make<CPara22Page3>}, {&kPara24Page1, Make<CPara24Page1>},
+    {&kPara24Page2, Make<CPara24Page2>},
 };
 
 }  // namespace

@@ -427,4 +427,33 @@ TEST_F(Pages14To21, TransmitOfGroup24TakesTheDecimalsTheDriveHoldsNow) {
     EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
 }
 
+TEST_F(Pages14To21, TransmitOfGroup22TakesThePageBands) {
+    struct Case {
+        float firmware;
+        int tab;
+        int control;
+        const char* text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {1.45f, 0, 1075, "30001", Text(kStrRangeOfVersion, {"22-04", "1~30000"})},
+        {1.51f, 0, 1075, "60001", Text(kStrRangeOfVersion, {"22-04", "6~60000"})},
+        {1.30f, 1, 1073, "20", Text(kStrRangeOfVersion, {"22-13", "4~16"})},
+        {1.40f, 1, 1075, "40.000", Text(kStrRangeOfVersion, {"22-15", "0.001~32.767"})},
+        {1.404f, 1, 1075, "40.000", Text(kStrWritten)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.firmware << " " << c.control << " " << c.text);
+        DriveSetup setup;
+        setup.firmware = c.firmware;
+        setup.controlMode = 5;
+        Link(setup);
+        GroupCore& g = Group(21);
+        g.Page(c.tab).Values().SetText(c.control, c.text);
+        Transmit(g);
+        EXPECT_EQ(WriteRequests().empty(), c.message != Text(kStrWritten));
+        EXPECT_EQ(Messages().back(), c.message);
+    }
+}
+
 }  // namespace

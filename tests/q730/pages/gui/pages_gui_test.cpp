@@ -371,10 +371,10 @@ TEST_F(PagesGui, Group12WritesItsDisplaySelectionAndTransmits) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 12, 0));
 }
 
-// Groups 14 to 18, 20, 21 and 24 (group indexes 14 to 20, 23): every
+// Groups 14 to 18, 20 to 22 and 24 (group indexes 14 to 21, 23): every
 // tab builds, its controls are there and fit; a picture of each page.
 TEST_F(PagesGui, ThePagesOfGroups14To21AreThereAndFit) {
-    for (int group : {14, 15, 16, 17, 18, 19, 20, 23}) {
+    for (int group : {14, 15, 16, 17, 18, 19, 20, 21, 23}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             for (int tab = 0; tab < dialog.PageCount(); ++tab) {
