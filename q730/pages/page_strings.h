@@ -33,5 +33,7 @@ inline constexpr int kStrParametersLocked = 62476;
 inline constexpr int kStrGroupNotInMode = 62477;
 // 24-00 while the drive's flags do not allow a change.
 inline constexpr int kStrPumpModeLocked = 62039;
+// The names of the motor tuning results 0 to 12 (22-22), in order.
+inline constexpr int kStrTuningResults = 61963;
 
 }  // namespace q730

@@ -9,6 +9,8 @@
 #include "q730/pages/page_profile.h"
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
 #include "shared/pages/para_page_core.h"
 #include "shared/pages/row_values.h"
 
@@ -120,6 +122,13 @@ std::optional<int64_t> ConvertByText(const PageCall&, const std::string& text) {
     return ScaledRegisterValue(text, decimals, decimals == 1 ? 3 : 4, false);
 }
 
+// 22-22 shows the drive's tuning result; the static beside it names it.
+void FillTuningResult(PageCall& call) {
+    const int result = AtoiLike(call.page.Values().Text(1079));
+    const bool named = result >= 0 && result <= 12;
+    call.page.Values().SetText(1062, named ? LoadString(kStrTuningResults + result) : std::string());
+}
+
 constexpr RowSpec Versioned(RowSpec row, RangeHook hook, const char* checked) {
     return row.Write(HookRange(hook))
         .Check(FixedRange(Range("0.001", checked)))
@@ -167,7 +176,7 @@ constexpr RowSpec kRows2202[] = {
         .Fw({FwFrom(1.404f), FwFrom(0.822f), kStrRetained})
         .Caption("0~100"),
     ComboRow(2221, 1002, kInductances).DisplayOnly(kStrNotWrittenHere),
-    IntRow(2222, 1079, 0, -1).DisplayOnly(kStrNotWrittenHere).Filter(FilterKind::None),
+    IntRow(2222, 1079, 0, -1).DisplayOnly(kStrNotWrittenHere).Filter(FilterKind::None).Describe(1062, {}, 0),
 };
 
 constexpr FirmwareGate kFrom151{FwFrom(1.51f), FwFrom(1.51f), kStrRetained};
@@ -189,7 +198,11 @@ constexpr PageTable Group22Page(const char* name, int dialogId, int firstRow, st
 }  // namespace
 
 constexpr PageTable kPara22Page1 = Group22Page("CPara22Page1", 5831, 0, kRows2201);
-constexpr PageTable kPara22Page2 = Group22Page("CPara22Page2", 5832, 10, kRows2202);
+constexpr PageTable kPara22Page2 = [] {
+    PageTable page = Group22Page("CPara22Page2", 5832, 10, kRows2202);
+    page.hooks.afterFill = FillTuningResult;
+    return page;
+}();
 constexpr PageTable kPara22Page3 = Group22Page("CPara22Page3", 30731, 20, kRows2203);
 
 }  // namespace q730

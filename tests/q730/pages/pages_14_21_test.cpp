@@ -456,4 +456,18 @@ TEST_F(Pages14To21, TransmitOfGroup22TakesThePageBands) {
     }
 }
 
+TEST_F(Pages14To21, TheTuningResultIsNamedBesideItsValue) {
+    const std::pair<const char*, std::string> cases[] = {{"5", "Circuit tuning time out."},
+                                                         {"0", "No Error"},
+                                                         {"13", ""},
+                                                         {"11.7", "Stator Resistance Measurement Timeout"}};
+    for (const auto& [stored, name] : cases) {
+        drive->Group(22).entries[19].setValue = stored;
+        ParaPageCore& page = Page(kPara22Page2);
+        EXPECT_EQ(page.Descriptions(), (std::vector<std::pair<int, std::string>>{{1062, name}})) << stored;
+        page.Commit();
+        EXPECT_EQ(drive->Group(22).entries[19].setValue, stored) << "only shown";
+    }
+}
+
 }  // namespace
