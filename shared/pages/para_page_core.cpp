@@ -278,7 +278,9 @@ std::string ParaPageCore::Filter(int control, const std::string& newText, std::s
                     ? FilterInteger(oldText, newText, 0, max)
                     : FilterIntegerRange(oldText, newText, row.exchangeMin, max);
             text = result.text;
-            if (message && result.refused && !ExchangeValid(row, newText)) *message = ExchangeMessage(row);
+            // Only an edit bound to a number has an exchange to complain; a signed text edit keeps quiet.
+            if (message && result.refused && row.kind == ControlKind::IntEdit && !ExchangeValid(row, newText))
+                *message = ExchangeMessage(row);
             break;
         }
         case FilterKind::Code:

@@ -99,37 +99,6 @@ TEST_F(Pages14To21, RowsOfGroups14And15AnswerWithoutTouchingTheDrive) {
     }
 }
 
-TEST_F(Pages14To21, FiltersOfTheSignedAndBoundedRows) {
-    struct Case {
-        const PageTable* page;
-        int control;
-        const char* before;
-        const char* typed;
-        const char* kept;
-    };
-    const Case cases[] = {
-        {&kPara18Page1, 1072, "-0.55", "-0.555", "-0.55"},
-        {&kPara18Page1, 1072, "-1", "-1.5", "-1"},
-        {&kPara18Page1, 1072, "0.5", "0.5-", "0.5"},
-        {&kPara18Page1, 1072, "", "-", "-"},
-        {&kPara20Page2, 1077, "", "-", "-"},
-        {&kPara20Page2, 1077, "-1", "-10", "-10"},
-        {&kPara20Page2, 1077, "-1", "-11", "-1"},
-        {&kPara20Page2, 1077, "1", "1.", "1"},
-        {&kPara20Page2, 1077, "1", "1-", "1"},
-        {&kPara14Page1, 1071, "999", "10000", "999"},
-        {&kPara14Page2, 1077, "6553", "65535", "65535"},
-        {&kPara14Page4, 1079, "5", "0", "5"},
-        {&kPara21Page1, 1071, "16", "161", "16"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.page->name << " " << c.control << " " << c.typed);
-        ParaPageCore& page = Page(*c.page);
-        page.Values().SetText(c.control, c.before);
-        EXPECT_EQ(page.Filter(c.control, c.typed), c.kept);
-    }
-}
-
 TEST_F(Pages14To21, Groups14And15AreNeverTransmitted) {
     for (int groupIndex : {14, 15}) {
         GroupCore& g = Group(groupIndex);

@@ -330,7 +330,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 7, 8, 9, 10, 12, 13}) {
+    for (int group : {0, 1, 2, 3, 4, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -369,23 +369,6 @@ TEST_F(PagesGui, Group12WritesItsDisplaySelectionAndTransmits) {
         Press(dialog.FindWindow(wxID_CANCEL));
     });
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 12, 0));
-}
-
-// Groups 14 to 18, 20 to 22 and 24 (group indexes 14 to 21, 23): every
-// tab builds, its controls are there and fit; a picture of each page.
-TEST_F(PagesGui, ThePagesOfGroups14To21AreThereAndFit) {
-    for (int group : {14, 15, 16, 17, 18, 19, 20, 21, 23}) {
-        WhileShown([](CParaGroupDlg& dialog) {
-            WaitUntilPlaced(dialog);
-            for (int tab = 0; tab < dialog.PageCount(); ++tab) {
-                dialog.ShowTab(tab);
-                CheckPage(dialog, tab);
-                const std::string name = "page-" + std::string(dialog.Page(tab)->Core().Table().name);
-                EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath(name)));
-            }
-        });
-        EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
-    }
 }
 
 TEST_F(PagesGui, Group18WritesItsSignedRowAndGroup21IsTransmitted) {
