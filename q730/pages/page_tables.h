@@ -96,6 +96,11 @@ constexpr RowSpec Signed(int code, int control, int epsilon, MinusRule minus) {
     return row;
 }
 
+// A row that the row write refuses while the drive runs (after the row's own checks).
+constexpr RowSpec WhileStopped(RowSpec row) {
+    return row.Run(Running::RefusedLate);
+}
+
 // A page of group GG (whose place in the document is GG, for groups 00 to 18)
 // showing `rows` from group row `firstRow`.
 constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstRow,
@@ -107,6 +112,12 @@ constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstR
     page.groupNumber = group;
     page.firstRow = firstRow;
     page.rows = rows;
+    return page;
+}
+
+// The same page writing without reading the drive's firmware first.
+constexpr PageTable SkipsFirmwareRead(PageTable page) {
+    page.readsFirmware = false;
     return page;
 }
 
