@@ -7,9 +7,11 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/transfer_types.h"
 #include "q730/link/write_all.h"
+#include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
+#include "q730/pages/transmit_gates.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
@@ -19,92 +21,6 @@
 namespace q730 {
 
 namespace {
-
-// ---- Transmit gates: a condition on the drive, a test of a gathered value, a message ----
-
-enum class Test : uint8_t {
-    Equals,           // the value as an integer is a
-    Above,            // ... above a
-    Below,            // ... below a
-    Within,           // ... from a to b
-    TenthsBelow,      // the value x 10, truncated, below a
-    TenthsOutside,    // ... below a or above b
-    HundredthsAbove,  // the value x 100, truncated, above a
-    SameText,         // the same text as parameter otherCode
-    Unavailable,      // the codes in the fields code + a to code + b: one the drive does not offer
-};
-
-struct TransmitGate {
-    Gate when = Always;
-    Test test = Test::Equals;
-    int code = 0;
-    int a = 0;
-    int b = 0;
-    int message = kStrValueRetained;
-    const char* rangeText = nullptr;
-    int otherCode = 0;
-};
-
-int64_t Scaled(const std::string& text, int decimals) {
-    const std::optional<DecimalNumber> number = ParseDecimal(text);
-    return number ? ScaleAndTruncate(*number, decimals).value_or(0) : 0;
-}
-
-bool Refuse(int message, int code, const std::string& argument) {
-    Ui().ShowMessage(FillText(LoadString(message), {FormatParamCode(code), argument}), MessageKind::Warning);
-    return false;
-}
-
-// The first code field (code + a to code + b) that names a parameter the drive does not offer.
-bool PassAvailability(GroupCall& call, const TransmitGate& gate) {
-    for (int n = gate.a; n <= gate.b; ++n) {
-        const std::string& text = call.TextOf(gate.code + n);
-        if (!call.drive.IsParamAvailable(ParseParamCode(text)))
-            return Refuse(gate.message, gate.code + n, text);
-    }
-    return true;
-}
-
-bool Fails(const TransmitGate& gate, const std::string& text) {
-    const int value = AtoiLike(text);
-    switch (gate.test) {
-        case Test::Equals:
-            return value == gate.a;
-        case Test::Above:
-            return value > gate.a;
-        case Test::Below:
-            return value < gate.a;
-        case Test::Within:
-            return value >= gate.a && value <= gate.b;
-        case Test::TenthsBelow:
-            return Scaled(text, 1) < gate.a;
-        case Test::TenthsOutside:
-            return Scaled(text, 1) < gate.a || Scaled(text, 1) > gate.b;
-        case Test::HundredthsAbove:
-            return Scaled(text, 2) > gate.a;
-        case Test::SameText:
-        case Test::Unavailable:
-            return false;
-    }
-    return false;
-}
-
-bool RunGates(GroupCall& call, std::span<const TransmitGate> gates) {
-    const PageFacts facts = call.Facts();
-    TransferContext context;
-    context.variant = facts.variant;
-    context.firmware = facts.firmware;
-    context.controlMode = Q730DriveOf(call.drive).Session().State().controlMode;
-    for (const TransmitGate& gate : gates) {
-        if (gate.when && !gate.when(context)) continue;
-        const std::string& text = call.TextOf(gate.code);
-        if (gate.test == Test::Unavailable && !PassAvailability(call, gate)) return false;
-        if (gate.test == Test::SameText && text == call.TextOf(gate.otherCode))
-            return Refuse(gate.message, gate.code, FormatParamCode(gate.otherCode));
-        if (Fails(gate, text)) return Refuse(gate.message, gate.code, gate.rangeText ? gate.rangeText : text);
-    }
-    return true;
-}
 
 bool IsMode2(const TransferContext& c) {
     return c.controlMode == 2;
@@ -126,33 +42,33 @@ bool RelayTo54(const TransferContext& c) {
 constexpr Gate kSeven = Either<V0Below<1340>, V1Below<60>>;
 
 constexpr TransmitGate kGates00[] = {
-    {FwBelowD<1410>, Test::Equals, 4, 3},
-    {Always, Test::Unavailable, 0, 41, 56},
-    {Always, Test::SameText, 5, 0, 0, kStrNotTheSame, nullptr, 6},
-    {kSeven, Test::Equals, 5, 7},
-    {kSeven, Test::Equals, 6, 7},
-    {V1AtLeast<822>, Test::Equals, 5, 5},
-    {FwAtLeast<1500>, Test::Above, 32, 5},
+    {FwBelowD<1410>, GateTest::Equals, 4, 3},
+    {Always, GateTest::Unavailable, 0, 41, 56},
+    {Always, GateTest::SameText, 5, 0, 0, kStrNotTheSame, nullptr, 6},
+    {kSeven, GateTest::Equals, 5, 7},
+    {kSeven, GateTest::Equals, 6, 7},
+    {V1AtLeast<822>, GateTest::Equals, 5, 5},
+    {FwAtLeast<1500>, GateTest::Above, 32, 5},
 };
 
 constexpr TransmitGate kGates01[] = {
-    {V0Below<1310>, Test::TenthsBelow, 102, 400, 0, kStrRangeOfVersion, "40.0~400.0"},
-    {FwBelow<1500>, Test::TenthsBelow, 112, 100, 0, kStrRangeOfVersion, "10.0~400.0"},
+    {V0Below<1310>, GateTest::TenthsBelow, 102, 400, 0, kStrRangeOfVersion, "40.0~400.0"},
+    {FwBelow<1500>, GateTest::TenthsBelow, 112, 100, 0, kStrRangeOfVersion, "10.0~400.0"},
 };
 
 constexpr Gate kCoreSaturation = Both<IsMode2, Either<V0AtLeast<1404>, V1AtLeast<824>>>;
 constexpr TransmitGate kGates02[] = {
-    {kCoreSaturation, Test::Below, 210, 1, 0, kStrRangeOfVersion, "1~100"},
-    {kCoreSaturation, Test::Below, 211, 1, 0, kStrRangeOfVersion, "1~100"},
-    {Both<IsMode0Or2, V0Below<1300>>, Test::Within, 207, 10, 16},
-    {Both<IsMode0Or2, Either<Both<IsV0, FwWithin<1000, 1500>>, IsV1>>, Test::TenthsBelow, 206, 100, 0,
+    {kCoreSaturation, GateTest::Below, 210, 1, 0, kStrRangeOfVersion, "1~100"},
+    {kCoreSaturation, GateTest::Below, 211, 1, 0, kStrRangeOfVersion, "1~100"},
+    {Both<IsMode0Or2, V0Below<1300>>, GateTest::Within, 207, 10, 16},
+    {Both<IsMode0Or2, Either<Both<IsV0, FwWithin<1000, 1500>>, IsV1>>, GateTest::TenthsBelow, 206, 100, 0,
      kStrRangeOfVersion, "10.0~400.0"},
-    {Both<IsMode2, Either<IsV1, Both<IsV0, Either<FwAtMost1130, FwAtLeast<1160>>>>>, Test::TenthsOutside, 209,
-     100, 1000, kStrRangeOfVersion, "10.0~100.0"},
+    {Both<IsMode2, Either<IsV1, Both<IsV0, Either<FwAtMost1130, FwAtLeast<1160>>>>>, GateTest::TenthsOutside,
+     209, 100, 1000, kStrRangeOfVersion, "10.0~100.0"},
 };
 
 constexpr TransmitGate Inputs(int code) {
-    return {FwBelow<1430>, Test::Above, code, 63, 0, kStrRangeOfVersion, "0~63"};
+    return {FwBelow<1430>, GateTest::Above, code, 63, 0, kStrRangeOfVersion, "0~63"};
 }
 constexpr TransmitGate kGates03[] = {
     Inputs(300),
@@ -161,30 +77,30 @@ constexpr TransmitGate kGates03[] = {
     Inputs(303),
     Inputs(304),
     Inputs(305),
-    {V0Below<1310>, Test::Equals, 311, 37},
-    {V0Below<1310>, Test::Equals, 312, 37},
-    {V0Below<1310>, Test::Equals, 339, 37},
-    {Either<V0Below<1340>, V1Below<60>>, Test::Equals, 311, 38},
-    {Either<V0Below<1340>, V1Below<60>>, Test::Equals, 312, 38},
-    {Either<V0Below<1340>, V1Below<60>>, Test::Equals, 339, 38},
-    {kRelayTo38, Test::Above, 311, 38, 0, kStrRangeOfVersion, "0~38"},
-    {kRelayTo38, Test::Above, 312, 38, 0, kStrRangeOfVersion, "0~38"},
-    {kRelayTo38, Test::Above, 339, 38, 0, kStrRangeOfVersion, "0~38"},
-    {RelayTo48, Test::Above, 311, 48, 0, kStrRangeOfVersion, "0~48"},
-    {RelayTo48, Test::Above, 312, 48, 0, kStrRangeOfVersion, "0~48"},
-    {RelayTo48, Test::Above, 339, 48, 0, kStrRangeOfVersion, "0~48"},
-    {RelayTo54, Test::Above, 311, 54, 0, kStrRangeOfVersion, "0~54"},
-    {RelayTo54, Test::Above, 312, 54, 0, kStrRangeOfVersion, "0~54"},
-    {RelayTo54, Test::Above, 339, 54, 0, kStrRangeOfVersion, "0~54"},
-    {FwWithin<1410, 1430>, Test::HundredthsAbove, 317, 2000, 0, kStrRangeOfVersion, "0.00~20.00"},
-    {FwWithin<1410, 1430>, Test::HundredthsAbove, 318, 2000, 0, kStrRangeOfVersion, "0.00~20.00"},
-    {Either<V0Below<1350>, V1Below<60>>, Test::Equals, 327, 3},
-    {FwAtLeast<1500>, Test::Above, 341, 150, 0, kStrRangeOfVersion, "0~150"},
+    {V0Below<1310>, GateTest::Equals, 311, 37},
+    {V0Below<1310>, GateTest::Equals, 312, 37},
+    {V0Below<1310>, GateTest::Equals, 339, 37},
+    {Either<V0Below<1340>, V1Below<60>>, GateTest::Equals, 311, 38},
+    {Either<V0Below<1340>, V1Below<60>>, GateTest::Equals, 312, 38},
+    {Either<V0Below<1340>, V1Below<60>>, GateTest::Equals, 339, 38},
+    {kRelayTo38, GateTest::Above, 311, 38, 0, kStrRangeOfVersion, "0~38"},
+    {kRelayTo38, GateTest::Above, 312, 38, 0, kStrRangeOfVersion, "0~38"},
+    {kRelayTo38, GateTest::Above, 339, 38, 0, kStrRangeOfVersion, "0~38"},
+    {RelayTo48, GateTest::Above, 311, 48, 0, kStrRangeOfVersion, "0~48"},
+    {RelayTo48, GateTest::Above, 312, 48, 0, kStrRangeOfVersion, "0~48"},
+    {RelayTo48, GateTest::Above, 339, 48, 0, kStrRangeOfVersion, "0~48"},
+    {RelayTo54, GateTest::Above, 311, 54, 0, kStrRangeOfVersion, "0~54"},
+    {RelayTo54, GateTest::Above, 312, 54, 0, kStrRangeOfVersion, "0~54"},
+    {RelayTo54, GateTest::Above, 339, 54, 0, kStrRangeOfVersion, "0~54"},
+    {FwWithin<1410, 1430>, GateTest::HundredthsAbove, 317, 2000, 0, kStrRangeOfVersion, "0.00~20.00"},
+    {FwWithin<1410, 1430>, GateTest::HundredthsAbove, 318, 2000, 0, kStrRangeOfVersion, "0.00~20.00"},
+    {Either<V0Below<1350>, V1Below<60>>, GateTest::Equals, 327, 3},
+    {FwAtLeast<1500>, GateTest::Above, 341, 150, 0, kStrRangeOfVersion, "0~150"},
 };
 
 constexpr TransmitGate kGates04[] = {
-    {V0Below<1310>, Test::Equals, 411, 28},
-    {V0Below<1310>, Test::Equals, 416, 28},
+    {V0Below<1310>, GateTest::Equals, 411, 28},
+    {V0Below<1310>, GateTest::Equals, 416, 28},
 };
 
 bool Gates00(GroupCall& call) {
@@ -204,19 +120,6 @@ bool Gates04(GroupCall& call) {
 }
 
 // ---- Steps before and after the group write ----
-
-// The writers of frequencies take the drive's 01-02 from the project's.
-bool Take0102FromProject(GroupCall& call) {
-    const std::string text = call.document.Value(1, call.document.ParamIndex(1, 2));
-    const std::optional<DecimalNumber> number = ParseDecimal(text);
-    const std::optional<int64_t> tenths = number ? ScaleAndTruncate(*number, 1) : std::nullopt;
-    if (!tenths || *tenths < 0 || *tenths > 0xFFFF) {
-        Ui().ShowMessage(FillText(LoadString(kStrNotARegisterValue), {text, "01-02"}), MessageKind::Warning);
-        return false;
-    }
-    Q730DriveOf(call.drive).Session().State().p0102 = static_cast<int>(*tenths);
-    return true;
-}
 
 bool BeforeWrite00(GroupCall& call) {
     Q730DriveOf(call.drive).Session().State().unwrittenFrequencies.clear();
@@ -435,6 +338,19 @@ constexpr GroupFamily kFamily04[] = {{-1, kTabs04, {}, kCheck2, kCheck2, kGather
 
 }  // namespace
 
+// The writers of frequencies take the drive's 01-02 from the project's.
+bool Take0102FromProject(GroupCall& call) {
+    const std::string text = call.document.Value(1, call.document.ParamIndex(1, 2));
+    const std::optional<DecimalNumber> number = ParseDecimal(text);
+    const std::optional<int64_t> tenths = number ? ScaleAndTruncate(*number, 1) : std::nullopt;
+    if (!tenths || *tenths < 0 || *tenths > 0xFFFF) {
+        Ui().ShowMessage(FillText(LoadString(kStrNotARegisterValue), {text, "01-02"}), MessageKind::Warning);
+        return false;
+    }
+    Q730DriveOf(call.drive).Session().State().p0102 = static_cast<int>(*tenths);
+    return true;
+}
+
 const GroupTable kGroup00Table{
     0, 0, kFamily00, true, {.gates = Gates00, .beforeWrite = BeforeWrite00, .afterWrite = AfterWrite00}};
 const GroupTable kGroup01Table{1, 1, kFamily01, true, {.afterApply = AfterApply01, .gates = Gates01}};
@@ -443,8 +359,11 @@ const GroupTable kGroup03Table{3, 3, kFamily03, true, {.gates = Gates03, .before
 const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
+    if (groupIndex >= 14) return GroupTableOf14To24(groupIndex);
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
-                                               &kGroup04Table};
+                                               &kGroup04Table, nullptr,        nullptr,        &kGroup07Table,
+                                               &kGroup08Table, &kGroup09Table, &kGroup10Table, nullptr,
+                                               &kGroup12Table, &kGroup13Table};
     if (groupIndex < 0 || groupIndex >= static_cast<int>(std::size(tables))) return nullptr;
     return tables[groupIndex];
 }

@@ -7,6 +7,8 @@
 
 #include "shared/pages/group_table.h"
 
+struct GroupCall;
+
 namespace q730 {
 
 extern const GroupTable kGroup00Table;
@@ -15,8 +17,24 @@ extern const GroupTable kGroup02Table;
 extern const GroupTable kGroup03Table;
 extern const GroupTable kGroup04Table;
 
+extern const GroupTable kGroup14Table;
+extern const GroupTable kGroup15Table;
+extern const GroupTable kGroup16Table;
+extern const GroupTable kGroup17Table;
+extern const GroupTable kGroup18Table;
+extern const GroupTable kGroup20Table;
+extern const GroupTable kGroup21Table;
+extern const GroupTable kGroup22Table;
+extern const GroupTable kGroup24Table;
+
+// Before a group write of frequencies: the session's 01-02 from the
+// project's set value of 01-02; false after a message when it is no number.
+bool Take0102FromProject(GroupCall& call);
+
 // The table of a group index; null for a group whose pages are not built.
 const GroupTable* GroupTableOf(int groupIndex);
+// The same for the group indexes 14 to 23 (groups 14 to 24).
+const GroupTable* GroupTableOf14To24(int groupIndex);
 
 // The low three bits of a value as three "0"/"1" characters, bit 0 leftmost
 // ("100" for 1, "011" for 6); the monitoring displays show drive states so.

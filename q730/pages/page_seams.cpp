@@ -8,6 +8,7 @@
 #include "q730/pages/page_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
 
@@ -27,6 +28,41 @@ GroupWriter WriterOf(int groupNumber) {
             return &CParamTransfer::WriteGroup03;
         case 4:
             return &CParamTransfer::WriteGroup04;
+        case 5:
+            return &CParamTransfer::WriteGroup05;
+        case 6:
+            return &CParamTransfer::WriteGroup06;
+        case 7:
+            return &CParamTransfer::WriteGroup07;
+        case 8:
+            return &CParamTransfer::WriteGroup08;
+        case 9:
+            return &CParamTransfer::WriteGroup09;
+        case 10:
+            return &CParamTransfer::WriteGroup10;
+        case 11:
+            return &CParamTransfer::WriteGroup11;
+        case 12:
+            return &CParamTransfer::WriteGroup12;
+        case 13:
+            // The group's page writes its settings one register a request; 13-06 follows on its own.
+            return &CParamTransfer::WriteBlock;
+        case 16:
+            return &CParamTransfer::WriteGroup16;
+        case 17:
+            return &CParamTransfer::WriteGroup17;
+        case 18:
+            return &CParamTransfer::WriteGroup18;
+        case 20:
+            return &CParamTransfer::WriteGroup20;
+        case 21:
+            return &CParamTransfer::WriteGroup21;
+        case 22:
+            return &CParamTransfer::WriteGroup22;
+        case 23:
+            return &CParamTransfer::WriteGroup23;
+        case 24:
+            return &CParamTransfer::WriteGroup24;
         default:
             return nullptr;
     }
@@ -123,6 +159,19 @@ std::string Q730PageDrive::LastError() const {
 
 bool Q730PageDrive::WriteRow(int station, int reg, uint16_t value) {
     return m_session.WriteRegister(station, reg, value);
+}
+
+bool Q730PageDrive::WriteRowPair(int station, int reg, uint32_t value) {
+    const int64_t words[] = {static_cast<int64_t>(value >> 16), static_cast<int64_t>(value & 0xFFFF)};
+    uint8_t reply[8] = {};
+    const int kind = m_session.ExchangeWrite(station, static_cast<uint16_t>(reg), words, reply);
+    if (kind == ErrTypeReply && reply[1] == 0x10) return true;
+    if (kind != ErrTypeReply) {
+        Ui().ShowMessage(LoadString(TransportErrorString(kind)), MessageKind::Error);
+    } else {
+        ShowStationException(reply[2], station);
+    }
+    return false;
 }
 
 bool Q730PageDrive::IsParamAvailable(int code) const {

@@ -47,6 +47,7 @@ public:
     bool Refresh0102(int station) override;
     std::string LastError() const override;
     bool WriteRow(int station, int reg, uint16_t value) override;
+    bool WriteRowPair(int station, int reg, uint32_t value) override;
     bool IsParamAvailable(int code) const override;
     bool WriteGroup(int groupNumber, const GroupTexts& texts, int station, WrittenEntries& written) override;
     int Setting(int id) const override;

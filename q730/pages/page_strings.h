@@ -16,6 +16,8 @@ inline constexpr int kStrGroupNotWritable = 61655;
 inline constexpr int kStrOnlyUserCurve = 61904;
 inline constexpr int kStrRetained = 61913;
 inline constexpr int kStrNotTheSame = 61923;
+inline constexpr int kStrValueNotWritten = 61921;
+inline constexpr int kStrNeeds1101Zero = 62038;
 // The keypad's frequency field: out of the limits, not now, the write failed.
 inline constexpr int kStrFrequencyOutOfRange = 61735;
 inline constexpr int kStrFrequencyNotNow = 61806;
@@ -28,5 +30,10 @@ inline constexpr int kStrNoVoltageClass = 62473;
 inline constexpr int kStrWholeNumberRange = 62474;
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
+inline constexpr int kStrGroupNotInMode = 62477;
+// 24-00 while the drive's flags do not allow a change.
+inline constexpr int kStrPumpModeLocked = 62039;
+// The names of the motor tuning results 0 to 12 (22-22), in order.
+inline constexpr int kStrTuningResults = 61963;
 
 }  // namespace q730

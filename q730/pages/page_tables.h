@@ -1,4 +1,4 @@
-// The page tables of the Q730's parameter groups 00 to 04: one table per page
+// The page tables of the Q730's parameter groups: one table per page
 // class, each row as its page shows, checks, filters and writes it.
 //
 // A later page is: its table (page_tables_<GG>.cpp, declared here), hooks for
@@ -27,6 +27,39 @@ extern const PageTable kPara03Page3;
 extern const PageTable kPara03Page4;
 extern const PageTable kPara04Page1;
 extern const PageTable kPara04Page2;
+extern const PageTable kPara14Page1;
+extern const PageTable kPara14Page2;
+extern const PageTable kPara14Page3;
+extern const PageTable kPara14Page4;
+extern const PageTable kPara14Page5;
+extern const PageTable kPara15Page1;
+extern const PageTable kPara15Page2;
+extern const PageTable kPara15Page3;
+extern const PageTable kPara15Page4;
+extern const PageTable kPara16Page1;
+extern const PageTable kPara16Page2;
+extern const PageTable kPara16Page3;
+extern const PageTable kPara16Page4;
+extern const PageTable kPara17Page1;
+extern const PageTable kPara17Page2;
+extern const PageTable kPara18Page1;
+extern const PageTable kPara20Page1;
+extern const PageTable kPara20Page2;
+extern const PageTable kPara21Page1;
+extern const PageTable kPara22Page1;
+extern const PageTable kPara22Page2;
+extern const PageTable kPara22Page3;
+extern const PageTable kPara24Page1;
+extern const PageTable kPara24Page2;
+
+// The firmware bands of group 22 that its rows and its transmit share.
+namespace page_hooks {
+RangeChoice Range2204(const PageCall& call, bool rowWrite);
+RangeChoice Range2205(const PageCall& call, bool rowWrite);
+RangeChoice Range2206(const PageCall& call, bool rowWrite);
+RangeChoice Range2210(const PageCall& call, bool rowWrite);
+RangeChoice Range2211(const PageCall& call, bool rowWrite);
+}  // namespace page_hooks
 
 // Rows of the usual Q730 kinds.
 namespace q730_rows {
@@ -63,6 +96,11 @@ constexpr RowSpec Signed(int code, int control, int epsilon, MinusRule minus) {
     return row;
 }
 
+// A row that the row write refuses while the drive runs (after the row's own checks).
+constexpr RowSpec WhileStopped(RowSpec row) {
+    return row.Run(Running::RefusedLate);
+}
+
 // A page of group GG (whose place in the document is GG, for groups 00 to 18)
 // showing `rows` from group row `firstRow`.
 constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstRow,
@@ -74,6 +112,12 @@ constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstR
     page.groupNumber = group;
     page.firstRow = firstRow;
     page.rows = rows;
+    return page;
+}
+
+// The same page writing without reading the drive's firmware first.
+constexpr PageTable SkipsFirmwareRead(PageTable page) {
+    page.readsFirmware = false;
     return page;
 }
 

@@ -6,6 +6,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/pages/clock_fields.h"
 #include "shared/pages/row_values.h"
 
 namespace {
@@ -47,6 +48,16 @@ GroupCore::GroupCore(const GroupTable& table, const GroupProfile& profile, const
         m_pages.push_back(std::make_shared<ParaPageCore>(*tab.page, pageProfile, document, drive));
     for (const PageTable* page : m_family->hiddenPages)
         m_hidden.push_back(std::make_shared<ParaPageCore>(*page, pageProfile, document, drive));
+    // A page that follows a value of another tab sees it as typed there.
+    for (const auto& page : m_pages) {
+        page->SetLiveSource([this](int code) -> std::optional<std::string> {
+            for (const auto& other : m_pages) {
+                std::optional<std::string> text = other->OwnText(code);
+                if (text && !text->empty()) return text;
+            }
+            return std::nullopt;
+        });
+    }
 }
 
 std::string GroupCore::TabLabel(int tab) const {
@@ -110,6 +121,7 @@ int GroupCore::Transmit() {
     GroupCall call{*this, m_drive, m_document};
     if (!m_drive.SelectStation(call.station)) return -1;
     if (m_profile.transmitChecks && !m_profile.transmitChecks(call)) return -1;
+    if (m_table.hooks.beforeChecks && !m_table.hooks.beforeChecks(call)) return -1;
     const int refused = Validate(m_family->transmit);
     if (refused >= 0) return refused;
     if (!Gather(call)) return -1;
@@ -202,10 +214,20 @@ std::optional<std::string> GroupCore::GatherText(const GatherItem& item, std::st
             return std::to_string(DigitsValue(digits, item.base));
         }
         case GatherForm::Mapped:
-            result = selection >= 0 && selection < static_cast<int>(item.map.size())
-                         ? item.map[size_t(selection)]
-                         : "";
+            // A list without a selection is never sent.
+            if (selection < 0 || selection >= static_cast<int>(item.map.size()))
+                return RefuseGather(m_profile.msgNoSelection, item, text);
+            result = item.map[size_t(selection)];
             break;
+        case GatherForm::Time:
+        case GatherForm::Date: {
+            const ClockKind kind = item.form == GatherForm::Time ? ClockKind::Time : ClockKind::Date;
+            ClockFields fields;
+            for (int f = 0; f < ClockFieldCount(kind); ++f)
+                fields.values[size_t(f)] = AtoiLike(values.Text(item.controls[size_t(f)]));
+            sent = ClockText(kind, fields);
+            return std::to_string(ClockValue(kind, fields));
+        }
     }
     sent = *result;
     return result;

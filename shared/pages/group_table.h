@@ -38,6 +38,8 @@ enum class GatherForm : uint8_t {
     Hex,        // an edit's hexadecimal number printed "%X"
     Digits,     // the selections of several lists read as digits in `base`
     Mapped,     // a list's selection as the text `map` gives it
+    Time,       // an hour and a minute edit as the minute of the day; the page keeps "hh:mm"
+    Date,       // year, month and day edits as year x 512 + month x 32 + day; the page keeps "yy.mm.dd"
 };
 
 // The row of a gathered text: the page's row that shows its entry position,
@@ -74,6 +76,9 @@ struct GroupCall;
 struct GroupHooks {
     // After the pages committed, before the list is refreshed (apply).
     void (*afterApply)(GroupCall& call) = nullptr;
+    // Before the pages are checked for a transmit (a drive value the checks
+    // depend on); false ends the transmit (it has said why).
+    bool (*beforeChecks)(GroupCall& call) = nullptr;
     // After the gather: the group's gates; false ends the transmit (it has said why).
     bool (*gates)(GroupCall& call) = nullptr;
     // Before the writer; false ends the transmit.

@@ -70,6 +70,8 @@ IntegerFilterResult FilterInteger(std::string_view oldText, std::string_view new
 
 IntegerFilterResult FilterIntegerRange(std::string_view oldText, std::string_view newText, int min, int max) {
     if (newText.empty()) return {std::string(newText), false};
+    // A signed edit keeps a lone minus: the digits follow it.
+    if (newText == "-" && min < 0) return {std::string(newText), false};
     const bool negative = newText.front() == '-';
     const std::optional<long long> magnitude = WholeDigits(negative ? newText.substr(1) : newText);
     if (!magnitude) return {std::string(oldText), true};

@@ -23,7 +23,8 @@ struct IntegerFilterResult {
 // A whole number from min to max; anything else, an empty text included, is refused.
 IntegerFilterResult FilterInteger(std::string_view oldText, std::string_view newText, int min, int max);
 // A whole number from min to max; an empty text stays, a text that is no
-// number is refused, a number out of range gives the old text back quietly.
+// number is refused, a number out of range gives the old text back quietly;
+// with a negative min a lone minus stays.
 IntegerFilterResult FilterIntegerRange(std::string_view oldText, std::string_view newText, int min, int max);
 // Digits only and not above max; an empty text stays.
 std::string FilterIntegerText(std::string_view oldText, std::string_view newText, int max);

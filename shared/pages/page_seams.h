@@ -45,6 +45,8 @@ public:
     virtual std::string LastError() const = 0;
     // One register of a row; shows why when it fails.
     virtual bool WriteRow(int station, int reg, uint16_t value) = 0;
+    // Two registers (reg: the high word) in one function 0x10 request; shows why when it fails.
+    virtual bool WriteRowPair(int station, int reg, uint32_t value) = 0;
     // Whether the drive (by firmware and control mode) offers a parameter code.
     virtual bool IsParamAvailable(int code) const = 0;
 

@@ -55,14 +55,42 @@ struct FirmwareGate {
 // The control modes (the drive's 00-00, read at the press) under which a row
 // is written: bit m for mode m. A refused mode gets the profile's message
 // for it, or `otherMessage` (else the profile's reserved-mode message).
+// Some rows take further modes only from a firmware on (`laterModes` while
+// the firmware lies in the window of the model variant); from firmware
+// `openFrom` on the gate no longer applies at all.
 struct ModeGate {
     uint8_t allowed = 0xFF;
     int otherMessage = 0;
-    constexpr bool Allows(int mode) const { return mode >= 0 && mode < 8 && ((allowed >> mode) & 1) != 0; }
+    float openFrom = kNoVersion;
+    uint8_t laterModes = 0;
+    FwWindow laterV0 = kNoVersionAtAll;
+    FwWindow laterV1 = kNoVersionAtAll;
+    static constexpr bool Has(uint8_t set, int mode) {
+        return mode >= 0 && mode < 8 && ((set >> mode) & 1) != 0;
+    }
+    constexpr bool Allows(int mode) const { return Has(allowed, mode); }
+    constexpr bool Allows(int mode, int variant, float firmware) const {
+        const FwWindow& later = variant == 1 ? laterV1 : laterV0;
+        return Allows(mode) || (Has(laterModes, mode) && later.Holds(firmware));
+    }
+    // The same gate taking `modes` as well while the firmware lies in the windows.
+    constexpr ModeGate AlsoFrom(std::initializer_list<int> modes, FwWindow v0, FwWindow v1) const {
+        ModeGate gate = *this;
+        for (int mode : modes) gate.laterModes = static_cast<uint8_t>(gate.laterModes | (1 << mode));
+        gate.laterV0 = v0;
+        gate.laterV1 = v1;
+        return gate;
+    }
 };
 constexpr ModeGate Modes(std::initializer_list<int> modes, int otherMessage = 0) {
     ModeGate gate{0, otherMessage};
     for (int mode : modes) gate.allowed = static_cast<uint8_t>(gate.allowed | (1 << mode));
+    return gate;
+}
+// The same gate applying only below firmware `version`.
+constexpr ModeGate ModesBelow(float version, std::initializer_list<int> modes, int otherMessage = 0) {
+    ModeGate gate = Modes(modes, otherMessage);
+    gate.openFrom = version;
     return gate;
 }
 
@@ -83,9 +111,16 @@ struct RowValueGate {
 // A register read from the drive at the start of the row step (the helper
 // reports its failure). With `otherCode`, a selection equal to the value
 // read is refused (two parameters that may not hold the same value).
+// With `required`, a value read other than it is refused with `message`;
+// `reg2` is a further register read only so that its failure stops the
+// write. `afterGates`: the reads run after the firmware and mode gates.
 struct CompanionRead {
     int reg = -1;
     const char* otherCode = nullptr;
+    int reg2 = -1;
+    int required = std::numeric_limits<int>::min();
+    int message = 0;
+    bool afterGates = false;
 };
 
 // When a row that the page shows but never writes answers its message.
@@ -104,6 +139,8 @@ enum class ControlKind : uint8_t {
     CodeEdit,  // a parameter code GG-NN typed into a masked edit
     HexEdit,   // a hexadecimal number of at most two digits
     Digits,    // one digit per drop-down list, joined into the row's text
+    Time,      // an hour and a minute edit: "hh:mm", sent as the minute of the day
+    Date,      // a year, a month and a day edit: "yy.mm.dd", sent as year x 512 + month x 32 + day
 };
 
 // How the document's text is shown and committed.
@@ -117,6 +154,8 @@ enum class TextForm : uint8_t {
     Hex,        // upper-case hexadecimal digits
     Digits,     // the digits of the lists joined
     Stepped,    // item k stands for the value step x k + offset
+    Clock,      // the fields of a time or date row (clock_fields.h)
+    Mapped,     // item k stands for the value valueMap[k]
 };
 
 // How the row's text becomes its register value.
@@ -213,7 +252,28 @@ struct RowHooks {
     void (*afterWrite)(RowCall& call, int64_t value) = nullptr;
     // The committed text in place of the text form; nothing keeps the old text.
     std::optional<std::string> (*commitText)(const PageCall& call, int row) = nullptr;
+    // The decimals the row shows, filters and commits now (a live value of
+    // another row or page), in place of its range's.
+    int (*decimals)(const PageCall& call) = nullptr;
+    // The text an edit shows of the stored text, in place of the text form.
+    std::string (*shown)(const PageCall& call, const std::string& stored) = nullptr;
 };
+
+// A static beside a list row that says what the list last changed to means.
+// The texts (string numbers) come in blocks of `perList`, one block per list
+// of the row (its only list, or each digit list in digit order); perList 0:
+// one block shared by every list. Selection s shows text s of its block; a
+// selection past the block's end, or none, shows the block's last text.
+struct ListDescription {
+    int staticId = 0;
+    std::span<const int> texts{};
+    int perList = 2;
+};
+
+// How far a row takes part in the page: shown and written; shown only
+// (never committed, checked or written); or written but never committed
+// (a secret such as a password, shown masked).
+enum class RowUse : uint8_t { Normal, DisplayOnly, Masked };
 
 struct RowSpec {
     int code = 0;  // GG x 100 + NN
@@ -241,6 +301,12 @@ struct RowSpec {
     ModeGate mode{};
     std::span<const RowValueGate> valueGates{};
     CompanionRead companion{};
+    std::span<const int> valueMap{};                 // Mapped form: item k stands for valueMap[k]
+    int mapAbove = std::numeric_limits<int>::max();  // a stored value above it selects mapAboveItem
+    int mapAboveItem = -1;
+    ListDescription description{};
+    bool pairWrite = false;  // a 32-bit value to reg (high word) and reg + 1 in one function 0x10 request
+    RowUse use = RowUse::Normal;
     bool refresh0102 = false;  // the drive's 01-02 is refreshed first in the row step
     Running running = Running::Allowed;
     ReadOnly readOnly{};
@@ -249,9 +315,11 @@ struct RowSpec {
     const char* caption = nullptr;  // the range text right of the control
     int captionId = -1;             // >= 0: set at run time from the row's range
     const char* note = nullptr;     // a further text right of the caption
+    bool captionFromWrite = false;  // the run-time caption shows the row write's bounds
     RowHooks hooks{};
 
     int Control() const { return controls[0]; }
+    bool IsClock() const { return kind == ControlKind::Time || kind == ControlKind::Date; }
     int DigitCount() const {
         int count = 0;
         while (count < static_cast<int>(controls.size()) && controls[static_cast<size_t>(count)] != 0)
@@ -303,6 +371,36 @@ struct RowSpec {
         return row;
     }
     constexpr RowSpec Note(const char* text) const { return With(&RowSpec::note, text); }
+    constexpr RowSpec Describe(int staticId, std::span<const int> texts, int perList = 2) const {
+        return With(&RowSpec::description, ListDescription{staticId, texts, perList});
+    }
+    constexpr RowSpec Map(std::span<const int> values, int above = std::numeric_limits<int>::max(),
+                          int aboveItem = -1) const {
+        RowSpec row = *this;
+        row.form = TextForm::Mapped;
+        row.valueMap = values;
+        row.mapAbove = above;
+        row.mapAboveItem = aboveItem;
+        return row;
+    }
+    constexpr RowSpec PairWrite(int firstRegister) const {
+        RowSpec row = *this;
+        row.pairWrite = true;
+        row.reg = firstRegister;
+        return row;
+    }
+    constexpr RowSpec Use(RowUse rowUse) const { return With(&RowSpec::use, rowUse); }
+    // A row the page shows but never commits, checks or writes: its button answers `message`.
+    constexpr RowSpec DisplayOnly(int message) const {
+        return ShownOnly(ReadOnlyAt::BeforeLinkTest, message);
+    }
+    constexpr RowSpec ShownOnly(ReadOnlyAt at, int message) const {
+        RowSpec row = With(&RowSpec::use, RowUse::DisplayOnly);
+        row.readOnly = {at, message};
+        row.disabled = true;
+        return row;
+    }
+    bool Committed() const { return use == RowUse::Normal; }
 };
 
 // Digits after the point of a decimal text ("600.00" has 2).
@@ -401,6 +499,17 @@ constexpr RowSpec DigitsRow(int code, std::array<int, 5> controls, std::span<con
     row.fixedDigits = fixedDigits;
     row.form = TextForm::Digits;
     row.base = base;
+    return row;
+}
+
+// A time of day in two edits (hour, minute), or a date in three (year,
+// month, day); the row's control is its first edit.
+constexpr RowSpec ClockRow(int code, ControlKind kind, std::array<int, 5> controls) {
+    RowSpec row;
+    row.code = code;
+    row.kind = kind;
+    row.controls = controls;
+    row.form = TextForm::Clock;
     return row;
 }
 

@@ -8,6 +8,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/pages/clock_fields.h"
 #include "shared/pages/input_filters.h"
 #include "shared/pages/row_values.h"
 
@@ -15,6 +16,11 @@ const std::string& PageValues::Text(int control) const {
     static const std::string empty;
     const auto found = m_texts.find(control);
     return found == m_texts.end() ? empty : found->second;
+}
+
+std::optional<bool> PageValues::Enabled(int control) const {
+    const auto found = m_enabled.find(control);
+    return found == m_enabled.end() ? std::nullopt : std::optional<bool>(found->second);
 }
 
 int PageValues::Selection(int control) const {
@@ -105,6 +111,8 @@ RangeChoice ParaPageCore::ActiveRange(const RowRange& range, bool rowWrite) {
 }
 
 int ParaPageCore::ShownDecimals(const RowSpec& row, const RangeChoice* choice) const {
+    if (row.hooks.decimals)
+        return row.hooks.decimals({const_cast<ParaPageCore&>(*this), m_drive, m_document});
     if (row.form == TextForm::Frequency) return FrequencyDecimals(m_drive.Facts().highFrequency);
     const bool fromHook = row.write.basis == RangeBasis::Hook || row.check.basis == RangeBasis::Hook;
     if (fromHook && choice && choice->spec.Valid()) return DecimalsOf(choice->spec.high);
@@ -117,6 +125,15 @@ namespace {
 
 int ItemIndex(const RowSpec& row, int value) {
     return value >= 0 && value < static_cast<int>(row.items.size()) ? value : -1;
+}
+
+// The item of a stored value under a value map; -1 when no item stands for it.
+int MappedItem(const RowSpec& row, int value) {
+    if (value > row.mapAbove) return row.mapAboveItem;
+    for (size_t k = 0; k < row.valueMap.size(); ++k) {
+        if (row.valueMap[k] == value) return static_cast<int>(k);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -135,6 +152,10 @@ void ParaPageCore::Fill() {
         const RowSpec& row = Row(i);
         const std::string text = m_document.Value(m_table.groupIndex, EntryOf(i));
         const int control = row.Control();
+        if (row.hooks.shown) {
+            m_values.SetText(control, row.hooks.shown(Call(), text));
+            continue;
+        }
         switch (row.form) {
             case TextForm::Selection:
                 m_values.SetSelection(control, ItemIndex(row, AtoiLike(text)));
@@ -142,6 +163,9 @@ void ParaPageCore::Fill() {
             case TextForm::Stepped:
                 m_values.SetSelection(control,
                                       ItemIndex(row, AtoiLike(text) / row.step - row.offset / row.step));
+                break;
+            case TextForm::Mapped:
+                m_values.SetSelection(control, MappedItem(row, AtoiLike(text)));
                 break;
             case TextForm::Fixed:
             case TextForm::Frequency:
@@ -158,6 +182,12 @@ void ParaPageCore::Fill() {
             case TextForm::Digits:
                 FillDigits(row, text);
                 break;
+            case TextForm::Clock: {
+                const ClockFields fields = ReadClockText(ClockKindOf(row), text);
+                for (int f = 0; f < ClockFieldCount(ClockKindOf(row)); ++f)
+                    m_values.SetText(row.controls[size_t(f)], std::to_string(fields.values[size_t(f)]));
+                break;
+            }
         }
     }
     if (m_table.hooks.afterFill) {
@@ -176,7 +206,8 @@ std::vector<std::pair<int, std::string>> ParaPageCore::Captions() {
     std::vector<std::pair<int, std::string>> captions;
     for (const RowSpec& row : m_table.rows) {
         if (row.captionId < 0) continue;
-        const RangeChoice choice = ActiveRange(row.Limits(), false);
+        const RangeChoice choice =
+            row.captionFromWrite ? ActiveRange(row.write, true) : ActiveRange(row.Limits(), false);
         const bool ranged = choice.kind == RangeChoice::Kind::Check && choice.spec.Valid();
         // Without a range that applies, the table's text, else the low class's range.
         std::string text = ranged ? RangeText(choice.spec) : std::string(row.caption ? row.caption : "");
@@ -186,10 +217,46 @@ std::vector<std::pair<int, std::string>> ParaPageCore::Captions() {
     return captions;
 }
 
+ClockKind ClockKindOf(const RowSpec& row) {
+    return row.kind == ControlKind::Time ? ClockKind::Time : ClockKind::Date;
+}
+
+ClockFields ParaPageCore::ClockFieldsOf(const RowSpec& row) const {
+    ClockFields fields;
+    for (int f = 0; f < ClockFieldCount(ClockKindOf(row)); ++f)
+        fields.values[size_t(f)] = AtoiLike(m_values.Text(row.controls[size_t(f)]));
+    return fields;
+}
+
+std::string ParaPageCore::ClockMessage(const RowSpec& row, int field) const {
+    const FieldBounds bounds = ClockFieldBounds(ClockKindOf(row), field);
+    const std::string range = bounds.max < bounds.min
+                                  ? std::to_string(bounds.min) + "~4294967295"
+                                  : std::to_string(bounds.min) + "~" + std::to_string(bounds.max);
+    return PageMessage(m_profile.msgExchange, {FormatParamCode(row.code), range});
+}
+
+std::string ParaPageCore::FilterClock(const RowSpec& row, int control, const std::string& newText,
+                                      std::string* message) {
+    const ClockKind kind = ClockKindOf(row);
+    int field = 0;
+    std::array<std::string, 3> texts;
+    for (int f = 0; f < ClockFieldCount(kind); ++f) {
+        texts[size_t(f)] = m_values.Text(row.controls[size_t(f)]);
+        if (row.controls[size_t(f)] == control) field = f;
+    }
+    const ClockEdit edit = FilterClockField(kind, texts, field, newText);
+    for (int f = 0; f < ClockFieldCount(kind); ++f)
+        m_values.SetText(row.controls[size_t(f)], edit.texts[size_t(f)]);
+    if (edit.refused && message) *message = ClockMessage(row, field);
+    return edit.texts[size_t(field)];
+}
+
 std::string ParaPageCore::Filter(int control, const std::string& newText, std::string* message) {
     const int index = RowOfControl(control);
     if (index < 0) return newText;
     const RowSpec& row = Row(index);
+    if (row.IsClock()) return FilterClock(row, control, newText, message);
     const std::string oldText = m_values.Text(control);
     std::string text = newText;
     RangeChoice choice = ActiveRange(row.Limits(), false);
@@ -211,7 +278,9 @@ std::string ParaPageCore::Filter(int control, const std::string& newText, std::s
                     ? FilterInteger(oldText, newText, 0, max)
                     : FilterIntegerRange(oldText, newText, row.exchangeMin, max);
             text = result.text;
-            if (message && result.refused && !ExchangeValid(row, newText)) *message = ExchangeMessage(row);
+            // Only an edit bound to a number has an exchange to complain; a signed text edit keeps quiet.
+            if (message && result.refused && row.kind == ControlKind::IntEdit && !ExchangeValid(row, newText))
+                *message = ExchangeMessage(row);
             break;
         }
         case FilterKind::Code:
@@ -229,9 +298,51 @@ std::string ParaPageCore::Filter(int control, const std::string& newText, std::s
 }
 
 void ParaPageCore::SelectionChanged(int control) {
+    const int index = RowOfControl(control);
+    if (index >= 0 && Row(index).description.staticId != 0) {
+        const RowSpec& row = Row(index);
+        const auto& controls = row.controls;
+        const size_t list =
+            static_cast<size_t>(std::find(controls.begin(), controls.end(), control) - controls.begin());
+        const ListDescription& description = row.description;
+        const int block =
+            description.perList > 0 ? description.perList : static_cast<int>(description.texts.size());
+        const int selection = m_values.Selection(control);
+        const int inBlock = selection < 0 || selection >= block ? block - 1 : selection;
+        const size_t text = (description.perList > 0 ? list * size_t(block) : 0) + size_t(inBlock);
+        if (block > 0 && text < description.texts.size())
+            m_values.SetText(description.staticId, LoadString(description.texts[text]));
+    }
     if (!m_table.hooks.selectionChanged) return;
     PageCall call = Call();
     m_table.hooks.selectionChanged(call, control);
+}
+
+std::vector<std::pair<int, std::string>> ParaPageCore::Descriptions() const {
+    std::vector<std::pair<int, std::string>> texts;
+    for (const RowSpec& row : m_table.rows) {
+        if (row.description.staticId != 0)
+            texts.emplace_back(row.description.staticId, m_values.Text(row.description.staticId));
+    }
+    return texts;
+}
+
+std::optional<std::string> ParaPageCore::OwnText(int code) const {
+    for (const RowSpec& row : m_table.rows) {
+        if (row.code == code) return m_values.Text(row.Control());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ParaPageCore::LiveText(int code) const {
+    std::optional<std::string> text = OwnText(code);
+    if ((!text || text->empty()) && m_liveSource) text = m_liveSource(code);
+    if (text && !text->empty()) return text;
+    // Nothing typed yet (a page not filled yet): the project's value.
+    if (code / 100 != m_table.groupNumber) return text;
+    const int entry = m_document.ParamIndex(code / 100, code % 100);
+    if (entry < 0 || entry >= m_document.EntryCount(m_table.groupIndex)) return text;
+    return m_document.Value(m_table.groupIndex, entry);
 }
 
 // ---- Exchange, checks and commit ----
@@ -264,9 +375,31 @@ std::string ParaPageCore::ExchangeMessage(const RowSpec& row) const {
     return PageMessage(m_profile.msgExchange, {FormatParamCode(row.code), range});
 }
 
+// The first field of a clock row that is no whole number within its bounds (-1: none).
+int ParaPageCore::BadClockField(const RowSpec& row) const {
+    const ClockKind kind = ClockKindOf(row);
+    for (int f = 0; f < ClockFieldCount(kind); ++f) {
+        const std::optional<long long> value = WholeText(m_values.Text(row.controls[size_t(f)]), false);
+        const FieldBounds bounds = ClockFieldBounds(kind, f);
+        if (!value || *value > 0xFFFFFFFFLL || *value < bounds.min) return f;
+        if (bounds.max >= bounds.min && *value > bounds.max) return f;
+    }
+    return -1;
+}
+
 bool ParaPageCore::Exchange() {
     for (const RowSpec& row : m_table.rows) {
-        if (row.kind != ControlKind::IntEdit || ExchangeValid(row, m_values.Text(row.Control()))) continue;
+        if (!row.IsClock()) continue;
+        const int field = BadClockField(row);
+        if (field < 0) continue;
+        m_view->FocusControl(row.controls[size_t(field)]);
+        Ui().ShowMessage(ClockMessage(row, field), MessageKind::Warning);
+        return false;
+    }
+    for (const RowSpec& row : m_table.rows) {
+        if (row.kind != ControlKind::IntEdit || row.use == RowUse::DisplayOnly ||
+            ExchangeValid(row, m_values.Text(row.Control())))
+            continue;
         m_view->FocusControl(row.Control());
         Ui().ShowMessage(ExchangeMessage(row), MessageKind::Warning);
         return false;
@@ -291,7 +424,9 @@ bool ParaPageCore::CheckRow(int index) {
         m_values.SetText(control, hex);
         return true;
     }
+    if (row.kind == ControlKind::Date) return ClockYearInRange(row);
     if (row.kind != ControlKind::Edit && row.kind != ControlKind::IntEdit) return true;
+    if (row.use == RowUse::DisplayOnly) return true;
     const RangeChoice choice = ActiveRange(row.check, false);
     if (choice.kind != RangeChoice::Kind::Check) return true;
     if (TestRange(text, choice.spec) != RangeResult::Inside) return false;
@@ -323,6 +458,9 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
         case TextForm::Stepped:
             if (selection < 0) return std::nullopt;
             return std::to_string(row.step * selection + row.offset);
+        case TextForm::Mapped:
+            if (selection < 0 || static_cast<size_t>(selection) >= row.valueMap.size()) return std::nullopt;
+            return std::to_string(row.valueMap[size_t(selection)]);
         case TextForm::Fixed:
         case TextForm::Frequency:
             return FormatNumberText(text, ShownDecimals(row, nullptr));
@@ -337,6 +475,8 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
             for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             return upper;
         }
+        case TextForm::Clock:
+            return ClockText(ClockKindOf(row), ClockFieldsOf(row));
         case TextForm::Digits: {
             std::string digits;
             for (int d = 0; d < row.DigitCount(); ++d) {
@@ -352,6 +492,8 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
 
 void ParaPageCore::Commit() {
     for (int row = 0; row < RowCount(); ++row) {
+        // Shown-only rows and secrets never reach the document.
+        if (!Row(row).Committed()) continue;
         const std::optional<std::string> text = CommitText(row);
         if (!text) continue;
         const int entry = EntryOf(row);

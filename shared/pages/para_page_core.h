@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/pages/clock_fields.h"
 #include "shared/pages/page_profile.h"
 #include "shared/pages/page_seams.h"
 #include "shared/pages/page_table.h"
@@ -26,10 +28,15 @@ public:
     // -1 when nothing is selected.
     int Selection(int control) const;
     void SetSelection(int control, int selection) { m_selections[control] = selection; }
+    // A control that the page enables or disables when it opens (what the
+    // drive allows); nothing: as its table says.
+    std::optional<bool> Enabled(int control) const;
+    void SetEnabled(int control, bool enabled) { m_enabled[control] = enabled; }
 
 private:
     std::map<int, std::string> m_texts;
     std::map<int, int> m_selections;
+    std::map<int, bool> m_enabled;
 };
 
 // What the hooks of a page see.
@@ -111,8 +118,20 @@ public:
     // The text a filtered edit keeps after a change; the edit's value takes
     // it. `message` gets the exchange's message when the text was refused so.
     std::string Filter(int control, const std::string& newText, std::string* message = nullptr);
-    // A list changed its selection (already in the values).
+    // A list changed its selection (already in the values); a row with a
+    // description static takes the text of the new selection as that static's text.
     void SelectionChanged(int control);
+    // The description statics of the rows: (static id, text).
+    std::vector<std::pair<int, std::string>> Descriptions() const;
+
+    // The current text of a parameter of this page or another page of the
+    // same dialog (as typed there); the project's value while none holds a text.
+    std::optional<std::string> LiveText(int code) const;
+    void SetLiveSource(std::function<std::optional<std::string>(int code)> source) {
+        m_liveSource = std::move(source);
+    }
+    // The text a row shows of `code` as typed now; nothing when the page has no such row.
+    std::optional<std::string> OwnText(int code) const;
 
     // ---- The group dialog's calls ----
     // Integer edits within their exchange ranges; else focus, message, false.
@@ -155,8 +174,16 @@ private:
     bool ReadPressState(RowCall& call);
     void Succeed(RowCall& call);
     bool CheckRow(int row);
+    bool RunCompanionReads(RowCall& call);
     void FillDigits(const RowSpec& row, const std::string& text);
     bool ExchangeValid(const RowSpec& row, const std::string& text) const;
+    bool FormClockText(RowCall& call);
+    ClockFields ClockFieldsOf(const RowSpec& row) const;
+    int BadClockField(const RowSpec& row) const;
+    bool ClockYearInRange(const RowSpec& row) const;
+    std::string ClockMessage(const RowSpec& row, int field) const;
+    std::string FilterClock(const RowSpec& row, int control, const std::string& newText,
+                            std::string* message);
     std::string ExchangeMessage(const RowSpec& row) const;
 
     const PageTable& m_table;
@@ -167,7 +194,11 @@ private:
     PageView* m_view = &m_noView;
     PageValues m_values;
     int m_nHighlightRow = -1;
+    std::function<std::optional<std::string>(int code)> m_liveSource;
 };
+
+// The clock kind of a time or date row.
+ClockKind ClockKindOf(const RowSpec& row);
 
 // Reads the drive's model code and, when it differs from the project's, asks
 // whether to go on (within one class or across classes). False: stop.

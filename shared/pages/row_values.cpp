@@ -144,8 +144,12 @@ std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, 
 
 std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text, const PageFacts& facts) {
     switch (row.send) {
-        case SendForm::Integer:
-            return Unsigned16(ParseWholeNumber(text));
+        case SendForm::Integer: {
+            if (!row.pairWrite) return Unsigned16(ParseWholeNumber(text));
+            const std::optional<int64_t> value = ParseWholeNumber(text);
+            if (!value || *value < 0 || *value > 0xFFFFFFFFLL) return std::nullopt;
+            return value;
+        }
         case SendForm::Scaled:
             return ScaledRegisterValue(text, row.sendDecimals, row.epsilonDigits, false);
         case SendForm::Signed:

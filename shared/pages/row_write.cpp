@@ -131,16 +131,25 @@ bool ParaPageCore::RunRowStep(RowCall& call) {
     const RowSpec& spec = *call.spec;
     if (spec.readOnly.at == ReadOnlyAt::RowStep) return call.Refuse(spec.readOnly.message);
     if (spec.refresh0102 && !Refresh0102(call.station)) return false;
-    if (spec.companion.reg >= 0 &&
-        !m_drive.ReadRegister(call.station, spec.companion.reg, call.companionValue))
-        return false;
+    if (!spec.companion.afterGates && !RunCompanionReads(call)) return false;
     if (!PassFirmware(call) || !PassMode(call)) return false;
+    if (spec.companion.afterGates && !RunCompanionReads(call)) return false;
     if (!(spec.hooks.step ? spec.hooks.step(call) : FormText(call))) return false;
     if (spec.companion.otherCode && call.value == call.companionValue)
         return call.Refuse(m_profile.msgSameValue, spec.companion.otherCode);
     if (!PassValueGates(call)) return false;
     if (spec.hooks.afterChecks && !spec.hooks.afterChecks(call)) return false;
     m_strSent[static_cast<size_t>(call.row)] = call.sent;
+    return true;
+}
+
+bool ParaPageCore::RunCompanionReads(RowCall& call) {
+    const CompanionRead& read = call.spec->companion;
+    if (read.reg >= 0 && !m_drive.ReadRegister(call.station, read.reg, call.companionValue)) return false;
+    int ignored = 0;
+    if (read.reg2 >= 0 && !m_drive.ReadRegister(call.station, read.reg2, ignored)) return false;
+    if (read.reg >= 0 && read.message != 0 && call.companionValue != read.required)
+        return call.Refuse(read.message);
     return true;
 }
 
@@ -154,7 +163,9 @@ bool ParaPageCore::PassFirmware(const RowCall& call) const {
 
 bool ParaPageCore::PassMode(const RowCall& call) const {
     const ModeGate& gate = call.spec->mode;
-    if (!m_table.readsControlMode || gate.Allows(call.mode)) return true;
+    const PageFacts facts = m_drive.Facts();
+    if (!m_table.readsControlMode || gate.Allows(call.mode, facts.variant, facts.firmware)) return true;
+    if (facts.firmware >= gate.openFrom) return true;
     for (const auto& [mode, message] : m_profile.modeMessages) {
         if (message != 0 && mode == call.mode) return call.Refuse(message);
     }
@@ -184,6 +195,9 @@ bool ParaPageCore::FormText(RowCall& call) {
             return FormEditText(call);
         case ControlKind::CodeEdit:
             return FormCodeText(call);
+        case ControlKind::Time:
+        case ControlKind::Date:
+            return FormClockText(call);
         case ControlKind::HexEdit: {
             const std::string& text = m_values.Text(call.spec->Control());
             call.value = ParseHexNumber(text).value_or(0);
@@ -198,7 +212,13 @@ bool ParaPageCore::FormListText(RowCall& call) {
     const RowSpec& spec = *call.spec;
     const int selection = m_values.Selection(spec.Control());
     if (selection < 0) return call.Refuse(m_profile.msgNoSelection, std::string());
-    call.value = spec.form == TextForm::Stepped ? spec.step * selection + spec.offset : selection;
+    call.value = selection;
+    if (spec.form == TextForm::Stepped) call.value = spec.step * selection + spec.offset;
+    if (spec.form == TextForm::Mapped) {
+        if (static_cast<size_t>(selection) >= spec.valueMap.size())
+            return call.Refuse(m_profile.msgNoSelection, std::string());
+        call.value = spec.valueMap[size_t(selection)];
+    }
     call.sent = call.wire = std::to_string(call.value);
     return true;
 }
@@ -238,6 +258,23 @@ bool ParaPageCore::FormEditText(RowCall& call) {
     return true;
 }
 
+// The year of a date lies in 12..99 (the drive's calendar).
+bool ParaPageCore::ClockYearInRange(const RowSpec& row) const {
+    const int year = AtoiLike(m_values.Text(row.Control()));
+    return year >= 12 && year <= 99;
+}
+
+// A time or date goes out as its number; the project keeps its text.
+bool ParaPageCore::FormClockText(RowCall& call) {
+    const RowSpec& spec = *call.spec;
+    if (spec.kind == ControlKind::Date && !ClockYearInRange(spec)) return call.RefuseRange(0);
+    const ClockFields fields = ClockFieldsOf(spec);
+    call.value = ClockValue(ClockKindOf(spec), fields);
+    call.sent = ClockText(ClockKindOf(spec), fields);
+    call.wire = std::to_string(call.value);
+    return true;
+}
+
 bool ParaPageCore::FormCodeText(RowCall& call) {
     const std::string& typed = m_values.Text(call.spec->Control());
     const int code = ParseParamCode(typed);
@@ -263,7 +300,17 @@ bool ParaPageCore::WriteParameter(int row, const std::string& text, int station)
         return false;
     }
     const int reg = spec.reg >= 0 ? spec.reg : (spec.code / 100) * 256 + spec.code % 100;
-    if (!m_drive.WriteRow(station, reg, static_cast<uint16_t>(*value & 0xFFFF))) return false;
+    // A value its register(s) cannot hold is refused, never cut to fit.
+    const int64_t highest = spec.pairWrite ? 0xFFFFFFFFLL : 0xFFFF;
+    const int64_t lowest = spec.send == SendForm::Signed ? -0x8000 : 0;
+    if (*value < lowest || *value > highest) {
+        Ui().ShowMessage(PageMessage(m_profile.msgNotANumber, {text, CodeOf(row)}), MessageKind::Warning);
+        return false;
+    }
+    const bool written = spec.pairWrite
+                             ? m_drive.WriteRowPair(station, reg, static_cast<uint32_t>(*value))
+                             : m_drive.WriteRow(station, reg, static_cast<uint16_t>(*value & 0xFFFF));
+    if (!written) return false;
     if (spec.hooks.afterWrite) {
         RowCall call(Call());
         call.row = row;

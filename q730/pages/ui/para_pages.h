@@ -1,4 +1,4 @@
-// The page classes of the Q730's groups 00 to 04: each keeps its class name
+// The page classes of the Q730's groups: each keeps its class name
 // and is a page window of its table (q730/pages/page_tables.h). A new page is
 // one line here and one line in the factory table of para_pages.cpp.
 #pragma once
@@ -30,6 +30,30 @@ Q730_PAGE_CLASS(CPara03Page3);
 Q730_PAGE_CLASS(CPara03Page4);
 Q730_PAGE_CLASS(CPara04Page1);
 Q730_PAGE_CLASS(CPara04Page2);
+Q730_PAGE_CLASS(CPara14Page1);
+Q730_PAGE_CLASS(CPara14Page2);
+Q730_PAGE_CLASS(CPara14Page3);
+Q730_PAGE_CLASS(CPara14Page4);
+Q730_PAGE_CLASS(CPara14Page5);
+Q730_PAGE_CLASS(CPara15Page1);
+Q730_PAGE_CLASS(CPara15Page2);
+Q730_PAGE_CLASS(CPara15Page3);
+Q730_PAGE_CLASS(CPara15Page4);
+Q730_PAGE_CLASS(CPara16Page1);
+Q730_PAGE_CLASS(CPara16Page2);
+Q730_PAGE_CLASS(CPara16Page3);
+Q730_PAGE_CLASS(CPara16Page4);
+Q730_PAGE_CLASS(CPara17Page1);
+Q730_PAGE_CLASS(CPara17Page2);
+Q730_PAGE_CLASS(CPara18Page1);
+Q730_PAGE_CLASS(CPara20Page1);
+Q730_PAGE_CLASS(CPara20Page2);
+Q730_PAGE_CLASS(CPara21Page1);
+Q730_PAGE_CLASS(CPara22Page1);
+Q730_PAGE_CLASS(CPara22Page2);
+Q730_PAGE_CLASS(CPara22Page3);
+Q730_PAGE_CLASS(CPara24Page1);
+Q730_PAGE_CLASS(CPara24Page2);
 
 #undef Q730_PAGE_CLASS
 

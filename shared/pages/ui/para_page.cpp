@@ -3,6 +3,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "shared/base/ui_services.h"
@@ -36,6 +38,7 @@ CParaPage::CParaPage(wxWindow* parent, std::shared_ptr<ParaPageCore> core)
     if (m_core->Table().refreshMs > 0) m_timer.Start(m_core->Table().refreshMs);
     PushValues();
     ShowCaptions();
+    ShowDescriptions();
 }
 
 CParaPage::~CParaPage() {
@@ -88,6 +91,8 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
             digits->Add(list, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
         }
         grid->Add(digits, 0, wxALIGN_CENTER_VERTICAL);
+    } else if (spec.IsClock()) {
+        grid->Add(MakeClockFields(spec), 0, wxALIGN_CENTER_VERTICAL);
     } else {
         grid->Add(MakeValue(row), 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     }
@@ -95,25 +100,47 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
                                      Wx(m_core->StaticCaption(row)));
     if (spec.captionId >= 0) m_captions[spec.captionId] = caption;
     grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(new wxStaticText(this, wxID_ANY, Wx(spec.note ? spec.note : "")), 0, wxALIGN_CENTER_VERTICAL);
+    // The last column: the row's note, or the static that describes its list's value.
+    const int noteId = spec.description.staticId != 0 ? spec.description.staticId : wxID_ANY;
+    auto* note = new wxStaticText(this, noteId, Wx(spec.note ? spec.note : ""));
+    if (spec.description.staticId != 0) m_descriptions[spec.description.staticId] = note;
+    grid->Add(note, 0, wxALIGN_CENTER_VERTICAL);
 }
 
 wxWindow* CParaPage::MakeValue(int row) {
     const RowSpec& spec = m_core->Row(row);
-    if (spec.kind == ControlKind::Combo) return MakeChoice(this, spec.Control(), spec.items);
-    return MakeEdit(spec);
+    if (spec.kind == ControlKind::Combo) {
+        wxChoice* list = MakeChoice(this, spec.Control(), spec.items);
+        list->Enable(!spec.disabled);
+        return list;
+    }
+    return MakeEdit(spec, spec.Control(), 60);
 }
 
-wxWindow* CParaPage::MakeEdit(const RowSpec& spec) {
-    const int id = spec.Control();
-    const wxSize size(ConvertDialogToPixels(wxSize(60, 0)).GetWidth(), -1);
+// The fields of a time (hh : mm) or a date (yy . mm . dd) side by side.
+wxSizer* CParaPage::MakeClockFields(const RowSpec& spec) {
+    auto* fields = new wxBoxSizer(wxHORIZONTAL);
+    const int count = spec.kind == ControlKind::Time ? 2 : 3;
+    const wxString separator = spec.kind == ControlKind::Time ? ":" : ".";
+    for (int f = 0; f < count; ++f) {
+        if (f > 0)
+            fields->Add(new wxStaticText(this, wxID_ANY, separator), 0,
+                        wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+        fields->Add(MakeEdit(spec, spec.controls[size_t(f)], 18), 0, wxALIGN_CENTER_VERTICAL);
+    }
+    return fields;
+}
+
+wxWindow* CParaPage::MakeEdit(const RowSpec& spec, int id, int dialogWidth) {
+    const wxSize size(ConvertDialogToPixels(wxSize(dialogWidth, 0)).GetWidth(), -1);
     wxTextCtrl* edit = nullptr;
     if (spec.kind == ControlKind::CodeEdit) {
         auto* code = new CPatternEdit(this, id, wxTE_PROCESS_ENTER);
         code->SetMask("##-##");
         edit = code;
     } else {
-        edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+        const long style = wxTE_PROCESS_ENTER | (spec.use == RowUse::Masked ? wxTE_PASSWORD : 0);
+        edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
     }
     edit->SetInitialSize(size);
     if (spec.textLimit > 0) edit->SetMaxLength(static_cast<unsigned long>(spec.textLimit));
@@ -146,6 +173,7 @@ void CParaPage::PullValues() {
 void CParaPage::PushValues() {
     const PageValues& values = m_core->Values();
     for (const auto& [id, window] : m_controls) {
+        if (const std::optional<bool> enabled = values.Enabled(id)) window->Enable(*enabled);
         if (auto* list = dynamic_cast<wxChoice*>(window)) {
             list->SetSelection(values.Selection(id) < 0 ? wxNOT_FOUND : values.Selection(id));
         } else if (auto* pattern = dynamic_cast<CValidatedEdit*>(window)) {
@@ -190,6 +218,16 @@ void CParaPage::OnText(wxCommandEvent& event) {
         edit->ChangeValue(Wx(kept));
         edit->SetInsertionPointEnd();
     }
+    // A field of a date can move another (the day that a month no longer holds).
+    const int row = m_core->RowOfControl(edit->GetId());
+    if (row >= 0 && m_core->Row(row).IsClock()) {
+        for (int control : m_core->Row(row).controls) {
+            auto* field = dynamic_cast<wxTextCtrl*>(Control(control));
+            if (control == 0 || field == nullptr || field == edit) continue;
+            const wxString text = Wx(m_core->Values().Text(control));
+            if (field->GetValue() != text) field->ChangeValue(text);
+        }
+    }
     if (!message.empty()) Ui().ShowMessage(message, MessageKind::Warning);
 }
 
@@ -198,6 +236,15 @@ void CParaPage::OnChoice(wxCommandEvent& event) {
     if (!list) return;
     m_core->Values().SetSelection(list->GetId(), list->GetSelection());
     m_core->SelectionChanged(list->GetId());
+    ShowDescriptions();
+}
+
+void CParaPage::ShowDescriptions() {
+    for (const auto& [id, text] : m_core->Descriptions()) {
+        const auto found = m_descriptions.find(id);
+        if (found != m_descriptions.end()) found->second->SetLabel(Wx(text));
+    }
+    Layout();
 }
 
 void CParaPage::OnCharHook(wxKeyEvent& event) {

@@ -44,9 +44,11 @@ private:
     void Build();
     void AddRow(wxFlexGridSizer* grid, int row);
     wxWindow* MakeValue(int row);
-    wxWindow* MakeEdit(const RowSpec& spec);
+    wxWindow* MakeEdit(const RowSpec& spec, int id, int dialogWidth);
+    wxSizer* MakeClockFields(const RowSpec& spec);
     wxChoice* MakeChoice(wxWindow* parent, int id, std::span<const char* const> items);
     void ShowCaptions();
+    void ShowDescriptions();
     void OnRowButton(wxCommandEvent& event);
     void OnText(wxCommandEvent& event);
     void OnChoice(wxCommandEvent& event);
@@ -57,6 +59,7 @@ private:
     std::map<int, wxWindow*> m_controls;
     std::vector<CColorLabel*> m_labels;
     std::map<int, wxStaticText*> m_captions;
+    std::map<int, wxStaticText*> m_descriptions;
     wxTimer m_timer;
     std::function<void(const std::shared_ptr<ParaPageCore>&, int)> m_clickSink;
 };

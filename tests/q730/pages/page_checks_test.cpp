@@ -128,6 +128,20 @@ TEST_F(PageChecks, FiltersOfTheQ730Rows) {
         {&kPara03Page3, 1071, "3200", "32001", "3200", false},
         {&kPara03Page4, 1076, "655.3", "655.35", "655.3", false},
         {&kPara02Page2, 1071, "30", "301", "30", false},
+        // Signed rows of groups 18 and 20, the bounds of groups 14 and 21.
+        {&kPara18Page1, 1072, "-0.55", "-0.555", "-0.55", false},
+        {&kPara18Page1, 1072, "-1", "-1.5", "-1", false},
+        {&kPara18Page1, 1072, "0.5", "0.5-", "0.5", false},
+        {&kPara18Page1, 1072, "", "-", "-", false},
+        {&kPara20Page2, 1077, "", "-", "-", false},
+        {&kPara20Page2, 1077, "-1", "-10", "-10", false},
+        {&kPara20Page2, 1077, "-1", "-11", "-1", false},
+        {&kPara20Page2, 1077, "1", "1.", "1", false},
+        {&kPara20Page2, 1077, "1", "1-", "1", false},
+        {&kPara14Page1, 1071, "999", "10000", "999", true},
+        {&kPara14Page2, 1077, "6553", "65535", "65535", false},
+        {&kPara14Page4, 1079, "5", "0", "5", false},
+        {&kPara21Page1, 1071, "16", "161", "16", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.page->name << " " << c.control << " " << c.typed);

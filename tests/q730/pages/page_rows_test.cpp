@@ -2,73 +2,7 @@
 // row, value, drive) -> the frame the drive received, or a message and
 // nothing written; the order of the drive reads; what a write leaves in the
 // project.
-#include <functional>
-
-#include "pages_test_support.h"
-#include "shared/base/string_table.h"
-#include "shared/link/modbus_frames.h"
-#include "support/frame_text.h"
-
-namespace {
-
-using Arrange = std::function<void(ParaPageCore&, LinkedDrive&)>;
-
-Arrange Type(int control, const char* text) {
-    return [=](ParaPageCore& page, LinkedDrive&) { page.Values().SetText(control, text); };
-}
-Arrange Choose(int control, int item) {
-    return [=](ParaPageCore& page, LinkedDrive&) { page.Values().SetSelection(control, item); };
-}
-Arrange Register(uint16_t address, uint16_t value) {
-    return [=](ParaPageCore&, LinkedDrive& drive) { drive.sim.SetRegister(address, value); };
-}
-Arrange Both(Arrange first, Arrange second) {
-    return [=](ParaPageCore& page, LinkedDrive& drive) {
-        first(page, drive);
-        second(page, drive);
-    };
-}
-Arrange Nothing() {
-    return [](ParaPageCore&, LinkedDrive&) {};
-}
-
-// The function 0x06 frame of station 1 as the request log shows it.
-std::string Frame(uint16_t reg, uint16_t value) {
-    std::vector<uint8_t> bytes(8);
-    BuildWriteRegisterFrame(1, reg, value, bytes.data());
-    return FrameText(bytes);
-}
-
-// A message by its number and arguments, made when the test runs (the texts load then).
-struct Message {
-    int id = kStrWritten;
-    std::vector<std::string> arguments;
-    std::string literal;
-    std::string Shown() const {
-        if (!literal.empty()) return literal;
-        std::string text = LoadString(id);
-        for (const std::string& argument : arguments) {
-            const size_t at = text.find("%s");
-            if (at != std::string::npos) text.replace(at, 2, argument);
-        }
-        return text;
-    }
-};
-Message Msg(int id, std::vector<std::string> arguments = {}) {
-    return {id, std::move(arguments), {}};
-}
-
-struct RowCase {
-    std::string name;
-    DriveSetup setup;
-    const PageTable* page;
-    int row;
-    Arrange arrange;
-    std::string frame;  // the frame written; empty: nothing is written
-    Message message;    // the first message
-};
-
-class RowWrites : public PagesFixture, public ::testing::WithParamInterface<RowCase> {};
+#include "row_cases.h"
 
 TEST_P(RowWrites, SendTheFrameOrRefuseWithItsMessage) {
     const RowCase& c = GetParam();
@@ -84,19 +18,7 @@ TEST_P(RowWrites, SendTheFrameOrRefuseWithItsMessage) {
     EXPECT_EQ(page.m_bRowSent[size_t(c.row)], c.frame.empty() ? 0 : 1);
 }
 
-DriveSetup Fw(float firmware, int controlMode = 0, int variant = 0) {
-    DriveSetup setup;
-    setup.firmware = firmware;
-    setup.controlMode = controlMode;
-    setup.variant = variant;
-    return setup;
-}
-DriveSetup Model(uint16_t code, int controlMode = 0) {
-    DriveSetup setup;
-    setup.modelCode = code;
-    setup.controlMode = controlMode;
-    return setup;
-}
+namespace {
 
 const RowCase kRowCases[] = {
     // Signed, frequency and code rows.
@@ -349,5 +271,206 @@ TEST_F(RowSteps, AFailedRefreshOf0102IsShown) {
     EXPECT_TRUE(Writes().empty());
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrTimeout)});
 }
+
+// ---- Groups 14 to 21 ----
+
+Arrange Running() {
+    return Register(0x2520, 1);
+}
+
+const RowCase kRowCases14To24[] = {
+    // Groups 14 and 15 are never written from their pages.
+    {"kept_1400", {}, &kPara14Page1, 0, Type(1071, "12"), "", Msg(kStrNotWrittenHere)},
+    {"shown_1532", {}, &kPara15Page4, 2, Nothing(), "", Msg(kStrNotWrittenHere)},
+    // Group 16, tab 1: display items by firmware, units by version, 16-06 on older drives.
+    {"display_1600_at_133", Fw(1.33f), &kPara16Page1, 0, Type(1071, "78"), "",
+     Msg(kStrRangeOfVersion, {"16-00", "5~77"})},
+    {"display_1600_77_at_133", Fw(1.33f), &kPara16Page1, 0, Type(1071, "77"), Frame(0x1000, 77), {}},
+    {"display_1601_at_129", Fw(1.29f), &kPara16Page1, 1, Type(1072, "76"), "",
+     Msg(kStrRangeOfVersion, {"16-01", "5~75"})},
+    {"display_1601_at_130", Fw(1.30f), &kPara16Page1, 1, Type(1072, "76"), Frame(0x1001, 76), {}},
+    {"display_1602_variant_1", Fw(0.9f, 0, 1), &kPara16Page1, 2, Type(1073, "79"), Frame(0x1002, 79), {}},
+    {"unit_1604_at_130", Fw(1.30f), &kPara16Page1, 4, Choose(1002, 22), "",
+     Msg(kStrValueRetained, {"16-04", "22"})},
+    {"unit_1604_running_retained_first", Fw(1.17f), &kPara16Page1, 4, Both(Choose(1002, 21), Running()), "",
+     Msg(kStrValueRetained, {"16-04", "21"})},
+    {"keypad_1606_at_134", Fw(1.34f), &kPara16Page1, 6, Type(1076, "60"), Frame(0x1006, 60), {}},
+    {"keypad_1606_at_135", Fw(1.35f), &kPara16Page1, 6, Type(1076, "60"), "", Msg(kStrRetained)},
+    {"copy_1607_running", {}, &kPara16Page1, 7, Running(), "", Msg(kStrDriveRunning)},
+    // Group 16, tabs 2 to 4: the date, times, weekdays and run directions as numbers.
+    {"date_1611",
+     {},
+     &kPara16Page2,
+     1,
+     Both(Type(1071, "12"), Both(Type(1072, "01"), Type(1073, "1"))),
+     "01 06 10 0B 18 21 36 D0",
+     {}},
+    {"date_1611_last_day_running",
+     {},
+     &kPara16Page2,
+     1,
+     Both(Both(Type(1071, "99"), Type(1072, "12")), Both(Type(1073, "31"), Running())),
+     Frame(0x100B, 0xC79F),
+     {}},
+    {"date_1611_year_11", {}, &kPara16Page2, 1, Type(1071, "11"), "", Msg(kStrOutOfRange)},
+    {"time_1612", {}, &kPara16Page2, 2, Both(Type(1074, "23"), Type(1075, "59")), Frame(0x100C, 1439), {}},
+    {"time_1614_running", {}, &kPara16Page2, 4, Running(), "", Msg(kStrDriveRunning)},
+    {"weekday_1616_sunday", {}, &kPara16Page2, 6, Choose(1004, 6), Frame(0x1010, 7), {}},
+    {"weekday_1628_none", {}, &kPara16Page3, 8, Choose(1006, -1), "", Msg(kStrNoSelection, {"16-28"})},
+    {"directions_1637",
+     {},
+     &kPara16Page4,
+     7,
+     Both(Both(Choose(1009, 0), Choose(1023, 1)), Both(Choose(1024, 0), Choose(1025, 1))),
+     Frame(0x1025, 5),
+     {}},
+    // Group 17: modes, model classes, firmware bands; the tuning start and result are never written.
+    {"tuning_1700_pmslv", Fw(1.44f, 5), &kPara17Page1, 0, Nothing(), "", Msg(kStrNotInPmslv)},
+    {"rated_1701_running",
+     {},
+     &kPara17Page1,
+     1,
+     Both(Type(1071, "600.00"), Running()),
+     "",
+     Msg(kStrDriveRunning)},
+    {"rated_1701_top", {}, &kPara17Page1, 1, Type(1071, "600.00"), Frame(0x1101, 60000), {}},
+    {"voltage_1703_low_class", Model(5), &kPara17Page1, 3, Type(1073, "300.0"), "", Msg(kStrOutOfRange)},
+    {"voltage_1703_high_class", Model(40), &kPara17Page1, 3, Type(1073, "300.0"), Frame(0x1103, 3000), {}},
+    {"frequency_1704_at_149", Fw(1.49f, 2), &kPara17Page1, 4, Type(1074, "4.8"), "",
+     Msg(kStrRangeOfVersion, {"17-04", "10.0~400.0"})},
+    {"frequency_1704_at_1493", Fw(1.493f, 2), &kPara17Page1, 4, Type(1074, "4.8"), Frame(0x1104, 48), {}},
+    {"poles_1706", {}, &kPara17Page1, 6, Choose(1003, 3), Frame(0x1106, 8), {}},
+    {"poles_1706_at_129", Fw(1.29f), &kPara17Page1, 6, Choose(1003, 4), "",
+     Msg(kStrValueRetained, {"17-06", "10"})},
+    {"noload_1708_low_class", Model(5), &kPara17Page1, 7, Type(1076, "250"), "", Msg(kStrOutOfRange)},
+    {"noload_1708_high_class", Model(40), &kPara17Page1, 7, Type(1076, "480"), Frame(0x1108, 480), {}},
+    {"excitation_1709_vf", {}, &kPara17Page1, 8, Type(1077, "1.00"), "", Msg(kStrNotInVf)},
+    {"start_1710", {}, &kPara17Page1, 9, Choose(1004, 1), "", Msg(kStrNotWrittenHere)},
+    {"error_1711", {}, &kPara17Page2, 0, Nothing(), "", Msg(kStrNotWrittenHere)},
+    {"leakage_1712_at_113", Fw(1.13f, 2), &kPara17Page2, 1, Type(1071, "15.0"), "", Msg(kStrRetained)},
+    {"leakage_1712_at_114", Fw(1.14f, 2), &kPara17Page2, 1, Type(1071, "15.0"), Frame(0x110C, 150), {}},
+    {"control_1714_variant_1", Fw(0.9f, 0, 1), &kPara17Page2, 3, Choose(1003, 1), "", Msg(kStrRetained)},
+    // Group 22: PMSLV only, firmware bands and forms.
+    {"pm_2200_vf", {}, &kPara22Page1, 0, Type(1071, "1.00"), "", Msg(kStrNotInVf)},
+    {"pm_2200_slv", Fw(1.44f, 2), &kPara22Page1, 0, Type(1071, "1.00"), "", Msg(kStrNotInSlv)},
+    {"pm_2201_at_1404", Fw(1.404f, 5), &kPara22Page1, 1, Type(1072, "100.0"), "", Msg(kStrRetained)},
+    {"pm_2203_odd", Fw(1.44f, 5), &kPara22Page1, 3, Type(1074, "9"), "", Msg(kStrOutOfRange)},
+    {"pm_2204_at_142", Fw(1.42f, 5), &kPara22Page1, 4, Type(1075, "30001"), "",
+     Msg(kStrRangeOfVersion, {"22-04", "1~30000"})},
+    {"pm_2204_at_141", Fw(1.41f, 5), &kPara22Page1, 4, Type(1075, "60000"), Frame(0x1604, 60000), {}},
+    {"pm_2206_at_149", Fw(1.49f, 5), &kPara22Page1, 6, Type(1077, "0.8"), Frame(0x1606, 8), {}},
+    {"pm_2207_at_1404", Fw(1.404f, 5), &kPara22Page1, 7, Choose(1002, 1), Frame(0x1607, 1), {}},
+    {"pm_2209_at_1405", Fw(1.405f, 5), &kPara22Page1, 8, Choose(1003, 1), "", Msg(kStrRetained)},
+    {"pm_2210_at_142", Fw(1.42f, 5), &kPara22Page1, 9, Type(1078, "10"), Frame(0x160A, 10), {}},
+    {"pm_2210_at_143", Fw(1.43f, 5), &kPara22Page1, 9, Type(1078, "10"), "",
+     Msg(kStrRangeOfVersion, {"22-10", "20~120"})},
+    {"pm_2211_at_142", Fw(1.42f, 5), &kPara22Page2, 0, Type(1071, "25.0"), Frame(0x160B, 250), {}},
+    {"pm_2211_at_143", Fw(1.43f, 5), &kPara22Page2, 0, Type(1071, "25.0"), "",
+     Msg(kStrRangeOfVersion, {"22-11", "1.0~20.0"})},
+    {"pm_2215_at_1404", Fw(1.404f, 5), &kPara22Page2, 4, Type(1075, "0.005"), "", Msg(kStrOutOfRange)},
+    {"pm_2215_at_140", Fw(1.40f, 5), &kPara22Page2, 4, Type(1075, "0.005"), Frame(0x160F, 5), {}},
+    {"pm_2217_at_114", Fw(1.14f, 5), &kPara22Page2, 6, Type(1077, "12.345"), Frame(0x1611, 12345), {}},
+    {"pm_2217_at_120", Fw(1.20f, 5), &kPara22Page2, 6, Type(1077, "12.345"), Frame(0x1611, 123), {}},
+    {"pm_2217_at_132", Fw(1.32f, 5), &kPara22Page2, 6, Type(1077, "12.3"), "", Msg(kStrRetained)},
+    {"pm_2218_any_mode", {}, &kPara22Page2, 7, Type(1078, "50"), Frame(0x1612, 50), {}},
+    {"pm_2222_shown", {}, &kPara22Page2, 9, Nothing(), "", Msg(kStrNotWrittenHere)},
+    {"pm_2227_at_150", Fw(1.50f, 5), &kPara22Page3, 2, Type(1072, "50"), "", Msg(kStrRetained)},
+    // Group 24: the pump mode by the drive's flags, relay digits, firmware gates, 10-34's decimals.
+    {"pump_2400_locked", {}, &kPara24Page1, 0, Nothing(), "", Msg(kStrPumpModeLocked)},
+    {"pump_2400_allowed",
+     {},
+     &kPara24Page1,
+     0,
+     Both(Register(0x0D0C, 8), Choose(1002, 3)),
+     Frame(0x1800, 3),
+     {}},
+    {"relays_2401",
+     {},
+     &kPara24Page1,
+     1,
+     Both(Both(Choose(1003, 1), Choose(1004, 0)), Both(Choose(1005, 1), Choose(1006, 0))),
+     "01 06 18 01 00 0A 5E AD",
+     {}},
+    {"lift_2403", {}, &kPara24Page1, 3, Type(1071, "1.0"), Frame(0x1803, 10), {}},
+    {"lift_2403_low", {}, &kPara24Page1, 3, Type(1071, "0.9"), "", Msg(kStrOutOfRange)},
+    {"lift_2403_empty", {}, &kPara24Page1, 3, Type(1071, ""), "", Msg(kStrOutOfRange)},
+    {"source_2407_variant_1", Fw(0.9f, 0, 1), &kPara24Page1, 7, Choose(1025, 1), Frame(0x1807, 1), {}},
+    {"count_2408_variant_1", Fw(0.9f, 0, 1), &kPara24Page1, 8, Type(1075, "5"), "", Msg(kStrRetained)},
+    {"card_2409_at_149", Fw(1.49f), &kPara24Page1, 9, Choose(1026, 1), Frame(0x1809, 1), {}},
+    {"switch_2410_at_148", Fw(1.48f), &kPara24Page2, 0, Choose(1002, 1), "", Msg(kStrRetained)},
+    {"scaled_2411_at_149", Fw(1.49f), &kPara24Page2, 1, Type(1071, "1"), "", Msg(kStrRetained)},
+    {"scaled_2411_two_decimals",
+     Fw(1.51f),
+     &kPara24Page2,
+     1,
+     Both(Type(1071, "100.00"), Register(0x0A22, 2)),
+     Frame(0x180B, 10000),
+     {}},
+    {"scaled_2414_above", Fw(1.51f), &kPara24Page2, 4, Both(Type(1074, "100.01"), Register(0x0A22, 2)), "",
+     Msg(kStrOutOfRange)},
+    {"level_2412_running", Fw(1.51f), &kPara24Page2, 2, Both(Type(1072, "600.0"), Running()), "",
+     Msg(kStrDriveRunning)},
+    // Group 18: the control-mode matrix, the signed 18-01, the running drive.
+    {"slip_1801_minus_one", {}, &kPara18Page1, 1, Type(1072, "-1.00"), "01 06 12 01 FF 9C 9C EB", {}},
+    {"slip_1801_minus_hundredth",
+     Fw(1.44f, 2),
+     &kPara18Page1,
+     1,
+     Type(1072, "-0.01"),
+     Frame(0x1201, 0xFFFF),
+     {}},
+    {"slip_1801_running", {}, &kPara18Page1, 1, Both(Type(1072, "1.00"), Running()), Frame(0x1201, 100), {}},
+    {"slip_1800_pmslv", Fw(1.44f, 5), &kPara18Page1, 0, Type(1071, "2.50"), "", Msg(kStrNotInPmslv)},
+    {"slip_1800_top", Fw(1.44f, 2), &kPara18Page1, 0, Type(1071, "2.50"), Frame(0x1200, 250), {}},
+    {"slip_1802_slv", Fw(1.44f, 2), &kPara18Page1, 2, Type(1073, "250"), "", Msg(kStrNotInSlv)},
+    {"slip_1803_vf", {}, &kPara18Page1, 3, Type(1074, "10.0"), Frame(0x1203, 100), {}},
+    {"slip_1803_running",
+     {},
+     &kPara18Page1,
+     3,
+     Both(Type(1074, "1.0"), Running()),
+     "",
+     Msg(kStrDriveRunning)},
+    {"slip_1804_slv_running", Fw(1.44f, 2), &kPara18Page1, 4, Running(), "", Msg(kStrNotInSlv)},
+    {"slip_1805_vf", {}, &kPara18Page1, 5, Type(1075, "10"), "", Msg(kStrNotInVf)},
+    {"slip_1806_out_of_range", Fw(1.44f, 2), &kPara18Page1, 6, Type(1076, "2.01"), "", Msg(kStrOutOfRange)},
+    {"slip_reserved_mode", Fw(1.44f, 3), &kPara18Page1, 0, Type(1071, "1.00"), "",
+     Msg(kStrReservedMode, {"18-00", "3"})},
+    // Group 20: V/F refuses all; PMSLV by row and firmware; the signed 20-18.
+    {"asr_2000_vf", {}, &kPara20Page1, 0, Type(1071, "1.00"), "", Msg(kStrNotInVf)},
+    {"asr_2001_slv", Fw(1.44f, 2), &kPara20Page1, 1, Type(1072, "0.001"), Frame(0x1401, 1), {}},
+    {"asr_2007_pmslv", Fw(1.44f, 5), &kPara20Page1, 5, Choose(1002, 1), "", Msg(kStrNotInPmslv)},
+    {"asr_2008_pmslv_at_150", Fw(1.50f, 5), &kPara20Page1, 6, Type(1076, "0.5"), "", Msg(kStrNotInPmslv)},
+    {"asr_2008_pmslv_at_151", Fw(1.51f, 5), &kPara20Page1, 6, Type(1076, "0.5"), Frame(0x1408, 500), {}},
+    {"asr_2015_pmslv_at_140", Fw(1.40f, 5), &kPara20Page2, 3, Type(1074, "400"), "", Msg(kStrNotInPmslv)},
+    {"asr_2015_pmslv_at_1404", Fw(1.404f, 5), &kPara20Page2, 3, Type(1074, "400"), Frame(0x140F, 4000), {}},
+    {"asr_2015_pmslv_variant_1",
+     Fw(0.822f, 5, 1),
+     &kPara20Page2,
+     3,
+     Type(1074, "1.5"),
+     Frame(0x140F, 15),
+     {}},
+    {"asr_2018_signed", Fw(1.44f, 2), &kPara20Page2, 6, Type(1077, "-10"), Frame(0x1412, 0xFFF6), {}},
+    {"asr_2018_running",
+     Fw(1.44f, 2),
+     &kPara20Page2,
+     6,
+     Both(Type(1077, "7"), Running()),
+     Frame(0x1412, 7),
+     {}},
+    {"asr_2013_running", Fw(1.44f, 2), &kPara20Page2, 1, Both(Type(1072, "5"), Running()), "",
+     Msg(kStrDriveRunning)},
+    {"asr_2033_at_130_before_mode", Fw(1.30f, 0), &kPara20Page2, 7, Type(1078, "1.0"), "", Msg(kStrRetained)},
+    {"asr_2035_pmslv", Fw(1.44f, 5), &kPara20Page2, 9, Type(1080, "30000"), "", Msg(kStrNotInPmslv)},
+    {"asr_2034_pmslv", Fw(1.44f, 5), &kPara20Page2, 8, Type(1079, "25600"), Frame(0x1422, 25600), {}},
+    // Group 21: SLV and PMSLV only, never while running.
+    {"torque_2105_vf", {}, &kPara21Page1, 0, Type(1071, "100"), "", Msg(kStrNotInVf)},
+    {"torque_2108_pmslv", Fw(1.44f, 5), &kPara21Page1, 3, Type(1074, "160"), Frame(0x1508, 160), {}},
+    {"torque_2106_running", Fw(1.44f, 2), &kPara21Page1, 1, Both(Type(1072, "1"), Running()), "",
+     Msg(kStrDriveRunning)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Q730Pages14To24, RowWrites, ::testing::ValuesIn(kRowCases14To24), CaseName());
 
 }  // namespace

@@ -8,9 +8,11 @@
 void LoadPageStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
-        std::string error;
-        const std::string path = FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/strings-pages.txt";
-        if (!LoadStringTable(path, &error)) ADD_FAILURE() << error;
+        for (const char* file : {"strings-pages.txt", "strings-pages2.txt", "strings-pages-14-24.txt"}) {
+            std::string error;
+            const std::string path = std::string(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/") + file;
+            if (!LoadStringTable(path, &error)) ADD_FAILURE() << error;
+        }
     });
 }
 
@@ -56,7 +58,8 @@ void PagesFixture::Press(ParaPageCore& page, int row) {
 std::vector<std::string> PagesFixture::Writes() const {
     std::vector<std::string> out;
     for (const std::string& frame : drive->Frames()) {
-        if (frame.size() > 4 && frame.substr(3, 2) == "06") out.push_back(frame);
+        const std::string function = frame.size() > 4 ? frame.substr(3, 2) : std::string();
+        if (function == "06" || function == "10") out.push_back(frame);
     }
     return out;
 }

@@ -34,7 +34,7 @@ protected:
     // Presses a row's button with a fresh request log.
     void Press(ParaPageCore& page, int row);
     std::vector<std::string>& Messages() { return drive->ui.messages; }
-    // The frames the drive received, function 0x06 only.
+    // The frames the drive received, functions 0x06 and 0x10 only.
     std::vector<std::string> Writes() const;
 
     std::unique_ptr<LinkedDrive> drive;

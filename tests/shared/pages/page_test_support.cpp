@@ -122,6 +122,13 @@ bool ScriptedDrive::WriteRow(int at, int reg, uint16_t value) {
     return false;
 }
 
+bool ScriptedDrive::WriteRowPair(int at, int reg, uint32_t value) {
+    char text[48];
+    std::snprintf(text, sizeof text, "pair %d 0x%04X %u", at, reg, unsigned{value});
+    calls.push_back(text);
+    return true;
+}
+
 bool ScriptedDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int at, WrittenEntries& written) {
     calls.push_back("group " + std::to_string(groupNumber) + " " + std::to_string(at));
     lastGroup = texts;

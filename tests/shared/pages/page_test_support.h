@@ -58,6 +58,7 @@ public:
     bool Refresh0102(int station) override;
     std::string LastError() const override { return lastError; }
     bool WriteRow(int station, int reg, uint16_t value) override;
+    bool WriteRowPair(int station, int reg, uint32_t value) override;
     bool IsParamAvailable(int code) const override { return code % 100 < 40; }
     bool WriteGroup(int groupNumber, const GroupTexts& texts, int station, WrittenEntries& written) override;
 

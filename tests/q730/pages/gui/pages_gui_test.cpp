@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -274,7 +275,7 @@ TEST_F(PagesGui, AGroupShorterThanItsPagesDoesNotOpen) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 1, 0));
     EXPECT_EQ(s.dialogs.texts,
               std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"01", "12"})});
-    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 7, 0)) << "no pages of group 07 yet";
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0)) << "no pages of group 06 yet";
 }
 
 // Every control of every page of groups 00 to 04 by its id, kind and state,
@@ -296,7 +297,8 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
             const bool list = spec.kind == ControlKind::Combo || spec.kind == ControlKind::Digits;
             EXPECT_EQ(dynamic_cast<wxChoice*>(control) != nullptr, list) << id;
             EXPECT_EQ(dynamic_cast<wxTextCtrl*>(control) != nullptr, !list) << id;
-            EXPECT_EQ(control->IsEnabled(), !spec.disabled && d >= spec.fixedDigits) << id;
+            const bool enabled = core.Values().Enabled(id).value_or(!spec.disabled && d >= spec.fixedDigits);
+            EXPECT_EQ(control->IsEnabled(), enabled) << id;
             windows.push_back(control);
         }
         for (wxWindow* window : windows) {
@@ -328,7 +330,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group = 0; group <= 4; ++group) {
+    for (int group : {0, 1, 2, 3, 4, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -341,6 +343,69 @@ TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
             }
         });
         EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
+    }
+}
+
+// Group 12 as the user meets it: the display items named as the digits
+// change, 12-00 written as one 32-bit value, and a transmit of the group.
+TEST_F(PagesGui, Group12WritesItsDisplaySelectionAndTransmits) {
+    WhileShown([this](CParaGroupDlg& dialog) {
+        WaitUntilPlaced(dialog);
+        CParaPage* page = dialog.Page(0);
+        for (int id = 1002; id <= 1006; ++id) Find<wxChoice>(page, id)->SetSelection(7);
+        wxCommandEvent change(wxEVT_CHOICE, 1004);
+        change.SetEventObject(page->FindWindow(1004));
+        page->FindWindow(1004)->ProcessWindowEvent(change);
+        EXPECT_EQ(Std(Find<wxStaticText>(page, 1059)->GetLabel()), "AI2 Value");
+        EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group12-display-item")));
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1145));
+        ASSERT_FALSE(Frames().empty());
+        EXPECT_EQ(Frames().back(), "01 10 25 10 00 02 04 00 01 2F D1 D9 9E");
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+        EXPECT_EQ(sim.GetRegister(0x2511), 0x2FD1);
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 12, 0));
+}
+
+TEST_F(PagesGui, Group18WritesItsSignedRowAndGroup21IsTransmitted) {
+    sim.SetRegister(0x0000, 2);  // SLV
+    WhileShown([this](CParaGroupDlg& dialog) {
+        CParaPage* page = dialog.Page(0);
+        Find<wxTextCtrl>(page, 1072)->SetValue("-1.00");
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1146));
+        ASSERT_FALSE(Frames().empty());
+        EXPECT_EQ(Frames().back(), "01 06 12 01 FF 9C 9C EB");
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 18, 1));
+    EXPECT_EQ(SetValue(18, 1), "-1.00");
+
+    s.dialogs.texts.clear();
+    document->SetParamChanged(20, 3);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        Find<wxTextCtrl>(dialog.Page(0), 1074)->SetValue("150");
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 20, 0));
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
+    EXPECT_EQ(sim.GetRegister(0x1508), 150);
+    EXPECT_FALSE(document->IsParamChanged(20, 3));
+}
+
+// 24-00 can be chosen only when the drive's flags, read as the page opens, allow it.
+TEST_F(PagesGui, ThePumpModeListFollowsTheDriveFlags) {
+    for (const bool allowed : {false, true}) {
+        sim.SetRegister(0x0D0C, allowed ? 8 : 0);
+        WhileShown([allowed](CParaGroupDlg& dialog) {
+            EXPECT_EQ(dialog.Page(0)->FindWindow(1002)->IsEnabled(), allowed);
+        });
+        EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 23, 0));
     }
 }
 

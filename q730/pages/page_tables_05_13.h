@@ -1,0 +1,37 @@
+// The page tables of the Q730's parameter groups 05 to 13 (see page_tables.h
+// for what makes a page).
+#pragma once
+
+#include "shared/pages/page_table.h"
+
+namespace q730 {
+
+extern const PageTable kPara07Page1;
+extern const PageTable kPara07Page2;
+extern const PageTable kPara07Page3;
+extern const PageTable kPara07Page4;
+extern const PageTable kPara08Page1;
+extern const PageTable kPara08Page2;
+extern const PageTable kPara08Page3;
+extern const PageTable kPara08Page4;
+extern const PageTable kPara09Page1;
+extern const PageTable kPara09Page2;
+extern const PageTable kPara10Page1;
+extern const PageTable kPara10Page2;
+extern const PageTable kPara10Page3;
+extern const PageTable kPara10Page4;
+extern const PageTable kPara10Page5;
+extern const PageTable kPara12Page1;
+extern const PageTable kPara12Page2;
+extern const PageTable kPara12Page3;
+extern const PageTable kPara12Page4;
+extern const PageTable kPara12Page5;
+extern const PageTable kPara12Page6;
+extern const PageTable kPara12Page7;
+extern const PageTable kPara13Page1;
+extern const PageTable kPara13Page2;
+extern const PageTable kPara13Page3;
+extern const PageTable kPara13Page4;
+extern const PageTable kPara13Page5;
+
+}  // namespace q730
