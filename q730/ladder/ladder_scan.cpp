@@ -1,6 +1,9 @@
 #include "q730/ladder/ladder_scan.h"
 
 #include <algorithm>
+#include <span>
+
+#include "q730/ladder/element_usage.h"
 
 namespace q730 {
 
@@ -406,6 +409,24 @@ void LadderScanEngine::AdvanceTimers() {
         if (t.counting) t.elapsed1 += 4.0f;
         if (m_program->Timer(n + 1).Mode() == 7 && t.phase2 && mode7Gate) t.elapsed2 += 4.0f;
     }
+}
+
+}  // namespace q730
+
+namespace q730 {
+
+void FillRunRows(const LadderScanEngine& e, ElementUsage& usage) {
+    const auto fill = [&usage](int row, std::span<const uint8_t> states) {
+        std::string& text = usage.runRows[row];
+        for (size_t i = 0; i < states.size() && 2 + i < text.size(); ++i) text[2 + i] = states[i] ? '*' : ' ';
+    };
+    fill(ElementUsage::Inputs, e.inputs);
+    fill(ElementUsage::Outputs, e.outputs);
+    fill(ElementUsage::Relays, e.relays);
+    fill(ElementUsage::Timers, e.timerOut);
+    fill(ElementUsage::Counters, e.counterOut);
+    fill(ElementUsage::Comparators, e.comparatorOut);
+    fill(ElementUsage::Drives, e.inverterOut);
 }
 
 }  // namespace q730

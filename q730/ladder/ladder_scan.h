@@ -208,6 +208,10 @@ private:
     ScanDriveParams m_params;
 };
 
+class ElementUsage;
+// The usage table's run rows: '*' under every element that is on.
+void FillRunRows(const LadderScanEngine& engine, ElementUsage& usage);
+
 // Tenths of a second in a timer base's unit: base 3 minutes, otherwise seconds.
 float ElapsedInUnit(float elapsed, int base);
 

@@ -23,7 +23,8 @@ constexpr int kViewCommands[] = {
     ladder::ToolG,       ladder::ToolF,     ladder::ToolD,      ladder::ToolAs,         ladder::ToolMd,
     ladder::ToolWire,    ladder::ToolLink,  ladder::ToolDelete, ladder::ToolInsertLine, ladder::ToolComment,
     ladder::Copy,        ladder::Cut,       ladder::Paste,      ladder::Undo,           ladder::Redo,
-    ladder::SelectStart, ladder::SelectEnd,
+    ladder::SelectStart, ladder::SelectEnd,  ladder::Run,        ladder::Simulate,       ladder::Monitor,
+    ladder::StopPlc,     ladder::QuitMonitor,
 };
 
 }  // namespace
@@ -47,6 +48,7 @@ PlcViewContext LadderCommands::ViewContext() {
     context.clipboard = m_clipboard.get();
     context.session = &m_frame.Session();
     context.editCoil = [this](CoilEdit& edit) { return m_coilEditor && m_coilEditor(edit); };
+    AddRunHooks(context);
     return context;
 }
 

@@ -49,6 +49,10 @@ public:
 
 private:
     void OnUpdateWithoutView(wxUpdateUIEvent& event);
+    // What the view's run commands need of the frame: status panes, station,
+    // the reads a monitor start offers, the end of the watch.
+    void AddRunHooks(PlcViewContext& context);
+    bool ReadBeforeMonitor(int station);
     std::optional<std::string> AskPassword();
 
     CMainFrame& m_frame;
