@@ -73,6 +73,7 @@ inline constexpr int Undo = 57643;
 inline constexpr int Redo = 57644;
 inline constexpr int SelectStart = 32822;
 inline constexpr int SelectEnd = 32821;
+inline constexpr int InputStatusTool = 32805;
 }  // namespace ladder
 
 // The number under which a command's menu item and button reach the window

@@ -1,11 +1,18 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 
+#include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 
 namespace q730 {
 
 std::vector<BundleDialog> LadderBundleDialogs() {
+    std::vector<const char*> lamps;
+    for (int n = 1; n <= CInputStatusToolDlg::kInputs; ++n)
+        lamps.push_back(CInputStatusToolDlg::InputControl(n));
+    for (int n = 1; n <= CInputStatusToolDlg::kRelays; ++n)
+        lamps.push_back(CInputStatusToolDlg::RelayControl(n));
     return {
+        {CInputStatusToolDlg::kResource, lamps},
         {CEditContactDlg::kResource,
          {CEditContactDlg::kTabControl, CEditContactDlg::kGroupControl, CEditContactDlg::kLetterControl,
           CEditContactDlg::kRangeControl, CEditContactDlg::kNumberControl, CEditContactDlg::kOpenControl,

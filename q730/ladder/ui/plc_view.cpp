@@ -49,6 +49,7 @@ wxWindow* DialogParent(CPlcView& view) {
 CPlcView::CPlcView() = default;
 
 CPlcView::~CPlcView() {
+    CloseInputStatusTool();
     m_runner.reset();
     if (m_canvas) m_canvas->Detach();
 }

@@ -20,6 +20,7 @@
 namespace q730 {
 
 class CPlcCanvas;
+class CInputStatusToolDlg;
 class CPlcRunner;
 class CQ730Doc;
 class LadderScanEngine;
@@ -74,6 +75,9 @@ public:
     // The run state, read-only: element and block states while running.
     const LadderScanEngine& RunState() const;
     CPlcRunner* Runner() const { return m_runner.get(); }
+    // Shows or hides the input status tool; none while nothing runs.
+    void OnInputStatusTool();
+    CInputStatusToolDlg* InputStatusTool() const { return m_inputTool; }
     void RecountFreeCells();
     void SaveUndoSnapshot();
     // The cell under the cursor, which F1 explains.
@@ -106,6 +110,11 @@ private:
     void BindCommands();
     void BindRunCommands();
     void MakeRunner();
+    // The tool windows follow the run state: closed when it ends, reopened
+    // at the next start when they were open.
+    void SyncToolWindows();
+    void OpenInputStatusTool();
+    void CloseInputStatusTool();
     void OnTool(wxCommandEvent& event);
     void OnDeleteLines(wxCommandEvent& event);
     void OnSelectStart(wxCommandEvent& event);
@@ -129,6 +138,9 @@ private:
     LadderViewOptions m_options;
     CPlcCanvas* m_canvas = nullptr;
     std::unique_ptr<CPlcRunner> m_runner;
+    CInputStatusToolDlg* m_inputTool = nullptr;
+    wxRect m_inputToolRect;
+    bool m_inputToolReopen = false;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };

@@ -3,6 +3,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_runner.h"
 #include "q730/ladder/ui/plc_view.h"
@@ -38,6 +39,7 @@ void CPlcView::MakeRunner() {
     hooks.frameBusy = m_ladder.frameBusy;
     hooks.repaint = [this] {
         if (!m_canvas) return;
+        SyncToolWindows();
         FillRunRows(m_runner->Engine(), m_editor->Usage());
         m_editor->SetRunning(Running());
         m_canvas->Refresh(false);
@@ -113,6 +115,53 @@ bool CPlcView::CheckNotMonitoring() {
     return !m_runner || m_runner->CheckNotMonitoring();
 }
 
+void CPlcView::OpenInputStatusTool() {
+    if (!m_canvas) return;
+    m_inputTool = new CInputStatusToolDlg(wxGetTopLevelParent(m_canvas), [this](char letter, int number) {
+        m_runner->ToggleElement(letter, number);
+        AfterEdit();
+    });
+    // Closing it by its frame counts as hiding it.
+    m_inputTool->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseInputStatusTool(); });
+    if (m_inputToolRect.IsEmpty()) {
+        const wxPoint top = m_canvas->ClientToScreen(wxPoint(0, 0));
+        m_inputTool->Move(top.x + 10, top.y + 200);
+    } else {
+        m_inputTool->SetSize(m_inputToolRect);
+    }
+    m_inputTool->Refresh(RunState());
+    m_inputTool->Show();
+}
+
+void CPlcView::CloseInputStatusTool() {
+    if (!m_inputTool) return;
+    m_inputToolRect = m_inputTool->GetRect();
+    m_inputTool->Destroy();
+    m_inputTool = nullptr;
+}
+
+void CPlcView::OnInputStatusTool() {
+    if (m_inputTool && m_inputTool->IsShown()) {
+        CloseInputStatusTool();
+    } else if (m_inputTool) {
+        m_inputTool->Show();
+    } else if (Running()) {
+        OpenInputStatusTool();
+    }
+}
+
+void CPlcView::SyncToolWindows() {
+    if (!Running() && m_inputTool) {
+        m_inputToolReopen = m_inputTool->IsShown();
+        CloseInputStatusTool();
+    } else if (Running() && !m_inputTool && m_inputToolReopen) {
+        m_inputToolReopen = false;
+        OpenInputStatusTool();
+    } else if (m_inputTool) {
+        m_inputTool->Refresh(RunState());
+    }
+}
+
 void CPlcView::BindRunCommands() {
     const auto on = [this](int command, auto handler) {
         Bind(
@@ -142,6 +191,10 @@ void CPlcView::BindRunCommands() {
     update(ladder::Monitor, [this, idle](wxUpdateUIEvent& e) {
         e.Enable(Connected(m_ladder) && idle());
         e.Check(IsMonitoring());
+    });
+    update(ladder::InputStatusTool, [this](wxUpdateUIEvent& e) {
+        e.Enable(Running());
+        e.Check(m_inputTool && m_inputTool->IsShown());
     });
     update(ladder::StopPlc, [](wxUpdateUIEvent& e) { e.Enable(true); });
     update(ladder::QuitMonitor, [](wxUpdateUIEvent& e) { e.Enable(true); });

@@ -10,6 +10,7 @@
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/plc_runner.h"
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
@@ -60,8 +61,14 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     ASSERT_TRUE(view->IsSimulating());
     EXPECT_NE(StatusPane(s, 2).find("Running"), std::string::npos);
     CPlcRunner& runner = *view->Runner();
-    runner.ToggleElement('I', 1);
-    runner.ToggleElement('I', 2);
+    // The input status tool's lamps force the inputs.
+    s.Command(ladder::InputStatusTool);
+    CInputStatusToolDlg* tool = view->InputStatusTool();
+    ASSERT_NE(tool, nullptr);
+    s.Pump(3);
+    EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[0]->GetId()));
+    EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[1]->GetId()));
+    EXPECT_EQ(view->RunState().inputs[0], 1);
     runner.ScanTick();
     const LadderScanEngine& run = view->RunState();
     EXPECT_EQ(run.outputs[0], 1);  // the rising edge conducts this scan
@@ -69,7 +76,7 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     EXPECT_EQ(run.contactOn[0][0], 1);
     EXPECT_EQ(view->Editor().Usage().runRows[0].substr(0, 4), "I:**");
     s.Pump(3);
-    Screenshot("ladder-simulating", &s.Frame());
+    Screenshot("ladder-simulating", tool);
     runner.ScanTick();
     EXPECT_EQ(run.outputs[0], 0);  // and not the next
 
@@ -83,6 +90,11 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     s.Command(ladder::StopPlc);
     EXPECT_FALSE(view->IsSimulating());
     EXPECT_EQ(run.relays[0], 0);
+    EXPECT_EQ(view->InputStatusTool(), nullptr);
+    // The next start reopens the tool that was open.
+    s.Command(ladder::Simulate);
+    EXPECT_NE(view->InputStatusTool(), nullptr);
+    s.Command(ladder::Simulate);
     EXPECT_NE(StatusPane(s, 2).find("Stopped"), std::string::npos);
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
@@ -123,11 +135,14 @@ TEST_F(LadderWatch, ShowsTheDrivesStatesForcesAnInputAndStopsThePlc) {
     ASSERT_TRUE(RunUntil(s, [&] { return run.inputs[0] == 1 && run.outputs[0] == 1; }));
     EXPECT_EQ(run.contactOn[0][0], 1);
     EXPECT_EQ(run.contactOn[0][1], 1);
+    s.Command(ladder::InputStatusTool);
+    CInputStatusToolDlg* tool = view->InputStatusTool();
+    ASSERT_NE(tool, nullptr);
     s.Pump(3);
-    Screenshot("ladder-monitoring", &s.Frame());
+    Screenshot("ladder-monitoring", tool);
 
     // Forcing I3 writes that input alone.
-    view->Runner()->ToggleElement('I', 3);
+    EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[2]->GetId()));
     EXPECT_EQ(sim.GetRegister(0xA401), 0x0400);
 
     // Write refuses while watching, and the watch goes on.
