@@ -171,6 +171,7 @@ void CPlcView::BindRunCommands() {
     on(ladder::Monitor, &CPlcView::OnMonitor);
     on(ladder::StopPlc, &CPlcView::OnStopPlc);
     on(ladder::QuitMonitor, &CPlcView::OnQuitMonitor);
+    on(ladder::InputStatusTool, &CPlcView::OnInputStatusTool);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnRun(0); }, CommandWindowId(ladder::Run));
 

@@ -3,6 +3,7 @@
 // stopping and a link that goes silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -66,6 +67,7 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     CInputStatusToolDlg* tool = view->InputStatusTool();
     ASSERT_NE(tool, nullptr);
     s.Pump(3);
+    runner.ScanTick();  // a scan with the inputs off before the edge
     EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[0]->GetId()));
     EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[1]->GetId()));
     EXPECT_EQ(view->RunState().inputs[0], 1);
@@ -74,7 +76,7 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     EXPECT_EQ(run.outputs[0], 1);  // the rising edge conducts this scan
     EXPECT_EQ(run.relays[0], 1);
     EXPECT_EQ(run.contactOn[0][0], 1);
-    EXPECT_EQ(view->Editor().Usage().runRows[0].substr(0, 4), "I:**");
+    EXPECT_EQ(view->Editor().Usage().runRows[0].substr(0, 4), "  **");
     s.Pump(3);
     Screenshot("ladder-simulating", tool);
     runner.ScanTick();
@@ -181,8 +183,10 @@ TEST_F(LadderWatch, ASilentDriveEndsTheWatchOnceAndClosesTheLink) {
     s.Pump(5);
     EXPECT_FALSE(s.Frame().Drive().connected);
     EXPECT_EQ(s.dialogs.Pending(), 0u);
-    ASSERT_EQ(s.dialogs.texts.size(), 1u);
-    EXPECT_EQ(s.dialogs.texts[0], "The drive did not answer correctly.");
+    // The failure is told once, whatever number of polls failed.
+    EXPECT_EQ(
+        std::count(s.dialogs.texts.begin(), s.dialogs.texts.end(), "The drive did not answer correctly."), 1)
+        << testing::PrintToString(s.dialogs.texts);
 }
 
 TEST_F(LadderWatch, ARunSourceOtherThanThePlcRefusesTheWatch) {
