@@ -64,6 +64,11 @@ constexpr ShellCommand kCommands[] = {
     {ladder::SelectStart, "ID_LADDER_SELECT_START", 0, -1, true},
     {ladder::SelectEnd, "ID_LADDER_SELECT_END", 0, -1, true},
     {ladder::InputStatusTool, "ID_INPUT_STATUS_TOOL", 0, -1, true},
+    {ladder::DriveStatus, "ID_DRIVE_STATUS", 0, -1, true},
+    {ladder::ShowUsageTable, "ID_SHOW_USAGE_TABLE", 0, -1, true},
+    {ladder::ShowBlockPanel, "ID_SHOW_BLOCK_PANEL", 0, -1, true},
+    {ladder::ShowStatusFields, "ID_SHOW_STATUS_FIELDS", 0, -1, true},
+    {ladder::ClearComments, "ID_CLEAR_COMMENTS", 0, -1, true},
 };
 
 // Ctrl+S and F1 are keys of the table too: one key press runs the command once.

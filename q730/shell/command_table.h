@@ -74,6 +74,11 @@ inline constexpr int Redo = 57644;
 inline constexpr int SelectStart = 32822;
 inline constexpr int SelectEnd = 32821;
 inline constexpr int InputStatusTool = 32805;
+inline constexpr int DriveStatus = 32868;
+inline constexpr int ShowUsageTable = 32802;
+inline constexpr int ShowBlockPanel = 32803;
+inline constexpr int ShowStatusFields = 32804;
+inline constexpr int ClearComments = 32813;
 }  // namespace ladder
 
 // The number under which a command's menu item and button reach the window

@@ -17,6 +17,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/link/auto_refresh.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/ladder_monitor.h"
 #include "q730/link/ladder_transfer.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
@@ -164,7 +165,28 @@ void BM_AutoRefreshPass(benchmark::State& state) {
     });
 }
 
+// One tick's worth of watching a full ladder program on the drive: the
+// worker's state pass with its tables applied, the drive status values and
+// every used block's current values and operands.
+void BM_LadderMonitorPass(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    bench.sim.SetRegister(0xA600, 1);
+    FillFullLadder(bench.document->Ladder());
+    LadderScanEngine engine;
+    engine.SetProgram(&bench.document->Ladder());
+    engine.StartMonitoring();
+    LadderMonitorLink monitor(bench.session);
+    int fault = 0;
+    Measure(state, bench, [&] {
+        const PlcStateSnapshot snapshot = monitor.ReadPlcState(1);
+        if (!snapshot.ok) return false;
+        engine.ApplyMonitorPass(snapshot.elements);
+        return monitor.ReadDriveValues(1, engine, fault) && monitor.ReadBlockValues(1, engine, 5000, 0);
+    });
+}
+
 // Argument 0: TCP loopback; 1: pseudo terminal.
+BENCHMARK(BM_LadderMonitorPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleExchange)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_ReadAll)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAll)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -40,7 +40,6 @@ CInputStatusToolDlg::CInputStatusToolDlg(wxWindow* parent, std::function<void(ch
     for (wxButton* button : m_relays)
         if (button && m_off.IsOk()) button->SetBitmap(m_off);
     Bind(wxEVT_BUTTON, &CInputStatusToolDlg::OnButton, this);
-    Bind(wxEVT_CHAR_HOOK, &CInputStatusToolDlg::OnCharHook, this);
     Fit();
 }
 
@@ -63,12 +62,6 @@ void CInputStatusToolDlg::OnButton(wxCommandEvent& event) {
             event.GetId() == m_relays[static_cast<size_t>(n - 1)]->GetId())
             return m_toggle('M', n);
     }
-}
-
-void CInputStatusToolDlg::OnCharHook(wxKeyEvent& event) {
-    // The tool never closes by keyboard.
-    if (event.GetKeyCode() == WXK_ESCAPE || event.GetKeyCode() == WXK_RETURN) return;
-    event.Skip();
 }
 
 }  // namespace q730

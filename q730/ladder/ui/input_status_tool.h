@@ -33,7 +33,6 @@ public:
 
 private:
     void OnButton(wxCommandEvent& event);
-    void OnCharHook(wxKeyEvent& event);
 
     std::function<void(char, int)> m_toggle;
     wxBitmap m_on, m_off;

@@ -1,5 +1,6 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 
+#include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 
@@ -13,6 +14,13 @@ std::vector<BundleDialog> LadderBundleDialogs() {
         lamps.push_back(CInputStatusToolDlg::RelayControl(n));
     return {
         {CInputStatusToolDlg::kResource, lamps},
+        {CDriveStatusDlg::kResource,
+         {CDriveStatusDlg::kValueControls[0], CDriveStatusDlg::kValueControls[1],
+          CDriveStatusDlg::kValueControls[2], CDriveStatusDlg::kValueControls[3],
+          CDriveStatusDlg::kValueControls[4], CDriveStatusDlg::kValueControls[5],
+          CDriveStatusDlg::kValueControls[6], CDriveStatusDlg::kValueControls[7],
+          CDriveStatusDlg::kValueControls[8], CDriveStatusDlg::kErrorControl, CDriveStatusDlg::kRunControl,
+          CDriveStatusDlg::kDirectionControl}},
         {CEditContactDlg::kResource,
          {CEditContactDlg::kTabControl, CEditContactDlg::kGroupControl, CEditContactDlg::kLetterControl,
           CEditContactDlg::kRangeControl, CEditContactDlg::kNumberControl, CEditContactDlg::kOpenControl,

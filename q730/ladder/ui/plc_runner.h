@@ -60,6 +60,8 @@ public:
     bool Simulating() const { return m_engine.simulating; }
     bool Monitoring() const { return m_engine.monitoring; }
     int Station() const { return m_station; }
+    // The drive's fault code as last read while watching.
+    int FaultCode() const { return m_faultCode; }
     // While held (the element editor is open) every timer tick is dropped.
     void HoldTicks(bool hold) { m_holds += hold ? 1 : -1; }
     bool TicksHeld() const { return m_holds > 0; }

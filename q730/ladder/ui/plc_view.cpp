@@ -8,6 +8,7 @@
 #include "q730/ladder/ui/ladder_dialogs.h"
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_runner.h"
+#include "q730/ladder/ui/tool_window_slot.h"
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -49,7 +50,8 @@ wxWindow* DialogParent(CPlcView& view) {
 CPlcView::CPlcView() = default;
 
 CPlcView::~CPlcView() {
-    CloseInputStatusTool();
+    m_inputSlot.reset();
+    m_statusSlot.reset();
     m_runner.reset();
     if (m_canvas) m_canvas->Detach();
 }
@@ -70,6 +72,7 @@ bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     BindCommands();
     MakeRunner();
     BindRunCommands();
+    BindDisplayCommands();
     m_canvas->RedrawKeepScroll();
     m_canvas->SetFocus();
     return true;

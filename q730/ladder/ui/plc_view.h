@@ -20,7 +20,9 @@
 namespace q730 {
 
 class CPlcCanvas;
+class CDriveStatusDlg;
 class CInputStatusToolDlg;
+class ToolWindowSlot;
 class CPlcRunner;
 class CQ730Doc;
 class LadderScanEngine;
@@ -77,7 +79,10 @@ public:
     CPlcRunner* Runner() const { return m_runner.get(); }
     // Shows or hides the input status tool; none while nothing runs.
     void OnInputStatusTool();
-    CInputStatusToolDlg* InputStatusTool() const { return m_inputTool; }
+    CInputStatusToolDlg* InputStatusTool() const;
+    // Shows or hides the drive status window; none while nothing runs.
+    void OnDriveStatus();
+    CDriveStatusDlg* DriveStatusWindow() const;
     void RecountFreeCells();
     void SaveUndoSnapshot();
     // The cell under the cursor, which F1 explains.
@@ -109,12 +114,13 @@ private:
 
     void BindCommands();
     void BindRunCommands();
+    // The display switches and the clearing of the comment lines.
+    void BindDisplayCommands();
     void MakeRunner();
     // The tool windows follow the run state: closed when it ends, reopened
     // at the next start when they were open.
     void SyncToolWindows();
-    void OpenInputStatusTool();
-    void CloseInputStatusTool();
+    void MakeToolWindows();
     void OnTool(wxCommandEvent& event);
     void OnDeleteLines(wxCommandEvent& event);
     void OnSelectStart(wxCommandEvent& event);
@@ -138,9 +144,8 @@ private:
     LadderViewOptions m_options;
     CPlcCanvas* m_canvas = nullptr;
     std::unique_ptr<CPlcRunner> m_runner;
-    CInputStatusToolDlg* m_inputTool = nullptr;
-    wxRect m_inputToolRect;
-    bool m_inputToolReopen = false;
+    std::unique_ptr<ToolWindowSlot> m_inputSlot;
+    std::unique_ptr<ToolWindowSlot> m_statusSlot;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };

@@ -3,11 +3,14 @@
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_runner.h"
 #include "q730/ladder/ui/plc_view.h"
+#include "q730/ladder/ui/tool_window_slot.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/monitor_item_name.h"
 #include "q730/shell/command_table.h"
 
 namespace q730 {
@@ -45,6 +48,7 @@ void CPlcView::MakeRunner() {
         m_canvas->Refresh(false);
     };
     m_runner = std::make_unique<CPlcRunner>(std::move(hooks));
+    MakeToolWindows();
 }
 
 bool CPlcView::IsSimulating() const {
@@ -115,51 +119,80 @@ bool CPlcView::CheckNotMonitoring() {
     return !m_runner || m_runner->CheckNotMonitoring();
 }
 
-void CPlcView::OpenInputStatusTool() {
-    if (!m_canvas) return;
-    m_inputTool = new CInputStatusToolDlg(wxGetTopLevelParent(m_canvas), [this](char letter, int number) {
-        m_runner->ToggleElement(letter, number);
-        AfterEdit();
+void CPlcView::MakeToolWindows() {
+    // Input status: 200 pixels below the view's top the first time; drive status: 330.
+    m_inputSlot = std::make_unique<ToolWindowSlot>(200, [this](wxWindow* parent) {
+        auto* tool = new CInputStatusToolDlg(parent, [this](char letter, int number) {
+            m_runner->ToggleElement(letter, number);
+            AfterEdit();
+        });
+        tool->Refresh(RunState());
+        return tool;
     });
-    // Closing it by its frame counts as hiding it.
-    m_inputTool->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseInputStatusTool(); });
-    if (m_inputToolRect.IsEmpty()) {
-        const wxPoint top = m_canvas->ClientToScreen(wxPoint(0, 0));
-        m_inputTool->Move(top.x + 10, top.y + 200);
-    } else {
-        m_inputTool->SetSize(m_inputToolRect);
-    }
-    m_inputTool->Refresh(RunState());
-    m_inputTool->Show();
+    m_statusSlot = std::make_unique<ToolWindowSlot>(330, [this](wxWindow* parent) {
+        auto* status = new CDriveStatusDlg(parent);
+        status->Refresh(RunState());
+        return status;
+    });
 }
 
-void CPlcView::CloseInputStatusTool() {
-    if (!m_inputTool) return;
-    m_inputToolRect = m_inputTool->GetRect();
-    m_inputTool->Destroy();
-    m_inputTool = nullptr;
+CInputStatusToolDlg* CPlcView::InputStatusTool() const {
+    return m_inputSlot ? dynamic_cast<CInputStatusToolDlg*>(m_inputSlot->Window()) : nullptr;
+}
+
+CDriveStatusDlg* CPlcView::DriveStatusWindow() const {
+    return m_statusSlot ? dynamic_cast<CDriveStatusDlg*>(m_statusSlot->Window()) : nullptr;
 }
 
 void CPlcView::OnInputStatusTool() {
-    if (m_inputTool && m_inputTool->IsShown()) {
-        CloseInputStatusTool();
-    } else if (m_inputTool) {
-        m_inputTool->Show();
-    } else if (Running()) {
-        OpenInputStatusTool();
-    }
+    m_inputSlot->Toggle(m_canvas, Running());
+}
+
+void CPlcView::OnDriveStatus() {
+    m_statusSlot->Toggle(m_canvas, Running());
 }
 
 void CPlcView::SyncToolWindows() {
-    if (!Running() && m_inputTool) {
-        m_inputToolReopen = m_inputTool->IsShown();
-        CloseInputStatusTool();
-    } else if (Running() && !m_inputTool && m_inputToolReopen) {
-        m_inputToolReopen = false;
-        OpenInputStatusTool();
-    } else if (m_inputTool) {
-        m_inputTool->Refresh(RunState());
+    m_inputSlot->Sync(m_canvas, Running());
+    m_statusSlot->Sync(m_canvas, Running());
+    if (CInputStatusToolDlg* tool = InputStatusTool()) tool->Refresh(RunState());
+    if (CDriveStatusDlg* status = DriveStatusWindow()) {
+        status->Refresh(RunState());
+        if (IsMonitoring()) status->SetErrorText(MonitorItemName(m_runner->FaultCode()));
     }
+}
+
+void CPlcView::BindDisplayCommands() {
+    struct Switch {
+        int command;
+        bool LadderViewOptions::*option;
+    };
+    static constexpr Switch kSwitches[] = {{ladder::ShowUsageTable, &LadderViewOptions::usageTable},
+                                           {ladder::ShowBlockPanel, &LadderViewOptions::blockPanel},
+                                           {ladder::ShowStatusFields, &LadderViewOptions::statusFields}};
+    for (const Switch& item : kSwitches) {
+        const auto option = item.option;
+        Bind(
+            wxEVT_MENU,
+            [this, option](wxCommandEvent&) {
+                m_options.*option = !(m_options.*option);
+                AfterEdit();
+            },
+            CommandWindowId(item.command));
+        Bind(
+            wxEVT_UPDATE_UI, [this, option](wxUpdateUIEvent& e) { e.Check(m_options.*option); },
+            CommandWindowId(item.command));
+    }
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (Document().LineCount() > BaseLineCount) OnClearProgram();
+        },
+        CommandWindowId(ladder::ClearComments));
+    Bind(
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(!IsMonitoring() && Document().LineCount() > BaseLineCount); },
+        CommandWindowId(ladder::ClearComments));
 }
 
 void CPlcView::BindRunCommands() {
@@ -172,6 +205,7 @@ void CPlcView::BindRunCommands() {
     on(ladder::StopPlc, &CPlcView::OnStopPlc);
     on(ladder::QuitMonitor, &CPlcView::OnQuitMonitor);
     on(ladder::InputStatusTool, &CPlcView::OnInputStatusTool);
+    on(ladder::DriveStatus, &CPlcView::OnDriveStatus);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnRun(0); }, CommandWindowId(ladder::Run));
 
@@ -195,7 +229,11 @@ void CPlcView::BindRunCommands() {
     });
     update(ladder::InputStatusTool, [this](wxUpdateUIEvent& e) {
         e.Enable(Running());
-        e.Check(m_inputTool && m_inputTool->IsShown());
+        e.Check(m_inputSlot->Shown());
+    });
+    update(ladder::DriveStatus, [this](wxUpdateUIEvent& e) {
+        e.Enable(Running());
+        e.Check(m_statusSlot->Shown());
     });
     update(ladder::StopPlc, [](wxUpdateUIEvent& e) { e.Enable(true); });
     update(ladder::QuitMonitor, [](wxUpdateUIEvent& e) { e.Enable(true); });

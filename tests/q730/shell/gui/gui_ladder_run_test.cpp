@@ -10,7 +10,9 @@
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
+#include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/plc_runner.h"
 #include "q730/ladder/ui/plc_view.h"
@@ -101,6 +103,34 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
+TEST(LadderRun, DisplaySwitchesAndClearingTheComments) {
+    GuiSession s;
+    ASSERT_TRUE(s.Start());
+    s.dialogs.Expect(AnswerModelSelect(0, CModelSelectDlg::kLadderProject));
+    s.Command(cmd::FileNew);
+    CPlcView* view = s.Frame().GetPlcView();
+    ASSERT_NE(view, nullptr);
+    for (auto option :
+         {&LadderViewOptions::usageTable, &LadderViewOptions::blockPanel, &LadderViewOptions::statusFields}) {
+        const int command = option == &LadderViewOptions::usageTable   ? ladder::ShowUsageTable
+                            : option == &LadderViewOptions::blockPanel ? ladder::ShowBlockPanel
+                                                                       : ladder::ShowStatusFields;
+        s.Command(command);
+        EXPECT_FALSE(view->Options().*option) << command;
+        s.Command(command);
+        EXPECT_TRUE(view->Options().*option) << command;
+    }
+    CQ730Doc& doc = s.Frame().Document()->Core();
+    s.Command(ladder::ClearComments);  // 80 lines: nothing to do
+    EXPECT_EQ(doc.LineCount(), BaseLineCount);
+    InsertCommentLine(doc, 2, {"Pumps", "", "", ""});
+    view->ProgramChanged();
+    ASSERT_EQ(doc.LineCount(), BaseLineCount + 1);
+    s.Command(ladder::ClearComments);
+    EXPECT_EQ(doc.LineCount(), BaseLineCount);
+    EXPECT_FALSE(doc.Ladder().IsCommentLine(2));
+}
+
 // The ladder project open and linked to a simulated drive whose PLC is the run source.
 class LadderWatch : public ::testing::Test {
 protected:
@@ -142,6 +172,18 @@ TEST_F(LadderWatch, ShowsTheDrivesStatesForcesAnInputAndStopsThePlc) {
     ASSERT_NE(tool, nullptr);
     s.Pump(3);
     Screenshot("ladder-monitoring", tool);
+
+    // The drive status window shows the drive's values as they are read.
+    sim.SetRegisters(0x2520, {0x0001, 2, 0, 5000, 4990, 0, 5400, 123});
+    s.Command(ladder::DriveStatus);
+    CDriveStatusDlg* status = view->DriveStatusWindow();
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(RunUntil(s, [&] { return status->m_values[0]->GetLabel() == "50.00"; }));
+    EXPECT_EQ(status->m_values[StatusOutputCurrent]->GetLabel(), "12.3");
+    EXPECT_EQ(status->m_run->GetLabel(), "Running");
+    EXPECT_FALSE(status->m_error->GetLabel().empty());
+    s.Pump(3);
+    Screenshot("ladder-drive-status", status);
 
     // Forcing I3 writes that input alone.
     EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[2]->GetId()));
