@@ -48,12 +48,17 @@ ScriptedDialogs::Answer AnswerNo(std::vector<std::string>& asked) {
     };
 }
 
-TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
-    GuiSession s;
-    ASSERT_TRUE(s.Start());
+// The program started with a new ladder project; its view, or none.
+CPlcView* NewLadderProject(GuiSession& s) {
+    if (!s.Start()) return nullptr;
     s.dialogs.Expect(AnswerModelSelect(0, CModelSelectDlg::kLadderProject));
     s.Command(cmd::FileNew);
-    CPlcView* view = s.Frame().GetPlcView();
+    return s.Frame().GetPlcView();
+}
+
+TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
+    GuiSession s;
+    CPlcView* view = NewLadderProject(s);
     ASSERT_NE(view, nullptr);
     LadderProgram& program = s.Frame().Document()->Core().Ladder();
     SetLineText(program, 0, "I01-D-------\x07Q01");
@@ -105,10 +110,7 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
 
 TEST(LadderRun, DisplaySwitchesAndClearingTheComments) {
     GuiSession s;
-    ASSERT_TRUE(s.Start());
-    s.dialogs.Expect(AnswerModelSelect(0, CModelSelectDlg::kLadderProject));
-    s.Command(cmd::FileNew);
-    CPlcView* view = s.Frame().GetPlcView();
+    CPlcView* view = NewLadderProject(s);
     ASSERT_NE(view, nullptr);
     for (auto option :
          {&LadderViewOptions::usageTable, &LadderViewOptions::blockPanel, &LadderViewOptions::statusFields}) {
