@@ -165,28 +165,7 @@ void BM_AutoRefreshPass(benchmark::State& state) {
     });
 }
 
-// One tick's worth of watching a full ladder program on the drive: the
-// worker's state pass with its tables applied, the drive status values and
-// every used block's current values and operands.
-void BM_LadderMonitorPass(benchmark::State& state) {
-    Bench bench(state.range(0) != 0);
-    bench.sim.SetRegister(0xA600, 1);
-    FillFullLadder(bench.document->Ladder());
-    LadderScanEngine engine;
-    engine.SetProgram(&bench.document->Ladder());
-    engine.StartMonitoring();
-    LadderMonitorLink monitor(bench.session);
-    int fault = 0;
-    Measure(state, bench, [&] {
-        const PlcStateSnapshot snapshot = monitor.ReadPlcState(1);
-        if (!snapshot.ok) return false;
-        engine.ApplyMonitorPass(snapshot.elements);
-        return monitor.ReadDriveValues(1, engine, fault) && monitor.ReadBlockValues(1, engine, 5000, 0);
-    });
-}
-
 // Argument 0: TCP loopback; 1: pseudo terminal.
-BENCHMARK(BM_LadderMonitorPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleExchange)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime();
 BENCHMARK(BM_ReadAll)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAll)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -266,5 +245,27 @@ void BM_LadderUpload(benchmark::State& state) {
 
 BENCHMARK(BM_LadderDownload)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LadderUpload)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One tick's worth of watching a full ladder program on the drive: the
+// worker's state pass with its tables applied, the drive status values and
+// every used block's current values and operands.
+void BM_LadderMonitorPass(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    bench.sim.SetRegister(0xA600, 1);
+    FillFullLadder(bench.document->Ladder());
+    LadderScanEngine engine;
+    engine.SetProgram(&bench.document->Ladder());
+    engine.StartMonitoring();
+    LadderMonitorLink monitor(bench.session);
+    int fault = 0;
+    MeasureAgainstExchanges(state, bench, [&] {
+        const PlcStateSnapshot snapshot = monitor.ReadPlcState(1);
+        if (!snapshot.ok) return false;
+        engine.ApplyMonitorPass(snapshot.elements);
+        return monitor.ReadDriveValues(1, engine, fault) && monitor.ReadBlockValues(1, engine, 5000, 0);
+    });
+}
+
+BENCHMARK(BM_LadderMonitorPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
