@@ -1,6 +1,7 @@
 #include "q730/ladder/ladder_scan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include "q730/ladder/element_usage.h"
@@ -427,6 +428,48 @@ void FillRunRows(const LadderScanEngine& e, ElementUsage& usage) {
     fill(ElementUsage::Counters, e.counterOut);
     fill(ElementUsage::Comparators, e.comparatorOut);
     fill(ElementUsage::Drives, e.inverterOut);
+}
+
+}  // namespace q730
+
+namespace q730 {
+
+namespace {
+
+constexpr AnalogRange kFrequency{0.0, 400.0, 2, "###.##", "000.00"};
+constexpr AnalogRange kVoltage{0.0, 10.0, 2, "##.##", "00.00"};
+constexpr AnalogRange kCurrent{0.1, 999.9, 1, "###.#", "000.1"};
+constexpr AnalogRange kPercent{0.1, 200.0, 1, "###.#", "000.1"};
+constexpr const AnalogRange* kAnalogRanges[8] = {&kFrequency, &kFrequency, &kVoltage, &kVoltage,
+                                                 &kVoltage,   &kCurrent,   &kPercent, &kFrequency};
+// The drive status value each of V1..V7 stands for; V8 none.
+constexpr int kStatusOfAnalog[8] = {StatusSetFrequency,  StatusOutputFrequency, StatusAvi,          StatusAci,
+                                    StatusPotentiometer, StatusOutputCurrent,   StatusOutputTorque, -1};
+constexpr double kSlack = 0.001;
+
+}  // namespace
+
+const AnalogRange& AnalogRangeOf(int index) {
+    return *kAnalogRanges[index < 0 || index > 7 ? 0 : index];
+}
+
+std::optional<float> AcceptAnalogText(int index, const std::string& text) {
+    if (index < 0 || index > 7) return std::nullopt;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double value = std::strtod(begin, &end);
+    if (end == begin) return std::nullopt;
+    while (*end == ' ') ++end;
+    if (*end != '\0') return std::nullopt;
+    const AnalogRange& range = AnalogRangeOf(index);
+    if (value < range.low - kSlack || value > range.high + kSlack) return std::nullopt;
+    return static_cast<float>(value);
+}
+
+void SetAnalogValue(LadderScanEngine& engine, int index, float value) {
+    if (index < 0 || index > 7) return;
+    engine.analog[static_cast<size_t>(index)] = value;
+    if (kStatusOfAnalog[index] >= 0) engine.driveStatus[static_cast<size_t>(kStatusOfAnalog[index])] = value;
 }
 
 }  // namespace q730

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "q730/ladder/ladder_program.h"
 
@@ -207,6 +209,20 @@ private:
     const LadderProgram* m_program = nullptr;
     ScanDriveParams m_params;
 };
+
+// The Analog Set window's rule for V1..V8 (index 0..7): a typed value within
+// its range (0.001 of slack at both ends) becomes the value; anything else is
+// refused and the previous value stays.
+struct AnalogRange {
+    double low, high;
+    int decimals;  // how a refused edit shows the previous value again
+    const char* mask;
+    const char* initial;
+};
+const AnalogRange& AnalogRangeOf(int index);
+std::optional<float> AcceptAnalogText(int index, const std::string& text);
+// The value into V(index + 1) and the drive status value it stands for.
+void SetAnalogValue(LadderScanEngine& engine, int index, float value);
 
 class ElementUsage;
 // The usage table's run rows: '*' under every element that is on.

@@ -51,7 +51,7 @@ void CDriveStatusDlg::SetErrorText(const std::string& text) {
     if (m_error) m_error->SetLabel(Wx(text));
 }
 
-void CDriveStatusDlg::Refresh(const LadderScanEngine& run) {
+void CDriveStatusDlg::ShowRunState(const LadderScanEngine& run) {
     m_running = run.runFlag != 0;
     m_reverse = run.directionFlag != 0;
     for (int kind = 0; kind < DriveStatusCount; ++kind)

@@ -31,7 +31,7 @@ public:
     void SetValue(int kind, float value);
     void SetErrorText(const std::string& text);
     // Every value, the run state and the direction.
-    void Refresh(const LadderScanEngine& run);
+    void ShowRunState(const LadderScanEngine& run);
 
     std::array<wxStaticText*, DriveStatusCount> m_values{};
     wxStaticText* m_error = nullptr;

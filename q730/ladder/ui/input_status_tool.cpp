@@ -43,7 +43,7 @@ CInputStatusToolDlg::CInputStatusToolDlg(wxWindow* parent, std::function<void(ch
     Fit();
 }
 
-void CInputStatusToolDlg::Refresh(const LadderScanEngine& run) {
+void CInputStatusToolDlg::ShowRunState(const LadderScanEngine& run) {
     const auto show = [this](wxButton* button, bool on) {
         if (button && m_on.IsOk()) button->SetBitmap(on ? m_on : m_off);
     };

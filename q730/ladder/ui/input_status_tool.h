@@ -26,7 +26,7 @@ public:
     CInputStatusToolDlg(wxWindow* parent, std::function<void(char letter, int number)> toggle);
 
     // Every lamp from the run state.
-    void Refresh(const LadderScanEngine& run);
+    void ShowRunState(const LadderScanEngine& run);
 
     std::array<wxButton*, kInputs> m_inputs{};
     std::array<wxButton*, kRelays> m_relays{};

@@ -1,5 +1,6 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 
+#include "q730/ladder/ui/analog_set_dlg.h"
 #include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
@@ -14,6 +15,8 @@ std::vector<BundleDialog> LadderBundleDialogs() {
         lamps.push_back(CInputStatusToolDlg::RelayControl(n));
     return {
         {CInputStatusToolDlg::kResource, lamps},
+        {CAnalogSetDlg::kResource,
+         {std::begin(CAnalogSetDlg::kValueControls), std::end(CAnalogSetDlg::kValueControls)}},
         {CDriveStatusDlg::kResource,
          {CDriveStatusDlg::kValueControls[0], CDriveStatusDlg::kValueControls[1],
           CDriveStatusDlg::kValueControls[2], CDriveStatusDlg::kValueControls[3],

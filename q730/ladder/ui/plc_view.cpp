@@ -52,6 +52,7 @@ CPlcView::CPlcView() = default;
 CPlcView::~CPlcView() {
     m_inputSlot.reset();
     m_statusSlot.reset();
+    m_analogSlot.reset();
     m_runner.reset();
     if (m_canvas) m_canvas->Detach();
 }

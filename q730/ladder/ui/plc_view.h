@@ -20,6 +20,7 @@
 namespace q730 {
 
 class CPlcCanvas;
+class CAnalogSetDlg;
 class CDriveStatusDlg;
 class CInputStatusToolDlg;
 class ToolWindowSlot;
@@ -83,6 +84,9 @@ public:
     // Shows or hides the drive status window; none while nothing runs.
     void OnDriveStatus();
     CDriveStatusDlg* DriveStatusWindow() const;
+    // Shows or hides the Analog Set window; only while simulating.
+    void OnAnalogSet();
+    CAnalogSetDlg* AnalogSetWindow() const;
     void RecountFreeCells();
     void SaveUndoSnapshot();
     // The cell under the cursor, which F1 explains.
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<CPlcRunner> m_runner;
     std::unique_ptr<ToolWindowSlot> m_inputSlot;
     std::unique_ptr<ToolWindowSlot> m_statusSlot;
+    std::unique_ptr<ToolWindowSlot> m_analogSlot;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };

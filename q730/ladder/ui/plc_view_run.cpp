@@ -3,6 +3,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/ui/analog_set_dlg.h"
 #include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/plc_canvas.h"
@@ -126,18 +127,29 @@ void CPlcView::MakeToolWindows() {
             m_runner->ToggleElement(letter, number);
             AfterEdit();
         });
-        tool->Refresh(RunState());
+        tool->ShowRunState(RunState());
         return tool;
     });
     m_statusSlot = std::make_unique<ToolWindowSlot>(330, [this](wxWindow* parent) {
         auto* status = new CDriveStatusDlg(parent);
-        status->Refresh(RunState());
+        status->ShowRunState(RunState());
         return status;
+    });
+    m_analogSlot = std::make_unique<ToolWindowSlot>(620, [this](wxWindow* parent) {
+        return new CAnalogSetDlg(parent, m_runner->Engine(), [this] { AfterEdit(); });
     });
 }
 
 CInputStatusToolDlg* CPlcView::InputStatusTool() const {
     return m_inputSlot ? dynamic_cast<CInputStatusToolDlg*>(m_inputSlot->Window()) : nullptr;
+}
+
+CAnalogSetDlg* CPlcView::AnalogSetWindow() const {
+    return m_analogSlot ? dynamic_cast<CAnalogSetDlg*>(m_analogSlot->Window()) : nullptr;
+}
+
+void CPlcView::OnAnalogSet() {
+    m_analogSlot->Toggle(m_canvas, IsSimulating());
 }
 
 CDriveStatusDlg* CPlcView::DriveStatusWindow() const {
@@ -155,9 +167,12 @@ void CPlcView::OnDriveStatus() {
 void CPlcView::SyncToolWindows() {
     m_inputSlot->Sync(m_canvas, Running());
     m_statusSlot->Sync(m_canvas, Running());
-    if (CInputStatusToolDlg* tool = InputStatusTool()) tool->Refresh(RunState());
+    m_analogSlot->Sync(m_canvas, IsSimulating());
+    if (CAnalogSetDlg* analog = AnalogSetWindow(); analog && RunState().lastInverterCoil != -1)
+        analog->ShowV1();
+    if (CInputStatusToolDlg* tool = InputStatusTool()) tool->ShowRunState(RunState());
     if (CDriveStatusDlg* status = DriveStatusWindow()) {
-        status->Refresh(RunState());
+        status->ShowRunState(RunState());
         if (IsMonitoring()) status->SetErrorText(MonitorItemName(m_runner->FaultCode()));
     }
 }
@@ -206,6 +221,7 @@ void CPlcView::BindRunCommands() {
     on(ladder::QuitMonitor, &CPlcView::OnQuitMonitor);
     on(ladder::InputStatusTool, &CPlcView::OnInputStatusTool);
     on(ladder::DriveStatus, &CPlcView::OnDriveStatus);
+    on(ladder::AnalogSet, &CPlcView::OnAnalogSet);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnRun(0); }, CommandWindowId(ladder::Run));
 
@@ -230,6 +246,10 @@ void CPlcView::BindRunCommands() {
     update(ladder::InputStatusTool, [this](wxUpdateUIEvent& e) {
         e.Enable(Running());
         e.Check(m_inputSlot->Shown());
+    });
+    update(ladder::AnalogSet, [this](wxUpdateUIEvent& e) {
+        e.Enable(IsSimulating());
+        e.Check(m_analogSlot->Shown());
     });
     update(ladder::DriveStatus, [this](wxUpdateUIEvent& e) {
         e.Enable(Running());

@@ -24,7 +24,7 @@ constexpr int kViewCommands[] = {
     ladder::ToolWire,    ladder::ToolLink,  ladder::ToolDelete, ladder::ToolInsertLine, ladder::ToolComment,
     ladder::Copy,        ladder::Cut,       ladder::Paste,      ladder::Undo,           ladder::Redo,
     ladder::SelectStart, ladder::SelectEnd,  ladder::Run,        ladder::Simulate,       ladder::Monitor,
-    ladder::StopPlc,     ladder::QuitMonitor,   ladder::InputStatusTool, ladder::DriveStatus, ladder::ShowUsageTable,
+    ladder::StopPlc,     ladder::QuitMonitor,   ladder::InputStatusTool, ladder::DriveStatus, ladder::AnalogSet, ladder::ShowUsageTable,
     ladder::ShowBlockPanel, ladder::ShowStatusFields, ladder::ClearComments,
 };
 

@@ -351,4 +351,23 @@ TEST(LadderScanBlocks, WithoutDriveControlCoilV1StaysTheUsers) {
     EXPECT_FLOAT_EQ(f.engine.analog[0], 12.5f);
 }
 
+TEST(LadderAnalogSet, ValuesOutsideTheirRangeAreRefused) {
+    struct Case {
+        int index;
+        const char* text;
+        bool accepted;
+    };
+    for (const Case& c :
+         {Case{0, "400.0009", true}, Case{0, "400.0011", false}, Case{0, "-0.0009", true},
+          Case{2, "10.00", true}, Case{4, "10.01", false}, Case{5, "0.05", false}, Case{5, "999.9", true},
+          Case{6, "200.1", false}, Case{7, "12.5", true}, Case{1, "", false}, Case{1, "12x", false}}) {
+        EXPECT_EQ(AcceptAnalogText(c.index, c.text).has_value(), c.accepted) << c.index << " " << c.text;
+    }
+    LadderScanEngine engine;
+    SetAnalogValue(engine, 5, 12.5f);  // V6 is the output current
+    EXPECT_FLOAT_EQ(engine.driveStatus[StatusOutputCurrent], 12.5f);
+    SetAnalogValue(engine, 7, 30.0f);  // V8 stands for no status value
+    EXPECT_FLOAT_EQ(engine.analog[7], 30.0f);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/ui/analog_set_dlg.h"
 #include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/plc_runner.h"
@@ -20,6 +21,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/pages/ui/validated_edit.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/ladder_samples.h"
@@ -88,6 +90,20 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     Screenshot("ladder-simulating", tool);
     runner.ScanTick();
     EXPECT_EQ(run.outputs[0], 0);  // and not the next
+
+    // Analog Set: a value within its range becomes V3 (the AVI input), one
+    // outside it is refused and the previous one shown again.
+    s.Command(ladder::AnalogSet);
+    CAnalogSetDlg* analog = view->AnalogSetWindow();
+    ASSERT_NE(analog, nullptr);
+    analog->m_edits[2]->SetValue("05.00");
+    EXPECT_FLOAT_EQ(run.analog[2], 5.0f);
+    EXPECT_FLOAT_EQ(run.driveStatus[StatusAvi], 5.0f);
+    analog->m_edits[2]->SetValue("12.00");
+    EXPECT_FLOAT_EQ(run.analog[2], 5.0f);
+    EXPECT_EQ(analog->m_edits[2]->GetValue(), "05.00");
+    s.Pump(3);
+    Screenshot("ladder-analog-set", analog);
 
     // The element editor holds the ticks; Ctrl+R while running does nothing.
     view->HoldTicks(true);
