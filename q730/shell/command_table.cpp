@@ -66,6 +66,7 @@ constexpr ShellCommand kCommands[] = {
     {ladder::InputStatusTool, "ID_INPUT_STATUS_TOOL", 0, -1, true},
     {ladder::DriveStatus, "ID_DRIVE_STATUS", 0, -1, true},
     {ladder::AnalogSet, "ID_ANALOG_SET", 0, -1, true},
+    {ladder::ToggleLadderBars, "ID_LADDER_TOOLBARS", 0, -1, true},
     {ladder::ShowUsageTable, "ID_SHOW_USAGE_TABLE", 0, -1, true},
     {ladder::ShowBlockPanel, "ID_SHOW_BLOCK_PANEL", 0, -1, true},
     {ladder::ShowStatusFields, "ID_SHOW_STATUS_FIELDS", 0, -1, true},

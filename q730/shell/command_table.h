@@ -76,6 +76,7 @@ inline constexpr int SelectEnd = 32821;
 inline constexpr int InputStatusTool = 32805;
 inline constexpr int DriveStatus = 32868;
 inline constexpr int AnalogSet = 32867;
+inline constexpr int ToggleLadderBars = 32810;
 inline constexpr int ShowUsageTable = 32802;
 inline constexpr int ShowBlockPanel = 32803;
 inline constexpr int ShowStatusFields = 32804;

@@ -34,6 +34,8 @@ LadderCommands::LadderCommands(CMainFrame& frame)
     : CommandController(frame), m_frame(frame), m_clipboard(std::make_unique<LadderClipboard>()) {
     for (int command : kViewCommands) OnUpdate(command, &LadderCommands::OnUpdateWithoutView);
     m_askPassword = [this] { return AskPassword(); };
+    OnCommand(ladder::ToggleLadderBars, &LadderCommands::OnToggleLadderBars);
+    OnUpdate(ladder::ToggleLadderBars, &LadderCommands::OnUpdateLadderBars);
 }
 
 LadderCommands::~LadderCommands() = default;

@@ -1,6 +1,7 @@
 // The ladder view's run commands as the main frame serves them: status panes,
 // the station chooser, the reads before a watch starts, the end of a watch.
 #include "q730/document/q730_doc.h"
+#include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/link/read_all.h"
 #include "q730/shell/ui/ladder_commands.h"
@@ -27,6 +28,19 @@ void LadderCommands::AddRunHooks(PlcViewContext& context) {
     // The frame ends the watch after the event that reported it has run.
     context.monitorEnded = [this] { m_frame.CallAfter([this] { m_frame.OnRefreshStatus(); }); };
     context.frameBusy = [this] { return m_frame.Shell().readBusy || m_frame.Shell().writeBusy; };
+}
+
+void LadderCommands::OnToggleLadderBars(wxCommandEvent&) {
+    bool& shown = m_frame.Shell().ladderToolbars;
+    shown = !shown;
+    m_frame.ShowLadderToolbars(shown);
+    if (shown) m_frame.EnableLadderToolbars(true);
+    if (CPlcView* view = m_frame.GetPlcView(); view && view->Canvas()) view->Canvas()->Refresh();
+}
+
+void LadderCommands::OnUpdateLadderBars(wxUpdateUIEvent& event) {
+    event.Enable(true);
+    event.Check(m_frame.Shell().ladderToolbars);
 }
 
 bool LadderCommands::ReadBeforeMonitor(int station) {

@@ -138,6 +138,12 @@ TEST(LadderRun, DisplaySwitchesAndClearingTheComments) {
         s.Command(command);
         EXPECT_TRUE(view->Options().*option) << command;
     }
+    // The ladder toolbars hide and come back.
+    s.Command(ladder::ToggleLadderBars);
+    EXPECT_FALSE(s.Frame().Shell().ladderToolbars);
+    s.Command(ladder::ToggleLadderBars);
+    EXPECT_TRUE(s.Frame().Shell().ladderToolbars);
+
     CQ730Doc& doc = s.Frame().Document()->Core();
     s.Command(ladder::ClearComments);  // 80 lines: nothing to do
     EXPECT_EQ(doc.LineCount(), BaseLineCount);
