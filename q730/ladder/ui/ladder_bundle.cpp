@@ -15,8 +15,8 @@ std::vector<BundleDialog> LadderBundleDialogs() {
         lamps.push_back(CInputStatusToolDlg::RelayControl(n));
     return {
         {CInputStatusToolDlg::kResource, lamps},
-        {CAnalogSetDlg::kResource,
-         {std::begin(CAnalogSetDlg::kValueControls), std::end(CAnalogSetDlg::kValueControls)}},
+        // Its edits take the places of unknown controls, looked up by name when attached.
+        {CAnalogSetDlg::kResource, {}},
         {CDriveStatusDlg::kResource,
          {CDriveStatusDlg::kValueControls[0], CDriveStatusDlg::kValueControls[1],
           CDriveStatusDlg::kValueControls[2], CDriveStatusDlg::kValueControls[3],

@@ -96,6 +96,8 @@ TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
     s.Command(ladder::AnalogSet);
     CAnalogSetDlg* analog = view->AnalogSetWindow();
     ASSERT_NE(analog, nullptr);
+    // Every edit sits in its place of the dialog.
+    for (auto* edit : analog->m_edits) EXPECT_NE(edit->GetParent(), analog);
     analog->m_edits[2]->SetValue("05.00");
     EXPECT_FLOAT_EQ(run.analog[2], 5.0f);
     EXPECT_FLOAT_EQ(run.driveStatus[StatusAvi], 5.0f);
