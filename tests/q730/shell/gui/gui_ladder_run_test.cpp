@@ -230,9 +230,12 @@ TEST_F(LadderWatch, ShowsTheDrivesStatesForcesAnInputAndStopsThePlc) {
 
 TEST_F(LadderWatch, QuittingLeavesThePlcRunningAndTheKeypadStopEndsTheWatchSilently) {
     StartWatch();
+    sim.ClearLog();
     s.Command(ladder::QuitMonitor);
     EXPECT_FALSE(view->IsMonitoring());
     EXPECT_EQ(sim.GetRegister(0xA600), 1);
+    for (const drivesim::LoggedRequest& request : sim.RequestLog())
+        EXPECT_EQ(request.bytes[1], 0x03) << "a write";
 
     StartWatch();
     sim.SetRegister(0xA600, 0);  // stopped on the keypad
