@@ -241,7 +241,8 @@ TEST_F(LadderView, ToolsFollowTheModeAndTheRunState) {
     EXPECT_TRUE(elements->IsEnabled());
     for (int command : {ladder::ToolI, ladder::ToolMd, ladder::ToolWire, ladder::ToolComment})
         EXPECT_TRUE(Enabled(command)) << command;
-    for (int command : {ladder::Copy, ladder::Undo, ladder::Monitor}) EXPECT_FALSE(Enabled(command)) << command;
+    for (int command : {ladder::Copy, ladder::Undo, ladder::Monitor})
+        EXPECT_FALSE(Enabled(command)) << command;
     // Without a link the program runs on the PC.
     for (int command : {ladder::Run, ladder::Simulate}) EXPECT_TRUE(Enabled(command)) << command;
     // The context menu's items are the view's commands, enabled as they are.
