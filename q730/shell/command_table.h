@@ -78,6 +78,14 @@ inline constexpr int SelectEnd = 32821;
 inline constexpr int PrintTitle = 32824;
 inline constexpr int Find = 57636;
 inline constexpr int Replace = 57641;
+inline constexpr int InputStatusTool = 32805;
+inline constexpr int DriveStatus = 32868;
+inline constexpr int AnalogSet = 32867;
+inline constexpr int ToggleLadderBars = 32810;
+inline constexpr int ShowUsageTable = 32802;
+inline constexpr int ShowBlockPanel = 32803;
+inline constexpr int ShowStatusFields = 32804;
+inline constexpr int ClearComments = 32813;
 }  // namespace ladder
 
 // Commands of the graph monitor.

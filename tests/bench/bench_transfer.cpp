@@ -18,6 +18,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/link/auto_refresh.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/ladder_monitor.h"
 #include "q730/link/ladder_transfer.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
@@ -196,5 +197,27 @@ void BM_LadderUpload(benchmark::State& state) {
 
 BENCHMARK(BM_LadderDownload)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LadderUpload)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One tick's worth of watching a full ladder program on the drive: the
+// worker's state pass with its tables applied, the drive status values and
+// every used block's current values and operands.
+void BM_LadderMonitorPass(benchmark::State& state) {
+    Bench bench(state.range(0) != 0);
+    bench.sim.SetRegister(0xA600, 1);
+    FillFullLadder(bench.document->Ladder());
+    LadderScanEngine engine;
+    engine.SetProgram(&bench.document->Ladder());
+    engine.StartMonitoring();
+    LadderMonitorLink monitor(bench.session);
+    int fault = 0;
+    MeasureAgainstExchanges(state, bench, [&] {
+        const PlcStateSnapshot snapshot = monitor.ReadPlcState(1);
+        if (!snapshot.ok) return false;
+        engine.ApplyMonitorPass(snapshot.elements);
+        return monitor.ReadDriveValues(1, engine, fault) && monitor.ReadBlockValues(1, engine, 5000, 0);
+    });
+}
+
+BENCHMARK(BM_LadderMonitorPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

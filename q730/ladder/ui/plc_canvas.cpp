@@ -183,6 +183,7 @@ LadderPaintInput CPlcCanvas::PaintInput(const wxRect& area) const {
     in.options = m_view->Options();
     in.simulating = m_view->IsSimulating();
     in.monitoring = m_view->IsMonitoring();
+    in.run = &m_view->RunState();
     in.left = m_clientLeft;
     in.xOrg = Origin();
     int x = 0;

@@ -14,6 +14,7 @@
 #include "q730/ladder/ladder_editor.h"
 #include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ladder_program.h"
+#include "q730/ladder/ladder_scan.h"
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/operand_text.h"
 #include "shared/ui/wx_text.h"
@@ -81,6 +82,11 @@ wxFont PixelFont(int width, int height, const char* face) {
 
 bool Running(const LadderPaintInput& in) {
     return in.simulating || in.monitoring;
+}
+
+// Green while the PC simulates, magenta while the drive is watched.
+wxColour RunningColour(const LadderPaintInput& in) {
+    return in.monitoring ? kMagenta : wxColour(0, 255, 0);
 }
 
 std::string ContactText(const ContactRef& ref, int low) {
@@ -213,12 +219,19 @@ void LadderPainter::DrawTexts(wxGraphicsContext& gc, const LadderPaintInput& in,
 }
 
 void LadderPainter::DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
-    const auto line = in.program->LineBytes(in.program->ProgramLineOf(d));
+    const int programLine = in.program->ProgramLineOf(d);
+    const auto line = in.program->LineBytes(programLine);
     const double yc = 51 + 62 * d, yt = 38 + 62 * d, yb = 64 + 62 * d;
     const int x = in.xOrg;
-    gc.SetPen(wxPen(kBlue, 1));
+    // A conducting slot is drawn in the running colour, 2 pixels wide.
+    const auto slotPen = [&](int k) {
+        const bool on = Running(in) && in.run && programLine < BaseLineCount &&
+                        in.run->contactOn[static_cast<size_t>(programLine)][static_cast<size_t>(k)] == 1;
+        gc.SetPen(on ? wxPen(RunningColour(in), 2) : wxPen(kBlue, 1));
+    };
     static constexpr int kLeft[] = {-18, 75, 199};
     for (int k = 0; k < 3; ++k) {
+        slotPen(k);
         const uint8_t letter = line[static_cast<size_t>(4 * k)];
         const double left = x + kLeft[k], bar1 = x + 7 + 124 * k, bar2 = x + 17 + 124 * k,
                      right = x + 75 + 124 * k;
@@ -233,6 +246,7 @@ void LadderPainter::DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in,
         }
     }
     const uint8_t coil = line[13];
+    slotPen(3);
     if (coil == '-') {
         Line(gc, x + 323, yc, x + 447, yc);
     } else if (coil >= 'B' && coil <= 'Z') {
@@ -272,7 +286,7 @@ void LadderPainter::DrawComment(wxGraphicsContext& gc, const LadderPaintInput& i
 
 void LadderPainter::DrawLinks(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
                               int lastLine) const {
-    gc.SetPen(wxPen(kBlue, 1));
+    gc.SetPen(Running(in) ? wxPen(RunningColour(in), 2) : wxPen(kBlue, 1));
     int previous = -1;
     for (int d = 0; d < std::min(in.lineCount, MaxDisplayLines) && d <= lastLine + 4; ++d) {
         if (in.program->IsCommentLine(d)) continue;

@@ -14,6 +14,7 @@ namespace q730 {
 
 class CElemNote;
 class LadderEditor;
+class LadderScanEngine;
 struct LadderProgram;
 
 // The view's display options (all on in a new view).
@@ -33,6 +34,8 @@ struct LadderPaintInput {
     LadderViewOptions options;
     bool simulating = false;
     bool monitoring = false;
+    // The run state whose conducting slots are drawn while running.
+    const LadderScanEngine* run = nullptr;
     int left = 0;     // client rectangle's left edge
     int xOrg = 0;     // diagram origin
     int scrollY = 0;  // vertical scroll position: the bands stay there

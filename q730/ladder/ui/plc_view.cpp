@@ -7,9 +7,8 @@
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 #include "q730/ladder/ui/plc_canvas.h"
-#include "q730/link/drive_session.h"
-#include "q730/link/ladder_image.h"
-#include "q730/link/ladder_transfer.h"
+#include "q730/ladder/ui/plc_runner.h"
+#include "q730/ladder/ui/tool_window_slot.h"
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -53,6 +52,10 @@ CPlcView::CPlcView() = default;
 CPlcView::~CPlcView() {
     // The find and replace dialogs go with the view that they serve.
     DestroySearchDialogs();
+    m_inputSlot.reset();
+    m_statusSlot.reset();
+    m_analogSlot.reset();
+    m_runner.reset();
     if (m_canvas) m_canvas->Detach();
 }
 
@@ -71,6 +74,9 @@ bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     frame->SetView(this, m_canvas);
     BindCommands();
     BindPrintCommands();
+    MakeRunner();
+    BindRunCommands();
+    BindDisplayCommands();
     m_canvas->RedrawKeepScroll();
     m_canvas->SetFocus();
     return true;
@@ -114,16 +120,6 @@ void CPlcView::AfterEdit() {
     m_canvas->Refresh(false);
 }
 
-void CPlcView::StopSimulation() {
-    m_bSimulating = false;
-    AfterEdit();
-}
-
-void CPlcView::StopMonitoring() {
-    m_bMonitoring = false;
-    AfterEdit();
-}
-
 void CPlcView::RecountFreeCells() {
     m_editor->RecountFreeCells();
     if (m_canvas) m_canvas->Refresh(false);
@@ -136,16 +132,6 @@ void CPlcView::SaveUndoSnapshot() {
 std::optional<LadderCell> CPlcView::FirstSelectedCell() const {
     const LadderCellPos cursor = m_editor->Cursor();
     return LadderCell{cursor.column, cursor.line};
-}
-
-bool CPlcView::OnRun(int station) {
-    bool started = false;
-    if (m_ladder.session && m_ladder.session->State().connected) {
-        started = StartDrivePlc(*m_ladder.session, station);
-        if (!started) Ui().ShowMessage(m_ladder.session->State().lastError, MessageKind::Error);
-    }
-    AfterEdit();
-    return started;
 }
 
 void CPlcView::OnClearProgram() {

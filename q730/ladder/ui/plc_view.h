@@ -26,8 +26,14 @@ namespace q730 {
 
 class CFindDlg;
 class CPlcCanvas;
+class CAnalogSetDlg;
+class CDriveStatusDlg;
+class CInputStatusToolDlg;
+class ToolWindowSlot;
+class CPlcRunner;
 class CQ730Doc;
 class CReplaceDlg;
+class LadderScanEngine;
 class DriveSession;
 
 // What the ladder view needs of the main frame beside the view context.
@@ -45,6 +51,14 @@ struct PlcViewContext {
     std::function<void(bool)> setPrinting;
     wxPrintDialogData* printData = nullptr;
     std::function<bool()> hasPrinter;
+    // Running the program: status pane texts, the station chooser (-1 on
+    // Cancel), the reads a monitor start offers, the main frame's end of the
+    // watch, and whether a transfer or printout is in progress.
+    std::function<void(int pane, const std::string& text)> setStatus;
+    std::function<int()> askStation;
+    std::function<bool(int station)> readBeforeMonitor;
+    std::function<void()> monitorEnded;
+    std::function<bool()> frameBusy;
 };
 
 class CPlcView : public wxView, private LadderEditorUi {
@@ -58,16 +72,39 @@ public:
     void OnDraw(wxDC* dc) override;
     bool OnClose(bool) override { return true; }
 
-    bool IsSimulating() const { return m_bSimulating; }
-    bool IsMonitoring() const { return m_bMonitoring; }
+    bool IsSimulating() const;
+    bool IsMonitoring() const;
     void StopSimulation();
     void StopMonitoring();
+    // Start or stop the PC simulation, the watch on the drive.
+    void OnSimulate();
+    void OnMonitor();
+    // Stops the simulation, or the drive's PLC (asking for the station when none is current).
+    void OnStopPlc();
+    // Ends the simulation or the watch; the drive's PLC keeps running.
+    void OnQuitMonitor();
+    // False, after a message, while the drive is watched.
+    bool CheckNotMonitoring();
+    // The element editor holds the ticks while it is open (nested holds count).
+    void HoldTicks(bool hold);
+    // The run state, read-only: element and block states while running.
+    const LadderScanEngine& RunState() const;
+    CPlcRunner* Runner() const { return m_runner.get(); }
+    // Shows or hides the input status tool; none while nothing runs.
+    void OnInputStatusTool();
+    CInputStatusToolDlg* InputStatusTool() const;
+    // Shows or hides the drive status window; none while nothing runs.
+    void OnDriveStatus();
+    CDriveStatusDlg* DriveStatusWindow() const;
+    // Shows or hides the Analog Set window; only while simulating.
+    void OnAnalogSet();
+    CAnalogSetDlg* AnalogSetWindow() const;
     void RecountFreeCells();
     void SaveUndoSnapshot();
     // The cell under the cursor, which F1 explains.
     std::optional<LadderCell> FirstSelectedCell() const;
-    // Run: until the view simulates and monitors itself, a linked drive's PLC
-    // is started (0xA600 := 1). False when it was not started.
+    // Run: without a link the PC simulation starts; with one the drive's PLC
+    // is started and watched (station 0: asked). False when nothing started.
     bool OnRun(int station);
     // Back to 80 lines without comments after an upload, and redrawn.
     void OnClearProgram();
@@ -110,6 +147,14 @@ private:
     void BindCommands();
     void BindPrintCommands();
     void DestroySearchDialogs();
+    void BindRunCommands();
+    // The display switches and the clearing of the comment lines.
+    void BindDisplayCommands();
+    void MakeRunner();
+    // The tool windows follow the run state: closed when it ends, reopened
+    // at the next start when they were open.
+    void SyncToolWindows();
+    void MakeToolWindows();
     void OnTool(wxCommandEvent& event);
     void OnDeleteLines(wxCommandEvent& event);
     void OnSelectStart(wxCommandEvent& event);
@@ -124,7 +169,7 @@ private:
     void OnUpdatePaste(wxUpdateUIEvent& event);
     void OnUpdateUndo(wxUpdateUIEvent& event);
     void OnUpdateRedo(wxUpdateUIEvent& event);
-    bool Running() const { return m_bSimulating || m_bMonitoring; }
+    bool Running() const { return IsSimulating() || IsMonitoring(); }
 
     ViewContext m_context;
     PlcViewContext m_ladder;
@@ -132,12 +177,14 @@ private:
     std::unique_ptr<LadderEditor> m_editor;
     LadderViewOptions m_options;
     CPlcCanvas* m_canvas = nullptr;
-    bool m_bSimulating = false;
-    bool m_bMonitoring = false;
     LadderPrintSettings m_printSettings;
     // Made on first use; the main window may take them first when it closes.
     wxWeakRef<wxDialog> m_findDlg;
     wxWeakRef<wxDialog> m_replaceDlg;
+    std::unique_ptr<CPlcRunner> m_runner;
+    std::unique_ptr<ToolWindowSlot> m_inputSlot;
+    std::unique_ptr<ToolWindowSlot> m_statusSlot;
+    std::unique_ptr<ToolWindowSlot> m_analogSlot;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };

@@ -542,6 +542,16 @@ def check(folder):
     return 1 if problems else 0
 
 
+def lamp(on):
+    """Bitmaps 938 and 939: a lamp of the input status tool, lit or dark."""
+    c = Canvas(14, 14)
+    c.disc(6, 6, 6, GREEN if on else LIGHT)
+    c.ring(6, 6, 6, BLACK)
+    if on:
+        c.fill(4, 3, 5, 4, WHITE)
+    return c
+
+
 def row_button():
     """Bitmap 152: the picture of every row button of the parameter pages (write this row to the drive)."""
     c = Canvas(20, 16)
@@ -582,6 +592,9 @@ def write_all(folder):
     # The contact dialog's pictures of the two contact types.
     contact_picture(False).write_png(os.path.join(folder, '161.png'))
     contact_picture(True).write_png(os.path.join(folder, '162.png'))
+    # The input status tool's lamps: 938 on, 939 off.
+    lamp(True).write_png(os.path.join(folder, '938.png'))
+    lamp(False).write_png(os.path.join(folder, '939.png'))
     # The program icon 128, in two sizes.
     for size in (32, 48):
         write_rgba_png(program_icon(size), os.path.join(folder, '128-%d.png' % size))

@@ -20,11 +20,40 @@ namespace {
 constexpr int kStrPlcPasswordPrompt = 62386;
 
 constexpr int kViewCommands[] = {
-    ladder::ToolI,       ladder::ToolQ,     ladder::ToolM,      ladder::ToolT,          ladder::ToolC,
-    ladder::ToolG,       ladder::ToolF,     ladder::ToolD,      ladder::ToolAs,         ladder::ToolMd,
-    ladder::ToolWire,    ladder::ToolLink,  ladder::ToolDelete, ladder::ToolInsertLine, ladder::ToolComment,
-    ladder::Copy,        ladder::Cut,       ladder::Paste,      ladder::Undo,           ladder::Redo,
-    ladder::SelectStart, ladder::SelectEnd,
+    ladder::ToolI,
+    ladder::ToolQ,
+    ladder::ToolM,
+    ladder::ToolT,
+    ladder::ToolC,
+    ladder::ToolG,
+    ladder::ToolF,
+    ladder::ToolD,
+    ladder::ToolAs,
+    ladder::ToolMd,
+    ladder::ToolWire,
+    ladder::ToolLink,
+    ladder::ToolDelete,
+    ladder::ToolInsertLine,
+    ladder::ToolComment,
+    ladder::Copy,
+    ladder::Cut,
+    ladder::Paste,
+    ladder::Undo,
+    ladder::Redo,
+    ladder::SelectStart,
+    ladder::SelectEnd,
+    ladder::Run,
+    ladder::Simulate,
+    ladder::Monitor,
+    ladder::StopPlc,
+    ladder::QuitMonitor,
+    ladder::InputStatusTool,
+    ladder::DriveStatus,
+    ladder::AnalogSet,
+    ladder::ShowUsageTable,
+    ladder::ShowBlockPanel,
+    ladder::ShowStatusFields,
+    ladder::ClearComments,
 };
 
 }  // namespace
@@ -33,6 +62,8 @@ LadderCommands::LadderCommands(CMainFrame& frame)
     : CommandController(frame), m_frame(frame), m_clipboard(std::make_unique<LadderClipboard>()) {
     for (int command : kViewCommands) OnUpdate(command, &LadderCommands::OnUpdateWithoutView);
     m_askPassword = [this] { return AskPassword(); };
+    OnCommand(ladder::ToggleLadderBars, &LadderCommands::OnToggleLadderBars);
+    OnUpdate(ladder::ToggleLadderBars, &LadderCommands::OnUpdateLadderBars);
 }
 
 LadderCommands::~LadderCommands() = default;
@@ -51,6 +82,7 @@ PlcViewContext LadderCommands::ViewContext() {
     context.setPrinting = [this](bool printing) { m_frame.Shell().printing = printing; };
     context.printData = &m_frame.ParameterListCommands().PrintData();
     context.hasPrinter = [this] { return m_frame.ParameterListCommands().HasPrinter(); };
+    AddRunHooks(context);
     return context;
 }
 

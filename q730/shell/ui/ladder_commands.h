@@ -49,6 +49,13 @@ public:
 
 private:
     void OnUpdateWithoutView(wxUpdateUIEvent& event);
+    // What the view's run commands need of the frame: status panes, station,
+    // the reads a monitor start offers, the end of the watch.
+    void AddRunHooks(PlcViewContext& context);
+    // Hides or shows the three ladder toolbars.
+    void OnToggleLadderBars(wxCommandEvent& event);
+    void OnUpdateLadderBars(wxUpdateUIEvent& event);
+    bool ReadBeforeMonitor(int station);
     std::optional<std::string> AskPassword();
 
     CMainFrame& m_frame;

@@ -30,7 +30,6 @@ namespace {
 
 // The ladder program is simulated: stop it?; it is monitored: stop that first.
 constexpr int kStrStopSimulation = 61612;
-constexpr int kStrStopMonitoring = 61589;
 constexpr const char* kNoFirmware = "x.xxx";
 
 // The serial ports of the machine, without the "TCPIP" entry the dialog adds.
@@ -175,7 +174,10 @@ void LinkCommands::RefreshParameterRows(bool allColumns) {
 void LinkCommands::OnReadFromDrive(wxCommandEvent&) {
     CQ730WxDoc* document = m_frame.Document();
     if (!document) return;
-    if (CPlcView* ladder = m_frame.GetPlcView(); ladder && ladder->IsSimulating()) ladder->StopSimulation();
+    if (CPlcView* ladder = m_frame.GetPlcView()) {
+        if (ladder->IsSimulating()) ladder->StopSimulation();
+        if (ladder->IsMonitoring()) ladder->StopMonitoring();
+    }
     ReadRequest request;
     if (!AskStation() || !ChooseWhatToTransfer(request.program, request.parameters) || !SaveFirst()) return;
     request.station = m_frame.Drive().station;
@@ -195,10 +197,7 @@ void LinkCommands::OnWriteToDrive(wxCommandEvent&) {
     CQ730WxDoc* document = m_frame.Document();
     m_frame.Drive().unwrittenFrequencies.clear();
     if (!document) return;
-    if (CPlcView* ladder = m_frame.GetPlcView(); ladder && ladder->IsMonitoring()) {
-        Ui().ShowMessage(LoadString(kStrStopMonitoring), MessageKind::Warning);
-        return;
-    }
+    if (CPlcView* ladder = m_frame.GetPlcView(); ladder && !ladder->CheckNotMonitoring()) return;
     WriteRequest request;
     if (!AskStation() || !ChooseWhatToTransfer(request.program, request.parameters)) return;
     request.station = m_frame.Drive().station;

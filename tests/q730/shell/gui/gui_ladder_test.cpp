@@ -241,8 +241,10 @@ TEST_F(LadderView, ToolsFollowTheModeAndTheRunState) {
     EXPECT_TRUE(elements->IsEnabled());
     for (int command : {ladder::ToolI, ladder::ToolMd, ladder::ToolWire, ladder::ToolComment})
         EXPECT_TRUE(Enabled(command)) << command;
-    for (int command : {ladder::Run, ladder::Simulate, ladder::Copy, ladder::Undo})
+    for (int command : {ladder::Copy, ladder::Undo, ladder::Monitor})
         EXPECT_FALSE(Enabled(command)) << command;
+    // Without a link the program runs on the PC.
+    for (int command : {ladder::Run, ladder::Simulate}) EXPECT_TRUE(Enabled(command)) << command;
     // The context menu's items are the view's commands, enabled as they are.
     std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("IDR_LADDER_MENU"));
     ASSERT_NE(menu, nullptr);
@@ -441,9 +443,16 @@ TEST_F(LadderOnADrive, WriteDownloadsAndReadUploadsTheProgram) {
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(sim.GetRegister(0xA600), 0);
     EXPECT_EQ(sim.GetRegister(0xA000), 0x1000);
-    // The view starts the PLC again.
+    // The view starts the PLC again and watches it; nothing is read first.
     ASSERT_TRUE(hooks.startPlc);
+    sim.SetRegister(0x0002, 3);
+    s.dialogs.Expect(AnswerQuestion(asked, wxID_NO));
     EXPECT_TRUE(hooks.startPlc(1));
+    EXPECT_EQ(sim.GetRegister(0xA600), 1);
+    EXPECT_TRUE(f.GetPlcView()->IsMonitoring());
+    // Quitting the watch leaves the PLC running.
+    f.GetPlcView()->OnQuitMonitor();
+    EXPECT_FALSE(f.GetPlcView()->IsMonitoring());
     EXPECT_EQ(sim.GetRegister(0xA600), 1);
     // The program comes back from the drive into a changed project.
     SetText(Program(), 0, "M01-            ");

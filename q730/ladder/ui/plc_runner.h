@@ -1,0 +1,121 @@
+// Running the ladder program for the ladder view: the PC simulation (a scan
+// and an elapsed-time tick every 400 ms) and the watch on the drive's PLC
+// (a state pass on a worker thread, the drive's status and block values on
+// the user-interface thread), both filling the one run state that the
+// drawing and the tool windows read.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "q730/ladder/ladder_scan.h"
+#include "q730/link/ladder_monitor.h"
+
+namespace q730 {
+
+class CQ730Doc;
+class DriveSession;
+
+// What the runner needs of the main frame.
+struct PlcRunHooks {
+    CQ730Doc* document = nullptr;
+    DriveSession* session = nullptr;
+    // Status pane texts (pane 2: run mode).
+    std::function<void(int pane, const std::string& text)> setStatus;
+    // The station chooser; -1 on Cancel.
+    std::function<int()> askStation;
+    // Before the drive's PLC is started: what to read from the drive first
+    // (program, parameters) and the reads; false ends the start.
+    std::function<bool(int station)> readBeforeMonitor;
+    // The monitor found a failure or the PLC stopped: the main frame ends it.
+    std::function<void()> monitorEnded;
+    // A transfer or a printout is in progress.
+    std::function<bool()> frameBusy;
+    // Something changed that the view shows.
+    std::function<void()> repaint;
+};
+
+class CPlcRunner : public wxEvtHandler {
+public:
+    enum TimerId {
+        ScanTimer = 1,
+        ElapsedTimer = 2,
+        PollTimer = 6,
+        StartTimer = 15,
+        DriveTimer = 100,
+        BlockTimer = 101
+    };
+
+    explicit CPlcRunner(PlcRunHooks hooks);
+    ~CPlcRunner() override;
+
+    const LadderScanEngine& Engine() const { return m_engine; }
+    LadderScanEngine& Engine() { return m_engine; }
+    bool Simulating() const { return m_engine.simulating; }
+    bool Monitoring() const { return m_engine.monitoring; }
+    int Station() const { return m_station; }
+    // The drive's fault code as last read while watching.
+    int FaultCode() const { return m_faultCode; }
+    // While held (the element editor is open) every timer tick is dropped.
+    void HoldTicks(bool hold) { m_holds += hold ? 1 : -1; }
+    bool TicksHeld() const { return m_holds > 0; }
+
+    bool StartSimulation();
+    void StopSimulation();
+    // Station 0 asks for one.
+    bool StartMonitoring(int station);
+    // Stops the watch and, when the monitor started it and nothing failed, the drive's PLC.
+    void StopMonitoring();
+    // Ends the watch and leaves the drive's PLC running.
+    void QuitMonitoring();
+    // Stops the drive's PLC (0xA600 := 0); false when the drive did not take it.
+    bool StopDrivePlc(int station);
+    // False, after message 61589, while monitoring; polling goes on every 400 ms.
+    bool CheckNotMonitoring();
+    // Toggles input I1-I6 or relay M1-MF; while monitoring also on the drive.
+    void ToggleElement(char letter, int number);
+
+    // One scan and one elapsed-time tick, as the timers run them.
+    void ScanTick();
+    void ElapsedTick();
+
+    // Called after every change of the run state (the tool windows refresh).
+    void SetStateListener(std::function<void()> listener) { m_listener = std::move(listener); }
+
+private:
+    void OnTimer(wxTimerEvent& event);
+    void PollTick();
+    void StartWorker();
+    void JoinWorker();
+    void ApplySnapshot(const PlcStateSnapshot& snapshot);
+    void ReportFailure();
+    void KillMonitorTimers();
+    void UpdateDriveParams();
+    void Changed();
+    void ShowError(int text);
+
+    PlcRunHooks m_hooks;
+    LadderScanEngine m_engine;
+    std::unique_ptr<LadderMonitorLink> m_link;
+    wxTimer m_scan{this, ScanTimer}, m_elapsed{this, ElapsedTimer}, m_poll{this, PollTimer},
+        m_start{this, StartTimer}, m_drive{this, DriveTimer}, m_blocks{this, BlockTimer};
+    std::thread m_worker;
+    std::atomic<bool> m_workerRunning{false};
+    std::atomic<bool> m_failure{false};
+    bool m_failureReported = false;
+    bool m_monitorFailure = false;
+    bool m_plcStartedByMonitor = false;
+    int m_station = 0;
+    int m_upperLimit = 0, m_lowerLimit = 0;
+    int m_holds = 0;
+    int m_faultCode = 0;
+    std::function<void()> m_listener;
+};
+
+}  // namespace q730

@@ -1,0 +1,90 @@
+// The drive side of watching the ladder program run in the drive's PLC: the
+// start and stop checks and writes, one pass of the PLC's run and element
+// states (the worker's, which touches no table and no window), the drive
+// status values and the function blocks' current values, and forcing an
+// input or relay. Every exchange holds the monitor's lock, so a worker pass,
+// a forcing and the user-interface thread's reads never interleave.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+
+#include "q730/ladder/ladder_scan.h"
+
+namespace q730 {
+
+class DriveSession;
+
+// What one worker pass read: handed to the user-interface thread, which
+// applies it to the tables.
+struct PlcStateSnapshot {
+    bool ok = false;       // every exchange answered
+    bool running = false;  // 0xA600 not 0
+    LadderScanEngine::ElementRegisters elements{};
+};
+
+// An operand of a block record as the monitor resolves it: a constant, or a
+// reference to another element whose value is read from the drive.
+struct ClassifiedOperand {
+    enum class Kind { Constant, Timer, Counter, Analog, As, Md };
+    Kind kind = Kind::Constant;
+    int64_t value = 0;  // the constant
+    int number = 0;     // the referenced element, 1-based
+    int phase = 0;      // a timer reference: 0 current value 1, 1 current value 2
+};
+// Numbers outside the kind's range (T, C 1-8, V 1-8, AS, MD 1-4) give constant 0.
+ClassifiedOperand ClassifyOperand(const BlockOperand& operand);
+ClassifiedOperand ClassifyOperand(const AsMdOperand& operand);
+
+// The start checks' outcome.
+enum class MonitorStartCheck { Ok, CommFailure, NotPlcSource, LimitsFailed };
+
+class LadderMonitorLink {
+public:
+    explicit LadderMonitorLink(DriveSession& session) : m_session(&session) {}
+
+    DriveSession& Session() { return *m_session; }
+    // Held by a worker pass, a forcing and the user-interface thread's reads.
+    std::mutex& Lock() { return m_lock; }
+
+    // Run command source (0x0002) must be 3, then the frequency limits.
+    MonitorStartCheck CheckStart(int station, int& upper, int& lower);
+    // 0xA600 := 1 or 0; false on a transport failure or a wrong reply.
+    bool WritePlcRun(int station, int value);
+
+    // The worker's pass: 0xA600, then the seven element registers from 0xA401.
+    PlcStateSnapshot ReadPlcState(int station);
+
+    // 01-02 for the frequency resolution; false when the read failed.
+    bool ReadMaxFrequency(int station, int& tenths);
+
+    // Status block from 0x2520, potentiometer, voltage and torque, and the
+    // current values of the blocks whose coils the program uses. False at the
+    // first failed read. `faultCode` is word 1 of the status block.
+    bool ReadDriveValues(int station, LadderScanEngine& engine, int& faultCode);
+    // The operands of every used block, read from the drive where they refer.
+    // False when any read failed (the operand then reads 0).
+    bool ReadBlockValues(int station, LadderScanEngine& engine, int upperLimit, int lowerLimit);
+    // The value of a reference, stored also as the referenced block's state.
+    int64_t ReadOperandFromDrive(int station, const ClassifiedOperand& operand, LadderScanEngine& engine,
+                                 bool& ok);
+
+    // Forces input I1-I6 ('I', written alone: the other inputs are released)
+    // or relay M1-MF ('M', read-modify-write of 0xA404). False on a failure.
+    bool ForceElement(int station, char letter, int number, bool on);
+
+private:
+    bool ReadBlock(int station, uint16_t reg, std::span<uint16_t> values);
+    int AnalogReference(int number, const LadderScanEngine& engine) const;
+    void ReadCoilBlock(int station, const LadderLine& line, LadderScanEngine& engine, bool& ok);
+    void ResolveBlock(int station, const LadderLine& line, LadderScanEngine& engine, int upper, int lower,
+                      bool& ok);
+
+    DriveSession* m_session;
+    std::mutex m_lock;
+};
+
+}  // namespace q730
