@@ -63,6 +63,7 @@ constexpr ShellCommand kCommands[] = {
     {ladder::Redo, "ID_LADDER_REDO", 0, -1, true},
     {ladder::SelectStart, "ID_LADDER_SELECT_START", 0, -1, true},
     {ladder::SelectEnd, "ID_LADDER_SELECT_END", 0, -1, true},
+    {ladder::SymbolList, "ID_LADDER_SYMBOL_LIST", 0, -1, true},
 };
 
 // Ctrl+S and F1 are keys of the table too: one key press runs the command once.

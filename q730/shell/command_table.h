@@ -73,6 +73,10 @@ inline constexpr int Undo = 57643;
 inline constexpr int Redo = 57644;
 inline constexpr int SelectStart = 32822;
 inline constexpr int SelectEnd = 32821;
+inline constexpr int SymbolList = 32774;
+// The usage table's buttons: the symbol lists of I, F, M, T, C and G.
+inline constexpr int SymbolListI = 32910;
+inline constexpr int SymbolListG = 32915;
 }  // namespace ladder
 
 // The number under which a command's menu item and button reach the window

@@ -1,6 +1,8 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 
+#include "q730/ladder/ui/element_edit_dlg.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
+#include "q730/ladder/ui/symbol_list_dlg.h"
 
 namespace q730 {
 
@@ -13,6 +15,11 @@ std::vector<BundleDialog> LadderBundleDialogs() {
         {CCommentDlg::kResource,
          {CCommentDlg::kLineControls[0], CCommentDlg::kLineControls[1], CCommentDlg::kLineControls[2],
           CCommentDlg::kLineControls[3], "wxID_OK", "wxID_CANCEL"}},
+        // The editor's pages are panels; its GUI test opens each of them.
+        {CElementEditDlg::kResource, {CElementEditDlg::kTabControl, "wxID_OK", "wxID_CANCEL"}},
+        {CSymbolListDlg::kResource,
+         {CSymbolListDlg::kKindControl, CSymbolListDlg::kListControl, CSymbolListDlg::kNamesControl,
+          CSymbolListDlg::kNotesControl, CSymbolListDlg::kBothControl, CSymbolListDlg::kConfirmControl}},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 #include "q730/ladder/ui/plc_canvas.h"
+#include "q730/ladder/ui/symbol_list_dlg.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/ladder_image.h"
 #include "q730/link/ladder_transfer.h"
@@ -52,6 +53,7 @@ CPlcView::CPlcView() = default;
 
 CPlcView::~CPlcView() {
     if (m_canvas) m_canvas->Detach();
+    if (m_symbolList) m_symbolList->Destroy();
 }
 
 CQ730Doc& CPlcView::Document() const {
@@ -68,6 +70,7 @@ bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     m_canvas = new CPlcCanvas(frame, *this);
     frame->SetView(this, m_canvas);
     BindCommands();
+    BindSymbolList();
     m_canvas->RedrawKeepScroll();
     m_canvas->SetFocus();
     return true;
@@ -241,7 +244,7 @@ bool CPlcView::EditContact(std::array<uint8_t, 4>& slot, bool closed) {
 }
 
 bool CPlcView::EditCoil(CoilEdit& edit) {
-    return m_ladder.editCoil && m_ladder.editCoil(edit);
+    return m_ladder.editCoil ? m_ladder.editCoil(edit) : OpenElementEditor(edit);
 }
 
 bool CPlcView::EditComment(std::array<std::string, 4>& lines) {

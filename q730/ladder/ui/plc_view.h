@@ -19,8 +19,10 @@
 
 namespace q730 {
 
+class BlockLiveValues;
 class CPlcCanvas;
 class CQ730Doc;
+class CSymbolListDlg;
 class DriveSession;
 
 // What the ladder view needs of the main frame beside the view context.
@@ -70,6 +72,14 @@ public:
     const LadderViewOptions& Options() const { return m_options; }
     // The canvas tells the view after an action of the editor.
     void AfterEdit();
+    // The element editor on a coil (CElementEditDlg); false on Cancel.
+    bool OpenElementEditor(CoilEdit& edit);
+    // The running program's values that the element editor shows while the
+    // view simulates or monitors (the scan engine's and the monitor's).
+    void SetBlockLiveValues(const BlockLiveValues* live) { m_liveValues = live; }
+    // Shows the symbol list on a kind (1 I .. 9 MD), or hides it when it is shown.
+    void ToggleSymbolList(int kind);
+    CSymbolListDlg* SymbolList() const { return m_symbolList; }
 
 private:
     // LadderEditorUi: the dialogs.
@@ -80,6 +90,7 @@ private:
     void ShowLinesDoNotFit() override;
 
     void BindCommands();
+    void BindSymbolList();
     void OnTool(wxCommandEvent& event);
     void OnDeleteLines(wxCommandEvent& event);
     void OnSelectStart(wxCommandEvent& event);
@@ -104,6 +115,8 @@ private:
     CPlcCanvas* m_canvas = nullptr;
     bool m_bSimulating = false;
     bool m_bMonitoring = false;
+    const BlockLiveValues* m_liveValues = nullptr;
+    CSymbolListDlg* m_symbolList = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };
