@@ -58,8 +58,9 @@ void ShowIn(wxTextCtrl* edit, const wxString& text) {
 }  // namespace
 
 CBlockPage::CBlockPage(int pageKind, std::vector<OperandRowSpec> operands,
-                       std::vector<ContactRowSpec> contacts, std::vector<FixedConstantSpec> constants)
-    : CElementPage(BlockPageKeys()), m_pageKind(pageKind) {
+                       std::vector<ContactRowSpec> contacts, std::vector<FixedConstantSpec> constants,
+                       NumberListKeys keys)
+    : CElementPage(keys), m_pageKind(pageKind) {
     for (const OperandRowSpec& spec : operands) {
         OperandRow row;
         row.spec = spec;
@@ -158,6 +159,10 @@ void CBlockPage::OnCreated() {
             if (!m_loading && !Running()) OnMode();
         });
     Bind(EVT_NOTIFY_SELECTION, &CBlockPage::OnSourceType, this);
+    // A page without timer references has no phase column.
+    const bool phases =
+        std::ranges::any_of(m_operands, [](const OperandRow& row) { return row.on != nullptr; });
+    if (wxWindow* label = FindWindow("IDC_PHASE_LABEL"); label && !phases) label->Hide();
     Layout();
 }
 
@@ -237,9 +242,12 @@ void CBlockPage::OnSourceType(wxCommandEvent& event) {
     OperandRow& row = m_operands[k];
     const int chosen = row.type->GetSelection();
     if (chosen < 0) return;
-    // The bytes are rewritten even when the same type is chosen again.
-    const auto bytes = SourceOperandBytes(row.spec.list, chosen);
     const auto r = Record();
+    // The block pages rewrite the bytes even when the same type is chosen
+    // again; the AS and MD pages keep them.
+    const OperandRowSpec& s = row.spec;
+    if (s.list == SourceList::AsMd && chosen == DecodeSource(s.list, r[s.x], r[s.y], r[s.z]).index) return;
+    const auto bytes = SourceOperandBytes(row.spec.list, chosen);
     r[row.spec.x] = bytes[0];
     r[row.spec.y] = bytes[1];
     if (!row.spec.fourDigit || TimerPresetWritesZ(chosen)) r[row.spec.z] = bytes[2];
@@ -297,7 +305,8 @@ void CBlockPage::OnOperandNumber(OperandRow& row) {
 
 void CBlockPage::OnTimerPhase(OperandRow& row, int phase) {
     if (m_loading || Running()) return;
-    Record()[row.spec.y] = static_cast<uint8_t>(phase);
+    // An AS or MD operand keeps its timer phase in z, a block operand in y.
+    Record()[row.spec.list == SourceList::AsMd ? row.spec.z : row.spec.y] = static_cast<uint8_t>(phase);
     Load(m_index);
 }
 
@@ -512,6 +521,80 @@ void CFunctionBlockPage::ShowLiveValues() {
     };
     show("IDC_CURRENT", values.current1, Base(0));
     show("IDC_CURRENT2", values.current2, Base(1));
+}
+
+// ---- AS and MD pages ----
+
+namespace {
+
+std::optional<int> ReadAsMdValue(std::string_view text) {
+    return ReadFiveDigitValue(text);
+}
+std::optional<int> ReadDivisor(std::string_view text) {
+    return ReadFiveDigitValue(text, 1);
+}
+
+}  // namespace
+
+CAsMdPage::CAsMdPage(int pageKind, int lowestV3)
+    : CBlockPage(pageKind,
+                 {{"V1", 1, 2, 3, SourceList::AsMd, "#####", ReadAsMdValue},
+                  {"V2", 4, 5, 6, SourceList::AsMd, "#####", ReadAsMdValue},
+                  {"V3", 7, 8, 9, SourceList::AsMd, "#####", lowestV3 > 0 ? ReadDivisor : ReadAsMdValue}},
+                 {}, {}, AsMdPageKeys()),
+      m_pageKind(pageKind) {}
+
+void CAsMdPage::OnCreated() {
+    CBlockPage::OnCreated();
+    m_outputKind = Named<wxChoice>(*this, "IDC_OUTPUT_KIND");
+    m_outputNumber = Named<wxTextCtrl>(*this, "IDC_OUTPUT_NUMBER");
+    m_outputKind->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnOutputKind(); });
+    m_outputNumber->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnOutputNumber(); });
+}
+
+void CAsMdPage::LoadMode() {
+    const auto r = Record();
+    const int kind = r[10];
+    // A kind other than 0 and 1 (from a file) shows no selection.
+    m_outputKind->SetSelection(kind <= 1 ? kind : wxNOT_FOUND);
+    m_outputText = kind != 0 ? Wx(HexNamed("", r[11])) : wxString();
+    ShowIn(m_outputNumber, m_outputText);
+    m_outputNumber->Enable(kind != 0);
+    m_outputKind->Enable(!Running());
+}
+
+void CAsMdPage::ShowLiveValues() {
+    m_outputNumber->Disable();
+    const BlockLiveValues::AsMdValues values =
+        m_pageKind == ToolMd ? m_live->Md(m_index) : m_live->As(m_index);
+    ShowIn(m_current, Wx(ZeroPadded(values.result, 5)));
+    const int v[3] = {values.v1, values.v2, values.v3};
+    for (size_t k = 0; k < 3; ++k) m_operands[k].value->SetText(Wx(ZeroPadded(v[k], 5)));
+}
+
+void CAsMdPage::OnOutputKind() {
+    if (m_loading || Running()) return;
+    const int kind = m_outputKind->GetSelection();
+    const auto r = Record();
+    if (kind < 0 || kind == r[10]) return;
+    r[10] = static_cast<uint8_t>(kind);
+    r[11] = kind == 1 ? 1 : 0;
+    Load(m_index);
+}
+
+void CAsMdPage::OnOutputNumber() {
+    if (m_loading || Running()) return;
+    const auto r = Record();
+    const NumberEntry entry = ValidateOutputNumber(
+        Std(m_outputNumber->GetValue()), static_cast<int>(m_outputNumber->GetInsertionPoint()), r[10]);
+    m_loading = true;
+    if (entry.accepted) m_outputText = Wx(entry.text);
+    ShowIn(m_outputNumber, m_outputText);
+    if (entry.accepted) {
+        m_outputNumber->SetInsertionPoint(std::min<long>(entry.caret, m_outputNumber->GetLastPosition()));
+        r[11] = static_cast<uint8_t>(entry.value);
+    }
+    m_loading = false;
 }
 
 // ---- Drive-control page ----

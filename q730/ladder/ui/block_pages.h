@@ -83,7 +83,7 @@ public:
 
 protected:
     CBlockPage(int pageKind, std::vector<OperandRowSpec> operands, std::vector<ContactRowSpec> contacts,
-               std::vector<FixedConstantSpec> constants);
+               std::vector<FixedConstantSpec> constants, NumberListKeys keys = BlockPageKeys());
     void OnCreated() override;
     void OnSelectNumber(int index) override;
     std::span<uint8_t> Record() { return m_table->Record(m_index); }
@@ -169,6 +169,45 @@ private:
     int Base(int preset) const;
     void OnBase(int preset);
     void ShowSecondColumn(bool shown);
+};
+
+// The AS and MD pages: three operands (AsMdOperand) and the overflow relay.
+class CAsMdPage : public CBlockPage {
+public:
+    wxChoice* m_outputKind = nullptr;
+    wxTextCtrl* m_outputNumber = nullptr;
+
+protected:
+    CAsMdPage(int pageKind, int lowestV3);
+    void OnCreated() override;
+    void LoadMode() override;
+    void ShowLiveValues() override;
+
+private:
+    void OnOutputKind();
+    void OnOutputNumber();
+
+    int m_pageKind;
+    wxString m_outputText;
+};
+
+class CAsBlockDlg : public CAsMdPage {
+public:
+    static constexpr const char* kResource = "IDD_AS_BLOCK";
+    CAsBlockDlg() : CAsMdPage(ToolAs, 0) {}
+
+protected:
+    const char* Resource() const override { return kResource; }
+};
+
+// V3 divides: it must be 1 or more.
+class CMdBlockPage : public CAsMdPage {
+public:
+    static constexpr const char* kResource = "IDD_MD_BLOCK";
+    CMdBlockPage() : CAsMdPage(ToolMd, 1) {}
+
+protected:
+    const char* Resource() const override { return kResource; }
 };
 
 class CInverterBlockDlg : public CBlockPage {

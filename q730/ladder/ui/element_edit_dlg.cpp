@@ -6,13 +6,16 @@
 
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/block_pages.h"
-#include "q730/ladder/ui/element_pages.h"
 #include "shared/base/hex_digits.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
 
 namespace {
+
+// The width a tab of one or two characters takes in the GTK themes: the nine
+// kinds are to show side by side.
+constexpr int kTabWidth = 66;
 
 CElementPage* MakePage(int pageKind) {
     switch (pageKind) {
@@ -56,6 +59,7 @@ CElementEditDlg::CElementEditDlg(wxWindow* parent, const LadderProgram& program,
         holder->SetSizer(new wxBoxSizer(wxVERTICAL));
         m_tab->AddPage(holder, TabText(tab));
     }
+    m_tab->SetMinSize(wxSize(kTabWidth * kElementTabCount, -1));
     Bind(wxEVT_INIT_DIALOG, &CElementEditDlg::OnInitDialog, this);
     m_tab->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CElementEditDlg::OnSelchangeTab, this);
     Bind(wxEVT_BUTTON, &CElementEditDlg::OnOK, this, wxID_OK);
@@ -117,6 +121,7 @@ void CElementEditDlg::SelectTab(int tab) {
     page->Fill(m_edit);
     page->Load(0);
     Layout();
+    Fit();
     FocusPageNumber();
 }
 

@@ -16,8 +16,6 @@
 #include "q730/ladder/element_edit.h"
 #include "q730/ladder/element_entry.h"
 
-class CMaskEdit;
-
 namespace q730 {
 
 class BlockLiveValues;
@@ -104,72 +102,6 @@ class CCoilTypePage : public CCoilPage {
 public:
     static constexpr const char* kResource = "IDD_COIL_TYPE";
     CCoilTypePage() : CCoilPage(MPageKeys()) {}
-
-protected:
-    const char* Resource() const override { return kResource; }
-};
-
-// The AS and MD pages: three operands, each a constant or a reference, and the
-// overflow relay.
-class CAsMdPage : public CElementPage {
-public:
-    static constexpr const char* kOperands[3] = {"V1", "V2", "V3"};
-
-    void Fill(const CoilEdit& edit) override;
-    void Load(int index) override;
-    const BlockTable* Table() const override { return m_table ? &*m_table : nullptr; }
-
-    // The controls of operand k.
-    struct Operand {
-        CMaskEdit* value = nullptr;
-        CNotifyComboBox* type = nullptr;
-        wxTextCtrl* number = nullptr;
-        wxRadioButton* on = nullptr;
-        wxRadioButton* off = nullptr;
-        wxString numberText;
-    };
-    std::array<Operand, 3> m_operands;
-    wxChoice* m_outputKind = nullptr;
-    wxTextCtrl* m_outputNumber = nullptr;
-    wxTextCtrl* m_current = nullptr;
-
-protected:
-    CAsMdPage(int pageKind, int lowestV3)
-        : CElementPage(AsMdPageKeys()), m_pageKind(pageKind), m_lowestV3(lowestV3) {}
-    void OnCreated() override;
-    void OnSelectNumber(int index) override;
-
-private:
-    void LoadOperand(int k, const std::span<const uint8_t>& record);
-    void ShowLiveValues();
-    void OnSourceType(wxCommandEvent& event);
-    void OnValueChange(int k);
-    void OnNumberChange(int k);
-    void OnOutputKind(wxCommandEvent& event);
-    void OnOutputNumberChange(wxCommandEvent& event);
-    void OnTimerPhase(int k, int phase);
-    std::span<uint8_t> Record() { return m_table->Record(m_index); }
-
-    int m_pageKind;
-    int m_lowestV3;
-    std::optional<BlockTable> m_table;
-    wxString m_outputText;
-};
-
-class CAsBlockDlg : public CAsMdPage {
-public:
-    static constexpr const char* kResource = "IDD_AS_BLOCK";
-    CAsBlockDlg() : CAsMdPage(ToolAs, 0) {}
-
-protected:
-    const char* Resource() const override { return kResource; }
-};
-
-// V3 divides: it must be 1 or more.
-class CMdBlockPage : public CAsMdPage {
-public:
-    static constexpr const char* kResource = "IDD_MD_BLOCK";
-    CMdBlockPage() : CAsMdPage(ToolMd, 1) {}
 
 protected:
     const char* Resource() const override { return kResource; }

@@ -17,9 +17,11 @@ std::vector<BundleDialog> LadderBundleDialogs() {
           CCommentDlg::kLineControls[3], "wxID_OK", "wxID_CANCEL"}},
         // The editor's pages are panels; its GUI test opens each of them.
         {CElementEditDlg::kResource, {CElementEditDlg::kTabControl, "wxID_OK", "wxID_CANCEL"}},
+        // The list itself stands in the bundle as a placeholder that the
+        // dialog fills; its GUI test shows it.
         {CSymbolListDlg::kResource,
-         {CSymbolListDlg::kKindControl, CSymbolListDlg::kListControl, CSymbolListDlg::kNamesControl,
-          CSymbolListDlg::kNotesControl, CSymbolListDlg::kBothControl, CSymbolListDlg::kConfirmControl}},
+         {CSymbolListDlg::kKindControl, CSymbolListDlg::kNamesControl, CSymbolListDlg::kNotesControl,
+          CSymbolListDlg::kBothControl, CSymbolListDlg::kConfirmControl}},
     };
 }
 

@@ -134,7 +134,7 @@ CSymbolListDlg::CSymbolListDlg(wxWindow* parent, SymbolListSource source)
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_kind = XRCCTRL(*this, kKindControl, wxChoice);
     m_list = new CSymbolListCtrl(this, wxID_ANY);
-    m_list->SetMinSize(wxSize(420, 300));
+    m_list->SetMinSize(wxSize(600, 300));
     wxXmlResource::Get()->AttachUnknownControl(kListControl, m_list, this);
     m_names = XRCCTRL(*this, kNamesControl, wxRadioButton);
     m_notes = XRCCTRL(*this, kNotesControl, wxRadioButton);
