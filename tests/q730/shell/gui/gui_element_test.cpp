@@ -8,6 +8,7 @@
 
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
+#include "q730/ladder/block_live_values.h"
 #include "q730/ladder/elem_note.h"
 #include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ui/block_pages.h"
@@ -417,6 +418,69 @@ TEST_F(ElementEditor, TimerPageModesBasesAndPresets) {
     EXPECT_EQ(t3.bytes[3], 0x01);
     EXPECT_EQ(t3.bytes[6], 3);
     EXPECT_EQ(t3.Mode(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A running program's values as the scan engine would give them.
+class RunningValues : public BlockLiveValues {
+public:
+    bool IsRunning() const override { return true; }
+    TimerValues Timer(int) const override { return {123, 0}; }
+    int Counter(int) const override { return 42; }
+    ComparatorValues Comparator(int) const override { return {1234, 65000, 0}; }
+    InverterValues Inverter(int) const override { return {1234, 5000}; }
+    AsMdValues As(int) const override { return {7, 1, 2, 3}; }
+    AsMdValues Md(int) const override { return {8, 4, 5, 6}; }
+    bool ElementOn(int, int number) const override { return number == 2; }
+};
+
+TEST(ElementEditorRunning, PagesShowLiveValuesAndTakeNoInput) {
+    GuiSession s;
+    ASSERT_TRUE(s.Start());
+    LadderProgram program;
+    program.Blank();
+    RunningValues live;
+    struct Case {
+        int page;
+        const char* control;
+        const char* shown;
+    };
+    const Case cases[] = {{ToolG, "IDC_CURRENT", "012.34"}, {ToolC, "IDC_CURRENT", "00042"},
+                          {ToolAs, "IDC_CURRENT", "00007"}, {ToolF, "", ""},
+                          {ToolT, "IDC_CURRENT", "012.3"},  {ToolQ, "", ""}};
+    for (const Case& c : cases) {
+        CElementEditDlg dlg(&s.Frame(), program, &live);
+        dlg.m_edit.page = c.page;
+        const auto blocks = program.Range(LadderProgram::BlockRegionStart, LadderProgram::BlockRegionSize);
+        std::copy(blocks.begin(), blocks.end(), dlg.m_edit.blocks.begin());
+        dlg.Show();
+        s.Pump(5);
+        CElementPage* page = dlg.CurrentPage();
+        ASSERT_NE(page, nullptr) << c.page;
+        EXPECT_FALSE(page->NumberList()->IsEnabled()) << c.page;
+        if (*c.control) {
+            auto* value = Named<wxTextCtrl>(*page, c.control);
+            ASSERT_NE(value, nullptr) << c.page;
+            EXPECT_EQ(Std(value->GetValue()), c.shown) << c.page;
+        }
+        if (auto* block = dynamic_cast<CBlockPage*>(page)) {
+            for (auto& row : block->m_operands) {
+                if (row.value) {
+                    EXPECT_FALSE(row.value->IsEnabled()) << c.page;
+                }
+                EXPECT_FALSE(row.type->IsEnabled()) << c.page;
+            }
+        }
+        if (c.page == ToolF) {
+            auto* f = dynamic_cast<CInverterBlockDlg*>(page);
+            EXPECT_EQ(Std(f->m_operands[0].value->GetValue()), "012.34");
+            Screenshot("ElementEditor.f-page-running", &dlg);
+        }
+        dlg.Hide();
+    }
 }
 
 }  // namespace
