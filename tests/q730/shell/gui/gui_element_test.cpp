@@ -25,6 +25,7 @@
 #include "shared/pages/ui/validated_edit.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/ladder_samples.h"
 
 using namespace q730;
 
@@ -479,6 +480,36 @@ TEST(ElementEditorRunning, PagesShowLiveValuesAndTakeNoInput) {
             EXPECT_EQ(Std(f->m_operands[0].value->GetValue()), "012.34");
             Screenshot("ElementEditor.f-page-running", &dlg);
         }
+        dlg.Hide();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ElementEditorRecords, OddRecordsAreShownAndLeftAsTheyAre) {
+    GuiSession s;
+    ASSERT_TRUE(s.Start());
+    LadderProgram program;
+    program.Blank();
+    // Mode 9 and base 5, an unknown reset letter, a reference to T0; a counter
+    // mode 0 with a contact letter 'Z'; an AS operand of kind 9; a comparator mode 7.
+    SetRecordBytes(program, BlockRecordStart<TimerBlock>(1) + 1, {0x95, 0xB0, 0x00, 'Z', 3});
+    SetRecordBytes(program, BlockRecordStart<CounterBlock>(1) + 1, {0x00, 0x01, 0x23, 0x45, 'Z', 9});
+    SetRecordBytes(program, BlockRecordStart<AsBlock>(1) + 1, {0x90, 0x01, 0x00});
+    SetRecordBytes(program, BlockRecordStart<ComparatorBlock>(1) + 1, {0x70});
+    for (int page : {ToolT, ToolC, ToolAs, ToolG, ToolF, ToolMd}) {
+        CElementEditDlg dlg(&s.Frame(), program, nullptr);
+        dlg.m_edit.page = page;
+        const auto blocks = program.Range(LadderProgram::BlockRegionStart, LadderProgram::BlockRegionSize);
+        std::copy(blocks.begin(), blocks.end(), dlg.m_edit.blocks.begin());
+        const auto before = dlg.m_edit.blocks;
+        dlg.Show();
+        s.Pump(3);
+        ASSERT_NE(dlg.CurrentPage(), nullptr) << page;
+        ASSERT_TRUE(dlg.CheckAndStore()) << page;
+        EXPECT_TRUE(dlg.m_edit.blocks == before) << page;
         dlg.Hide();
     }
 }
