@@ -81,6 +81,7 @@ constexpr ShellCommand kCommands[] = {
     {ladder::ShowBlockPanel, "ID_SHOW_BLOCK_PANEL", 0, -1, true},
     {ladder::ShowStatusFields, "ID_SHOW_STATUS_FIELDS", 0, -1, true},
     {ladder::ClearComments, "ID_CLEAR_COMMENTS", 0, -1, true},
+    {ladder::SymbolList, "ID_LADDER_SYMBOL_LIST", 0, -1, true},
 };
 
 // Ctrl+S and F1 are keys of the table too: one key press runs the command once.

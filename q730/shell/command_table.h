@@ -86,6 +86,10 @@ inline constexpr int ShowUsageTable = 32802;
 inline constexpr int ShowBlockPanel = 32803;
 inline constexpr int ShowStatusFields = 32804;
 inline constexpr int ClearComments = 32813;
+inline constexpr int SymbolList = 32774;
+// The usage table's buttons: the symbol lists of I, F, M, T, C and G.
+inline constexpr int SymbolListI = 32910;
+inline constexpr int SymbolListG = 32915;
 }  // namespace ladder
 
 // Commands of the graph monitor.

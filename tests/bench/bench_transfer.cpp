@@ -210,7 +210,7 @@ void BM_LadderMonitorPass(benchmark::State& state) {
     engine.StartMonitoring();
     LadderMonitorLink monitor(bench.session);
     int fault = 0;
-    MeasureAgainstExchanges(state, bench, [&] {
+    MeasureAgainstExchanges(state, bench, bench.state.lastError, [&] {
         const PlcStateSnapshot snapshot = monitor.ReadPlcState(1);
         if (!snapshot.ok) return false;
         engine.ApplyMonitorPass(snapshot.elements);

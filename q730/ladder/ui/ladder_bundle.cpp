@@ -1,11 +1,13 @@
 #include "q730/ladder/ui/ladder_bundle.h"
 
-#include "q730/ladder/ui/find_replace_dlgs.h"
 #include "q730/ladder/ui/analog_set_dlg.h"
 #include "q730/ladder/ui/drive_status_dlg.h"
+#include "q730/ladder/ui/element_edit_dlg.h"
+#include "q730/ladder/ui/find_replace_dlgs.h"
 #include "q730/ladder/ui/input_status_tool.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 #include "q730/ladder/ui/ladder_print_dlgs.h"
+#include "q730/ladder/ui/symbol_list_dlg.h"
 
 namespace q730 {
 
@@ -50,6 +52,13 @@ std::vector<BundleDialog> LadderBundleDialogs() {
         {CReplaceDlg::kResource,
          {CReplaceDlg::kFindText, CReplaceDlg::kNewText, CReplaceDlg::kUp, CReplaceDlg::kDown,
           CReplaceDlg::kAll, CReplaceDlg::kReplaceAll, "wxID_OK", "wxID_CANCEL"}},
+        // The editor's pages are panels; its GUI test opens each of them.
+        {CElementEditDlg::kResource, {CElementEditDlg::kTabControl, "wxID_OK", "wxID_CANCEL"}},
+        // The list itself stands in the bundle as a placeholder that the
+        // dialog fills; its GUI test shows it.
+        {CSymbolListDlg::kResource,
+         {CSymbolListDlg::kKindControl, CSymbolListDlg::kNamesControl, CSymbolListDlg::kNotesControl,
+          CSymbolListDlg::kBothControl, CSymbolListDlg::kConfirmControl}},
     };
 }
 

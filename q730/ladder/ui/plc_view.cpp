@@ -3,12 +3,17 @@
 #include <wx/msgdlg.h>
 
 #include "q730/document/q730_doc.h"
+#include "q730/ladder/block_live_values.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_runner.h"
+#include "q730/ladder/ui/symbol_list_dlg.h"
 #include "q730/ladder/ui/tool_window_slot.h"
+#include "q730/link/drive_session.h"
+#include "q730/link/ladder_image.h"
+#include "q730/link/ladder_transfer.h"
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -52,6 +57,13 @@ CPlcView::CPlcView() = default;
 CPlcView::~CPlcView() {
     // The find and replace dialogs go with the view that they serve.
     DestroySearchDialogs();
+    // The symbol list reads the view and the run state on its timer: it stops
+    // before they go.
+    if (m_symbolList) {
+        m_symbolList->StopUpdates();
+        m_symbolList->Destroy();
+    }
+    SetBlockLiveValues(nullptr);
     m_inputSlot.reset();
     m_statusSlot.reset();
     m_analogSlot.reset();
@@ -77,6 +89,7 @@ bool CPlcView::OnCreate(wxDocument* doc, long flags) {
     MakeRunner();
     BindRunCommands();
     BindDisplayCommands();
+    BindSymbolList();
     m_canvas->RedrawKeepScroll();
     m_canvas->SetFocus();
     return true;
@@ -230,7 +243,7 @@ bool CPlcView::EditContact(std::array<uint8_t, 4>& slot, bool closed) {
 }
 
 bool CPlcView::EditCoil(CoilEdit& edit) {
-    return m_ladder.editCoil && m_ladder.editCoil(edit);
+    return m_ladder.editCoil ? m_ladder.editCoil(edit) : OpenElementEditor(edit);
 }
 
 bool CPlcView::EditComment(std::array<std::string, 4>& lines) {

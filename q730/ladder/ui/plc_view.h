@@ -25,6 +25,7 @@ class wxPrintDialogData;
 namespace q730 {
 
 class CFindDlg;
+class BlockLiveValues;
 class CPlcCanvas;
 class CAnalogSetDlg;
 class CDriveStatusDlg;
@@ -34,6 +35,7 @@ class CPlcRunner;
 class CQ730Doc;
 class CReplaceDlg;
 class LadderScanEngine;
+class CSymbolListDlg;
 class DriveSession;
 
 // What the ladder view needs of the main frame beside the view context.
@@ -119,6 +121,14 @@ public:
     const LadderViewOptions& Options() const { return m_options; }
     // The canvas tells the view after an action of the editor.
     void AfterEdit();
+    // The element editor on a coil (CElementEditDlg); false on Cancel.
+    bool OpenElementEditor(CoilEdit& edit);
+    // The running program's values that the element editor shows while the
+    // view simulates or monitors (the scan engine's and the monitor's).
+    void SetBlockLiveValues(const BlockLiveValues* live) { m_liveValues = live; }
+    // Shows the symbol list on a kind (1 I .. 9 MD), or hides it when it is shown.
+    void ToggleSymbolList(int kind);
+    CSymbolListDlg* SymbolList() const { return m_symbolList; }
 
     // ---- Printing, find and replace (plc_view_print.cpp) ----
     LadderPrintSettings& PrintSettings() { return m_printSettings; }
@@ -155,6 +165,7 @@ private:
     // at the next start when they were open.
     void SyncToolWindows();
     void MakeToolWindows();
+    void BindSymbolList();
     void OnTool(wxCommandEvent& event);
     void OnDeleteLines(wxCommandEvent& event);
     void OnSelectStart(wxCommandEvent& event);
@@ -182,9 +193,12 @@ private:
     wxWeakRef<wxDialog> m_findDlg;
     wxWeakRef<wxDialog> m_replaceDlg;
     std::unique_ptr<CPlcRunner> m_runner;
+    std::unique_ptr<BlockLiveValues> m_scanLive;
     std::unique_ptr<ToolWindowSlot> m_inputSlot;
     std::unique_ptr<ToolWindowSlot> m_statusSlot;
     std::unique_ptr<ToolWindowSlot> m_analogSlot;
+    const BlockLiveValues* m_liveValues = nullptr;
+    CSymbolListDlg* m_symbolList = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(CPlcView);
 };

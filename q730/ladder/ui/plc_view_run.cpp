@@ -3,6 +3,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/element_usage.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/ladder/scan_live_values.h"
 #include "q730/ladder/ui/analog_set_dlg.h"
 #include "q730/ladder/ui/drive_status_dlg.h"
 #include "q730/ladder/ui/input_status_tool.h"
@@ -49,6 +50,9 @@ void CPlcView::MakeRunner() {
         m_canvas->Refresh(false);
     };
     m_runner = std::make_unique<CPlcRunner>(std::move(hooks));
+    // The element editor and the symbol list read the running program's values.
+    m_scanLive = std::make_unique<ScanLiveValues>(m_runner->Engine(), [this] { return Running(); });
+    SetBlockLiveValues(m_scanLive.get());
     MakeToolWindows();
 }
 

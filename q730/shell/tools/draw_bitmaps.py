@@ -564,6 +564,107 @@ def row_button():
     return c
 
 
+# ---- Mode figures of the element editor's block pages --------------------------------------------
+
+FIGURE_W = 302
+FIGURE_H = 115
+# The signal rows of a figure: (label, baseline y); a high level lies 14 pixels above it.
+FIGURE_ROWS = {2: (36, 72), 3: (30, 62, 94)}
+
+
+def figure_canvas():
+    c = Canvas(FIGURE_W, FIGURE_H)
+    c.px = [[(0, 0, 0, 0)] * FIGURE_W for _ in range(FIGURE_H)]
+    return c
+
+
+def waveform(c, y, edges, colour=DARKBLUE, start_high=False):
+    """A logic signal on baseline y, switching at the x positions in edges."""
+    high = start_high
+    x = 40
+    for edge in list(edges) + [FIGURE_W - 6]:
+        level = y - 14 if high else y
+        c.line(x, level, edge, level, colour)
+        if edge != FIGURE_W - 6:
+            c.line(edge, y - 14, edge, y, colour)
+        x = edge
+        high = not high
+
+
+def labelled_rows(c, labels):
+    rows = FIGURE_ROWS[len(labels)]
+    for label, y in zip(labels, rows):
+        c.text(4, y - 10, label, BLACK)
+    return rows
+
+
+def span(c, x0, x1, y, colour=RED):
+    """A time span under a signal: a line with end marks."""
+    c.line(x0, y, x1, y, colour)
+    c.line(x0, y - 3, x0, y + 3, colour)
+    c.line(x1, y - 3, x1, y + 3, colour)
+
+
+def timer_figure(mode):
+    """Figures 947-953: the timer modes 1-7 as input and output signals."""
+    c = figure_canvas()
+    with_reset = mode in (2, 4, 6)
+    rows = labelled_rows(c, ['IN', 'R', 'Q'] if with_reset else ['IN', 'Q'])
+    inp, out = rows[0], rows[-1]
+    if mode in (1, 2):
+        waveform(c, inp, [60, 220])
+        waveform(c, out, [140, 220])
+        span(c, 60, 140, out + 8)
+    elif mode in (3, 4):
+        waveform(c, inp, [60, 140])
+        waveform(c, out, [60, 220])
+        span(c, 140, 220, out + 8)
+    elif mode in (5, 6):
+        waveform(c, inp, [50, 250])
+        waveform(c, out, [50, 90, 130, 170, 210, 250])
+        span(c, 50, 90, out + 8)
+    else:
+        waveform(c, inp, [50, 260])
+        waveform(c, out, [50, 110, 140, 200, 230])
+        span(c, 50, 110, out + 8)
+        span(c, 110, 140, out + 8, GREEN)
+    if with_reset:
+        waveform(c, rows[1], [236, 252], GREEN)
+    return c
+
+
+def counter_figure(mode):
+    """Figures 954-957: the counter modes 1-4 as count pulses and the output."""
+    c = figure_canvas()
+    rows = labelled_rows(c, ['IN', 'R', 'Q'])
+    pulses = []
+    for k in range(5):
+        pulses += [50 + 30 * k, 62 + 30 * k]
+    waveform(c, rows[0], pulses)
+    waveform(c, rows[1], [250, 266], GREEN)
+    # Modes 1 and 3 keep the output until reset; 2 and 4 count on past the preset.
+    waveform(c, rows[2], [170, 250] if mode in (1, 3) else [170, 200])
+    span(c, 50, 170, rows[2] + 8)
+    return c
+
+
+def comparator_figure():
+    """Figure 967: a value against its upper and lower limits."""
+    c = figure_canvas()
+    c.text(4, 14, 'V', BLACK)
+    for y, colour in ((30, RED), (62, GREEN)):
+        x = 40
+        while x < FIGURE_W - 10:
+            c.line(x, y, x + 6, y, colour)
+            x += 10
+    points = [(40, 80), (100, 50), (160, 20), (220, 50), (290, 76)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        c.line(x0, y0, x1, y1, DARKBLUE)
+    c.text(4, 94, 'Q', BLACK)
+    waveform(c, 104, [68, 131, 189, 260])
+    return c
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default = os.path.join(here, '..', '..', '..', 'resources', 'q730', 'Uiskin', 'bitmaps')
@@ -595,6 +696,12 @@ def write_all(folder):
     # The input status tool's lamps: 938 on, 939 off.
     lamp(True).write_png(os.path.join(folder, '938.png'))
     lamp(False).write_png(os.path.join(folder, '939.png'))
+    # The figures of the timer, counter and comparator modes, on a transparent ground.
+    for mode in range(1, 8):
+        write_rgba_png(timer_figure(mode), os.path.join(folder, '%d.png' % (946 + mode)))
+    for mode in range(1, 5):
+        write_rgba_png(counter_figure(mode), os.path.join(folder, '%d.png' % (953 + mode)))
+    write_rgba_png(comparator_figure(), os.path.join(folder, '967.png'))
     # The program icon 128, in two sizes.
     for size in (32, 48):
         write_rgba_png(program_icon(size), os.path.join(folder, '128-%d.png' % size))

@@ -78,7 +78,12 @@ PlcViewContext LadderCommands::ViewContext() {
     context.document = m_frame.Document() ? &m_frame.Document()->Core() : nullptr;
     context.clipboard = m_clipboard.get();
     context.session = &m_frame.Session();
-    context.editCoil = [this](CoilEdit& edit) { return m_coilEditor && m_coilEditor(edit); };
+    // A test may stand in for the element editor.
+    context.editCoil = [this](CoilEdit& edit) {
+        if (m_coilEditor) return m_coilEditor(edit);
+        CPlcView* view = m_frame.GetPlcView();
+        return view && view->OpenElementEditor(edit);
+    };
     context.setPrinting = [this](bool printing) { m_frame.Shell().printing = printing; };
     context.printData = &m_frame.ParameterListCommands().PrintData();
     context.hasPrinter = [this] { return m_frame.ParameterListCommands().HasPrinter(); };
