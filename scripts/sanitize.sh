@@ -14,11 +14,13 @@ ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrac
     ctest --test-dir "$build" -L 'unit|integration' -j "$(nproc)" --output-on-failure --timeout 300
 
 # The exchanges that several threads share (the transport, the auto-refresh
-# worker, the simulated drive) once more under ThreadSanitizer.
+# worker, the monitoring pollers, the simulated drive) once more under
+# ThreadSanitizer.
 tsan=${FERROWEN_TSAN_BUILD_DIR:-$root/build-tsan}
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_GUI=OFF -DFERROWEN_BENCH=OFF \
     -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" > "$tsan.configure.log" 2>&1 ||
     { cat "$tsan.configure.log"; exit 1; }
-cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link_tests drivesim_tests q730_link_drive_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" -R '^(portwire_exchange_tests|shared_link_tests|drivesim_tests|q730_link_drive_tests)\.' \
+cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link_tests shared_monitor_tests drivesim_tests q730_link_drive_tests \
+    q730_monitor_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.' \
     -j "$(nproc)" --output-on-failure --timeout 300

@@ -24,6 +24,10 @@ CLampPanel::CLampPanel(wxWindow* parent, const char* resource, LiveContext& cont
     SetMinSize(wxSize(kPanelWidth, kPanelHeight));
     SetStationIndex(stationIndex);
     m_poller.AddTick([this] { return PollTick(); });
+    // Escape pressed in a panel does nothing; in the rest of the dialog it closes it.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();
+    });
 }
 
 CLampPanel::~CLampPanel() {

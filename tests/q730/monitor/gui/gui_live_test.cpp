@@ -63,6 +63,16 @@ void ClickAt(wxWindow* picture, int x, int y) {
     picture->ProcessWindowEvent(down);
 }
 
+// Escape pressed on a window, as the toolkit hands it on: from the focused
+// window up to its dialog.
+void PressEscapeOn(wxWindow* window) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(window);
+    key.ResumePropagation(wxEVENT_PROPAGATE_MAX);
+    window->ProcessWindowEvent(key);
+}
+
 class LiveWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,6 +175,11 @@ TEST_F(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
         Press(&dlg, "IDC_STOP");
         EXPECT_EQ(dlg.StatusPanel()->Picture()->Frame().BitmapAt(154, 102), std::nullopt)
             << "lamps go with Stop";
+        // Escape in a panel does nothing; in the dialog it closes it.
+        PressEscapeOn(dlg.TerminalPanel()->Picture());
+        EXPECT_TRUE(dlg.IsModal());
+        PressEscapeOn(&dlg);
+        EXPECT_FALSE(dlg.IsModal());
     });
 }
 
