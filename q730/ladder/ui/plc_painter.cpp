@@ -364,47 +364,76 @@ std::string Hertz(const std::string& text) {
     return text.size() > 3 ? text.substr(0, 3) + "." + text.substr(3) : text;
 }
 
-void TimerPanel(Panel& p, const LadderProgram& program, int n) {
+// A number "%.*d", wide values included (the AS and MD operands reach 64 bits).
+std::string Padded(int64_t value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*lld", digits, static_cast<long long>(value));
+    return text;
+}
+
+// The block tables of the running program, or none while editing.
+template <typename Table>
+const typename Table::value_type* LiveEntry(const Table* table, int n) {
+    if (!table || n < 1 || n > static_cast<int>(table->size())) return nullptr;
+    return &(*table)[static_cast<size_t>(n - 1)];
+}
+
+void TimerPanel(Panel& p, const LadderProgram& program, int n, const LadderScanEngine* run) {
     const TimerBlock t = program.Timer(n);
+    const TimerState* live = LiveEntry(run ? &run->timers : nullptr, n);
     const bool tenths = t.TimeBase() == 1;
     p.Text(ZeroPadded(t.Mode(), 1), 457, 22);
     p.Text(ZeroPadded(t.TimeBase(), 1), 431, 35);
     if (t.Mode() >= 2 && t.Mode() <= 6 && t.Mode() != 5)
         p.Text(ContactText(t.ResetContact(), kStrLowContact), 425, 63);
-    const std::string preset = Operand(t.Preset1(), 4);
-    p.Text(tenths && t.Preset1().GetKind() == BlockOperand::Kind::Constant ? WithTenths(preset) : preset, 457,
-           48);
-    p.Text(tenths ? WithTenths("0000") : "0000", 457, 35, kMagenta);
+    if (live) {
+        p.Text(tenths ? WithTenths(ZeroPadded(live->preset1, 4)) : ZeroPadded(live->preset1, 4), 457, 48);
+    } else {
+        const std::string preset = Operand(t.Preset1(), 4);
+        p.Text(tenths && t.Preset1().GetKind() == BlockOperand::Kind::Constant ? WithTenths(preset) : preset,
+               457, 48);
+    }
+    const std::string current = ZeroPadded(live ? live->value1 : 0, 4);
+    p.Text(tenths ? WithTenths(current) : current, 457, 35, kMagenta);
     if (t.Mode() != 7 || n >= TimerBlock::Count) return;
     p.Box(539, 649);
     p.Text(HexNamed(" T", n + 1), 618, 43);
     p.Text("7", 572, 22);
     p.Text(ZeroPadded(t.TimeBase2(), 1), 550, 35);
-    const std::string off = Operand(t.Preset2(), 4);
-    const bool tenths2 = t.TimeBase2() == 1 && t.Preset2().GetKind() == BlockOperand::Kind::Constant;
-    p.Text(tenths2 ? WithTenths(off) : off, 567, 48);
-    p.Text(t.TimeBase2() == 1 ? WithTenths("0000") : "0000", 567, 35, kMagenta);
+    const bool tenths2 = t.TimeBase2() == 1;
+    if (live) {
+        p.Text(tenths2 ? WithTenths(ZeroPadded(live->preset2, 4)) : ZeroPadded(live->preset2, 4), 567, 48);
+    } else {
+        const std::string off = Operand(t.Preset2(), 4);
+        p.Text(tenths2 && t.Preset2().GetKind() == BlockOperand::Kind::Constant ? WithTenths(off) : off, 567,
+               48);
+    }
+    const std::string offCurrent = ZeroPadded(live ? live->value2 : 0, 4);
+    p.Text(tenths2 ? WithTenths(offCurrent) : offCurrent, 567, 35, kMagenta);
 }
 
-void CounterPanel(Panel& p, const LadderProgram& program, int n) {
+void CounterPanel(Panel& p, const LadderProgram& program, int n, const LadderScanEngine* run) {
     const CounterBlock c = program.Counter(n);
+    const CounterState* live = LiveEntry(run ? &run->counters : nullptr, n);
     p.Text(ZeroPadded(c.Mode(), 1), 457, 22);
     p.Text(ContactText(c.DirectionContact(), kStrLowContact), 425, 35);
     p.Text(ContactText(c.ResetContact(), kStrLowContact), 426, 63);
-    p.Text(Operand(c.Preset(), 5), 457, 48);
-    p.Text("00000", 457, 35, kMagenta);
+    p.Text(live ? ZeroPadded(live->preset, 5) : Operand(c.Preset(), 5), 457, 48);
+    p.Text(ZeroPadded(live ? live->count : 0, 5), 457, 35, kMagenta);
 }
 
-void ComparatorPanel(Panel& p, const LadderProgram& program, int n) {
+void ComparatorPanel(Panel& p, const LadderProgram& program, int n, const LadderScanEngine* run) {
     const ComparatorBlock g = program.Comparator(n);
+    const ComparatorState* live = LiveEntry(run ? &run->comparators : nullptr, n);
+    const int value = live ? live->value : 0;
     p.Text(ZeroPadded(g.Mode(), 1), 462, 22);
     p.Text(Operand(g.CompareValue(), 4), 425, 35);
-    p.Text("000.00", 462, 36, kMagenta);
+    p.Text(ZeroPadded(value / 100, 3) + "." + ZeroPadded(value % 100, 2), 462, 36, kMagenta);
     if (g.Mode() == 2 || g.Mode() == 3) p.Text(Operand(g.UpperLimit(), 5), 462, 48);
     if (g.Mode() == 1 || g.Mode() == 3) p.Text(Operand(g.LowerLimit(), 5), 462, 60);
 }
 
-void AsMdPanel(Panel& p, const AsMdBlock& block) {
+void AsMdPanel(Panel& p, const AsMdBlock& block, const ArithState* live) {
     if (block.OutputKind() == 1) {
         p.Text(HexNamed(" M", block.OutputNumber()), 511, 32);
     } else if (block.OutputKind() == 0) {
@@ -412,10 +441,10 @@ void AsMdPanel(Panel& p, const AsMdBlock& block) {
         Line(p.gc, p.x + 507, 39 + 62 * p.d, p.x + 514, 39 + 62 * p.d);
         p.Text("Nop", 514, 32);
     }
-    p.Text("00000", 457, 22, kMagenta);
-    p.Text(AsMd(block.V1()), 457, 35);
-    p.Text(AsMd(block.V2()), 457, 48);
-    p.Text(AsMd(block.V3()), 457, 61);
+    p.Text(ZeroPadded(live ? live->result : 0, 5), 457, 22, kMagenta);
+    p.Text(live ? Padded(live->v1, 5) : AsMd(block.V1()), 457, 35);
+    p.Text(live ? Padded(live->v2, 5) : AsMd(block.V2()), 457, 48);
+    p.Text(live ? Padded(live->v3, 5) : AsMd(block.V3()), 457, 61);
 }
 
 void DrivePanel(Panel& p, const LadderProgram& program, int n) {
@@ -447,24 +476,26 @@ void LadderPainter::DrawBlockPanels(wxGraphicsContext& gc, const LadderPaintInpu
         const bool comparator = name[0] == 'G';
         p.Brackets(comparator ? 456 : 450, comparator ? 512 : 507);
         p.Text(name, comparator ? 514 : 509, 43);
+        // While the program runs the panels show its state's values.
+        const LadderScanEngine* run = in.simulating || in.monitoring ? in.run : nullptr;
         switch (name[0]) {
             case 'T':
-                TimerPanel(p, *in.program, n);
+                TimerPanel(p, *in.program, n, run);
                 break;
             case 'C':
-                CounterPanel(p, *in.program, n);
+                CounterPanel(p, *in.program, n, run);
                 break;
             case 'G':
-                ComparatorPanel(p, *in.program, n);
+                ComparatorPanel(p, *in.program, n, run);
                 break;
             case 'F':
                 DrivePanel(p, *in.program, n);
                 break;
             case 'A':
-                AsMdPanel(p, in.program->As(n));
+                AsMdPanel(p, in.program->As(n), LiveEntry(run ? &run->asBlocks : nullptr, n));
                 break;
             default:
-                AsMdPanel(p, in.program->Md(n));
+                AsMdPanel(p, in.program->Md(n), LiveEntry(run ? &run->mdBlocks : nullptr, n));
                 break;
         }
     }

@@ -10,6 +10,8 @@
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
+#include "q730/ladder/ladder_editor.h"
+#include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_scan.h"
 #include "q730/ladder/ui/analog_set_dlg.h"
@@ -56,6 +58,28 @@ CPlcView* NewLadderProject(GuiSession& s) {
     s.dialogs.Expect(AnswerModelSelect(0, CModelSelectDlg::kLadderProject));
     s.Command(cmd::FileNew);
     return s.Frame().GetPlcView();
+}
+
+// A pinned block panel stays while the program runs, its values taken from
+// the run state (looked at in the screenshot).
+TEST(LadderRun, APinnedBlockPanelStaysWhileSimulating) {
+    GuiSession s;
+    CPlcView* view = NewLadderProject(s);
+    ASSERT_NE(view, nullptr);
+    LadderProgram& program = s.Frame().Document()->Core().Ladder();
+    SetLineText(program, 0, "I01---------\x07" "C01");
+    view->ProgramChanged();
+    LadderEditor& editor = view->Editor();
+    editor.CancelTool();
+    editor.LeftDown(CellPoint({kCoilColumn, 0}, editor.Origin()));
+    ASSERT_TRUE(editor.PanelShown(0));
+    s.Command(ladder::Run);
+    ASSERT_TRUE(view->IsSimulating());
+    view->Runner()->ScanTick();
+    s.Pump(3);
+    EXPECT_TRUE(editor.PanelShown(0));
+    Screenshot("ladder-simulating-block-panel");
+    s.Command(ladder::StopPlc);
 }
 
 TEST(LadderRun, TheSimulationScansAndAForcedInputDrivesTheOutput) {
