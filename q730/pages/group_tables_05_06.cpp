@@ -3,7 +3,9 @@
 // group gathered, and before the write the drive's frequency limits, an
 // empty list of unwritten frequencies and the project's 01-02; after it the
 // frequencies the limits kept back are named.
+#include <array>
 #include <climits>
+#include <cstddef>
 
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
@@ -21,15 +23,32 @@ namespace q730 {
 
 namespace {
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-// A frequency in the form the page's check gave it (by the high-frequency flag).
-constexpr GatherItem Formed(int position, int tab, int control) {
-    return {position, tab, GatherForm::Typed, {control}};
-}
-constexpr GatherItem Tenths(int position, int tab, int control) {
-    return {position, tab, GatherForm::Fixed, {control}, 1};
+// The gathered texts of a group of step frequencies, step times and step
+// directions (positions 0 to N - 1, position p on tab p / 10): position 0 the
+// list 1002; then `frequencies` frequencies in the form the page's check gave
+// them (by the high-frequency flag); then `times` times in tenths; then the
+// directions, in the lists of their page rows. The first page's edits start
+// at 1071 with its second row, the others' with their first.
+constexpr int kDirectionLists[] = {1002, 1003, 1004, 1005, 1006, 1007, 1009, 1023};
+template <size_t N>
+constexpr std::array<GatherItem, N> StepGather(int frequencies, int times) {
+    std::array<GatherItem, N> items{};
+    for (int p = 0; p < int(N); ++p) {
+        const int tab = p / 10;
+        const int edit = (tab == 0 ? 1070 : 1071) + p % 10;
+        GatherItem& item = items[size_t(p)];
+        if (p == 0) {
+            item = {p, tab, GatherForm::Selection, {1002}};
+        } else if (p <= frequencies) {
+            item = {p, tab, GatherForm::Typed, {edit}};
+        } else if (p <= frequencies + times) {
+            item = {p, tab, GatherForm::Fixed, {edit}, 1};
+        } else {
+            const int direction = (p - frequencies - times - 1) % 8;
+            item = {p, tab, GatherForm::Selection, {kDirectionLists[direction]}};
+        }
+    }
+    return items;
 }
 
 constexpr ValidationStep kCheckFivePages[] = {
@@ -44,18 +63,7 @@ constexpr TabSpec kTabs05[] = {
     {"    05-20 - 05-29    ", &kPara05Page3, 20, 29}, {"    05-30 - 05-39    ", &kPara05Page4, 30, 39},
     {"    05-40 - 05-48    ", &kPara05Page5, 40, 49},
 };
-constexpr GatherItem kGather05[] = {
-    Sel(0, 0, 1002),     Formed(1, 0, 1071),  Formed(2, 0, 1072),  Formed(3, 0, 1073),  Formed(4, 0, 1074),
-    Formed(5, 0, 1075),  Formed(6, 0, 1076),  Formed(7, 0, 1077),  Formed(8, 0, 1078),  Formed(9, 0, 1079),
-    Formed(10, 1, 1071), Formed(11, 1, 1072), Formed(12, 1, 1073), Formed(13, 1, 1074), Formed(14, 1, 1075),
-    Formed(15, 1, 1076), Formed(16, 1, 1077), Tenths(17, 1, 1078), Tenths(18, 1, 1079), Tenths(19, 1, 1080),
-    Tenths(20, 2, 1071), Tenths(21, 2, 1072), Tenths(22, 2, 1073), Tenths(23, 2, 1074), Tenths(24, 2, 1075),
-    Tenths(25, 2, 1076), Tenths(26, 2, 1077), Tenths(27, 2, 1078), Tenths(28, 2, 1079), Tenths(29, 2, 1080),
-    Tenths(30, 3, 1071), Tenths(31, 3, 1072), Tenths(32, 3, 1073), Tenths(33, 3, 1074), Tenths(34, 3, 1075),
-    Tenths(35, 3, 1076), Tenths(36, 3, 1077), Tenths(37, 3, 1078), Tenths(38, 3, 1079), Tenths(39, 3, 1080),
-    Tenths(40, 4, 1071), Tenths(41, 4, 1072), Tenths(42, 4, 1073), Tenths(43, 4, 1074), Tenths(44, 4, 1075),
-    Tenths(45, 4, 1076), Tenths(46, 4, 1077), Tenths(47, 4, 1078), Tenths(48, 4, 1079),
-};
+constexpr auto kGather05 = StepGather<49>(16, 32);
 constexpr GroupFamily kFamily05[] = {{-1, kTabs05, {}, kCheckFivePages, kCheckFivePages, kGather05}};
 
 // ---- Group 06 ----
@@ -65,18 +73,7 @@ constexpr TabSpec kTabs06[] = {
     {"    06-20 - 06-29    ", &kPara06Page3, 20, 29}, {"    06-30 - 06-39    ", &kPara06Page4, 30, 39},
     {"    06-40 - 06-47    ", &kPara06Page5, 40, 49},
 };
-constexpr GatherItem kGather06[] = {
-    Sel(0, 0, 1002),     Formed(1, 0, 1071),  Formed(2, 0, 1072),  Formed(3, 0, 1073),  Formed(4, 0, 1074),
-    Formed(5, 0, 1075),  Formed(6, 0, 1076),  Formed(7, 0, 1077),  Formed(8, 0, 1078),  Formed(9, 0, 1079),
-    Formed(10, 1, 1071), Formed(11, 1, 1072), Formed(12, 1, 1073), Formed(13, 1, 1074), Formed(14, 1, 1075),
-    Formed(15, 1, 1076), Tenths(16, 1, 1077), Tenths(17, 1, 1078), Tenths(18, 1, 1079), Tenths(19, 1, 1080),
-    Tenths(20, 2, 1071), Tenths(21, 2, 1072), Tenths(22, 2, 1073), Tenths(23, 2, 1074), Tenths(24, 2, 1075),
-    Tenths(25, 2, 1076), Tenths(26, 2, 1077), Tenths(27, 2, 1078), Tenths(28, 2, 1079), Tenths(29, 2, 1080),
-    Tenths(30, 3, 1071), Tenths(31, 3, 1072), Sel(32, 3, 1002),    Sel(33, 3, 1003),    Sel(34, 3, 1004),
-    Sel(35, 3, 1005),    Sel(36, 3, 1006),    Sel(37, 3, 1007),    Sel(38, 3, 1009),    Sel(39, 3, 1023),
-    Sel(40, 4, 1002),    Sel(41, 4, 1003),    Sel(42, 4, 1004),    Sel(43, 4, 1005),    Sel(44, 4, 1006),
-    Sel(45, 4, 1007),    Sel(46, 4, 1009),    Sel(47, 4, 1023),
-};
+constexpr auto kGather06 = StepGather<48>(15, 16);
 constexpr GroupFamily kFamily06[] = {{-1, kTabs06, {}, kCheckFivePages, kCheckFivePages, kGather06}};
 
 // ---- Before and after the write ----
