@@ -275,7 +275,13 @@ TEST_F(PagesGui, AGroupShorterThanItsPagesDoesNotOpen) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 1, 0));
     EXPECT_EQ(s.dialogs.texts,
               std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"01", "12"})});
-    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0)) << "no pages of group 06 yet";
+    // The last page of group 06 needs entries up to 06-47.
+    s.dialogs.texts.clear();
+    document->Groups()[6].entries.resize(45);
+    s.dialogs.Expect(AnswerErrorDialog());
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0));
+    EXPECT_EQ(s.dialogs.texts,
+              std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"06", "45"})});
 }
 
 // Every control of every page of groups 00 to 04 by its id, kind and state,
