@@ -275,4 +275,17 @@ TEST_F(Pages0506, OkOfGroup06StopsOnAStepTimeTheProjectHoldsTooLong) {
     EXPECT_EQ(drive->Group(6).entries[25].setValue, "7000");
 }
 
+TEST_F(Pages0506, OkStoresFrequenciesInTheFormOfTheFlag) {
+    Link();
+    drive->state.highFrequency = 1;
+    drive->Group(6).entries[1].setValue = "12.34";
+    drive->Group(5).entries[17].setValue = "6000.04";
+    EXPECT_EQ(Group(6).Apply(), -1);
+    EXPECT_EQ(drive->Group(6).entries[1].setValue, "12.3");
+    EXPECT_TRUE(drive->document->IsParamChanged(6, 1));
+    EXPECT_EQ(Group(5).Apply(), -1);
+    EXPECT_EQ(drive->Group(5).entries[17].setValue, "6000.0");
+    EXPECT_TRUE(drive->document->IsParamChanged(5, 17));
+}
+
 }  // namespace
