@@ -126,13 +126,17 @@ bool BeforeWrite00(GroupCall& call) {
     return Take0102FromProject(call);
 }
 
-void ReportUnwritten(GroupCall& call) {
+}  // namespace
+
+void ReportUnwrittenFrequencies(GroupCall& call) {
     const DriveState& state = Q730DriveOf(call.drive).Session().State();
     if (state.unwrittenFrequencies.empty()) return;
     Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
                               {UnwrittenFrequencyText(state.unwrittenFrequencies, 11)}),
                      MessageKind::Warning);
 }
+
+namespace {
 
 // 00-01 goes on its own, and only while the drive's 00-02 and 11-00 are both 0.
 void AfterWrite00(GroupCall& call) {
@@ -156,7 +160,7 @@ void AfterWrite00(GroupCall& call) {
         call.document.SetModified(0, 1, false);
         Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     }
-    ReportUnwritten(call);
+    ReportUnwrittenFrequencies(call);
 }
 
 // The committed 01-02 decides the frequency resolution of the whole project.
@@ -360,6 +364,8 @@ const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
     if (groupIndex >= 14) return GroupTableOf14To24(groupIndex);
+    if (groupIndex == 5) return &kGroup05Table;
+    if (groupIndex == 6) return &kGroup06Table;
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
                                                &kGroup04Table, nullptr,        nullptr,        &kGroup07Table,
                                                &kGroup08Table, &kGroup09Table, &kGroup10Table, nullptr,

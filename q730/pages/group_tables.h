@@ -31,6 +31,10 @@ extern const GroupTable kGroup24Table;
 // project's set value of 01-02; false after a message when it is no number.
 bool Take0102FromProject(GroupCall& call);
 
+// After a group write of frequencies: names the frequencies the drive's
+// limits kept back, a line break after the eleventh.
+void ReportUnwrittenFrequencies(GroupCall& call);
+
 // The table of a group index; null for a group whose pages are not built.
 const GroupTable* GroupTableOf(int groupIndex);
 // The same for the group indexes 14 to 23 (groups 14 to 24).

@@ -5,6 +5,8 @@
 
 namespace q730 {
 
+extern const GroupTable kGroup05Table;
+extern const GroupTable kGroup06Table;
 extern const GroupTable kGroup07Table;
 extern const GroupTable kGroup08Table;
 extern const GroupTable kGroup09Table;

@@ -6,6 +6,16 @@
 
 namespace q730 {
 
+extern const PageTable kPara05Page1;
+extern const PageTable kPara05Page2;
+extern const PageTable kPara05Page3;
+extern const PageTable kPara05Page4;
+extern const PageTable kPara05Page5;
+extern const PageTable kPara06Page1;
+extern const PageTable kPara06Page2;
+extern const PageTable kPara06Page3;
+extern const PageTable kPara06Page4;
+extern const PageTable kPara06Page5;
 extern const PageTable kPara07Page1;
 extern const PageTable kPara07Page2;
 extern const PageTable kPara07Page3;

@@ -17,6 +17,11 @@ struct PageClass {
 };
 
 const PageClass kPageClasses[] = {
+    {&kPara05Page1, Make<CPara05Page1>}, {&kPara05Page2, Make<CPara05Page2>},
+    {&kPara05Page3, Make<CPara05Page3>}, {&kPara05Page4, Make<CPara05Page4>},
+    {&kPara05Page5, Make<CPara05Page5>}, {&kPara06Page1, Make<CPara06Page1>},
+    {&kPara06Page2, Make<CPara06Page2>}, {&kPara06Page3, Make<CPara06Page3>},
+    {&kPara06Page4, Make<CPara06Page4>}, {&kPara06Page5, Make<CPara06Page5>},
     {&kPara07Page1, Make<CPara07Page1>}, {&kPara07Page2, Make<CPara07Page2>},
     {&kPara07Page3, Make<CPara07Page3>}, {&kPara07Page4, Make<CPara07Page4>},
     {&kPara08Page1, Make<CPara08Page1>}, {&kPara08Page2, Make<CPara08Page2>},

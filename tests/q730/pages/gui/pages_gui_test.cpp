@@ -275,7 +275,13 @@ TEST_F(PagesGui, AGroupShorterThanItsPagesDoesNotOpen) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 1, 0));
     EXPECT_EQ(s.dialogs.texts,
               std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"01", "12"})});
-    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0)) << "no pages of group 06 yet";
+    // The last page of group 06 needs entries up to 06-47.
+    s.dialogs.texts.clear();
+    document->Groups()[6].entries.resize(45);
+    s.dialogs.Expect(AnswerErrorDialog());
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 0));
+    EXPECT_EQ(s.dialogs.texts,
+              std::vector<std::string>{FillText(LoadString(kStrGroupLacksEntry), {"06", "45"})});
 }
 
 // Every control of every page of groups 00 to 04 by its id, kind and state,
@@ -330,7 +336,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
+    for (int group : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -396,6 +402,33 @@ TEST_F(PagesGui, Group18WritesItsSignedRowAndGroup21IsTransmitted) {
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
     EXPECT_EQ(sim.GetRegister(0x1508), 150);
     EXPECT_FALSE(document->IsParamChanged(20, 3));
+}
+
+// A multi-speed frequency written from its row button (scaled by the drive's
+// 01-02) and the automatic program transmitted with a changed direction.
+TEST_F(PagesGui, Group05WritesAFrequencyAndGroup06IsTransmitted) {
+    sim.SetRegister(0x0102, 3000);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        Find<wxTextCtrl>(dialog.Page(0), 1071)->SetValue("12.34");
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.Page(0)->FindWindow(1146));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 5, 1));
+    EXPECT_EQ(sim.GetRegister(0x0501), 1234);
+    EXPECT_EQ(SetValue(5, 1), "12.34");
+
+    s.dialogs.texts.clear();
+    sim.SetRegister(0x000D, 0);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        WaitUntilPlaced(dialog);
+        Find<wxChoice>(dialog.Page(4), 1023)->SetSelection(2);
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+        EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group06-transmitted")));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 47));
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
+    EXPECT_EQ(sim.GetRegister(0x062F), 2);
 }
 
 // 24-00 can be chosen only when the drive's flags, read as the page opens, allow it.
