@@ -20,22 +20,13 @@ namespace {
 
 constexpr uint32_t kQueueSize = 2048;
 
-ConnectDlgSetup SetupOf(const ConnectContext& context) {
-    ConnectDlgSetup setup;
-    setup.transport = context.transport;
-    setup.settings = context.settings;
-    setup.serialPorts = context.serialPorts;
-    setup.deviceListFile = kDeviceListFileName;
-    setup.textSearchIp = kStrSearchIp;
-    setup.textSetIpFailed = kStrSetIpFailed;
-    setup.textNotAnAddress = kStrNotAnIpAddress;
-    return setup;
-}
-
 }  // namespace
 
 CConnectDlg::CConnectDlg(wxWindow* parent, ConnectContext context)
-    : CConnectDlgBase(parent, kResource, SetupOf(context)), m_context(std::move(context)) {
+    : CConnectDlgBase(parent, kResource,
+                      {context.transport, context.settings, context.serialPorts, kDeviceListFileName,
+                       kStrSearchIp, kStrSetIpFailed, kStrNotAnIpAddress}),
+      m_context(std::move(context)) {
     Bind(wxEVT_BUTTON, &CConnectDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CConnectDlg::OnDisconnect, this, XRCID(kDisconnectButton));
 }

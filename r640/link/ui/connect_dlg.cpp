@@ -12,23 +12,11 @@
 
 namespace r640 {
 
-namespace {
-
-ConnectDlgSetup SetupOf(const ConnectContext& context) {
-    ConnectDlgSetup setup;
-    setup.transport = context.transport;
-    setup.settings = context.settings;
-    setup.serialPorts = context.serialPorts;
-    setup.textSearchIp = kStrSearchIp;
-    setup.textSetIpFailed = kStrSetIpFailed;
-    setup.textNotAnAddress = kStrNotAnIpAddress;
-    return setup;
-}
-
-}  // namespace
-
 CConnectDlg::CConnectDlg(wxWindow* parent, ConnectContext context)
-    : CConnectDlgBase(parent, kResource, SetupOf(context)), m_context(std::move(context)) {
+    : CConnectDlgBase(parent, kResource,
+                      {context.transport, context.settings, context.serialPorts, "wx4comfile.ini",
+                       kStrSearchIp, kStrSetIpFailed, kStrNotAnIpAddress}),
+      m_context(std::move(context)) {
     Bind(wxEVT_BUTTON, &CConnectDlg::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &CConnectDlg::OnDisconnect, this, XRCID(kDisconnectButton));
 }

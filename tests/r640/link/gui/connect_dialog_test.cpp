@@ -161,6 +161,7 @@ TEST_F(R640ConnectDialog, OpenedOnlineOffersOnlyDisconnect) {
     drive.fields.m_bLinked = 1;
     drive.fields.m_bTcpIp = 1;
     drive.fields.m_bAutoRefresh = 1;
+    ASSERT_TRUE(SaveDeviceList({"TCPIP", "00-20-4a-14-01-18", {}}, "wx4comfile.ini"));
     CConnectDlg dialog(nullptr, Context());
     EXPECT_EQ(RunModal(dialog,
                        [&] {
@@ -172,6 +173,7 @@ TEST_F(R640ConnectDialog, OpenedOnlineOffersOnlyDisconnect) {
                                                      static_cast<wxWindow*>(dialog.m_otherButton)})
                                EXPECT_FALSE(control->IsEnabled());
                            EXPECT_EQ(Std(dialog.m_ipButton->GetLabel()), "127.0.0.1");
+                           EXPECT_EQ(Std(dialog.m_device->GetStringSelection()), "00-20-4a-14-01-18");
                            Screenshot(dialog, "r640_connect_online");
                            EXPECT_TRUE(Press(dialog, XRCID(CConnectDlg::kDisconnectButton)));
                            EXPECT_TRUE(dialog.IsShown());
