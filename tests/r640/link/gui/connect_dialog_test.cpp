@@ -17,6 +17,7 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/device_list_file.h"
+#include "shared/ui/ip_dlgs.h"
 #include "shared/ui/wx_text.h"
 #include "support/loopback.h"
 #include "support/test_folder.h"
@@ -97,6 +98,33 @@ TEST_F(R640ConnectDialog, LinksThroughTheSearchedModuleAndKeepsIt) {
     ASSERT_TRUE(LoadDeviceList(saved, "wx4comfile.ini"));
     EXPECT_EQ(saved.portName, "TCPIP");
     EXPECT_EQ(saved.savedDevice, "00-20-4a-14-01-18");
+}
+
+// A name given in the IP settings shows on the IP button and reaches the
+// device list file with the link; an address is sent only when it changed.
+TEST_F(R640ConnectDialog, ModuleNamedInItsSettingsKeepsTheName) {
+    modules.Add(kMac, drivePort);
+    CConnectDlg dialog(nullptr, Context());
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           ActOnNextDialog ipSettings([&](wxDialog& d) {
+                               auto& ip = dynamic_cast<CSetIpDlg&>(d);
+                               EXPECT_EQ(Std(ip.m_ip->GetValue()), "127.0.0.1");
+                               ip.m_name->SetValue("Pump 2");
+                               Screenshot(d, "r640_connect_ip_settings");
+                               EXPECT_TRUE(Press(d, wxID_OK));
+                           });
+                           EXPECT_TRUE(Press(dialog, XRCID(CConnectDlg::kIpButton)));
+                           EXPECT_TRUE(ipSettings.Done());
+                           EXPECT_EQ(Std(dialog.m_ipButton->GetLabel()), "127.0.0.1(Pump 2)");
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_TRUE(modules.Assignments().empty());
+    DeviceListFile saved;
+    ASSERT_TRUE(LoadDeviceList(saved, "wx4comfile.ini"));
+    ASSERT_EQ(saved.modules.size(), 1u);
+    EXPECT_EQ(saved.modules[0].second, "Pump 2");
 }
 
 TEST_F(R640ConnectDialog, RefusalsKeepTheDialogOpenWithNoLink) {

@@ -8,12 +8,15 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "private_x_server.h"
 #include "shared/base/string_table.h"
@@ -108,4 +111,46 @@ bool Press(wxDialog& dialog, int id) {
 int RunModal(wxDialog& dialog, std::function<void()> act) {
     ActWhenShown user(dialog, std::move(act));
     return dialog.ShowModal();
+}
+
+// Watches the top-level windows for a shown dialog that was not there when
+// the watch began.
+struct ActOnNextDialog::Watch : public wxTimer {
+    explicit Watch(std::function<void(wxDialog&)> what) : act(std::move(what)) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown()) before.push_back(window);
+        Start(20);
+    }
+    wxDialog* NewDialog() const {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(window);
+            if (dialog && dialog->IsShownOnScreen() &&
+                std::find(before.begin(), before.end(), window) == before.end())
+                return dialog;
+        }
+        return nullptr;
+    }
+    void Notify() override {
+        wxDialog* dialog = NewDialog();
+        ticks = dialog ? ticks + 1 : 0;
+        if (ticks < 5) return;
+        Stop();
+        done = true;
+        act(*dialog);
+        if (dialog->IsModal()) dialog->EndModal(wxID_ABORT);
+    }
+    std::function<void(wxDialog&)> act;
+    std::vector<wxWindow*> before;
+    int ticks = 0;
+    bool done = false;
+};
+
+ActOnNextDialog::ActOnNextDialog(std::function<void(wxDialog&)> act) : m_watch(new Watch(std::move(act))) {}
+
+ActOnNextDialog::~ActOnNextDialog() {
+    delete m_watch;
+}
+
+bool ActOnNextDialog::Done() const {
+    return m_watch->done;
 }

@@ -20,3 +20,20 @@ bool Press(wxDialog& dialog, int id);
 // timer ticks; a dialog the act leaves open is ended with wxID_ABORT, so the
 // test fails instead of waiting. The dialog's result.
 int RunModal(wxDialog& dialog, std::function<void()> act);
+
+// Acts on the next dialog of the program that comes on screen while the
+// caller waits in a modal loop (a dialog that a button of another dialog
+// opens): `act` gets it once it has been shown for a few timer ticks.
+class ActOnNextDialog {
+public:
+    explicit ActOnNextDialog(std::function<void(wxDialog&)> act);
+    ~ActOnNextDialog();
+    ActOnNextDialog(const ActOnNextDialog&) = delete;
+    ActOnNextDialog& operator=(const ActOnNextDialog&) = delete;
+    // True once the act ran.
+    bool Done() const;
+
+private:
+    struct Watch;
+    Watch* m_watch;
+};
