@@ -100,6 +100,32 @@ TEST_F(R640ConnectDialog, LinksThroughTheSearchedModuleAndKeepsIt) {
     EXPECT_EQ(saved.savedDevice, "00-20-4a-14-01-18");
 }
 
+TEST_F(R640ConnectDialog, LinksOverASerialPortTypedByItsPath) {
+    R640Drive serial({.pty = true});
+    serial.sim.SetRegister(0x252F, 0x0100);
+    const std::string path = serial.transport.PortName();
+    serial.transport.Close();
+    serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    ConnectContext context = Context();
+    context.transport = &serial.transport;
+    context.session = &serial.session;
+    CConnectDlg dialog(nullptr, context);
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           dialog.m_port->SetValue(Wx(path));
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Link successful!"});
+    EXPECT_EQ(serial.fields.m_bLinked, 1);
+    EXPECT_EQ(serial.fields.m_bTcpIp, 0);
+    EXPECT_EQ(settings.portName, path);
+    DeviceListFile saved;
+    ASSERT_TRUE(LoadDeviceList(saved, "wx4comfile.ini"));
+    EXPECT_EQ(saved.portName, path);
+    EXPECT_EQ(saved.savedDevice, "");
+}
+
 // A name given in the IP settings shows on the IP button and reaches the
 // device list file with the link; an address is sent only when it changed.
 TEST_F(R640ConnectDialog, ModuleNamedInItsSettingsKeepsTheName) {
