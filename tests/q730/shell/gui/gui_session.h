@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "private_x_server.h"
 #include "support/test_folder.h"
 
 namespace q730 {
@@ -72,24 +73,6 @@ bool ClickButton(wxWindow& dialog, int buttonId);
 // name keeps a picture of the dialog as the user saw it.
 ScriptedDialogs::Answer PressButton(int buttonId, const std::string& screenshot = {});
 ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot = {});
-
-// An X server of the test's own with a window manager on it (openbox), so
-// that stacking, focus and modal dialogs behave as users meet them, and tests
-// running side by side neither cover each other's windows nor take each
-// other's focus. Without Xvfb the inherited display is used as it is.
-class PrivateXServer {
-public:
-    PrivateXServer();
-    ~PrivateXServer();
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-private:
-    void StartWindowManager();
-
-    int m_pid = -1;
-    int m_windowManager = -1;
-};
 
 class GuiSession {
 public:

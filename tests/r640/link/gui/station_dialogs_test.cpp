@@ -1,0 +1,147 @@
+// The R640 station and module address dialogs as the user meets them: shown
+// modally from the test host with the R640 bundle, filled, refused with the
+// R640 texts, accepted; a picture of each lands in <build>/test-screenshots.
+#include <gtest/gtest.h>
+#include <wx/radiobut.h>
+#include <wx/xrc/xmlres.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_host.h"
+#include "r640/link/ui/link_bundle.h"
+#include "r640/link/ui/station_dlgs.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/ip_dlgs.h"
+#include "shared/ui/station_select_dlg.h"
+#include "shared/ui/wx_text.h"
+
+using namespace r640;
+
+namespace {
+
+class R640StationDialogs : public testing::Test {
+protected:
+    void SetUp() override { InstallUiServices(&ui); }
+    void TearDown() override { InstallUiServices(nullptr); }
+    HeadlessUiServices ui;
+};
+
+TEST_F(R640StationDialogs, EveryDialogHasTheControlsTheCodeUses) {
+    for (const BundleDialog& dialog : LinkBundleDialogs()) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
+}
+
+TEST_F(R640StationDialogs, ReadOffersTheLinkedStationsInLinkOrder) {
+    CReadStationDlg dialog(nullptr, {3, 1, 12});
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           ASSERT_EQ(dialog.m_station->GetCount(), 3u);
+                           EXPECT_EQ(Std(dialog.m_station->GetString(0)), "3");
+                           EXPECT_EQ(Std(dialog.m_station->GetString(2)), "12");
+                           EXPECT_EQ(dialog.m_station->GetSelection(), 0);
+                           dialog.m_station->SetSelection(2);
+                           Screenshot(dialog, "r640_read_station");
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_EQ(dialog.m_nStation, 12);
+}
+
+// Simulates a click on a radio button of the dialog.
+void Click(wxRadioButton* radio) {
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(click);
+}
+
+TEST_F(R640StationDialogs, WriteRefusesAStationOutsideTheLinkAndTakesALinkedOne) {
+    CWriteStationsDlg dialog(nullptr, {1, 3}, "1,3");
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           EXPECT_EQ(Std(dialog.m_stationEdit->GetValue()), "1,3");
+                           dialog.m_stationEdit->SetValue("2");
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                           ASSERT_TRUE(dialog.IsShown());
+                           long from = 0, to = 0;
+                           dialog.m_stationEdit->GetSelection(&from, &to);
+                           EXPECT_EQ(from, 0);
+                           EXPECT_EQ(to, 1);
+                           // A letter puts the text back as it was before the key.
+                           dialog.m_stationEdit->SetValue("3");
+                           dialog.m_stationEdit->AppendText("x");
+                           EXPECT_EQ(Std(dialog.m_stationEdit->GetValue()), "3");
+                           Screenshot(dialog, "r640_write_stations");
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"The Station Number 2 hasn't exist!!"});
+    EXPECT_EQ(dialog.m_stations, StationList{3});
+}
+
+TEST_F(R640StationDialogs, WriteToAllInvertersIsTheBroadcastStation) {
+    CWriteStationsDlg dialog(nullptr, {1, 3}, "1,3");
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           dialog.m_stationEdit->SetValue("");
+                           Click(dialog.m_all);
+                           EXPECT_FALSE(dialog.m_stationEdit->IsEnabled());
+                           Screenshot(dialog, "r640_write_all");
+                           Click(dialog.m_single);
+                           EXPECT_TRUE(dialog.m_stationEdit->IsEnabled());
+                           Click(dialog.m_all);
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(dialog.m_stations, StationList{0});
+}
+
+TEST_F(R640StationDialogs, StationChoiceTakesTheFirstLinkedStation) {
+    CStationSelectDlg dialog(nullptr, {4, 2}, kStrStationNotChosen);
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           Screenshot(dialog, "r640_station_select");
+                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_EQ(dialog.m_nStation, 2);
+}
+
+TEST_F(R640StationDialogs, AddressDialogsRefuseWhatIsNoAddress) {
+    CSetIpDlg set(nullptr, "192.168.1.20", "Pump hall", kStrNotAnIpAddress);
+    EXPECT_EQ(RunModal(set,
+                       [&] {
+                           EXPECT_EQ(Std(set.m_name->GetValue()), "Pump hall");
+                           set.m_ip->SetValue("192.168.1.300");
+                           Screenshot(set, "r640_set_ip");
+                           EXPECT_TRUE(Press(set, wxID_OK));
+                           set.m_ip->SetValue("192.168.1.30");
+                           EXPECT_TRUE(Press(set, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_EQ(set.m_strIp, "192.168.1.30");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind("Type the IP address", 0), 0u);
+
+    CAssignIpDlg assign(nullptr, kStrNotAnIpAddress);
+    EXPECT_EQ(RunModal(assign,
+                       [&] {
+                           assign.m_mac->SetValue("00-20-4a-14-01-18");
+                           assign.m_ip->SetValue("10.0.0.7");
+                           Screenshot(assign, "r640_assign_ip");
+                           EXPECT_TRUE(Press(assign, wxID_OK));
+                       }),
+              wxID_OK);
+    EXPECT_EQ(assign.m_strMac, "00-20-4a-14-01-18");
+    EXPECT_EQ(assign.m_strIp, "10.0.0.7");
+}
+
+}  // namespace
