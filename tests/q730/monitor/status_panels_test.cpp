@@ -55,7 +55,8 @@ TEST(StatusPanel, ValuesAndFaultTexts) {
         {600, 179, "1500"}, {600, 203, "101"},   {600, 226, "12.34"},  {600, 249, "0.00"},
     };
     for (const auto& c : cases) {
-        const PictureText* text = StatusPanelFrame(values, false, c.p0102).TextAt(579, c.y);
+        const PictureFrame frame = StatusPanelFrame(values, false, c.p0102);
+        const PictureText* text = frame.TextAt(579, c.y);
         ASSERT_NE(text, nullptr) << c.y;
         EXPECT_EQ(text->text, c.text) << c.y;
         EXPECT_EQ(text->rgb, 0x0000FFu);
@@ -68,7 +69,8 @@ TEST(StatusPanel, ValuesAndFaultTexts) {
     for (const auto& f : faults) {
         StatusPanelValues v;
         v.faultCode = f.code;
-        const PictureText* text = StatusPanelFrame(v, true, 600).TextAt(74, 373);
+        const PictureFrame frame = StatusPanelFrame(v, true, 600);
+        const PictureText* text = frame.TextAt(74, 373);
         if (f.rgb == 1) {
             EXPECT_EQ(text, nullptr) << f.code;
             continue;
