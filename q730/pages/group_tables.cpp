@@ -360,6 +360,7 @@ const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
     if (groupIndex >= 14) return GroupTableOf14To24(groupIndex);
+    if (groupIndex == 11) return &kGroup11Table;
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
                                                &kGroup04Table, nullptr,        nullptr,        &kGroup07Table,
                                                &kGroup08Table, &kGroup09Table, &kGroup10Table, nullptr,
