@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "q730/link/group_tables.h"
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_tables_05_13.h"
 #include "q730/pages/transmit_gates.h"
@@ -14,19 +15,7 @@ namespace q730 {
 
 namespace {
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-constexpr GatherItem Fix(int position, int tab, int control, int decimals) {
-    return {position, tab, GatherForm::Fixed, {control}, decimals};
-}
-// A text the page's check has just put in its form.
-constexpr GatherItem Formed(int position, int tab, int control) {
-    return {position, tab, GatherForm::Typed, {control}};
-}
-constexpr GatherItem Whole(int position, int tab, int control) {
-    return {position, tab, GatherForm::Whole, {control}};
-}
+using namespace gather;
 
 constexpr TabSpec kTabs11[] = {
     {"-> 11-00 - 11-09 ", &kPara11Page1, INT_MIN, 9},      {"    11-10 - 11-23    ", &kPara11Page2, 10, 19},
@@ -46,7 +35,7 @@ constexpr GatherItem kGather11[] = {
     Sel(15, 1, 1002),    Whole(16, 1, 1076),  Whole(17, 1, 1077),  Whole(18, 1, 1078),  Whole(19, 1, 1079),
     Fix(20, 2, 1071, 2), Whole(21, 2, 1072),  Sel(22, 2, 1002),    Whole(23, 2, 1073),  Whole(24, 2, 1074),
     Whole(25, 2, 1075),  Fix(26, 2, 1076, 1), Fix(27, 2, 1077, 1), Fix(28, 2, 1078, 1), Fix(29, 2, 1079, 3),
-    Formed(30, 3, 1071), Whole(31, 3, 1072),  Whole(32, 3, 1073),  Sel(33, 3, 1002),    Sel(34, 3, 1003),
+    Typed(30, 3, 1071),  Whole(31, 3, 1072),  Whole(32, 3, 1073),  Sel(33, 3, 1002),    Sel(34, 3, 1003),
     Fix(35, 3, 1074, 1), Fix(36, 3, 1075, 1), Fix(37, 3, 1076, 1), Fix(38, 3, 1077, 1), Fix(39, 3, 1078, 1),
     Fix(40, 4, 1071, 1), Whole(41, 4, 1072),  Sel(42, 4, 1002),    Sel(43, 4, 1003),    Sel(44, 4, 1004),
     Sel(45, 4, 1005),    Sel(46, 4, 1006),    Fix(47, 4, 1073, 2), Whole(48, 4, 1074),  Whole(49, 4, 1075),
