@@ -219,6 +219,27 @@ TEST_F(Pages11, ValuesOutsideTheirRangeAreShownAndStopOk) {
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrOutOfRange)});
 }
 
+TEST_F(Pages11, FiltersKeepTheDecimalsAndMaximumOfTheirRow) {
+    Link();
+    const struct {
+        const PageTable* page;
+        int control;
+        const char* before;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {&kPara11Page1, 1071, "1.2", "2.6", "1.2"},        {&kPara11Page1, 1071, "1.2", "1.234", "1.23"},
+        {&kPara11Page1, 1075, "399", "399.9", "399.9"},    {&kPara11Page2, 1072, "25.5", "25.55", "25.5"},
+        {&kPara11Page3, 1071, "655.3", "655.35", "655.3"}, {&kPara11Page3, 1079, "0.5", "0.5001", "0.500"},
+        {&kPara11Page5, 1071, "25.5", "25.56", "25.5"},    {&kPara11Page7, 1072, "300", "300.01", "300"},
+    };
+    for (const auto& c : cases) {
+        ParaPageCore& page = Page(*c.page);
+        page.Filter(c.control, c.before);
+        EXPECT_EQ(page.Filter(c.control, c.typed), c.kept) << c.page->name << " " << c.typed;
+    }
+}
+
 TEST_F(Pages11, TransmitGatesTheGatheredValuesByFirmware) {
     struct Case {
         float firmware;
