@@ -246,21 +246,21 @@ TEST_F(Pages11, TransmitGatesTheGatheredValuesByFirmware) {
         int control;
         const char* text;
         int tab;
-        std::string message;
+        Message message;
     };
     const Case cases[] = {
-        {1.40f, 1074, "1", 2, Text(kStrRangeOfVersion, {"11-31", "2~16"})},
-        {1.42f, 1074, "1", 2, Text(kStrWritten)},
-        {1.42f, 1073, "0.00", 4, Text(kStrRangeOfVersion, {"11-59", "0.01~2.50"})},
-        {1.43f, 1073, "0.00", 4, Text(kStrWritten)},
+        {1.40f, 1074, "1", 2, Msg(kStrRangeOfVersion, {"11-31", "2~16"})},
+        {1.42f, 1074, "1", 2, Msg(kStrWritten)},
+        {1.42f, 1073, "0.00", 4, Msg(kStrRangeOfVersion, {"11-59", "0.01~2.50"})},
+        {1.43f, 1073, "0.00", 4, Msg(kStrWritten)},
     };
     for (const Case& c : cases) {
         Link(Fw(c.firmware));
         GroupCore& g = Group(11);
         g.Page(c.tab).Values().SetText(c.control, c.text);
         Transmit(g);
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.firmware << " " << c.text;
-        EXPECT_EQ(Writes().empty(), c.message != Text(kStrWritten));
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message.Shown()}) << c.firmware << " " << c.text;
+        EXPECT_EQ(Writes().empty(), c.message.id != kStrWritten);
     }
 }
 
