@@ -21,6 +21,10 @@ Arrange Carrier(int control, const char* text, uint16_t carrier) {
 Arrange Variant1Word(uint16_t word) {
     return Register(0x0D01, word);
 }
+// The project's high-frequency flag set: frequencies in tenths up to 400.0.
+Arrange HighFrequency(Arrange then) {
+    return Both([](ParaPageCore&, LinkedDrive& drive) { drive.state.highFrequency = 1; }, then);
+}
 DriveSetup FwModel(float firmware, int controlMode, uint16_t modelCode) {
     DriveSetup setup = Fw(firmware, controlMode);
     setup.modelCode = modelCode;
@@ -100,6 +104,13 @@ const RowCase kRowCases11[] = {
      Both(Type(1071, "123.45"), Register(0x0102, 4000)),
      Frame(0x0B25, 1234),
      {}},
+    {"row_1137_at_16_p0102_4000_high_frequency",
+     Fw(1.6f),
+     &kPara11Page4,
+     0,
+     HighFrequency(Both(Type(1071, "123.4"), Register(0x0102, 4000))),
+     Frame(0x0B25, 1234),
+     {}},
     {"row_1137_at_142", Fw(1.42f), &kPara11Page4, 0, Type(1071, "1"), "", Msg(kStrRetained)},
     {"row_1137_running", {}, &kPara11Page4, 0, Both(Type(1071, "1.00"), Running()), Frame(0x0B25, 100), {}},
     {"row_1138_model_5", Model(5), &kPara11Page4, 1, Type(1072, "450"), "", Msg(kStrOutOfRange)},
@@ -111,6 +122,10 @@ const RowCase kRowCases11[] = {
     {"row_1147_too_high", {}, &kPara11Page5, 0, Type(1071, "25.6"), "", Msg(kStrOutOfRange)},
     {"row_1148_model_5", Model(5), &kPara11Page5, 1, Type(1072, "200"), Frame(0x0B30, 200), {}},
     {"row_1148_model_5_too_high", Model(5), &kPara11Page5, 1, Type(1072, "215"), "", Msg(kStrOutOfRange)},
+    {"row_1148_model_25", Model(25), &kPara11Page5, 1, Type(1072, "200"), "",
+     Msg(kStrNoVoltageClass, {"11-48", "25"})},
+    {"row_1147_reserved_mode", Fw(1.44f, 1), &kPara11Page5, 0, Type(1071, "1.0"), "",
+     Msg(kStrReservedMode, {"11-47", "1"})},
     {"row_1148_model_40", Model(40), &kPara11Page5, 1, Type(1072, "400"), Frame(0x0B30, 400), {}},
     {"row_1154_slv_running",
      Fw(1.44f, 2),
