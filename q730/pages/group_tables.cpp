@@ -364,11 +364,9 @@ const GroupTable kGroup04Table{4, 4, kFamily04, true, {.gates = Gates04}};
 
 const GroupTable* GroupTableOf(int groupIndex) {
     if (groupIndex >= 14) return GroupTableOf14To24(groupIndex);
-    if (groupIndex == 5) return &kGroup05Table;
-    if (groupIndex == 6) return &kGroup06Table;
     static const GroupTable* const tables[] = {&kGroup00Table, &kGroup01Table, &kGroup02Table, &kGroup03Table,
-                                               &kGroup04Table, nullptr,        nullptr,        &kGroup07Table,
-                                               &kGroup08Table, &kGroup09Table, &kGroup10Table, nullptr,
+                                               &kGroup04Table, &kGroup05Table, &kGroup06Table, &kGroup07Table,
+                                               &kGroup08Table, &kGroup09Table, &kGroup10Table, &kGroup11Table,
                                                &kGroup12Table, &kGroup13Table};
     if (groupIndex < 0 || groupIndex >= static_cast<int>(std::size(tables))) return nullptr;
     return tables[groupIndex];

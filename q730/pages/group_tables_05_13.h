@@ -11,6 +11,7 @@ extern const GroupTable kGroup07Table;
 extern const GroupTable kGroup08Table;
 extern const GroupTable kGroup09Table;
 extern const GroupTable kGroup10Table;
+extern const GroupTable kGroup11Table;
 extern const GroupTable kGroup12Table;
 extern const GroupTable kGroup13Table;
 

@@ -53,6 +53,8 @@ bool Fails(const TransmitGate& gate, const std::string& text) {
             return Scaled(text, 1) < gate.a || Scaled(text, 1) > gate.b;
         case GateTest::HundredthsAbove:
             return Scaled(text, 2) > gate.a;
+        case GateTest::HundredthsBelow:
+            return Scaled(text, 2) < gate.a;
         case GateTest::SameText:
         case GateTest::Unavailable:
             return false;

@@ -22,6 +22,7 @@ enum class GateTest : uint8_t {
     TenthsBelow,      // the value x 10, truncated, below a
     TenthsOutside,    // ... below a or above b
     HundredthsAbove,  // the value x 100, truncated, above a
+    HundredthsBelow,  // the value x 100, truncated, below a
     SameText,         // the same text as parameter otherCode
     Unavailable,      // the codes in the fields code + a to code + b: one the drive does not offer
 };

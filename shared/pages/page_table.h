@@ -535,6 +535,9 @@ struct PageTable {
     int extraRead = -1;             // a register read right after the control mode (failure stops)
     bool readsRunState = true;
     bool readsFirmware = true;
+    // The model code is read before the firmware version, whose scale
+    // follows the model variant that the model code sets.
+    bool modelCodeFirst = false;
     PageRefresh refresh0102 = PageRefresh::None;
     int refreshMs = 0;                      // the run-time captions are renewed this often
     std::span<const int> keypadControls{};  // edits that the keypad types into

@@ -70,9 +70,10 @@ bool ParaPageCore::RunStep(RowStepKind step, RowCall& call) {
             return !call.running || spec.running != Running::RefusedEarly ||
                    call.Refuse(m_profile.msgRunning);
         case RowStepKind::Firmware:
+            if (m_table.modelCodeFirst && !m_drive.ReadModelCode(call.station)) return false;
             return !m_table.readsFirmware || m_drive.ReadFirmware(call.station);
         case RowStepKind::ModelCode:
-            return m_drive.ReadModelCode(call.station);
+            return m_table.modelCodeFirst || m_drive.ReadModelCode(call.station);
         case RowStepKind::RowStep:
             return RunRowStep(call);
         case RowStepKind::LateRunning:

@@ -29,13 +29,16 @@ const PageClass kPageClasses[] = {
     {&kPara09Page1, Make<CPara09Page1>}, {&kPara09Page2, Make<CPara09Page2>},
     {&kPara10Page1, Make<CPara10Page1>}, {&kPara10Page2, Make<CPara10Page2>},
     {&kPara10Page3, Make<CPara10Page3>}, {&kPara10Page4, Make<CPara10Page4>},
-    {&kPara10Page5, Make<CPara10Page5>}, {&kPara12Page1, Make<CPara12Page1>},
-    {&kPara12Page2, Make<CPara12Page2>}, {&kPara12Page3, Make<CPara12Page3>},
-    {&kPara12Page4, Make<CPara12Page4>}, {&kPara12Page5, Make<CPara12Page5>},
-    {&kPara12Page6, Make<CPara12Page6>}, {&kPara12Page7, Make<CPara12Page7>},
-    {&kPara13Page1, Make<CPara13Page1>}, {&kPara13Page2, Make<CPara13Page2>},
-    {&kPara13Page3, Make<CPara13Page3>}, {&kPara13Page4, Make<CPara13Page4>},
-    {&kPara13Page5, Make<CPara13Page5>},
+    {&kPara10Page5, Make<CPara10Page5>}, {&kPara11Page1, Make<CPara11Page1>},
+    {&kPara11Page2, Make<CPara11Page2>}, {&kPara11Page3, Make<CPara11Page3>},
+    {&kPara11Page4, Make<CPara11Page4>}, {&kPara11Page5, Make<CPara11Page5>},
+    {&kPara11Page6, Make<CPara11Page6>}, {&kPara11Page7, Make<CPara11Page7>},
+    {&kPara12Page1, Make<CPara12Page1>}, {&kPara12Page2, Make<CPara12Page2>},
+    {&kPara12Page3, Make<CPara12Page3>}, {&kPara12Page4, Make<CPara12Page4>},
+    {&kPara12Page5, Make<CPara12Page5>}, {&kPara12Page6, Make<CPara12Page6>},
+    {&kPara12Page7, Make<CPara12Page7>}, {&kPara13Page1, Make<CPara13Page1>},
+    {&kPara13Page2, Make<CPara13Page2>}, {&kPara13Page3, Make<CPara13Page3>},
+    {&kPara13Page4, Make<CPara13Page4>}, {&kPara13Page5, Make<CPara13Page5>},
 };
 
 }  // namespace

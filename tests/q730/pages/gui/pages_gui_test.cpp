@@ -27,6 +27,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
+#include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/pages/ui/color_label.h"
 #include "shared/pages/ui/para_page.h"
@@ -336,7 +337,7 @@ void WaitUntilPlaced(wxDialog& dialog) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
+    for (int group : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -429,6 +430,37 @@ TEST_F(PagesGui, Group05WritesAFrequencyAndGroup06IsTransmitted) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 6, 47));
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
     EXPECT_EQ(sim.GetRegister(0x062F), 2);
+}
+
+// 11-30 opened from the list: refused while the drive's 11-01 is not 0,
+// written once it is, and the group transmitted.
+TEST_F(PagesGui, Group11Writes1130OnlyWhileTheCarrierFollowsTheFrequency) {
+    sim.SetRegister(0x0B01, 5);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        WaitUntilPlaced(dialog);
+        CParaPage* page = dialog.Page(2);
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 2) << "opened at 11-30";
+        Find<wxTextCtrl>(page, 1073)->SetValue("6");
+        sim.ClearLog();
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1148));
+        for (const std::string& frame : Frames()) EXPECT_NE(frame.substr(0, 5), "01 06") << frame;
+        sim.SetRegister(0x0B01, 0);
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(page->FindWindow(1148));
+        std::vector<uint8_t> frame(8);
+        BuildWriteRegisterFrame(1, 0x0B1E, 6, frame.data());
+        ASSERT_FALSE(Frames().empty());
+        EXPECT_EQ(Frames().back(), FrameText(frame));
+        EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group11-carrier-row")));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 11, 23));
+    EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{LoadString(kStrNeeds1101Zero),
+                                                         LoadString(kStrWritten), LoadString(kStrWritten)}));
+    EXPECT_EQ(sim.GetRegister(0x0B1E), 6);
 }
 
 // 24-00 can be chosen only when the drive's flags, read as the page opens, allow it.
