@@ -7,6 +7,7 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/transfer_types.h"
 #include "q730/link/write_all.h"
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
@@ -177,24 +178,7 @@ void AfterApply01(GroupCall& call) {
 
 // ---- Gathered texts ----
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-constexpr GatherItem Fix(int position, int tab, int control, int decimals) {
-    return {position, tab, GatherForm::Fixed, {control}, decimals};
-}
-constexpr GatherItem Typed(int position, int tab, int control) {
-    return {position, tab, GatherForm::Typed, {control}};
-}
-constexpr GatherItem Whole(int position, int tab, int control) {
-    return {position, tab, GatherForm::Whole, {control}};
-}
-constexpr GatherItem Code(int position, int tab, int control) {
-    return {position, tab, GatherForm::Code, {control}};
-}
-constexpr GatherItem Bits(int position, int tab, std::array<int, 5> controls) {
-    return {position, tab, GatherForm::Digits, controls};
-}
+using namespace gather;
 
 constexpr GatherItem kGather00[] = {
     Sel(0, 0, 1002),     Sel(1, 0, 1003),     Sel(2, 0, 1004),     Sel(3, 0, 1023),     Sel(4, 0, 1005),

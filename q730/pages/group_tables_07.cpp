@@ -5,6 +5,7 @@
 
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_profile.h"
 #include "q730/pages/page_seams.h"
@@ -20,15 +21,7 @@ namespace q730 {
 
 namespace {
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-constexpr GatherItem Fix(int position, int tab, int control, int decimals) {
-    return {position, tab, GatherForm::Fixed, {control}, decimals};
-}
-constexpr GatherItem Whole(int position, int tab, int control) {
-    return {position, tab, GatherForm::Whole, {control}};
-}
+using namespace gather;
 
 constexpr TabSpec kTabs07[] = {
     {"-> 07-00 - 07-13 ", &kPara07Page1, INT_MIN, 9},

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "q730/link/group_tables.h"
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_tables_05_13.h"
 #include "q730/pages/transmit_gates.h"
@@ -13,18 +14,7 @@ namespace q730 {
 
 namespace {
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-constexpr GatherItem Fix(int position, int tab, int control, int decimals) {
-    return {position, tab, GatherForm::Fixed, {control}, decimals};
-}
-constexpr GatherItem Whole(int position, int tab, int control) {
-    return {position, tab, GatherForm::Whole, {control}};
-}
-constexpr GatherItem Bits(int position, int tab, std::array<int, 5> controls) {
-    return {position, tab, GatherForm::Digits, controls};
-}
+using namespace gather;
 
 constexpr TabSpec kTabs08[] = {
     {"-> 08-00 - 08-12 ", &kPara08Page1, INT_MIN, 9},

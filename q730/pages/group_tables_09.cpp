@@ -2,6 +2,7 @@
 // 09-06 to 09-10 only: the link settings 09-00 to 09-05 are never sent.
 #include <climits>
 
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_tables_05_13.h"
 #include "q730/pages/transmit_gates.h"

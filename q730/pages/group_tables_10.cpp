@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "q730/link/drive_session.h"
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_seams.h"
@@ -16,19 +17,7 @@ namespace q730 {
 
 namespace {
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-constexpr GatherItem Fix(int position, int tab, int control, int decimals) {
-    return {position, tab, GatherForm::Fixed, {control}, decimals};
-}
-// A text the page's check has just put in its form.
-constexpr GatherItem Formed(int position, int tab, int control) {
-    return {position, tab, GatherForm::Typed, {control}};
-}
-constexpr GatherItem Whole(int position, int tab, int control) {
-    return {position, tab, GatherForm::Whole, {control}};
-}
+using namespace gather;
 
 constexpr TabSpec kTabs10[] = {
     {"-> 10-00 - 10-09 ", &kPara10Page1, INT_MIN, 9}, {"    10-10 - 10-19    ", &kPara10Page2, 10, 19},
@@ -50,9 +39,9 @@ constexpr GatherItem kGather10[] = {
     Fix(10, 1, 1071, 2), Sel(11, 1, 1002),
     Whole(12, 1, 1072),  Fix(13, 1, 1073, 1),
     Fix(14, 1, 1074, 1), Sel(15, 1, 1003),
-    Whole(16, 1, 1075),  Formed(17, 1, 1076),
-    Fix(18, 1, 1077, 1), Formed(19, 1, 1078),
-    Fix(20, 2, 1071, 1), Formed(21, 2, 1072),
+    Whole(16, 1, 1075),  Typed(17, 1, 1076),
+    Fix(18, 1, 1077, 1), Typed(19, 1, 1078),
+    Fix(20, 2, 1071, 1), Typed(21, 2, 1072),
     Fix(22, 2, 1073, 1), Fix(23, 2, 1074, 1),
     Sel(24, 2, 1002),    Fix(25, 2, 1075, 1),
     Whole(26, 2, 1076),  Fix(27, 2, 1077, 2),
@@ -61,9 +50,9 @@ constexpr GatherItem kGather10[] = {
     Whole(32, 3, 1072),  Whole(33, 3, 1073),
     Sel(34, 3, 1003),    Fix(35, 3, 1074, 2),
     Fix(36, 3, 1075, 2), Fix(37, 3, 1076, 2),
-    Formed(38, 3, 1077), Sel(39, 3, 1004),
+    Typed(38, 3, 1077),  Sel(39, 3, 1004),
     Sel(40, 4, 1002),    Fix(41, 4, 1071, 1),
-    Whole(42, 4, 1072),  Formed(43, 4, 1073),
+    Whole(42, 4, 1072),  Typed(43, 4, 1073),
 };
 constexpr GroupFamily kFamily10[] = {{-1, kTabs10, {}, kCheck10, kCheck10, kGather10}};
 

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "q730/link/drive_session.h"
+#include "q730/pages/gather_items.h"
 #include "q730/pages/group_tables_05_13.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
@@ -18,18 +19,7 @@ namespace q730 {
 
 namespace {
 
-constexpr GatherItem Sel(int position, int tab, int control) {
-    return {position, tab, GatherForm::Selection, {control}};
-}
-constexpr GatherItem Fix(int position, int tab, int control, int decimals) {
-    return {position, tab, GatherForm::Fixed, {control}, decimals};
-}
-constexpr GatherItem Typed(int position, int tab, int control) {
-    return {position, tab, GatherForm::Typed, {control}};
-}
-constexpr GatherItem Whole(int position, int tab, int control) {
-    return {position, tab, GatherForm::Whole, {control}};
-}
+using namespace gather;
 
 // ---- Group 12 ----
 

@@ -8,6 +8,7 @@
 // the tests of tests/q730/pages.
 #pragma once
 
+#include "q730/pages/page_strings.h"
 #include "shared/pages/page_table.h"
 
 namespace q730 {
@@ -96,9 +97,28 @@ constexpr RowSpec Signed(int code, int control, int epsilon, MinusRule minus) {
     return row;
 }
 
-// A row that the row write refuses while the drive runs (after the row's own checks).
-constexpr RowSpec WhileStopped(RowSpec row) {
+// Refused while the drive runs, after the row's own checks.
+constexpr RowSpec Late(RowSpec row) {
     return row.Run(Running::RefusedLate);
+}
+// A list, and a decimal edit sent with the epsilon 0.0001, both refused late while the drive runs.
+constexpr RowSpec LateList(int code, int control, std::span<const char* const> items) {
+    return Late(ComboRow(code, control, items));
+}
+constexpr RowSpec LateDecimal(int code, int control, const char* low, const char* high) {
+    return Late(Decimal(code, control, low, high, 4));
+}
+// A whole number that the exchange takes as it is; typing, the row write and
+// OK keep it within low..high. Refused late while the drive runs.
+constexpr RowSpec Bounded(int code, int control, const char* low, const char* high) {
+    return Late(IntRow(code, control, 0, -1))
+        .Filter(FilterKind::Integer)
+        .Write(FixedRange(WholeRange(low, high)))
+        .Check(FixedRange(WholeRange(low, high)));
+}
+// A row that needs firmware `version` (61913 below it), on either model variant.
+constexpr FirmwareGate From(float version) {
+    return {FwFrom(version), FwFrom(version), kStrRetained};
 }
 
 // A page of group GG (whose place in the document is GG, for groups 00 to 18)
@@ -115,15 +135,15 @@ constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstR
     return page;
 }
 
-// The same page writing without reading the drive's firmware first.
-constexpr PageTable SkipsFirmwareRead(PageTable page) {
-    page.readsFirmware = false;
-    return page;
-}
-
 // The same page with its value entries found by parameter number.
 constexpr PageTable ByNumber(PageTable page) {
     page.byNumber = true;
+    return page;
+}
+
+// The same page without the firmware read of a row write.
+constexpr PageTable NoFirmwareRead(PageTable page) {
+    page.readsFirmware = false;
     return page;
 }
 

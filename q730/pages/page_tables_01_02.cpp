@@ -9,10 +9,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
-
 // ---- Group 01, page 1: 01-00, 01-02 to 01-10 ----
 
 constexpr RangeSpec kVoltageLow = Range("0.0", "255.0");

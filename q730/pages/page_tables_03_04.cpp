@@ -11,10 +11,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
-
 // ---- Lists ----
 
 #define Q730_INPUT_FUNCTIONS(LAST)                                                                          \
@@ -164,8 +160,8 @@ constexpr RowSpec kRows0303[] = {
 // ---- Group 03, page 4: 03-43 to 03-52 ----
 
 constexpr FirmwareGate kAbove142{FwOver(1.42f), FwOver(1.42f), kStrRetained};
-constexpr FirmwareGate kFrom1433{FwFrom(1.433f), FwFrom(1.433f), kStrRetained};
-constexpr FirmwareGate kFrom151{FwFrom(1.51f), FwFrom(1.51f), kStrRetained};
+constexpr FirmwareGate kFrom1433 = From(1.433f);
+constexpr FirmwareGate kFrom151 = From(1.51f);
 
 // 03-50 to 03-52 are written and filtered, but OK does not check them.
 constexpr RowSpec Level(int code, int control) {

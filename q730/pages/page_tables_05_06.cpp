@@ -51,13 +51,13 @@ constexpr RowSpec MultiSpeed(int code, int control, int index) {
 }
 // An acceleration or deceleration time of a step: 0.1 to 6000.0 s, refused while the drive runs.
 constexpr RowSpec StepTime05(int code, int control, int) {
-    return WhileStopped(Decimal(code, control, "0.1", "6000.0", 4)).Caption("0.1~6000.0");
+    return Late(Decimal(code, control, "0.1", "6000.0", 4)).Caption("0.1~6000.0");
 }
 
 constexpr const char* kTimeSource[] = {"0:段速加减速时间由加减速时间1~4设定", "1:段速加减速时间独立设定"};
 
 constexpr auto kRows0501 =
-    Join(Join(std::array{WhileStopped(ComboRow(500, 1002, kTimeSource))}, RunOf<1>(StepFrequency, 501, 1071)),
+    Join(Join(std::array{Late(ComboRow(500, 1002, kTimeSource))}, RunOf<1>(StepFrequency, 501, 1071)),
          RunOf<8>(MultiSpeed, 502, 1072, 1));
 constexpr auto kRows0502 = Join(RunOf<7>(MultiSpeed, 510, 1071), RunOf<3>(StepTime05, 517, 1078));
 constexpr auto kRows0503 = RunOf<10>(StepTime05, 520, 1071);
@@ -83,7 +83,7 @@ constexpr RowSpec StepTime06(int code, int control, int) {
 constexpr const char* kDirections[] = {"0: 停止", "1: 正转", "2: 反转"};
 // A step direction, in the list of its place on the page.
 constexpr RowSpec Direction(int code, int, int index) {
-    return Program(WhileStopped(ComboRow(code, kDirectionLists[index], kDirections)));
+    return Program(Late(ComboRow(code, kDirectionLists[index], kDirections)));
 }
 
 constexpr const char* kProgramModes[] = {
@@ -96,7 +96,7 @@ constexpr const char* kProgramModes[] = {
     "6: 单一周期结束,以最后一段速继续运转,停止后会从第一段速起开始运转 ",
 };
 
-constexpr auto kRows0601 = Join(std::array{Program(WhileStopped(ComboRow(600, 1002, kProgramModes)))},
+constexpr auto kRows0601 = Join(std::array{Program(Late(ComboRow(600, 1002, kProgramModes)))},
                                 RunOf<9>(ProgramFrequency, 601, 1071));
 constexpr auto kRows0602 = Join(RunOf<6>(ProgramFrequency, 610, 1071), RunOf<4>(StepTime06, 616, 1077));
 constexpr auto kRows0603 = RunOf<10>(StepTime06, 620, 1071);
@@ -114,19 +114,19 @@ constexpr PageTable IgnoresRunState(PageTable page) {
 
 const PageTable kPara05Page1 = PageOf("CPara05Page1", 5788, 5, 0, kRows0501);
 const PageTable kPara05Page2 = PageOf("CPara05Page2", 5789, 5, 10, kRows0502);
-const PageTable kPara05Page3 = SkipsFirmwareRead(PageOf("CPara05Page3", 5790, 5, 20, kRows0503));
-const PageTable kPara05Page4 = SkipsFirmwareRead(PageOf("CPara05Page4", 5791, 5, 30, kRows0504));
-const PageTable kPara05Page5 = SkipsFirmwareRead(PageOf("CPara05Page5", 30728, 5, 40, kRows0505));
+const PageTable kPara05Page3 = NoFirmwareRead(PageOf("CPara05Page3", 5790, 5, 20, kRows0503));
+const PageTable kPara05Page4 = NoFirmwareRead(PageOf("CPara05Page4", 5791, 5, 30, kRows0504));
+const PageTable kPara05Page5 = NoFirmwareRead(PageOf("CPara05Page5", 30728, 5, 40, kRows0505));
 
 const PageTable kPara06Page1 =
-    ReadsControlMode(SkipsFirmwareRead(PageOf("CPara06Page1", 5792, 6, 0, kRows0601)));
+    ReadsControlMode(NoFirmwareRead(PageOf("CPara06Page1", 5792, 6, 0, kRows0601)));
 const PageTable kPara06Page2 =
-    ReadsControlMode(IgnoresRunState(SkipsFirmwareRead(PageOf("CPara06Page2", 5793, 6, 10, kRows0602))));
+    ReadsControlMode(IgnoresRunState(NoFirmwareRead(PageOf("CPara06Page2", 5793, 6, 10, kRows0602))));
 const PageTable kPara06Page3 =
-    ReadsControlMode(IgnoresRunState(SkipsFirmwareRead(PageOf("CPara06Page3", 5794, 6, 20, kRows0603))));
+    ReadsControlMode(IgnoresRunState(NoFirmwareRead(PageOf("CPara06Page3", 5794, 6, 20, kRows0603))));
 const PageTable kPara06Page4 =
-    ReadsControlMode(SkipsFirmwareRead(PageOf("CPara06Page4", 5795, 6, 30, kRows0604)));
+    ReadsControlMode(NoFirmwareRead(PageOf("CPara06Page4", 5795, 6, 30, kRows0604)));
 const PageTable kPara06Page5 =
-    ReadsControlMode(SkipsFirmwareRead(PageOf("CPara06Page5", 5796, 6, 40, kRows0605)));
+    ReadsControlMode(NoFirmwareRead(PageOf("CPara06Page5", 5796, 6, 40, kRows0605)));
 
 }  // namespace q730

@@ -14,26 +14,6 @@ using namespace q730_rows;
 
 namespace {
 
-// Every row of group 07 is refused while the drive runs, after its own checks.
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
-constexpr RowSpec List(int code, int control, std::span<const char* const> items) {
-    return Late(ComboRow(code, control, items));
-}
-constexpr RowSpec Tenths(int code, int control, const char* low, const char* high) {
-    return Late(Decimal(code, control, low, high, 4));
-}
-// A whole number that the exchange takes as it is; typing and OK keep within low..high.
-constexpr RowSpec Counted(int code, int control, const char* low, const char* high) {
-    return Late(IntRow(code, control, 0, -1))
-        .Filter(FilterKind::Integer)
-        .Check(FixedRange(WholeRange(low, high)));
-}
-constexpr FirmwareGate From(float version) {
-    return {FwFrom(version), FwFrom(version), kStrRetained};
-}
-
 constexpr const char* kOffOn[] = {"0: 无效", "1: 有效"};
 constexpr const char* kPowerOnStart[] = {"0: 送电后直接启动", "1: 送电后不可直接启动"};
 constexpr const char* kStopModes[] = {"0: 减速停止", "1: 自由运转停止", "2: 全领域直流刹车停止",
@@ -42,7 +22,7 @@ constexpr const char* kStopModes[] = {"0: 减速停止", "1: 自由运转停止"
 // ---- Page 1: 07-00 to 07-02, 07-04 to 07-09, 07-13 ----
 
 constexpr RowSpec DcLevel() {
-    return Counted(713, 1077, "150", "300")
+    return Bounded(713, 1077, "150", "300")
         .Write(HookRange(page_hooks::Range0713))
         .Check(ClassRange(WholeRange("150", "300"), WholeRange("300", "600"), NeitherClass::Unchecked))
         .Mode(Modes({0, 2}))
@@ -50,18 +30,18 @@ constexpr RowSpec DcLevel() {
 }
 
 constexpr RowSpec kRows0701[] = {
-    List(700, 1002, kOffOn),
+    LateList(700, 1002, kOffOn),
     Late(IntRow(701, 1071, 0, 7200)).Caption("0~7200"),
     Late(IntRow(702, 1072, 0, 10)).Caption("0~10"),
-    List(704, 1003, kPowerOnStart),
-    Tenths(705, 1073, "1.0", "300.0").Mode(Modes({0, 2})),
-    Tenths(706, 1074, "0.0", "10.0").Mode(ModesBelow(1.421f, {0, 2})),
-    Counted(707, 1075, "0", "100").Mode(ModesBelow(1.51f, {0, 2})).Caption("0~100"),
+    LateList(704, 1003, kPowerOnStart),
+    LateDecimal(705, 1073, "1.0", "300.0").Mode(Modes({0, 2})),
+    LateDecimal(706, 1074, "0.0", "10.0").Mode(ModesBelow(1.421f, {0, 2})),
+    Bounded(707, 1075, "0", "100").Mode(ModesBelow(1.51f, {0, 2})).Caption("0~100"),
     Late(Decimal(708, 1076, "0.00", "100.00", 4))
         .Write(HookRange(page_hooks::Range0708))
         .Mode(ModesBelow(1.51f, {0, 2}))
         .Caption("0.00~10.00(0.00~100.00)"),
-    List(709, 1004, kStopModes),
+    LateList(709, 1004, kStopModes),
     DcLevel(),
 };
 
@@ -69,20 +49,20 @@ constexpr RowSpec kRows0701[] = {
 
 constexpr RowSpec kRows0702[] = {
     Late(Decimal(714, 1071, "0.00", "10.00", 4)).Mode(Modes({2})),
-    Counted(715, 1072, "50", "200")
+    Bounded(715, 1072, "50", "200")
         .Write(FixedRange(WholeRange("100", "200")))
         .Mode(Modes({2}))
         .Caption("100~200"),
     Late(Decimal(716, 1073, "0.00", "100.00", 4))
         .Write(HookRange(page_hooks::Range0716))
         .Caption("0.00~10.00(0.00~100.00)"),
-    Tenths(718, 1074, "0.1", "5.0"),
+    LateDecimal(718, 1074, "0.1", "5.0"),
     Late(IntRow(719, 1075, 0, 100)).Caption("0~100"),
-    Counted(720, 1076, "0", "100").Caption("0~100"),
-    Tenths(721, 1077, "0.1", "10.0"),
-    Tenths(722, 1078, "0.0", "20.0"),
-    Tenths(723, 1079, "0.1", "5.0"),
-    List(724, 1002, kOffOn),
+    Bounded(720, 1076, "0", "100").Caption("0~100"),
+    LateDecimal(721, 1077, "0.1", "10.0"),
+    LateDecimal(722, 1078, "0.0", "20.0"),
+    LateDecimal(723, 1079, "0.1", "5.0"),
+    LateList(724, 1002, kOffOn),
 };
 
 // ---- Page 3: 07-25 to 07-30, 07-32 to 07-35 ----
@@ -97,16 +77,16 @@ constexpr RowValueGate kGates0732[] = {{2, INT_MAX, FwUnder(1.5f), FwUnder(1.5f)
 
 constexpr RowSpec kRows0703[] = {
     Late(Decimal(725, 1071, "0.00", "1.00", 4)),
-    List(726, 1002, kOffOn).Mode(Modes({2, 5})),
-    List(727, 1003, kStartModes).Mode(Modes({2, 5})),
-    List(728, 1004, kStartModes),
-    List(729, 1005, kDuringProcess).Fw(From(1.404f)),
-    List(730, 1006, kOffOn).Fw({FwSpan(1.421f, 1.49f), FwSpan(1.421f, 1.49f), kStrRetained}),
-    List(732, 1007, kSpeedSearch)
+    LateList(726, 1002, kOffOn).Mode(Modes({2, 5})),
+    LateList(727, 1003, kStartModes).Mode(Modes({2, 5})),
+    LateList(728, 1004, kStartModes),
+    LateList(729, 1005, kDuringProcess).Fw(From(1.404f)),
+    LateList(730, 1006, kOffOn).Fw({FwSpan(1.421f, 1.49f), FwSpan(1.421f, 1.49f), kStrRetained}),
+    LateList(732, 1007, kSpeedSearch)
         .Fw(From(1.421f))
         .Mode(ModesBelow(1.51f, {0, 2}, kStrNotInPmslv))
         .Gates(kGates0732),
-    List(733, 1009, kSearchFrom).Fw(From(1.421f)).Mode(Modes({0, 2}, kStrNotInPmslv)),
+    LateList(733, 1009, kSearchFrom).Fw(From(1.421f)).Mode(Modes({0, 2}, kStrNotInPmslv)),
     Late(Decimal(734, 1072, "0.00", "100.00", 4)).Fw(From(1.421f)).Mode(Modes({5})),
     Late(Decimal(735, 1073, "0.00", "100.00", 4)).Fw(From(1.421f)).Mode(Modes({5})),
 };
@@ -114,8 +94,8 @@ constexpr RowSpec kRows0703[] = {
 // ---- Page 4: 07-36, 07-42 to 07-44 ----
 
 constexpr RowSpec kRows0704[] = {
-    Tenths(736, 1071, "0.0", "200.0").Fw(From(1.421f)).Mode(Modes({5})),
-    Tenths(742, 1072, "0.0", "50.0").Fw(From(1.433f)).Mode(Modes({2})),
+    LateDecimal(736, 1071, "0.0", "200.0").Fw(From(1.421f)).Mode(Modes({5})),
+    LateDecimal(742, 1072, "0.0", "50.0").Fw(From(1.433f)).Mode(Modes({2})),
     Late(Decimal(743, 1073, "0.00", "100.00", 4)).Fw(From(1.51f)).Mode(Modes({1, 3, 4, 5})),
     Late(Decimal(744, 1074, "0.00", "100.00", 4)).Fw(From(1.51f)).Mode(Modes({1, 3, 4, 5})),
 };

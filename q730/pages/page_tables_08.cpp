@@ -12,27 +12,6 @@ using namespace q730_rows;
 
 namespace {
 
-// Every row of group 08 is refused while the drive runs, after its own checks.
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
-constexpr RowSpec List(int code, int control, std::span<const char* const> items) {
-    return Late(ComboRow(code, control, items));
-}
-constexpr RowSpec Whole(int code, int control, int min, int max) {
-    return Late(IntRow(code, control, min, max));
-}
-constexpr RowSpec Tenths(int code, int control, const char* low, const char* high) {
-    return Late(Decimal(code, control, low, high, 4));
-}
-// A whole number whose exchange takes any value; the row write and OK take low..high.
-constexpr RowSpec Bounded(int code, int control, const char* low, const char* high) {
-    return Whole(code, control, 0, -1)
-        .Filter(FilterKind::Integer)
-        .Write(FixedRange(WholeRange(low, high)))
-        .Check(FixedRange(WholeRange(low, high)));
-}
-
 constexpr const char* kBits[] = {"0", "1"};
 // The meanings of the bits of 08-00 and 08-05, their lists from bit 3 to bit 0.
 constexpr int kStallTexts[] = {61930, 61931, 61928, 61929, 61926, 61927, 61924, 61925};
@@ -45,25 +24,25 @@ constexpr const char* kTorqueDetection[] = {"0: Over-Torque Detection is Disable
                                             "1: Start to Detect when Reaching the Set Frequency",
                                             "2: Start to Detect when the Operation is Begun"};
 
-constexpr FirmwareGate kFrom149{FwFrom(1.49f), FwFrom(1.49f), kStrRetained};
+constexpr FirmwareGate kFrom149 = From(1.49f);
 
 // ---- Page 1: 08-00 to 08-03, 08-05 to 08-10 ----
 
 constexpr RowSpec kRows0801[] = {
     Late(DigitsRow(800, {1002, 1003, 1004, 1005}, kBits, 0)).Describe(1059, kStallTexts),
     Bounded(801, 1071, "20", "200").Write(HookRange(page_hooks::Range0801)).Caption("20~200(30~200)"),
-    Whole(802, 1072, 0, -1)
+    Late(IntRow(802, 1072, 0, -1))
         .Filter(FilterKind::Integer)
         .Write(ClassRange(WholeRange("330", "410"), WholeRange("660", "820"), NeitherClass::Refuse))
         .Check(ClassRange(WholeRange("330", "410"), WholeRange("660", "820"), NeitherClass::Unchecked))
         .Caption("330~410", 1019),
     Bounded(803, 1073, "30", "200").Hooks({.afterChecks = page_hooks::Mode0803}).Caption("30~200"),
     Late(DigitsRow(805, {1006, 1007, 1009, 1023}, kBits, 1)).Describe(1060, kOverloadTexts),
-    List(806, 1024, kAfterOverload),
-    List(807, 1028, kTorqueDetection).Fw(kFrom149),
-    List(808, 1025, kEnableDisable),
-    List(809, 1026, kDisableEnable),
-    List(810, 1027, kDisableEnable),
+    LateList(806, 1024, kAfterOverload),
+    LateList(807, 1028, kTorqueDetection).Fw(kFrom149),
+    LateList(808, 1025, kEnableDisable),
+    LateList(809, 1026, kDisableEnable),
+    LateList(810, 1027, kDisableEnable),
 };
 
 // ---- Page 2: 08-13 to 08-22 ----
@@ -78,15 +57,15 @@ constexpr RowValueGate kGates0821[] = {
 };
 
 constexpr RowSpec kRows0802[] = {
-    List(813, 1028, kTorqueSelections),
-    List(814, 1002, kTorqueActions),
-    Whole(815, 1071, 0, 300).Caption("0~300"),
-    Tenths(816, 1072, "0.0", "10.0"),
-    List(817, 1003, kLowTorqueDetection),
-    List(818, 1004, kTorqueActions),
-    Whole(819, 1073, 0, 300).Caption("0~300"),
-    Tenths(820, 1074, "0.0", "10.0"),
-    Whole(821, 1075, 0, 100).Gates(kGates0821).Caption("0~100"),
+    LateList(813, 1028, kTorqueSelections),
+    LateList(814, 1002, kTorqueActions),
+    Late(IntRow(815, 1071, 0, 300)).Caption("0~300"),
+    LateDecimal(816, 1072, "0.0", "10.0"),
+    LateList(817, 1003, kLowTorqueDetection),
+    LateList(818, 1004, kTorqueActions),
+    Late(IntRow(819, 1073, 0, 300)).Caption("0~300"),
+    LateDecimal(820, 1074, "0.0", "10.0"),
+    Late(IntRow(821, 1075, 0, 100)).Gates(kGates0821).Caption("0~100"),
     Bounded(822, 1076, "2", "100").Caption("2~100"),
 };
 
@@ -100,16 +79,16 @@ constexpr const char* kOverheatAction[] = {"0: 无效", "1: 减速停止", "2: �
 constexpr const char* kFanControl[] = {"0: 运转时启动", "1: 永远启动", "2: 高温时启动"};
 
 constexpr RowSpec kRows0803[] = {
-    List(823, 1007, kGroundFault),
-    List(824, 1002, kExternalFault),
-    List(825, 1003, kFaultDetection),
-    List(830, 1004, kSafeStop),
-    List(835, 1005, kOverheatAction),
+    LateList(823, 1007, kGroundFault),
+    LateList(824, 1002, kExternalFault),
+    LateList(825, 1003, kFaultDetection),
+    LateList(830, 1004, kSafeStop),
+    LateList(835, 1005, kOverheatAction),
     Late(Decimal(836, 1071, "0.00", "5.00", 4)),
-    List(837, 1006, kFanControl),
-    Whole(838, 1072, 0, 600).Caption("0~600"),
-    Whole(839, 1073, 1, 300).Filter(FilterKind::IntegerRange).Caption("1~300"),
-    Tenths(842, 1074, "0.1", "10.0").Caption("0.1~10.0V"),
+    LateList(837, 1006, kFanControl),
+    Late(IntRow(838, 1072, 0, 600)).Caption("0~600"),
+    Late(IntRow(839, 1073, 1, 300)).Filter(FilterKind::IntegerRange).Caption("1~300"),
+    LateDecimal(842, 1074, "0.1", "10.0").Caption("0.1~10.0V"),
 };
 
 // ---- Page 4: 08-43, 08-45 ----
@@ -117,14 +96,9 @@ constexpr RowSpec kRows0803[] = {
 constexpr const char* kPtcActions[] = {"0:无效", "1:警告", "2:故障"};
 
 constexpr RowSpec kRows0804[] = {
-    Tenths(843, 1071, "0.1", "10.0"),
-    List(845, 1002, kPtcActions).Fw({FwFrom(1.496f), kNoVersionAtAll, kStrRetained}),
+    LateDecimal(843, 1071, "0.1", "10.0"),
+    LateList(845, 1002, kPtcActions).Fw({FwFrom(1.496f), kNoVersionAtAll, kStrRetained}),
 };
-
-constexpr PageTable NoFirmwareRead(PageTable page) {
-    page.readsFirmware = false;
-    return page;
-}
 
 }  // namespace
 

@@ -12,9 +12,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
 constexpr RowSpec LinkSetting(RowSpec row) {
     return row.ShownOnly(ReadOnlyAt::BeforeLinkTest, kStrNotWrittenHere);
 }
@@ -58,11 +55,6 @@ constexpr RowSpec kRows0901[] = {
 };
 
 constexpr RowSpec kRows0902[] = {Counted(910, 1071, 1, 254).Caption("1~254")};
-
-constexpr PageTable NoFirmwareRead(PageTable page) {
-    page.readsFirmware = false;
-    return page;
-}
 
 }  // namespace
 

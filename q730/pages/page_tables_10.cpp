@@ -15,9 +15,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
 // A decimal row sent with the epsilon 0.0001.
 constexpr RowSpec Pid(int code, int control, const char* low, const char* high) {
     return Decimal(code, control, low, high, 4);
@@ -25,7 +22,7 @@ constexpr RowSpec Pid(int code, int control, const char* low, const char* high) 
 
 constexpr FirmwareGate kWindow1493{FwSpan(1.493f, 1.496f), kNoVersionAtAll, kStrRetained};
 constexpr FirmwareGate kFrom119{FwFrom(1.19f), kAnyVersion, kStrRetained};
-constexpr FirmwareGate kFrom1495{FwFrom(1.495f), FwFrom(1.495f), kStrRetained};
+constexpr FirmwareGate kFrom1495 = From(1.495f);
 
 // ---- Page 1: 10-00 to 10-09 ----
 
@@ -104,7 +101,7 @@ constexpr RowSpec kRows1003[] = {
     Late(Pid(1020, 1071, "0.0", "255.5")),
     Late(Frequency(1022, 1072))
         .Eps(4)
-        .Fw({FwFrom(1.421f), FwFrom(1.421f), kStrRetained})
+        .Fw(From(1.421f))
         .Hooks({.afterChecks = page_hooks::Refresh0102Always})
         .Caption(nullptr, 1019),
     Late(Pid(1023, 1073, "0.0", "100.0")),

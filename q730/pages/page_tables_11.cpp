@@ -63,16 +63,16 @@ constexpr RowValueGate kGates1102[] = {
 constexpr ModeGate kMode1101 = kModeVfSlv.AlsoFrom({5}, FwFrom(1.37f), FwFrom(0.08f));
 
 constexpr RowSpec kRows1101[] = {
-    WhileStopped(ComboRow(1100, 1002, kDirections)),
-    WhileStopped(ComboRow(1101, 1003, kCarriers)).Mode(kMode1101),
-    WhileStopped(ComboRow(1102, 1004, kOffOn)).Gates(kGates1102),
-    WhileStopped(Vf(ComboRow(1103, 1005, kOffOn))),
-    WhileStopped(Dec4(1104, 1071, "0.00", "2.50")),
-    WhileStopped(Dec4(1105, 1072, "0.00", "2.50")),
-    WhileStopped(Dec4(1106, 1073, "0.00", "2.50")),
-    WhileStopped(Dec4(1107, 1074, "0.00", "2.50")),
-    WhileStopped(Dec4(1108, 1075, "0.0", "400.0")),
-    WhileStopped(Dec4(1109, 1076, "0.0", "400.0")),
+    Late(ComboRow(1100, 1002, kDirections)),
+    Late(ComboRow(1101, 1003, kCarriers)).Mode(kMode1101),
+    Late(ComboRow(1102, 1004, kOffOn)).Gates(kGates1102),
+    Late(Vf(ComboRow(1103, 1005, kOffOn))),
+    Late(Dec4(1104, 1071, "0.00", "2.50")),
+    Late(Dec4(1105, 1072, "0.00", "2.50")),
+    Late(Dec4(1106, 1073, "0.00", "2.50")),
+    Late(Dec4(1107, 1074, "0.00", "2.50")),
+    Late(Dec4(1108, 1075, "0.0", "400.0")),
+    Late(Dec4(1109, 1076, "0.0", "400.0")),
 };
 
 // ---- Page 2: 11-10 to 11-13, 11-18 to 11-23 ----
@@ -80,18 +80,16 @@ constexpr RowSpec kRows1101[] = {
 constexpr const char* kEnergySaving[] = {"0: 自动省能无效", "1: 自动省能有效"};
 
 constexpr RowSpec kRows1102[] = {
-    WhileStopped(Dec4(1110, 1071, "0.0", "400.0")),
-    WhileStopped(Dec4(1111, 1072, "0.0", "25.5")),
-    WhileStopped(Vf(IntRow(1112, 1073, 0, 100))).Caption("0~100"),
-    WhileStopped(IntRow(1113, 1074, 0, 120))
-        .Fw({FwFrom(1.35f), FwFrom(0.06f), kStrRetained})
-        .Caption("0~120"),
-    WhileStopped(Vf(Dec4(1118, 1075, "0.0", "400.0"))),
-    WhileStopped(Vf(ComboRow(1119, 1002, kEnergySaving))),
-    WhileStopped(Vf(IntRow(1120, 1076, 0, 200))).Caption("0~200"),
+    Late(Dec4(1110, 1071, "0.0", "400.0")),
+    Late(Dec4(1111, 1072, "0.0", "25.5")),
+    Late(Vf(IntRow(1112, 1073, 0, 100))).Caption("0~100"),
+    Late(IntRow(1113, 1074, 0, 120)).Fw({FwFrom(1.35f), FwFrom(0.06f), kStrRetained}).Caption("0~120"),
+    Late(Vf(Dec4(1118, 1075, "0.0", "400.0"))),
+    Late(Vf(ComboRow(1119, 1002, kEnergySaving))),
+    Late(Vf(IntRow(1120, 1076, 0, 200))).Caption("0~200"),
     Vf(IntRow(1121, 1077, 0, 100)).Caption("0~100"),
-    WhileStopped(Vf(IntRow(1122, 1078, 0, 5000))).Caption("0~5000"),
-    WhileStopped(Vf(IntRow(1123, 1079, 0, 100))).Caption("0~100"),
+    Late(Vf(IntRow(1122, 1078, 0, 5000))).Caption("0~5000"),
+    Late(Vf(IntRow(1123, 1079, 0, 100))).Caption("0~100"),
 };
 
 // ---- Page 3: 11-24, 11-28 to 11-36 ----
@@ -104,7 +102,7 @@ constexpr CompanionRead kNeeds1101Zero{
 // Every row of the page reads the drive's 01-02 first (a failure stops the
 // write), refuses while the drive runs and is written under V/F only.
 constexpr RowSpec Row3(RowSpec row) {
-    return WhileStopped(Vf(row)).Refresh0102();
+    return Late(Vf(row)).Refresh0102();
 }
 constexpr RowSpec CarrierRow(RowSpec row) {
     return Row3(row).Reads(kNeeds1101Zero);
@@ -144,19 +142,19 @@ constexpr RowSpec Frequency1137() {
 
 constexpr RowSpec kRows1104[] = {
     Frequency1137(),
-    WhileStopped(Vf(Checked(IntRow(1138, 1072, 0, -1), HookRange(page_hooks::Range1138))))
+    Late(Vf(Checked(IntRow(1138, 1072, 0, -1), HookRange(page_hooks::Range1138))))
         .Fw(kOver142)
         .Caption("200~400", 1020),
-    WhileStopped(Vf(Checked(IntRow(1139, 1073, 0, -1), HookRange(page_hooks::Range1139))))
+    Late(Vf(Checked(IntRow(1139, 1073, 0, -1), HookRange(page_hooks::Range1139))))
         .Fw(kOver142)
         .Caption("300~400", 1021),
     Vf(ComboRow(1140, 1002, kBrakeModes)).Fw(kOver142),
-    WhileStopped(ComboRow(1141, 1003, kStopModes)),
-    WhileStopped(Dec4(1142, 1074, "0.0", "100.0")),
+    Late(ComboRow(1141, 1003, kStopModes)),
+    Late(Dec4(1142, 1074, "0.0", "100.0")),
     Dec4(1143, 1075, "0.0", "400.0"),
-    WhileStopped(Dec4(1144, 1076, "0.0", "10.0")),
-    WhileStopped(Dec4(1145, 1077, "0.0", "400.0")),
-    WhileStopped(Vf(Dec4(1146, 1078, "0.0", "10.0"))),
+    Late(Dec4(1144, 1076, "0.0", "10.0")),
+    Late(Dec4(1145, 1077, "0.0", "400.0")),
+    Late(Vf(Dec4(1146, 1078, "0.0", "10.0"))),
 };
 
 // ---- Page 5: 11-47, 11-48, 11-51, 11-54 to 11-56, 11-58 to 11-61 ----

@@ -12,10 +12,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr RowSpec Late(RowSpec row) {
-    return row.Run(Running::RefusedLate);
-}
-
 // An edit that shows the stored text unchanged; its button answers 61648
 // (before the link test, or after it).
 constexpr RowSpec Shown(int code, int control, ReadOnlyAt at = ReadOnlyAt::BeforeLinkTest) {
@@ -185,7 +181,7 @@ constexpr const char* kClearFaults[] = {"0: 不清除故障履历", "1: 清除�
 constexpr const char* kFaultRecording[] = {"0:自动复归再启动的故障讯息不存储于故障履历",
                                            "1:自动复归再启动的故障讯息存储于故障履历"};
 
-constexpr FirmwareGate kFrom1421{FwFrom(1.421f), FwFrom(1.421f), kStrRetained};
+constexpr FirmwareGate kFrom1421 = From(1.421f);
 constexpr FirmwareGate kGate1314{FwFrom(1.421f), FwFrom(0.822f), kStrRetained};
 
 constexpr RowSpec kRows1301[] = {

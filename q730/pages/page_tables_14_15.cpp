@@ -83,7 +83,7 @@ constexpr RowSpec kRows1504[] = {
 // The pages touch no drive: no reads before a (refused) row write.
 constexpr PageTable Offline(PageTable page) {
     page.readsRunState = false;
-    return SkipsFirmwareRead(page);
+    return NoFirmwareRead(page);
 }
 
 }  // namespace

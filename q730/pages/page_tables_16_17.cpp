@@ -127,34 +127,34 @@ constexpr RowSpec kRows1601[] = {
     DisplayItem(1600, 1071, 1019),
     DisplayItem(1601, 1072, 1020),
     DisplayItem(1602, 1073, 1021),
-    WhileStopped(IntRow(1603, 1074, 0, 39999)).Caption("0~39999"),
-    WhileStopped(ComboRow(1604, 1002, kUnits)).Gates(kUnitGates),
+    Late(IntRow(1603, 1074, 0, 39999)).Caption("0~39999"),
+    Late(ComboRow(1604, 1002, kUnits)).Gates(kUnitGates),
     IntRow(1605, 1075, 0, 7).Caption("0~7"),
     IntRow(1606, 1076, 0, 120).Fw(kGate1606).Caption("0~120"),
-    WhileStopped(ComboRow(1607, 1003, kCopyModes)),
-    WhileStopped(ComboRow(1608, 1004, kAllowRead)),
+    Late(ComboRow(1607, 1003, kCopyModes)),
+    Late(ComboRow(1608, 1004, kAllowRead)),
     ComboRow(1609, 1005, kKeypadLoss),
 };
 
 // ---- Tabs 2 to 4: 16-10 to 16-37 ----
 
 constexpr RowSpec Time(int code, int hour, int minute) {
-    return WhileStopped(ClockRow(code, ControlKind::Time, {hour, minute})).Caption("00:00~23:59");
+    return Late(ClockRow(code, ControlKind::Time, {hour, minute})).Caption("00:00~23:59");
 }
 // A weekday list: item k is day k + 1 (1 Monday to 7 Sunday).
 constexpr RowSpec Weekday(int code, int control) {
-    RowSpec row = WhileStopped(ComboRow(code, control, kWeekdays));
+    RowSpec row = Late(ComboRow(code, control, kWeekdays));
     row.form = TextForm::Stepped;
     row.offset = 1;
     return row;
 }
 
 constexpr RowSpec kRows1602[] = {
-    WhileStopped(ComboRow(1610, 1002, kShowHide)),
+    Late(ComboRow(1610, 1002, kShowHide)),
     // The clock itself may be set while the drive runs.
     ClockRow(1611, ControlKind::Date, {1071, 1072, 1073}).Caption("12.01.01~99.12.31"),
     Time(1612, 1074, 1075).Run(Running::Allowed),
-    WhileStopped(ComboRow(1613, 1003, kOffOnInput)),
+    Late(ComboRow(1613, 1003, kOffOnInput)),
     Time(1614, 1076, 1077),
     Time(1615, 1078, 1079),
     Weekday(1616, 1004),
@@ -170,24 +170,24 @@ constexpr RowSpec kRows1603[] = {
 };
 
 constexpr RowSpec Directions() {
-    RowSpec row = WhileStopped(DigitsRow(1637, {1009, 1023, 1024, 1025}, kDirections, 0));
+    RowSpec row = Late(DigitsRow(1637, {1009, 1023, 1024, 1025}, kDirections, 0));
     row.digitCaptions = kRunCaptions;
     return row;
 }
 
 constexpr RowSpec kRows1604[] = {
-    WhileStopped(ComboRow(1630, 1002, kOffOnInput)), Time(1631, 1071, 1072),
-    WhileStopped(ComboRow(1632, 1003, kPeriods)),    WhileStopped(ComboRow(1633, 1004, kPeriods)),
-    WhileStopped(ComboRow(1634, 1005, kPeriods)),    WhileStopped(ComboRow(1635, 1006, kPeriods)),
-    WhileStopped(ComboRow(1636, 1007, kCounters)),   Directions(),
+    Late(ComboRow(1630, 1002, kOffOnInput)), Time(1631, 1071, 1072),
+    Late(ComboRow(1632, 1003, kPeriods)),    Late(ComboRow(1633, 1004, kPeriods)),
+    Late(ComboRow(1634, 1005, kPeriods)),    Late(ComboRow(1635, 1006, kPeriods)),
+    Late(ComboRow(1636, 1007, kCounters)),   Directions(),
 };
 
 }  // namespace
 
 constexpr PageTable kPara16Page1 = PageOf("CPara16Page1", 5838, 16, 0, kRows1601);
-constexpr PageTable kPara16Page2 = SkipsFirmwareRead(PageOf("CPara16Page2", 5839, 16, 10, kRows1602));
-constexpr PageTable kPara16Page3 = SkipsFirmwareRead(PageOf("CPara16Page3", 5840, 16, 20, kRows1603));
-constexpr PageTable kPara16Page4 = SkipsFirmwareRead(PageOf("CPara16Page4", 5841, 16, 30, kRows1604));
+constexpr PageTable kPara16Page2 = NoFirmwareRead(PageOf("CPara16Page2", 5839, 16, 10, kRows1602));
+constexpr PageTable kPara16Page3 = NoFirmwareRead(PageOf("CPara16Page3", 5840, 16, 20, kRows1603));
+constexpr PageTable kPara16Page4 = NoFirmwareRead(PageOf("CPara16Page4", 5841, 16, 30, kRows1604));
 
 // ---- Group 17: motor auto-tuning ----
 
@@ -228,7 +228,7 @@ constexpr RowValueGate kModeGates1700[] = {{5, 6, FwUnder(1.404f), FwUnder(0.822
 constexpr RowValueGate kPoleGates[] = {{10, 16, FwUnder(1.3f), kNoVersionAtAll, kStrValueRetained}};
 
 constexpr RowSpec Motor(RowSpec row) {
-    return WhileStopped(row).Mode(kModeVfSlv);
+    return Late(row).Mode(kModeVfSlv);
 }
 
 constexpr RowSpec ClassRow(RowSpec row, RangeHook write, RangeSpec low, RangeSpec high, int captionId) {
@@ -263,7 +263,7 @@ constexpr RowSpec kRows1701[] = {
     Poles(),
     ClassRow(Motor(IntRow(1708, 1076, 0, -1)).Filter(FilterKind::Integer), RangeNoLoadVoltage,
              WholeRange("50", "240"), WholeRange("100", "480"), 1020),
-    WhileStopped(Decimal(1709, 1077, "0.01", "600.00", 4)).Mode(kModeSlv),
+    Late(Decimal(1709, 1077, "0.01", "600.00", 4)).Mode(kModeSlv),
     // Starting a tuning run is no value to keep: the row is never written.
     ComboRow(1710, 1004, kOffOn).Answer(ReadOnlyAt::BeforeLinkTest, kStrNotWrittenHere),
 };
@@ -274,9 +274,9 @@ constexpr FirmwareGate kFrom1404{FwFrom(1.404f), kNoVersionAtAll, kStrRetained};
 
 constexpr RowSpec kRows1702[] = {
     ComboRow(1711, 1002, kTuningErrors).DisplayOnly(kStrNotWrittenHere),
-    WhileStopped(Decimal(1712, 1071, "0.1", "15.0", 4)).Fw(kAbove113).Mode(kModeSlv),
-    WhileStopped(Decimal(1713, 1072, "0.10", "20.00", 4)).Fw(kAbove113).Mode(kModeSlv),
-    WhileStopped(ComboRow(1714, 1003, kTuningControl)).Fw(kFrom1404).Mode(kModeVfSlv),
+    Late(Decimal(1712, 1071, "0.1", "15.0", 4)).Fw(kAbove113).Mode(kModeSlv),
+    Late(Decimal(1713, 1072, "0.10", "20.00", 4)).Fw(kAbove113).Mode(kModeSlv),
+    Late(ComboRow(1714, 1003, kTuningControl)).Fw(kFrom1404).Mode(kModeVfSlv),
 };
 
 }  // namespace

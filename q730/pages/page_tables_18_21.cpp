@@ -46,11 +46,11 @@ inline constexpr ModeGate kModeSlvPm = Modes({2, 5});
 constexpr RowSpec kRows1801[] = {
     Dec(1800, 1071, "0.00", "2.50").Mode(kModeVfSlv),
     SignedDec(1801, 1072, "-1.00", "1.00").Mode(kModeVfSlv),
-    WhileStopped(IntRow(1802, 1073, 0, 250)).Mode(kModeVf).Caption("0~250"),
-    WhileStopped(Dec(1803, 1074, "0.0", "10.0")).Mode(kModeVf),
-    WhileStopped(ComboRow(1804, 1002, kOnOff)).Mode(kModeVf),
-    WhileStopped(IntRow(1805, 1075, 0, 1000)).Mode(kModeSlv).Caption("0~1000"),
-    WhileStopped(Dec(1806, 1076, "0.00", "2.00")).Mode(kModeSlv),
+    Late(IntRow(1802, 1073, 0, 250)).Mode(kModeVf).Caption("0~250"),
+    Late(Dec(1803, 1074, "0.0", "10.0")).Mode(kModeVf),
+    Late(ComboRow(1804, 1002, kOnOff)).Mode(kModeVf),
+    Late(IntRow(1805, 1075, 0, 1000)).Mode(kModeSlv).Caption("0~1000"),
+    Late(Dec(1806, 1076, "0.00", "2.00")).Mode(kModeSlv),
 };
 
 // ---- Group 20, page 1: 20-00 to 20-04, 20-07 to 20-11 ----
@@ -63,9 +63,9 @@ constexpr RowSpec kRows2001[] = {
     Dec(2001, 1072, "0.001", "10.000").Mode(kModeSlvPm),
     Dec(2002, 1073, "0.00", "250.00").Mode(kModeSlvPm),
     Dec(2003, 1074, "0.001", "10.000").Mode(kModeSlvPm),
-    WhileStopped(IntRow(2004, 1075, 0, 300)).Mode(kModeSlvPm).Caption("0~300"),
-    WhileStopped(ComboRow(2007, 1002, kOnOff)).Mode(kModeSlv),
-    WhileStopped(Dec(2008, 1076, "0.000", "0.500")).Mode(kMode2008),
+    Late(IntRow(2004, 1075, 0, 300)).Mode(kModeSlvPm).Caption("0~300"),
+    Late(ComboRow(2007, 1002, kOnOff)).Mode(kModeSlv),
+    Late(Dec(2008, 1076, "0.000", "0.500")).Mode(kMode2008),
     Dec(2009, 1077, "0.00", "2.55").Mode(kModeSlv),
     Dec(2010, 1078, "0.01", "10.00").Mode(kModeSlv),
     Dec(2011, 1079, "0.00", "2.55").Mode(kModeSlv),
@@ -80,24 +80,21 @@ constexpr FirmwareGate kFrom131{FwFrom(1.31f), kAnyVersion, kStrRetained};
 
 constexpr RowSpec kRows2002[] = {
     Dec(2012, 1071, "0.01", "10.00").Mode(kModeSlv),
-    WhileStopped(IntRow(2013, 1072, 1, 1000)).Mode(kModeSlv).Caption("1~1000"),
-    WhileStopped(IntRow(2014, 1073, 1, 1000))
-        .Filter(FilterKind::IntegerRange)
-        .Mode(kModeSlv)
-        .Caption("1~1000"),
-    WhileStopped(Dec(2015, 1074, "0.0", "400.0")).Mode(kMode2015),
-    WhileStopped(Dec(2016, 1075, "0.0", "400.0")).Mode(kMode2015),
+    Late(IntRow(2013, 1072, 1, 1000)).Mode(kModeSlv).Caption("1~1000"),
+    Late(IntRow(2014, 1073, 1, 1000)).Filter(FilterKind::IntegerRange).Mode(kModeSlv).Caption("1~1000"),
+    Late(Dec(2015, 1074, "0.0", "400.0")).Mode(kMode2015),
+    Late(Dec(2016, 1075, "0.0", "400.0")).Mode(kMode2015),
     Dec(2017, 1076, "0.00", "2.50").Mode(kModeSlv),
     SignedWhole(2018, 1077, -10, 10, "-10~10").Mode(kModeSlv),
-    WhileStopped(Dec(2033, 1078, "0.1", "5.0")).Fw(kFrom131).Mode(kModeSlvPm),
-    WhileStopped(IntRow(2034, 1079, 0, 25600)).Fw(kFrom131).Mode(kModeSlvPm).Caption("0~25600"),
-    WhileStopped(IntRow(2035, 1080, 0, 30000)).Fw(kFrom131).Mode(kModeSlv).Caption("0~30000"),
+    Late(Dec(2033, 1078, "0.1", "5.0")).Fw(kFrom131).Mode(kModeSlvPm),
+    Late(IntRow(2034, 1079, 0, 25600)).Fw(kFrom131).Mode(kModeSlvPm).Caption("0~25600"),
+    Late(IntRow(2035, 1080, 0, 30000)).Fw(kFrom131).Mode(kModeSlv).Caption("0~30000"),
 };
 
 // ---- Group 21: 21-05 to 21-08 ----
 
 constexpr RowSpec Torque(int code, int control) {
-    return WhileStopped(IntRow(code, control, 0, 160)).Mode(kModeSlvPm).Caption("0~160");
+    return Late(IntRow(code, control, 0, 160)).Mode(kModeSlvPm).Caption("0~160");
 }
 constexpr RowSpec kRows2101[] = {Torque(2105, 1071), Torque(2106, 1072), Torque(2107, 1073),
                                  Torque(2108, 1074)};
@@ -113,10 +110,10 @@ constexpr PageTable Above19(const char* name, int dialogId, int group, int first
 }  // namespace
 
 constexpr PageTable kPara18Page1 =
-    SkipsFirmwareRead(ReadsControlMode(PageOf("CPara18Page1", 5826, 18, 0, kRows1801)));
+    NoFirmwareRead(ReadsControlMode(PageOf("CPara18Page1", 5826, 18, 0, kRows1801)));
 constexpr PageTable kPara20Page1 = ReadsControlMode(Above19("CPara20Page1", 5827, 20, 0, kRows2001));
 constexpr PageTable kPara20Page2 = ReadsControlMode(Above19("CPara20Page2", 5828, 20, 10, kRows2002));
 constexpr PageTable kPara21Page1 =
-    SkipsFirmwareRead(ReadsControlMode(Above19("CPara21Page1", 5829, 21, 0, kRows2101)));
+    NoFirmwareRead(ReadsControlMode(Above19("CPara21Page1", 5829, 21, 0, kRows2101)));
 
 }  // namespace q730

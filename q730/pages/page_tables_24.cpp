@@ -56,7 +56,7 @@ bool GatePumpMode(RowCall& call) {
 }
 
 constexpr RowSpec Relays(int code, std::array<int, 5> controls, std::span<const char* const> captions) {
-    RowSpec row = WhileStopped(DigitsRow(code, controls, kRelay, 0));
+    RowSpec row = Late(DigitsRow(code, controls, kRelay, 0));
     row.digitCaptions = captions;
     return row;
 }
@@ -66,16 +66,16 @@ constexpr FirmwareGate kGate2408{FwFrom(1.404f), kNoVersionAtAll, kStrRetained};
 constexpr FirmwareGate kGate2409{FwFrom(1.49f), kNoVersionAtAll, kStrRetained};
 
 constexpr RowSpec kRows2401[] = {
-    WhileStopped(ComboRow(2400, 1002, kPumpModes)).Hooks({.afterChecks = GatePumpMode}),
+    Late(ComboRow(2400, 1002, kPumpModes)).Hooks({.afterChecks = GatePumpMode}),
     Relays(2401, {1003, 1004, 1005, 1006}, kRelays1To4),
     Relays(2402, {1007, 1009, 1023, 1024}, kRelays5To8),
-    WhileStopped(Decimal(2403, 1071, "1.0", "600.0", 4)),
-    WhileStopped(Decimal(2404, 1072, "1.0", "600.0", 4)),
-    WhileStopped(Decimal(2405, 1073, "0.1", "20.0", 4)),
-    WhileStopped(Decimal(2406, 1074, "0.0", "20.0", 4)),
-    WhileStopped(ComboRow(2407, 1025, kSources)).Fw(kGate2407),
-    WhileStopped(IntRow(2408, 1075, 0, 240)).Fw(kGate2408).Caption("0~240"),
-    WhileStopped(ComboRow(2409, 1026, kZeroOne)).Fw(kGate2409),
+    Late(Decimal(2403, 1071, "1.0", "600.0", 4)),
+    Late(Decimal(2404, 1072, "1.0", "600.0", 4)),
+    Late(Decimal(2405, 1073, "0.1", "20.0", 4)),
+    Late(Decimal(2406, 1074, "0.0", "20.0", 4)),
+    Late(ComboRow(2407, 1025, kSources)).Fw(kGate2407),
+    Late(IntRow(2408, 1075, 0, 240)).Fw(kGate2408).Caption("0~240"),
+    Late(ComboRow(2409, 1026, kZeroOne)).Fw(kGate2409),
 };
 
 // ---- Page 2: 24-10 to 24-16 ----
@@ -87,7 +87,7 @@ constexpr FirmwareGate kFrom151{FwFrom(1.51f), FwFrom(1.51f), kStrRetained};
 // count that the press reads from the drive.
 constexpr RowSpec ByDecimals(int code, int control, int captionId) {
     RowSpec row = DecimalRow(code, control, Range("0.0", "1000.0"), 4);
-    return WhileStopped(row)
+    return Late(row)
         .Write({})
         .Check(HookRange(page_hooks::Range1046))
         .Fw(kFrom151)
@@ -99,13 +99,13 @@ constexpr RowSpec ByDecimals(int code, int control, int captionId) {
 }
 
 constexpr RowSpec kRows2402[] = {
-    WhileStopped(ComboRow(2410, 1002, kOffOn)).Fw(kFrom149),
+    Late(ComboRow(2410, 1002, kOffOn)).Fw(kFrom149),
     ByDecimals(2411, 1071, 1019),
-    WhileStopped(Decimal(2412, 1072, "0.0", "600.0", 4)).Fw(kFrom151),
-    WhileStopped(Decimal(2413, 1073, "0.0", "600.0", 4)).Fw(kFrom151),
+    Late(Decimal(2412, 1072, "0.0", "600.0", 4)).Fw(kFrom151),
+    Late(Decimal(2413, 1073, "0.0", "600.0", 4)).Fw(kFrom151),
     ByDecimals(2414, 1074, 1020),
-    WhileStopped(Decimal(2415, 1075, "0.0", "600.0", 4)).Fw(kFrom151),
-    WhileStopped(Decimal(2416, 1076, "0.0", "600.0", 4)).Fw(kFrom151),
+    Late(Decimal(2415, 1075, "0.0", "600.0", 4)).Fw(kFrom151),
+    Late(Decimal(2416, 1076, "0.0", "600.0", 4)).Fw(kFrom151),
 };
 
 constexpr PageTable Group24Page(const char* name, int dialogId, int firstRow, std::span<const RowSpec> rows) {

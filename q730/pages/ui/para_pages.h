@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "shared/pages/ui/para_page.h"
 
 namespace q730 {
 
+// A page class: a page window of its table (the page files of later groups declare theirs with it).
 #define Q730_PAGE_CLASS(Name)       \
     class Name : public CParaPage { \
     public:                         \
@@ -55,9 +57,20 @@ Q730_PAGE_CLASS(CPara22Page3);
 Q730_PAGE_CLASS(CPara24Page1);
 Q730_PAGE_CLASS(CPara24Page2);
 
-#undef Q730_PAGE_CLASS
-
 // The window of a page, of the class its table names.
 CParaPage* MakeQ730Page(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core);
+
+// A page class by its table: the factory tables of the page files.
+struct Q730PageClass {
+    const PageTable* table;
+    CParaPage* (*make)(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core);
+};
+template <class Page>
+CParaPage* MakePage(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core) {
+    return new Page(parent, core);
+}
+// The window of the class in `classes` whose table the page runs; null when none.
+CParaPage* MakeFromClasses(std::span<const Q730PageClass> classes, wxWindow* parent,
+                           const std::shared_ptr<ParaPageCore>& core);
 
 }  // namespace q730

@@ -3,15 +3,9 @@
 
 #include <memory>
 
-#include "shared/pages/ui/para_page.h"
+#include "q730/pages/ui/para_pages.h"
 
 namespace q730 {
-
-#define Q730_PAGE_CLASS(Name)       \
-    class Name : public CParaPage { \
-    public:                         \
-        using CParaPage::CParaPage; \
-    }
 
 Q730_PAGE_CLASS(CPara05Page1);
 Q730_PAGE_CLASS(CPara05Page2);

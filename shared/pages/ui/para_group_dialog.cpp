@@ -37,16 +37,28 @@ bool ParaGroupDialogBase::Build(std::unique_ptr<GroupCore> core, const PageFacto
         page->Hide();
         m_hidden.push_back(page);
     }
+    FitPages();
+    CentreOnParent();
+    // GTK gives lists their full height only once they are realised: fit again when shown.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) CallAfter([this] { FitPages(); });
+    });
+    return true;
+}
+
+void ParaGroupDialogBase::FitPages() {
     // The tab area holds the largest page whole.
     wxSize largest;
-    for (CParaPage* page : m_pages) largest.IncTo(page->GetBestSize());
+    for (CParaPage* page : m_pages) {
+        page->InvalidateBestSize();
+        largest.IncTo(page->GetBestSize());
+    }
     wxSize minimum = m_tabs->CalcSizeFromPage(largest);
     minimum.IncTo(m_tabs->GetMinSize());
     m_tabs->SetMinSize(minimum);
     Layout();
     Fit();
-    CentreOnParent();
-    return true;
 }
 
 void ParaGroupDialogBase::ShowTab(int tab) {

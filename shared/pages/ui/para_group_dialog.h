@@ -50,6 +50,8 @@ public:
     void ShowTab(int tab);
 
 private:
+    // Sizes the tab area to the largest page and the dialog to it.
+    void FitPages();
     void OnOK(wxCommandEvent& event);
     void OnTransmit(wxCommandEvent& event);
     void Clicked(const std::shared_ptr<ParaPageCore>& page, int control);

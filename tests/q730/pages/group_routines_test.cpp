@@ -15,11 +15,6 @@ protected:
         }
         return out;
     }
-    void Transmit() {
-        drive->ClearLog();
-        Messages().clear();
-        group->Transmit();
-    }
 };
 
 TEST_F(GroupRoutines, StartRowsChooseTabAndRedLabel) {

@@ -51,14 +51,7 @@ const RowCase kRowCases07[] = {
 
 INSTANTIATE_TEST_SUITE_P(Q730Pages07, RowWrites, ::testing::ValuesIn(kRowCases07), CaseName());
 
-class Pages07 : public PagesFixture {
-protected:
-    void Transmit() {
-        drive->ClearLog();
-        Messages().clear();
-        group->Transmit();
-    }
-};
+class Pages07 : public PagesFixture {};
 
 TEST_F(Pages07, OkTakesWhatTheRowWriteWouldRefuse) {
     Link();

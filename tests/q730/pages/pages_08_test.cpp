@@ -7,17 +7,14 @@
 
 namespace {
 
-Arrange Bits0800(int b3, int b2, int b1, int b0) {
-    return [=](ParaPageCore& page, LinkedDrive&) {
-        page.Values().SetSelection(1002, b3);
-        page.Values().SetSelection(1003, b2);
-        page.Values().SetSelection(1004, b1);
-        page.Values().SetSelection(1005, b0);
-    };
-}
-
 const RowCase kRowCases08[] = {
-    {"stall_0800", {}, &kPara08Page1, 0, Bits0800(0, 1, 0, 1), Frame(0x0800, 5), {}},
+    {"stall_0800",
+     {},
+     &kPara08Page1,
+     0,
+     ChooseAll({{1002, 0}, {1003, 1}, {1004, 0}, {1005, 1}}),
+     Frame(0x0800, 5),
+     {}},
     {"stall_0801_at_141", Fw(1.41f), &kPara08Page1, 1, Type(1071, "25"), Frame(0x0801, 25), {}},
     {"stall_0801_at_140", Fw(1.40f), &kPara08Page1, 1, Type(1071, "25"), "",
      Msg(kStrRangeOfVersion, {"08-01", "30~200"})},
@@ -50,14 +47,7 @@ const RowCase kRowCases08[] = {
 
 INSTANTIATE_TEST_SUITE_P(Q730Pages08, RowWrites, ::testing::ValuesIn(kRowCases08), CaseName());
 
-class Pages08 : public PagesFixture {
-protected:
-    void Transmit() {
-        drive->ClearLog();
-        Messages().clear();
-        group->Transmit();
-    }
-};
+class Pages08 : public PagesFixture {};
 
 TEST_F(Pages08, BitFieldsKeepTheirDigitsAndNameTheChangedBit) {
     Link();

@@ -45,9 +45,7 @@ TEST_F(Pages09, TransmitTakesBothPagesAndChecksThem) {
     GroupCore& g = Group(9);
     g.Page(0).Values().SetText(1072, "1.5");
     g.Page(1).Values().SetText(1071, "77");
-    drive->ClearLog();
-    Messages().clear();
-    g.Transmit();
+    Transmit();
     EXPECT_EQ(Messages().back(), Text(kStrWritten));
     EXPECT_EQ(drive->sim.GetRegister(0x0906), 15);
     EXPECT_EQ(drive->sim.GetRegister(0x090A), 77);

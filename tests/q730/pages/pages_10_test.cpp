@@ -7,15 +7,6 @@
 
 namespace {
 
-Arrange Bits(int b3, int b2, int b1, int b0) {
-    return [=](ParaPageCore& page, LinkedDrive&) {
-        page.Values().SetSelection(1004, b3);
-        page.Values().SetSelection(1005, b2);
-        page.Values().SetSelection(1006, b1);
-        page.Values().SetSelection(1007, b0);
-    };
-}
-
 const RowCase kRowCases10[] = {
     {"signed_1009", {}, &kPara10Page1, 9, Type(1077, "-12.3"), "01 06 0A 09 FF 85 DA 43", {}},
     {"signed_1009_too_low", {}, &kPara10Page1, 9, Type(1077, "-100.1"), "", Msg(kStrOutOfRange)},
@@ -27,7 +18,13 @@ const RowCase kRowCases10[] = {
     {"feedback_1001_at_142", Fw(1.42f), &kPara10Page1, 1, Choose(1003, 3), "",
      Msg(kStrRangeOfVersion, {"10-01", "1~3"})},
     {"feedback_1001_at_1421", Fw(1.421f), &kPara10Page1, 1, Choose(1003, 3), Frame(0x0A01, 4), {}},
-    {"bits_1003", {}, &kPara10Page1, 3, Bits(1, 0, 1, 1), Frame(0x0A03, 11), {}},
+    {"bits_1003",
+     {},
+     &kPara10Page1,
+     3,
+     ChooseAll({{1004, 1}, {1005, 0}, {1006, 1}, {1007, 1}}),
+     Frame(0x0A03, 11),
+     {}},
     {"upper_1008_at_1495", Fw(1.495f), &kPara10Page1, 8, Type(1076, "12.34"), Frame(0x0A08, 1234), {}},
     {"upper_1008_at_1496", Fw(1.496f), &kPara10Page1, 8, Type(1076, "12.34"), "", Msg(kStrRetained)},
     {"sleep_1017_at_140", Fw(1.40f), &kPara10Page2, 7, Type(1076, "180.00"), Frame(0x0A11, 18000), {}},
@@ -118,14 +115,11 @@ TEST_F(Pages10, TransmitSendsTheBitsAsANumberAndGatesTheSources) {
     for (auto [control, bit] : {std::pair{1004, 1}, {1005, 0}, {1006, 1}, {1007, 1}})
         g.Page(0).Values().SetSelection(control, bit);
     g.Page(0).Values().SetSelection(1002, 5);
-    drive->ClearLog();
-    Messages().clear();
-    g.Transmit();
+    Transmit();
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrValueRetained, {"10-00", "5"})});
     EXPECT_TRUE(Writes().empty());
     g.Page(0).Values().SetSelection(1002, 1);
-    Messages().clear();
-    g.Transmit();
+    Transmit();
     EXPECT_EQ(Messages().back(), Text(kStrWritten));
     EXPECT_EQ(g.Page(0).m_strSent[3], "1011");
     EXPECT_EQ(drive->sim.GetRegister(0x0A03), 11);

@@ -7,11 +7,6 @@
 
 namespace {
 
-Arrange Digits(std::vector<int> digits) {
-    return [=](ParaPageCore& page, LinkedDrive&) {
-        for (size_t d = 0; d < digits.size(); ++d) page.Values().SetSelection(1002 + int(d), digits[d]);
-    };
-}
 // The function 0x10 frame of station 1 writing a 32-bit value to 12-00's register pair.
 std::string PairFrame(uint32_t value) {
     const uint16_t words[] = {uint16_t(value >> 16), uint16_t(value & 0xFFFF)};
@@ -27,14 +22,14 @@ const RowCase kRowCases1213[] = {
      {},
      &kPara12Page1,
      0,
-     Digits({7, 7, 7, 7, 7}),
+     ChooseAll({{1002, 7}, {1003, 7}, {1004, 7}, {1005, 7}, {1006, 7}}),
      "01 10 25 10 00 02 04 00 01 2F D1 D9 9E",
      {}},
     {"display_1200_running",
      {},
      &kPara12Page1,
      0,
-     Both(Digits({1, 2, 3, 4, 5}), Running()),
+     Both(ChooseAll({{1002, 1}, {1003, 2}, {1004, 3}, {1005, 4}, {1006, 5}}), Running()),
      "",
      Msg(kStrDriveRunning)},
     {"line_speed_1203", {}, &kPara12Page1, 3, Type(1071, "65000"), Frame(0x0C03, 65000), {}},
@@ -71,11 +66,6 @@ protected:
     }
     const std::string& ValueOf(int groupNumber, int position) {
         return drive->Group(groupNumber).entries[size_t(position)].setValue;
-    }
-    void Transmit() {
-        drive->ClearLog();
-        Messages().clear();
-        group->Transmit();
     }
 };
 
@@ -203,6 +193,30 @@ TEST_F(Pages1213, Group13GatesInitialisationAndWrites1306Last) {
     g.Page(1).Values().SetText(1072, "abc");
     Transmit();
     EXPECT_TRUE(Writes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every page of groups 07 to 13 binds parameters that PARAM.DAT holds, each
+// row at the entry its table expects (by position, or by number).
+TEST_F(Pages1213, EveryRowBindsItsParameterInTheShippedDefinition) {
+    Link();
+    const PageTable* tables[] = {&kPara07Page1, &kPara07Page2, &kPara07Page3, &kPara07Page4, &kPara08Page1,
+                                 &kPara08Page2, &kPara08Page3, &kPara08Page4, &kPara09Page1, &kPara09Page2,
+                                 &kPara10Page1, &kPara10Page2, &kPara10Page3, &kPara10Page4, &kPara10Page5,
+                                 &kPara12Page1, &kPara12Page2, &kPara12Page3, &kPara12Page4, &kPara12Page5,
+                                 &kPara12Page6, &kPara12Page7, &kPara13Page1, &kPara13Page2, &kPara13Page3,
+                                 &kPara13Page4, &kPara13Page5};
+    for (const PageTable* table : tables) {
+        ParaPageCore& page = Page(*table);
+        EXPECT_EQ(page.MissingEntry(), -1) << table->name;
+        for (int row = 0; row < page.RowCount(); ++row) {
+            EXPECT_EQ(page.LabelOf(row), page.CodeOf(row)) << table->name << " row " << row;
+            EXPECT_EQ(page.EntryOf(row), table->firstRow + row) << table->name << " row " << row;
+        }
+    }
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ GroupCore& PagesFixture::Group(int groupIndex, int startRow) {
     return *group;
 }
 
+void PagesFixture::Transmit() {
+    drive->ClearLog();
+    Messages().clear();
+    group->Transmit();
+}
+
 void PagesFixture::Press(ParaPageCore& page, int row) {
     drive->ClearLog();
     Messages().clear();

@@ -31,6 +31,8 @@ protected:
     ParaPageCore& Page(const PageTable& table);
     // A group of the project, opened at a start row.
     GroupCore& Group(int groupIndex, int startRow = 0);
+    // The open group's transmit with a fresh request log and no messages.
+    void Transmit();
     // Presses a row's button with a fresh request log.
     void Press(ParaPageCore& page, int row);
     std::vector<std::string>& Messages() { return drive->ui.messages; }

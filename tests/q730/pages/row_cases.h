@@ -20,6 +20,12 @@ inline Arrange Type(int control, const char* text) {
 inline Arrange Choose(int control, int item) {
     return [=](ParaPageCore& page, LinkedDrive&) { page.Values().SetSelection(control, item); };
 }
+// Selections of several lists: (control, item) pairs.
+inline Arrange ChooseAll(std::vector<std::pair<int, int>> choices) {
+    return [=](ParaPageCore& page, LinkedDrive&) {
+        for (const auto& [control, item] : choices) page.Values().SetSelection(control, item);
+    };
+}
 inline Arrange Register(uint16_t address, uint16_t value) {
     return [=](ParaPageCore&, LinkedDrive& drive) { drive.sim.SetRegister(address, value); };
 }

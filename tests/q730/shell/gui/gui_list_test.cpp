@@ -100,18 +100,21 @@ TEST_F(ParameterList, FoldingWithTheMouse) {
 TEST_F(ParameterList, ArrowAndPageKeysMoveTheSelectionLettersDoNot) {
     view->FocusList();
     s.Pump();
-    const int page = list->GetCountPerPage();
+    // The selection a step expects: `selected`, plus the rows per page (as the
+    // page key saw them: a busy machine may still be settling the window) times `pages`.
     const struct {
         int key;
         int selected;
+        int pages;
     } steps[] = {
-        {WXK_DOWN, 1},      {WXK_DOWN, 2},  {'A', 2},   {WXK_PAGEDOWN, 2 + page},
-        {WXK_UP, 1 + page}, {WXK_END, 824}, {'Z', 824}, {WXK_HOME, 0},
-        {WXK_UP, 0},
+        {WXK_DOWN, 1, 0},  {WXK_DOWN, 2, 0}, {'A', 2, 0},      {WXK_PAGEDOWN, 2, 1}, {WXK_UP, 1, 1},
+        {WXK_END, 824, 0}, {'Z', 824, 0},    {WXK_HOME, 0, 0}, {WXK_UP, 0, 0},
     };
+    int page = list->GetCountPerPage();
     for (const auto& step : steps) {
+        if (step.key == WXK_PAGEDOWN) page = list->GetCountPerPage();
         Key(step.key);
-        EXPECT_EQ(list->GetFirstSelectedItem(), step.selected) << "key " << step.key;
+        EXPECT_EQ(list->GetFirstSelectedItem(), step.selected + step.pages * page) << "key " << step.key;
     }
     Key(WXK_END);
     EXPECT_GE(list->GetTopItem() + list->GetCountPerPage(), 825) << "the last row is in view";
