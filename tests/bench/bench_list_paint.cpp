@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_wx.h"
 #include "project_fixture.h"
 #include "q730/document/list_rows.h"
 #include "q730/shell/ui/child_frames.h"
@@ -29,12 +30,7 @@ struct Setup {
     bool ok = false;
 
     Setup() {
-        if (!std::getenv("DISPLAY")) return;
-        static int argc = 1;
-        static char name[] = "bench_list_paint";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return;
+        if (!StartBenchWx()) return;
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1024, 720));
         doc = new CQ730WxDoc;
         doc->SetCore(std::shared_ptr<CQ730Doc>(std::move(project.doc)));

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "bench_wx.h"
 #include "q730/monitor/keypad.h"
 #include "q730/monitor/status_panels.h"
 #include "shared/base/program_folder.h"
@@ -24,12 +25,7 @@ struct Setup {
     bool ok = false;
 
     Setup() {
-        if (!std::getenv("DISPLAY")) return;
-        static int argc = 1;
-        static char name[] = "bench_live_paint";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return;
+        if (!StartBenchWx()) return;
         wxInitAllImageHandlers();
         SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/");
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(760, 520));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_wx.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/pages/ui/para_group_dlg.h"
@@ -26,12 +27,7 @@ namespace {
 // wx with the program's bundle, once for the process.
 bool StartWx() {
     static const bool started = [] {
-        if (!std::getenv("DISPLAY")) return false;
-        static int argc = 1;
-        static char name[] = "bench_para_group";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return false;
+        if (!StartBenchWx()) return false;
         wxInitAllImageHandlers();
         SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
         std::string error;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bench_wx.h"
 #include "shared/trend/ui/trend_chart.h"
 
 namespace {
@@ -38,12 +39,7 @@ struct Setup {
                 TrendBlock{{static_cast<uint16_t>(i % 1000), wave(300, 0), wave(70, 1), wave(9, 2)}, 0},
                 i * 0.1);
         }
-        if (!std::getenv("DISPLAY")) return;
-        static int argc = 1;
-        static char name[] = "bench_trend_paint";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return;
+        if (!StartBenchWx()) return;
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 700));
         chart = new CTrendChart(frame, wxID_ANY, recorder, {}, {"Value:", "Unit", "off"});
         frame->SetClientSize(1200, 700);
