@@ -417,9 +417,19 @@ void CComparatorBlockDlg::ShowLiveValues() {
 namespace {
 
 // The second column: the Off time of a mode-7 timer.
-constexpr const char* kSecondColumn[] = {
-    "IDC_BASE2_LABEL",    "IDC_BASE2",      "IDC_PRESET2_LABEL", "IDC_PRESET2_VALUE",  "IDC_PRESET2_TYPE",
-    "IDC_PRESET2_NUMBER", "IDC_PRESET2_ON", "IDC_PRESET2_OFF",   "IDC_CURRENT2_LABEL", "IDC_CURRENT2"};
+constexpr const char* kSecondColumn[] = {"IDC_BASE2_LABEL",   "IDC_BASE2",        "IDC_PRESET2_LABEL",
+                                         "IDC_PRESET2_VALUE", "IDC_PRESET2_TYPE", "IDC_PRESET2_NUMBER",
+                                         "IDC_PRESET2_ON",    "IDC_PRESET2_OFF",  "IDC_CURRENT2_LABEL",
+                                         "IDC_CURRENT2",      "IDC_PRESET2_UNIT", "IDC_CURRENT2_UNIT"};
+
+// The unit of a time base entry: "SEC" of "0.1SEC" and "1SEC", "MIN" of "1MIN".
+wxString BaseUnit(const wxChoice& base) {
+    const int entry = base.GetSelection();
+    if (entry == wxNOT_FOUND) return {};
+    const wxString text = base.GetString(static_cast<unsigned>(entry));
+    const size_t lead = entry == 0 ? 3 : 1;
+    return text.length() > lead ? text.Mid(lead) : wxString();
+}
 
 }  // namespace
 
@@ -476,6 +486,12 @@ void CFunctionBlockPage::LoadMode() {
     const int base2 = r[7] & 0x0F;
     m_base1->SetSelection(base1 >= 1 && base1 <= 3 ? base1 - 1 : wxNOT_FOUND);
     m_base2->SetSelection(base2 >= 1 && base2 <= 3 ? base2 - 1 : wxNOT_FOUND);
+    // The presets and current values carry the unit of their time base.
+    for (const auto& [unit, base] :
+         {std::pair{"IDC_PRESET1_UNIT", m_base1}, std::pair{"IDC_CURRENT_UNIT", m_base1},
+          std::pair{"IDC_PRESET2_UNIT", m_base2}, std::pair{"IDC_CURRENT2_UNIT", m_base2}}) {
+        if (auto* label = Named<wxStaticText>(*this, unit)) label->SetLabel(BaseUnit(*base));
+    }
     ShowSecondColumn(mode == 7);
     const bool active = mode != 0;
     m_base1->Enable(active);

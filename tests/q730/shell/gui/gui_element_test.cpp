@@ -1,6 +1,7 @@
 // The element editor as the user meets it: opened from the ladder view on a
 // coil, its pages filled and checked, OK storing into the program.
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 #include <wx/msgdlg.h>
 #include <wx/xrc/xmlres.h>
 
@@ -392,6 +393,15 @@ TEST_F(ElementEditor, TimerPageModesBasesAndPresets) {
         Choose(page->m_mode, 7);
         EXPECT_TRUE(page->m_base2->IsShown());
         Choose(page->m_base2, 2);
+        // Each preset and current value carries the unit of its time base.
+        const auto unit = [page](const char* name) {
+            auto* label = dynamic_cast<wxStaticText*>(page->FindWindow(name));
+            return label ? Std(label->GetLabel()) : std::string("(none)");
+        };
+        EXPECT_EQ(unit("IDC_PRESET1_UNIT"), "SEC");
+        EXPECT_EQ(unit("IDC_CURRENT_UNIT"), "SEC");
+        EXPECT_EQ(unit("IDC_PRESET2_UNIT"), "MIN");
+        EXPECT_EQ(unit("IDC_CURRENT2_UNIT"), "MIN");
         Shot("t-page-mode7", dlg);
         EXPECT_EQ(Std(preset1.value->GetValue()), "012.5");
     });
