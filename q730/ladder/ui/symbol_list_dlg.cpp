@@ -31,8 +31,18 @@ CCellEdit::CCellEdit(CSymbolListCtrl* list, long row, int column, const wxRect& 
     SetMaxLength(static_cast<unsigned long>(list->m_nLimit));
     Bind(wxEVT_KEY_DOWN, &CCellEdit::OnKeyDown, this);
     Bind(wxEVT_KILL_FOCUS, &CCellEdit::OnKillFocus, this);
+    Bind(wxEVT_TEXT, &CCellEdit::OnText, this);
     SetFocus();
     SelectAll();
+}
+
+// A text wider than the editor widens it, up to the list's right edge.
+void CCellEdit::OnText(wxCommandEvent& event) {
+    event.Skip();
+    const int wanted = GetTextExtent(GetValue()).x + 5 + (GetSize().x - GetClientSize().x);
+    const int room = m_list->GetClientSize().x - GetPosition().x;
+    const int width = std::min(wanted, room);
+    if (width > GetSize().x) SetSize(width, GetSize().y);
 }
 
 void CCellEdit::MoveTo(long row) {

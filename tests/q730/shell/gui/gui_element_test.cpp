@@ -249,11 +249,17 @@ TEST_F(ElementEditor, SymbolListShowsNotesMarksAndStoresEditedNotes) {
     cell->SetValue("Start");
     PressOn(cell, WXK_RETURN);
     EXPECT_EQ(Std(list->m_list->GetItemText(0, 2)), "Start");
+    list->m_list->SetColumnWidth(2, 40);
     PressOn(cell, WXK_DOWN);
     s.Pump(2);
     cell = list->m_list->Editor();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Row(), 1);
+    // A text wider than the cell widens the editor, never past the list.
+    const int narrow = cell->GetSize().x;
+    cell->SetValue(wxString('W', static_cast<size_t>(list->m_list->m_nLimit)));
+    EXPECT_GT(cell->GetSize().x, narrow);
+    EXPECT_LE(cell->GetPosition().x + cell->GetSize().x, list->m_list->GetClientSize().x);
     cell->SetValue("lost");
     PressOn(cell, WXK_ESCAPE);
     s.Pump(2);
