@@ -104,6 +104,19 @@ CSymbolListCtrl::CSymbolListCtrl(wxWindow* parent, wxWindowID id)
     // Names, notes and marks line up in the fixed-pitch font.
     SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
     Bind(wxEVT_LEFT_DOWN, &CSymbolListCtrl::OnLeftDown, this);
+    // Scrolling the list takes the focus from a cell editor, which ends it (its
+    // text goes into the cell), so that no editor is left over a moved cell.
+    for (const wxEventType type : {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
+                                   wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
+                                   wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE}) {
+        Bind(wxEventTypeTag<wxScrollWinEvent>(type), [this](wxScrollWinEvent& event) {
+            if (m_editor) {
+                EndEdit(true);
+                SetFocus();
+            }
+            event.Skip();
+        });
+    }
 }
 
 CCellEdit* CSymbolListCtrl::BeginEdit(long row, int column) {

@@ -264,6 +264,16 @@ TEST_F(ElementEditor, SymbolListShowsNotesMarksAndStoresEditedNotes) {
     PressOn(cell, WXK_ESCAPE);
     s.Pump(2);
     EXPECT_EQ(Std(list->m_list->GetItemText(1, 2)), "");
+    // Scrolling the list ends an open editor with its text in the cell.
+    cell = list->m_list->BeginEdit(2, 2);
+    ASSERT_NE(cell, nullptr);
+    cell->SetValue("kept");
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+    scroll.SetEventObject(list->m_list);
+    list->m_list->ProcessWindowEvent(scroll);
+    s.Pump(3);
+    EXPECT_EQ(list->m_list->Editor(), nullptr);
+    EXPECT_EQ(Std(list->m_list->GetItemText(2, 2)), "kept");
     // Confirm with symbols chosen: the notes are stored and the view shows notes only.
     list->m_notes->SetValue(true);
     ClickButton(*list, XRCID(CSymbolListDlg::kConfirmControl));
