@@ -11,6 +11,7 @@
 #include "q730/link/drive_session.h"
 #include "q730/monitor/session_port.h"
 #include "shared/link/station_list.h"
+#include "shared/monitor/live_helpers.h"
 
 namespace q730 {
 
@@ -32,11 +33,5 @@ private:
     DriveSession m_session;
     SessionRegisterPort m_port{m_session};
 };
-
-// The station of entry `index` of the list, the index clamped into the list
-// so that a stale index never addresses station 0, the broadcast that never
-// answers. 1 for an empty list.
-int StationAt(const StationList& stations, int index);
-int ClampStationIndex(const StationList& stations, int index);
 
 }  // namespace q730

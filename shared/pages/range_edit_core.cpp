@@ -19,13 +19,14 @@ bool RangeEditCore::CheckRange(const std::string& text) {
 std::optional<int64_t> RangeEditCore::RegisterValue(const std::string& text) const {
     const std::optional<DecimalNumber> number = ParseDecimal(text);
     if (!number) return std::nullopt;
-    const std::optional<int64_t> value = ScaleAndTruncate(*number, m_host.p0102 > 3000 ? 1 : 2, 5);
+    const std::optional<int64_t> value = ScaleAndTruncate(*number, !m_host.hundredthsOnly && m_host.p0102 > 3000 ? 1 : 2, 5);
     if (!value || *value < 0 || *value > 0xFFFF) return std::nullopt;
     return value;
 }
 
 bool RangeEditCore::Write() {
     const std::optional<int64_t> value = RegisterValue(m_strValue);
+    m_bSent = true;
     return value && m_host.write &&
            m_host.write(m_host.station, kFrequencyRegister, static_cast<uint16_t>(*value));
 }

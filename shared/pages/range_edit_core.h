@@ -15,6 +15,9 @@ struct RangeEditHost {
     uint16_t lower = 0;           // limits in hundredths of a hertz
     uint16_t upper = 0;
     int p0102 = 0;  // the drive's 01-02 in tenths
+    // The drive takes its frequency command in hundredths whatever its
+    // settings (the R640): p0102 is not looked at.
+    bool hundredthsOnly = false;
     // Writes the value to the frequency command register; true on success.
     std::function<bool(int station, uint16_t reg, uint16_t value)> write;
 };
@@ -34,7 +37,8 @@ public:
     // The value (rounded to single precision) lies within the limits with a
     // slack of 0.000001; otherwise the out-of-range message and false.
     bool CheckRange(const std::string& text);
-    // (value + 0.00001) x 10 when the drive's 01-02 is above 3000, else x 100, truncated.
+    // (value + 0.00001) x 10 when the drive's 01-02 is above 3000, else x 100,
+    // truncated; always x 100 for a host in hundredths only.
     std::optional<int64_t> RegisterValue(const std::string& text) const;
 
     // Enter in the field.
@@ -43,6 +47,9 @@ public:
     void OnKillFocus(const std::string& text, bool toSibling);
 
     const std::string& Value() const { return m_strValue; }
+    // Set each time a write is started; the keypad reads and clears it.
+    bool Sent() const { return m_bSent; }
+    void ClearSent() { m_bSent = false; }
 
 private:
     bool Write();
@@ -51,4 +58,5 @@ private:
     RangeEditTexts m_texts;
     std::string m_strValue;
     bool m_bSkipKillFocus = false;
+    bool m_bSent = false;
 };

@@ -16,6 +16,29 @@ constexpr uint16_t kSetFrequency = 0x2523;
 constexpr uint16_t kOutputFrequency = 0x2524;
 constexpr uint16_t kOutputState = 0x2529;
 
+// Bits 0 and 1 of the R640 status word: a jog runs the drive in its direction.
+uint16_t R640RunBits(uint16_t word) {
+    const bool jogForward = (word & 0x0010u) != 0;
+    const bool jogReverse = (word & 0x0020u) != 0;
+    const bool running = (word & 0x0001u) != 0 || jogForward || jogReverse;
+    const bool reverse = jogReverse || (!jogForward && (word & 0x0002u) != 0);
+    return static_cast<uint16_t>((running ? 0x0001u : 0u) | (reverse ? 0x0002u : 0u));
+}
+
+void ApplyR640ControlWord(uint16_t word, modbus_mapping_t& map) {
+    uint16_t* regs = map.tab_registers;
+    uint16_t status = static_cast<uint16_t>((regs[kStatusWord] & ~0x0003u) | R640RunBits(word));
+    if (word & 0x0004u) {
+        regs[kFaultCode] = DriveControl::kTripCode;
+        status |= 0x0008u;
+    }
+    if (word & 0x0008u) {
+        regs[kFaultCode] = 0;
+        status &= static_cast<uint16_t>(~0x0008u);
+    }
+    regs[kStatusWord] = status;
+}
+
 void ApplyControlWord(uint16_t word, modbus_mapping_t& map) {
     uint16_t* regs = map.tab_registers;
     regs[kStatusWord] = static_cast<uint16_t>((regs[kStatusWord] & ~0x0003u) | (word & 0x0003u));
@@ -66,7 +89,11 @@ void DriveControl::AfterWrite(uint8_t station, std::span<const uint8_t> request,
                               Clock::time_point now) {
     ForEachWritten(request, [&](uint16_t reg, uint16_t value) {
         if (reg == kControlWord) {
-            ApplyControlWord(value, map);
+            if (m_series == DriveSeries::R640) {
+                ApplyR640ControlWord(value, map);
+            } else {
+                ApplyControlWord(value, map);
+            }
             m_lastStep.try_emplace(station, now);
         } else if (reg == kFrequencyCommand) {
             map.tab_registers[kSetFrequency] = value;

@@ -37,7 +37,7 @@ struct Outcome {
 }  // namespace
 
 struct DriveSim::Impl {
-    explicit Impl(Options opts) : options(std::move(opts)), bank(options) {}
+    explicit Impl(Options opts) : options(std::move(opts)), bank(options), control(options.series) {}
 
     using LinkOpener = std::function<std::unique_ptr<detail::Link>(detail::Link::FrameSink)>;
 

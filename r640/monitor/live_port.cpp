@@ -1,0 +1,63 @@
+#include "r640/monitor/live_port.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "portwire/exchange.h"
+#include "r640/link/link_texts.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
+
+namespace r640 {
+
+namespace {
+
+RegisterResult ResultOf(int kind, const uint8_t* reply) {
+    RegisterResult result;
+    result.kind = kind;
+    result.function = reply[1];
+    result.exception = (reply[1] & 0x80) != 0 ? reply[2] : 0;
+    return result;
+}
+
+}  // namespace
+
+RegisterResult PacedRegisterPort::Read(int station, uint16_t first, std::span<uint16_t> values) {
+    uint8_t request[8];
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), first, static_cast<uint16_t>(values.size()),
+                            request);
+    const uint32_t expected = static_cast<uint32_t>(5 + 2 * values.size());
+    std::vector<uint8_t> reply(expected, 0);
+    const int kind = m_transport.SendPaced(request, sizeof request, reply.data(), expected);
+    if (kind == ErrTypeReply && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
+    return ResultOf(kind, reply.data());
+}
+
+RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t value) {
+    uint8_t request[8];
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
+    uint8_t reply[8] = {};
+    const int kind = m_transport.SendPaced(request, sizeof request, reply, sizeof reply);
+    return ResultOf(kind, reply);
+}
+
+LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {
+    switch (result.kind) {
+    case ErrTypeReply:
+        if (result.function == expectedFunction) return {true, {}};
+        return {false, kTextCommError};
+    case ErrTypeCrc: return {false, kTextCrcError};
+    case ErrTypeTimeout: return {false, kTextTimeout};
+    case ErrTypeComm: return {false, kTextCommError};
+    default: return {false, {}};
+    }
+}
+
+std::vector<std::string> StationEntries(const StationList& stations) {
+    std::vector<std::string> entries;
+    std::transform(stations.begin(), stations.end(), std::back_inserter(entries),
+                   [](int station) { return std::to_string(station); });
+    return entries;
+}
+
+}  // namespace r640

@@ -1,0 +1,36 @@
+#include "shared/monitor/live_helpers.h"
+
+#include <algorithm>
+
+#include "shared/base/ui_services.h"
+
+int ClampStationIndex(const StationList& stations, int index) {
+    if (stations.empty()) return 0;
+    return std::clamp(index, 0, static_cast<int>(stations.size()) - 1);
+}
+
+int StationAt(const StationList& stations, int index) {
+    if (stations.empty()) return 1;
+    return stations[static_cast<size_t>(ClampStationIndex(stations, index))];
+}
+
+PollOutcome ShowMessageOutcome(std::string message) {
+    if (message.empty()) return {};
+    return {true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};
+}
+
+LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
+    SetStoppedHandler([this] {
+        m_failed = true;
+        // The worker stays for the buttons; held, it runs no tick again.
+        SetHold(true);
+        Start();
+    });
+}
+
+void LivePoller::Restart() {
+    Stop();
+    m_failed = false;
+    SetHold(false);
+    Start();
+}

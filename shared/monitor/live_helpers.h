@@ -1,0 +1,34 @@
+// What the live drive windows of both programs share without a window: the
+// station of a list entry, the outcome of a command that only has a message
+// to show, and a poller whose first failure ends its ticks for good while its
+// worker stays for the buttons' commands.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "shared/link/station_list.h"
+#include "shared/monitor/monitor_poller.h"
+
+// The station of entry `index` of the list, the index clamped into the list
+// so that a stale index never addresses station 0, the broadcast that never
+// answers. 1 for an empty list.
+int StationAt(const StationList& stations, int index);
+int ClampStationIndex(const StationList& stations, int index);
+
+// The outcome of a command: its message, if any, shown on the user-interface
+// thread; a command never stops the polling.
+PollOutcome ShowMessageOutcome(std::string message);
+
+// A poller whose first failure shows one message and ends the ticks for good,
+// while queued commands still run on its worker.
+class LivePoller : public MonitorPoller {
+public:
+    explicit LivePoller(std::chrono::milliseconds period);
+    // Ticks run again (Start of a monitor status window).
+    void Restart();
+    bool Failed() const { return m_failed; }
+
+private:
+    bool m_failed = false;
+};

@@ -1,0 +1,34 @@
+#include "shared/monitor/ui/live_window.h"
+
+#include <wx/display.h>
+
+#include <algorithm>
+
+#include "shared/ui/wx_text.h"
+
+void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index) {
+    if (choice == nullptr) return;
+    choice->Clear();
+    for (const std::string& text : entries) choice->Append(Wx(text));
+    if (!entries.empty()) choice->SetSelection(std::clamp(index, 0, static_cast<int>(entries.size()) - 1));
+}
+
+void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow) {
+    dialog.Bind(wxEVT_CHAR_HOOK, [allow](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+        if (!enter || (allow != nullptr && wxWindow::FindFocus() == allow)) event.Skip();
+    });
+}
+
+void PlaceBeside(wxWindow& window, const wxWindow& beside) {
+    const wxRect rect = beside.GetScreenRect();
+    wxPoint at(rect.GetRight() + 1, rect.GetTop());
+    // Kept on the screen: a window beside one near the right edge moves in.
+    const int display = wxDisplay::GetFromWindow(&beside);
+    if (display != wxNOT_FOUND) {
+        const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+        at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - window.GetSize().GetWidth()));
+    }
+    window.Move(at);
+}
