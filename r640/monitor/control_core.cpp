@@ -40,9 +40,12 @@ ControlWordStep ControlButtonStep(ControlButton button) {
 
 std::string ControlStepMessage(const ControlWordResult& result) {
     switch (result.outcome) {
-    case StepOutcome::ReadFailed: return JudgeLiveReply(result.reply, kRead).message;
-    case StepOutcome::WriteFailed: return JudgeLiveReply(result.reply, kWrite).message;
-    default: return {};
+        case StepOutcome::ReadFailed:
+            return JudgeLiveReply(result.reply, kRead).message;
+        case StepOutcome::WriteFailed:
+            return JudgeLiveReply(result.reply, kWrite).message;
+        default:
+            return {};
     }
 }
 
@@ -72,7 +75,8 @@ std::string MonitorControlCore::Jog(int station, JogButton jog) {
     if (!m_word) return {};
     const uint16_t mask = JogMask(jog);
     const BitChange change = (*m_word & mask) != 0 ? BitChange::Clear : BitChange::Set;
-    const ControlWordResult result = RunControlWordStep(m_port, station, {kRegControlWord, mask, change, false});
+    const ControlWordResult result =
+        RunControlWordStep(m_port, station, {kRegControlWord, mask, change, false});
     if (result.outcome == StepOutcome::Written) m_word = result.after;
     return ControlStepMessage(result);
 }

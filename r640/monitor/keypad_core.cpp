@@ -30,38 +30,34 @@ constexpr double kCentreX = 232;
 constexpr double kCentreY = 193;
 
 // An item of the five lists: where its register lies in the monitor block,
-// its scale and its formats (a scale of 1 shows the word as an integer).
+// its scale, its decimals (a scale of 1 shows the word as an integer) and
+// the unit of its monitor line.
 struct KeypadItem {
     const char* name;
     int offset;
     double scale;
-    const char* lineFormat;
-    const char* ledFormat;
+    int decimals;
+    const char* unit;
 };
 constexpr std::array<KeypadItem, kKeypadItems> kItems{{
-    {"1: Set Frequency", 0, 0.01, "%.2f Гц", "%.2f"},
-    {"2: Output Frequency", 1, 0.01, "%.2f Гц", "%.2f"},
-    {"3: Output Voltage", 2, 0.1, "%.1f В", "%.1f"},
-    {"4: DC Voltage", 3, 1, "%d В", "%d"},
-    {"5: Output Current", 4, 0.1, "%.1f A", "%.1f"},
-    {"6: PID Feedback", 7, 1, "%d %%", "%d"},
-    {"7: PID Input", 8, 0.1, "%.1f %%", "%.1f"},
-    {"8: AVI Input", 9, 0.01, "%.2f В", "%.2f"},
-    {"9: ACI Input", 10, 0.02, "%.2f мA", "%.2f"},
+    {"1: Set Frequency", 0, 0.01, 2, "Гц"},
+    {"2: Output Frequency", 1, 0.01, 2, "Гц"},
+    {"3: Output Voltage", 2, 0.1, 1, "В"},
+    {"4: DC Voltage", 3, 1, 0, "В"},
+    {"5: Output Current", 4, 0.1, 1, "A"},
+    {"6: PID Feedback", 7, 1, 0, "%"},
+    {"7: PID Input", 8, 0.1, 1, "%"},
+    {"8: AVI Input", 9, 0.01, 2, "В"},
+    {"9: ACI Input", 10, 0.02, 2, "мA"},
 }};
 
 std::string ItemText(int item, const KeypadState& state, bool line) {
     if (item < 0 || item >= kKeypadItems) return {};
     const KeypadItem& row = kItems[static_cast<size_t>(item)];
     const uint16_t word = state.monitor[static_cast<size_t>(row.offset)];
-    const char* format = line ? row.lineFormat : row.ledFormat;
     char text[48];
-    if (row.scale == 1) {
-        std::snprintf(text, sizeof text, format, static_cast<int>(word));
-    } else {
-        std::snprintf(text, sizeof text, format, word * row.scale);
-    }
-    return text;
+    std::snprintf(text, sizeof text, "%.*f", row.decimals, word * row.scale);
+    return line ? std::string(text) + " " + row.unit : std::string(text);
 }
 
 KnobPointer PointerToward(double ux, double uy) {
@@ -70,7 +66,9 @@ KnobPointer PointerToward(double ux, double uy) {
     const double tipY = kCentreY + 22 * uy;
     const double baseX = tipX - ux * 5 * std::numbers::sqrt3;
     const double baseY = tipY - uy * 5 * std::numbers::sqrt3;
-    auto at = [](double x, double y) { return KnobPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))}; };
+    auto at = [](double x, double y) {
+        return KnobPoint{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
+    };
     return {at(tipX, tipY), at(baseX - uy * 5, baseY + ux * 5), at(baseX + uy * 5, baseY - ux * 5)};
 }
 
@@ -84,10 +82,8 @@ LiveReply KeypadTick(RegisterPort& port, int station, KeypadState& state) {
         uint16_t first;
         std::span<uint16_t> values;
     };
-    const std::array<Read, 4> reads{{{0x2520, {&next.status, 1}},
-                                     {0x0002, sources},
-                                     {kRegLimits, limits},
-                                     {0x2523, next.monitor}}};
+    const std::array<Read, 4> reads{
+        {{0x2520, {&next.status, 1}}, {0x0002, sources}, {kRegLimits, limits}, {0x2523, next.monitor}}};
     for (const Read& read : reads) {
         const LiveReply reply = JudgeLiveReply(port.Read(station, read.first, read.values), kRead);
         if (!reply.ok) return reply;
@@ -106,7 +102,8 @@ LiveReply KeypadTick(RegisterPort& port, int station, KeypadState& state) {
 const std::array<const char*, kKeypadItems>& KeypadItemNames() {
     static const std::array<const char*, kKeypadItems> names = [] {
         std::array<const char*, kKeypadItems> out{};
-        std::transform(kItems.begin(), kItems.end(), out.begin(), [](const KeypadItem& item) { return item.name; });
+        std::transform(kItems.begin(), kItems.end(), out.begin(),
+                       [](const KeypadItem& item) { return item.name; });
         return out;
     }();
     return names;
@@ -144,7 +141,8 @@ PictureFrame KeypadFrame(const KeypadState& state, int displayItem) {
     frame.bitmaps.push_back({kBmpLampLit, (state.status & 0x0002) != 0 ? 166 : 123, 100});
     if (displayItem == 0 || displayItem == 1) frame.bitmaps.push_back({kBmpLampLit, 79, 100});
     if (state.dataReady) {
-        for (const PictureBitmap& bitmap : LayOutLedText(KeypadLedText(displayItem, state), KeypadLedSlots())) {
+        for (const PictureBitmap& bitmap :
+             LayOutLedText(KeypadLedText(displayItem, state), KeypadLedSlots())) {
             if (bitmap.id != 0) frame.bitmaps.push_back(bitmap);
         }
     }
@@ -205,7 +203,8 @@ std::string KnobFrequencyText(double hundredths) {
 
 KnobPointer PlaceKnob(int hundredths, int lower, int upper) {
     double ratio = hundredths <= lower ? 0.0 : 1.0;
-    if (upper != lower) ratio = std::clamp(static_cast<double>(hundredths - lower) / (upper - lower), 0.0, 1.0);
+    if (upper != lower)
+        ratio = std::clamp(static_cast<double>(hundredths - lower) / (upper - lower), 0.0, 1.0);
     // The arc runs 270 degrees from 45 degrees below the left horizontal.
     const double a = std::atan(std::abs(std::tan(ratio * 4.712389 + 0.7853982)));
     const bool right = ratio > 0.5;
@@ -232,7 +231,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
     return {};
 }
 
-KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view text, const KeypadState& state) {
+KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view text,
+                              const KeypadState& state) {
     if (!state.commFrequency) return {LoadString(kStrFrequencySourceError), false};
     const uint16_t value = FrequencyCommandValue(text).value_or(0);
     const LiveReply reply = JudgeLiveReply(port.Write(station, kRegFrequencyCommand, value), kWrite);

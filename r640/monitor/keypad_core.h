@@ -28,15 +28,15 @@ inline constexpr int kKeyDown = 1008;
 
 // What the keypad holds from its polls.
 struct KeypadState {
-    uint16_t status = 0;      // 0x2520
-    uint16_t runSource = 0;   // 00-02
-    uint16_t freqSource = 0;  // 00-05
-    bool commRun = false;     // 00-02 is 2
-    bool commFrequency = false;  // 00-05 is 5
-    uint16_t upper = 0;       // 00-12, 0.01 Hz
-    uint16_t lower = 0;       // 00-13, 0.01 Hz
+    uint16_t status = 0;                 // 0x2520
+    uint16_t runSource = 0;              // 00-02
+    uint16_t freqSource = 0;             // 00-05
+    bool commRun = false;                // 00-02 is 2
+    bool commFrequency = false;          // 00-05 is 5
+    uint16_t upper = 0;                  // 00-12, 0.01 Hz
+    uint16_t lower = 0;                  // 00-13, 0.01 Hz
     std::array<uint16_t, 11> monitor{};  // 0x2523 to 0x252D
-    bool dataReady = false;   // a whole tick has been read
+    bool dataReady = false;              // a whole tick has been read
 };
 
 // One tick: 0x2520, 00-02 to 00-06, the limits and the monitor block, in that
@@ -99,7 +99,8 @@ struct KeyOutcome {
 // bit already holds. Refused (61516) while 00-02 is not 2, sending nothing.
 KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state);
 // The knob's frequency written at its release; 61514 while 00-05 is not 5.
-KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view text, const KeypadState& state);
+KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view text,
+                              const KeypadState& state);
 // FREQ.SET: digits and one point, two decimals, not above the upper limit.
 std::string FilterKeypadFrequency(std::string_view oldText, std::string_view newText, uint16_t upper);
 

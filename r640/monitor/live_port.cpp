@@ -43,13 +43,17 @@ RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t valu
 
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {
     switch (result.kind) {
-    case ErrTypeReply:
-        if (result.function == expectedFunction) return {true, {}};
-        return {false, kTextCommError};
-    case ErrTypeCrc: return {false, kTextCrcError};
-    case ErrTypeTimeout: return {false, kTextTimeout};
-    case ErrTypeComm: return {false, kTextCommError};
-    default: return {false, {}};
+        case ErrTypeReply:
+            if (result.function == expectedFunction) return {true, {}};
+            return {false, kTextCommError};
+        case ErrTypeCrc:
+            return {false, kTextCrcError};
+        case ErrTypeTimeout:
+            return {false, kTextTimeout};
+        case ErrTypeComm:
+            return {false, kTextCommError};
+        default:
+            return {false, {}};
     }
 }
 

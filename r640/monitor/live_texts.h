@@ -3,9 +3,9 @@
 
 namespace r640 {
 
-inline constexpr int kStrRunSourceError = 61516;     // "Run command source selection error!"
-inline constexpr int kStrWriteRunError = 61517;      // "Write run command error!"
-inline constexpr int kStrWriteStopError = 61518;     // "Write stop command error!"
+inline constexpr int kStrRunSourceError = 61516;  // "Run command source selection error!"
+inline constexpr int kStrWriteRunError = 61517;   // "Write run command error!"
+inline constexpr int kStrWriteStopError = 61518;  // "Write stop command error!"
 inline constexpr int kStrFrequencyBeyondLimits = 61535;
 inline constexpr int kStrJogForward = 61543;
 inline constexpr int kStrStopJogForward = 61544;

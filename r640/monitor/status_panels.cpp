@@ -19,10 +19,10 @@ struct StatusLamp {
     PictureBitmap clear;
 };
 constexpr std::array<StatusLamp, 4> kStatusLamps{{
-    {0x0001, {kBmpLampRed, 143, 189}, {kBmpLampOrange, 143, 165}},  // run / stop
+    {0x0001, {kBmpLampRed, 143, 189}, {kBmpLampOrange, 143, 165}},   // run / stop
     {0x0002, {kBmpLampGreen, 143, 237}, {kBmpLampGreen, 143, 213}},  // reverse / forward
-    {0x0004, {kBmpLampGreen, 143, 117}, {}},                          // ready
-    {0x0008, {kBmpLampRed, 143, 141}, {}},                            // fault
+    {0x0004, {kBmpLampGreen, 143, 117}, {}},                         // ready
+    {0x0008, {kBmpLampRed, 143, 141}, {}},                           // fault
 }};
 constexpr PictureBitmap kFaultCodeLamp{kBmpLampRed, 497, 117};
 
@@ -30,13 +30,13 @@ struct TerminalLamp {
     uint16_t mask;
     int x;
 };
-constexpr std::array<TerminalLamp, 6> kTerminalLamps{{
-    {0x0001, 305}, {0x0002, 335}, {0x0004, 365}, {0x0008, 395}, {0x0010, 425}, {0x0040, 251}}};
+constexpr std::array<TerminalLamp, 6> kTerminalLamps{
+    {{0x0001, 305}, {0x0002, 335}, {0x0004, 365}, {0x0008, 395}, {0x0010, 425}, {0x0040, 251}}};
 constexpr int kTerminalLampY = 320;
 
-std::string Scaled(uint16_t value, double scale, const char* format) {
+std::string Scaled(uint16_t value, double scale, int decimals) {
     char text[32];
-    std::snprintf(text, sizeof text, format, value * scale);
+    std::snprintf(text, sizeof text, "%.*f", decimals, value * scale);
     return text;
 }
 
@@ -64,10 +64,10 @@ PictureFrame StatusPanelFrame(const StatusValues& values, bool lamps) {
         if ((values.status & 0x0008) != 0) frame.bitmaps.push_back(kFaultCodeLamp);
     }
     frame.texts = {
-        {Scaled(values.setFrequency, 0.01, "%.2f"), 376, 119, kValueColour},
-        {Scaled(values.outFrequency, 0.01, "%.2f"), 376, 142, kValueColour},
-        {Scaled(values.outCurrent, 0.1, "%.1f"), 376, 167, kValueColour},
-        {Scaled(values.outVoltage, 0.1, "%.1f"), 376, 191, kValueColour},
+        {Scaled(values.setFrequency, 0.01, 2), 376, 119, kValueColour},
+        {Scaled(values.outFrequency, 0.01, 2), 376, 142, kValueColour},
+        {Scaled(values.outCurrent, 0.1, 1), 376, 167, kValueColour},
+        {Scaled(values.outVoltage, 0.1, 1), 376, 191, kValueColour},
         {std::to_string(values.dcVoltage), 376, 215, kValueColour},
     };
     std::string shortCode;

@@ -25,8 +25,8 @@ inline constexpr uint32_t kFaultColour = 0xFF0000;
 // What the status panel keeps of its read of 0x2520 to 0x2527 (0x2522 is
 // the terminal panel's).
 struct StatusValues {
-    uint16_t status = 0;      // 0x2520
-    uint16_t faultCode = 0;   // 0x2521
+    uint16_t status = 0;        // 0x2520
+    uint16_t faultCode = 0;     // 0x2521
     uint16_t setFrequency = 0;  // 0x2523, 0.01 Hz
     uint16_t outFrequency = 0;  // 0x2524, 0.01 Hz
     uint16_t outVoltage = 0;    // 0x2525, 0.1 V

@@ -19,7 +19,8 @@ bool RangeEditCore::CheckRange(const std::string& text) {
 std::optional<int64_t> RangeEditCore::RegisterValue(const std::string& text) const {
     const std::optional<DecimalNumber> number = ParseDecimal(text);
     if (!number) return std::nullopt;
-    const std::optional<int64_t> value = ScaleAndTruncate(*number, !m_host.hundredthsOnly && m_host.p0102 > 3000 ? 1 : 2, 5);
+    const std::optional<int64_t> value =
+        ScaleAndTruncate(*number, !m_host.hundredthsOnly && m_host.p0102 > 3000 ? 1 : 2, 5);
     if (!value || *value < 0 || *value > 0xFFFF) return std::nullopt;
     return value;
 }

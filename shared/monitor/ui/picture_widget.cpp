@@ -43,6 +43,7 @@ void CPictureWidget::PaintFrame(wxDC& dc) {
         dc.SetTextForeground(wxColour((text.rgb >> 16) & 0xFF, (text.rgb >> 8) & 0xFF, text.rgb & 0xFF));
         dc.DrawText(Wx(text.text), text.x, text.y);
     }
+    if (m_overlay) m_overlay(dc);
 }
 
 void CPictureWidget::OnPaint(wxPaintEvent&) {

@@ -23,6 +23,10 @@ public:
     // Runs with the key of a pressed key area; the press is left alone otherwise.
     void SetKeyHandler(std::function<void(int key)> handler) { m_onKey = std::move(handler); }
 
+    // Paints over the frame what a picture of data cannot hold (the keypad's
+    // knob pointer); runs after the frame at every paint.
+    void SetOverlay(std::function<void(wxDC&)> overlay) { m_overlay = std::move(overlay); }
+
     // Paints the frame on any device context (the paint handler and benchmarks).
     void PaintFrame(wxDC& dc);
 
@@ -34,5 +38,6 @@ private:
     PictureFrame m_frame;
     KeyAreaMap m_areas;
     std::function<void(int)> m_onKey;
+    std::function<void(wxDC&)> m_overlay;
     std::map<int, wxBitmap> m_bitmaps;
 };

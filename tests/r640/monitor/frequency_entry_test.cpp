@@ -1,9 +1,10 @@
 // The R640 frequency entry: the command value of a typed frequency, the
 // range edit in hundredths only, and its write to the simulated drive.
+#include "r640/link/frequency_entry.h"
+
 #include <gtest/gtest.h>
 
 #include "live_support.h"
-#include "r640/link/frequency_entry.h"
 #include "shared/pages/range_edit_core.h"
 
 using namespace r640;
@@ -15,8 +16,8 @@ TEST(FrequencyEntry, CommandValueInHundredths) {
         const char* text;
         std::optional<uint16_t> value;
     } cases[] = {
-        {"50.00", 5000}, {"0.29", 29}, {"50.01", 5001}, {"655.35", 65535}, {"655.36", std::nullopt},
-        {"abc", std::nullopt},
+        {"50.00", 5000},          {"0.29", 29},          {"50.01", 5001}, {"655.35", 65535},
+        {"655.36", std::nullopt}, {"abc", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(FrequencyCommandValue(c.text), c.value) << c.text;
 }

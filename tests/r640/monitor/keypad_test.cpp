@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "live_support.h"
+#include "r640/link/frequency_entry.h"
 #include "r640/monitor/keypad_core.h"
 #include "r640/monitor/live_texts.h"
 
@@ -27,10 +28,11 @@ TEST(KeypadItems, LineAndDisplayTexts) {
         const char* line;
         const char* led;
     } cases[] = {
-        {0, "50.00 Гц", "50.00"}, {1, "49.99 Гц", "49.99"}, {2, "220.5 В", "220.5"},
-        {3, "311 В", "311"},      {4, "15.0 A", "15.0"},    {5, "55 %", "55"},
-        {6, "51.2 %", "51.2"},    {7, "10.00 В", "10.00"},  {8, "5.00 мA", "5.00"},
-        {9, "", ""},
+        {0, "50.00 Гц", "50.00"}, {1, "49.99 Гц", "49.99"},
+        {2, "220.5 В", "220.5"},  {3, "311 В", "311"},
+        {4, "15.0 A", "15.0"},    {5, "55 %", "55"},
+        {6, "51.2 %", "51.2"},    {7, "10.00 В", "10.00"},
+        {8, "5.00 мA", "5.00"},   {9, "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(KeypadLineText(c.item, state), c.line) << c.item;
@@ -46,7 +48,8 @@ TEST(KeypadDisplay, DigitsAndPointInTheirCells) {
         std::vector<PictureBitmap> bitmaps;
     } cases[] = {
         {"50.00", {{156, 205, 59}, {156, 170, 59}, {168, 160, 85}, {156, 135, 59}, {162, 100, 59}}},
-        {"123.45", {{162, 205, 59}, {161, 170, 59}, {168, 160, 85}, {160, 135, 59}, {159, 100, 59}, {158, 65, 59}}},
+        {"123.45",
+         {{162, 205, 59}, {161, 170, 59}, {168, 160, 85}, {160, 135, 59}, {159, 100, 59}, {158, 65, 59}}},
         {"123456", {{163, 205, 59}, {162, 170, 59}, {161, 135, 59}, {160, 100, 59}, {159, 65, 59}}},
         {"7.5", {{162, 205, 59}, {168, 195, 85}, {164, 170, 59}}},
     };
@@ -77,7 +80,7 @@ TEST(KeypadKeys, AreasAndDisplaySteps) {
         int x, y;
         std::optional<int> key;
     } cases[] = {
-        {43, 137, kKeyUp},   {110, 184, kKeyUp},   {43, 196, kKeyDown}, {60, 253, kKeyRun},
+        {43, 137, kKeyUp},    {110, 184, kKeyUp},       {43, 196, kKeyDown},     {60, 253, kKeyRun},
         {179, 295, kKeyStop}, {111, 260, std::nullopt}, {43, 190, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(KeypadKeyAreas().KeyAt(c.x, c.y), c.key) << c.x << "," << c.y;
@@ -91,10 +94,10 @@ TEST(KeypadKnob, DragsReadTheirFrequency) {
         int x, y;
         const char* text;
     } cases[] = {
-        {200, 225, "0.00"}, {200, 193, "10.00"}, {264, 193, "50.00"}, {264, 225, "60.00"},
-        {190, 250, "0.00"},   // below the left limit slope: held at the lower limit
-        {300, 250, "60.00"},  // and at the right one
-        {231, 100, "29.86"},  // just beside straight up
+        {200, 225, "0.00"},  {200, 193, "10.00"}, {264, 193, "50.00"},
+        {264, 225, "60.00"}, {190, 250, "0.00"},  // below the left limit slope: held at the lower limit
+        {300, 250, "60.00"},                      // and at the right one
+        {231, 100, "29.86"},                      // just beside straight up
     };
     for (const auto& c : cases) {
         const std::optional<KnobDrag> drag = DragKnob(c.x, c.y, 0, 6000);
@@ -140,7 +143,7 @@ TEST(KeypadFilter, KeepsOrRestores) {
         const char* kept;
     } cases[] = {
         {"1.23", "1.234", "1.23"}, {"1.", "1..2", "1."}, {"", ".5", ""}, {"60", "60.0", "60.0"},
-        {"60", "601", "60"},       {"", "x", ""},       {"6", "", ""},
+        {"60", "601", "60"},       {"", "x", ""},        {"6", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FilterKeypadFrequency(c.old, c.typed, 6000), c.kept) << c.typed;
 }
@@ -159,8 +162,9 @@ protected:
 TEST_F(KeypadDrive, TickReadsItsFourBlocks) {
     KeypadState state;
     ASSERT_TRUE(KeypadTick(drive.port, 1, state).ok);
-    EXPECT_EQ(drive.Frames(), (std::vector<std::string>{"01 03 25 20 00 01 8E CC", "01 03 00 02 00 05 24 09",
-                                                        "01 03 00 0C 00 02 04 08", "01 03 25 23 00 0B FE CB"}));
+    EXPECT_EQ(drive.Frames(),
+              (std::vector<std::string>{"01 03 25 20 00 01 8E CC", "01 03 00 02 00 05 24 09",
+                                        "01 03 00 0C 00 02 04 08", "01 03 25 23 00 0B FE CB"}));
     EXPECT_TRUE(state.commRun);
     EXPECT_TRUE(state.commFrequency);
     EXPECT_EQ(state.upper, 6000);

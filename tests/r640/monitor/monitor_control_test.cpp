@@ -81,7 +81,8 @@ TEST_F(MonitorControl, PollFailureKeepsTheLastWord) {
 TEST_F(MonitorControl, SetFrequencyWithinTheLimits) {
     drive.sim.SetRegisters(0x000C, {6000, 0});
     EXPECT_EQ(core.SetFrequency(1, "50.01"), "");
-    EXPECT_EQ(drive.Frames(), (std::vector<std::string>{"01 03 00 0C 00 02 04 08", "01 06 25 02 13 89 EF 90"}));
+    EXPECT_EQ(drive.Frames(),
+              (std::vector<std::string>{"01 03 00 0C 00 02 04 08", "01 06 25 02 13 89 EF 90"}));
     EXPECT_EQ(drive.sim.GetRegister(0x2523), 5001) << "the drive takes the command";
 
     drive.ClearLog();
@@ -100,8 +101,12 @@ TEST(ControlFrequencyFilter, KeepsOrRestores) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"120", "1200", "1200"},      {"1200.0", "1200.01", "1200.0"}, {"12.34", "12.345", "12.34"},
-        {"", ".5", ""},               {"1.", "1..", "1."},             {"1", "1a", "1"},
+        {"120", "1200", "1200"},
+        {"1200.0", "1200.01", "1200.0"},
+        {"12.34", "12.345", "12.34"},
+        {"", ".5", ""},
+        {"1.", "1..", "1."},
+        {"1", "1a", "1"},
         {"5", "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(FilterControlFrequency(c.old, c.typed), c.kept) << c.typed;

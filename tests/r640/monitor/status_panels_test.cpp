@@ -1,11 +1,12 @@
 // The R640 monitor status panels: lamps and values of the status word, the
 // fault texts, the terminal lamps, and the polls against the simulated drive.
+#include "r640/monitor/status_panels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "live_support.h"
-#include "r640/monitor/status_panels.h"
 #include "support/frame_text.h"
 
 using namespace r640;
@@ -13,8 +14,9 @@ using namespace r640;
 namespace {
 
 std::vector<PictureBitmap> Sorted(std::vector<PictureBitmap> bitmaps) {
-    std::sort(bitmaps.begin(), bitmaps.end(),
-              [](const PictureBitmap& a, const PictureBitmap& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+    std::sort(bitmaps.begin(), bitmaps.end(), [](const PictureBitmap& a, const PictureBitmap& b) {
+        return std::tie(a.y, a.x) < std::tie(b.y, b.x);
+    });
     return bitmaps;
 }
 
@@ -97,7 +99,8 @@ TEST(StatusPanel, PollsReadTheirRegistersPaced) {
     uint16_t terminals = 0;
     EXPECT_TRUE(PollTerminalPanel(drive.port, 1, terminals).Ok(0x03));
     EXPECT_EQ(terminals, 0x0041);
-    EXPECT_EQ(drive.Frames(), (std::vector<std::string>{"01 03 25 20 00 08 4E CA", "01 03 25 22 00 01 2F 0C"}));
+    EXPECT_EQ(drive.Frames(),
+              (std::vector<std::string>{"01 03 25 20 00 08 4E CA", "01 03 25 22 00 01 2F 0C"}));
     EXPECT_EQ(drive.pauses, (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(10))));
 
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});

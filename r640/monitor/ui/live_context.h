@@ -1,0 +1,23 @@
+// What the R640's live windows get from the program: the transport they
+// share with every other user of the link, the stations of the link in the
+// connect dialog's order, and the opener of the graph monitor.
+#pragma once
+
+#include <functional>
+
+#include "shared/link/station_list.h"
+
+class CTransportHolder;
+class wxWindow;
+
+namespace r640 {
+
+struct LiveContext {
+    CTransportHolder* transport = nullptr;
+    StationList stations;
+    // Shows the graph monitor as a modeless child of `opener`, made at the
+    // first call and shown again after; empty: the Graph button is disabled.
+    std::function<void(wxWindow* opener)> showGraph;
+};
+
+}  // namespace r640
