@@ -85,8 +85,14 @@ def lamp_place(c, x, y):
     c.ring(x + 11, y + 11, 10, (70, 70, 70))
 
 
+def station_label(c):
+    """The label of the station list that lies on the panel at (222, 12)."""
+    label(c, 140, 20, 'STATION:')
+
+
 def status_panel():
     c = Canvas(711, 435, PANEL)
+    station_label(c)
     c.box(20, 90, 300, 270, FACE, GREY)
     label(c, 30, 98, 'STATUS')
     for y, text in [(117, 'READY'), (141, 'FAULT'), (165, 'STOP'), (189, 'RUN'), (213, 'FORWARD'),
@@ -118,6 +124,7 @@ def status_panel_labels(c):
 
 def terminal_panel():
     c = Canvas(711, 436, PANEL)
+    station_label(c)
     c.box(60, 60, 650, 200, FACE, GREY)
     names = ['RB', 'RA', 'S1', 'S2', 'S3', 'S4', 'S5', '250VAC', 'COM']
     x = 90
@@ -180,7 +187,6 @@ def keypad():
     c.disc(232, 193, 18, (190, 194, 200))
     label(c, 200, 225, 'MIN', WHITE)
     label(c, 248, 225, 'MAX', WHITE)
-    label(c, 200, 330, 'FREQ.', WHITE)
     return c
 
 

@@ -5,6 +5,7 @@
 
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
 #include "shared/monitor/ui/live_window.h"
 #include "shared/ui/wx_text.h"
 
@@ -29,17 +30,21 @@ CMonitorControlDlg::~CMonitorControlDlg() {
 void CMonitorControlDlg::BindControls() {
     for (size_t n = 0; n < std::size(kBitButtons); ++n) {
         const auto button = static_cast<ControlButton>(n);
-        Bind(wxEVT_BUTTON, [this, button](wxCommandEvent&) {
-            Post([this, button] { return m_core.Press(m_nStation, button); });
-        }, XRCID(kBitButtons[n]));
+        Bind(
+            wxEVT_BUTTON,
+            [this, button](wxCommandEvent&) {
+                Post([this, button] { return m_core.Press(m_nStation, button); });
+            },
+            XRCID(kBitButtons[n]));
     }
     for (size_t n = 0; n < m_jogs.size(); ++n) {
         m_jogs[n] = XRCCTRL(*this, kJogButtons[n], wxButton);
         const JogButton jog = n == 0 ? JogButton::Forward : JogButton::Reverse;
         if (m_jogs[n]) m_jogs[n]->Disable();  // until a word was polled
-        Bind(wxEVT_BUTTON, [this, jog](wxCommandEvent&) {
-            Post([this, jog] { return m_core.Jog(m_nStation, jog); });
-        }, XRCID(kJogButtons[n]));
+        Bind(
+            wxEVT_BUTTON,
+            [this, jog](wxCommandEvent&) { Post([this, jog] { return m_core.Jog(m_nStation, jog); }); },
+            XRCID(kJogButtons[n]));
     }
     ShowJogLabels(m_core.JogLabel(JogButton::Forward), m_core.JogLabel(JogButton::Reverse));
     m_frequency = XRCCTRL(*this, kFrequencyControl, wxTextCtrl);
@@ -47,12 +52,16 @@ void CMonitorControlDlg::BindControls() {
         m_frequency->ChangeValue(Wx(m_strFrequency));
         m_frequency->Bind(wxEVT_TEXT, &CMonitorControlDlg::OnFrequencyText, this);
     }
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        Post([this, text = m_strFrequency] { return m_core.SetFrequency(m_nStation, text); });
-    }, XRCID(kSetButton));
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            Post([this, text = m_strFrequency] { return m_core.SetFrequency(m_nStation, text); });
+        },
+        XRCID(kSetButton));
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
-        m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetStationIndex(m_station->GetSelection()); });
+        m_station->Bind(wxEVT_CHOICE,
+                        [this](wxCommandEvent&) { SetStationIndex(m_station->GetSelection()); });
     }
     m_showStatus = XRCCTRL(*this, kShowStatusButton, wxButton);
     Bind(wxEVT_BUTTON, &CMonitorControlDlg::OnShowStatus, this, XRCID(kShowStatusButton));
@@ -63,10 +72,13 @@ void CMonitorControlDlg::BindControls() {
         });
     }
     Bind(wxEVT_SHOW, &CMonitorControlDlg::OnShow, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
-        CloseChildren();
-        event.Skip();
-    }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& event) {
+            CloseChildren();
+            event.Skip();
+        },
+        wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         CloseChildren();
         event.Skip();

@@ -27,8 +27,8 @@ class CMonitorControlDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_MONITOR_CONTROL";
     // RUN, STOP, FWD, REV, Abnormal and Fault Reset, in ControlButton order.
-    static constexpr const char* kBitButtons[] = {"IDC_RUN",      "IDC_STOP",     "IDC_FORWARD",
-                                                  "IDC_REVERSE",  "IDC_ABNORMAL", "IDC_FAULT_RESET"};
+    static constexpr const char* kBitButtons[] = {"IDC_RUN",     "IDC_STOP",     "IDC_FORWARD",
+                                                  "IDC_REVERSE", "IDC_ABNORMAL", "IDC_FAULT_RESET"};
     static constexpr const char* kJogButtons[] = {"IDC_JOG_FORWARD", "IDC_JOG_REVERSE"};
     static constexpr const char* kStationControl = "IDC_STATION";
     static constexpr const char* kFrequencyControl = "IDC_FREQUENCY";

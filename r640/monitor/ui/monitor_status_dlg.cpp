@@ -127,10 +127,13 @@ CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, const LiveContext& contex
     m_showControl = XRCCTRL(*this, kShowControlButton, wxButton);
     Bind(wxEVT_BUTTON, &CMonitorStatusDlg::OnShowControl, this, XRCID(kShowControlButton));
     Bind(wxEVT_SHOW, &CMonitorStatusDlg::OnShow, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
-        CloseControlDialog();
-        event.Skip();
-    }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& event) {
+            CloseControlDialog();
+            event.Skip();
+        },
+        wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         CloseControlDialog();
         event.Skip();

@@ -45,7 +45,9 @@ public:
     // Runs when the user chose another station (the owner keeps the index).
     void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
     // Runs on the user-interface thread after a transport failure stopped this panel.
-    void SetTransportFailureHandler(std::function<void()> handler) { m_onTransportFailure = std::move(handler); }
+    void SetTransportFailureHandler(std::function<void()> handler) {
+        m_onTransportFailure = std::move(handler);
+    }
 
 protected:
     // One poll on the panel's port, on the poller's worker, into the tick's values.

@@ -1,0 +1,218 @@
+#include "r640/monitor/ui/keypad_dlg.h"
+
+#include <wx/dc.h>
+#include <wx/xrc/xmlres.h>
+
+#include "r640/link/frequency_entry.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/monitor/ui/live_window.h"
+#include "shared/ui/wx_text.h"
+
+namespace r640 {
+
+namespace {
+
+// The source lamps' labels right of them on the picture.
+PictureFrame WithLampLabels(PictureFrame frame) {
+    frame.width = CKeyPadDlg::kPictureWidth;
+    frame.texts.push_back({"COMM. SEQ (00-02)", 358, 79, 0x000000});
+    frame.texts.push_back({"COMM. REF (00-05)", 358, 99, 0x000000});
+    return frame;
+}
+
+}  // namespace
+
+CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
+    : m_context(context), m_port(*context.transport) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    m_host.hundredthsOnly = true;
+    m_host.write = [this](int station, uint16_t, uint16_t value) {
+        // Queued on the poller: the write shows its own message when it ran.
+        m_poller.Post([this, station, value] {
+            const bool sent = SendFrequencyCommand(*m_context.transport, station, value);
+            return ShowMessageOutcome(sent ? std::string() : LoadString(kStrSetFrequencyError));
+        });
+        return true;
+    };
+    BindControls();
+    BindKnob();
+    KeepEnterFromClosing(*this, m_frequency);
+    m_poller.AddTick([this] { return PollTick(); });
+    Redraw();
+    Fit();
+    CentreOnParent();
+    m_poller.Start();
+}
+
+CKeyPadDlg::~CKeyPadDlg() {
+    m_poller.Stop();
+}
+
+void CKeyPadDlg::BindControls() {
+    m_picture = new CPictureWidget(this, wxID_ANY, wxDefaultPosition, wxSize(kPictureWidth, kKeypadHeight));
+    wxXmlResource::Get()->AttachUnknownControl(kPictureControl, m_picture, this);
+    m_picture->SetKeyAreas(KeypadKeyAreas());
+    m_picture->SetKeyHandler([this](int key) { PressKey(key); });
+    m_picture->SetOverlay([this](wxDC& dc) { PaintPointer(dc); });
+    m_frequency = new CRangeEdit(this, wxID_ANY, m_host,
+                                 {kStrFrequencyOutOfRange, kStrFrequencySourceError, kStrSetFrequencyError});
+    wxXmlResource::Get()->AttachUnknownControl(kFrequencyControl, m_frequency, this);
+    m_frequency->ChangeValue(Wx(m_strFrequency));
+    m_frequency->Bind(wxEVT_TEXT, &CKeyPadDlg::OnFrequencyText, this);
+
+    m_station = XRCCTRL(*this, kStationControl, wxChoice);
+    FillStationChoice(m_station, StationEntries(m_context.stations), 0);
+    m_nStation = StationAt(m_context.stations, 0);
+    m_host.station = m_nStation;
+    if (m_station) {
+        m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            m_nStation = StationAt(m_context.stations, m_station->GetSelection());
+            m_host.station = m_nStation;
+        });
+    }
+    m_display = XRCCTRL(*this, kDisplayControl, wxChoice);
+    if (m_display) {
+        m_display->SetSelection(m_nDisplayItem);
+        m_display->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            m_nDisplayItem = m_display->GetSelection();
+            Redraw();
+        });
+    }
+    for (size_t n = 0; n < m_lines.size(); ++n) {
+        m_lines[n] = XRCCTRL(*this, kLineControls[n], wxStaticText);
+        m_lineItems[n] = XRCCTRL(*this, kLineItemControls[n], wxChoice);
+        if (!m_lineItems[n]) continue;
+        m_lineItems[n]->SetSelection(m_anLineItem[n]);
+        m_lineItems[n]->Bind(wxEVT_CHOICE, [this, n](wxCommandEvent&) {
+            m_anLineItem[n] = m_lineItems[n]->GetSelection();
+            Redraw();
+        });
+    }
+}
+
+void CKeyPadDlg::BindKnob() {
+    m_picture->Bind(wxEVT_LEFT_DOWN, &CKeyPadDlg::OnKnobDown, this);
+    m_picture->Bind(wxEVT_LEFT_DCLICK, &CKeyPadDlg::OnKnobDown, this);
+    m_picture->Bind(wxEVT_MOTION, &CKeyPadDlg::OnKnobMove, this);
+    m_picture->Bind(wxEVT_LEFT_UP, &CKeyPadDlg::OnKnobUp, this);
+    m_picture->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bKnobGrabbed = false; });
+}
+
+PollOutcome CKeyPadDlg::PollTick() {
+    const LiveReply reply = KeypadTick(m_port, m_nStation, m_tickState);
+    if (!reply.ok) {
+        // A transport result passed over ends the tick silently.
+        if (reply.message.empty()) return {};
+        return {false, [message = reply.message] { Ui().ShowMessage(message, MessageKind::Error); }};
+    }
+    return {true, [this, state = m_tickState] { ShowTick(state); }};
+}
+
+void CKeyPadDlg::ShowTick(const KeypadState& state) {
+    m_state = state;
+    m_host.frequencyEntry = state.commFrequency;
+    m_host.lower = state.lower;
+    m_host.upper = state.upper;
+    PlacePointer();
+    Redraw();
+}
+
+void CKeyPadDlg::PlacePointer() {
+    // The drive's set frequency at the first tick; after a write through the
+    // field, the frequency typed there.
+    if (!m_bPlacePending && !m_frequency->Core().Sent()) return;
+    int target = m_state.monitor[0];
+    if (!m_bPlacePending) {
+        const int64_t typed = FrequencyHundredths(Std(m_frequency->GetValue())).value_or(0);
+        target = typed >= m_state.lower && typed <= m_state.upper ? static_cast<int>(typed) : 0;
+    }
+    m_pointer = PlaceKnob(target, m_state.lower, m_state.upper);
+    m_bKnobGrabbed = false;
+    m_bPlacePending = false;
+    m_frequency->Core().ClearSent();
+}
+
+void CKeyPadDlg::Redraw() {
+    for (size_t n = 0; n < m_lines.size(); ++n) {
+        if (!m_lines[n]) continue;
+        m_lines[n]->SetLabel(m_state.dataReady ? Wx(KeypadLineText(m_anLineItem[n], m_state)) : wxString());
+    }
+    m_frequency->Enable(m_nDisplayItem == 0);
+    m_picture->SetFrame(WithLampLabels(KeypadFrame(m_state, m_nDisplayItem)));
+}
+
+void CKeyPadDlg::PaintPointer(wxDC& dc) {
+    // Black while the knob is held, red otherwise.
+    const wxColour colour = m_bKnobGrabbed ? *wxBLACK : wxColour(255, 0, 0);
+    dc.SetPen(wxPen(colour, 1));
+    dc.SetBrush(wxBrush(colour));
+    wxPoint corners[3];
+    for (size_t n = 0; n < m_pointer.size(); ++n) corners[n] = wxPoint(m_pointer[n].x, m_pointer[n].y);
+    dc.DrawPolygon(3, corners);
+}
+
+void CKeyPadDlg::OnKnobDown(wxMouseEvent& event) {
+    event.Skip();
+    const wxPoint at = event.GetPosition();
+    if (!InsideKnob(at.x, at.y)) return;
+    m_bKnobGrabbed = true;
+    if (!m_picture->HasCapture()) m_picture->CaptureMouse();
+    m_picture->Refresh(false);
+}
+
+void CKeyPadDlg::OnKnobMove(wxMouseEvent& event) {
+    event.Skip();
+    if (!m_bKnobGrabbed || !event.LeftIsDown()) return;
+    const std::optional<KnobDrag> drag = DragKnob(event.GetX(), event.GetY(), m_state.lower, m_state.upper);
+    if (!drag) return;
+    m_pointer = drag->pointer;
+    if (drag->hundredths) {
+        m_strFrequency = KnobFrequencyText(*drag->hundredths);
+        m_frequency->ChangeValue(Wx(m_strFrequency));
+    }
+    m_picture->Refresh(false);
+}
+
+void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
+    event.Skip();
+    if (m_picture->HasCapture()) m_picture->ReleaseMouse();
+    if (!m_bKnobGrabbed) return;
+    m_bKnobGrabbed = false;
+    m_picture->Refresh(false);
+    PostKeyOutcome([this, text = m_strFrequency, state = m_state] {
+        return WriteKnobFrequency(m_port, m_nStation, text, state);
+    });
+}
+
+void CKeyPadDlg::PressKey(int key) {
+    if (key == kKeyUp || key == kKeyDown) {
+        m_nDisplayItem = StepDisplayItem(m_nDisplayItem, key);
+        if (m_display) m_display->SetSelection(m_nDisplayItem);
+        Redraw();
+        return;
+    }
+    PostKeyOutcome([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); });
+}
+
+void CKeyPadDlg::PostKeyOutcome(std::function<KeyOutcome()> job) {
+    m_poller.Post([job = std::move(job)] {
+        const KeyOutcome outcome = job();
+        PollOutcome result = ShowMessageOutcome(outcome.message);
+        // Only a transport failure ends the polling.
+        result.ok = !outcome.stopPolling;
+        return result;
+    });
+}
+
+void CKeyPadDlg::OnFrequencyText(wxCommandEvent&) {
+    const std::string typed = Std(m_frequency->GetValue());
+    const std::string kept = FilterKeypadFrequency(m_strFrequency, typed, m_state.upper);
+    if (kept != typed) {
+        m_frequency->ChangeValue(Wx(kept));
+        m_frequency->SetInsertionPointEnd();
+    }
+    m_strFrequency = kept;
+}
+
+}  // namespace r640

@@ -1,0 +1,223 @@
+// The R640 live windows as the user meets them: opened modally the way the
+// main frame opens them, over the simulated R640 on 127.0.0.1; the status
+// window beside the control window and gone with it, the control window's
+// buttons and frequency, the keypad's RUN key and knob, and a failing link
+// stopping the status panels with one message. Pictures of each land in
+// <build>/test-screenshots.
+#include "r640/monitor/ui/live_windows.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <functional>
+
+#include "dialog_host.h"
+#include "r640/link/link_fields.h"
+#include "r640/monitor/ui/keypad_dlg.h"
+#include "r640/monitor/ui/monitor_control_dlg.h"
+#include "r640/monitor/ui/monitor_status_dlg.h"
+#include "r640_drive.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/string_table.h"
+#include "shared/ui/wx_text.h"
+#include "shared/ui/wx_ui_services.h"
+
+using namespace r640;
+
+namespace {
+
+// The program's services with the messages kept instead of shown.
+class RecordingUi : public WxUiServices {
+public:
+    RecordingUi() : WxUiServices([] { return nullptr; }) {}
+    void ShowMessage(const std::string& text, MessageKind) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+// Runs the event loop until `done` holds or five seconds passed.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+template <typename T>
+T* Shown() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (auto* found = dynamic_cast<T*>(window); found && found->IsShown()) return found;
+    }
+    return nullptr;
+}
+
+class LiveWindows : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool loaded = false;
+        if (loaded) return;
+        loaded = true;
+        ASSERT_TRUE(
+            wxXmlResource::Get()->Load(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/live-dialogs.xrc"));
+        ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-live.txt"));
+    }
+    void SetUp() override {
+        InstallUiServices(&ui);
+        SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/r640/");
+        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        fields.m_stations = {1, 3};
+        fields.m_bLinked = 1;
+        drive.sim.SetRegisters(0x0002, {2, 0, 0, 5, 0});
+        drive.sim.SetRegisters(0x000C, {6000, 0});
+        drive.sim.SetRegisters(0x2520, {0x0004, 0, 0x0041, 0, 0, 0, 311, 0});
+    }
+    void TearDown() override { InstallUiServices(nullptr); }
+    wxTextCtrl* Text(wxWindow& window, const char* name) { return XRCCTRL(window, name, wxTextCtrl); }
+
+    RecordingUi ui;
+    R640Drive drive{{.stations = {1, 3}}};
+    LinkFields fields;
+};
+
+TEST_F(LiveWindows, BundleHasEveryControlTheCodeLooksUp) {
+    for (const BundleDialog& entry : LiveBundleDialogs()) {
+        wxDialog dialog;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dialog, nullptr, entry.resource)) << entry.resource;
+        for (const char* control : entry.controls) {
+            EXPECT_NE(dialog.FindWindow(XRCID(control)), nullptr) << entry.resource << " " << control;
+        }
+    }
+    for (const char* panel : {CStatusPanelDlg::kResource, CTerminalPanelDlg::kResource}) {
+        wxDialog host(nullptr, wxID_ANY, "host");
+        wxPanel loaded;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadPanel(&loaded, &host, panel)) << panel;
+        EXPECT_NE(loaded.FindWindow(XRCID(CLivePanel::kStationControl)), nullptr) << panel;
+    }
+}
+
+TEST_F(LiveWindows, StatusOpensBesideControlAndGoesWithIt) {
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto* control = dynamic_cast<CMonitorControlDlg*>(&dialog);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return XRCCTRL(*control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }))
+            << "the jogs wait for a polled word";
+        EXPECT_EQ(XRCCTRL(*control, "IDC_JOG_FORWARD", wxButton)->GetLabel(), "Jog forward");
+        EXPECT_FALSE(XRCCTRL(*control, "IDC_GRAPH", wxButton)->IsEnabled()) << "no graph opener given";
+        // Room on its right for the status window.
+        control->Move(0, 100);
+        ASSERT_TRUE(Press(*control, XRCID("IDC_SHOW_STATUS")));
+        CMonitorStatusDlg* status = control->StatusDialog();
+        ASSERT_NE(status, nullptr);
+        EXPECT_FALSE(status->ShowControlButton()->IsEnabled());
+        ASSERT_TRUE(WaitFor([&] { return status->IsShownOnScreen(); }));
+        ASSERT_TRUE(Press(*status, XRCID(CMonitorStatusDlg::kStartButton)));
+        ASSERT_TRUE(WaitFor([&] { return status->StatusPanel()->Values().dcVoltage == 311; }));
+        EXPECT_TRUE(WaitFor([&] {
+            return status->GetScreenRect().GetLeft() == control->GetScreenRect().GetRight() + 1;
+        })) << "beside the control window";
+        EXPECT_EQ(status->StatusPanel()->Picture()->Frame().BitmapAt(143, 117), kBmpLampGreen) << "ready";
+        Screenshot(*status, "r640_status_beside_control");
+        // Its own Cancel hides it; the same one comes back.
+        ASSERT_TRUE(Press(*status, wxID_CANCEL));
+        EXPECT_FALSE(status->IsShown());
+        ASSERT_TRUE(Press(*control, XRCID("IDC_SHOW_STATUS")));
+        EXPECT_EQ(control->StatusDialog(), status);
+        EXPECT_TRUE(status->IsShown());
+    });
+    OpenMonitorControlDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+    wxYield();
+    EXPECT_EQ(Shown<CMonitorStatusDlg>(), nullptr) << "the status window went with its opener";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(LiveWindows, ControlButtonsAndFrequency) {
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
+        ASSERT_TRUE(Press(control, XRCID("IDC_RUN")));
+        ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2501) == 0x0001; }));
+        ASSERT_TRUE(Press(control, XRCID("IDC_JOG_REVERSE")));
+        ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2501) == 0x0021; }));
+        EXPECT_TRUE(WaitFor(
+            [&] { return XRCCTRL(control, "IDC_JOG_REVERSE", wxButton)->GetLabel() == "Stop jog reverse"; }));
+
+        wxTextCtrl* frequency = Text(control, "IDC_FREQUENCY");
+        EXPECT_EQ(frequency->GetValue(), "50.00");
+        frequency->SetValue("12.345");
+        EXPECT_EQ(frequency->GetValue(), "12.34") << "two decimals";
+        frequency->SetValue("1300");
+        EXPECT_EQ(frequency->GetValue(), "12.34") << "above 1200: the old text back";
+        frequency->SetValue("50.01");
+        ASSERT_TRUE(Press(control, XRCID("IDC_SET_FREQUENCY")));
+        ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2502) == 5001; }));
+        frequency->SetValue("700");
+        ASSERT_TRUE(Press(control, XRCID("IDC_SET_FREQUENCY")));
+        ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
+        EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(61535)});
+        EXPECT_EQ(drive.sim.GetRegister(0x2502), 5001);
+        Screenshot(control, "r640_monitor_control");
+    });
+    OpenMonitorControlDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
+    drive.sim.SetRegisters(0x2523, {2500, 2400, 2200, 311, 150, 0, 0, 55, 512, 1000, 250});
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& keypad = dynamic_cast<CKeyPadDlg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] { return keypad.State().dataReady; }));
+        EXPECT_EQ(XRCCTRL(keypad, "IDC_LINE1", wxStaticText)->GetLabel(), Wx("24.00 Гц"));
+        EXPECT_EQ(XRCCTRL(keypad, "IDC_LINE3", wxStaticText)->GetLabel(), Wx("311 В"));
+        EXPECT_NE(keypad.Pointer(), kInitialPointer) << "placed at the drive's set frequency";
+        keypad.PressKey(kKeyRun);
+        ASSERT_TRUE(WaitFor([&] { return (drive.sim.GetRegister(0x2501) & 1) == 1; }));
+
+        // The knob: grabbed, turned to the right horizontal, released.
+        CPictureWidget* picture = keypad.Picture();
+        auto mouse = [&](wxEventType type, int x, int y, bool down) {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint(x, y));
+            event.SetLeftDown(down);
+            event.SetEventObject(picture);
+            picture->GetEventHandler()->ProcessEvent(event);
+        };
+        mouse(wxEVT_LEFT_DOWN, 232, 193, true);
+        mouse(wxEVT_MOTION, 264, 193, true);
+        EXPECT_EQ(keypad.FrequencyEdit()->GetValue(), "50.00");
+        Screenshot(keypad, "r640_keypad_knob");
+        mouse(wxEVT_LEFT_UP, 264, 193, false);
+        ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2502) == 5000; }));
+        EXPECT_TRUE(ui.messages.empty());
+    });
+    OpenKeyPadDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
+TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& status = dynamic_cast<CMonitorStatusDlg&>(dialog);
+        ASSERT_TRUE(Press(status, XRCID(CMonitorStatusDlg::kStartButton)));
+        ASSERT_TRUE(WaitFor([&] { return status.TerminalPanel()->Terminals() == 0x0041; }));
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
+        EXPECT_TRUE(WaitFor(
+            [&] { return !status.StatusPanel()->IsPolling() && !status.TerminalPanel()->IsPolling(); }));
+        // Both pollers stopped: nothing of theirs is shown any more.
+        for (int i = 0; i < 20; ++i) wxYield();
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"TimeOut!"});
+        EXPECT_EQ(status.TerminalPanel()->Picture()->Frame().BitmapAt(305, 320), kBmpLampGreen)
+            << "the last lamps stay";
+        Screenshot(status, "r640_status_stopped");
+    });
+    OpenMonitorStatusDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
+}  // namespace
