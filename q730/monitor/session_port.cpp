@@ -4,28 +4,16 @@
 
 namespace q730 {
 
-namespace {
-
-RegisterResult ResultOf(int kind, const uint8_t* reply) {
-    RegisterResult result;
-    result.kind = kind;
-    result.function = reply[1];
-    result.exception = (reply[1] & 0x80) != 0 ? reply[2] : 0;
-    return result;
-}
-
-}  // namespace
-
 RegisterResult SessionRegisterPort::Read(int station, uint16_t first, std::span<uint16_t> values) {
     std::vector<uint8_t> reply(5 + 2 * values.size() + 8, 0);
     const int kind = m_session.ExchangeRead(station, first, values, reply.data());
-    return ResultOf(kind, reply.data());
+    return RegisterResultOf(kind, reply.data());
 }
 
 RegisterResult SessionRegisterPort::Write(int station, uint16_t reg, uint16_t value) {
     uint8_t reply[8] = {};
     const int kind = m_session.ExchangeWriteOne(station, reg, value, reply);
-    return ResultOf(kind, reply);
+    return RegisterResultOf(kind, reply);
 }
 
 bool SessionRegisterPort::Judge(const RegisterResult& result, uint8_t expected) {

@@ -10,18 +10,6 @@
 
 namespace r640 {
 
-namespace {
-
-RegisterResult ResultOf(int kind, const uint8_t* reply) {
-    RegisterResult result;
-    result.kind = kind;
-    result.function = reply[1];
-    result.exception = (reply[1] & 0x80) != 0 ? reply[2] : 0;
-    return result;
-}
-
-}  // namespace
-
 RegisterResult PacedRegisterPort::Read(int station, uint16_t first, std::span<uint16_t> values) {
     uint8_t request[8];
     BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), first, static_cast<uint16_t>(values.size()),
@@ -30,7 +18,7 @@ RegisterResult PacedRegisterPort::Read(int station, uint16_t first, std::span<ui
     std::vector<uint8_t> reply(expected, 0);
     const int kind = m_transport.SendPaced(request, sizeof request, reply.data(), expected);
     if (kind == ErrTypeReply && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
-    return ResultOf(kind, reply.data());
+    return RegisterResultOf(kind, reply.data());
 }
 
 RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t value) {
@@ -38,7 +26,7 @@ RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t valu
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
     uint8_t reply[8] = {};
     const int kind = m_transport.SendPaced(request, sizeof request, reply, sizeof reply);
-    return ResultOf(kind, reply);
+    return RegisterResultOf(kind, reply);
 }
 
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {

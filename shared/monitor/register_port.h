@@ -18,6 +18,15 @@ struct RegisterResult {
     bool TransportFailed() const { return kind != 0; }
 };
 
+// The result of one exchange from CSerial::CommandSend's result kind and the reply.
+inline RegisterResult RegisterResultOf(int kind, const uint8_t* reply) {
+    RegisterResult result;
+    result.kind = kind;
+    result.function = reply[1];
+    result.exception = (reply[1] & 0x80) != 0 ? reply[2] : 0;
+    return result;
+}
+
 class RegisterPort {
 public:
     virtual ~RegisterPort() = default;

@@ -2,60 +2,17 @@
 // X server, with the bundle's pictures, as the live windows repaint after
 // every poll.
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/init.h>
 
-#include <cstdlib>
-
-#include "bench_wx.h"
+#include "live_bench.h"
 #include "q730/monitor/keypad.h"
 #include "q730/monitor/status_panels.h"
-#include "shared/base/program_folder.h"
-#include "shared/monitor/ui/picture_widget.h"
 
 using namespace q730;
 
 namespace {
 
-struct Setup {
-    wxFrame* frame = nullptr;
-    CPictureWidget* picture = nullptr;
-    bool ok = false;
-
-    Setup() {
-        if (!StartBenchWx()) return;
-        wxInitAllImageHandlers();
-        SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/");
-        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(760, 520));
-        picture = new CPictureWidget(frame, wxID_ANY, wxPoint(0, 0), wxSize(kPanelWidth, kPanelHeight));
-        frame->Show();
-        Settle();
-        ok = true;
-    }
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-    }
-    void Repaint(benchmark::State& state, const PictureFrame& shown) {
-        if (!ok) {
-            state.SkipWithError("no X display");
-            return;
-        }
-        picture->SetFrame(shown);
-        picture->Update();
-        for (auto _ : state) {
-            picture->Refresh(false);
-            picture->Update();
-        }
-    }
-};
-
-Setup& TheSetup() {
-    static Setup setup;
+PictureBench& TheSetup() {
+    static PictureBench setup(FERROWEN_SOURCE_DIR "/resources/q730/", wxSize(kPanelWidth, kPanelHeight));
     return setup;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "live_bench.h"
 #include "q730/monitor/keypad.h"
 #include "q730/monitor/monitor_control.h"
 #include "q730/monitor/status_panels.h"
@@ -44,40 +45,22 @@ struct Link {
         state.connected = true;
     }
     ~Link() { transport.Close(); }
+    const std::string& Error() const { return state.lastError; }
 };
 
-// The reads a tick sends: first register and count.
-using Reads = std::vector<std::pair<uint16_t, uint16_t>>;
-
-const Reads kControlReads{{0x0102, 1}, {0x2501, 1}};
-const Reads kStatusReads{{0x0102, 1}, {0x2520, 14}};
-const Reads kTerminalReads{{0x2522, 8}};
-const Reads kKeypadReads{{0x0102, 1},  {0x0002, 5}, {0x2523, 1}, {0x000C, 2}, {0x0102, 1},
-                         {0x2520, 14}, {0x0C13, 1}, {0x0C1B, 1}, {0x0C24, 1}, {0x0C27, 1}};
+const LiveReads kControlReads{{0x0102, 1}, {0x2501, 1}};
+const LiveReads kStatusReads{{0x0102, 1}, {0x2520, 14}};
+const LiveReads kTerminalReads{{0x2522, 8}};
+const LiveReads kKeypadReads{{0x0102, 1},  {0x0002, 5}, {0x2523, 1}, {0x000C, 2}, {0x0102, 1},
+                             {0x2520, 14}, {0x0C13, 1}, {0x0C1B, 1}, {0x0C24, 1}, {0x0C27, 1}};
 
 template <class Tick>
 void RunTicks(benchmark::State& state, Tick tick) {
-    Link link(state.range(0) == 1);
-    if (!link.ok) {
-        state.SkipWithError("no link to the simulated drive");
-        return;
-    }
-    for (auto _ : state) {
-        if (!tick(link)) {
-            state.SkipWithError(link.state.lastError.c_str());
-            return;
-        }
-    }
+    RunLinkTicks<Link>(state, tick);
 }
 
-void Bare(benchmark::State& state, const Reads& reads) {
-    RunTicks(state, [&reads](Link& link) {
-        std::array<uint16_t, 14> values{};
-        for (const auto& [first, count] : reads) {
-            if (!link.port.Read(1, first, std::span(values.data(), count)).Ok(0x03)) return false;
-        }
-        return true;
-    });
+void Bare(benchmark::State& state, const LiveReads& reads) {
+    RunBareReads<Link>(state, reads);
 }
 
 void BM_ControlTick(benchmark::State& state) {

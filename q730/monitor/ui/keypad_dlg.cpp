@@ -50,25 +50,12 @@ void CKeyPadDlg::BindControls() {
             m_host.station = m_nStation;
         });
     }
-    m_display = XRCCTRL(*this, kDisplayControl, wxChoice);
-    if (m_display) {
-        m_display->SetSelection(m_nDisplayItem);
-        m_display->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-            m_nDisplayItem = m_display->GetSelection();
-            UpdateFieldEnabling();
-            Redraw();
-        });
-    }
-    for (size_t n = 0; n < m_lines.size(); ++n) {
-        m_lines[n] = XRCCTRL(*this, kLineControls[n], wxStaticText);
-        m_lineItems[n] = XRCCTRL(*this, kLineItemControls[n], wxChoice);
-        if (!m_lineItems[n]) continue;
-        m_lineItems[n]->SetSelection(m_anLineItem[n]);
-        m_lineItems[n]->Bind(wxEVT_CHOICE, [this, n](wxCommandEvent&) {
-            m_anLineItem[n] = m_lineItems[n]->GetSelection();
-            Redraw();
-        });
-    }
+    const KeypadChoices choices = BindKeypadChoices(*this, m_nDisplayItem, m_anLineItem, [this] {
+        UpdateFieldEnabling();
+        Redraw();
+    });
+    m_display = choices.display;
+    m_lines = choices.lines;
 }
 
 PollOutcome CKeyPadDlg::PollTick() {

@@ -12,22 +12,12 @@
 namespace q730 {
 
 CLampPanel::CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int stationIndex)
-    : m_context(context), m_link(*context.session), m_poller(std::chrono::milliseconds(400)) {
-    wxXmlResource::Get()->LoadPanel(this, parent, resource);
-    m_picture = new CPictureWidget(this, wxID_ANY, wxPoint(0, 0), wxSize(kPanelWidth, kPanelHeight));
-    m_station = XRCCTRL(*this, kStationControl, wxChoice);
-    if (m_station) {
-        // The list sits on the picture, right of its drawn label.
-        m_station->Reparent(m_picture);
-        m_station->Bind(wxEVT_CHOICE, &CLampPanel::OnStation, this);
-    }
-    SetMinSize(wxSize(kPanelWidth, kPanelHeight));
+    : CPicturePanel(parent, resource, wxSize(kPanelWidth, kPanelHeight)),
+      m_context(context),
+      m_link(*context.session),
+      m_poller(std::chrono::milliseconds(400)) {
     SetStationIndex(stationIndex);
     m_poller.AddTick([this] { return PollTick(); });
-    // Escape pressed in a panel does nothing; in the rest of the dialog it closes it.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();
-    });
 }
 
 CLampPanel::~CLampPanel() {
@@ -37,11 +27,11 @@ CLampPanel::~CLampPanel() {
 void CLampPanel::SetStationIndex(int index) {
     m_nStationIndex = ClampStationIndex(m_context.stations, index);
     m_nStation = StationAt(m_context.stations, m_nStationIndex);
-    FillStationChoice(m_station, m_context.stations, m_nStationIndex);
+    FillStationChoice(StationChoice(), m_context.stations, m_nStationIndex);
 }
 
-void CLampPanel::OnStation(wxCommandEvent&) {
-    m_nStationIndex = ClampStationIndex(m_context.stations, m_station->GetSelection());
+void CLampPanel::OnStationChosen(int selection) {
+    m_nStationIndex = ClampStationIndex(m_context.stations, selection);
     m_nStation = StationAt(m_context.stations, m_nStationIndex);
     if (m_onStation) m_onStation(m_nStationIndex);
 }

@@ -16,17 +16,15 @@
 
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/live_dialog.h"
-#include "shared/monitor/ui/picture_widget.h"
+#include "shared/monitor/ui/picture_panel.h"
 
 namespace q730 {
 
 class CMonitorControlDlg;
 
 // What both panels share: the picture, the station choice and the poller.
-class CLampPanel : public wxPanel {
+class CLampPanel : public CPicturePanel {
 public:
-    static constexpr const char* kStationControl = "IDC_STATION";
-
     CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int stationIndex);
     ~CLampPanel() override;
 
@@ -35,7 +33,6 @@ public:
     bool IsPolling() const { return m_poller.IsRunning() && !m_poller.Failed(); }
     void SetStationIndex(int index);
     int StationIndex() const { return m_nStationIndex; }
-    CPictureWidget* Picture() const { return m_picture; }
     // Runs when the user chose another station (the owner keeps the index).
     void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
 
@@ -47,13 +44,11 @@ protected:
     LiveContext& m_context;
     LiveLink m_link;
     std::atomic<int> m_nStation{1};
-    CPictureWidget* m_picture = nullptr;
 
 private:
-    void OnStation(wxCommandEvent& event);
+    void OnStationChosen(int selection) override;
 
     int m_nStationIndex = 0;
-    wxChoice* m_station = nullptr;
     std::function<void(int)> m_onStation;
     LivePoller m_poller;
 };

@@ -16,6 +16,7 @@
 #include "r640/monitor/keypad_core.h"
 #include "r640/monitor/ui/live_context.h"
 #include "shared/monitor/live_helpers.h"
+#include "shared/monitor/ui/keypad_choices.h"
 #include "shared/monitor/ui/picture_widget.h"
 #include "shared/pages/ui/range_edit.h"
 
@@ -26,11 +27,10 @@ public:
     static constexpr const char* kResource = "IDD_KEYPAD";
     static constexpr const char* kPictureControl = "IDC_KEYPAD_PICTURE";
     static constexpr const char* kStationControl = "IDC_STATION";
-    static constexpr const char* kDisplayControl = "IDC_DISPLAY_ITEM";
+    static constexpr const char* kDisplayControl = KeypadChoices::kDisplayControl;
     static constexpr const char* kFrequencyControl = "IDC_FREQ_SET";
-    static constexpr const char* kLineItemControls[] = {"IDC_LINE_ITEM1", "IDC_LINE_ITEM2", "IDC_LINE_ITEM3",
-                                                        "IDC_LINE_ITEM4"};
-    static constexpr const char* kLineControls[] = {"IDC_LINE1", "IDC_LINE2", "IDC_LINE3", "IDC_LINE4"};
+    static constexpr const auto& kLineItemControls = KeypadChoices::kLineItemControls;
+    static constexpr const auto& kLineControls = KeypadChoices::kLineControls;
     // The picture's width: the keypad and, right of it, the two source lamps with their labels.
     static constexpr int kPictureWidth = 520;
 
@@ -76,7 +76,6 @@ private:
     CRangeEdit* m_frequency = nullptr;
     wxChoice* m_station = nullptr;
     wxChoice* m_display = nullptr;
-    std::array<wxChoice*, 4> m_lineItems{};
     std::array<wxStaticText*, 4> m_lines{};
     LivePoller m_poller{std::chrono::milliseconds(100)};
 };

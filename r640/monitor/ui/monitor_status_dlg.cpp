@@ -13,22 +13,11 @@
 namespace r640 {
 
 CLivePanel::CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int stationIndex)
-    : m_context(context), m_port(*context.transport) {
-    wxXmlResource::Get()->LoadPanel(this, parent, resource);
-    m_picture = new CPictureWidget(this, wxID_ANY, wxPoint(0, 0), wxSize(kPanelWidth, kPanelHeight));
-    m_station = XRCCTRL(*this, kStationControl, wxChoice);
-    if (m_station) {
-        // The list sits on the picture.
-        m_station->Reparent(m_picture);
-        m_station->Bind(wxEVT_CHOICE, &CLivePanel::OnStation, this);
-    }
-    SetMinSize(wxSize(kPanelWidth, kPanelHeight));
+    : CPicturePanel(parent, resource, wxSize(kPanelWidth, kPanelHeight)),
+      m_context(context),
+      m_port(*context.transport) {
     SetStationIndex(stationIndex);
     m_poller.AddTick([this] { return PollTick(); });
-    // Escape pressed in a panel does nothing.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
-        if (event.GetKeyCode() != WXK_ESCAPE) event.Skip();
-    });
 }
 
 CLivePanel::~CLivePanel() {
@@ -53,11 +42,11 @@ void CLivePanel::StopPolling() {
 void CLivePanel::SetStationIndex(int index) {
     m_nStationSel = ClampStationIndex(m_context.stations, index);
     m_nStation = StationAt(m_context.stations, m_nStationSel);
-    FillStationChoice(m_station, StationEntries(m_context.stations), m_nStationSel);
+    FillStationChoice(StationChoice(), StationEntries(m_context.stations), m_nStationSel);
 }
 
-void CLivePanel::OnStation(wxCommandEvent&) {
-    m_nStationSel = ClampStationIndex(m_context.stations, m_station->GetSelection());
+void CLivePanel::OnStationChosen(int selection) {
+    m_nStationSel = ClampStationIndex(m_context.stations, selection);
     m_nStation = StationAt(m_context.stations, m_nStationSel);
     if (m_onStation) m_onStation(m_nStationSel);
 }

@@ -19,17 +19,15 @@
 #include "r640/monitor/status_panels.h"
 #include "r640/monitor/ui/live_context.h"
 #include "shared/monitor/live_helpers.h"
-#include "shared/monitor/ui/picture_widget.h"
+#include "shared/monitor/ui/picture_panel.h"
 
 namespace r640 {
 
 class CMonitorControlDlg;
 
 // What both panels share: the picture, the station choice and the poller.
-class CLivePanel : public wxPanel {
+class CLivePanel : public CPicturePanel {
 public:
-    static constexpr const char* kStationControl = "IDC_STATION";
-
     CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int stationIndex);
     ~CLivePanel() override;
 
@@ -41,7 +39,6 @@ public:
     void SetStationIndex(int index);
     int StationIndex() const { return m_nStationSel; }
     int Station() const { return m_nStation; }
-    CPictureWidget* Picture() const { return m_picture; }
     // Runs when the user chose another station (the owner keeps the index).
     void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
     // Runs on the user-interface thread after a transport failure stopped this panel.
@@ -61,16 +58,14 @@ protected:
     const LiveContext& m_context;
     PacedRegisterPort m_port;
     std::atomic<int> m_nStation{1};
-    CPictureWidget* m_picture = nullptr;
 
 private:
     PollOutcome PollTick();
-    void OnStation(wxCommandEvent& event);
+    void OnStationChosen(int selection) override;
 
     int m_nStationSel = 0;
     bool m_bStarted = false;
     bool m_bStopped = false;
-    wxChoice* m_station = nullptr;
     std::function<void(int)> m_onStation;
     std::function<void()> m_onTransportFailure;
     LivePoller m_poller{std::chrono::milliseconds(400)};

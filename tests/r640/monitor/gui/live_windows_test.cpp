@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -97,7 +98,7 @@ TEST_F(LiveWindows, BundleHasEveryControlTheCodeLooksUp) {
         wxDialog host(nullptr, wxID_ANY, "host");
         wxPanel loaded;
         ASSERT_TRUE(wxXmlResource::Get()->LoadPanel(&loaded, &host, panel)) << panel;
-        EXPECT_NE(loaded.FindWindow(XRCID(CLivePanel::kStationControl)), nullptr) << panel;
+        EXPECT_NE(loaded.FindWindow(XRCID(CPicturePanel::kStationControl)), nullptr) << panel;
     }
 }
 
@@ -214,9 +215,34 @@ TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{"TimeOut!"});
         EXPECT_EQ(status.TerminalPanel()->Picture()->Frame().BitmapAt(305, 320), kBmpLampGreen)
             << "the last lamps stay";
-        Screenshot(status, "r640_status_stopped");
+        XRCCTRL(status, CMonitorStatusDlg::kPanelsControl, wxNotebook)->SetSelection(1);
+        Screenshot(status, "r640_terminal_stopped");
     });
     OpenMonitorStatusDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
+// A drive that answers 300 ms late keeps no window waiting: the polls wait on
+// their worker while the window goes on handling its events.
+TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
+    drive.transport.SetReplyTimeout(1000);
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto outstanding = [&] {
+            const std::vector<drivesim::LoggedRequest> log = drive.sim.RequestLog();
+            return !log.empty() && !log.back().replyLastByte;
+        };
+        ASSERT_TRUE(WaitFor(outstanding));
+        const size_t waiting = drive.sim.RequestLog().size();
+        bool handled = false;
+        dialog.CallAfter([&] { handled = true; });
+        for (int i = 0; i < 5 && !handled; ++i) wxYield();
+        EXPECT_TRUE(handled);
+        const std::vector<drivesim::LoggedRequest> log = drive.sim.RequestLog();
+        EXPECT_FALSE(log.at(waiting - 1).replyLastByte) << "handled while the reply was still awaited";
+        EXPECT_TRUE(ui.messages.empty());
+    });
+    OpenKeyPadDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
 }
 
