@@ -3,7 +3,7 @@
 // every poll.
 #include <benchmark/benchmark.h>
 
-#include "live_bench.h"
+#include "picture_bench.h"
 #include "q730/monitor/keypad.h"
 #include "q730/monitor/status_panels.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
-#include "live_bench.h"
+#include "live_tick_bench.h"
 #include "q730/monitor/keypad.h"
 #include "q730/monitor/monitor_control.h"
 #include "q730/monitor/status_panels.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/dc.h>
 
-#include "live_bench.h"
+#include "picture_bench.h"
 #include "r640/monitor/keypad_core.h"
 #include "r640/monitor/status_panels.h"
 

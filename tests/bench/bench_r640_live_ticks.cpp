@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "drivesim/drive_sim.h"
-#include "live_bench.h"
+#include "live_tick_bench.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/keypad_core.h"
 #include "r640/monitor/live_port.h"

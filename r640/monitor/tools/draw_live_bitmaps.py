@@ -7,6 +7,10 @@ labels are part of the pictures, at the places the windows' code draws its
 lamps and values.
 
     python3 r640/monitor/tools/draw_live_bitmaps.py [output folder]
+    python3 r640/monitor/tools/draw_live_bitmaps.py --check [bundle bitmaps folder]
+
+With --check it draws into a scratch folder and fails when a picture of the
+bundle differs from what the script draws.
 
 It uses the canvas and the glyphs of the repository's bitmap scripts and
 writes into the R640 resource bundle's bitmaps folder.
@@ -210,6 +214,24 @@ def write_all(folder):
     save(lamp((40, 220, 60), 14, FACE), 191)
 
 
+def check(folder):
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        write_all(scratch)
+        stale = []
+        for name in sorted(os.listdir(scratch)):
+            with open(os.path.join(scratch, name), 'rb') as drawn:
+                path = os.path.join(folder, name)
+                if not os.path.exists(path) or open(path, 'rb').read() != drawn.read():
+                    stale.append(name)
+    for name in stale:
+        print('%s differs from what the script draws' % os.path.join(folder, name))
+    return 1 if stale else 0
+
+
 if __name__ == '__main__':
-    default = os.path.join(HERE, '..', '..', '..', 'resources', 'r640', 'Uiskin', 'bitmaps')
-    write_all(os.path.normpath(sys.argv[1] if len(sys.argv) > 1 else default))
+    default = os.path.normpath(os.path.join(HERE, '..', '..', '..', 'resources', 'r640', 'Uiskin', 'bitmaps'))
+    args = sys.argv[1:]
+    if args[:1] == ['--check']:
+        sys.exit(check(args[1] if len(args) > 1 else default))
+    write_all(os.path.normpath(args[0] if args else default))
