@@ -21,7 +21,7 @@ protected:
         }
         return "(none)";
     }
-    std::string& Stored(int position) { return drive->Group(22).entries[size_t(position)].setValue; }
+    std::string& Stored(int position) { return drive->Group(23).entries[size_t(position)].setValue; }
 };
 
 TEST_F(Pages23, OtherPagesFollowThePercentageChoiceBeforeOk) {
@@ -107,7 +107,7 @@ TEST_F(Pages23, TransmitSendsPercentagesInTheFormTheDriveReads) {
         setup.firmware = c.firmware;
         Link(setup);
         GroupCore& g = Group(22);
-        g.Page(2).Values().SetSelection(1002, c.choice);
+        Choose2320(g, c.choice);
         g.Page(0).Values().SetText(1076, c.typed);
         Transmit();
         EXPECT_EQ(Messages().back(), Text(kStrWritten));
