@@ -105,7 +105,7 @@ constexpr GroupFamily kFamily23[] = {{-1, kTabs23, {}, kCheck23, kCheck23, kGath
 
 }  // namespace
 
-const GroupTable kGroup23Table{
-    22, 23, kFamily23, true, {.afterApply = Store2320, .gates = Gates23, .beforeWrite = Take0102FromProject}};
+// The group writer scales the frequencies by the drive's 01-02, which it reads itself.
+const GroupTable kGroup23Table{22, 23, kFamily23, true, {.afterApply = Store2320, .gates = Gates23}};
 
 }  // namespace q730

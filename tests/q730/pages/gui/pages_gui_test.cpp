@@ -522,8 +522,9 @@ TEST_F(PagesGui, Group23FollowsThePercentageChoiceAndIsWritten) {
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 22, 21));
     EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{LoadString(kStrWritten), LoadString(kStrWritten)}));
     EXPECT_EQ(SetValue(22, 21), "150.00");
-    // The transmit scales by the project's 01-02 (60.00 Hz): hundredths.
-    EXPECT_EQ(sim.GetRegister(0x1716), 15000);
+    // The transmit scales by the drive's 01-02 as well: above 300.0 Hz, tenths.
+    EXPECT_EQ(sim.GetRegister(0x1716), 1500);
+    EXPECT_EQ(sim.GetRegister(0x1709), 65000);
 }
 
 }  // namespace
