@@ -66,6 +66,16 @@ TEST_F(Pages23, OtherPagesFollowThePercentageChoiceBeforeOk) {
     EXPECT_TRUE(drive->document->IsParamChanged(22, 9));
 }
 
+// A written 23-20 is what the drive holds from then on, OK or not.
+TEST_F(Pages23, AWrittenChoiceBecomesTheDriveStates) {
+    GroupCore& g = Group(22, 20);
+    g.Page(2).Values().SetSelection(1002, 1);
+    Press(g.Page(2), 0);
+    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(drive->state.value2320, 1);
+    EXPECT_EQ(Stored(20), "1");
+}
+
 TEST_F(Pages23, PercentageEditsTakeDigitsOnlyAndCheckTheirWholeNumber) {
     GroupCore& g = Group(22);
     ParaPageCore& page = g.Page(0);

@@ -119,6 +119,9 @@ protected:
         });
     }
 
+    // Opens each group, checks every tab and takes its picture.
+    void CheckEveryPageOf(std::initializer_list<int> groups);
+
     std::string& SetValue(int group, int position) {
         return document->Groups().at(size_t(group)).entries.at(size_t(position)).setValue;
     }
@@ -335,9 +338,8 @@ void WaitUntilPlaced(wxDialog& dialog) {
     }
 }
 
-TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
-    document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+void PagesGui::CheckEveryPageOf(std::initializer_list<int> groups) {
+    for (int group : groups) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -351,6 +353,16 @@ TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
         });
         EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
     }
+}
+
+TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
+    document->Groups()[3].entries[8].setValue = "0011";
+    CheckEveryPageOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23});
+}
+
+// The seven tabs of group 23 on their own (the walk above is long enough).
+TEST_F(PagesGui, EveryControlOfGroup23IsThereAndFits) {
+    CheckEveryPageOf({22});
 }
 
 // Group 12 as the user meets it: the display items named as the digits
