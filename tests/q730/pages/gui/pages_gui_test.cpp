@@ -357,7 +357,12 @@ void PagesGui::CheckEveryPageOf(std::initializer_list<int> groups) {
 
 TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
     document->Groups()[3].entries[8].setValue = "0011";
-    CheckEveryPageOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23});
+    CheckEveryPageOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+}
+
+// Groups 12 to 22 and 24 (one walk of every group outlasts a test's time under load).
+TEST_F(PagesGui, EveryControlOfGroups12To24IsThereAndFits) {
+    CheckEveryPageOf({12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23});
 }
 
 // The seven tabs of group 23 on their own (the walk above is long enough).
