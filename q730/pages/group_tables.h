@@ -25,7 +25,12 @@ extern const GroupTable kGroup18Table;
 extern const GroupTable kGroup20Table;
 extern const GroupTable kGroup21Table;
 extern const GroupTable kGroup22Table;
+extern const GroupTable kGroup23Table;
 extern const GroupTable kGroup24Table;
+
+// Refuses, naming the mode, a transmit whose group writer has nothing to
+// send in the drive's control mode.
+bool HasWriteForMode(GroupCall& call);
 
 // Before a group write of frequencies: the session's 01-02 from the
 // project's set value of 01-02; false after a message when it is no number.

@@ -24,14 +24,14 @@
 
 namespace q730 {
 
-namespace {
-
 // A group whose writer has no plan for the control mode would send nothing
 // and still report success: refused, naming the mode.
 bool HasWriteForMode(GroupCall& call) {
     const GroupTransfer* transfer = FindGroupTransfer(call.group.Table().groupNumber);
     return transfer == nullptr || HasWritePlanForMode(call, *transfer);
 }
+
+namespace {
 
 // Engineering units 21 to 23 of 16-04 need firmware 1.18 and 1.31 on variant 0 drives.
 bool Gates16(GroupCall& call) {
@@ -347,6 +347,8 @@ const GroupTable* GroupTableOf14To24(int groupIndex) {
             return &kGroup21Table;
         case 21:
             return &kGroup22Table;
+        case 22:
+            return &kGroup23Table;
         case 23:
             return &kGroup24Table;
         default:

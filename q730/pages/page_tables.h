@@ -8,6 +8,10 @@
 // the tests of tests/q730/pages.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "q730/pages/page_strings.h"
 #include "shared/pages/page_table.h"
 
@@ -50,6 +54,13 @@ extern const PageTable kPara21Page1;
 extern const PageTable kPara22Page1;
 extern const PageTable kPara22Page2;
 extern const PageTable kPara22Page3;
+extern const PageTable kPara23Page1;
+extern const PageTable kPara23Page2;
+extern const PageTable kPara23Page3;
+extern const PageTable kPara23Page4;
+extern const PageTable kPara23Page5;
+extern const PageTable kPara23Page6;
+extern const PageTable kPara23Page7;
 extern const PageTable kPara24Page1;
 extern const PageTable kPara24Page2;
 
@@ -60,6 +71,12 @@ RangeChoice Range2205(const PageCall& call, bool rowWrite);
 RangeChoice Range2206(const PageCall& call, bool rowWrite);
 RangeChoice Range2210(const PageCall& call, bool rowWrite);
 RangeChoice Range2211(const PageCall& call, bool rowWrite);
+// The register value by the decimals the row write formed its text with
+// (a whole number as it stands).
+std::optional<int64_t> ConvertByText(const PageCall& call, const std::string& text);
+// Group 23 in percentage mode: the dialog's 23-20 list as chosen now (the
+// project's 23-20 before the pages fill; the drive state's without a page of it).
+bool PercentMode(const PageCall& call);
 }  // namespace page_hooks
 
 // Rows of the usual Q730 kinds.

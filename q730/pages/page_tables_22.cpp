@@ -64,6 +64,12 @@ RangeChoice Range2211(const PageCall& call, bool) {
     return Versioned(RangeSpec{"1.0", "20.0", 6, -1, false, true}, "1.0~20.0");
 }
 
+std::optional<int64_t> ConvertByText(const PageCall&, const std::string& text) {
+    const size_t point = text.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    return ScaledRegisterValue(text, decimals, decimals == 1 ? 3 : 4, false);
+}
+
 }  // namespace page_hooks
 
 namespace {
@@ -115,12 +121,6 @@ RangeChoice RangeBackEmf(const PageCall& call, bool) {
         return {RangeChoice::Kind::Check, Range("0.1", "3276.7"), kStrRangeOfVersion, "0.1~3276.7"};
     return {RangeChoice::Kind::Check, Range("0.001", "32.767"), kStrRangeOfVersion, "0.001~32.767"};
 }
-// The register value by the decimals the row write formed its text with.
-std::optional<int64_t> ConvertByText(const PageCall&, const std::string& text) {
-    const size_t point = text.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
-    return ScaledRegisterValue(text, decimals, decimals == 1 ? 3 : 4, false);
-}
 
 // 22-22 shows the drive's tuning result; the static beside it names it.
 void FillTuningResult(PageCall& call) {
@@ -132,7 +132,7 @@ void FillTuningResult(PageCall& call) {
 constexpr RowSpec Versioned(RowSpec row, RangeHook hook, const char* checked) {
     return row.Write(HookRange(hook))
         .Check(FixedRange(Range("0.001", checked)))
-        .Hooks({.convert = ConvertByText});
+        .Hooks({.convert = page_hooks::ConvertByText});
 }
 
 constexpr RowSpec PoleRatio() {

@@ -51,6 +51,8 @@ bool Fails(const TransmitGate& gate, const std::string& text) {
             return Scaled(text, 1) < gate.a;
         case GateTest::TenthsOutside:
             return Scaled(text, 1) < gate.a || Scaled(text, 1) > gate.b;
+        case GateTest::TenthsAbove:
+            return Scaled(text, 1) > gate.a;
         case GateTest::HundredthsAbove:
             return Scaled(text, 2) > gate.a;
         case GateTest::HundredthsBelow:

@@ -21,6 +21,7 @@ enum class GateTest : uint8_t {
     Within,           // ... from a to b
     TenthsBelow,      // the value x 10, truncated, below a
     TenthsOutside,    // ... below a or above b
+    TenthsAbove,      // the value x 10, truncated, above a
     HundredthsAbove,  // the value x 100, truncated, above a
     HundredthsBelow,  // the value x 100, truncated, below a
     SameText,         // the same text as parameter otherCode

@@ -257,6 +257,8 @@ struct RowHooks {
     int (*decimals)(const PageCall& call) = nullptr;
     // The text an edit shows of the stored text, in place of the text form.
     std::string (*shown)(const PageCall& call, const std::string& stored) = nullptr;
+    // The filter of the edit now (a form that follows another page's value), in place of its table's.
+    FilterKind (*filter)(const PageCall& call) = nullptr;
 };
 
 // A static beside a list row that says what the list last changed to means.
@@ -521,6 +523,9 @@ struct PageHooks {
     void (*afterFill)(PageCall& call) = nullptr;
     // A list changed its selection.
     void (*selectionChanged)(PageCall& call, int control) = nullptr;
+    // At each renewal of the run-time captions: texts that follow a value of
+    // another page take their form for it.
+    void (*tick)(PageCall& call) = nullptr;
 };
 
 struct PageTable {

@@ -262,7 +262,7 @@ std::string ParaPageCore::Filter(int control, const std::string& newText, std::s
     RangeChoice choice = ActiveRange(row.Limits(), false);
     const RangeSpec* limits =
         choice.kind == RangeChoice::Kind::Check && choice.spec.Valid() ? &choice.spec : nullptr;
-    switch (row.filter) {
+    switch (FilterOf(row)) {
         case FilterKind::None:
             break;
         case FilterKind::Decimal:
@@ -297,6 +297,16 @@ std::string ParaPageCore::Filter(int control, const std::string& newText, std::s
     return text;
 }
 
+FilterKind ParaPageCore::FilterOf(const RowSpec& row) {
+    return row.hooks.filter ? row.hooks.filter(Call()) : row.filter;
+}
+
+void ParaPageCore::Tick() {
+    if (!m_table.hooks.tick) return;
+    PageCall call = Call();
+    m_table.hooks.tick(call);
+}
+
 void ParaPageCore::SelectionChanged(int control) {
     const int index = RowOfControl(control);
     if (index >= 0 && Row(index).description.staticId != 0) {
@@ -329,7 +339,13 @@ std::vector<std::pair<int, std::string>> ParaPageCore::Descriptions() const {
 
 std::optional<std::string> ParaPageCore::OwnText(int code) const {
     for (const RowSpec& row : m_table.rows) {
-        if (row.code == code) return m_values.Text(row.Control());
+        if (row.code != code) continue;
+        // A list's value is its item index ("" while nothing is selected).
+        if (row.kind == ControlKind::Combo && row.form == TextForm::Selection) {
+            const int selection = m_values.Selection(row.Control());
+            return selection < 0 ? std::string() : std::to_string(selection);
+        }
+        return m_values.Text(row.Control());
     }
     return std::nullopt;
 }
@@ -429,6 +445,13 @@ bool ParaPageCore::CheckRow(int index) {
     if (row.use == RowUse::DisplayOnly) return true;
     const RangeChoice choice = ActiveRange(row.check, false);
     if (choice.kind != RangeChoice::Kind::Check) return true;
+    // An edit that takes digits only for now is checked, and kept, as its whole number.
+    if (row.hooks.filter && FilterOf(row) == FilterKind::IntegerText) {
+        const std::string whole = FormatWholeText(text);
+        if (TestRange(whole, choice.spec) != RangeResult::Inside) return false;
+        m_values.SetText(control, whole);
+        return true;
+    }
     if (TestRange(text, choice.spec) != RangeResult::Inside) return false;
     if (row.kind == ControlKind::Edit && row.filter != FilterKind::IntegerText)
         m_values.SetText(control, FormatNumberText(text, ShownDecimals(row, &choice)));

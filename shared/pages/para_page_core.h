@@ -121,6 +121,10 @@ public:
     // A list changed its selection (already in the values); a row with a
     // description static takes the text of the new selection as that static's text.
     void SelectionChanged(int control);
+    // The periodic renewal (with the run-time captions): the page's tick hook.
+    void Tick();
+    // The filter a row's edit runs now.
+    FilterKind FilterOf(const RowSpec& row);
     // The description statics of the rows: (static id, text).
     std::vector<std::pair<int, std::string>> Descriptions() const;
 

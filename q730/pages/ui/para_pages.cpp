@@ -26,8 +26,11 @@ const Q730PageClass kPageClasses[] = {
     {&kPara18Page1, MakePage<CPara18Page1>}, {&kPara20Page1, MakePage<CPara20Page1>},
     {&kPara20Page2, MakePage<CPara20Page2>}, {&kPara21Page1, MakePage<CPara21Page1>},
     {&kPara22Page1, MakePage<CPara22Page1>}, {&kPara22Page2, MakePage<CPara22Page2>},
-    {&kPara22Page3, MakePage<CPara22Page3>}, {&kPara24Page1, MakePage<CPara24Page1>},
-    {&kPara24Page2, MakePage<CPara24Page2>},
+    {&kPara22Page3, MakePage<CPara22Page3>}, {&kPara23Page1, MakePage<CPara23Page1>},
+    {&kPara23Page2, MakePage<CPara23Page2>}, {&kPara23Page3, MakePage<CPara23Page3>},
+    {&kPara23Page4, MakePage<CPara23Page4>}, {&kPara23Page5, MakePage<CPara23Page5>},
+    {&kPara23Page6, MakePage<CPara23Page6>}, {&kPara23Page7, MakePage<CPara23Page7>},
+    {&kPara24Page1, MakePage<CPara24Page1>}, {&kPara24Page2, MakePage<CPara24Page2>},
 };
 
 }  // namespace

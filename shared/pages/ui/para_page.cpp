@@ -34,7 +34,11 @@ CParaPage::CParaPage(wxWindow* parent, std::shared_ptr<ParaPageCore> core)
          m_core->ButtonId(m_core->RowCount() - 1));
     Bind(wxEVT_CHAR_HOOK, &CParaPage::OnCharHook, this);
     Bind(wxEVT_LEFT_DOWN, &CParaPage::OnClick, this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowCaptions(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_core->Tick();
+        PushChangedTexts();
+        ShowCaptions();
+    });
     if (m_core->Table().refreshMs > 0) m_timer.Start(m_core->Table().refreshMs);
     PushValues();
     ShowCaptions();
@@ -181,6 +185,18 @@ void CParaPage::PushValues() {
         } else if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
             edit->ChangeValue(Wx(values.Text(id)));
         }
+    }
+}
+
+// Only an edit whose text differs from its value is rewritten, so that the
+// periodic renewal leaves the caret and the selection of what is typed alone.
+void CParaPage::PushChangedTexts() {
+    const PageValues& values = m_core->Values();
+    for (const auto& [id, window] : m_controls) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(window);
+        if (!edit || dynamic_cast<CValidatedEdit*>(window)) continue;
+        const wxString text = Wx(values.Text(id));
+        if (edit->GetValue() != text) edit->ChangeValue(text);
     }
 }
 

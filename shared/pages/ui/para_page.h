@@ -48,6 +48,7 @@ private:
     wxSizer* MakeClockFields(const RowSpec& spec);
     wxChoice* MakeChoice(wxWindow* parent, int id, std::span<const char* const> items);
     void ShowCaptions();
+    void PushChangedTexts();
     void ShowDescriptions();
     void OnRowButton(wxCommandEvent& event);
     void OnText(wxCommandEvent& event);

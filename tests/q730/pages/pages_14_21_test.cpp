@@ -8,7 +8,8 @@ namespace {
 const PageTable* const kPages14To21[] = {
     &kPara14Page1, &kPara14Page2, &kPara14Page3, &kPara14Page4, &kPara14Page5, &kPara15Page1, &kPara15Page2,
     &kPara15Page3, &kPara15Page4, &kPara16Page1, &kPara16Page2, &kPara16Page3, &kPara16Page4, &kPara17Page1,
-    &kPara17Page2, &kPara18Page1, &kPara20Page1, &kPara20Page2, &kPara21Page1,
+    &kPara17Page2, &kPara18Page1, &kPara20Page1, &kPara20Page2, &kPara21Page1, &kPara23Page1, &kPara23Page2,
+    &kPara23Page3, &kPara23Page4, &kPara23Page5, &kPara23Page6, &kPara23Page7,
 };
 
 class Pages14To21 : public PagesFixture {

@@ -119,6 +119,9 @@ protected:
         });
     }
 
+    // Opens each group, checks every tab and takes its picture.
+    void CheckEveryPageOf(std::initializer_list<int> groups);
+
     std::string& SetValue(int group, int position) {
         return document->Groups().at(size_t(group)).entries.at(size_t(position)).setValue;
     }
@@ -335,9 +338,8 @@ void WaitUntilPlaced(wxDialog& dialog) {
     }
 }
 
-TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
-    document->Groups()[3].entries[8].setValue = "0011";
-    for (int group : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23}) {
+void PagesGui::CheckEveryPageOf(std::initializer_list<int> groups) {
+    for (int group : groups) {
         WhileShown([](CParaGroupDlg& dialog) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
@@ -351,6 +353,21 @@ TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
         });
         EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), group, 0));
     }
+}
+
+TEST_F(PagesGui, EveryControlOfThePagesIsThereAndFits) {
+    document->Groups()[3].entries[8].setValue = "0011";
+    CheckEveryPageOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+}
+
+// Groups 12 to 22 and 24 (one walk of every group outlasts a test's time under load).
+TEST_F(PagesGui, EveryControlOfGroups12To24IsThereAndFits) {
+    CheckEveryPageOf({12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23});
+}
+
+// The seven tabs of group 23 on their own (the walk above is long enough).
+TEST_F(PagesGui, EveryControlOfGroup23IsThereAndFits) {
+    CheckEveryPageOf({22});
 }
 
 // Group 12 as the user meets it: the display items named as the digits
@@ -472,6 +489,59 @@ TEST_F(PagesGui, ThePumpModeListFollowsTheDriveFlags) {
         });
         EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 23, 0));
     }
+}
+
+// Runs the dialog's events until `done` holds or two seconds have passed.
+bool RunUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+// 23-20 switched to percentages on the third tab: the first tab follows with
+// a whole percentage and its bounds while the dialog is open; Cancel leaves
+// the drive state's choice. Then 23-22 written from its row (scaled by the
+// drive's 01-02) and the group transmitted.
+TEST_F(PagesGui, Group23FollowsThePercentageChoiceAndIsWritten) {
+    SetValue(22, 9) = "650.00";
+    WhileShown([this](CParaGroupDlg& dialog) {
+        WaitUntilPlaced(dialog);
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 2) << "opened at 23-20";
+        auto* unit = Find<wxChoice>(dialog.Page(2), 1002);
+        unit->SetSelection(1);
+        wxCommandEvent chosen(wxEVT_CHOICE, 1002);
+        chosen.SetEventObject(unit);
+        chosen.SetInt(1);
+        unit->ProcessWindowEvent(chosen);
+        auto* value = Find<wxTextCtrl>(dialog.Page(0), 1076);
+        auto* caption = dynamic_cast<wxStaticText*>(dialog.Page(0)->FindWindow(1019));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(RunUntil([&] { return value->GetValue() == "100" && caption->GetLabel() == "1~100"; }));
+        dialog.ShowTab(0);
+        EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group23-percentage")));
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 22, 20));
+    EXPECT_EQ(state.value2320, 0);
+    EXPECT_EQ(SetValue(22, 9), "650.00");
+
+    sim.SetRegister(0x0102, 3001);
+    WhileShown([this](CParaGroupDlg& dialog) {
+        Find<wxTextCtrl>(dialog.Page(2), 1071)->SetValue("150.00");
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.Page(2)->FindWindow(1146));
+        EXPECT_EQ(sim.GetRegister(0x1716), 1500);
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        Press(dialog.TransmitButton());
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 22, 21));
+    EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{LoadString(kStrWritten), LoadString(kStrWritten)}));
+    EXPECT_EQ(SetValue(22, 21), "150.00");
+    // The transmit scales by the drive's 01-02 as well: above 300.0 Hz, tenths.
+    EXPECT_EQ(sim.GetRegister(0x1716), 1500);
+    EXPECT_EQ(sim.GetRegister(0x1709), 65000);
 }
 
 }  // namespace
