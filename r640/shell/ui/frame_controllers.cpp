@@ -1,0 +1,16 @@
+#include "r640/shell/ui/command_controller.h"
+#include "r640/shell/ui/main_frame.h"
+
+namespace r640 {
+
+// The one list of the controllers that other parts add to the frame: each
+// makes its controller here, e.g.
+//     controllers.push_back(std::make_unique<PrintCommands>(frame));
+// and sets its commands' `built` flag in the command table.
+std::vector<std::unique_ptr<CommandController>> MakeExtraControllers(CMainFrame& frame) {
+    std::vector<std::unique_ptr<CommandController>> controllers;
+    (void)frame;
+    return controllers;
+}
+
+}  // namespace r640
