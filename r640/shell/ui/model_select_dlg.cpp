@@ -2,6 +2,7 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include "shared/base/program_folder.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -51,6 +52,14 @@ bool OpenModelSelectDlg(wxWindow* parent, ProjectValues& project) {
     project.m_strModel = dialog.m_strModel;
     project.m_nBaseFreq = dialog.m_nFreqIndex;
     return true;
+}
+
+std::optional<ModelChoice> SelectModel(const HookContext& context) {
+    ProjectValues values;
+    if (context.values) values = *context.values;
+    if (values.m_strProgramFolder.empty()) values.m_strProgramFolder = ProgramFolder();
+    if (!OpenModelSelectDlg(context.parent, values)) return std::nullopt;
+    return ModelChoice{values.m_strModel, values.m_nBaseFreq};
 }
 
 }  // namespace r640

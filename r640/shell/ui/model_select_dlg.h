@@ -11,6 +11,7 @@
 
 #include "r640/document/project_values.h"
 #include "r640/shell/model_select.h"
+#include "r640/shell/ui/frame_hooks.h"
 
 namespace r640 {
 
@@ -44,5 +45,9 @@ private:
 // Runs the dialog on the program folder's model list; on OK the project takes
 // the chosen model name and base frequency index. True on OK.
 bool OpenModelSelectDlg(wxWindow* parent, ProjectValues& project);
+
+// The frame's model select slot for New: the dialog on the shown project's
+// model, or on none without a project; nothing when cancelled.
+std::optional<ModelChoice> SelectModel(const HookContext& context);
 
 }  // namespace r640

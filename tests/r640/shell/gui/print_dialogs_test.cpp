@@ -64,7 +64,7 @@ class R640PrintDialogs : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(wxXmlResource::Get()->Load(kBundle + "print-dialogs.xrc"));
-        ASSERT_TRUE(LoadStringTable(kBundle + "strings-print.txt"));
+        ASSERT_TRUE(LoadStringBundle(kBundle));
     }
     void SetUp() override {
         InstallUiServices(&ui);
