@@ -18,6 +18,7 @@ if(FERROWEN_GUI)
     ferrowen_add_gtest(r640_print_gui_tests
         SOURCES
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_dialogs_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_frame_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp

@@ -75,7 +75,7 @@ private:
 }  // namespace
 
 // GTK paints on its frame clock: a few ticks first let it show the last changes.
-void Screenshot(wxDialog& dialog, const std::string& name) {
+void Screenshot(wxTopLevelWindow& dialog, const std::string& name) {
     dialog.Raise();
     for (int i = 0; i < 10; ++i) {
         wxYield();

@@ -11,7 +11,7 @@
 
 // Keeps a picture of the screen with the dialog on it in
 // <build>/test-screenshots/<name>.png.
-void Screenshot(wxDialog& dialog, const std::string& name);
+void Screenshot(wxTopLevelWindow& dialog, const std::string& name);
 
 // Presses a button of the dialog as a click does; false when it is missing or disabled.
 bool Press(wxDialog& dialog, int id);
