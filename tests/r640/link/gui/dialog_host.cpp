@@ -99,6 +99,16 @@ void Screenshot(wxTopLevelWindow& dialog, const std::string& name) {
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
 }
 
+void ExpectBundleDialogs(const std::vector<BundleDialog>& dialogs) {
+    for (const BundleDialog& dialog : dialogs) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
+}
+
 bool Press(wxDialog& dialog, int id) {
     auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
     if (!button || !button->IsEnabled()) return false;

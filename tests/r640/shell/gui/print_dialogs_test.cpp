@@ -4,14 +4,13 @@
 // commands with their file answered; the printout on a PostScript printer
 // read back from PDF. Pictures land in <build>/test-screenshots.
 #include <gtest/gtest.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "answer_files.h"
 #include "dialog_host.h"
 #include "pdf_printing.h"
 #include "r640/document/r640_doc.h"
@@ -26,7 +25,6 @@
 #include "shared/base/ui_services.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/wx_text.h"
-#include "support/file_chooser.h"
 
 using namespace r640;
 
@@ -39,26 +37,6 @@ std::string ScreenshotPath(const std::string& name) {
 namespace {
 
 const std::string kBundle = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
-
-// Answers the file dialogs that come up with a path, without showing them.
-class AnswerFiles : public wxModalDialogHook {
-public:
-    explicit AnswerFiles(std::string path) : m_path(std::move(path)) { Register(); }
-    ~AnswerFiles() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files) return wxID_NONE;
-        ++asked;
-        files->SetPath(Wx(m_path));
-        SettleFileChooser();
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-    int asked = 0;
-
-private:
-    std::string m_path;
-};
 
 class R640PrintDialogs : public testing::Test {
 protected:
@@ -85,13 +63,7 @@ protected:
 };
 
 TEST_F(R640PrintDialogs, EveryDialogHasTheControlsTheCodeUses) {
-    for (const BundleDialog& dialog : PrintBundleDialogs()) {
-        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
-        ASSERT_NE(window, nullptr) << dialog.resource;
-        for (const char* control : dialog.controls)
-            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
-        window->Destroy();
-    }
+    ExpectBundleDialogs(PrintBundleDialogs());
 }
 
 TEST_F(R640PrintDialogs, PrintTitleShowsTheProjectsTextsAndTakesTheEdited) {

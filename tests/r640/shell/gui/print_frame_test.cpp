@@ -2,12 +2,11 @@
 // meets them: the frame made as the program makes it, its menu commands
 // sent, the dialogs they open filled and pressed.
 #include <gtest/gtest.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/print.h>
 
 #include <filesystem>
 
+#include "answer_files.h"
 #include "dialog_host.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
@@ -23,30 +22,11 @@
 #include "shared/link/transport_holder.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/wx_text.h"
-#include "support/file_chooser.h"
 #include "support/test_folder.h"
 
 using namespace r640;
 
 namespace {
-
-// Answers the next file dialog with a path, without showing it.
-class AnswerFile : public wxModalDialogHook {
-public:
-    explicit AnswerFile(std::string path) : m_path(std::move(path)) { Register(); }
-    ~AnswerFile() override { Unregister(); }
-    int Enter(wxDialog* dialog) override {
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files) return wxID_NONE;
-        files->SetPath(Wx(m_path));
-        SettleFileChooser();
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::string m_path;
-};
 
 class R640PrintFrame : public testing::Test {
 protected:
@@ -152,7 +132,7 @@ TEST_F(R640PrintFrame, ExportThenImportRefillsTheList) {
     NewProject("R640-2P5-Hxx", 0);
     const std::string path = files.File("list.csv");
     {
-        AnswerFile answer(path);
+        AnswerFiles answer(path);
         ActOnNextDialog format([](wxDialog& shown) {
             auto& dialog = static_cast<CExchangeFormatDlg&>(shown);
             dialog.m_csv->SetValue(true);
@@ -168,7 +148,7 @@ TEST_F(R640PrintFrame, ExportThenImportRefillsTheList) {
     document.Groups()[0].m_entries[3].m_strSet = "changed";
     document.SetModifiedFlag(false);
     {
-        AnswerFile answer(path);
+        AnswerFiles answer(path);
         Command(cmd::Import);
     }
     EXPECT_EQ(LastMessage(), "Import success.");
