@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "q730/document/param_types.h"
+#include "shared/exchange/list_exchange.h"
 #include "shared/workbook/workbook.h"
 
 namespace q730 {
@@ -22,9 +23,9 @@ class CQ730Doc;
 std::string SheetName(int groupIndex);
 
 // Column names in a sheet's first row; the second row holds the column titles.
-inline constexpr const char* kCodeColumnName = "Parameter";
-inline constexpr const char* kFactoryColumnName = "Factory_Setting";
-inline constexpr const char* kSetColumnName = "Current_Value";
+inline constexpr const char* kCodeColumnName = kExchangeCodeColumn;
+inline constexpr const char* kFactoryColumnName = kExchangeFactoryColumn;
+inline constexpr const char* kSetColumnName = kExchangeSetColumn;
 
 // The workbook of a table: per group a sheet with the column names, the titles
 // and, from the third row, each entry's code text, factory and set value.
@@ -51,9 +52,6 @@ bool ExportWorkbook(const CQ730Doc& document, const std::string& path);
 bool ImportCsv(CQ730Doc& document, const std::string& path);
 bool ImportWorkbook(CQ730Doc& document, const std::string& path);
 
-// How an import reads a file, by its extension in any case.
-enum class ImportFormat { Workbook, OldWorkbook, Csv, Unknown };
-ImportFormat ImportFormatOf(const std::string& path);
 // Runs the import of that format; an .xls file gets its message, an unknown
 // extension does nothing. False when nothing was imported.
 bool ImportFile(CQ730Doc& document, const std::string& path);

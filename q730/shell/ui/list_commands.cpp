@@ -23,30 +23,10 @@
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/file_dialog.h"
 #include "shared/ui/message_dialogs.h"
+#include "shared/ui/print_jobs.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
-
-namespace {
-
-// A chosen path, with the extension added when the name has none.
-std::string WithExtension(const wxString& path, const char* extension) {
-    wxFileName name(path);
-    if (!name.HasExt()) name.SetExt(extension);
-    return Std(name.GetFullPath());
-}
-
-// A page number beyond every printout's last page.
-constexpr int kLastPossiblePage = 9999;
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-}  // namespace
 
 ListCommands::ListCommands(CMainFrame& frame)
     : CommandController(frame),
@@ -110,10 +90,7 @@ void ListCommands::OnPrintPreview(wxCommandEvent&) {
 }
 
 void ListCommands::OnPrintSetup(wxCommandEvent&) {
-    wxPageSetupDialogData setup(m_printData->GetPrintData());
-    wxPageSetupDialog dialog(&m_frame, &setup);
-    if (dialog.ShowModal() == wxID_OK)
-        m_printData->SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
+    RunPageSetup(&m_frame, *m_printData);
 }
 
 int ListCommands::ChooseStation() {
@@ -189,36 +166,16 @@ void ListCommands::Print(bool prompt) {
     CParameterView* view = m_frame.GetParamView();
     if (!view) return;
     std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
-    if (!prompt) {
-        // Every page; printers keep the range within the printout's pages.
-        m_printData->SetAllPages(true);
-        m_printData->SetFromPage(1);
-        m_printData->SetToPage(kLastPossiblePage);
-    }
-    wxPrinter printer(m_printData.get());
     m_frame.Shell().printing = true;
-    const bool printed = printer.Print(&m_frame, printout.get(), prompt);
+    RunPrintJob(&m_frame, *printout, *m_printData, prompt);
     m_frame.Shell().printing = false;
-    if (printed) *m_printData = printer.GetPrintDialogData();
 }
 
 void ListCommands::Preview() {
     CParameterView* view = m_frame.GetParamView();
     if (!view) return;
-    if (!m_hasPrinter()) {
-        Ui().ShowMessage(LoadString(kStrNoPrinter), MessageKind::Error);
-        return;
-    }
-    auto* preview = new wxPrintPreview(view->OnCreatePrintout(), view->OnCreatePrintout(), m_printData.get());
-    if (!preview->IsOk()) {
-        delete preview;
-        Ui().ShowMessage(LoadString(kStrCommandFailed), MessageKind::Error);
-        return;
-    }
-    auto* frame =
-        new wxPreviewFrame(preview, &m_frame, m_frame.GetTitle(), wxDefaultPosition, m_frame.GetSize());
-    frame->Initialize();
-    frame->Show();
+    ShowPrintPreview(&m_frame, view->OnCreatePrintout(), view->OnCreatePrintout(), m_printData.get(),
+                     m_hasPrinter(), kStrNoPrinter, kStrCommandFailed);
 }
 
 }  // namespace q730

@@ -20,7 +20,6 @@
 #include <wx/utils.h>
 
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +35,7 @@
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/file_chooser.h"
 #include "x_server.h"
 
 using namespace q730;
@@ -198,19 +198,6 @@ ScriptedDialogs::Answer AnswerErrorDialog() {
         return static_cast<int>(wxID_CANCEL);
     };
 }
-
-namespace {
-
-void SettleFileChooser() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    int quiet = 0;
-    while (quiet < 20 && std::chrono::steady_clock::now() < until) {
-        quiet = g_main_context_iteration(nullptr, FALSE) ? 0 : quiet + 1;
-        if (quiet) wxMilliSleep(1);
-    }
-}
-
-}  // namespace
 
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path) {
     return [path](wxDialog* dialog) {

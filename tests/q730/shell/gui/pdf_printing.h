@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui_session.h"
 #include "shared/ui/wx_text.h"
+#include "support/test_folder.h"
+
+// Where a test's picture goes: <build>/test-screenshots/<name>.png (defined by
+// each test host).
+std::string ScreenshotPath(const std::string& name);
 
 // The output of a command line.
 inline std::string CommandOutput(const std::string& command) {

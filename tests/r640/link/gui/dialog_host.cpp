@@ -75,7 +75,7 @@ private:
 }  // namespace
 
 // GTK paints on its frame clock: a few ticks first let it show the last changes.
-void Screenshot(wxDialog& dialog, const std::string& name) {
+void Screenshot(wxTopLevelWindow& dialog, const std::string& name) {
     dialog.Raise();
     for (int i = 0; i < 10; ++i) {
         wxYield();
@@ -97,6 +97,16 @@ void Screenshot(wxDialog& dialog, const std::string& name) {
     memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
     memory.SelectObject(wxNullBitmap);
     EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+void ExpectBundleDialogs(const std::vector<BundleDialog>& dialogs) {
+    for (const BundleDialog& dialog : dialogs) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
 }
 
 bool Press(wxDialog& dialog, int id) {

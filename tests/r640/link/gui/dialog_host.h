@@ -8,10 +8,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "shared/ui/resource_bundle.h"
 
 // Keeps a picture of the screen with the dialog on it in
 // <build>/test-screenshots/<name>.png.
-void Screenshot(wxDialog& dialog, const std::string& name);
+void Screenshot(wxTopLevelWindow& dialog, const std::string& name);
+
+// Every dialog of the list is in the loaded bundle with every control the
+// code looks up in it.
+void ExpectBundleDialogs(const std::vector<BundleDialog>& dialogs);
 
 // Presses a button of the dialog as a click does; false when it is missing or disabled.
 bool Press(wxDialog& dialog, int id);

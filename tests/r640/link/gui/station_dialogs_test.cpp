@@ -28,13 +28,7 @@ protected:
 };
 
 TEST_F(R640StationDialogs, EveryDialogHasTheControlsTheCodeUses) {
-    for (const BundleDialog& dialog : LinkBundleDialogs()) {
-        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
-        ASSERT_NE(window, nullptr) << dialog.resource;
-        for (const char* control : dialog.controls)
-            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
-        window->Destroy();
-    }
+    ExpectBundleDialogs(LinkBundleDialogs());
 }
 
 TEST_F(R640StationDialogs, ReadOffersTheLinkedStationsInLinkOrder) {

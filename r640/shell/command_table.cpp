@@ -1,0 +1,84 @@
+#include "r640/shell/command_table.h"
+
+#include "shared/base/string_table.h"
+
+namespace r640 {
+
+namespace {
+
+constexpr ShellCommand kCommands[] = {
+    {cmd::FileNew, "ID_FILE_NEW", 0, true},
+    {cmd::FileOpen, "ID_FILE_OPEN", 1, true},
+    {cmd::FileSave, "ID_FILE_SAVE", 2, true},
+    {cmd::FileSaveAs, "ID_FILE_SAVE_AS", -1, true},
+    {cmd::FileClose, "ID_FILE_CLOSE", -1, true},
+    {cmd::Print, "ID_FILE_PRINT", 3, true, true},
+    {cmd::PrintPreview, "ID_FILE_PRINT_PREVIEW", 4, true},
+    {cmd::PrintSetup, "ID_FILE_PRINT_SETUP", -1, true},
+    {cmd::PrintDirect, "ID_FILE_PRINT_DIRECT", -1, true},
+    {cmd::PrintTitle, "ID_PRINT_TITLE", -1, true},
+    {cmd::Export, "ID_PARAM_EXPORT", -1, true},
+    {cmd::Import, "ID_PARAM_IMPORT", -1, true},
+    {cmd::Exit, "ID_APP_EXIT", -1, true},
+    {cmd::ProjectBar, "ID_VIEW_PROJECT_BAR", -1, true},
+    {cmd::Connect, "ID_LINK_CONNECT", 5, true, true},
+    {cmd::Read, "ID_LINK_READ", 6, true},
+    {cmd::Write, "ID_LINK_WRITE", 7, true},
+    {cmd::AutoRefresh, "ID_AUTO_REFRESH", -1, true},
+    {cmd::Compare, "ID_PARAM_COMPARE", -1, true},
+    {cmd::ParamPassword, "ID_PARAM_PASSWORD", -1, true},
+    {cmd::ParamPasswordClear, "ID_PARAM_PASSWORD_CLEAR", -1, true},
+    {cmd::Status, "ID_MONITOR_STATUS", -1, true},
+    {cmd::Control, "ID_MONITOR_CONTROL", -1, true},
+    {cmd::GraphWatch, "ID_GRAPH_WATCH", -1, true},
+    {cmd::KeyPad, "ID_KEYPAD", -1, true},
+    {32774, "ID_GROUP_00", -1, true},
+    {32787, "ID_GROUP_01", -1, true},
+    {32775, "ID_GROUP_02", -1, true},
+    {32776, "ID_GROUP_03", -1, true},
+    {32777, "ID_GROUP_04", -1, true},
+    {32778, "ID_GROUP_05", -1, true},
+    {32779, "ID_GROUP_06", -1, true},
+    {32780, "ID_GROUP_07", -1, true},
+    {32781, "ID_GROUP_08", -1, true},
+    {32782, "ID_GROUP_09", -1, true},
+    {32783, "ID_GROUP_10", -1, true},
+    {32784, "ID_GROUP_11", -1, true},
+    {32785, "ID_GROUP_12", -1, true},
+    {32786, "ID_GROUP_13", -1, true},
+    {cmd::Help, "ID_HELP_CONTENTS", 8, true, true},
+    {cmd::About, "ID_APP_ABOUT", 9, true},
+};
+
+}  // namespace
+
+int GroupOfCommand(int command) {
+    for (int g = 0; g < 14; ++g) {
+        if (kGroupCommands[g] == command) return g;
+    }
+    return -1;
+}
+
+std::span<const ShellCommand> ShellCommands() {
+    return kCommands;
+}
+
+const ShellCommand* FindShellCommand(int id) {
+    for (const ShellCommand& command : kCommands) {
+        if (command.id == id) return &command;
+    }
+    return nullptr;
+}
+
+std::string CommandPrompt(int id) {
+    const std::string text = LoadString(id);
+    return text.substr(0, text.find('\n'));
+}
+
+std::string CommandTip(int id) {
+    const std::string text = LoadString(id);
+    const size_t br = text.find('\n');
+    return br == std::string::npos ? text : text.substr(br + 1);
+}
+
+}  // namespace r640

@@ -1,0 +1,477 @@
+#include "r640/shell/drive_commands.h"
+
+#include <cstdio>
+
+#include "r640/document/model_table.h"
+#include "r640/link/link_procedure.h"
+#include "r640/link/link_texts.h"
+#include "r640/shell/shell_strings.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/link/modbus_frames.h"
+
+namespace r640 {
+
+namespace {
+
+void ShowError(const std::string& text) {
+    Ui().ShowMessage(text, MessageKind::Error);
+}
+
+// One register read through the session; the transport kind and the word.
+int ReadWord(ShellLink& link, int station, uint16_t reg, int& value, uint8_t* reply) {
+    uint16_t word = 0;
+    const int kind = link.session.ExchangeRead(station, reg, {&word, 1}, reply);
+    if (kind == ErrTypeReply && reply[1] == 0x03) value = word;
+    return kind;
+}
+
+std::string GroupStepText(int caption, int group, int station) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%02d-XX --", group);
+    return LoadString(caption) + "  " + label + LoadString(kStrPaneStation) + std::to_string(station);
+}
+
+// Clears the write flag of the fields on every way out.
+struct WritingMark {
+    explicit WritingMark(LinkFields& fields) : m_fields(fields) { m_fields.m_bWriting = 1; }
+    ~WritingMark() { m_fields.m_bWriting = 0; }
+    LinkFields& m_fields;
+};
+
+// The password write of 13-07; true when the drive echoed function 0x06.
+// A transport failure shows its text and gives nothing.
+std::optional<bool> WritePassword(ShellLink& link, int station, int value) {
+    uint8_t request[8];
+    uint8_t reply[8] = {};
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), kRegPassword, static_cast<uint16_t>(value),
+                            request);
+    const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
+    if (kind != ErrTypeReply) {
+        ShowError(TransportFailureText(kind));
+        return std::nullopt;
+    }
+    return reply[1] == 0x06;
+}
+
+bool WriteTwice(ShellLink& link, int station, int value) {
+    for (int i = 0; i < 2; ++i) {
+        const auto echoed = WritePassword(link, station, value);
+        if (!echoed) return false;
+        if (!*echoed) {
+            ShowError(LoadString(kStrSetPasswordFailure));
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<bool> ReadLockState(ShellLink& link, int station) {
+    uint8_t request[8];
+    uint8_t reply[7] = {};
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), kRegPassword, 1, request);
+    const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
+    if (kind != ErrTypeReply || reply[1] != 0x03) {
+        ShowError(LoadString(kStrReadLockError));
+        return std::nullopt;
+    }
+    return reply[3] * 256 + reply[4] == 2;
+}
+
+std::optional<bool> ReadRunState(ShellLink& link, int station) {
+    uint8_t reply[7] = {};
+    int value = 0;
+    const int kind = ReadWord(link, station, kRegStatusWord, value, reply);
+    if (kind != ErrTypeReply) {
+        ShowError(TransportFailureText(kind));
+        return std::nullopt;
+    }
+    if (reply[1] != 0x03) {
+        ShowError(kTextCommError);
+        return std::nullopt;
+    }
+    return (value & 1) != 0;
+}
+
+std::optional<float> ReadFirmwareVersion(ShellLink& link, int station) {
+    int value = 0;
+    if (!ReadShown(link.session, station, kRegFirmware, value)) return std::nullopt;
+    return static_cast<float>(value) * 0.001f;
+}
+
+// ---------------------------------------------------------------- Read
+
+namespace {
+
+bool ReadEveryGroup(ShellLink& link, int station, int caption) {
+    for (int g = 0; g < kGroupCount; ++g) {
+        Ui().ReportProgress(GroupStepText(caption, g, station), g, kGroupCount);
+        if (!link.transfer.ReadGroup(g, station)) {
+            Ui().ReportProgress({}, -1, kGroupCount);
+            return false;
+        }
+    }
+    Ui().ReportProgress(GroupStepText(caption, kGroupCount - 1, station), kGroupCount, kGroupCount);
+    return true;
+}
+
+void TakeReadValues(std::vector<ParamGroup>& groups) {
+    for (ParamGroup& group : groups) {
+        for (ParamEntry& entry : group.m_entries) entry.m_strSet = entry.m_strRead;
+    }
+}
+
+}  // namespace
+
+bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
+    int series = 0;
+    int code = 0;
+    if (!ReadShown(link.session, station, kRegSeries, series)) return false;
+    if (!ReadShown(link.session, station, kRegDrive, code)) return false;
+    const auto firmware = ReadFirmwareVersion(link, station);
+    if (!firmware) return false;
+    const int modelCode = series == kSecondSeriesCode ? code + kSecondFamilyOffset : code;
+    std::string capacity;
+    const std::string modelName = LookupModelName(modelCode, capacity);
+
+    ProjectValues values = document.Project();
+    values.m_nModelCode = modelCode;
+    values.m_strModel = modelName;
+    CR640Doc scratch(values);
+    if (!scratch.ReloadDefinitions()) {
+        ShowError(scratch.LastError());
+        return false;
+    }
+    scratch.ApplyBaseDefaults();
+    std::vector<ParamGroup>* target = link.session.ReadGroups();
+    const float oldFirmware = link.session.Firmware();
+    const int oldModel = link.Fields().m_nModelCode;
+    link.session.SetReadTarget(&scratch.Groups());
+    link.session.SetFirmware(*firmware);
+    link.Fields().m_nModelCode = modelCode;
+    const bool read = ReadEveryGroup(link, station, kStrReading);
+    link.session.SetReadTarget(target);
+    if (!read) {
+        link.session.SetFirmware(oldFirmware);
+        link.Fields().m_nModelCode = oldModel;
+        ShowError(link.Fields().m_strLastError);
+        return false;
+    }
+    TakeReadValues(scratch.Groups());
+    scratch.m_bInitSetValues = 0;
+    scratch.LoadInitialValues(document.Project().m_strProgramFolder + "IntialParam.DAT");
+
+    document.Groups() = std::move(scratch.Groups());
+    document.m_initialRecords = std::move(scratch.m_initialRecords);
+    document.m_bInitSetValues = 0;
+    document.m_paramChanged.fill(0);
+    document.m_fFirmwareVersion = *firmware;
+    document.Project().m_nModelCode = modelCode;
+    document.Project().m_strModel = modelName;
+    link.Fields().m_strModelName = modelName;
+    link.Fields().m_strDriveModelName = modelName;
+    return true;
+}
+
+// ---------------------------------------------------------------- Write
+
+std::optional<int> DigitsValue(const std::string& text, int base) {
+    if (text.size() > 5) return std::nullopt;
+    int value = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        int digit = 0;
+        if (i < text.size()) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            digit = text[i] - '0';
+        }
+        value = value * base + digit;
+    }
+    return value;
+}
+
+std::optional<std::vector<GroupValues>> CollectWriteValues(const std::vector<ParamGroup>& groups, int family,
+                                                           std::string* message) {
+    struct DigitSlot {
+        int group, position, base;
+    };
+    const DigitSlot slots[] = {{3, 8, 2}, {8, 0, 2}, {12, 0, 8}, {8, 5, family == 2 ? 2 : 0}};
+    std::vector<GroupValues> values(kGroupCount);
+    for (size_t g = 0; g < groups.size() && g < values.size(); ++g) {
+        const auto& entries = groups[g].m_entries;
+        for (size_t e = 0; e < entries.size() && e < values[g].size(); ++e)
+            values[g][e] = entries[e].m_strSet;
+    }
+    for (const DigitSlot& slot : slots) {
+        if (slot.base == 0 || static_cast<size_t>(slot.group) >= groups.size()) continue;
+        const auto& entries = groups[static_cast<size_t>(slot.group)].m_entries;
+        if (static_cast<size_t>(slot.position) >= entries.size()) continue;
+        const ParamEntry& entry = entries[static_cast<size_t>(slot.position)];
+        const auto number = DigitsValue(entry.m_strSet, slot.base);
+        if (!number) {
+            if (message) *message = ValueRefusedText(entry.m_strSet, entry.m_strText.substr(0, 5));
+            return std::nullopt;
+        }
+        values[static_cast<size_t>(slot.group)][static_cast<size_t>(slot.position)] = std::to_string(*number);
+    }
+    return values;
+}
+
+namespace {
+
+bool CheckBeforeWrite(ShellLink& link, CR640Doc& document, int station) {
+    const auto locked = ReadLockState(link, station);
+    if (!locked) return false;
+    if (*locked) {
+        ShowError(FormatString(kStrLockedStation, station));
+        return false;
+    }
+    const auto running = ReadRunState(link, station);
+    if (!running) return false;
+    if (*running) {
+        ShowError(LoadString(kStrRunning));
+        return false;
+    }
+    const auto firmware = ReadFirmwareVersion(link, station);
+    if (!firmware) return false;
+    document.m_fFirmwareVersion = *firmware;
+    link.session.SetFirmware(*firmware);
+    return true;
+}
+
+void ClearGroupFlags(CR640Doc& document, int group) {
+    auto first = document.m_paramChanged.begin() + group * 100;
+    std::fill(first, first + 100, 0);
+}
+
+}  // namespace
+
+bool WriteProject(ShellLink& link, CR640Doc& document, int station) {
+    if (!CheckBeforeWrite(link, document, station)) return false;
+    std::string refused;
+    const auto values = CollectWriteValues(document.Groups(), FamilyOf(link.Fields().m_nModelCode), &refused);
+    if (!values) {
+        ShowError(refused);
+        return false;
+    }
+    WritingMark mark(link.Fields());
+    for (int g = 0; g < kGroupCount; ++g) {
+        Ui().ReportProgress(GroupStepText(kStrWriting, g, station), g, kGroupCount);
+        if (!link.transfer.WriteGroup(g, (*values)[static_cast<size_t>(g)], station)) {
+            Ui().ReportProgress({}, -1, kGroupCount);
+            ShowError(link.Fields().m_strLastError);
+            return false;
+        }
+        // The group is on the drive now, whatever the groups after it meet.
+        ClearGroupFlags(document, g);
+    }
+    Ui().ReportProgress(GroupStepText(kStrWriting, kGroupCount - 1, station), kGroupCount, kGroupCount);
+    return true;
+}
+
+// ---------------------------------------------------------------- Passwords
+
+bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
+    const auto unlocked = WritePassword(link, station, oldValue);
+    if (!unlocked) return false;
+    if (!*unlocked) {
+        ShowError(LoadString(kStrDisablePasswordError));
+        return false;
+    }
+    const auto locked = ReadLockState(link, station);
+    if (!locked) return false;
+    if (*locked) {
+        ShowError(LoadString(kStrDisablePasswordError));
+        return false;
+    }
+    return WriteTwice(link, station, newValue);
+}
+
+bool SetPassword(ShellLink& link, int station, int value) {
+    return WriteTwice(link, station, value);
+}
+
+bool ClearPassword(ShellLink& link, int station, int value) {
+    const auto echoed = WritePassword(link, station, value);
+    if (!echoed) return false;
+    if (!*echoed) {
+        ShowError(LoadString(kStrSetPasswordFailure));
+        return false;
+    }
+    const auto locked = ReadLockState(link, station);
+    if (!locked) return false;
+    if (*locked) {
+        ShowError(LoadString(kStrDisablePasswordError));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- Watchdog
+
+WatchdogTick RunWatchdogTick(ShellLink& link) {
+    WatchdogTick tick;
+    LinkFields& fields = link.Fields();
+    if (!fields.m_bLinked) return tick;
+    StationList alive;
+    for (int station : fields.m_stations) {
+        uint8_t reply[7] = {};
+        int value = 0;
+        if (ReadWord(link, station, kRegLiveness, value, reply) == ErrTypeReply) {
+            alive.push_back(station);
+            continue;
+        }
+        tick.dropped.push_back(station);
+        if (station == fields.m_nRefreshStation) {
+            fields.m_bAutoRefresh = 0;
+            tick.stopRefresh = true;
+        }
+    }
+    fields.m_stations = alive;
+    if (fields.m_stations.empty()) {
+        link.transport.Close();
+        fields.m_bLinked = 0;
+        tick.unlinked = true;
+    }
+    return tick;
+}
+
+std::string StationsText(const std::vector<int>& stations) {
+    std::string text;
+    for (int station : stations) text += (text.empty() ? "" : ",") + std::to_string(station);
+    return text;
+}
+
+// ---------------------------------------------------------------- Hand-over
+
+PortSettings R640DefaultPortSettings() {
+    PortSettings settings;
+    settings.portName = "/dev/ttyS0";
+    settings.baudIndex = 2;
+    settings.dataBitsIndex = 1;
+    settings.parityIndex = 2;
+    settings.stopBitsIndex = 1;
+    return settings;
+}
+
+void ParseR640PortSettings(const std::string& text, PortSettings& settings) {
+    const int baud = settings.baudIndex;
+    ParsePortSettings(text, settings);
+    if (settings.baudIndex < 0 || settings.baudIndex > 3) settings.baudIndex = baud;
+}
+
+void ApplyHandoverLink(const HandoverLink& handed, PortSettings& settings) {
+    settings.portName = handed.portText;
+    switch (handed.baud) {
+        case 4800:
+            settings.baudIndex = 0;
+            break;
+        case 9600:
+            settings.baudIndex = 1;
+            break;
+        case 38400:
+            settings.baudIndex = 3;
+            break;
+        default:
+            settings.baudIndex = 2;
+            break;
+    }
+    if (handed.dataBitsDigit == 7 || handed.dataBitsDigit == 8)
+        settings.dataBitsIndex = handed.dataBitsDigit - 7;
+    if (handed.parityDigit >= 0 && handed.parityDigit <= 2) settings.parityIndex = 2 - handed.parityDigit;
+    if (handed.stopBitsDigit == 1 || handed.stopBitsDigit == 2)
+        settings.stopBitsIndex = handed.stopBitsDigit - 1;
+    settings.stationText = handed.stationText;
+}
+
+bool ProbeDrive(ShellLink& link, int station) {
+    LinkFields& fields = link.Fields();
+    if (!link.session.ReadRunSource(station)) {
+        ShowError(fields.m_strLastError);
+        return false;
+    }
+    int series = 0;
+    if (!ReadShown(link.session, station, kRegSeries, series)) return false;
+    uint8_t request[8];
+    uint8_t reply[9] = {};
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), kRegDrive, 2, request);
+    const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
+    if (kind != ErrTypeReply || reply[1] != 0x03) {
+        ShowError(kTextCommError);
+        return false;
+    }
+    int code = reply[3] * 256 + reply[4];
+    if (series == kSecondSeriesCode) code += kSecondFamilyOffset;
+    std::string capacity;
+    fields.m_nModelCode = code;
+    fields.m_strModelName = LookupModelName(code, capacity);
+    fields.m_stationVersions.push_back(reply[5] * 256 + reply[6]);
+    return true;
+}
+
+bool RunHandoverLink(ShellLink& link, const HandoverLink& handed, PortSettings& settings,
+                     const std::function<void()>& save) {
+    ApplyHandoverLink(handed, settings);
+    LinkFields& fields = link.Fields();
+    fields.m_stations.push_back(handed.station);
+    if (save) save();
+    if (!link.transport.InitComm(handed.portText.c_str(), handed.baud, handed.dataBitsDigit,
+                                 handed.parityDigit, static_cast<float>(handed.stopBitsDigit), 2048, 2048)) {
+        ShowError(LoadString(kStrCannotOpenPort) + "\n" + link.transport.LastOpenError());
+        return false;
+    }
+    if (!ProbeDrive(link, handed.station)) {
+        link.transport.Close();
+        return false;
+    }
+    fields.m_bLinked = 1;
+    fields.m_nStation = handed.station;
+    return true;
+}
+
+int ModelClassOf(int modelCode) {
+    if (modelCode < 400) return 100;
+    for (int code : {1102, 1105, 1202, 1205}) {
+        if (modelCode == code) return 100;
+    }
+    for (int code : {1102, 1105, 101, 1202, 1205, 1207, 201, 202, 203, 205, 208, 210}) {
+        if (modelCode == kSecondFamilyOffset + code) return 100;
+    }
+    return 400;
+}
+
+// ---------------------------------------------------------------- Auto-refresh
+
+std::vector<ParamGroup> ShapeOf(const std::vector<ParamGroup>& groups) {
+    std::vector<ParamGroup> shape(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) shape[g].m_entries.resize(groups[g].m_entries.size());
+    return shape;
+}
+
+bool PollPass(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& scratch,
+              int station) {
+    session.SetReadTarget(&scratch);
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (!transfer.ReadGroup(g, station)) return false;
+    }
+    return true;
+}
+
+bool CommitPoll(CR640Doc& document, const std::vector<ParamGroup>& scratch) {
+    auto& groups = document.Groups();
+    if (groups.size() != scratch.size()) return false;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g].m_entries.size() != scratch[g].m_entries.size()) return false;
+    }
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t e = 0; e < groups[g].m_entries.size(); ++e) {
+            groups[g].m_entries[e].m_strRead = scratch[g].m_entries[e].m_strRead;
+            groups[g].m_entries[e].m_strSet = scratch[g].m_entries[e].m_strRead;
+        }
+    }
+    document.m_paramChanged.fill(0);
+    return true;
+}
+
+}  // namespace r640

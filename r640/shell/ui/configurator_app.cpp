@@ -1,0 +1,170 @@
+#include "r640/shell/ui/configurator_app.h"
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "r640/shell/command_table.h"
+#include "r640/shell/drive_commands.h"
+#include "r640/shell/shell_strings.h"
+#include "r640/shell/ui/main_frame.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/resource_bundle.h"
+#include "shared/ui/top_windows.h"
+#include "shared/ui/wx_text.h"
+#include "shared/ui/wx_ui_services.h"
+
+namespace r640 {
+
+namespace {
+
+constexpr const char* kRecentSection = "/My Recent File List";
+constexpr const char* kRecentEntry = "MyFile%d";
+constexpr const char* kProgramName = "M7-6300 Ferrowen";
+
+}  // namespace
+
+bool LoadShellBundle(const std::string& folder, std::string* error) {
+    std::vector<BundleCommandName> names;
+    for (const ShellCommand& command : ShellCommands())
+        names.push_back({command.name, CommandWindowId(command.id)});
+    return LoadResourceBundle(folder, names, error);
+}
+
+CConfiguratorApp::CConfiguratorApp() : m_linkSettings(R640DefaultPortSettings()) {}
+
+CConfiguratorApp::~CConfiguratorApp() = default;
+
+bool CConfiguratorApp::OnInit() {
+    // Numbers in texts are read and written the C way, whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    if (ProgramFolder().empty()) SetProgramFolderFromExecutable();
+    if (!LoadBundle()) return false;
+    OpenProfile();
+    ReadRecentFiles();
+    m_recent.OnChange([this] { WriteRecentFiles(); });
+    FrameServices services;
+    services.transport = &m_transport;
+    services.linkSettings = &m_linkSettings;
+    services.recentFiles = &m_recent;
+    services.savePortSettings = [this] { SavePortSettings(); };
+    services.frameDestroyed = [this] { m_pMainFrame = nullptr; };
+    services.programFolder = ProgramFolder();
+    m_pMainFrame = new CMainFrame(std::move(services), MakeFrameHooks());
+    if (!m_pMainFrame->OnCreate()) return false;
+    SetTopWindow(m_pMainFrame);
+    m_ui =
+        std::make_unique<WxUiServices>([this] { return m_pMainFrame ? &m_pMainFrame->Progress() : nullptr; });
+    InstallUiServices(m_ui.get());
+    m_pMainFrame->RefreshRecentMenu();
+    m_pMainFrame->DragAcceptFiles(true);
+    m_pMainFrame->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
+        if (event.GetNumberOfFiles() > 0 && m_pMainFrame)
+            m_pMainFrame->OpenProjectFile(Std(event.GetFiles()[0]));
+    });
+    ShowMaximised(m_pMainFrame);
+    ProcessCommandLine();
+    std::string problem;
+    RunHandover(TakeHandoverFile(HandoverFilePath(), &problem));
+    if (!problem.empty()) Ui().ShowMessage("curfile.ini: " + problem, MessageKind::Error);
+    LoadPortSettings();
+    return true;
+}
+
+int CConfiguratorApp::OnExit() {
+    WriteRecentFiles();
+    if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
+    InstallUiServices(nullptr);
+    m_ui.reset();
+    delete wxConfigBase::Set(nullptr);
+    return wxApp::OnExit();
+}
+
+bool CConfiguratorApp::LoadBundle() {
+    std::string error;
+    if (LoadShellBundle(BundleFolder(), &error)) return true;
+    std::fprintf(stderr, "%s: cannot start: %s\n", kProgramName, error.c_str());
+    return false;
+}
+
+void CConfiguratorApp::OpenProfile() {
+    SetAppName(kProgramName);
+    wxString base;
+    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
+    const wxFileName file(base + "/" + GetAppName(), GetAppName() + ".conf");
+    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    wxConfigBase::Set(new wxFileConfig(GetAppName(), wxEmptyString, file.GetFullPath(), wxEmptyString,
+                                       wxCONFIG_USE_LOCAL_FILE));
+}
+
+void CConfiguratorApp::ReadRecentFiles() {
+    wxConfigBase* config = wxConfigBase::Get();
+    std::vector<std::string> paths;
+    for (size_t i = 1; i <= m_recent.Capacity(); ++i) {
+        wxString path;
+        if (config->Read(wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i)),
+                         &path))
+            paths.push_back(Std(path));
+    }
+    m_recent.Assign(paths);
+}
+
+void CConfiguratorApp::WriteRecentFiles() {
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config) return;
+    config->DeleteGroup(kRecentSection);
+    const auto& entries = m_recent.Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        config->Write(
+            wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i + 1)),
+            Wx(entries[i]));
+    }
+    config->Flush();
+}
+
+void CConfiguratorApp::ProcessCommandLine() {
+    if (argc < 2 || !m_pMainFrame) return;
+    wxFileName name(argv[1]);
+    name.MakeAbsolute();
+    m_pMainFrame->OpenProjectFile(Std(name.GetFullPath()));
+}
+
+void CConfiguratorApp::RunHandover(const HandoverRecord& record) {
+    if (!m_pMainFrame) return;
+    if (record.mode == HandoverMode::OpenProject && !record.projectPath.empty())
+        m_pMainFrame->OpenProjectFile(record.projectPath);
+    else if (record.mode == HandoverMode::OpenLink)
+        StartupLink(record.link);
+}
+
+void CConfiguratorApp::StartupLink(const HandoverLink& link) {
+    CMainFrame& frame = *m_pMainFrame;
+    frame.Values().m_nBaseFreq = static_cast<int>(link.secondModelWord);
+    if (!RunHandoverLink(frame.Link(), link, m_linkSettings, [this] { SavePortSettings(); })) return;
+    LinkFields& fields = frame.Fields();
+    frame.Values().m_nModelCode = fields.m_nModelCode;
+    frame.Values().m_strModel = fields.m_strModelName;
+    frame.NewProject();
+    char version[32];
+    std::snprintf(version, sizeof version, "%.3f",
+                  static_cast<double>(static_cast<float>(fields.m_stationVersions.front()) * 0.001f));
+    frame.UpdateStatusPanes(1, version);
+    frame.UpdateStatusPanes(2, std::to_string(link.station));
+    frame.UpdateStatusPanes(3, fields.m_strModelName);
+    frame.UpdateStatusPanes(4, LoadString(kStrOnline));
+}
+
+void CConfiguratorApp::SavePortSettings() {
+    ::SavePortSettings(m_linkSettings, kR640PortSettingsFile);
+}
+
+void CConfiguratorApp::LoadPortSettings() {
+    std::string text;
+    if (LoadSettingsText(text, kR640PortSettingsFile)) ParseR640PortSettings(text, m_linkSettings);
+}
+
+}  // namespace r640

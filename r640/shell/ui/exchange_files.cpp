@@ -1,0 +1,33 @@
+#include "r640/shell/ui/exchange_files.h"
+
+#include "r640/document/r640_doc.h"
+#include "r640/shell/exchange_list.h"
+#include "shared/ui/exchange_format_dlg.h"
+#include "shared/ui/file_dialog.h"
+#include "shared/ui/print_jobs.h"
+#include "shared/ui/wx_text.h"
+
+namespace r640 {
+
+bool ExportParameterList(wxWindow* parent, CR640Doc& document) {
+    CExchangeFormatDlg format(parent);
+    if (format.ShowModal() != wxID_OK) return false;
+    const bool workbook = format.m_nFormat == CExchangeFormatDlg::kWorkbook;
+    const char* pattern = workbook ? "*.xlsx" : "*.csv";
+    CFileDialog dialog(parent, BundleFilter(kStrExportFilter, {pattern, pattern}),
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    if (workbook) return ExportWorkbook(document.Groups(), WithExtension(dialog.GetPath(), "xlsx"));
+    return ExportCsv(document.Groups(), document.Project().m_nModelCode, LocalNow(),
+                     WithExtension(dialog.GetPath(), "csv"));
+}
+
+bool ImportParameterList(wxWindow* parent, CR640Doc& document) {
+    CFileDialog dialog(parent,
+                       BundleFilter(kStrImportFilter, {"*.xls;*.xlsx", "*.xls", "*.xlsx", "*.csv", "*.csv"}),
+                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    return ImportFile(document, Std(dialog.GetPath()));
+}
+
+}  // namespace r640

@@ -1,0 +1,329 @@
+// The main frame: its life, the shown project, the status panes, the project
+// tree, the link watchdog and auto-refresh.
+#include "r640/shell/ui/main_frame.h"
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include "r640/shell/shell_strings.h"
+#include "r640/shell/ui/command_controller.h"
+#include "r640/shell/ui/r640_view.h"
+#include "r640/shell/ui/shell_commands.h"
+#include "shared/base/ui_services.h"
+#include "shared/monitor/monitor_poller.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/project_bar.h"
+#include "shared/ui/top_windows.h"
+#include "shared/ui/wx_text.h"
+
+namespace r640 {
+
+namespace {
+
+constexpr int kWatchdogTimer = 1;
+constexpr int kWatchdogPeriodMs = 10000;
+constexpr auto kPollPeriod = std::chrono::milliseconds(100);
+// Tree item data: "Parameter" and the groups 2002 + 2 x group.
+constexpr int kTreeParameter = 2000;
+constexpr int kTreeFirstGroup = 2002;
+
+}  // namespace
+
+CMainFrame::CMainFrame(FrameServices services, FrameHooks hooks)
+    : wxFrame(nullptr, wxID_ANY, BundleText(kStrMainTitle), wxDefaultPosition, wxSize(1024, 720)),
+      m_services(std::move(services)),
+      m_hooks(std::move(hooks)),
+      m_session(*m_services.transport, m_fields),
+      m_transfer(m_session),
+      m_link{m_session, m_transfer, *m_services.transport},
+      m_project([this] {
+          return std::make_unique<R640Project>(m_values,
+                                               [this](R640Project& project) { CommitProject(project); });
+      }),
+      m_watchdog(this, kWatchdogTimer) {
+    m_values.m_strProgramFolder = m_services.programFolder;
+    m_values.m_nModelCode = m_fields.m_nModelCode;
+    InitTrendSettings(m_values);
+    m_pProgress = new CProgressDlg(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnWatchdogTick(); }, kWatchdogTimer);
+}
+
+CMainFrame::~CMainFrame() {
+    m_watchdog.Stop();
+    if (m_poller) m_poller->Stop();
+    m_aui.UnInit();
+    if (m_services.frameDestroyed) m_services.frameDestroyed();
+}
+
+HookContext CMainFrame::MakeHookContext() {
+    HookContext context;
+    context.parent = this;
+    context.link = &m_link;
+    context.document = Document();
+    context.values = Project() ? &Project()->Values() : nullptr;
+    return context;
+}
+
+CR640View* CMainFrame::View() const {
+    return m_child ? m_child->View() : nullptr;
+}
+
+// ---------------------------------------------------------------- Project
+
+void CMainFrame::CommitProject(R640Project& project) {
+    // The old child shows the old project, which goes now.
+    if (m_child) {
+        m_child->Destroy();
+        m_child = nullptr;
+    }
+    const std::string folder = m_values.m_strProgramFolder;
+    m_values = project.Values();
+    m_values.m_strProgramFolder = folder;
+    m_fields.m_nModelCode = project.Values().m_nModelCode;
+    m_fields.m_strModelName = project.Values().m_strModel;
+    m_session.SetReadTarget(&project.Doc().Groups());
+    m_session.SetFirmware(project.Doc().m_fFirmwareVersion);
+}
+
+void CMainFrame::ShowChildFor(R640Project& project) {
+    m_nShownGroup = kAllGroups;
+    m_child = new CChildFrame(m_clientArea, project.Doc());
+    m_child->View()->SetGroupOpener([this](int group, int row) {
+        if (!m_hooks.openParaGroup || !Document()) return;
+        if (m_hooks.openParaGroup(MakeHookContext(), group, row)) Document()->SetModifiedFlag(true);
+    });
+    m_clientArea->GetSizer()->Add(m_child, 1, wxEXPAND);
+    m_clientArea->Layout();
+    m_child->View()->FillList(m_nShownGroup);
+    m_child->View()->SelectRow(0);
+    BuildProjectTree();
+    ShowProjectTitle();
+    UpdateStatusPanes(3, m_fields.m_strModelName);
+}
+
+bool CMainFrame::NewProject() {
+    if (m_child) {
+        m_child->Destroy();
+        m_child = nullptr;
+    }
+    if (!m_project.New()) return false;
+    if (!Project()->Doc().OnNewDocument()) Ui().ShowMessage(Project()->LastError(), MessageKind::Error);
+    Project()->SetModified(false);
+    ShowChildFor(*Project());
+    return true;
+}
+
+bool CMainFrame::OpenProjectFile(const std::string& path) {
+    if (m_fields.m_bAutoRefresh) {
+        Ui().ShowMessage(LoadString(kStrUnderRefresh), MessageKind::Information);
+        return false;
+    }
+    std::string message;
+    if (!m_project.Open(path, &message)) {
+        Ui().ShowMessage(message, MessageKind::Error);
+        return false;
+    }
+    ShowChildFor(*Project());
+    if (m_services.recentFiles) m_services.recentFiles->Add(path);
+    ScheduleRecentMenu();
+    return true;
+}
+
+bool CMainFrame::SaveProjectTo(const std::string& path) {
+    if (!Project()) return false;
+    if (!m_project.SaveTo(path)) {
+        Ui().ShowMessage(Project()->LastError(), MessageKind::Error);
+        return false;
+    }
+    if (m_services.recentFiles) m_services.recentFiles->Add(path);
+    ScheduleRecentMenu();
+    ShowProjectTitle();
+    return true;
+}
+
+void CMainFrame::ShowProjectTitle() {
+    const std::string name = ProjectFileName(m_project.Path());
+    const wxString title = name.empty() ? BundleText(kStrNewProject) : Wx(name);
+    if (m_child) m_child->SetTitle(title);
+    UpdateStatusPanes(0, name);
+    SetTitle(BundleText(kStrMainTitle) + (m_child ? " - [" + title + "]" : wxString()));
+}
+
+void CMainFrame::CloseProject() {
+    if (m_child) {
+        m_child->Destroy();
+        m_child = nullptr;
+    }
+    m_tree->DeleteAllItems();
+    m_project.Close();
+    m_fields.m_strModelName.clear();
+    m_values.m_strModel.clear();
+    m_session.SetReadTarget(nullptr);
+    UpdateStatusPanes(3, "");
+    UpdateStatusPanes(0, "");
+    SetTitle(BundleText(kStrMainTitle));
+}
+
+// ---------------------------------------------------------------- Panes, tree, list
+
+void CMainFrame::UpdateStatusPanes(int pane, const std::string& text) {
+    if (pane < 0 || pane >= kStatusPaneCount || !GetStatusBar()) {
+        Refresh();
+        return;
+    }
+    const wxString label = pane < 4 ? BundleText(kStrPaneFile + pane) : wxString();
+    SetStatusText(label + Wx(text), pane);
+}
+
+wxString CMainFrame::StatusPaneText(int pane) const {
+    return GetStatusBar() ? GetStatusBar()->GetStatusText(pane) : wxString();
+}
+
+void CMainFrame::BuildProjectTree() {
+    m_tree->DeleteAllItems();
+    const wxTreeItemId root = m_tree->AddRoot(BundleText(kStrProject));
+    const wxTreeItemId parameter =
+        m_tree->AppendItemWithData(root, BundleText(kStrParameter), kTreeParameter);
+    for (int g = 0; g < kGroupCount; ++g)
+        m_tree->AppendItemWithData(parameter, wxString::Format("%02d-XX", g), kTreeFirstGroup + 2 * g);
+    m_tree->Expand(root);
+    m_tree->Expand(parameter);
+}
+
+void CMainFrame::OnTreeSelect() {
+    if (!View()) return;
+    const int data = m_tree->ItemData(m_tree->GetSelection());
+    if (data <= 0) return;
+    const int group = data == kTreeParameter ? kAllGroups : (data - kTreeFirstGroup) / 2;
+    if (group == m_nShownGroup || group >= kGroupCount) return;
+    ShowGroupInList(group);
+}
+
+void CMainFrame::ShowGroupInList(int group) {
+    m_nShownGroup = group;
+    if (!View()) return;
+    View()->FillList(group);
+    View()->List()->SetFocus();
+    View()->SelectRow(0);
+}
+
+void CMainFrame::RefreshListRows() {
+    if (!View()) return;
+    if (m_nShownGroup >= 0) {
+        View()->UpdateRows(m_nShownGroup);
+        return;
+    }
+    for (int g = 0; g < kGroupCount; ++g) View()->UpdateRows(g);
+}
+
+// ---------------------------------------------------------------- Watchdog
+
+void CMainFrame::StartWatchdog() {
+    m_watchdog.Start(kWatchdogPeriodMs);
+}
+
+void CMainFrame::OnWatchdogTick() {
+    // A message box of the last tick runs the event loop: no tick inside a tick.
+    if (m_inTick || !m_fields.m_bLinked) return;
+    m_inTick = true;
+    HoldPolling(true);
+    const WatchdogTick tick = RunWatchdogTick(m_link);
+    HoldPolling(false);
+    if (tick.stopRefresh) StopPolling();
+    if (tick.unlinked) {
+        m_watchdog.Stop();
+        StopPolling();
+        ShowUnlinked();
+    } else if (!tick.dropped.empty()) {
+        UpdateStatusPanes(2, StationsText(m_fields.m_stations));
+    }
+    for (int station : tick.dropped)
+        Ui().ShowMessage(FormatString(kStrStationSilent, station), MessageKind::Error);
+    m_inTick = false;
+}
+
+void CMainFrame::ShowUnlinked() {
+    UpdateStatusPanes(1, "");
+    UpdateStatusPanes(2, "");
+    UpdateStatusPanes(4, LoadString(kStrUnlink));
+}
+
+// ---------------------------------------------------------------- Auto-refresh
+
+void CMainFrame::StartPolling(int station) {
+    StopPolling();
+    if (!Document()) return;
+    m_fields.m_nRefreshStation = station;
+    m_fields.m_bAutoRefresh = 1;
+    m_pollFields = m_fields;
+    m_pollSession = std::make_unique<DriveSession>(Transport(), m_pollFields);
+    m_pollSession->SetFirmware(Document()->m_fFirmwareVersion);
+    m_pollTransfer = std::make_unique<CParamTransfer>(*m_pollSession);
+    m_poller = std::make_unique<MonitorPoller>(kPollPeriod);
+    const auto shape = std::make_shared<const std::vector<ParamGroup>>(ShapeOf(Document()->Groups()));
+    m_poller->AddTick([this, shape, station]() -> PollOutcome {
+        std::vector<ParamGroup> table = *shape;
+        if (!PollPass(*m_pollTransfer, *m_pollSession, table, station)) {
+            const std::string error = m_pollFields.m_strLastError;
+            return {false, [error] { Ui().ShowMessage(error, MessageKind::Error); }};
+        }
+        return {true, [this, table = std::move(table)] {
+                    if (m_poller && !m_poller->IsHeld() && Document() && CommitPoll(*Document(), table))
+                        RefreshListRows();
+                }};
+    });
+    m_poller->SetStoppedHandler([this] { OnPollFailed(); });
+    m_poller->Start();
+}
+
+void CMainFrame::OnPollFailed() {
+    m_fields.m_bAutoRefresh = 0;
+}
+
+void CMainFrame::StopPolling() {
+    if (m_poller) m_poller->Stop();
+    m_fields.m_bAutoRefresh = 0;
+}
+
+bool CMainFrame::IsPolling() const {
+    return m_poller && m_poller->IsRunning() && m_fields.m_bAutoRefresh;
+}
+
+void CMainFrame::HoldPolling(bool hold) {
+    if (m_poller) m_poller->SetHold(hold);
+}
+
+// ---------------------------------------------------------------- Closing
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The worker stops before the save question is shown.
+    StopPolling();
+    if (Project() && Project()->IsModified() && event.CanVeto()) {
+        if (AskSaveChanges() == wxCANCEL) {
+            event.Veto();
+            return;
+        }
+    }
+    m_watchdog.Stop();
+    if (m_child) {
+        m_child->Destroy();
+        m_child = nullptr;
+    }
+    m_project.Close();
+    Destroy();
+}
+
+}  // namespace r640
+
+namespace r640 {
+
+int CMainFrame::AskSaveChanges() {
+    return m_projectCommands->AskSaveChanges();
+}
+
+bool CMainFrame::SaveProject() {
+    return m_projectCommands->SaveProject();
+}
+
+}  // namespace r640

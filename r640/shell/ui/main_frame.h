@@ -1,0 +1,166 @@
+// The R640 configurator's main window: menus and toolbar from the command
+// table, the docking project bar with the project tree, five status panes,
+// and the one child frame that shows the project. It owns the link state
+// (LinkFields, the drive session, the transfer object), the project session,
+// the link watchdog and the auto-refresh poller; the command controllers
+// (project, link, view commands and those of other parts) bind their rows.
+#pragma once
+
+#include <wx/aui/aui.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "r640/link/param_transfer.h"
+#include "r640/shell/drive_commands.h"
+#include "r640/shell/r640_project.h"
+#include "r640/shell/ui/frame_hooks.h"
+#include "shared/base/project_session.h"
+#include "shared/base/recent_files.h"
+
+class CCJTreeCtrl;
+class CProgressDlg;
+class MonitorPoller;
+class wxAuiToolBar;
+
+namespace r640 {
+
+class CChildFrame;
+class CR640View;
+class CommandController;
+class LinkCommands;
+class ProjectCommands;
+class ViewCommands;
+
+// What the application hands the frame.
+struct FrameServices {
+    CTransportHolder* transport = nullptr;
+    PortSettings* linkSettings = nullptr;
+    RecentFileList* recentFiles = nullptr;
+    std::function<void()> savePortSettings;
+    std::function<void()> frameDestroyed;
+    std::string programFolder;  // with its closing '/'
+};
+
+class CMainFrame : public wxFrame {
+public:
+    inline static constexpr int kStatusPaneCount = 5;
+
+    CMainFrame(FrameServices services, FrameHooks hooks);
+    ~CMainFrame() override;
+
+    // The window set-up after creation; false when a step fails.
+    bool OnCreate();
+
+    LinkFields& Fields() { return m_fields; }
+    ShellLink& Link() { return m_link; }
+    CTransportHolder& Transport() { return *m_services.transport; }
+    const FrameServices& Services() const { return m_services; }
+    FrameHooks& Hooks() { return m_hooks; }
+    ProjectSession& Session() { return m_project; }
+    CProgressDlg& Progress() { return *m_pProgress; }
+    CCJTreeCtrl* ProjectTree() const { return m_tree; }
+    // The frame's project values: program folder, base frequency, model.
+    ProjectValues& Values() { return m_values; }
+    // What a window of another part gets.
+    HookContext MakeHookContext();
+
+    // ---- The shown project ----
+    R640Project* Project() const { return static_cast<R640Project*>(m_project.Project()); }
+    CR640Doc* Document() const { return Project() ? &Project()->Doc() : nullptr; }
+    CChildFrame* Child() const { return m_child; }
+    CR640View* View() const;
+    // A new project of the frame's model; the old child goes once the new stands.
+    bool NewProject();
+    // Reads a project file; the shown project stays when it cannot be read (message shown).
+    bool OpenProjectFile(const std::string& path);
+    bool SaveProjectTo(const std::string& path);
+    // Save to the project's path, asking for one when it has none.
+    bool SaveProject();
+    // The save question of a modified project: wxYES (saved), wxNO or wxCANCEL.
+    int AskSaveChanges();
+    // Drops the shown project: child, tree, path, model panes.
+    void CloseProject();
+    const std::string& ProjectPath() const { return m_project.Path(); }
+
+    // ---- Status panes, tree, list ----
+    // Pane 0 to 3 show their label and the text, pane 4 the text alone; any
+    // other pane nothing.
+    void UpdateStatusPanes(int pane, const std::string& text);
+    wxString StatusPaneText(int pane) const;
+    void BuildProjectTree();
+    void OnTreeSelect();
+    int ShownGroup() const { return m_nShownGroup; }
+    void ShowGroupInList(int group);
+    // Every group's rows, or the shown group's, show the document again.
+    void RefreshListRows();
+    bool IsProjectBarShown();
+    void ToggleProjectBar();
+    void RefreshRecentMenu();
+    void ScheduleRecentMenu() { CallAfter(&CMainFrame::RefreshRecentMenu); }
+
+    // ---- Link ----
+    // Starts the 10 s watchdog (a link stands).
+    void StartWatchdog();
+    bool WatchdogRunning() const { return m_watchdog.IsRunning(); }
+    // One watchdog tick, as the timer runs it.
+    void OnWatchdogTick();
+    // Auto-refresh of one station; stops any running one first.
+    void StartPolling(int station);
+    void StopPolling();
+    bool IsPolling() const;
+    // Holds the poller while a command uses the link.
+    void HoldPolling(bool hold);
+    // The panes and commands of no link.
+    void ShowUnlinked();
+
+private:
+    bool CreateMenus();
+    void CreateToolbar();
+    void CreateStatusPanes();
+    void CreateProjectBar();
+    void BindCommands();
+    void OnClose(wxCloseEvent& event);
+    void ShowChildFor(R640Project& project);
+    void CommitProject(R640Project& project);
+    void ShowProjectTitle();
+    void OnPollFailed();
+
+    FrameServices m_services;
+    FrameHooks m_hooks;
+    LinkFields m_fields;
+    DriveSession m_session;
+    CParamTransfer m_transfer;
+    ShellLink m_link;
+    ProjectValues m_values;
+    ProjectSession m_project;
+    int m_nShownGroup = -1;
+
+    wxAuiManager m_aui;
+    wxWindow* m_clientArea = nullptr;
+    CCJTreeCtrl* m_tree = nullptr;
+    wxWindow* m_projectBar = nullptr;
+    wxAuiToolBar* m_toolbar = nullptr;
+    CChildFrame* m_child = nullptr;
+    CProgressDlg* m_pProgress = nullptr;
+    std::vector<wxMenuItem*> m_recentItems;
+    wxTimer m_watchdog;
+    bool m_inTick = false;
+
+    // Auto-refresh runs on a session of its own over the same transport, so
+    // its worker never shares the frame's last-error text or read target.
+    LinkFields m_pollFields;
+    std::unique_ptr<DriveSession> m_pollSession;
+    std::unique_ptr<CParamTransfer> m_pollTransfer;
+    std::unique_ptr<MonitorPoller> m_poller;
+
+    std::unique_ptr<ProjectCommands> m_projectCommands;
+    std::unique_ptr<LinkCommands> m_linkCommands;
+    std::unique_ptr<ViewCommands> m_viewCommands;
+    std::vector<std::unique_ptr<CommandController>> m_extraControllers;
+};
+
+}  // namespace r640

@@ -1,0 +1,87 @@
+// The parameter list as both programs exchange it with spreadsheets: per group
+// the entries' code texts, factory settings and set values. Export writes a
+// CSV file (model line, column titles, date and time, then "code text,set
+// value" per entry) or a workbook (a sheet per group: column names, titles,
+// then one row per entry). Import checks each line's or row's code against
+// the entry it lands on; the first refusal is returned as the message to show.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/workbook/workbook.h"
+
+struct ExchangeRow {
+    std::string text;  // the code GG-NN, a blank and the name
+    std::string factory;
+    std::string set;
+};
+// The entries of each group, groups in table order.
+using ExchangeTable = std::vector<std::vector<ExchangeRow>>;
+
+// A program's numbered texts for the exchange.
+struct ExchangeTexts {
+    int columnParameter = 0;  // column titles
+    int columnFactory = 0;
+    int columnSet = 0;
+    int csvModel = 0;  // the model line's label, the name follows directly
+    int csvDate = 0;   // labels of the date and time fields, ": " follows
+    int csvTime = 0;
+    int csvLineRefused = 0;      // "%d(%s)": the line's index and text
+    int workbookUnreadable = 0;  // put before every workbook refusal
+    int sheetMissing = 0;        // "%s": the sheet
+    int columnMissing = 0;       // "%s %s": the sheet and the column name
+    int rowRefused = 0;          // "%s %s %s %s": sheet, row, expected code, the row's code
+    int extraRow = 0;            // "%s %s %s": sheet, row, the row's code
+    int notAWorkbook = 0;
+    int workbookTooLarge = 0;
+    int oldWorkbookFormat = 0;
+    int fileNotOpened = 0;  // a CSV file that cannot be read or written
+    int fileNotWritten = 0;
+    int exported = 0;
+};
+
+// The sheet of a group of the table.
+using SheetNamer = std::string (*)(int groupIndex);
+
+// Column names in a sheet's first row; the second row holds the column titles.
+inline constexpr const char* kExchangeCodeColumn = "Parameter";
+inline constexpr const char* kExchangeFactoryColumn = "Factory_Setting";
+inline constexpr const char* kExchangeSetColumn = "Current_Value";
+
+Workbook ExchangeWorkbookOf(const ExchangeTable& table, SheetNamer sheetName, const ExchangeTexts& texts);
+std::vector<std::string> ExchangeCsvLines(const ExchangeTable& table, const std::string& modelName,
+                                          const std::tm& now, const ExchangeTexts& texts);
+
+// Factory settings and set values of a workbook into the table, from the
+// columns named Factory_Setting and Current_Value; a row past the group's
+// entries or naming another parameter is refused.
+std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Workbook& workbook,
+                                                 SheetNamer sheetName, const ExchangeTexts& texts);
+// Set values of CSV lines into the table, from the fourth line on, each
+// line's code checked against the next entry's.
+std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vector<std::string>& lines,
+                                            const ExchangeTexts& texts);
+
+// Files, each failure shown with its path and reason.
+bool WriteExchangeCsv(const std::vector<std::string>& lines, const std::string& path,
+                      const ExchangeTexts& texts);
+bool WriteExchangeWorkbook(const Workbook& workbook, const std::string& path, const ExchangeTexts& texts);
+bool ReadExchangeCsv(const std::string& path, std::vector<std::string>& lines, const ExchangeTexts& texts);
+bool ReadExchangeWorkbook(const std::string& path, Workbook& workbook, const ExchangeTexts& texts);
+
+// A text of the bundle with its "%d" and "%s" places filled in order; never
+// through printf, since the text comes from a file.
+std::string FormatExchangeText(int id, std::initializer_list<std::string> arguments);
+
+// How an import reads a file, by its extension in any case.
+enum class ImportFormat { Workbook, OldWorkbook, Csv, Unknown };
+ImportFormat ImportFormatOf(const std::string& path);
+// Runs the import of the file's format; an .xls file gets its message, an
+// unknown extension does nothing. False when nothing was imported.
+bool ImportExchangeFile(const std::string& path, const std::function<bool()>& importWorkbook,
+                        const std::function<bool()>& importCsv, const ExchangeTexts& texts);

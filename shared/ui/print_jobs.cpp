@@ -1,0 +1,87 @@
+#include "shared/ui/print_jobs.h"
+
+#include <wx/filename.h>
+#include <wx/printdlg.h>
+
+#include <memory>
+
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/wx_text.h"
+
+namespace {
+
+// A page number beyond every printout's last page.
+constexpr int kLastPossiblePage = 9999;
+
+// A preview frame whose bar holds the buttons it was given.
+class CPreviewFrame : public wxPreviewFrame {
+public:
+    CPreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons)
+        : wxPreviewFrame(preview, parent, parent ? parent->GetLabel() : wxString(), wxDefaultPosition,
+                         parent ? parent->GetSize() : wxDefaultSize),
+          m_buttons(buttons) {}
+
+protected:
+    void CreateControlBar() override {
+        m_controlBar = new wxPreviewControlBar(m_printPreview, m_buttons, this);
+        m_controlBar->CreateButtons();
+    }
+
+private:
+    long m_buttons;
+};
+
+}  // namespace
+
+bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt) {
+    if (!prompt) {
+        // Every page; printers keep the range within the printout's pages.
+        data.SetAllPages(true);
+        data.SetFromPage(1);
+        data.SetToPage(kLastPossiblePage);
+    }
+    wxPrinter printer(&data);
+    if (!printer.Print(parent, &printout, prompt)) return false;
+    data = printer.GetPrintDialogData();
+    return true;
+}
+
+bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, wxPrintDialogData* data,
+                      bool hasPrinter, int noPrinter, int failed, long buttons) {
+    if (!hasPrinter) {
+        delete screen;
+        delete print;
+        Ui().ShowMessage(LoadString(noPrinter), MessageKind::Error);
+        return false;
+    }
+    auto* preview = new wxPrintPreview(screen, print, data);
+    if (!preview->IsOk()) {
+        delete preview;
+        Ui().ShowMessage(LoadString(failed), MessageKind::Error);
+        return false;
+    }
+    auto* frame = new CPreviewFrame(preview, parent, buttons);
+    frame->Initialize();
+    frame->Show();
+    return true;
+}
+
+void RunPageSetup(wxWindow* parent, wxPrintDialogData& data) {
+    wxPageSetupDialogData setup(data.GetPrintData());
+    wxPageSetupDialog dialog(parent, &setup);
+    if (dialog.ShowModal() == wxID_OK) data.SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
+}
+
+std::string WithExtension(const wxString& path, const char* extension) {
+    wxFileName name(path);
+    if (!name.HasExt()) name.SetExt(extension);
+    return Std(name.GetFullPath());
+}
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}

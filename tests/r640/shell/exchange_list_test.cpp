@@ -1,0 +1,239 @@
+// Export and import of the R640 parameter list: CSV files and workbooks
+// written, read back, read by openpyxl and written by it; imports refused
+// whole when a line or row does not fit the project.
+#include "r640/shell/exchange_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "print_test_time.h"
+#include "r640/document/r640_doc.h"
+#include "shared/base/csv_file.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "support/python_tool.h"
+#include "support/test_folder.h"
+
+using namespace r640;
+
+namespace {
+
+const std::string kTool = FERROWEN_SOURCE_DIR "/tests/q730/exchange/openpyxl_tool.py";
+
+class R640Exchange : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin"));
+        InstallUiServices(&ui);
+        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
+        project.m_strModel = "R640-2P5-Hxx";
+        doc = std::make_unique<CR640Doc>(project);
+    }
+    void TearDown() override { InstallUiServices(nullptr); }
+
+    ParamEntry& Entry(int g, int k) {
+        return doc->Groups()[static_cast<size_t>(g)].m_entries[static_cast<size_t>(k)];
+    }
+    template <class Act>
+    void EveryEntry(Act act) {
+        for (ParamGroup& group : doc->Groups())
+            std::for_each(group.m_entries.begin(), group.m_entries.end(), act);
+    }
+    std::vector<std::string> SetValues() {
+        std::vector<std::string> values;
+        EveryEntry([&values](const ParamEntry& e) { values.push_back(e.m_strSet); });
+        return values;
+    }
+    void ChangeEverySetValue() {
+        EveryEntry([](ParamEntry& e) { e.m_strSet += "9"; });
+    }
+    std::vector<std::string> Lines() const { return CsvLinesOf(doc->Groups(), project.m_nModelCode, now); }
+    // The lines as a file of CR LF lines, written without our CSV writer.
+    std::string WriteCsv(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
+        std::ofstream(files.File("list.csv"), std::ios::binary) << text;
+        return files.File("list.csv");
+    }
+    size_t LineOf(const std::string& code) const {
+        const auto lines = Lines();
+        for (size_t n = 3; n < lines.size(); ++n)
+            if (lines[n].starts_with(code)) return n;
+        return 0;
+    }
+    std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back(); }
+
+    HeadlessUiServices ui;
+    ProjectValues project;
+    std::unique_ptr<CR640Doc> doc;
+    std::tm now = Moment(2026, 12, 13, 3, 4, 5);
+    TestFolder files;
+};
+
+TEST_F(R640Exchange, CsvLinesOfTheProject) {
+    const auto lines = Lines();
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Model:R640-2P5-Hxx");
+    EXPECT_EQ(lines[1], "Parameter Name,Set Value");
+    EXPECT_EQ(lines[2], "Date: 12-13-2026,Time: 03:04:05");
+    EXPECT_EQ(lines[3], Entry(0, 0).m_strText + "," + Entry(0, 0).m_strSet);
+    size_t entries = 0;
+    for (const ParamGroup& group : doc->Groups()) entries += group.m_entries.size();
+    EXPECT_EQ(lines.size(), entries + 3);
+    // A code outside the model table leaves the model name empty.
+    EXPECT_EQ(CsvLinesOf(doc->Groups(), 4242, now)[0], "Model:");
+}
+
+TEST_F(R640Exchange, CsvExportReadsBackIncludingTheLineWithAComma) {
+    ASSERT_TRUE(ExportCsv(doc->Groups(), project.m_nModelCode, now, files.File("out.csv")));
+    EXPECT_EQ(LastMessage(), "Export success.");
+    const std::vector<std::string> exported = SetValues();
+    std::vector<std::string> split;
+    CCsvFile::SplitLine(Lines()[LineOf("10-00")], split);
+    EXPECT_EQ(split.size(), 3u);
+    ChangeEverySetValue();
+    doc->m_paramChanged[5] = 1;
+    ASSERT_TRUE(ImportFile(*doc, files.File("out.csv"))) << LastMessage();
+    EXPECT_EQ(LastMessage(), "Import success.");
+    EXPECT_EQ(SetValues(), exported);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_paramChanged[5], 0);
+}
+
+TEST_F(R640Exchange, CsvValuesGoInUncheckedAndTheModelLineRebuildsTheTable) {
+    std::vector<std::string> lines = Lines();
+    lines[0] = "Model:M7-6300-E2P5";
+    lines.resize(3);
+    WriteCsv(lines);
+    ASSERT_TRUE(ImportCsv(*doc, files.File("list.csv"))) << LastMessage();
+    EXPECT_EQ(project.m_strModel, "M7-6300-E2P5");
+    EXPECT_EQ(project.m_nModelCode, 17826997);
+    EXPECT_EQ(doc->Groups()[1].m_entries.size(), static_cast<size_t>(kFamily2Entries[1]));
+
+    lines = CsvLinesOf(doc->Groups(), project.m_nModelCode, now);
+    const std::string code = doc->Groups()[2].m_entries[1].m_strText;
+    for (std::string& line : lines)
+        if (line.starts_with(code)) line = code + ",not a number";
+    WriteCsv(lines);
+    ASSERT_TRUE(ImportCsv(*doc, files.File("list.csv"))) << LastMessage();
+    EXPECT_EQ(doc->Groups()[2].m_entries[1].m_strSet, "not a number");
+}
+
+TEST_F(R640Exchange, RefusedCsvFilesChangeNothing) {
+    const std::vector<std::string> good = Lines();
+    const size_t first = 3;
+    const std::string comma00 = Entry(0, 0).m_strText + " x, y";
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> spoil;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"swapped lines", [](auto& l) { std::swap(l[4], l[5]); }, "Line 4(" + good[5] + ")"},
+        {"another parameter's comma", [&](auto& l) { l[first] = comma00 + ",5"; },
+         "Line 3(" + comma00 + ",5)"},
+        {"more lines than entries", [](auto& l) { l.push_back("13-99 extra,1"); },
+         "Line " + std::to_string(good.size()) + "(13-99 extra,1)"},
+        {"a line of one field", [](auto& l) { l[first] = "00-00 only"; }, "Line 3(00-00 only)"},
+        {"no line at all", [](auto& l) { l.clear(); }, "Line 0()"},
+    };
+    for (const Case& c : cases) {
+        ChangeEverySetValue();
+        const std::vector<std::string> before = SetValues();
+        std::vector<std::string> lines = good;
+        c.spoil(lines);
+        WriteCsv(lines);
+        doc->SetModifiedFlag(false);
+        EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv"))) << c.what;
+        EXPECT_NE(LastMessage().find(c.message), std::string::npos) << c.what << ": " << LastMessage();
+        EXPECT_EQ(SetValues(), before) << c.what;
+        EXPECT_FALSE(doc->IsModified()) << c.what;
+    }
+    EXPECT_EQ(project.m_strModel, "R640-2P5-Hxx");
+}
+
+TEST_F(R640Exchange, FilesThatCannotBeReadOrWritten) {
+    EXPECT_FALSE(ImportCsv(*doc, files.File("absent.csv")));
+    EXPECT_NE(LastMessage().find("Opening the file is fail."), std::string::npos);
+    EXPECT_FALSE(ExportCsv(doc->Groups(), 1205, now, files.File("no/such/folder/x.csv")));
+    EXPECT_NE(LastMessage().find("Opening the file is fail."), std::string::npos);
+    EXPECT_FALSE(ExportWorkbook(doc->Groups(), files.File("no/such/folder/x.xlsx")));
+    EXPECT_NE(LastMessage().find("could not be written"), std::string::npos);
+    std::ofstream(files.File("bad.xlsx")) << "not a zip";
+    EXPECT_FALSE(ImportFile(*doc, files.File("bad.xlsx")));
+    EXPECT_NE(LastMessage().find("DataBase error: The file is not an .xlsx workbook"), std::string::npos);
+    EXPECT_FALSE(ImportFile(*doc, files.File("old.XLS")));
+    EXPECT_NE(LastMessage().find(".xls"), std::string::npos);
+    const size_t shown = ui.messages.size();
+    EXPECT_FALSE(ImportFile(*doc, files.File("list.txt")));
+    EXPECT_EQ(ui.messages.size(), shown);
+}
+
+TEST_F(R640Exchange, OpenpyxlReadsTheExportedWorkbook) {
+    Entry(10, 0).m_strSet = "3";
+    ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
+    ASSERT_EQ(RunPython(kTool, {"dump", files.File("list.xlsx"), files.File("dump.txt")}), 0);
+    std::ifstream in(files.File("dump.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string dump = text.str();
+    for (int g = 0; g < 14; ++g)
+        EXPECT_NE(dump.find("== Group" + std::to_string(g) + "\n"), std::string::npos) << g;
+    EXPECT_EQ(dump.find("== Group14"), std::string::npos);
+    EXPECT_NE(dump.find("Parameter\tFactory_Setting\tCurrent_Value\nParameter Name\tDefault\tSet Value\n"),
+              std::string::npos);
+    const ParamEntry& e = Entry(10, 0);
+    EXPECT_NE(dump.find("== Group10\nParameter\tFactory_Setting\tCurrent_Value\nParameter Name\tDefault\tSet "
+                        "Value\n" +
+                        e.m_strText + "\t" + e.m_strFactory + "\t3\n"),
+              std::string::npos);
+}
+
+TEST_F(R640Exchange, AWorkbookOpenpyxlWroteIsImported) {
+    ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
+    ASSERT_EQ(RunPython(kTool, {"numbers", files.File("list.xlsx"), files.File("numbers.xlsx")}), 0);
+    ChangeEverySetValue();
+    std::vector<std::string> expected = SetValues();
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(ImportFile(*doc, files.File("numbers.xlsx"))) << LastMessage();
+    EXPECT_EQ(LastMessage(), "Import success.");
+    EXPECT_EQ(Entry(0, 0).m_strFactory, "7");
+    EXPECT_EQ(Entry(0, 0).m_strSet, "0.29");
+    EXPECT_EQ(Entry(0, 1).m_strSet, expected[1].substr(0, expected[1].size() - 1));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(R640Exchange, RefusedWorkbooksChangeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Workbook&)> spoil;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a row naming another parameter", [](Workbook& b) { b.sheets[3].SetCell(4, 0, "03-07 other"); },
+         "DataBase error: Sheet Group3, row 5: parameter 03-02 expected"},
+        {"a row past the group", [](Workbook& b) { b.sheets[12].SetCell(8, 0, "12-06 x"); },
+         "Sheet Group12, row 9"},
+        {"a missing sheet", [](Workbook& b) { b.sheets.pop_back(); }, "no sheet Group13"},
+        {"a missing column", [](Workbook& b) { b.sheets[0].SetCell(0, 2, "Value"); },
+         "Sheet Group0 has no column Current_Value"},
+    };
+    for (const Case& c : cases) {
+        Workbook book = ExportWorkbookOf(doc->Groups());
+        c.spoil(book);
+        std::string reason;
+        ASSERT_TRUE(WriteWorkbook(files.File("bad.xlsx"), book, &reason)) << reason;
+        ChangeEverySetValue();
+        const std::vector<std::string> before = SetValues();
+        doc->SetModifiedFlag(false);
+        EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx"))) << c.what;
+        EXPECT_NE(LastMessage().find(c.message), std::string::npos) << c.what << ": " << LastMessage();
+        EXPECT_EQ(SetValues(), before) << c.what;
+        EXPECT_FALSE(doc->IsModified()) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The watchdog, the password commands and the first link of a hand-over
+// against the simulated drive.
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+#include "support/loopback.h"
+
+namespace {
+
+class Watchdog : public ShellFixture {
+protected:
+    // Station 3 is linked but the drive serves station 1 only.
+    Watchdog() : ShellFixture(R640Setup{.stations = {1}}) {
+        drive.fields.m_stations = {1, 3};
+        drive.fields.m_bLinked = 1;
+    }
+};
+
+TEST_F(Watchdog, DropsASilentStationAndNeverAsksItAgain) {
+    drive.fields.m_nRefreshStation = 3;
+    drive.fields.m_bAutoRefresh = 1;
+    drive.ClearLog();
+    const WatchdogTick tick = RunWatchdogTick(link);
+    EXPECT_EQ(tick.dropped, std::vector<int>{3});
+    EXPECT_FALSE(tick.unlinked);
+    EXPECT_TRUE(tick.stopRefresh);
+    EXPECT_EQ(drive.fields.m_bAutoRefresh, 0);
+    EXPECT_EQ(drive.fields.m_stations, (StationList{1}));
+    EXPECT_EQ(StationsText(drive.fields.m_stations), "1");
+    EXPECT_TRUE(TakeMessages().empty());
+    drive.ClearLog();
+    RunWatchdogTick(link);
+    for (const std::string& frame : Frames()) EXPECT_NE(frame, "03 03 25 01 00 01 DF 24");
+    EXPECT_EQ(Frames().size(), 1u);
+}
+
+TEST_F(Watchdog, NoStationLeftUnlinksAndClosesThePort) {
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    const WatchdogTick tick = RunWatchdogTick(link);
+    EXPECT_EQ(tick.dropped, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(tick.unlinked);
+    EXPECT_EQ(drive.fields.m_bLinked, 0);
+    EXPECT_FALSE(drive.transport.IsOpen());
+}
+
+TEST_F(Watchdog, SendsNothingWhileUnlinked) {
+    drive.fields.m_bLinked = 0;
+    drive.ClearLog();
+    EXPECT_TRUE(RunWatchdogTick(link).dropped.empty());
+    EXPECT_TRUE(Frames().empty());
+}
+
+class Passwords : public ShellFixture {
+protected:
+    // The function byte of each request since the log was cleared.
+    std::vector<std::string> Functions() const {
+        std::vector<std::string> out;
+        for (const std::string& frame : Frames()) out.push_back(frame.substr(3, 2));
+        return out;
+    }
+};
+
+TEST_F(Passwords, ChangeUnlocksChecksAndWritesTheNewOneTwice) {
+    drive.sim.SetRegister(kRegPassword, 2);
+    drive.ClearLog();
+    EXPECT_TRUE(ChangePassword(link, 1, 65535, 1234));
+    EXPECT_EQ(Functions(), (std::vector<std::string>{"06", "03", "06", "06"}));
+    EXPECT_EQ(Frames()[0].substr(0, 17), "01 06 0D 07 FF FF");
+    EXPECT_EQ(Frames()[2], Frames()[3]);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(Passwords, AStillLockedDriveGetsNoNewPassword) {
+    drive.sim.SetRegister(kRegPassword, 2);
+    drive.sim.SetReadOnly(kRegPassword);
+    drive.ClearLog();
+    EXPECT_FALSE(ChangePassword(link, 1, 1, 1234));
+    EXPECT_EQ(Functions(), std::vector<std::string>{"06"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Disable password error !"});
+}
+
+TEST_F(Passwords, ATimeOutOnTheFirstWriteSendsNoSecond) {
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    drive.ClearLog();
+    EXPECT_FALSE(SetPassword(link, 1, 7));
+    EXPECT_EQ(Functions(), std::vector<std::string>{"06"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TimeOut!"});
+}
+
+TEST_F(Passwords, ClearReportsAWrongReplyAsASetFailure) {
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52});
+    EXPECT_FALSE(ClearPassword(link, 1, 7));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Set password failure!"});
+}
+
+// A transport that records how the hand-over opens it, then opens the
+// simulated drive on loopback.
+class RecordingTransport : public CTransportHolder {
+public:
+    int InitComm(const char* port, uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits,
+                 uint32_t in, uint32_t out) override {
+        opened = {port, baud, dataBits, parity, stopBits};
+        return CTransportHolder::InitComm("TCPIP", 9600, 8, 0, 1.0f, in, out);
+    }
+    struct Opening {
+        std::string port;
+        uint32_t baud;
+        int dataBits, parity;
+        float stopBits;
+    } opened{};
+};
+
+TEST_F(Passwords, HandoverLinkOpensWithTheRawValuesAndStoresTheIndexes) {
+    RecordingTransport transport;
+    transport.m_remoteAddress = drive.transport.m_remoteAddress;
+    drive.transport.Close();
+    LinkFields fields;
+    DriveSession session(transport, fields);
+    CParamTransfer transfer(session);
+    ShellLink handed{session, transfer, transport};
+    transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    HandoverLink offered;
+    offered.portText = "/dev/ttyUSB0";
+    offered.baud = 115200;
+    offered.dataBitsDigit = 7;
+    offered.parityDigit = 0;
+    offered.stopBitsDigit = 2;
+    offered.station = 1;
+    offered.stationText = "1";
+    PortSettings settings = R640DefaultPortSettings();
+    int saved = 0;
+    ASSERT_TRUE(RunHandoverLink(handed, offered, settings, [&] { ++saved; }))
+        << testing::PrintToString(TakeMessages());
+    EXPECT_EQ(transport.opened.port, "/dev/ttyUSB0");
+    EXPECT_EQ(transport.opened.baud, 115200u);
+    EXPECT_EQ(transport.opened.dataBits, 7);
+    EXPECT_EQ(transport.opened.parity, 0);
+    EXPECT_FLOAT_EQ(transport.opened.stopBits, 2.0f);
+    EXPECT_EQ(saved, 1);
+    EXPECT_NE(FormatPortSettings(settings).find("\n021\n"), std::string::npos)
+        << FormatPortSettings(settings);
+    EXPECT_EQ(fields.m_bLinked, 1);
+    EXPECT_EQ(fields.m_nModelCode, 1205);
+    EXPECT_EQ(fields.m_stationVersions, std::vector<int>{1500});
+}
+
+TEST(HandoverSettings, RawValuesMapToTheR640Indexes) {
+    struct Case {
+        uint32_t baud;
+        int data, parity, stop;
+        int baudIndex, dataIndex, parityIndex, stopIndex;
+    };
+    const Case cases[] = {
+        {4800, 8, 2, 1, 0, 1, 0, 0},
+        {9600, 7, 1, 2, 1, 0, 1, 1},
+        {38400, 8, 0, 1, 3, 1, 2, 0},
+        {19200, 9, 5, 3, 2, 1, 2, 1},  // digits outside the lists keep the defaults
+    };
+    for (const Case& c : cases) {
+        PortSettings settings = R640DefaultPortSettings();
+        HandoverLink link;
+        link.baud = c.baud;
+        link.dataBitsDigit = c.data;
+        link.parityDigit = c.parity;
+        link.stopBitsDigit = c.stop;
+        ApplyHandoverLink(link, settings);
+        EXPECT_EQ(settings.baudIndex, c.baudIndex) << c.baud;
+        EXPECT_EQ(settings.dataBitsIndex, c.dataIndex) << c.baud;
+        EXPECT_EQ(settings.parityIndex, c.parityIndex) << c.baud;
+        EXPECT_EQ(settings.stopBitsIndex, c.stopIndex) << c.baud;
+    }
+}
+
+TEST(HandoverSettings, AFileValueOutsideItsListKeepsTheSetting) {
+    PortSettings settings = R640DefaultPortSettings();
+    ParseR640PortSettings("/dev/ttyUSB1\n5\n102\n1,3\n", settings);
+    EXPECT_EQ(settings.baudIndex, 2);
+    EXPECT_EQ(settings.portName, "/dev/ttyUSB1");
+    EXPECT_EQ(settings.stationText, "1,3");
+    ParseR640PortSettings("/dev/ttyUSB1\n1\n9x9\n", settings);
+    EXPECT_EQ(settings.baudIndex, 1);
+    EXPECT_EQ(settings.dataBitsIndex, 1);
+}
+
+TEST(ModelClass, VoltageClassOfModelCodes) {
+    const std::pair<int, int> cases[] = {
+        {1205, 100}, {399, 100}, {1102, 100}, {2205, 400}, {0x1100000 + 201, 100}, {0x1100000 + 2205, 400},
+        {400, 400}};
+    for (const auto& [code, expected] : cases) EXPECT_EQ(ModelClassOf(code), expected) << code;
+}
+
+}  // namespace

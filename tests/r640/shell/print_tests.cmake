@@ -1,0 +1,29 @@
+# The parameter list's printout, spreadsheet exchange and model list, headless;
+# openpyxl (through the Q730 exchange tests' helper) reads what we write and
+# writes what we read.
+ferrowen_add_gtest(r640_print_tests
+    SOURCES
+        ${CMAKE_CURRENT_SOURCE_DIR}/print_layout_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/exchange_list_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/model_select_test.cpp
+    LIBS r640_shell
+    LABELS unit)
+target_compile_definitions(r640_print_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
+
+# The dialogs shown modally from the R640 test host under X, and the printout
+# on a PostScript printer, read back as PDF.
+if(FERROWEN_GUI)
+    find_package(X11 REQUIRED)
+    pkg_check_modules(PRINT_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+    ferrowen_add_gtest(r640_print_gui_tests
+        SOURCES
+            ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_dialogs_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_frame_test.cpp
+            ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
+            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
+            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
+        LIBS r640_shell_ui r640_shell shared_ui X11::X11 PkgConfig::PRINT_GLIB
+        LABELS gui)
+    target_include_directories(r640_print_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/r640/link/gui
+                                                           ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)
+endif()

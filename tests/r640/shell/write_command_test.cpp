@@ -1,0 +1,114 @@
+// The Write command's core: the digit fields, the checks before a write and
+// the group writes against the simulated drive.
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+
+namespace {
+
+TEST(DigitFields, BecomeTheNumberOfTheirBase) {
+    struct Case {
+        const char* text;
+        int base;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        {"10011", 2, 19},
+        {"1", 2, 16},
+        {"", 2, 0},
+        {"12345", 8, 5349},
+        {"00101", 2, 5},
+        {"123456", 2, std::nullopt},
+        {"1a", 2, std::nullopt},
+        {"-1", 8, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DigitsValue(c.text, c.base), c.value) << c.text;
+}
+
+class WriteCommand : public ShellFixture {
+protected:
+    WriteCommand() { MakeWritable(); }
+};
+
+TEST_F(WriteCommand, ConvertsTheDigitFieldsOfEachFamily) {
+    SetText(3, 8, "10011");
+    SetText(8, 0, "1");
+    SetText(12, 0, "12345");
+    SetText(8, 5, "00101");
+    for (int family : {1, 2}) {
+        std::string message;
+        const auto collected = CollectWriteValues(document->Groups(), family, &message);
+        ASSERT_TRUE(collected) << message;
+        EXPECT_EQ((*collected)[3][8], "19");
+        EXPECT_EQ((*collected)[8][0], "16");
+        EXPECT_EQ((*collected)[12][0], "5349");
+        // Only the second family reads 08-05 as digits of base 2.
+        EXPECT_EQ((*collected)[8][5], family == 2 ? "5" : "00101");
+    }
+}
+
+TEST_F(WriteCommand, RefusesADigitFieldThatIsNoFiveDigitNumberNamingIt) {
+    for (const char* text : {"100110", "1x011"}) {
+        SetText(3, 8, text);
+        std::string message;
+        EXPECT_FALSE(CollectWriteValues(document->Groups(), 1, &message)) << text;
+        EXPECT_NE(message.find("03-09"), std::string::npos) << message;
+    }
+}
+
+TEST_F(WriteCommand, WritesEveryGroupAndClearsTheChangedFlags) {
+    SetText(3, 8, "10011");
+    SetText(12, 0, "12345");
+    document->m_paramChanged[3 * 100 + 8] = 1;
+    document->m_paramChanged[12 * 100] = 1;
+    ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    EXPECT_EQ(drive.sim.GetRegister(0x0309), 19);
+    EXPECT_EQ(drive.sim.GetRegister(0x0C00), 5349);
+    EXPECT_EQ(document->m_paramChanged[3 * 100 + 8], 0);
+    EXPECT_EQ(document->m_paramChanged[12 * 100], 0);
+    EXPECT_FLOAT_EQ(document->m_fFirmwareVersion, 1.5f);
+    EXPECT_EQ(drive.fields.m_bWriting, 0);
+}
+
+class LockedStations : public ShellFixture {
+protected:
+    LockedStations() : ShellFixture(R640Setup{.stations = {1, 3}}) {}
+};
+
+TEST_F(LockedStations, ALockedStationGetsOnlyTheLockRead) {
+    drive.sim.SetRegister(kRegPassword, 2, 3);
+    drive.ClearLog();
+    EXPECT_FALSE(WriteProject(link, *document, 3));
+    EXPECT_EQ(Frames(), std::vector<std::string>{"03 03 0D 07 00 01 36 85"});
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"The station num 3 has exist password, can't write parameter value!"});
+}
+
+TEST_F(WriteCommand, ARunningDriveIsRefusedBeforeItsVersionIsRead) {
+    drive.sim.SetRegister(kRegStatusWord, 3);
+    drive.ClearLog();
+    EXPECT_FALSE(WriteProject(link, *document, 1));
+    EXPECT_EQ(Frames().size(), 2u);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"INV is running,please stop it first."});
+}
+
+TEST_F(WriteCommand, AFailureKeepsTheFlagsOfTheGroupsNotWritten) {
+    // Where group 07's first write goes in a whole write.
+    ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    const auto frames = Frames();
+    int group07 = -1;
+    for (size_t i = 0; i < frames.size() && group07 < 0; ++i)
+        if (frames[i].rfind("01 10 07", 0) == 0) group07 = static_cast<int>(i);
+    ASSERT_GT(group07, 0);
+    TakeMessages();
+    document->m_paramChanged.fill(1);
+    drive.ClearLog();
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = group07, .times = -1});
+    EXPECT_FALSE(WriteProject(link, *document, 1));
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    for (int g = 0; g < kGroupCount; ++g)
+        EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(g * 100)], g < 7 ? 0 : 1) << "group " << g;
+    EXPECT_EQ(drive.fields.m_bWriting, 0);
+}
+
+}  // namespace
