@@ -5,6 +5,10 @@
 #include <wx/graphics.h>
 #include <wx/rawbmp.h>
 
+#if wxUSE_CAIRO
+#include <cairo.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
@@ -52,7 +56,8 @@ TrendColour Raster(const wxColour& c) {
     return {c.Red(), c.Green(), c.Blue()};
 }
 
-// The raster copied straight into a bitmap's pixels (no image conversion).
+// The raster copied into a bitmap's pixels, for a device context that does
+// not paint through cairo.
 wxBitmap ToBitmap(TrendRaster& raster) {
     thread_local wxBitmap bitmap;
     if (!bitmap.IsOk() || bitmap.GetWidth() != raster.Width() || bitmap.GetHeight() != raster.Height())
@@ -60,17 +65,44 @@ wxBitmap ToBitmap(TrendRaster& raster) {
     wxNativePixelData data(bitmap);
     if (!data) return bitmap;
     wxNativePixelData::Iterator row(data);
-    const uint8_t* from = raster.Pixels().data();
+    const uint32_t* from = raster.Pixels().data();
     for (int y = 0; y < raster.Height(); ++y) {
         wxNativePixelData::Iterator pixel = row;
-        for (int x = 0; x < raster.Width(); ++x, ++pixel, from += 3) {
-            pixel.Red() = from[0];
-            pixel.Green() = from[1];
-            pixel.Blue() = from[2];
+        for (int x = 0; x < raster.Width(); ++x, ++pixel, ++from) {
+            pixel.Red() = static_cast<unsigned char>(*from >> 16);
+            pixel.Green() = static_cast<unsigned char>(*from >> 8);
+            pixel.Blue() = static_cast<unsigned char>(*from);
         }
         row.OffsetY(data, 1);
     }
     return bitmap;
+}
+
+// Shows the raster with its top left corner at (x, y). A cairo context takes
+// the raster's pixels as its source image as they stand: going through a
+// bitmap would convert them into a fresh image at every painting, which
+// costs more than the whole plot.
+void DrawRaster(wxDC& dc, TrendRaster& raster, int x, int y) {
+#if wxUSE_CAIRO
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() && gc->GetNativeContext()) {
+        auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+        const int w = raster.Width();
+        const int h = raster.Height();
+        cairo_surface_t* image = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(raster.Pixels().data()), CAIRO_FORMAT_RGB24, w, h,
+            cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w));
+        cairo_save(cr);
+        cairo_set_source_surface(cr, image, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(image);
+        return;
+    }
+#endif
+    dc.DrawBitmap(ToBitmap(raster), x, y);
 }
 
 // The plot as one image: its edges, the grid, the curves (each from at most
@@ -81,8 +113,8 @@ void DrawPlot(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& te
     const TrendRect& p = l.plot;
     if (p.Width() <= 0 || p.Height() <= 0) return;
     // Buffers kept from one painting to the next.
-    thread_local std::vector<uint8_t> storage;
-    thread_local std::vector<TrendPoint> points;
+    thread_local std::vector<uint32_t> storage;
+    thread_local TrendColumns columns;
     thread_local std::vector<TrendPoint> reduced;
     TrendRaster raster({p.left, p.top, p.right + 1, p.bottom + 1}, {0, 0, 0}, std::move(storage));
     raster.Line({p.left, p.top}, {p.right, p.top}, Raster(kDark));
@@ -93,28 +125,30 @@ void DrawPlot(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& te
     raster.SetClip({p.left + 2, p.top + 2, p.right - 1, p.bottom - 1});
     for (int y : grid.rows) raster.Line({p.left, y}, {p.right, y}, Raster(kGrid));
     for (int x : grid.columns) raster.Line({x, p.top}, {x, p.bottom}, Raster(kGrid));
+    const TrendStore& store = recorder.Store();
+    TrendColumnsInto(columns, p, store, recorder.WindowSeconds());
+    // Every curve has its samples in the same columns: one sample under the cursor.
+    const bool cursorIn = state.cursor.x >= p.left && state.cursor.x <= p.right;
+    const int atCursor = cursorIn ? TrendSampleAtColumn(columns, state.cursor.x) : -1;
     for (int k = 0; k < kTrendCurves; ++k) {
         const size_t ku = static_cast<size_t>(k);
         if (recorder.Curves()[ku].item == texts.notShown) continue;
-        TrendCurvePointsInto(points, p, recorder.Store(), k, recorder.WindowSeconds());
-        if (state.cursor.x >= p.left && state.cursor.x <= p.right) {
-            const int i = TrendSampleAtCursor(points, state.cursor.x);
-            if (i < 0) {
-                state.cursorText[ku].clear();
-            } else {
-                state.marker[ku] = points[static_cast<size_t>(i)];
-                state.cursorText[ku] =
-                    TrendCursorText(recorder.Store().Samples()[static_cast<size_t>(i)].value[ku]);
-            }
+        TrendReducedCurveInto(reduced, columns, p, store, k);
+        if (atCursor >= 0) {
+            const TrendSample& sample = store.Samples()[static_cast<size_t>(atCursor)];
+            state.marker[ku] = {columns.x[static_cast<size_t>(atCursor)],
+                                TrendCurvePoint(p, 0.0, recorder.WindowSeconds(), sample.point[ku]).y};
+            state.cursorText[ku] = TrendCursorText(sample.value[ku]);
+        } else if (cursorIn) {
+            state.cursorText[ku].clear();
         }
-        ReduceByColumnInto(reduced, points);
         raster.Polyline(reduced, Raster(TrendCurveColour(k)));
     }
     if (p.Contains(state.cursor.x, state.cursor.y)) {
         raster.SetClip(raster.Area());
         raster.Line({state.cursor.x, p.top}, {state.cursor.x, p.bottom}, Raster(kLight));
     }
-    dc.DrawBitmap(ToBitmap(raster), p.left, p.top);
+    DrawRaster(dc, raster, p.left, p.top);
     storage = raster.TakeStorage();
 }
 
