@@ -13,7 +13,6 @@
 #include "q730/monitor/graph_monitor_core.h"
 #include "q730/monitor/ui/interval_dlg.h"
 #include "q730/shell/command_table.h"
-#include "shared/base/csv_file.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -24,7 +23,6 @@
 #include "shared/ui/file_dialog.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
-#include "shared/workbook/workbook.h"
 
 namespace q730 {
 
@@ -300,11 +298,9 @@ void CGraphMonitorDlg::OnExport() {
 }
 
 bool CGraphMonitorDlg::ExportCsv(const std::string& path) {
-    CCsvFile file;
-    file.OpenForWriting(path);
-    file.WriteLines(TrendCsvLines(m_recorder.Curves(), m_recorder.Store(), TrendTimeText::Hundredths));
     std::string reason;
-    if (!file.Close(&reason)) {
+    if (!WriteTrendFile(path, false, m_recorder.Curves(), m_recorder.Store(), TrendTimeText::Hundredths,
+                        &reason)) {
         Ui().ShowMessage(FillText(LoadString(kStrCannotSave), {reason}), MessageKind::Error);
         return false;
     }
@@ -313,9 +309,8 @@ bool CGraphMonitorDlg::ExportCsv(const std::string& path) {
 
 bool CGraphMonitorDlg::ExportWorkbook(const std::string& path) {
     std::string reason;
-    if (!WriteWorkbook(path,
-                       TrendWorkbook(m_recorder.Curves(), m_recorder.Store(), TrendTimeText::Hundredths),
-                       &reason)) {
+    if (!WriteTrendFile(path, true, m_recorder.Curves(), m_recorder.Store(), TrendTimeText::Hundredths,
+                        &reason)) {
         Ui().ShowMessage(FillText(LoadString(kStrCannotSave), {reason}), MessageKind::Error);
         return false;
     }
@@ -333,30 +328,10 @@ void CGraphMonitorDlg::OnImport() {
 }
 
 bool CGraphMonitorDlg::ImportFile(const std::string& path) {
-    const wxString extension = wxFileName(Wx(path)).GetExt().Upper();
     TrendRecording recording;
     TrendFileError error;
-    bool read = false;
-    if (extension == "XLS") {
-        error.kind = TrendFileError::OldWorkbook;
-    } else if (extension == "XLSX") {
-        Workbook workbook;
-        const WorkbookError opened = ReadWorkbook(path, workbook, &error.detail);
-        if (opened == WorkbookError::OldFormat)
-            error.kind = TrendFileError::OldWorkbook;
-        else if (opened != WorkbookError::None)
-            error.kind = TrendFileError::CannotRead;
-        else
-            read = ReadTrendWorkbook(workbook, recording, error);
-    } else if (extension == "CSV") {
-        CCsvFile file;
-        if (!file.OpenForReading(path, &error.detail))
-            error.kind = TrendFileError::CannotRead;
-        else
-            read = ReadTrendCsv(file.Bytes(), recording, error);
-    } else {
-        return false;
-    }
+    const bool read = ReadTrendFile(path, recording, error);
+    if (!read && error.kind == TrendFileError::None) return false;
     if (read) {
         m_recorder.TakeRecording(std::move(recording));
         m_chart->SetSampling(false);
