@@ -423,41 +423,8 @@ void CGraphMonitorDlg::OnContextMenu(wxPoint screen) {
 }
 
 void CGraphMonitorDlg::PaintLegend(wxDC& dc, wxSize size) {
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(34, 34, 37)));
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    // Two rows of panels of two boxes each within the strip.
-    const int h = std::min(dc.GetTextExtent(Wx(m_recorder.Curves()[0].item + "Ag")).y + 3, (size.y - 16) / 4);
-    const int w = size.x;
-    const wxString maxCaption = BundleText(kStrMaxCaption);
-    const wxString minCaption = BundleText(kStrMinCaption);
-    for (int k = 0; k < kTrendCurves; ++k) {
-        const size_t ku = static_cast<size_t>(k);
-        const int left = k % 2 == 0 ? w / 4 + 20 : 3 * w / 4 + 20;
-        const int right = k % 2 == 0 ? 3 * w / 8 + 20 : 7 * w / 8 + 20;
-        const int top = k < 2 ? 4 : 4 + 2 * h + 8;
-        const wxRect upper(left, top, right - left, h);
-        const wxRect lower(left, top + h + 2, right - left, h);
-        dc.SetPen(wxPen(wxColour(85, 85, 85)));
-        dc.SetBrush(*wxBLACK_BRUSH);
-        dc.DrawRectangle(upper);
-        dc.DrawRectangle(lower);
-        dc.SetTextForeground(TrendCurveColour(k));
-        const TrendExtremes& extremes = m_recorder.Extremes()[ku];
-        const int textH = dc.GetTextExtent("0").y;
-        dc.DrawText(Wx(FormatDouble(extremes.max, 2)), upper.x + 3, upper.y + (h - textH) / 2);
-        dc.DrawText(Wx(FormatDouble(extremes.min, 2)), lower.x + 3, lower.y + (h - textH) / 2);
-        const int maxW = dc.GetTextExtent(maxCaption).x;
-        const int minW = dc.GetTextExtent(minCaption).x;
-        dc.DrawText(maxCaption, left - 5 - maxW, upper.y + (h - textH) / 2);
-        dc.DrawText(minCaption, left - 5 - minW, lower.y + (h - textH) / 2);
-        const wxString item = Wx(m_recorder.Curves()[ku].item);
-        const int itemW = dc.GetTextExtent(item).x;
-        const int itemRight = left - 5 - std::max(maxW, minW) - 10;
-        dc.DrawText(item, std::max(0, itemRight - itemW), upper.y + h + 1 - textH / 2);
-    }
+    PaintTrendExtremes(dc, size, m_recorder,
+                       {Std(BundleText(kStrMaxCaption)), Std(BundleText(kStrMinCaption)), 20});
 }
 
 }  // namespace q730

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shared/base/decimal_text.h"
 #include "shared/trend/trend_raster.h"
 #include "shared/ui/wx_text.h"
 
@@ -252,6 +253,45 @@ void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const
     DrawArrows(dc, l, state.hotArrow);
     DrawNamesAndValues(dc, recorder, l);
     DrawLabelsAndAxis(dc, recorder, style, l, state.sampling);
+}
+
+void PaintTrendExtremes(wxDC& dc, wxSize size, const TrendRecorder& recorder,
+                        const TrendExtremesStyle& style) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(34, 34, 37)));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // Two rows of panels of two boxes each within the strip.
+    const int h = std::min(dc.GetTextExtent(Wx(recorder.Curves()[0].item + "Ag")).y + 3, (size.y - 16) / 4);
+    const int w = size.x;
+    const wxString maxCaption = Wx(style.maxCaption);
+    const wxString minCaption = Wx(style.minCaption);
+    for (int k = 0; k < kTrendCurves; ++k) {
+        const size_t ku = static_cast<size_t>(k);
+        const int left = k % 2 == 0 ? w / 4 + style.boxOffset : 3 * w / 4 + style.boxOffset;
+        const int right = k % 2 == 0 ? 3 * w / 8 + style.boxOffset : 7 * w / 8 + style.boxOffset;
+        const int top = k < 2 ? 4 : 4 + 2 * h + 8;
+        const wxRect upper(left, top, right - left, h);
+        const wxRect lower(left, top + h + 2, right - left, h);
+        dc.SetPen(wxPen(wxColour(85, 85, 85)));
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(upper);
+        dc.DrawRectangle(lower);
+        dc.SetTextForeground(TrendCurveColour(k));
+        const TrendExtremes& extremes = recorder.Extremes()[ku];
+        const int textH = dc.GetTextExtent("0").y;
+        dc.DrawText(Wx(FormatDouble(extremes.max, 2)), upper.x + 3, upper.y + (h - textH) / 2);
+        dc.DrawText(Wx(FormatDouble(extremes.min, 2)), lower.x + 3, lower.y + (h - textH) / 2);
+        const int maxW = dc.GetTextExtent(maxCaption).x;
+        const int minW = dc.GetTextExtent(minCaption).x;
+        dc.DrawText(maxCaption, left - 5 - maxW, upper.y + (h - textH) / 2);
+        dc.DrawText(minCaption, left - 5 - minW, lower.y + (h - textH) / 2);
+        const wxString item = Wx(recorder.Curves()[ku].item);
+        const int itemW = dc.GetTextExtent(item).x;
+        const int itemRight = left - 5 - std::max(maxW, minW) - 10;
+        dc.DrawText(item, std::max(0, itemRight - itemW), upper.y + h + 1 - textH / 2);
+    }
 }
 
 CTrendChart::CTrendChart(wxWindow* parent, wxWindowID id, TrendRecorder& recorder, TrendChartStyle style,
