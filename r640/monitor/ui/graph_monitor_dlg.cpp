@@ -39,10 +39,11 @@ TrendMonitorSetup Setup() {
     // "Max:" and "Min:" beside the boxes.
     setup.band = {LoadString(61624), LoadString(61625), 10};
     setup.timeText = kTrendTimeText;
-    // Saving fails, picture fails, "Export success.", "Import success.",
+    // Saving a file or a picture fails ("Opening the file is fail." and the
+    // reason), "Export success.", "Import success.",
     // "Import file error." over every refusal, the refusals, the question
     // before a file is replaced, the import filter.
-    setup.texts = {64512, 64510, 61561, 61560, 61570, 64503, 64504, 64505, 64506, 64507, 64508, 64509, 64511};
+    setup.texts = {64512, 64512, 61561, 61560, 61570, 64503, 64504, 64505, 64506, 64507, 64508, 64509, 64511};
     setup.names = {CGraphMonitorDlg::kResource, "IDC_CHART", "IDC_BAND", "IDR_GRAPH_POPUP"};
     setup.refuseInverted = true;
     return setup;

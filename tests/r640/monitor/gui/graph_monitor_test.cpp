@@ -4,7 +4,9 @@
 // greyed without a link, and a drive that falls silent mid-run.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/trend/trend_bitmap.h"
+#include "shared/trend/ui/curve_settings_dlg.h"
 #include "support/test_folder.h"
 
 using namespace r640;
@@ -213,6 +216,72 @@ TEST_F(R640GraphMonitor, BadTrendFilesLeaveTheChartAsItWas) {
     ASSERT_EQ(1u, ui.messages.size());
     EXPECT_NE(std::string::npos, ui.messages[0].find("Lines 5 of comma.csv"));
     EXPECT_EQ(1u, dialog.Recorder().Store().Samples().size());
+}
+
+// Set as the user meets it: the lists offer "No Display" first, entry 0
+// hides a curve, the ranges come back with two decimals, the project keeps
+// the settings. Dim Time: 30 s is a span of 7500 ms, 0 s is refused.
+TEST_F(R640GraphMonitor, SetAndDimTimeChangeTheCurvesAndTheSpan) {
+    fields.m_stations = {3, 5, 7};
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           ActOnNextDialog curves([&](wxDialog& d) {
+                               auto* item1 = XRCCTRL(d, CCurveSettingsDlg::kItemControls[0], wxChoice);
+                               auto* item3 = XRCCTRL(d, CCurveSettingsDlg::kItemControls[2], wxChoice);
+                               auto* max3 = XRCCTRL(d, CCurveSettingsDlg::kMaxControls[2], wxTextCtrl);
+                               auto* station = XRCCTRL(d, CCurveSettingsDlg::kStationControl, wxChoice);
+                               ASSERT_EQ(10u, item1->GetCount());
+                               EXPECT_EQ("No Display", item1->GetString(0));
+                               EXPECT_EQ(2, item1->GetSelection());
+                               item1->SetSelection(0);
+                               item3->SetSelection(9);
+                               max3->SetValue("20");
+                               station->SetSelection(1);
+                               Screenshot(d, "r640_graph_curve_settings");
+                               EXPECT_TRUE(Press(d, wxID_OK));
+                           });
+                           dialog.OnSetCurves();
+                           EXPECT_TRUE(curves.Done());
+                           ActOnNextDialog span([&](wxDialog& d) {
+                               XRCCTRL(d, CTimeSpanDlg::kMinutesControl, wxTextCtrl)->SetValue("0");
+                               XRCCTRL(d, CTimeSpanDlg::kSecondsControl, wxTextCtrl)->SetValue("0");
+                               Press(d, wxID_OK);
+                               EXPECT_TRUE(d.IsShown());
+                               XRCCTRL(d, CTimeSpanDlg::kSecondsControl, wxTextCtrl)->SetValue("30");
+                               Screenshot(d, "r640_graph_set_time");
+                               EXPECT_TRUE(Press(d, wxID_OK));
+                           });
+                           dialog.OnDimTime();
+                           EXPECT_TRUE(span.Done());
+                       }),
+              wxID_ABORT);
+    EXPECT_EQ("No display", dialog.Recorder().Curves()[0].item);
+    EXPECT_EQ(LoadString(61501), dialog.Recorder().Curves()[2].item);
+    EXPECT_EQ("20.00", dialog.Recorder().Curves()[2].maxText);
+    EXPECT_EQ(5, dialog.Station());
+    EXPECT_EQ(1, project.m_nTrendStation);
+    EXPECT_EQ(9, project.m_curves[2].item);
+    EXPECT_EQ("20.00", project.m_curves[2].maximum);
+    EXPECT_EQ(1, modified);
+    EXPECT_EQ(7500, dialog.Recorder().SpanMs());
+    EXPECT_EQ(std::vector<std::string>{LoadString(61577)}, ui.messages);
+}
+
+// The Pause key stops the sampling; the band goes on repainting.
+TEST_F(R640GraphMonitor, ThePauseKeyStopsSampling) {
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(
+        RunModal(dialog,
+                 [&] {
+                     dialog.OnStart();
+                     ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 2; }));
+                     wxKeyEvent pause(wxEVT_KEY_DOWN);
+                     pause.m_keyCode = WXK_PAUSE;
+                     dialog.Chart()->GetEventHandler()->ProcessEvent(pause);
+                     EXPECT_FALSE(dialog.IsRecording());
+                 }),
+        wxID_ABORT);
 }
 
 TEST_F(R640GraphMonitor, WithoutALinkFourToolsAreGrey) {
