@@ -129,14 +129,8 @@ TrendCurves CurvesOfSettings(const ProjectFrameState& frame) {
         curves[k].maxText = setting.maxText;
         curves[k].minText = setting.minText;
     }
-    if (ApplyCurveRanges(curves) >= 0) {
-        // A project whose range is empty shows the default range for every curve.
-        for (TrendCurve& curve : curves) {
-            curve.maxText = "10.00";
-            curve.minText = "0.00";
-        }
-        ApplyCurveRanges(curves);
-    }
+    // A project whose range is empty shows the default range for every curve.
+    ApplyCurveRangesOrDefault(curves);
     return curves;
 }
 
@@ -151,11 +145,6 @@ void StoreCurveSettings(const TrendCurves& curves, ProjectFrameState& frame) {
         setting.maxText = curves[k].maxText;
         setting.minText = curves[k].minText;
     }
-}
-
-int TrendStationIndex(int saved, const StationList& stations) {
-    if (stations.empty()) return -1;
-    return saved >= 0 && static_cast<size_t>(saved) < stations.size() ? saved : 0;
 }
 
 }  // namespace q730

@@ -42,8 +42,4 @@ TrendCurves CurvesOfSettings(const ProjectFrameState& frame);
 // Stores the curves' items and range texts (and the item indices) into the settings.
 void StoreCurveSettings(const TrendCurves& curves, ProjectFrameState& frame);
 
-// The position in the station list that the chart samples: the saved one
-// when the list holds it, else the first. -1 for an empty list.
-int TrendStationIndex(int saved, const StationList& stations);
-
 }  // namespace q730

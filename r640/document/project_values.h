@@ -23,13 +23,15 @@ struct ProjectValues {
     int m_nBaseFreq = 0;             // 0: 50 Hz, 1: 60 Hz, else none
     bool m_bAutoRefresh = false;
     std::array<TrendCurveSetting, 4> m_curves;
+    int m_nTrendStation = 0;  // the graph's station, an index into the link's stations
     // The print title block of the parameter list.
     std::string m_strTitle;
     std::string m_strName;
     std::string m_strDepartment;
 };
 
-// Every curve to no display, "10.00" to "0.00" (the graph's starting settings).
+// Every curve to no display, "10.00" to "0.00", the first station (the
+// graph's starting settings).
 void InitTrendSettings(ProjectValues& project);
 
 }  // namespace r640

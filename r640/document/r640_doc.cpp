@@ -11,6 +11,7 @@ namespace r640 {
 
 void InitTrendSettings(ProjectValues& project) {
     for (TrendCurveSetting& curve : project.m_curves) curve = {0, LoadString(kStrNoDisplay), "10.00", "0.00"};
+    project.m_nTrendStation = 0;
 }
 
 CR640Doc::CR640Doc(ProjectValues& project) : m_project(&project) {

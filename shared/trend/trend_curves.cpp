@@ -20,3 +20,17 @@ int ApplyCurveRanges(TrendCurves& curves) {
     curves = applied;
     return -1;
 }
+
+void ApplyCurveRangesOrDefault(TrendCurves& curves) {
+    if (ApplyCurveRanges(curves) < 0) return;
+    for (TrendCurve& curve : curves) {
+        curve.maxText = "10.00";
+        curve.minText = "0.00";
+    }
+    ApplyCurveRanges(curves);
+}
+
+int TrendStationIndex(int saved, const StationList& stations) {
+    if (stations.empty()) return -1;
+    return saved >= 0 && static_cast<size_t>(saved) < stations.size() ? saved : 0;
+}

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "shared/link/station_list.h"
 #include "shared/trend/trend_store.h"
 
 struct TrendCurve {
@@ -29,3 +30,10 @@ using TrendCurves = std::array<TrendCurve, kTrendCurves>;
 // drawn: the result is the index of the first such curve, with nothing
 // changed; -1 when every curve took its range.
 int ApplyCurveRanges(TrendCurves& curves);
+// ApplyCurveRanges; when some curve has no usable range, every curve shows
+// the default range 0.00 to 10.00 instead.
+void ApplyCurveRangesOrDefault(TrendCurves& curves);
+
+// The position in the station list that the chart samples: the saved one
+// when the list holds it, else the first. -1 for an empty list.
+int TrendStationIndex(int saved, const StationList& stations);

@@ -1,5 +1,7 @@
 #include "shared/trend/trend_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -238,4 +240,50 @@ bool ReadTrendWorkbook(const Workbook& workbook, TrendRecording& recording, Tren
     reader.Finish();
     recording = std::move(read);
     return true;
+}
+
+namespace {
+
+std::string UpperExtension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return extension;
+}
+
+}  // namespace
+
+bool ReadTrendFile(const std::string& path, TrendRecording& recording, TrendFileError& error) {
+    error = {};
+    const std::string extension = UpperExtension(path);
+    if (extension == "XLS") {
+        error.kind = TrendFileError::OldWorkbook;
+        return false;
+    }
+    if (extension == "XLSX") {
+        Workbook workbook;
+        const WorkbookError opened = ReadWorkbook(path, workbook, &error.detail);
+        if (opened == WorkbookError::None) return ReadTrendWorkbook(workbook, recording, error);
+        error.kind =
+            opened == WorkbookError::OldFormat ? TrendFileError::OldWorkbook : TrendFileError::CannotRead;
+        return false;
+    }
+    if (extension == "CSV") {
+        CCsvFile file;
+        if (file.OpenForReading(path, &error.detail)) return ReadTrendCsv(file.Bytes(), recording, error);
+        error.kind = TrendFileError::CannotRead;
+    }
+    return false;
+}
+
+bool WriteTrendFile(const std::string& path, bool workbook, const TrendCurves& curves,
+                    const TrendStore& store, TrendTimeText form, std::string* reason) {
+    if (workbook) return WriteWorkbook(path, TrendWorkbook(curves, store, form), reason);
+    CCsvFile file;
+    file.OpenForWriting(path);
+    file.WriteLines(TrendCsvLines(curves, store, form));
+    return file.Close(reason);
 }

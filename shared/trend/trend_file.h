@@ -76,5 +76,14 @@ Workbook TrendWorkbook(const TrendCurves& curves, const TrendStore& store, Trend
 // Reads a workbook as ReadTrendCsv reads CSV.
 bool ReadTrendWorkbook(const Workbook& workbook, TrendRecording& recording, TrendFileError& error);
 
+// Reads a trend file by its extension (of any case): ".csv" as CSV, ".xlsx"
+// as a workbook; ".xls" is refused as an old workbook. False with `error`
+// None for any other extension (no trend file), else as the readers.
+bool ReadTrendFile(const std::string& path, TrendRecording& recording, TrendFileError& error);
+// Writes the recording as a CSV file or (`workbook`) a workbook, replacing
+// the file whole; false with the system's reason.
+bool WriteTrendFile(const std::string& path, bool workbook, const TrendCurves& curves,
+                    const TrendStore& store, TrendTimeText form, std::string* reason);
+
 // The most samples a file may bring (ten a second over a day).
 inline constexpr size_t kMaxTrendFileSamples = 864000;

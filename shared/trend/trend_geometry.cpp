@@ -13,10 +13,10 @@ TrendLayout ComputeTrendLayout(TrendRect client, TrendTextSize caption, int righ
     const int h = l.valueStrip.Height();
     const int cx = caption.cx;
     const int cy = caption.cy;
-    const int leftA = l.frame.right / 7 + cx + 45;
-    const int leftB = 2 * l.frame.right / 3 + cx + 30;
-    const int rightA = l.valueStrip.right / 2 - rightCaptionWidth - 20;
-    const int rightB = l.valueStrip.right - rightCaptionWidth - 20;
+    const int leftA = l.frame.right / 7 + cx + style.valueColumnA;
+    const int leftB = 2 * l.frame.right / 3 + cx + style.valueColumnB;
+    const int rightA = l.valueStrip.right / 2 - rightCaptionWidth - style.valueRightGap;
+    const int rightB = l.valueStrip.right - rightCaptionWidth - style.valueRightGap;
     const int top1 = (h - cy) / 2 + l.valueStrip.top - 15;
     const int top2 = (h - cy) / 2 + l.valueStrip.top + 11;
     const TrendRect row1A{leftA, top1, rightA, top1 + cy + 4};
@@ -59,6 +59,23 @@ TrendPoint TrendCurvePoint(const TrendRect& plot, double seconds, double windowS
     return p;
 }
 
+namespace {
+
+// The pixel row of chart point `v` with the plot's factor worked out once:
+// points on or next to the border lines move three pixels inside.
+int CurveRow(const TrendRect& plot, double yScale, double v) {
+    int y = static_cast<int>(std::clamp(plot.bottom - v * yScale, -1.0e6, 1.0e6));
+    if (y >= plot.top - 1 && y <= plot.top + 2) y = plot.top + 3;
+    if (y >= plot.bottom - 2 && y <= plot.bottom) y = plot.bottom - 3;
+    return y;
+}
+
+int CurveColumn(const TrendRect& plot, double xScale, double seconds) {
+    return static_cast<int>(std::clamp(plot.left + seconds * xScale, -1.0e6, 1.0e6));
+}
+
+}  // namespace
+
 void TrendCurvePointsInto(std::vector<TrendPoint>& points, const TrendRect& plot, const TrendStore& store,
                           int curve, double windowSeconds) {
     points.clear();
@@ -67,15 +84,57 @@ void TrendCurvePointsInto(std::vector<TrendPoint>& points, const TrendRect& plot
     points.reserve(samples.size());
     const double t0 = samples.front().time;
     const size_t k = static_cast<size_t>(curve);
-    // TrendCurvePoint with its factors worked out once for the whole curve.
     const double xScale = plot.Width() / windowSeconds;
     const double yScale = plot.Height() / kTrendPlotUnits;
     for (const TrendSample& s : samples) {
-        TrendPoint p{static_cast<int>(std::clamp(plot.left + (s.time - t0) * xScale, -1.0e6, 1.0e6)),
-                     static_cast<int>(std::clamp(plot.bottom - s.point[k] * yScale, -1.0e6, 1.0e6))};
-        if (p.y >= plot.top - 1 && p.y <= plot.top + 2) p.y = plot.top + 3;
-        if (p.y >= plot.bottom - 2 && p.y <= plot.bottom) p.y = plot.bottom - 3;
-        points.push_back(p);
+        points.push_back({CurveColumn(plot, xScale, s.time - t0), CurveRow(plot, yScale, s.point[k])});
+    }
+}
+
+void TrendColumnsInto(TrendColumns& columns, const TrendRect& plot, const TrendStore& store,
+                      double windowSeconds) {
+    columns.x.clear();
+    columns.runs.clear();
+    const auto& samples = store.Samples();
+    if (samples.empty()) return;
+    columns.x.reserve(samples.size());
+    const double t0 = samples.front().time;
+    const double xScale = plot.Width() / windowSeconds;
+    for (const TrendSample& s : samples) {
+        const int x = CurveColumn(plot, xScale, s.time - t0);
+        if (columns.x.empty() || x != columns.x.back()) columns.runs.push_back(columns.x.size());
+        columns.x.push_back(x);
+    }
+    columns.runs.push_back(columns.x.size());
+}
+
+void TrendReducedCurveInto(std::vector<TrendPoint>& out, const TrendColumns& columns, const TrendRect& plot,
+                           const TrendStore& store, int curve) {
+    out.clear();
+    const auto& samples = store.Samples();
+    if (columns.x.size() != samples.size() || curve < 0 || curve >= kTrendCurves) return;
+    const size_t k = static_cast<size_t>(curve);
+    const double yScale = plot.Height() / kTrendPlotUnits;
+    auto sample = samples.begin();
+    for (size_t r = 0; r + 1 < columns.runs.size(); ++r) {
+        const size_t begin = columns.runs[r];
+        const size_t end = columns.runs[r + 1];
+        const int x = columns.x[begin];
+        const int first = CurveRow(plot, yScale, (sample++)->point[k]);
+        // The lowest and highest point (first of equals), and their order.
+        int low = first, high = first, last = first;
+        size_t lowAt = begin, highAt = begin;
+        for (size_t i = begin + 1; i < end; ++i) {
+            last = CurveRow(plot, yScale, (sample++)->point[k]);
+            if (last > low) low = last, lowAt = i;
+            if (last < high) high = last, highAt = i;
+        }
+        out.push_back({x, first});
+        if (end - begin > 1) {
+            out.push_back({x, lowAt <= highAt ? low : high});
+            out.push_back({x, lowAt <= highAt ? high : low});
+            out.push_back({x, last});
+        }
     }
 }
 
@@ -115,15 +174,30 @@ std::vector<TrendPoint> ReduceByColumn(const std::vector<TrendPoint>& points) {
     return out;
 }
 
-int TrendSampleAtCursor(const std::vector<TrendPoint>& points, int x) {
-    if (points.size() < 2) return -1;
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        if (x == points[i].x) return static_cast<int>(i);
-        if (points[i].x < x && x < points[i + 1].x) {
-            return static_cast<int>(x - points[i].x >= points[i + 1].x - x ? i + 1 : i);
-        }
+namespace {
+
+// The sample under cursor column x among `count` samples whose columns
+// `xOf` gives (see TrendSampleAtCursor).
+template <class Columns>
+int SampleAtColumn(size_t count, Columns xOf, int x) {
+    if (count < 2) return -1;
+    for (size_t i = 0; i + 1 < count; ++i) {
+        if (x == xOf(i)) return static_cast<int>(i);
+        if (xOf(i) < x && x < xOf(i + 1)) return static_cast<int>(x - xOf(i) >= xOf(i + 1) - x ? i + 1 : i);
     }
     return -1;
+}
+
+}  // namespace
+
+int TrendSampleAtCursor(const std::vector<TrendPoint>& points, int x) {
+    return SampleAtColumn(
+        points.size(), [&](size_t i) { return points[i].x; }, x);
+}
+
+int TrendSampleAtColumn(const TrendColumns& columns, int x) {
+    return SampleAtColumn(
+        columns.x.size(), [&](size_t i) { return columns.x[i]; }, x);
 }
 
 std::string TrendCursorText(double value) {

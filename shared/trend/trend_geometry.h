@@ -34,6 +34,12 @@ struct TrendChartStyle {
     // The item name box lies this far left of its value box, and is this wide.
     int nameBoxGap = 10;
     int nameBoxWidth = 170;
+    // The value boxes' columns start at frame right / 7 and 2 x frame right / 3
+    // plus the value caption's width plus these; they end this far left of
+    // the strip's middle and right edge, less the right caption's width.
+    int valueColumnA = 45;
+    int valueColumnB = 30;
+    int valueRightGap = 20;
     int defaultSpanMs = 120000;
     // The time axis counts from the clock time of the recording's start
     // (false: from the left end's own time of day).
@@ -77,6 +83,20 @@ std::vector<TrendPoint> TrendCurvePoints(const TrendRect& plot, const TrendStore
 void TrendCurvePointsInto(std::vector<TrendPoint>& points, const TrendRect& plot, const TrendStore& store,
                           int curve, double windowSeconds);
 
+// The pixel columns of the stored samples, the same for every curve: the x
+// of each sample (oldest first) and where each run of samples that share a
+// column starts (a last entry one past the end).
+struct TrendColumns {
+    std::vector<int> x;
+    std::vector<size_t> runs;
+};
+void TrendColumnsInto(TrendColumns& columns, const TrendRect& plot, const TrendStore& store,
+                      double windowSeconds);
+// What ReduceByColumn makes of a curve's pixels, straight from the samples
+// of the columns: no list of every point on the way.
+void TrendReducedCurveInto(std::vector<TrendPoint>& out, const TrendColumns& columns, const TrendRect& plot,
+                           const TrendStore& store, int curve);
+
 // A curve's pixels as drawn: per pixel column its first, lowest, highest and
 // last point in that order, so that a long curve keeps its shape with at most
 // four points per column.
@@ -87,6 +107,8 @@ void ReduceByColumnInto(std::vector<TrendPoint>& out, const std::vector<TrendPoi
 // with points[i].x < x < points[i+1].x, taking i + 1 when x is at least as
 // near to it. -1 when none (fewer than two points, x outside, the last column).
 int TrendSampleAtCursor(const std::vector<TrendPoint>& points, int x);
+// The same over the samples' columns.
+int TrendSampleAtColumn(const TrendColumns& columns, int x);
 
 // The cursor value text: the value recorded with the sample, "%.2f".
 std::string TrendCursorText(double value);

@@ -39,9 +39,10 @@ TrendReading ReadTrendItem(const TrendItem* item, const TrendBlock& block) {
     }
     if (item->word < 0 || static_cast<size_t>(item->word) >= block.words.size()) return reading;
     const unsigned word = block.words[static_cast<size_t>(item->word)];
+    const unsigned steps = item->rule == TrendScaleRule::Doubled ? 2 * word : word;
     const int decimals = TrendItemDecimals(*item, block.frequencySetting);
-    reading.value = word / kPowers[decimals];
-    reading.text = ScaledWordText(word, decimals);
-    reading.counts = true;
+    reading.value = steps / kPowers[decimals];
+    reading.text = ScaledWordText(steps, decimals);
+    reading.counts = item->kind != TrendItemKind::WordUntracked;
     return reading;
 }

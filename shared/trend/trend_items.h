@@ -12,6 +12,8 @@ enum class TrendItemKind {
     Zero,
     // A word of the block.
     Word,
+    // A word of the block that the extremes leave out.
+    WordUntracked,
     // An item that has no value: 0.0, an empty text, extremes untouched.
     None,
 };
@@ -23,6 +25,9 @@ enum class TrendScaleRule {
     // A frequency: one decimal when the drive's frequency setting (F) is above
     // 3000, else two.
     Frequency,
+    // Two steps of the last decimal per count: word x 2 / 10^decimals (with two
+    // decimals, fiftieths).
+    Doubled,
 };
 
 struct TrendItem {

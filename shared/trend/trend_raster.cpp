@@ -4,16 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-TrendRaster::TrendRaster(const TrendRect& area, TrendColour fill, std::vector<uint8_t> storage)
+TrendRaster::TrendRaster(const TrendRect& area, TrendColour fill, std::vector<uint32_t> storage)
     : m_area(area), m_clip(area), m_pixels(std::move(storage)) {
     const size_t count =
         static_cast<size_t>(std::max(0, Width())) * static_cast<size_t>(std::max(0, Height()));
-    m_pixels.resize(count * 3);
-    for (size_t i = 0; i < count; ++i) {
-        m_pixels[3 * i] = fill.r;
-        m_pixels[3 * i + 1] = fill.g;
-        m_pixels[3 * i + 2] = fill.b;
-    }
+    m_pixels.assign(count, TrendPixel(fill));
 }
 
 void TrendRaster::SetClip(const TrendRect& clip) {
@@ -23,21 +18,22 @@ void TrendRaster::SetClip(const TrendRect& clip) {
 
 TrendColour TrendRaster::At(int x, int y) const {
     if (x < m_area.left || x >= m_area.right || y < m_area.top || y >= m_area.bottom) return {};
-    const size_t i =
-        (static_cast<size_t>(y - m_area.top) * static_cast<size_t>(Width()) + (x - m_area.left)) * 3;
-    return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]};
+    const uint32_t word =
+        m_pixels[static_cast<size_t>(y - m_area.top) * static_cast<size_t>(Width()) + (x - m_area.left)];
+    return {static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word)};
 }
 
-void TrendRaster::Put(int x, int y, TrendColour colour) {
+void TrendRaster::Put(int x, int y, uint32_t word) {
     if (x < m_clip.left || x >= m_clip.right || y < m_clip.top || y >= m_clip.bottom) return;
-    const size_t i =
-        (static_cast<size_t>(y - m_area.top) * static_cast<size_t>(Width()) + (x - m_area.left)) * 3;
-    m_pixels[i] = colour.r;
-    m_pixels[i + 1] = colour.g;
-    m_pixels[i + 2] = colour.b;
+    m_pixels[static_cast<size_t>(y - m_area.top) * static_cast<size_t>(Width()) + (x - m_area.left)] = word;
 }
 
 namespace {
+
+// Whether the point is a pixel of the rectangle (right and bottom edges excluded).
+bool Inside(TrendPoint p, const TrendRect& r) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
 
 // Cuts the line to the rectangle (Liang-Barsky); false when nothing of it lies inside.
 bool ClipLine(TrendPoint& a, TrendPoint& b, const TrendRect& clip) {
@@ -72,17 +68,29 @@ bool ClipLine(TrendPoint& a, TrendPoint& b, const TrendRect& clip) {
 
 void TrendRaster::Line(TrendPoint a, TrendPoint b, TrendColour colour) {
     // Only the part inside the clip is stepped through: a curve far off the
-    // plot costs nothing.
-    if (m_clip.Width() <= 0 || m_clip.Height() <= 0 || !ClipLine(a, b, m_clip)) return;
+    // plot costs nothing. Most lines of a curve lie inside whole.
+    if (m_clip.Width() <= 0 || m_clip.Height() <= 0) return;
+    if (!(Inside(a, m_clip) && Inside(b, m_clip)) && !ClipLine(a, b, m_clip)) return;
+    if (a.x == b.x) {
+        // A column: the most common line of a long curve.
+        const uint32_t word = TrendPixel(colour);
+        const int width = Width();
+        uint32_t* pixel =
+            &m_pixels[static_cast<size_t>(std::min(a.y, b.y) - m_area.top) * static_cast<size_t>(width) +
+                      static_cast<size_t>(a.x - m_area.left)];
+        for (int n = std::abs(b.y - a.y); n >= 0; --n, pixel += width) *pixel = word;
+        return;
+    }
     const int dx = std::abs(b.x - a.x);
     const int dy = -std::abs(b.y - a.y);
+    const uint32_t word = TrendPixel(colour);
     const int sx = a.x < b.x ? 1 : -1;
     const int sy = a.y < b.y ? 1 : -1;
     int error = dx + dy;
     int x = a.x;
     int y = a.y;
     for (;;) {
-        Put(x, y, colour);
+        Put(x, y, word);
         if (x == b.x && y == b.y) break;
         const int e2 = 2 * error;
         if (e2 >= dy) {
@@ -97,6 +105,6 @@ void TrendRaster::Line(TrendPoint a, TrendPoint b, TrendColour colour) {
 }
 
 void TrendRaster::Polyline(const std::vector<TrendPoint>& points, TrendColour colour) {
-    if (points.size() == 1) Put(points[0].x, points[0].y, colour);
+    if (points.size() == 1) Put(points[0].x, points[0].y, TrendPixel(colour));
     for (size_t i = 1; i < points.size(); ++i) Line(points[i - 1], points[i], colour);
 }

@@ -1,7 +1,9 @@
-// A picture in memory, three bytes (red, green, blue) a pixel, top row
-// first, on which the chart's plot is drawn pixel by pixel: a long curve of
+// A picture in memory, one 32-bit word a pixel (0x00RRGGBB), top row first,
+// on which the chart's plot is drawn pixel by pixel: a long curve of
 // one-pixel lines costs far less this way than through a vector painter, and
-// the plot reaches the window (or a picture, or a printer) as one image.
+// the plot reaches the window (or a picture, or a printer) as one image. The
+// word layout is the one the system's 2-D painter takes as it stands, so the
+// window can show the pixels without converting them.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +23,14 @@ public:
     // A picture of the rectangle `area` (in the chart's pixels), filled. It
     // may take the storage of an earlier picture, so that painting again and
     // again does not ask the system for fresh memory each time.
-    TrendRaster(const TrendRect& area, TrendColour fill, std::vector<uint8_t> storage = {});
-    std::vector<uint8_t> TakeStorage() { return std::move(m_pixels); }
+    TrendRaster(const TrendRect& area, TrendColour fill, std::vector<uint32_t> storage = {});
+    std::vector<uint32_t> TakeStorage() { return std::move(m_pixels); }
 
     const TrendRect& Area() const { return m_area; }
     int Width() const { return m_area.Width(); }
     int Height() const { return m_area.Height(); }
-    std::vector<uint8_t>& Pixels() { return m_pixels; }
+    // Row by row, Width() words a row.
+    std::vector<uint32_t>& Pixels() { return m_pixels; }
     TrendColour At(int x, int y) const;
 
     // Drawing is clipped to `clip` (and to the area); coordinates are the chart's.
@@ -36,9 +39,14 @@ public:
     void Polyline(const std::vector<TrendPoint>& points, TrendColour colour);
 
 private:
-    void Put(int x, int y, TrendColour colour);
+    void Put(int x, int y, uint32_t word);
 
     TrendRect m_area;
     TrendRect m_clip;
-    std::vector<uint8_t> m_pixels;
+    std::vector<uint32_t> m_pixels;
 };
+
+// The pixel word of a colour.
+inline uint32_t TrendPixel(TrendColour c) {
+    return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+}

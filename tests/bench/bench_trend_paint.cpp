@@ -84,7 +84,23 @@ void PaintBitmap(benchmark::State& st) {
     }
 }
 
+// The extremes band under the chart (1200 x 110) into a bitmap, as the band
+// timer repaints it ten times a second while sampling.
+void PaintBand(benchmark::State& st) {
+    Setup& s = Chart();
+    if (!s.ok) {
+        st.SkipWithError("no X display");
+        return;
+    }
+    wxBitmap bitmap(1200, 110);
+    for (auto _ : st) {
+        wxMemoryDC dc(bitmap);
+        PaintTrendExtremes(dc, wxSize(1200, 110), s.recorder, {"Max:", "Min:", 10});
+    }
+}
+
 BENCHMARK(RepaintWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintBand)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintBitmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace

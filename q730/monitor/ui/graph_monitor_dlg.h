@@ -7,20 +7,12 @@
 // where closing only hides it.
 #pragma once
 
-#include <wx/aui/auibar.h>
-#include <wx/dialog.h>
-#include <wx/panel.h>
-#include <wx/timer.h>
-
-#include <atomic>
 #include <functional>
 #include <string>
 
 #include "q730/link/drive_state.h"
 #include "shared/link/station_list.h"
-#include "shared/trend/trend_file.h"
-#include "shared/trend/trend_recorder.h"
-#include "shared/trend/ui/trend_chart.h"
+#include "shared/trend/ui/trend_monitor_dlg.h"
 
 class CSerial;
 
@@ -39,7 +31,7 @@ struct GraphMonitorContext {
     std::function<void()> linkLost;
 };
 
-class CGraphMonitorDlg : public wxDialog {
+class CGraphMonitorDlg : public CTrendMonitorDlg {
 public:
     static constexpr const char* kResource = "IDD_GRAPH_MONITOR";
     static constexpr const char* kChartControl = "IDC_CHART";
@@ -48,56 +40,24 @@ public:
     static constexpr int kLegendHeight = 110;
 
     CGraphMonitorDlg(wxWindow* parent, GraphMonitorContext context, bool modeless = false);
-    ~CGraphMonitorDlg() override;
 
-    // The commands.
-    void OnStart();
-    void OnPause();
+    // The commands of its own.
     void OnCurveSettings();
     void OnInterval();
     void OnExport();
-    void OnImport();
-    void OnSaveBitmap();
-    // Writes the recording; false after the message that says why.
-    bool ExportCsv(const std::string& path);
-    bool ExportWorkbook(const std::string& path);
-    // Reads a trend file into the chart; the chart stays as it was on an error.
-    bool ImportFile(const std::string& path);
-    // Paints the window's picture (toolbar band, chart, legend) as RGB rows.
-    wxImage Picture();
-
-    CTrendChart* Chart() const { return m_chart; }
-    wxAuiToolBar* Toolbar() const { return m_toolbar; }
-    const TrendRecorder& Recorder() const { return m_recorder; }
-    bool IsRecording() const { return m_sampler.IsSampling(); }
-    int Station() const { return m_station.load(); }
-    // Ends sampling and waits for the worker (before the link closes).
-    void StopSampling();
+    bool ExportCsv(const std::string& path) { return ExportFile(path, false); }
+    bool ExportWorkbook(const std::string& path) { return ExportFile(path, true); }
 
 private:
-    bool Connected() const;
+    bool Linked() const override;
+    void BeforeStart() override;
+    void AfterFailure() override;
+    void PaintToolbar(wxDC& dc) override;
     void BuildToolbar();
     void BindCommands();
-    void OnUpdateNeedsLink(wxUpdateUIEvent& event);
-    void OnContextMenu(wxPoint screen);
-    void OnChartKey(wxKeyEvent& event);
-    void OnSamplingStopped();
-    void ApplyRanges();
-    void PaintLegend(wxDC& dc, wxSize size);
-    void ShowImportError(const std::string& path, const TrendFileError& error);
-    bool AskOverwrite(const std::string& path);
 
     GraphMonitorContext m_context;
-    bool m_modeless;
-    TrendRecorder m_recorder;
     DriveState m_sampleState;
-    std::atomic<int> m_station{0};
-    int m_nStationIndex = 0;
-    TrendSampler m_sampler;
-    CTrendChart* m_chart = nullptr;
-    wxPanel* m_legend = nullptr;
-    wxAuiToolBar* m_toolbar = nullptr;
-    wxTimer m_legendTimer;
 };
 
 }  // namespace q730

@@ -2,31 +2,17 @@
 // axis in minutes and seconds.
 #pragma once
 
-#include <wx/dialog.h>
-#include <wx/textctrl.h>
+#include "shared/trend/ui/time_span_dlg.h"
 
 namespace q730 {
 
-class CIntervalDlg : public wxDialog {
+class CIntervalDlg : public CTimeSpanDlg {
 public:
     static constexpr const char* kResource = "IDD_INTERVAL";
-    static constexpr const char* kMinutesControl = "IDC_MINUTES";
-    static constexpr const char* kSecondsControl = "IDC_SECONDS";
 
-    explicit CIntervalDlg(wxWindow* parent);
-    // Shows the members and runs the dialog.
-    int DoModal();
-
-    unsigned m_nMinutes = 0;
-    unsigned m_nSeconds = 0;
-
-private:
-    void OnMinutes(wxCommandEvent& event);
-    void OnSeconds(wxCommandEvent& event);
-    void OnOK(wxCommandEvent& event);
-
-    wxTextCtrl* m_minutes = nullptr;
-    wxTextCtrl* m_seconds = nullptr;
+    // Refused: 0 s (61906), an axis over 60 minutes, texts that are no whole
+    // number; seconds below 1 come back.
+    explicit CIntervalDlg(wxWindow* parent) : CTimeSpanDlg(parent, kResource, {61906, 64211, 64212, 1}) {}
 };
 
 }  // namespace q730

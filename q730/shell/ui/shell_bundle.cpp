@@ -66,14 +66,7 @@ std::vector<BundleDialog> ShellBundleDialogs() {
     dialogs.push_back(
         {CIntervalDlg::kResource,
          {CIntervalDlg::kMinutesControl, CIntervalDlg::kSecondsControl, "wxID_OK", "wxID_CANCEL"}});
-    BundleDialog curves{CCurveSettingsDlg::kResource,
-                        {CCurveSettingsDlg::kStationControl, "wxID_OK", "wxID_CANCEL"}};
-    for (size_t k = 0; k < kTrendCurves; ++k) {
-        for (const char* control : {CCurveSettingsDlg::kItemControls[k], CCurveSettingsDlg::kMaxControls[k],
-                                    CCurveSettingsDlg::kMinControls[k]})
-            curves.controls.push_back(control);
-    }
-    dialogs.push_back(std::move(curves));
+    dialogs.push_back(CurveSettingsBundleDialog());
     for (BundleDialog& dialog : LiveBundleDialogs()) dialogs.push_back(std::move(dialog));
     return dialogs;
 }

@@ -101,3 +101,14 @@ void CCurveSettingsDlg::OnOK(wxCommandEvent&) {
     }
     EndModal(wxID_OK);
 }
+
+BundleDialog CurveSettingsBundleDialog() {
+    BundleDialog curves{CCurveSettingsDlg::kResource,
+                        {CCurveSettingsDlg::kStationControl, "wxID_OK", "wxID_CANCEL"}};
+    for (size_t k = 0; k < kTrendCurves; ++k) {
+        for (const char* control : {CCurveSettingsDlg::kItemControls[k], CCurveSettingsDlg::kMaxControls[k],
+                                    CCurveSettingsDlg::kMinControls[k]})
+            curves.controls.push_back(control);
+    }
+    return curves;
+}

@@ -14,6 +14,7 @@
 
 #include "shared/link/station_list.h"
 #include "shared/trend/trend_store.h"
+#include "shared/ui/resource_bundle.h"
 
 class CCurveSettingsDlg : public wxDialog {
 public:
@@ -53,3 +54,7 @@ private:
     std::array<wxTextCtrl*, kTrendCurves> m_min{};
     std::array<std::string, 2 * kTrendCurves> m_kept;
 };
+
+// The dialog and the controls the code looks up in it, for a program's
+// bundle check.
+BundleDialog CurveSettingsBundleDialog();

@@ -5,9 +5,14 @@
 #include <wx/graphics.h>
 #include <wx/rawbmp.h>
 
+#if wxUSE_CAIRO
+#include <cairo.h>
+#endif
+
 #include <algorithm>
 #include <vector>
 
+#include "shared/base/decimal_text.h"
 #include "shared/trend/trend_raster.h"
 #include "shared/ui/wx_text.h"
 
@@ -52,7 +57,8 @@ TrendColour Raster(const wxColour& c) {
     return {c.Red(), c.Green(), c.Blue()};
 }
 
-// The raster copied straight into a bitmap's pixels (no image conversion).
+// The raster copied into a bitmap's pixels, for a device context that does
+// not paint through cairo.
 wxBitmap ToBitmap(TrendRaster& raster) {
     thread_local wxBitmap bitmap;
     if (!bitmap.IsOk() || bitmap.GetWidth() != raster.Width() || bitmap.GetHeight() != raster.Height())
@@ -60,17 +66,44 @@ wxBitmap ToBitmap(TrendRaster& raster) {
     wxNativePixelData data(bitmap);
     if (!data) return bitmap;
     wxNativePixelData::Iterator row(data);
-    const uint8_t* from = raster.Pixels().data();
+    const uint32_t* from = raster.Pixels().data();
     for (int y = 0; y < raster.Height(); ++y) {
         wxNativePixelData::Iterator pixel = row;
-        for (int x = 0; x < raster.Width(); ++x, ++pixel, from += 3) {
-            pixel.Red() = from[0];
-            pixel.Green() = from[1];
-            pixel.Blue() = from[2];
+        for (int x = 0; x < raster.Width(); ++x, ++pixel, ++from) {
+            pixel.Red() = static_cast<unsigned char>(*from >> 16);
+            pixel.Green() = static_cast<unsigned char>(*from >> 8);
+            pixel.Blue() = static_cast<unsigned char>(*from);
         }
         row.OffsetY(data, 1);
     }
     return bitmap;
+}
+
+// Shows the raster with its top left corner at (x, y). A cairo context takes
+// the raster's pixels as its source image as they stand: going through a
+// bitmap would convert them into a fresh image at every painting, which
+// costs more than the whole plot.
+void DrawRaster(wxDC& dc, TrendRaster& raster, int x, int y) {
+#if wxUSE_CAIRO
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && gc->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer() && gc->GetNativeContext()) {
+        auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+        const int w = raster.Width();
+        const int h = raster.Height();
+        cairo_surface_t* image = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(raster.Pixels().data()), CAIRO_FORMAT_RGB24, w, h,
+            cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w));
+        cairo_save(cr);
+        cairo_set_source_surface(cr, image, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, x, y, w, h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(image);
+        return;
+    }
+#endif
+    dc.DrawBitmap(ToBitmap(raster), x, y);
 }
 
 // The plot as one image: its edges, the grid, the curves (each from at most
@@ -81,8 +114,8 @@ void DrawPlot(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& te
     const TrendRect& p = l.plot;
     if (p.Width() <= 0 || p.Height() <= 0) return;
     // Buffers kept from one painting to the next.
-    thread_local std::vector<uint8_t> storage;
-    thread_local std::vector<TrendPoint> points;
+    thread_local std::vector<uint32_t> storage;
+    thread_local TrendColumns columns;
     thread_local std::vector<TrendPoint> reduced;
     TrendRaster raster({p.left, p.top, p.right + 1, p.bottom + 1}, {0, 0, 0}, std::move(storage));
     raster.Line({p.left, p.top}, {p.right, p.top}, Raster(kDark));
@@ -93,28 +126,30 @@ void DrawPlot(wxDC& dc, const TrendRecorder& recorder, const TrendChartTexts& te
     raster.SetClip({p.left + 2, p.top + 2, p.right - 1, p.bottom - 1});
     for (int y : grid.rows) raster.Line({p.left, y}, {p.right, y}, Raster(kGrid));
     for (int x : grid.columns) raster.Line({x, p.top}, {x, p.bottom}, Raster(kGrid));
+    const TrendStore& store = recorder.Store();
+    TrendColumnsInto(columns, p, store, recorder.WindowSeconds());
+    // Every curve has its samples in the same columns: one sample under the cursor.
+    const bool cursorIn = state.cursor.x >= p.left && state.cursor.x <= p.right;
+    const int atCursor = cursorIn ? TrendSampleAtColumn(columns, state.cursor.x) : -1;
     for (int k = 0; k < kTrendCurves; ++k) {
         const size_t ku = static_cast<size_t>(k);
         if (recorder.Curves()[ku].item == texts.notShown) continue;
-        TrendCurvePointsInto(points, p, recorder.Store(), k, recorder.WindowSeconds());
-        if (state.cursor.x >= p.left && state.cursor.x <= p.right) {
-            const int i = TrendSampleAtCursor(points, state.cursor.x);
-            if (i < 0) {
-                state.cursorText[ku].clear();
-            } else {
-                state.marker[ku] = points[static_cast<size_t>(i)];
-                state.cursorText[ku] =
-                    TrendCursorText(recorder.Store().Samples()[static_cast<size_t>(i)].value[ku]);
-            }
+        TrendReducedCurveInto(reduced, columns, p, store, k);
+        if (atCursor >= 0) {
+            const TrendSample& sample = store.Samples()[static_cast<size_t>(atCursor)];
+            state.marker[ku] = {columns.x[static_cast<size_t>(atCursor)],
+                                TrendCurvePoint(p, 0.0, recorder.WindowSeconds(), sample.point[ku]).y};
+            state.cursorText[ku] = TrendCursorText(sample.value[ku]);
+        } else if (cursorIn) {
+            state.cursorText[ku].clear();
         }
-        ReduceByColumnInto(reduced, points);
         raster.Polyline(reduced, Raster(TrendCurveColour(k)));
     }
     if (p.Contains(state.cursor.x, state.cursor.y)) {
         raster.SetClip(raster.Area());
         raster.Line({state.cursor.x, p.top}, {state.cursor.x, p.bottom}, Raster(kLight));
     }
-    dc.DrawBitmap(ToBitmap(raster), p.left, p.top);
+    DrawRaster(dc, raster, p.left, p.top);
     storage = raster.TakeStorage();
 }
 
@@ -218,6 +253,45 @@ void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const
     DrawArrows(dc, l, state.hotArrow);
     DrawNamesAndValues(dc, recorder, l);
     DrawLabelsAndAxis(dc, recorder, style, l, state.sampling);
+}
+
+void PaintTrendExtremes(wxDC& dc, wxSize size, const TrendRecorder& recorder,
+                        const TrendExtremesStyle& style) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(34, 34, 37)));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    // Two rows of panels of two boxes each within the strip.
+    const int h = std::min(dc.GetTextExtent(Wx(recorder.Curves()[0].item + "Ag")).y + 3, (size.y - 16) / 4);
+    const int w = size.x;
+    const wxString maxCaption = Wx(style.maxCaption);
+    const wxString minCaption = Wx(style.minCaption);
+    for (int k = 0; k < kTrendCurves; ++k) {
+        const size_t ku = static_cast<size_t>(k);
+        const int left = k % 2 == 0 ? w / 4 + style.boxOffset : 3 * w / 4 + style.boxOffset;
+        const int right = k % 2 == 0 ? 3 * w / 8 + style.boxOffset : 7 * w / 8 + style.boxOffset;
+        const int top = k < 2 ? 4 : 4 + 2 * h + 8;
+        const wxRect upper(left, top, right - left, h);
+        const wxRect lower(left, top + h + 2, right - left, h);
+        dc.SetPen(wxPen(wxColour(85, 85, 85)));
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(upper);
+        dc.DrawRectangle(lower);
+        dc.SetTextForeground(TrendCurveColour(k));
+        const TrendExtremes& extremes = recorder.Extremes()[ku];
+        const int textH = dc.GetTextExtent("0").y;
+        dc.DrawText(Wx(FormatDouble(extremes.max, 2)), upper.x + 3, upper.y + (h - textH) / 2);
+        dc.DrawText(Wx(FormatDouble(extremes.min, 2)), lower.x + 3, lower.y + (h - textH) / 2);
+        const int maxW = dc.GetTextExtent(maxCaption).x;
+        const int minW = dc.GetTextExtent(minCaption).x;
+        dc.DrawText(maxCaption, left - 5 - maxW, upper.y + (h - textH) / 2);
+        dc.DrawText(minCaption, left - 5 - minW, lower.y + (h - textH) / 2);
+        const wxString item = Wx(recorder.Curves()[ku].item);
+        const int itemW = dc.GetTextExtent(item).x;
+        const int itemRight = left - 5 - std::max(maxW, minW) - 10;
+        dc.DrawText(item, std::max(0, itemRight - itemW), upper.y + h + 1 - textH / 2);
+    }
 }
 
 CTrendChart::CTrendChart(wxWindow* parent, wxWindowID id, TrendRecorder& recorder, TrendChartStyle style,

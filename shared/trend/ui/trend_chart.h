@@ -43,6 +43,18 @@ void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const
 // The curve colours, curve 1 to 4.
 wxColour TrendCurveColour(int curve);
 
+// The band under a chart with each curve's running maximum and minimum: per
+// curve its item, the two captions and two value boxes; curves 1 and 3 on
+// the left half, 2 and 4 on the right, the boxes `boxOffset` right of a
+// quarter (and three quarters) of the width.
+struct TrendExtremesStyle {
+    std::string maxCaption;
+    std::string minCaption;
+    int boxOffset = 20;
+};
+void PaintTrendExtremes(wxDC& dc, wxSize size, const TrendRecorder& recorder,
+                        const TrendExtremesStyle& style);
+
 class CTrendChart : public wxWindow {
 public:
     CTrendChart(wxWindow* parent, wxWindowID id, TrendRecorder& recorder, TrendChartStyle style,

@@ -72,6 +72,33 @@ TEST(TrendGeometry, ReducedCurveKeepsEachColumnsExtremes) {
         ReduceByColumn(points));
 }
 
+// The painter reduces a curve straight from the samples' columns: it must
+// draw what reducing the full list of points draws, and find the same
+// sample under the cursor, for curves that jump about within a column.
+TEST(TrendGeometry, ReducingFromColumnsDrawsWhatTheFullPointListDraws) {
+    TrendStore store;
+    for (int i = 0; i < 3000; ++i) {
+        TrendSample sample;
+        sample.time = i * 0.1 + (i % 7 == 0 ? 0.04 : 0.0);
+        sample.point = {double((i * 37) % 1200) - 100, 500.0, i % 2 ? 1000.0 : 0.0, double(i % 13)};
+        store.Append(sample, 1e9);
+    }
+    TrendColumns columns;
+    TrendColumnsInto(columns, kPlot, store, 480.0);
+    std::vector<TrendPoint> reduced;
+    for (int k = 0; k < kTrendCurves; ++k) {
+        TrendReducedCurveInto(reduced, columns, kPlot, store, k);
+        const std::vector<TrendPoint> points = TrendCurvePoints(kPlot, store, k, 480.0);
+        EXPECT_EQ(ReduceByColumn(points), reduced) << "curve " << k + 1;
+        for (int x : {99, 100, 101, 150, 155, 349, 350, 351, 600}) {
+            EXPECT_EQ(TrendSampleAtCursor(points, x), TrendSampleAtColumn(columns, x)) << x;
+        }
+    }
+    TrendColumnsInto(columns, kPlot, TrendStore{}, 480.0);
+    TrendReducedCurveInto(reduced, columns, kPlot, TrendStore{}, 0);
+    EXPECT_TRUE(reduced.empty());
+}
+
 TEST(TrendGeometry, ScaleLabelBaselines) {
     EXPECT_EQ(450, TrendScaleLabelBaseline(kPlot, 0, 0));
     EXPECT_EQ(87, TrendScaleLabelBaseline(kPlot, 0, 4));
@@ -109,6 +136,13 @@ TEST(TrendRaster, LinesAreClippedAndReachTheirEnds) {
     EXPECT_EQ(0, raster.At(18, 25).g);
     raster.Polyline({{15, 23}}, {0, 0, 255});
     EXPECT_EQ(255, raster.At(15, 23).b);
+    // A column line, either way up, inside the clip and cut by it.
+    raster.Line({13, 27}, {13, 23}, {1, 2, 3});
+    raster.Line({16, 10}, {16, 40}, {4, 5, 6});
+    for (int y = 20; y < 30; ++y) {
+        EXPECT_EQ(y >= 23 && y <= 27 ? 3 : 0, raster.At(13, y).b) << y;
+        EXPECT_EQ(y >= 22 && y < 28 ? 6 : 0, raster.At(16, y).b) << y;
+    }
 }
 
 }  // namespace

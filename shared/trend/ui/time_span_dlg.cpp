@@ -1,4 +1,4 @@
-#include "q730/monitor/ui/interval_dlg.h"
+#include "shared/trend/ui/time_span_dlg.h"
 
 #include <wx/xrc/xmlres.h>
 
@@ -10,13 +10,7 @@
 #include "shared/trend/trend_span.h"
 #include "shared/ui/wx_text.h"
 
-namespace q730 {
-
 namespace {
-
-constexpr int kStrIntervalZero = 61906;
-constexpr int kStrAxisTooWide = 64211;
-constexpr int kStrWholeNumber = 64212;
 
 // An unsigned whole number of at most nine digits; none for any other text.
 std::optional<unsigned> WholeNumber(const wxString& text) {
@@ -28,16 +22,16 @@ std::optional<unsigned> WholeNumber(const wxString& text) {
 
 }  // namespace
 
-CIntervalDlg::CIntervalDlg(wxWindow* parent) {
-    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+CTimeSpanDlg::CTimeSpanDlg(wxWindow* parent, const char* resource, TimeSpanRules rules) : m_rules(rules) {
+    wxXmlResource::Get()->LoadDialog(this, parent, resource);
     m_minutes = XRCCTRL(*this, kMinutesControl, wxTextCtrl);
     m_seconds = XRCCTRL(*this, kSecondsControl, wxTextCtrl);
-    if (m_minutes) m_minutes->Bind(wxEVT_TEXT, &CIntervalDlg::OnMinutes, this);
-    if (m_seconds) m_seconds->Bind(wxEVT_TEXT, &CIntervalDlg::OnSeconds, this);
-    Bind(wxEVT_BUTTON, &CIntervalDlg::OnOK, this, wxID_OK);
+    if (m_minutes) m_minutes->Bind(wxEVT_TEXT, &CTimeSpanDlg::OnMinutes, this);
+    if (m_seconds) m_seconds->Bind(wxEVT_TEXT, &CTimeSpanDlg::OnSeconds, this);
+    Bind(wxEVT_BUTTON, &CTimeSpanDlg::OnOK, this, wxID_OK);
 }
 
-int CIntervalDlg::DoModal() {
+int CTimeSpanDlg::DoModal() {
     if (m_minutes) m_minutes->ChangeValue(wxString::Format("%u", m_nMinutes));
     if (m_seconds) m_seconds->ChangeValue(wxString::Format("%u", m_nSeconds));
     Fit();
@@ -45,37 +39,36 @@ int CIntervalDlg::DoModal() {
     return ShowModal();
 }
 
-void CIntervalDlg::OnMinutes(wxCommandEvent&) {
+void CTimeSpanDlg::OnMinutes(wxCommandEvent&) {
     const std::optional<unsigned> value = WholeNumber(m_minutes->GetValue());
     if (value) {
         m_nMinutes = *value;
         return;
     }
     m_minutes->ChangeValue(wxString::Format("%u", m_nMinutes));
-    Ui().ShowMessage(LoadString(kStrWholeNumber), MessageKind::Warning);
+    Ui().ShowMessage(LoadString(m_rules.wholeNumberText), MessageKind::Warning);
 }
 
-void CIntervalDlg::OnSeconds(wxCommandEvent&) {
+void CTimeSpanDlg::OnSeconds(wxCommandEvent&) {
     const std::optional<unsigned> value = WholeNumber(m_seconds->GetValue());
-    if (value && *value >= 1) {
+    if (value && *value >= m_rules.minSeconds) {
         m_nSeconds = *value;
         return;
     }
-    // A seconds value below 1 comes back without a word; other texts are explained.
+    // A seconds value below the least comes back without a word; other texts
+    // are explained.
     m_seconds->ChangeValue(wxString::Format("%u", m_nSeconds));
-    if (!value) Ui().ShowMessage(LoadString(kStrWholeNumber), MessageKind::Warning);
+    if (!value) Ui().ShowMessage(LoadString(m_rules.wholeNumberText), MessageKind::Warning);
 }
 
-void CIntervalDlg::OnOK(wxCommandEvent&) {
+void CTimeSpanDlg::OnOK(wxCommandEvent&) {
     if (m_nMinutes == 0 && m_nSeconds == 0) {
-        Ui().ShowMessage(LoadString(kStrIntervalZero), MessageKind::Warning);
+        Ui().ShowMessage(LoadString(m_rules.zeroText), MessageKind::Warning);
         return;
     }
     if (!SpanOfAxisTime({m_nMinutes, m_nSeconds})) {
-        Ui().ShowMessage(LoadString(kStrAxisTooWide), MessageKind::Warning);
+        Ui().ShowMessage(LoadString(m_rules.tooWideText), MessageKind::Warning);
         return;
     }
     EndModal(wxID_OK);
 }
-
-}  // namespace q730

@@ -1,0 +1,341 @@
+// The R640 graph monitor as the user meets it: shown modally from the test
+// host with the R640 bundle, sampling a ramp of the simulated drive, the
+// cursor, Pause, both file formats out and back in, the picture, the tools
+// greyed without a link, and a drive that falls silent mid-run.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "dialog_host.h"
+#include "r640/monitor/trend_items.h"
+#include "r640/monitor/ui/graph_bundle.h"
+#include "r640/monitor/ui/graph_monitor_dlg.h"
+#include "r640_drive.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/trend/trend_bitmap.h"
+#include "shared/trend/ui/curve_settings_dlg.h"
+#include "support/test_folder.h"
+
+using namespace r640;
+
+namespace {
+
+// Messages and questions answered by the test; work for the user-interface
+// thread goes to the event loop.
+class RecordingUi : public HeadlessUiServices {
+public:
+    void RunOnUiThread(std::function<void()> work) override { wxTheApp->CallAfter(std::move(work)); }
+};
+
+// Runs the event loop until `done` holds or five seconds have passed.
+bool PumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// Runs the event loop for a while (GTK shows the last changes).
+void PumpFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class R640GraphMonitor : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            const std::string folder = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
+            ASSERT_TRUE(wxXmlResource::Get()->Load(folder + "graph-dialogs.xrc"));
+            for (const char* table : {"strings-graph.txt", "strings-document.txt"})
+                ASSERT_TRUE(LoadStringTable(folder + table));
+        });
+    }
+    void SetUp() override {
+        InstallUiServices(&ui);
+        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        fields.m_bLinked = 1;
+        fields.m_stations = {1};
+        InitTrendSettings(project);
+        project.m_curves[0] = {2, LoadString(61493), "60.00", "0.00"};
+        project.m_curves[1] = {1, LoadString(61492), "60.00", "0.00"};
+    }
+    void TearDown() override { InstallUiServices(nullptr); }
+
+    GraphMonitorContext Context() {
+        return {&drive.transport, &fields, &project, [this] { ++modified; }};
+    }
+
+    RecordingUi ui;
+    R640Drive drive;
+    LinkFields fields;
+    ProjectValues project;
+    TestFolder folder;
+    int modified = 0;
+};
+
+TEST_F(R640GraphMonitor, EveryDialogHasTheControlsTheCodeUses) {
+    for (const BundleDialog& dialog : GraphBundleDialogs()) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
+}
+
+// A never-started chart exports its headings only, as the frame's settings
+// have them; with four hidden curves the file is exactly the three lines.
+TEST_F(R640GraphMonitor, ANeverStartedChartExportsItsHeadings) {
+    InitTrendSettings(project);
+    CGraphMonitorDlg dialog(nullptr, Context());
+    const std::string path = folder.File("empty.csv");
+    ASSERT_TRUE(dialog.ExportFile(path, false));
+    EXPECT_EQ(
+        ",No display,No display,No display,No display\r\nMin,0.00,0.00,0.00,0.00\r\n"
+        "Max,10.00,10.00,10.00,10.00",
+        ReadAll(path));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// Start on a ramp, the cursor, Pause; the recording goes out as CSV and as a
+// workbook and comes back with its texts; the picture is 54 + 4wh bytes and
+// loads as an image.
+TEST_F(R640GraphMonitor, RecordsARampReadsItWithTheCursorAndTakesItOutAndBack) {
+    drive.sim.SetMonitorSignal(
+        {.address = 0x2524, .shape = drivesim::SignalShape::Ramp, .start = 1000, .step = 25});
+    drive.sim.SetRegister(0x2523, 5000);
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(
+        RunModal(dialog,
+                 [&] {
+                     dialog.OnStart();
+                     ASSERT_TRUE(dialog.IsRecording());
+                     ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 12; }));
+                     CTrendChart* chart = dialog.Chart();
+                     const TrendRect plot = chart->Layout().plot;
+                     wxMouseEvent move(wxEVT_MOTION);
+                     move.SetPosition(wxPoint(plot.left, plot.top + plot.Height() / 2));
+                     chart->GetEventHandler()->ProcessEvent(move);
+                     chart->Update();
+                     dialog.OnPause();
+                     EXPECT_FALSE(dialog.IsRecording());
+                     PumpFor(std::chrono::milliseconds(300));
+                     Screenshot(dialog, "r640_graph_monitor");
+                     EXPECT_EQ("10.00", chart->State().cursorText[0]);
+                     EXPECT_EQ("50.00", chart->State().cursorText[1]);
+                 }),
+        wxID_ABORT);
+    const auto& samples = dialog.Recorder().Store().Samples();
+    ASSERT_GE(samples.size(), 12u);
+    EXPECT_EQ("10.00", samples[0].text[0]);
+    EXPECT_EQ("10.25", samples[1].text[0]);
+    EXPECT_EQ("50.00", samples[0].text[1]);
+    EXPECT_DOUBLE_EQ(10.0, dialog.Recorder().Extremes()[0].min);
+    const size_t count = samples.size();
+
+    for (const char* name : {"ramp.csv", "ramp.xlsx"}) {
+        const std::string path = folder.File(name);
+        ASSERT_TRUE(dialog.ExportFile(path, std::string(name).ends_with("xlsx"))) << name;
+        CGraphMonitorDlg back(nullptr, Context());
+        ASSERT_TRUE(back.ImportFile(path)) << name;
+        ASSERT_EQ(count, back.Recorder().Store().Samples().size()) << name;
+        EXPECT_EQ(samples.back().text[0], back.Recorder().Store().Samples().back().text[0]) << name;
+        EXPECT_EQ(LoadString(61493), back.Recorder().Curves()[0].item) << name;
+        // The sample times come back to the millisecond.
+        EXPECT_NEAR(samples.back().time - samples.front().time, back.Recorder().Store().Samples().back().time,
+                    0.0015)
+            << name;
+    }
+    const std::string csv = ReadAll(folder.File("ramp.csv"));
+    EXPECT_EQ(std::string::npos, csv.find('\0'));
+    EXPECT_NE(std::string::npos, csv.find("\r\n0,10.00,50.00,0.0,0.0,"));
+
+    const wxImage picture = dialog.Picture();
+    const std::string bmp = folder.File("graph.bmp");
+    std::string reason;
+    ASSERT_TRUE(WriteBmp32(bmp, picture.GetWidth(), picture.GetHeight(),
+                           {picture.GetData(), size_t(picture.GetWidth()) * picture.GetHeight() * 3},
+                           &reason))
+        << reason;
+    EXPECT_EQ(54u + 4u * picture.GetWidth() * picture.GetHeight(), ReadAll(bmp).size());
+    wxImage loaded;
+    EXPECT_TRUE(loaded.LoadFile(bmp, wxBITMAP_TYPE_BMP));
+}
+
+// Bad files leave the chart as it was, with one message naming file and line.
+TEST_F(R640GraphMonitor, BadTrendFilesLeaveTheChartAsItWas) {
+    CGraphMonitorDlg dialog(nullptr, Context());
+    const std::string good = folder.Write("good.csv",
+                                          ",Set Frequency,No display,No display,No display\r\nMin,0,0,0,0\r\n"
+                                          "Max,60,10,10,10\n0,12.50,0.0,0.0,0.0,12:34:56.789\n");
+    ASSERT_TRUE(dialog.ImportFile(good));
+    ASSERT_EQ(1u, dialog.Recorder().Store().Samples().size());
+    EXPECT_EQ(12 * 3600 + 34 * 60 + 56789 / 1000, dialog.Recorder().Store().StartClockMs() / 1000);
+    struct Case {
+        std::string name, bytes, message;
+    } cases[] = {
+        {"five.csv", ",a,b,c,d,e\r\nMin,0,0,0,0\r\nMax,1,1,1,1", "five.csv, line 1"},
+        {"flat.csv", ",a,b,c,d\r\nMin,0,0,5,0\r\nMax,1,1,5,1", "curve 3"},
+        {"inverted.csv", ",a,b,c,d\r\nMin,0,2,0,0\r\nMax,1,1,1,1", "curve 2"},
+        {"short.csv", ",a,b,c,d\r\nMin,0,0,0,0", "short.csv, line 3"},
+        {"old.xls", "whatever", "old.xls"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        EXPECT_FALSE(dialog.ImportFile(folder.Write(c.name, c.bytes))) << c.name;
+        ASSERT_EQ(1u, ui.messages.size()) << c.name;
+        EXPECT_NE(std::string::npos, ui.messages[0].find(c.message)) << ui.messages[0];
+        EXPECT_EQ(1u, dialog.Recorder().Store().Samples().size()) << c.name;
+        EXPECT_EQ("Set Frequency", dialog.Recorder().Curves()[0].item) << c.name;
+    }
+    // A sample line ending in "," is left out and reported once.
+    ui.messages.clear();
+    EXPECT_TRUE(dialog.ImportFile(folder.Write(
+        "comma.csv", ",a,b,c,d\r\nMin,0,0,0,0\r\nMax,1,1,1,1\r\n0,1,1,1,1,00:00:01.000\r\n1,1,1,1,1,\r\n")));
+    ASSERT_EQ(1u, ui.messages.size());
+    EXPECT_NE(std::string::npos, ui.messages[0].find("Lines 5 of comma.csv"));
+    EXPECT_EQ(1u, dialog.Recorder().Store().Samples().size());
+}
+
+// Set as the user meets it: the lists offer "No Display" first, entry 0
+// hides a curve, the ranges come back with two decimals, the project keeps
+// the settings. Dim Time: 30 s is a span of 7500 ms, 0 s is refused.
+TEST_F(R640GraphMonitor, SetAndDimTimeChangeTheCurvesAndTheSpan) {
+    fields.m_stations = {3, 5, 7};
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           ActOnNextDialog curves([&](wxDialog& d) {
+                               auto* item1 = XRCCTRL(d, CCurveSettingsDlg::kItemControls[0], wxChoice);
+                               auto* item3 = XRCCTRL(d, CCurveSettingsDlg::kItemControls[2], wxChoice);
+                               auto* max3 = XRCCTRL(d, CCurveSettingsDlg::kMaxControls[2], wxTextCtrl);
+                               auto* station = XRCCTRL(d, CCurveSettingsDlg::kStationControl, wxChoice);
+                               ASSERT_EQ(10u, item1->GetCount());
+                               EXPECT_EQ("No Display", item1->GetString(0));
+                               EXPECT_EQ(2, item1->GetSelection());
+                               item1->SetSelection(0);
+                               item3->SetSelection(9);
+                               max3->SetValue("20");
+                               station->SetSelection(1);
+                               Screenshot(d, "r640_graph_curve_settings");
+                               EXPECT_TRUE(Press(d, wxID_OK));
+                           });
+                           dialog.OnSetCurves();
+                           EXPECT_TRUE(curves.Done());
+                           ActOnNextDialog span([&](wxDialog& d) {
+                               XRCCTRL(d, CTimeSpanDlg::kMinutesControl, wxTextCtrl)->SetValue("0");
+                               XRCCTRL(d, CTimeSpanDlg::kSecondsControl, wxTextCtrl)->SetValue("0");
+                               Press(d, wxID_OK);
+                               EXPECT_TRUE(d.IsShown());
+                               XRCCTRL(d, CTimeSpanDlg::kSecondsControl, wxTextCtrl)->SetValue("30");
+                               Screenshot(d, "r640_graph_set_time");
+                               EXPECT_TRUE(Press(d, wxID_OK));
+                           });
+                           dialog.OnDimTime();
+                           EXPECT_TRUE(span.Done());
+                       }),
+              wxID_ABORT);
+    EXPECT_EQ("No display", dialog.Recorder().Curves()[0].item);
+    EXPECT_EQ(LoadString(61501), dialog.Recorder().Curves()[2].item);
+    EXPECT_EQ("20.00", dialog.Recorder().Curves()[2].maxText);
+    EXPECT_EQ(5, dialog.Station());
+    EXPECT_EQ(1, project.m_nTrendStation);
+    EXPECT_EQ(9, project.m_curves[2].item);
+    EXPECT_EQ("20.00", project.m_curves[2].maximum);
+    EXPECT_EQ(1, modified);
+    EXPECT_EQ(7500, dialog.Recorder().SpanMs());
+    EXPECT_EQ(std::vector<std::string>{LoadString(61577)}, ui.messages);
+}
+
+// The Pause key stops the sampling; the band goes on repainting.
+TEST_F(R640GraphMonitor, ThePauseKeyStopsSampling) {
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(
+        RunModal(dialog,
+                 [&] {
+                     dialog.OnStart();
+                     ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 2; }));
+                     wxKeyEvent pause(wxEVT_KEY_DOWN);
+                     pause.m_keyCode = WXK_PAUSE;
+                     dialog.Chart()->GetEventHandler()->ProcessEvent(pause);
+                     EXPECT_FALSE(dialog.IsRecording());
+                 }),
+        wxID_ABORT);
+}
+
+TEST_F(R640GraphMonitor, WithoutALinkFourToolsAreGrey) {
+    fields.m_bLinked = 0;
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                           wxAuiToolBar* bar = dialog.Toolbar();
+                           bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                           PumpFor(std::chrono::milliseconds(300));
+                           for (const char* name :
+                                {"ID_GRAPH_START", "ID_GRAPH_PAUSE", "ID_GRAPH_SET", "ID_GRAPH_DIM_TIME"})
+                               EXPECT_FALSE(bar->GetToolEnabled(CGraphMonitorDlg::CommandId(name))) << name;
+                           for (const char* name : {"ID_GRAPH_SAVE", "ID_GRAPH_EXPORT", "ID_GRAPH_IMPORT"})
+                               EXPECT_TRUE(bar->GetToolEnabled(CGraphMonitorDlg::CommandId(name))) << name;
+                           Screenshot(dialog, "r640_graph_unlinked");
+                           dialog.OnStart();
+                           EXPECT_FALSE(dialog.IsRecording());
+                       }),
+              wxID_ABORT);
+}
+
+// A drive silent mid-run: one "TimeOut!", sampling stops, the samples stay.
+TEST_F(R640GraphMonitor, ADriveSilentMidRunStopsSamplingWithOneMessage) {
+    CGraphMonitorDlg dialog(nullptr, Context());
+    EXPECT_EQ(
+        RunModal(dialog,
+                 [&] {
+                     dialog.OnStart();
+                     ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 3; }));
+                     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+                     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRecording(); }));
+                     PumpFor(std::chrono::milliseconds(300));
+                 }),
+        wxID_ABORT);
+    EXPECT_EQ(std::vector<std::string>{"TimeOut!"}, ui.messages);
+    EXPECT_GE(dialog.Recorder().Store().Samples().size(), 3u);
+}
+
+// Beside its opener: made once, shown again, destroyed with the opener.
+TEST_F(R640GraphMonitor, BesideItsOpenerItIsReusedAndGoesWithIt) {
+    auto* opener = new wxDialog(nullptr, wxID_ANY, "opener", wxPoint(20, 20), wxSize(300, 200));
+    opener->Show();
+    CGraphMonitorDlg* first = ShowGraphMonitorBeside(opener, Context());
+    ASSERT_NE(nullptr, first);
+    first->OnStart();
+    first->Close();
+    EXPECT_FALSE(first->IsShown());
+    EXPECT_TRUE(first->IsRecording());
+    EXPECT_EQ(first, ShowGraphMonitorBeside(opener, Context()));
+    EXPECT_GT(first->GetScreenPosition().x, opener->GetScreenRect().GetRight());
+    opener->Destroy();
+    PumpFor(std::chrono::milliseconds(300));
+}
+
+}  // namespace
