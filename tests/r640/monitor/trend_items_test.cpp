@@ -19,7 +19,7 @@ void LoadGraphStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::string folder = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
-        for (const char* file : {"strings-graph.txt", "strings-document.txt"}) {
+        for (const char* file : {"strings-graph.txt", "strings-files.txt", "strings-document.txt"}) {
             std::string error;
             if (!LoadStringTable(folder + file, &error)) ADD_FAILURE() << file << ": " << error;
         }

@@ -67,7 +67,7 @@ protected:
         std::call_once(once, [] {
             const std::string folder = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
             ASSERT_TRUE(wxXmlResource::Get()->Load(folder + "graph-dialogs.xrc"));
-            for (const char* table : {"strings-graph.txt", "strings-document.txt"})
+            for (const char* table : {"strings-graph.txt", "strings-files.txt", "strings-document.txt"})
                 ASSERT_TRUE(LoadStringTable(folder + table));
         });
     }
