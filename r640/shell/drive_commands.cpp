@@ -272,20 +272,24 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station) {
 
 // ---------------------------------------------------------------- Passwords
 
-bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
-    const auto unlocked = WritePassword(link, station, oldValue);
-    if (!unlocked) return false;
-    if (!*unlocked) {
-        ShowError(LoadString(kStrDisablePasswordError));
-        return false;
-    }
-    const auto locked = ReadLockState(link, station);
+namespace {
+
+// Writes an unlocking value and reads the lock again; a reply other than the
+// echo shows `wrongReply`, a drive still locked "Disable password error !".
+bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
+    const auto echoed = WritePassword(link, station, value);
+    if (!echoed) return false;
+    const auto locked = *echoed ? ReadLockState(link, station) : std::optional<bool>{};
+    if (!*echoed) ShowError(LoadString(wrongReply));
     if (!locked) return false;
-    if (*locked) {
-        ShowError(LoadString(kStrDisablePasswordError));
-        return false;
-    }
-    return WriteTwice(link, station, newValue);
+    if (*locked) ShowError(LoadString(kStrDisablePasswordError));
+    return !*locked;
+}
+
+}  // namespace
+
+bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
+    return Unlock(link, station, oldValue, kStrDisablePasswordError) && WriteTwice(link, station, newValue);
 }
 
 bool SetPassword(ShellLink& link, int station, int value) {
@@ -293,19 +297,7 @@ bool SetPassword(ShellLink& link, int station, int value) {
 }
 
 bool ClearPassword(ShellLink& link, int station, int value) {
-    const auto echoed = WritePassword(link, station, value);
-    if (!echoed) return false;
-    if (!*echoed) {
-        ShowError(LoadString(kStrSetPasswordFailure));
-        return false;
-    }
-    const auto locked = ReadLockState(link, station);
-    if (!locked) return false;
-    if (*locked) {
-        ShowError(LoadString(kStrDisablePasswordError));
-        return false;
-    }
-    return true;
+    return Unlock(link, station, value, kStrSetPasswordFailure);
 }
 
 // ---------------------------------------------------------------- Watchdog

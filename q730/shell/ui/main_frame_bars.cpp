@@ -14,11 +14,12 @@
 #include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/list_commands.h"
-#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
+#include "shared/ui/command_bars.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
@@ -65,31 +66,13 @@ bool CMainFrame::CreateMenus() {
 
 wxAuiToolBar* CMainFrame::MakeToolbar(int number, const std::string& normal, const std::string& disabled,
                                       const std::string& hot) {
-    const std::vector<wxBitmap> pictures = LoadBitmapStrip(normal, kButtonWidth);
-    const std::vector<wxBitmap> greyed = LoadBitmapStrip(disabled, kButtonWidth);
-    const std::vector<wxBitmap> lit = LoadBitmapStrip(hot, kButtonWidth);
-    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT);
-    std::vector<ShellCommand> commands;
+    std::vector<ToolbarButton> buttons;
     for (const ShellCommand& command : ShellCommands()) {
-        if (command.toolbar == number) commands.push_back(command);
+        if (command.toolbar == number)
+            buttons.push_back({command.id, CommandTip(command.id), CommandPrompt(command.id), command.image,
+                               command.separatorBefore});
     }
-    std::sort(commands.begin(), commands.end(),
-              [](const auto& a, const auto& b) { return a.image < b.image; });
-    for (const ShellCommand& command : commands) {
-        const auto image = static_cast<size_t>(command.image);
-        // A missing picture leaves a button with the stock one: the command still works.
-        const wxBitmap picture =
-            image < pictures.size() ? pictures[image] : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE);
-        if (command.separatorBefore) bar->AddSeparator();
-        wxAuiToolBarItem* tool =
-            bar->AddTool(CommandWindowId(command.id), Wx(CommandTip(command.id)), picture,
-                         image < greyed.size() ? greyed[image] : wxNullBitmap, wxITEM_NORMAL,
-                         Wx(CommandTip(command.id)), Wx(CommandPrompt(command.id)), nullptr);
-        if (image < lit.size()) tool->SetHoverBitmap(lit[image]);
-    }
-    bar->Realize();
-    return bar;
+    return MakeCommandToolbar(this, std::move(buttons), normal, disabled, hot, kButtonWidth);
 }
 
 void CMainFrame::CreateToolbars() {
@@ -200,17 +183,7 @@ void CMainFrame::RefreshRecentMenu() {
     wxMenuBar* menus = GetMenuBar();
     wxMenu* file = menus ? menus->GetMenu(0) : nullptr;
     if (!file) return;
-    for (wxMenuItem* item : m_recentItems) file->Destroy(item);
-    m_recentItems.clear();
-    size_t exitPos = 0;
-    if (!file->FindChildItem(CommandWindowId(cmd::Exit), &exitPos)) return;
-    const auto& entries = m_services.recentFiles->Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        m_recentItems.push_back(file->Insert(exitPos + i,
-                                             CommandWindowId(cmd::FirstRecentFile) + static_cast<int>(i),
-                                             Wx(RecentMenuLabel(i, entries[i])), Wx(entries[i])));
-    }
-    if (!entries.empty()) m_recentItems.push_back(file->InsertSeparator(exitPos + entries.size()));
+    FillRecentMenu(file, cmd::Exit, cmd::FirstRecentFile, m_services.recentFiles->Entries(), m_recentItems);
 }
 
 bool CMainFrame::IsProjectBarShown() {

@@ -17,6 +17,7 @@
 #include "r640/link/param_transfer.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/r640_project.h"
+#include "r640/shell/ui/command_controller.h"
 #include "r640/shell/ui/frame_hooks.h"
 #include "shared/base/project_session.h"
 #include "shared/base/recent_files.h"
@@ -30,7 +31,6 @@ namespace r640 {
 
 class CChildFrame;
 class CR640View;
-class CommandController;
 class LinkCommands;
 class ProjectCommands;
 class ViewCommands;

@@ -10,6 +10,8 @@
 #include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "q730/shell/gui/x_server.h"
 #include "shared/ui/message_dialogs.h"
@@ -282,4 +285,65 @@ bool SaveScreenPicture(const std::string& path, wxWindow* front) {
     memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, 0, 0);
     memory.SelectObject(wxNullBitmap);
     return shot.ConvertToImage().SaveFile(Wx(path), wxBITMAP_TYPE_PNG);
+}
+
+namespace {
+
+class FailingLog : public wxLogStderr {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override {
+        if (level <= wxLOG_Warning) ADD_FAILURE() << "the toolkit would show a box: " << Std(text);
+        wxLogStderr::DoLogRecord(level, text, info);
+    }
+};
+
+}  // namespace
+
+bool EnterProgram(wxApp* app, std::vector<char*>& argv) {
+    wxApp::SetInstance(app);
+    int argc = static_cast<int>(argv.size()) - 1;
+    if (!wxEntryStart(argc, argv.data())) return false;
+    // Messages of wx's own log go to the error output, where the test run
+    // shows them; a warning or an error, which the program would show the user
+    // in a box of the toolkit, fails the test. A failed wx check fails the
+    // test instead of opening a box.
+    delete wxLog::SetActiveTarget(new FailingLog);
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(Std(file).c_str(), line)
+                << "wx check failed in " << Std(func) << ": " << Std(cond) << " " << Std(msg);
+        });
+    if (app->CallOnInit()) {
+        PumpEvents();
+        return true;
+    }
+    app->OnExit();
+    wxEntryCleanup();
+    return false;
+}
+
+void LeaveProgram(wxApp* app, wxWindow* mainWindow) {
+    if (::testing::Test::HasFailure()) SaveScreenPicture(ScreenshotPath(CurrentTestName()));
+    if (mainWindow) mainWindow->Close(true);
+    PumpEvents();
+    app->OnExit();
+    wxEntryCleanup();
+}
+
+void PumpEvents(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+bool PumpEventsUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        PumpEvents(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }

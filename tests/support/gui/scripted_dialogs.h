@@ -3,6 +3,7 @@
 // them. Program-neutral: the GUI harnesses of both configurators use it.
 #pragma once
 
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 
@@ -75,3 +76,16 @@ void Screenshot(const std::string& name, wxWindow* front = nullptr);
 bool SaveScreenPicture(const std::string& path, wxWindow* front = nullptr);
 // Records what a dialog said in the current script's texts.
 void RecordDialogText(const wxString& text);
+
+// A program's application object started in the test process: wx entered
+// with the arguments (argv ends with a null), wx's own warnings and failed
+// checks failing the test, then the program's start-up. False, with wx left
+// again, when the start-up ended the program.
+bool EnterProgram(wxApp* app, std::vector<char*>& argv);
+// Ends it: a screenshot when the test failed, the main window closed as a
+// user closes it, the program's end and wx left.
+void LeaveProgram(wxApp* app, wxWindow* mainWindow);
+// Lets the program handle what is waiting: events, idle work, painting.
+void PumpEvents(int rounds = 5);
+// Pumps until `done` holds; false when ten seconds passed first.
+bool PumpEventsUntil(const std::function<bool()>& done);

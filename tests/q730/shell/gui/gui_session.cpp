@@ -67,17 +67,6 @@ std::string StagedProgramFolder() {
     return FERROWEN_BINARY_DIR "/stage/M7-H4100 Ferrowen/";
 }
 
-namespace {
-
-class FailingLog : public wxLogStderr {
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override {
-        if (level <= wxLOG_Warning) ADD_FAILURE() << "the toolkit would show a box: " << Std(text);
-        wxLogStderr::DoLogRecord(level, text, info);
-    }
-};
-
-}  // namespace
 GuiSession::GuiSession() {
     // The program's folder: the staged bundle and data, and room for its own files.
     for (const char* name : {"Uiskin", "PARAM.DAT", "IntialParam.DAT", "M7-H4100.SPE"})
@@ -100,30 +89,9 @@ bool GuiSession::Start(const std::vector<std::string>& args) {
     for (std::string& arg : m_args) m_argv.push_back(arg.data());
     m_argv.push_back(nullptr);
     m_app = new CConfiguratorApp;
-    wxApp::SetInstance(m_app);
-    int argc = static_cast<int>(m_args.size());
-    if (!wxEntryStart(argc, m_argv.data())) return false;
-    m_running = true;
-    // Messages of wx's own log go to the error output, where the test run
-    // shows them; a warning or an error, which the program would show the user
-    // in a box of the toolkit, fails the test. A failed wx check fails the
-    // test instead of opening a box.
-    delete wxLog::SetActiveTarget(new FailingLog);
-    wxSetAssertHandler(
-        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-            ADD_FAILURE_AT(Std(file).c_str(), line)
-                << "wx check failed in " << Std(func) << ": " << Std(cond) << " " << Std(msg);
-        });
-    const bool started = m_app->CallOnInit();
-    if (!started) {
-        m_app->OnExit();
-        wxEntryCleanup();
-        m_running = false;
-        m_app = nullptr;
-        return false;
-    }
-    Pump();
-    return true;
+    m_running = EnterProgram(m_app, m_argv);
+    if (!m_running) m_app = nullptr;
+    return m_running;
 }
 
 bool GuiSession::StartWithProject(int modelCode) {
@@ -138,34 +106,17 @@ bool GuiSession::StartWithProject(int modelCode) {
 
 void GuiSession::Stop() {
     if (!m_running) return;
-    if (::testing::Test::HasFailure()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        SaveScreenshot(ScreenshotPath(std::string(info->test_suite_name()) + "." + info->name()));
-    }
-    if (CMainFrame* frame = m_app->MainFrame()) frame->Close(true);
-    Pump();
-    m_app->OnExit();
-    wxEntryCleanup();
+    LeaveProgram(m_app, m_app->MainFrame());
     m_running = false;
     m_app = nullptr;
 }
 
 void GuiSession::Pump(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxTheApp->ProcessIdle();
-    }
+    PumpEvents(rounds);
 }
 
 bool GuiSession::PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Pump(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return PumpEventsUntil(done);
 }
 
 CConfiguratorApp& GuiSession::App() {

@@ -24,14 +24,6 @@ std::string StagedProgramFolder() {
     return FERROWEN_BINARY_DIR "/stage/M7-6300 Ferrowen/";
 }
 
-class FailingLog : public wxLogStderr {
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo& info) override {
-        if (level <= wxLOG_Warning) ADD_FAILURE() << "the toolkit would show a box: " << Std(text);
-        wxLogStderr::DoLogRecord(level, text, info);
-    }
-};
-
 }  // namespace
 
 R640Session::R640Session() {
@@ -55,57 +47,24 @@ bool R640Session::Start(const std::vector<std::string>& args) {
     for (std::string& arg : m_args) m_argv.push_back(arg.data());
     m_argv.push_back(nullptr);
     m_app = new r640::CConfiguratorApp;
-    wxApp::SetInstance(m_app);
-    int argc = static_cast<int>(m_args.size());
-    if (!wxEntryStart(argc, m_argv.data())) return false;
-    m_running = true;
-    delete wxLog::SetActiveTarget(new FailingLog);
-    wxSetAssertHandler(
-        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-            ADD_FAILURE_AT(Std(file).c_str(), line)
-                << "wx check failed in " << Std(func) << ": " << Std(cond) << " " << Std(msg);
-        });
-    if (!m_app->CallOnInit()) {
-        m_app->OnExit();
-        wxEntryCleanup();
-        m_running = false;
-        m_app = nullptr;
-        return false;
-    }
-    Pump();
-    return true;
+    m_running = EnterProgram(m_app, m_argv);
+    if (!m_running) m_app = nullptr;
+    return m_running;
 }
 
 void R640Session::Stop() {
     if (!m_running) return;
-    if (::testing::Test::HasFailure()) {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        SaveScreenPicture(ScreenshotPath(std::string(info->test_suite_name()) + "." + info->name()));
-    }
-    if (r640::CMainFrame* frame = m_app->MainFrame()) frame->Close(true);
-    Pump();
-    m_app->OnExit();
-    wxEntryCleanup();
+    LeaveProgram(m_app, m_app->MainFrame());
     m_running = false;
     m_app = nullptr;
 }
 
 void R640Session::Pump(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxTheApp->ProcessIdle();
-    }
+    PumpEvents(rounds);
 }
 
 bool R640Session::PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Pump(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return PumpEventsUntil(done);
 }
 
 r640::CConfiguratorApp& R640Session::App() {
