@@ -11,6 +11,7 @@
 #include "drivesim/drive_sim.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
+#include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/r640_view.h"
 #include "r640_session.h"
@@ -136,6 +137,24 @@ TEST_F(LinkedProgram, AFailingAutoRefreshStopsWithOneMessage) {
     session.Pump(20);
     EXPECT_FALSE(session.Frame().IsPolling());
     EXPECT_EQ(session.dialogs.texts.size(), 2u);
+}
+
+TEST_F(LinkedProgram, ClosingStopsAutoRefreshBeforeTheSaveQuestion) {
+    StartLinked({1});
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.Command(cmd::AutoRefresh);
+    ASSERT_TRUE(session.Frame().IsPolling());
+    session.Frame().Document()->SetModifiedFlag(true);
+    bool pollingAtQuestion = true;
+    session.dialogs.Expect([&](wxDialog* dialog) {
+        pollingAtQuestion = session.Frame().IsPolling();
+        return AnswerMessageBox(wxID_CANCEL)(dialog);
+    });
+    session.Frame().Close();
+    session.Pump();
+    EXPECT_FALSE(pollingAtQuestion);
+    ASSERT_NE(session.App().MainFrame(), nullptr);
+    session.Frame().Document()->SetModifiedFlag(false);
 }
 
 TEST(R640Handover, ModeTwoLinksToTheHandedStationWithoutWatchdog) {
