@@ -117,6 +117,10 @@ bool ReadEveryGroup(ShellLink& link, int station, int caption) {
     return true;
 }
 
+std::string InitialValuesPath(CR640Doc& document) {
+    return document.Project().m_strProgramFolder + "IntialParam.DAT";
+}
+
 void TakeReadValues(std::vector<ParamGroup>& groups) {
     for (ParamGroup& group : groups) {
         for (ParamEntry& entry : group.m_entries) entry.m_strSet = entry.m_strRead;
@@ -139,8 +143,10 @@ bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
     ProjectValues values = document.Project();
     values.m_nModelCode = modelCode;
     values.m_strModel = modelName;
+    // The scratch document reads the model's definitions as it is made; the
+    // initial values follow, then the base-frequency settings.
     CR640Doc scratch(values);
-    if (!scratch.ReloadDefinitions()) {
+    if (!scratch.LastError().empty() || !scratch.LoadInitialValues(InitialValuesPath(document))) {
         ShowError(scratch.LastError());
         return false;
     }
@@ -160,8 +166,10 @@ bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
         return false;
     }
     TakeReadValues(scratch.Groups());
+    // The initial values reach the factory settings only now; the records
+    // were read from IntialParam.DAT above.
     scratch.m_bInitSetValues = 0;
-    scratch.LoadInitialValues(document.Project().m_strProgramFolder + "IntialParam.DAT");
+    scratch.ApplyInitialValues();
 
     document.Groups() = std::move(scratch.Groups());
     document.m_initialRecords = std::move(scratch.m_initialRecords);
