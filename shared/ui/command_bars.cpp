@@ -1,6 +1,9 @@
 #include "shared/ui/command_bars.h"
 
 #include <wx/artprov.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 
@@ -44,4 +47,22 @@ void FillRecentMenu(wxMenu* file, int exitCommand, int firstCommand, const std::
                                      Wx(RecentMenuLabel(i, entries[i])), Wx(entries[i])));
     }
     if (!entries.empty()) items.push_back(file->InsertSeparator(exitPos + entries.size()));
+}
+
+wxMenuBar* LoadCommandMenus(const char* name, const std::vector<int>& commands) {
+    wxMenuBar* menus = wxXmlResource::Get()->LoadMenuBar(name);
+    if (!menus) return nullptr;
+    for (int command : commands) {
+        if (wxMenuItem* item = menus->FindItem(CommandWindowId(command)))
+            item->SetHelp(Wx(CommandPrompt(command)));
+    }
+    return menus;
+}
+
+wxWindow* AddClientArea(wxAuiManager& manager, wxWindow* frame) {
+    manager.SetManagedWindow(frame);
+    auto* area = new wxPanel(frame, wxID_ANY);
+    area->SetSizer(new wxBoxSizer(wxVERTICAL));
+    manager.AddPane(area, wxAuiPaneInfo().Name("Client").CenterPane().PaneBorder(false));
+    return area;
 }

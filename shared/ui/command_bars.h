@@ -3,6 +3,7 @@
 // from a picture strip, and the recent projects in the File menu.
 #pragma once
 
+#include <wx/aui/aui.h>
 #include <wx/aui/auibar.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -58,3 +59,12 @@ wxAuiToolBar* MakeCommandToolbar(wxWindow* parent, std::vector<ToolbarButton> bu
 // the last time, which goes first.
 void FillRecentMenu(wxMenu* file, int exitCommand, int firstCommand, const std::vector<std::string>& entries,
                     std::vector<wxMenuItem*>& items);
+
+// The bundle's menu bar `name`, each command of the table showing its prompt
+// in the status bar while its item is highlighted; null when the bundle has
+// no such menu bar.
+wxMenuBar* LoadCommandMenus(const char* name, const std::vector<int>& commands);
+
+// The frame's client area: the centre pane of its docking manager, a panel
+// whose sizer holds the child frame.
+wxWindow* AddClientArea(wxAuiManager& manager, wxWindow* frame);

@@ -39,10 +39,7 @@ wxString ToolbarPaneName(int number) {
 
 bool CMainFrame::OnCreate() {
     if (!CreateMenus()) return false;
-    m_aui.SetManagedWindow(this);
-    m_clientArea = new wxPanel(this, wxID_ANY);
-    m_clientArea->SetSizer(new wxBoxSizer(wxVERTICAL));
-    m_aui.AddPane(m_clientArea, wxAuiPaneInfo().Name("Client").CenterPane().PaneBorder(false));
+    m_clientArea = AddClientArea(m_aui, this);
     CreateToolbars();
     CreateStatusPanes();
     CreateProjectBar();
@@ -53,14 +50,12 @@ bool CMainFrame::OnCreate() {
 }
 
 bool CMainFrame::CreateMenus() {
-    wxMenuBar* menus = wxXmlResource::Get()->LoadMenuBar("IDR_MAINFRAME");
+    // The status bar shows each command's prompt while its menu item is highlighted.
+    std::vector<int> commands;
+    for (const ShellCommand& command : ShellCommands()) commands.push_back(command.id);
+    wxMenuBar* menus = LoadCommandMenus("IDR_MAINFRAME", commands);
     if (!menus) return false;
     SetMenuBar(menus);
-    // The status bar shows each command's prompt while its menu item is highlighted.
-    for (const ShellCommand& command : ShellCommands()) {
-        if (wxMenuItem* item = menus->FindItem(CommandWindowId(command.id)))
-            item->SetHelp(Wx(CommandPrompt(command.id)));
-    }
     return true;
 }
 
@@ -118,18 +113,8 @@ void CMainFrame::CreateStatusPanes() {
 }
 
 void CMainFrame::CreateProjectBar() {
-    m_projectBar = new CCoolBar(this);
-    m_tree = new CCJTreeCtrl(m_projectBar->TabCtrl(), [this] { OnTreeSelect(); });
-    m_projectBar->TabCtrl()->AddPage(m_tree, BundleText(kStrProjectTab));
-    m_aui.AddPane(m_projectBar, wxAuiPaneInfo()
-                                    .Name(kProjectBarPane)
-                                    .Caption(BundleText(kStrProjectBar))
-                                    .Left()
-                                    .Layer(1)
-                                    .BestSize(200, 260)
-                                    .MinSize(120, 120)
-                                    .CloseButton(true)
-                                    .Gripper(true));
+    m_tree = AddProjectBar(m_aui, this, kProjectBarPane, BundleText(kStrProjectBar),
+                           BundleText(kStrProjectTab), [this] { OnTreeSelect(); });
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -187,13 +172,11 @@ void CMainFrame::RefreshRecentMenu() {
 }
 
 bool CMainFrame::IsProjectBarShown() {
-    return m_aui.GetPane(kProjectBarPane).IsShown();
+    return IsPaneShown(m_aui, kProjectBarPane);
 }
 
 void CMainFrame::ToggleProjectBar() {
-    wxAuiPaneInfo& pane = m_aui.GetPane(kProjectBarPane);
-    pane.Show(!pane.IsShown());
-    m_aui.Update();
+    TogglePane(m_aui, kProjectBarPane);
 }
 
 void CMainFrame::ShowLadderToolbars(bool show) {

@@ -142,7 +142,6 @@ private:
     wxAuiManager m_aui;
     wxWindow* m_clientArea = nullptr;
     CCJTreeCtrl* m_tree = nullptr;
-    wxWindow* m_projectBar = nullptr;
     wxAuiToolBar* m_toolbar = nullptr;
     CChildFrame* m_child = nullptr;
     CProgressDlg* m_pProgress = nullptr;

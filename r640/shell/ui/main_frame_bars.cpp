@@ -26,10 +26,7 @@ constexpr const char* kProjectBarPane = "ProjectBar";
 
 bool CMainFrame::OnCreate() {
     if (!CreateMenus()) return false;
-    m_aui.SetManagedWindow(this);
-    m_clientArea = new wxPanel(this, wxID_ANY);
-    m_clientArea->SetSizer(new wxBoxSizer(wxVERTICAL));
-    m_aui.AddPane(m_clientArea, wxAuiPaneInfo().Name("Client").CenterPane().PaneBorder(false));
+    m_clientArea = AddClientArea(m_aui, this);
     CreateToolbar();
     CreateStatusPanes();
     CreateProjectBar();
@@ -39,13 +36,11 @@ bool CMainFrame::OnCreate() {
 }
 
 bool CMainFrame::CreateMenus() {
-    wxMenuBar* menus = wxXmlResource::Get()->LoadMenuBar("IDR_MAINFRAME");
+    std::vector<int> commands;
+    for (const ShellCommand& command : ShellCommands()) commands.push_back(command.id);
+    wxMenuBar* menus = LoadCommandMenus("IDR_MAINFRAME", commands);
     if (!menus) return false;
     SetMenuBar(menus);
-    for (const ShellCommand& command : ShellCommands()) {
-        if (wxMenuItem* item = menus->FindItem(CommandWindowId(command.id)))
-            item->SetHelp(Wx(CommandPrompt(command.id)));
-    }
     return true;
 }
 
@@ -77,19 +72,8 @@ void CMainFrame::CreateStatusPanes() {
 }
 
 void CMainFrame::CreateProjectBar() {
-    auto* bar = new CCoolBar(this);
-    m_projectBar = bar;
-    m_tree = new CCJTreeCtrl(bar->TabCtrl(), [this] { OnTreeSelect(); });
-    bar->TabCtrl()->AddPage(m_tree, BundleText(kStrProject));
-    m_aui.AddPane(bar, wxAuiPaneInfo()
-                           .Name(kProjectBarPane)
-                           .Caption(BundleText(kStrDockWindows))
-                           .Left()
-                           .Layer(1)
-                           .BestSize(200, 260)
-                           .MinSize(120, 120)
-                           .CloseButton(true)
-                           .Gripper(true));
+    m_tree = AddProjectBar(m_aui, this, kProjectBarPane, BundleText(kStrDockWindows), BundleText(kStrProject),
+                           [this] { OnTreeSelect(); });
 }
 
 void CMainFrame::BindCommands() {
@@ -107,13 +91,11 @@ void CMainFrame::BindCommands() {
 }
 
 bool CMainFrame::IsProjectBarShown() {
-    return m_aui.GetPane(kProjectBarPane).IsShown();
+    return IsPaneShown(m_aui, kProjectBarPane);
 }
 
 void CMainFrame::ToggleProjectBar() {
-    wxAuiPaneInfo& pane = m_aui.GetPane(kProjectBarPane);
-    pane.Show(!pane.IsShown());
-    m_aui.Update();
+    TogglePane(m_aui, kProjectBarPane);
 }
 
 void CMainFrame::RefreshRecentMenu() {
