@@ -167,8 +167,8 @@ void LinkCommands::RunPasswordCommand(const std::function<void(ShellLink&, int s
     const int station = AskStation();
     if (station < 0) return;
     PollingHold hold(m_frame);
-    const auto locked = ReadLockState(m_frame.Link(), station);
-    if (locked) body(m_frame.Link(), station, *locked);
+    bool locked = false;
+    if (m_frame.Link().Registers().ReadLockState(station, locked)) body(m_frame.Link(), station, locked);
 }
 
 void LinkCommands::OnParamPassword(wxCommandEvent&) {

@@ -142,7 +142,7 @@ TEST_F(LinkedCommands, SettingAPasswordWritesTheTypedValueTwice) {
         wxID_OK));
     session.Command(cmd::ParamPassword);
     EXPECT_EQ(Functions(), (std::vector<std::string>{"03", "06", "06"}));
-    EXPECT_EQ(sim.GetRegister(kRegPassword), 1234);
+    EXPECT_EQ(sim.GetRegister(kRegParamPassword), 1234);
     EXPECT_TRUE(session.dialogs.texts.empty() || session.dialogs.texts.size() == 1u);
 }
 

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(TwoStations, WriteToALockedStationSendsOnlyTheLockRead) {
     StartLinked({1, 3});
-    sim.SetRegister(kRegPassword, 2, 3);
+    sim.SetRegister(kRegParamPassword, 2, 3);
     sim.ClearLog();
     session.dialogs.Expect(ActAndPress(
         [](wxDialog& dialog) {
