@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include "drivesim/drive_sim.h"
+#include "linked_program.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/ui/main_frame.h"
@@ -97,38 +98,7 @@ TEST(R640Commands, ConnectShowsTheLinkDialog) {
     EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
 }
 
-// The program with a project, linked to the simulated drive over TCP.
-class LinkedCommands : public testing::Test {
-protected:
-    LinkedCommands() : sim(Options()) {}
-    static drivesim::Options Options() {
-        drivesim::Options options;
-        options.series = drivesim::DriveSeries::R640;
-        options.modelCode = 1205;
-        options.firmwareWord = 1500;
-        options.seriesCode = 0x0100;
-        return options;
-    }
-    void StartLinked() {
-        ASSERT_TRUE(session.Start());
-        session.Command(cmd::FileNew);
-        CTransportHolder& transport = session.Frame().Transport();
-        transport.m_remoteAddress = Loopback(sim.StartTcp());
-        transport.SetReplyTimeout(150);
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
-        session.Frame().Fields().m_stations = {1};
-        session.Frame().Fields().m_bLinked = 1;
-        sim.ClearLog();
-    }
-    std::vector<std::string> Functions() const {
-        std::vector<std::string> out;
-        for (const auto& request : sim.RequestLog()) out.push_back(FrameText(request.bytes).substr(3, 2));
-        return out;
-    }
-    drivesim::DriveSim sim;
-    R640Session session;
-};
+class LinkedCommands : public LinkedProgram {};
 
 TEST_F(LinkedCommands, SettingAPasswordWritesTheTypedValueTwice) {
     StartLinked();

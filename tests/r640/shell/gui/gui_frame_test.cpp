@@ -2,16 +2,19 @@
 // the status panes, closing with a modified project.
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
+#include <wx/xrc/xmlres.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "r640/link/ui/link_bundle.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/r640_view.h"
 #include "r640_session.h"
 #include "shared/ui/project_bar.h"
+#include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
 using namespace r640;
@@ -118,6 +121,21 @@ TEST(R640Frame, TheProjectWindowCommandFollowsThePane) {
     EXPECT_FALSE(session.Frame().IsProjectBarShown());
     session.Command(cmd::ProjectBar);
     EXPECT_TRUE(session.Frame().IsProjectBarShown());
+}
+
+TEST(R640Frame, TheBundleHasEveryDialogWithTheControlsTheCodeUses) {
+    R640Session session;
+    ASSERT_TRUE(session.Start());
+    std::vector<BundleDialog> dialogs = SharedBundleDialogs();
+    for (const BundleDialog& dialog : LinkBundleDialogs()) dialogs.push_back(dialog);
+    dialogs.push_back({"IDD_ABOUTBOX", {"wxID_OK"}});
+    for (const BundleDialog& dialog : dialogs) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
 }
 
 TEST(R640Frame, AboutShowsTheProgramsBox) {

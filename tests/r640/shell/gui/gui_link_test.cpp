@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "drivesim/drive_sim.h"
+#include "linked_program.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/ui/configurator_app.h"
@@ -22,49 +23,6 @@
 using namespace r640;
 
 namespace {
-
-drivesim::Options R640Options(std::vector<uint8_t> stations) {
-    drivesim::Options options;
-    options.series = drivesim::DriveSeries::R640;
-    options.stations = std::move(stations);
-    options.modelCode = 1205;
-    options.firmwareWord = 1500;
-    options.seriesCode = 0x0100;
-    return options;
-}
-
-// The program started with a project, linked to the simulated drive over TCP.
-class LinkedProgram : public testing::Test {
-protected:
-    explicit LinkedProgram(std::vector<uint8_t> served = {1}) : sim(R640Options(std::move(served))) {}
-
-    void StartLinked(const StationList& stations) {
-        ASSERT_TRUE(session.Start());
-        session.Command(cmd::FileNew);
-        CTransportHolder& transport = session.Frame().Transport();
-        transport.m_remoteAddress = Loopback(sim.StartTcp());
-        transport.SetReplyTimeout(150);
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
-        session.Frame().Fields().m_stations = stations;
-        session.Frame().Fields().m_bLinked = 1;
-    }
-    std::vector<std::string> Frames() const {
-        std::vector<std::string> out;
-        for (const auto& request : sim.RequestLog()) out.push_back(FrameText(request.bytes));
-        return out;
-    }
-    std::string& SetValue(int group, int entry) {
-        return session.Frame()
-            .Document()
-            ->Groups()[static_cast<size_t>(group)]
-            .m_entries[static_cast<size_t>(entry)]
-            .m_strSet;
-    }
-
-    drivesim::DriveSim sim;
-    R640Session session;
-};
 
 TEST_F(LinkedProgram, ReadTakesEveryValueOfTheChosenStation) {
     StartLinked({1});
@@ -158,7 +116,7 @@ TEST_F(LinkedProgram, ClosingStopsAutoRefreshBeforeTheSaveQuestion) {
 }
 
 TEST(R640Handover, ModeTwoLinksToTheHandedStationWithoutWatchdog) {
-    drivesim::DriveSim sim(R640Options({1}));
+    drivesim::DriveSim sim(drivesim::R640Options(1));
     const std::string port = sim.StartPty();
     R640Session session;
     std::ofstream(session.RunFolder().File("curfile.ini")) << "2\n" << port << "\n9600\n801\n1\n1\n";
