@@ -95,13 +95,6 @@ constexpr ShellAccelerator kAccelerators[] = {
     {"Ctrl+T", ladder::StopPlc}, {"Ctrl+Q", ladder::QuitMonitor},
 };
 
-std::string Half(int id, bool second) {
-    const std::string text = LoadString(id);
-    const size_t br = text.find('\n');
-    if (br == std::string::npos) return text;
-    return second ? text.substr(br + 1) : text.substr(0, br);
-}
-
 }  // namespace
 
 std::span<const ShellCommand> ShellCommands() {
@@ -117,14 +110,6 @@ const ShellCommand* FindShellCommand(int id) {
 
 std::span<const ShellAccelerator> ShellAccelerators() {
     return kAccelerators;
-}
-
-std::string CommandPrompt(int id) {
-    return Half(id, false);
-}
-
-std::string CommandTip(int id) {
-    return Half(id, true);
 }
 
 }  // namespace q730

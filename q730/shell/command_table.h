@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "shared/base/command_texts.h"
+
 namespace q730 {
 
 // Toolbar numbers: the main toolbar and the ladder editor's three bottom toolbars.
@@ -104,12 +106,11 @@ inline constexpr int Import = 32885;
 inline constexpr int SaveBitmap = 32815;
 }  // namespace trend
 
-// The number under which a command's menu item and button reach the window
-// system, which takes numbers below 0x8000 only: the framework's commands from
-// 0xE000 up (New, Open, the recent projects ...) come down by 0x8000.
-constexpr int CommandWindowId(int command) {
-    return command >= 0x8000 ? command - 0x8000 : command;
-}
+// The number under which a command reaches the window system, and the
+// halves of its string, as both programs have them.
+using ::CommandPrompt;
+using ::CommandTip;
+using ::CommandWindowId;
 
 struct ShellCommand {
     int id;
@@ -129,10 +130,5 @@ struct ShellAccelerator {
     int command;
 };
 std::span<const ShellAccelerator> ShellAccelerators();
-
-// The two halves of a command's string ("prompt\ntip"); a string without a
-// line break is the prompt and the tip.
-std::string CommandPrompt(int id);
-std::string CommandTip(int id);
 
 }  // namespace q730

@@ -1,7 +1,5 @@
 #include "r640/shell/command_table.h"
 
-#include "shared/base/string_table.h"
-
 namespace r640 {
 
 namespace {
@@ -61,24 +59,6 @@ int GroupOfCommand(int command) {
 
 std::span<const ShellCommand> ShellCommands() {
     return kCommands;
-}
-
-const ShellCommand* FindShellCommand(int id) {
-    for (const ShellCommand& command : kCommands) {
-        if (command.id == id) return &command;
-    }
-    return nullptr;
-}
-
-std::string CommandPrompt(int id) {
-    const std::string text = LoadString(id);
-    return text.substr(0, text.find('\n'));
-}
-
-std::string CommandTip(int id) {
-    const std::string text = LoadString(id);
-    const size_t br = text.find('\n');
-    return br == std::string::npos ? text : text.substr(br + 1);
 }
 
 }  // namespace r640

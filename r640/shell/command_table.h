@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "shared/base/command_texts.h"
+
 namespace r640 {
 
 namespace cmd {
@@ -61,16 +63,10 @@ struct ShellCommand {
 };
 
 std::span<const ShellCommand> ShellCommands();
-const ShellCommand* FindShellCommand(int id);
 
-// The number under which a command reaches the window system, which takes
-// numbers below 0x8000 only: commands from 0x8000 up come down by 0x8000.
-constexpr int CommandWindowId(int command) {
-    return command >= 0x8000 ? command - 0x8000 : command;
-}
-
-// The two halves of a command's string ("prompt\ntip").
-std::string CommandPrompt(int id);
-std::string CommandTip(int id);
+// The window number of a command and the halves of its string.
+using ::CommandPrompt;
+using ::CommandTip;
+using ::CommandWindowId;
 
 }  // namespace r640

@@ -44,8 +44,8 @@ struct WritingMark {
 std::optional<bool> WritePassword(ShellLink& link, int station, int value) {
     uint8_t request[8];
     uint8_t reply[8] = {};
-    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), kRegPassword, static_cast<uint16_t>(value),
-                            request);
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), kRegParamPassword,
+                            static_cast<uint16_t>(value), request);
     const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
     if (kind != ErrTypeReply) {
         ShowError(TransportFailureText(kind));
@@ -68,39 +68,6 @@ bool WriteTwice(ShellLink& link, int station, int value) {
 
 }  // namespace
 
-std::optional<bool> ReadLockState(ShellLink& link, int station) {
-    uint8_t request[8];
-    uint8_t reply[7] = {};
-    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), kRegPassword, 1, request);
-    const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
-    if (kind != ErrTypeReply || reply[1] != 0x03) {
-        ShowError(LoadString(kStrReadLockError));
-        return std::nullopt;
-    }
-    return reply[3] * 256 + reply[4] == 2;
-}
-
-std::optional<bool> ReadRunState(ShellLink& link, int station) {
-    uint8_t reply[7] = {};
-    int value = 0;
-    const int kind = ReadWord(link, station, kRegStatusWord, value, reply);
-    if (kind != ErrTypeReply) {
-        ShowError(TransportFailureText(kind));
-        return std::nullopt;
-    }
-    if (reply[1] != 0x03) {
-        ShowError(kTextCommError);
-        return std::nullopt;
-    }
-    return (value & 1) != 0;
-}
-
-std::optional<float> ReadFirmwareVersion(ShellLink& link, int station) {
-    int value = 0;
-    if (!ReadShown(link.session, station, kRegFirmware, value)) return std::nullopt;
-    return static_cast<float>(value) * 0.001f;
-}
-
 // ---------------------------------------------------------------- Read
 
 namespace {
@@ -117,6 +84,10 @@ bool ReadEveryGroup(ShellLink& link, int station, int caption) {
     return true;
 }
 
+std::string InitialValuesPath(CR640Doc& document) {
+    return document.Project().m_strProgramFolder + "IntialParam.DAT";
+}
+
 void TakeReadValues(std::vector<ParamGroup>& groups) {
     for (ParamGroup& group : groups) {
         for (ParamEntry& entry : group.m_entries) entry.m_strSet = entry.m_strRead;
@@ -126,21 +97,21 @@ void TakeReadValues(std::vector<ParamGroup>& groups) {
 }  // namespace
 
 bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
-    int series = 0;
-    int code = 0;
-    if (!ReadShown(link.session, station, kRegSeries, series)) return false;
-    if (!ReadShown(link.session, station, kRegDrive, code)) return false;
-    const auto firmware = ReadFirmwareVersion(link, station);
-    if (!firmware) return false;
-    const int modelCode = series == kSecondSeriesCode ? code + kSecondFamilyOffset : code;
+    RegisterHelpers registers = link.Registers();
+    int modelCode = 0;
+    float firmware = 0.0f;
+    if (!registers.ReadFullModelCode(station, modelCode) || !registers.ReadFirmwareVersion(station, firmware))
+        return false;
     std::string capacity;
     const std::string modelName = LookupModelName(modelCode, capacity);
 
     ProjectValues values = document.Project();
     values.m_nModelCode = modelCode;
     values.m_strModel = modelName;
+    // The scratch document reads the model's definitions as it is made; the
+    // initial values follow, then the base-frequency settings.
     CR640Doc scratch(values);
-    if (!scratch.ReloadDefinitions()) {
+    if (!scratch.LastError().empty() || !scratch.LoadInitialValues(InitialValuesPath(document))) {
         ShowError(scratch.LastError());
         return false;
     }
@@ -149,7 +120,7 @@ bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
     const float oldFirmware = link.session.Firmware();
     const int oldModel = link.Fields().m_nModelCode;
     link.session.SetReadTarget(&scratch.Groups());
-    link.session.SetFirmware(*firmware);
+    link.session.SetFirmware(firmware);
     link.Fields().m_nModelCode = modelCode;
     const bool read = ReadEveryGroup(link, station, kStrReading);
     link.session.SetReadTarget(target);
@@ -160,14 +131,16 @@ bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
         return false;
     }
     TakeReadValues(scratch.Groups());
+    // The initial values reach the factory settings only now; the records
+    // were read from IntialParam.DAT above.
     scratch.m_bInitSetValues = 0;
-    scratch.LoadInitialValues(document.Project().m_strProgramFolder + "IntialParam.DAT");
+    scratch.ApplyInitialValues();
 
     document.Groups() = std::move(scratch.Groups());
     document.m_initialRecords = std::move(scratch.m_initialRecords);
     document.m_bInitSetValues = 0;
     document.m_paramChanged.fill(0);
-    document.m_fFirmwareVersion = *firmware;
+    document.m_fFirmwareVersion = firmware;
     document.Project().m_nModelCode = modelCode;
     document.Project().m_strModel = modelName;
     link.Fields().m_strModelName = modelName;
@@ -221,22 +194,10 @@ std::optional<std::vector<GroupValues>> CollectWriteValues(const std::vector<Par
 namespace {
 
 bool CheckBeforeWrite(ShellLink& link, CR640Doc& document, int station) {
-    const auto locked = ReadLockState(link, station);
-    if (!locked) return false;
-    if (*locked) {
-        ShowError(FormatString(kStrLockedStation, station));
-        return false;
-    }
-    const auto running = ReadRunState(link, station);
-    if (!running) return false;
-    if (*running) {
-        ShowError(LoadString(kStrRunning));
-        return false;
-    }
-    const auto firmware = ReadFirmwareVersion(link, station);
-    if (!firmware) return false;
-    document.m_fFirmwareVersion = *firmware;
-    link.session.SetFirmware(*firmware);
+    float firmware = 0.0f;
+    if (!link.Registers().CheckBeforeWrite(station, true, firmware)) return false;
+    document.m_fFirmwareVersion = firmware;
+    link.session.SetFirmware(firmware);
     return true;
 }
 
@@ -272,20 +233,27 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station) {
 
 // ---------------------------------------------------------------- Passwords
 
+namespace {
+
+// Writes an unlocking value and reads the lock again; a reply other than the
+// echo shows `wrongReply`, a drive still locked "Disable password error !".
+bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
+    const auto echoed = WritePassword(link, station, value);
+    if (!echoed) return false;
+    if (!*echoed) {
+        ShowError(LoadString(wrongReply));
+        return false;
+    }
+    bool locked = false;
+    if (!link.Registers().ReadLockState(station, locked)) return false;
+    if (locked) ShowError(LoadString(kStrDisablePasswordError));
+    return !locked;
+}
+
+}  // namespace
+
 bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
-    const auto unlocked = WritePassword(link, station, oldValue);
-    if (!unlocked) return false;
-    if (!*unlocked) {
-        ShowError(LoadString(kStrDisablePasswordError));
-        return false;
-    }
-    const auto locked = ReadLockState(link, station);
-    if (!locked) return false;
-    if (*locked) {
-        ShowError(LoadString(kStrDisablePasswordError));
-        return false;
-    }
-    return WriteTwice(link, station, newValue);
+    return Unlock(link, station, oldValue, kStrDisablePasswordError) && WriteTwice(link, station, newValue);
 }
 
 bool SetPassword(ShellLink& link, int station, int value) {
@@ -293,19 +261,7 @@ bool SetPassword(ShellLink& link, int station, int value) {
 }
 
 bool ClearPassword(ShellLink& link, int station, int value) {
-    const auto echoed = WritePassword(link, station, value);
-    if (!echoed) return false;
-    if (!*echoed) {
-        ShowError(LoadString(kStrSetPasswordFailure));
-        return false;
-    }
-    const auto locked = ReadLockState(link, station);
-    if (!locked) return false;
-    if (*locked) {
-        ShowError(LoadString(kStrDisablePasswordError));
-        return false;
-    }
-    return true;
+    return Unlock(link, station, value, kStrSetPasswordFailure);
 }
 
 // ---------------------------------------------------------------- Watchdog
@@ -392,17 +348,17 @@ bool ProbeDrive(ShellLink& link, int station) {
         return false;
     }
     int series = 0;
-    if (!ReadShown(link.session, station, kRegSeries, series)) return false;
+    if (!link.Registers().ReadModelCode(station, series)) return false;
     uint8_t request[8];
     uint8_t reply[9] = {};
-    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), kRegDrive, 2, request);
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), kRegDriveCode, 2, request);
     const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
     if (kind != ErrTypeReply || reply[1] != 0x03) {
         ShowError(kTextCommError);
         return false;
     }
     int code = reply[3] * 256 + reply[4];
-    if (series == kSecondSeriesCode) code += kSecondFamilyOffset;
+    if (series == kSecondFamilySeries) code += kSecondFamilyOffset;
     std::string capacity;
     fields.m_nModelCode = code;
     fields.m_strModelName = LookupModelName(code, capacity);

@@ -12,20 +12,12 @@
 
 #include "r640/document/r640_doc.h"
 #include "r640/link/param_transfer.h"
+#include "r640/link/register_helpers.h"
 #include "shared/base/handover_file.h"
 #include "shared/base/port_settings.h"
 #include "shared/link/transport_holder.h"
 
 namespace r640 {
-
-// Registers the commands look at.
-inline constexpr uint16_t kRegPassword = 0x0D07;
-inline constexpr uint16_t kRegStatusWord = 0x2520;
-inline constexpr uint16_t kRegLiveness = 0x2501;
-inline constexpr uint16_t kRegFirmware = 0x0D01;
-inline constexpr uint16_t kRegDrive = 0x0D00;
-inline constexpr uint16_t kRegSeries = 0x252F;
-inline constexpr int kSecondSeriesCode = 0x0110;
 
 // The program's link: the frame's fields, its session and the transport.
 struct ShellLink {
@@ -33,15 +25,9 @@ struct ShellLink {
     CParamTransfer& transfer;
     CTransportHolder& transport;
     LinkFields& Fields() { return session.Fields(); }
+    // The register helpers over this link (they report their own failures).
+    RegisterHelpers Registers() { return RegisterHelpers(transport, session.Fields()); }
 };
-
-// ---- Register checks before a write (each shows why it failed). ----
-// The password lock of 13-07 (reads 2 when locked), sent paced.
-std::optional<bool> ReadLockState(ShellLink& link, int station);
-// Bit 0 of the status word: the drive runs.
-std::optional<bool> ReadRunState(ShellLink& link, int station);
-// 13-01 x 0.001.
-std::optional<float> ReadFirmwareVersion(ShellLink& link, int station);
 
 // ---- Read: identifies the drive, reloads the definitions of its model and
 // reads every group, all into a scratch copy of the document; the document,

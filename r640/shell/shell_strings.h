@@ -23,17 +23,14 @@ inline constexpr int kStrWriting = 61486;        // "Write Inverter function par
 inline constexpr int kStrReading = 61487;        // "Read Inverter function parameter...,"
 inline constexpr int kStrDisablePasswordError = 61521;
 inline constexpr int kStrSetPasswordFailure = 61522;
-inline constexpr int kStrLockedStation = 61534;  // "The station num %d has exist password, ..."
 inline constexpr int kStrSaveQuestion = 61536;   // "The file has been modified,save it or not?"
 inline constexpr int kStrOnline = 61540;         // "Online"
 inline constexpr int kStrWriteDone = 61541;      // "Write successful!"
 inline constexpr int kStrColumnName = 61542;     // "Parameter Name"
 inline constexpr int kStrNoPassword = 61553;     // "The station num hasn't exist password!"
 inline constexpr int kStrNoHelp = 61554;         // "Can't find file Help.chm!"
-inline constexpr int kStrRunning = 61571;        // "INV is running,please stop it first."
 inline constexpr int kStrStationSilent = 61572;  // "The station num %d communcation error!"
 inline constexpr int kStrReadDone = 61575;       // "Read sucessful !"
-inline constexpr int kStrReadLockError = 61520;  // "Read parameter password error!"
 
 // Texts of our own.
 inline constexpr int kStrCannotOpenPort = 64350;  // "Can't Open the Port!"

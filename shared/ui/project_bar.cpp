@@ -1,5 +1,6 @@
 #include "shared/ui/project_bar.h"
 
+#include <wx/aui/aui.h>
 #include <wx/sizer.h>
 
 namespace {
@@ -73,4 +74,31 @@ CCoolBar::CCoolBar(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_tabs, 1, wxEXPAND);
     SetSizer(sizer);
+}
+
+CCJTreeCtrl* AddProjectBar(wxAuiManager& manager, wxWindow* frame, const wxString& paneName,
+                           const wxString& caption, const wxString& tabText, std::function<void()> onClick) {
+    auto* bar = new CCoolBar(frame);
+    auto* tree = new CCJTreeCtrl(bar->TabCtrl(), std::move(onClick));
+    bar->TabCtrl()->AddPage(tree, tabText);
+    manager.AddPane(bar, wxAuiPaneInfo()
+                             .Name(paneName)
+                             .Caption(caption)
+                             .Left()
+                             .Layer(1)
+                             .BestSize(200, 260)
+                             .MinSize(120, 120)
+                             .CloseButton(true)
+                             .Gripper(true));
+    return tree;
+}
+
+bool IsPaneShown(wxAuiManager& manager, const wxString& paneName) {
+    return manager.GetPane(paneName).IsShown();
+}
+
+void TogglePane(wxAuiManager& manager, const wxString& paneName) {
+    wxAuiPaneInfo& pane = manager.GetPane(paneName);
+    pane.Show(!pane.IsShown());
+    manager.Update();
 }

@@ -46,3 +46,13 @@ public:
 private:
     CCoolTabCtrl* m_tabs;
 };
+
+class wxAuiManager;
+
+// The docking project bar on the frame's left edge, holding the tree on its
+// one tab; the tree tells `onClick` of every left click.
+CCJTreeCtrl* AddProjectBar(wxAuiManager& manager, wxWindow* frame, const wxString& paneName,
+                           const wxString& caption, const wxString& tabText, std::function<void()> onClick);
+// Whether the project bar shows, and showing or hiding it.
+bool IsPaneShown(wxAuiManager& manager, const wxString& paneName);
+void TogglePane(wxAuiManager& manager, const wxString& paneName);

@@ -1,34 +1,12 @@
 // What every command controller of the main frame shares: binding its rows of
-// the command table to its own handlers on the frame.
+// the command table to its own handlers on the frame (shared/ui/command_bars.h).
 #pragma once
 
-#include <wx/event.h>
-
 #include "q730/shell/command_table.h"
+#include "shared/ui/command_bars.h"
 
 namespace q730 {
 
-class CommandController {
-public:
-    explicit CommandController(wxEvtHandler& frame) : m_frame(frame) {}
-    virtual ~CommandController() = default;
-    CommandController(const CommandController&) = delete;
-    CommandController& operator=(const CommandController&) = delete;
-
-protected:
-    // The command's menu item, toolbar button and accelerator run handler.
-    template <class Controller>
-    void OnCommand(int command, void (Controller::*handler)(wxCommandEvent&)) {
-        m_frame.Bind(wxEVT_MENU, handler, static_cast<Controller*>(this), CommandWindowId(command));
-    }
-    // The command is enabled and checked as handler says.
-    template <class Controller>
-    void OnUpdate(int command, void (Controller::*handler)(wxUpdateUIEvent&)) {
-        m_frame.Bind(wxEVT_UPDATE_UI, handler, static_cast<Controller*>(this), CommandWindowId(command));
-    }
-
-private:
-    wxEvtHandler& m_frame;
-};
+using CommandController = ::CommandController;
 
 }  // namespace q730

@@ -19,6 +19,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/program_profile.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
@@ -102,43 +103,16 @@ bool CConfiguratorApp::LoadBundle() {
 }
 
 void CConfiguratorApp::OpenProfile() {
-    SetAppName("M7-H4100 Ferrowen");
-    SetVendorName(BundleText(kStrProfileVendor));
-    // One file for the program under the XDG config folder:
     // $XDG_CONFIG_HOME/M7-H4100 Ferrowen/M7-H4100 Ferrowen.conf.
-    wxString base;
-    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
-    const wxFileName file(base + "/" + GetAppName(), GetAppName() + ".conf");
-    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
-    wxConfigBase::Set(new wxFileConfig(GetAppName(), GetVendorName(), file.GetFullPath(), wxEmptyString,
-                                       wxCONFIG_USE_LOCAL_FILE));
+    OpenProgramProfile(*this, "M7-H4100 Ferrowen", BundleText(kStrProfileVendor));
 }
 
 void CConfiguratorApp::ReadRecentFiles() {
-    wxConfigBase* config = wxConfigBase::Get();
-    std::vector<std::string> paths;
-    for (size_t i = 1; i <= m_recent.Capacity(); ++i) {
-        wxString path;
-        if (config->Read(wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i)),
-                         &path))
-            paths.push_back(Std(path));
-    }
-    m_recent.Assign(paths);
+    ::ReadRecentFiles(m_recent, kRecentSection, kRecentEntry);
 }
 
 void CConfiguratorApp::WriteRecentFiles() {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config) return;
-    config->DeleteGroup(kRecentSection);
-    const auto& entries = m_recent.Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        config->Write(
-            wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i + 1)),
-            Wx(entries[i]));
-    }
-    // To the file now (through a temporary file): the profile is otherwise
-    // written only at a normal exit.
-    config->Flush();
+    ::WriteRecentFiles(m_recent, kRecentSection, kRecentEntry);
 }
 
 void CConfiguratorApp::ProcessCommandLine() {

@@ -178,7 +178,6 @@ private:
 
     wxAuiManager m_aui;
     wxWindow* m_clientArea = nullptr;
-    CCoolBar* m_projectBar = nullptr;
     CCJTreeCtrl* m_tree = nullptr;
     wxAuiToolBar* m_mainToolbar = nullptr;
     std::array<wxAuiToolBar*, 3> m_ladderToolbars{};

@@ -14,11 +14,12 @@
 #include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/list_commands.h"
-#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
+#include "shared/ui/command_bars.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
@@ -38,10 +39,7 @@ wxString ToolbarPaneName(int number) {
 
 bool CMainFrame::OnCreate() {
     if (!CreateMenus()) return false;
-    m_aui.SetManagedWindow(this);
-    m_clientArea = new wxPanel(this, wxID_ANY);
-    m_clientArea->SetSizer(new wxBoxSizer(wxVERTICAL));
-    m_aui.AddPane(m_clientArea, wxAuiPaneInfo().Name("Client").CenterPane().PaneBorder(false));
+    m_clientArea = AddClientArea(m_aui, this);
     CreateToolbars();
     CreateStatusPanes();
     CreateProjectBar();
@@ -52,44 +50,24 @@ bool CMainFrame::OnCreate() {
 }
 
 bool CMainFrame::CreateMenus() {
-    wxMenuBar* menus = wxXmlResource::Get()->LoadMenuBar("IDR_MAINFRAME");
+    // The status bar shows each command's prompt while its menu item is highlighted.
+    std::vector<int> commands;
+    for (const ShellCommand& command : ShellCommands()) commands.push_back(command.id);
+    wxMenuBar* menus = LoadCommandMenus("IDR_MAINFRAME", commands);
     if (!menus) return false;
     SetMenuBar(menus);
-    // The status bar shows each command's prompt while its menu item is highlighted.
-    for (const ShellCommand& command : ShellCommands()) {
-        if (wxMenuItem* item = menus->FindItem(CommandWindowId(command.id)))
-            item->SetHelp(Wx(CommandPrompt(command.id)));
-    }
     return true;
 }
 
 wxAuiToolBar* CMainFrame::MakeToolbar(int number, const std::string& normal, const std::string& disabled,
                                       const std::string& hot) {
-    const std::vector<wxBitmap> pictures = LoadBitmapStrip(normal, kButtonWidth);
-    const std::vector<wxBitmap> greyed = LoadBitmapStrip(disabled, kButtonWidth);
-    const std::vector<wxBitmap> lit = LoadBitmapStrip(hot, kButtonWidth);
-    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER | wxAUI_TB_HORZ_LAYOUT);
-    std::vector<ShellCommand> commands;
+    std::vector<ToolbarButton> buttons;
     for (const ShellCommand& command : ShellCommands()) {
-        if (command.toolbar == number) commands.push_back(command);
+        if (command.toolbar == number)
+            buttons.push_back({command.id, CommandTip(command.id), CommandPrompt(command.id), command.image,
+                               command.separatorBefore});
     }
-    std::sort(commands.begin(), commands.end(),
-              [](const auto& a, const auto& b) { return a.image < b.image; });
-    for (const ShellCommand& command : commands) {
-        const auto image = static_cast<size_t>(command.image);
-        // A missing picture leaves a button with the stock one: the command still works.
-        const wxBitmap picture =
-            image < pictures.size() ? pictures[image] : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE);
-        if (command.separatorBefore) bar->AddSeparator();
-        wxAuiToolBarItem* tool =
-            bar->AddTool(CommandWindowId(command.id), Wx(CommandTip(command.id)), picture,
-                         image < greyed.size() ? greyed[image] : wxNullBitmap, wxITEM_NORMAL,
-                         Wx(CommandTip(command.id)), Wx(CommandPrompt(command.id)), nullptr);
-        if (image < lit.size()) tool->SetHoverBitmap(lit[image]);
-    }
-    bar->Realize();
-    return bar;
+    return MakeCommandToolbar(this, std::move(buttons), normal, disabled, hot, kButtonWidth);
 }
 
 void CMainFrame::CreateToolbars() {
@@ -135,18 +113,8 @@ void CMainFrame::CreateStatusPanes() {
 }
 
 void CMainFrame::CreateProjectBar() {
-    m_projectBar = new CCoolBar(this);
-    m_tree = new CCJTreeCtrl(m_projectBar->TabCtrl(), [this] { OnTreeSelect(); });
-    m_projectBar->TabCtrl()->AddPage(m_tree, BundleText(kStrProjectTab));
-    m_aui.AddPane(m_projectBar, wxAuiPaneInfo()
-                                    .Name(kProjectBarPane)
-                                    .Caption(BundleText(kStrProjectBar))
-                                    .Left()
-                                    .Layer(1)
-                                    .BestSize(200, 260)
-                                    .MinSize(120, 120)
-                                    .CloseButton(true)
-                                    .Gripper(true));
+    m_tree = AddProjectBar(m_aui, this, kProjectBarPane, BundleText(kStrProjectBar),
+                           BundleText(kStrProjectTab), [this] { OnTreeSelect(); });
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -200,27 +168,15 @@ void CMainFrame::RefreshRecentMenu() {
     wxMenuBar* menus = GetMenuBar();
     wxMenu* file = menus ? menus->GetMenu(0) : nullptr;
     if (!file) return;
-    for (wxMenuItem* item : m_recentItems) file->Destroy(item);
-    m_recentItems.clear();
-    size_t exitPos = 0;
-    if (!file->FindChildItem(CommandWindowId(cmd::Exit), &exitPos)) return;
-    const auto& entries = m_services.recentFiles->Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        m_recentItems.push_back(file->Insert(exitPos + i,
-                                             CommandWindowId(cmd::FirstRecentFile) + static_cast<int>(i),
-                                             Wx(RecentMenuLabel(i, entries[i])), Wx(entries[i])));
-    }
-    if (!entries.empty()) m_recentItems.push_back(file->InsertSeparator(exitPos + entries.size()));
+    FillRecentMenu(file, cmd::Exit, cmd::FirstRecentFile, m_services.recentFiles->Entries(), m_recentItems);
 }
 
 bool CMainFrame::IsProjectBarShown() {
-    return m_aui.GetPane(kProjectBarPane).IsShown();
+    return IsPaneShown(m_aui, kProjectBarPane);
 }
 
 void CMainFrame::ToggleProjectBar() {
-    wxAuiPaneInfo& pane = m_aui.GetPane(kProjectBarPane);
-    pane.Show(!pane.IsShown());
-    m_aui.Update();
+    TogglePane(m_aui, kProjectBarPane);
 }
 
 void CMainFrame::ShowLadderToolbars(bool show) {

@@ -13,6 +13,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/program_profile.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
@@ -92,38 +93,15 @@ bool CConfiguratorApp::LoadBundle() {
 }
 
 void CConfiguratorApp::OpenProfile() {
-    SetAppName(kProgramName);
-    wxString base;
-    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
-    const wxFileName file(base + "/" + GetAppName(), GetAppName() + ".conf");
-    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
-    wxConfigBase::Set(new wxFileConfig(GetAppName(), wxEmptyString, file.GetFullPath(), wxEmptyString,
-                                       wxCONFIG_USE_LOCAL_FILE));
+    OpenProgramProfile(*this, kProgramName, wxEmptyString);
 }
 
 void CConfiguratorApp::ReadRecentFiles() {
-    wxConfigBase* config = wxConfigBase::Get();
-    std::vector<std::string> paths;
-    for (size_t i = 1; i <= m_recent.Capacity(); ++i) {
-        wxString path;
-        if (config->Read(wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i)),
-                         &path))
-            paths.push_back(Std(path));
-    }
-    m_recent.Assign(paths);
+    ::ReadRecentFiles(m_recent, kRecentSection, kRecentEntry);
 }
 
 void CConfiguratorApp::WriteRecentFiles() {
-    wxConfigBase* config = wxConfigBase::Get(false);
-    if (!config) return;
-    config->DeleteGroup(kRecentSection);
-    const auto& entries = m_recent.Entries();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        config->Write(
-            wxString(kRecentSection) + "/" + wxString::Format(kRecentEntry, static_cast<int>(i + 1)),
-            Wx(entries[i]));
-    }
-    config->Flush();
+    ::WriteRecentFiles(m_recent, kRecentSection, kRecentEntry);
 }
 
 void CConfiguratorApp::ProcessCommandLine() {

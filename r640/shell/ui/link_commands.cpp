@@ -163,38 +163,37 @@ void LinkCommands::OnAutoRefresh(wxCommandEvent&) {
 
 // ---- Passwords ----
 
-void LinkCommands::OnParamPassword(wxCommandEvent&) {
+void LinkCommands::RunPasswordCommand(const std::function<void(ShellLink&, int station, bool locked)>& body) {
     const int station = AskStation();
     if (station < 0) return;
     PollingHold hold(m_frame);
-    ShellLink& link = m_frame.Link();
-    const auto locked = ReadLockState(link, station);
-    if (!locked) return;
-    if (*locked) {
-        CPasswordChangeDlg dialog(&m_frame, R640PasswordRules());
-        if (dialog.DoModal() != wxID_OK) return;
-        ChangePassword(link, station, PasswordValue(dialog.m_strOld), PasswordValue(dialog.m_strConfirm));
-        return;
-    }
-    CPasswordSetDlg dialog(&m_frame, R640PasswordRules());
-    if (dialog.DoModal() != wxID_OK) return;
-    SetPassword(link, station, PasswordValue(dialog.m_strPassword));
+    bool locked = false;
+    if (m_frame.Link().Registers().ReadLockState(station, locked)) body(m_frame.Link(), station, locked);
+}
+
+void LinkCommands::OnParamPassword(wxCommandEvent&) {
+    RunPasswordCommand([this](ShellLink& link, int station, bool locked) {
+        if (locked) {
+            CPasswordChangeDlg dialog(&m_frame, R640PasswordRules());
+            if (dialog.DoModal() == wxID_OK)
+                ChangePassword(link, station, PasswordValue(dialog.m_strOld),
+                               PasswordValue(dialog.m_strConfirm));
+            return;
+        }
+        CPasswordSetDlg dialog(&m_frame, R640PasswordRules());
+        if (dialog.DoModal() == wxID_OK) SetPassword(link, station, PasswordValue(dialog.m_strPassword));
+    });
 }
 
 void LinkCommands::OnParamPasswordClear(wxCommandEvent&) {
-    const int station = AskStation();
-    if (station < 0) return;
-    PollingHold hold(m_frame);
-    ShellLink& link = m_frame.Link();
-    const auto locked = ReadLockState(link, station);
-    if (!locked) return;
-    if (!*locked) {
-        Ui().ShowMessage(LoadString(kStrNoPassword), MessageKind::Error);
-        return;
-    }
-    CPasswordInputDlg dialog(&m_frame, R640PasswordRules());
-    if (dialog.DoModal() != wxID_OK) return;
-    ClearPassword(link, station, PasswordValue(dialog.m_strPassword));
+    RunPasswordCommand([this](ShellLink& link, int station, bool locked) {
+        if (!locked) {
+            Ui().ShowMessage(LoadString(kStrNoPassword), MessageKind::Error);
+            return;
+        }
+        CPasswordInputDlg dialog(&m_frame, R640PasswordRules());
+        if (dialog.DoModal() == wxID_OK) ClearPassword(link, station, PasswordValue(dialog.m_strPassword));
+    });
 }
 
 // ---- Compare ----

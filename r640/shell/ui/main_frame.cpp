@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include "r640/document/model_table.h"
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/command_controller.h"
 #include "r640/shell/ui/r640_view.h"
@@ -107,6 +108,10 @@ bool CMainFrame::NewProject() {
         m_child->Destroy();
         m_child = nullptr;
     }
+    if (m_values.m_strModel.empty()) {
+        std::string capacity;
+        m_values.m_strModel = LookupModelName(m_values.m_nModelCode, capacity);
+    }
     if (!m_project.New()) return false;
     if (!Project()->Doc().OnNewDocument()) Ui().ShowMessage(Project()->LastError(), MessageKind::Error);
     Project()->SetModified(false);
@@ -121,6 +126,9 @@ bool CMainFrame::OpenProjectFile(const std::string& path) {
     }
     std::string message;
     if (!m_project.Open(path, &message)) {
+        // The message names the file, whichever reading step refused it.
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        if (message.find(name) == std::string::npos) message = name + ":\n" + message;
         Ui().ShowMessage(message, MessageKind::Error);
         return false;
     }

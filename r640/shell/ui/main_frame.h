@@ -17,6 +17,7 @@
 #include "r640/link/param_transfer.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/r640_project.h"
+#include "r640/shell/ui/command_controller.h"
 #include "r640/shell/ui/frame_hooks.h"
 #include "shared/base/project_session.h"
 #include "shared/base/recent_files.h"
@@ -30,7 +31,6 @@ namespace r640 {
 
 class CChildFrame;
 class CR640View;
-class CommandController;
 class LinkCommands;
 class ProjectCommands;
 class ViewCommands;
@@ -142,7 +142,6 @@ private:
     wxAuiManager m_aui;
     wxWindow* m_clientArea = nullptr;
     CCJTreeCtrl* m_tree = nullptr;
-    wxWindow* m_projectBar = nullptr;
     wxAuiToolBar* m_toolbar = nullptr;
     CChildFrame* m_child = nullptr;
     CProgressDlg* m_pProgress = nullptr;

@@ -4,8 +4,10 @@
 
 #include <wx/event.h>
 
+#include <functional>
 #include <string>
 
+#include "r640/shell/drive_commands.h"
 #include "r640/shell/ui/command_controller.h"
 
 namespace r640 {
@@ -59,6 +61,8 @@ private:
     void OnUpdateCompare(wxUpdateUIEvent& event);
     // The station of the Station Select dialog; -1 when cancelled.
     int AskStation();
+    // Station, poller held, lock state read, then the command's own steps.
+    void RunPasswordCommand(const std::function<void(ShellLink&, int station, bool locked)>& body);
     void ShowLinked();
 
     CMainFrame& m_frame;

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(Passwords, ChangeUnlocksChecksAndWritesTheNewOneTwice) {
-    drive.sim.SetRegister(kRegPassword, 2);
+    drive.sim.SetRegister(kRegParamPassword, 2);
     drive.ClearLog();
     EXPECT_TRUE(ChangePassword(link, 1, 65535, 1234));
     EXPECT_EQ(Functions(), (std::vector<std::string>{"06", "03", "06", "06"}));
@@ -71,8 +71,8 @@ TEST_F(Passwords, ChangeUnlocksChecksAndWritesTheNewOneTwice) {
 }
 
 TEST_F(Passwords, AStillLockedDriveGetsNoNewPassword) {
-    drive.sim.SetRegister(kRegPassword, 2);
-    drive.sim.SetReadOnly(kRegPassword);
+    drive.sim.SetRegister(kRegParamPassword, 2);
+    drive.sim.SetReadOnly(kRegParamPassword);
     drive.ClearLog();
     EXPECT_FALSE(ChangePassword(link, 1, 1, 1234));
     EXPECT_EQ(Functions(), std::vector<std::string>{"06"});

@@ -25,7 +25,7 @@ TEST_F(ReadCommand, MakesEveryReadValueTheSetValue) {
 }
 
 TEST_F(ReadCommand, ASecondSeriesDriveSwitchesTheProjectToItsFamily) {
-    drive.sim.SetRegister(kRegSeries, kSecondSeriesCode);
+    drive.sim.SetRegister(kRegSeries, kSecondFamilySeries);
     ASSERT_TRUE(ReadProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
     EXPECT_EQ(document->Project().m_nModelCode, 0x11004B5);
     EXPECT_EQ(drive.fields.m_nModelCode, 0x11004B5);

@@ -5,6 +5,7 @@
 ShellFixture::ShellFixture(R640Setup setup) : drive(setup) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-shell.txt");
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-document.txt");
+    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
     InstallUiServices(&ui);
     values.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
     values.m_nModelCode = setup.modelCode;
@@ -14,8 +15,8 @@ ShellFixture::ShellFixture(R640Setup setup) : drive(setup) {
     drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
     // The identity of an R640 drive of the first family.
     drive.sim.SetRegister(kRegSeries, 0x0100);
-    drive.sim.SetRegister(kRegDrive, static_cast<uint16_t>(setup.modelCode & 0xFFFF));
-    drive.sim.SetRegister(kRegFirmware, 1500);
+    drive.sim.SetRegister(kRegDriveCode, static_cast<uint16_t>(setup.modelCode & 0xFFFF));
+    drive.sim.SetRegister(kRegFirmwareVersion, 1500);
 }
 
 ShellFixture::~ShellFixture() {

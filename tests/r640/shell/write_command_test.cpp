@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(LockedStations, ALockedStationGetsOnlyTheLockRead) {
-    drive.sim.SetRegister(kRegPassword, 2, 3);
+    drive.sim.SetRegister(kRegParamPassword, 2, 3);
     drive.ClearLog();
     EXPECT_FALSE(WriteProject(link, *document, 3));
     EXPECT_EQ(Frames(), std::vector<std::string>{"03 03 0D 07 00 01 36 85"});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "private_x_server.h"
+#include "support/gui/scripted_dialogs.h"
 #include "support/test_folder.h"
 
 namespace q730 {
@@ -23,56 +24,7 @@ class CMainFrame;
 using q730::CConfiguratorApp;
 using q730::CMainFrame;
 
-// Answers the modal dialogs in the order the test expects them. A dialog that
-// comes unexpected fails the test and is cancelled.
-class ScriptedDialogs : public wxModalDialogHook {
-public:
-    using Answer = std::function<int(wxDialog*)>;
-    ScriptedDialogs();
-    ~ScriptedDialogs() override;
-
-    void Expect(Answer answer) { m_answers.push_back(std::move(answer)); }
-    size_t Pending() const { return m_answers.size(); }
-    // What each dialog said, in order (the message of a box, the text of an error dialog).
-    std::vector<std::string> texts;
-
-    class UserAtDialog;
-    // Lets the dialog show; the user acts on it once it is on screen (the
-    // answer returns wxID_NONE).
-    void ActAsUser(wxDialog* dialog, std::function<void(wxDialog*)> act, const std::string& screenshot);
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog* dialog) override;
-
-private:
-    std::deque<Answer> m_answers;
-    std::vector<std::unique_ptr<UserAtDialog>> m_users;
-};
-
-// Answers for the usual dialogs, given at once without showing them.
-ScriptedDialogs::Answer AnswerMessageBox(int id);
-ScriptedDialogs::Answer AnswerErrorDialog();
-ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
 ScriptedDialogs::Answer AnswerModelSelect(int modelIndex, int projectKind);
-ScriptedDialogs::Answer CancelDialog();
-// Lets the dialog open modally as the user meets it; once it runs, `act` fills
-// its controls (and may press other buttons of it), then the button is
-// pressed. A button that is missing or disabled fails the test and cancels
-// the dialog.
-ScriptedDialogs::Answer ActAndPress(std::function<void(wxDialog&)> act, int buttonId);
-// Presses a button of a shown dialog as a user does; false (and a test
-// failure) when it is missing or disabled.
-bool ClickButton(wxWindow& dialog, int buttonId);
-
-// Answers as a user gives them: the dialog is shown modally; once it is the
-// topmost window and has the focus (as the window manager reports them), its
-// button is pressed with the pointer, or a key is typed. A dialog that does
-// not come on top with the focus, whose button is not shown inside it, or
-// that the press does not close, fails the test and is closed. A screenshot
-// name keeps a picture of the dialog as the user saw it.
-ScriptedDialogs::Answer PressButton(int buttonId, const std::string& screenshot = {});
-ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot = {});
 
 class GuiSession {
 public:
@@ -126,11 +78,5 @@ std::string StatusPane(GuiSession& session, int pane);
 // The set value of parameter GG-NN of the shown project.
 std::string& ProjectSetValue(CMainFrame& frame, int group, int number);
 
-// Where failing tests leave their screenshots: <build>/test-screenshots/.
-std::string ScreenshotPath(const std::string& name);
-// A picture of the screen for a person to look at, under that name. With
-// ImageMagick's import at hand it reads the X server itself: wx's screen copy
-// can show an older state of the screen once a modal dialog has been on it.
-void Screenshot(const std::string& name, wxWindow* front = nullptr);
 // The staged program folder of the build.
 std::string StagedProgramFolder();

@@ -1,0 +1,41 @@
+#include "shared/ui/program_profile.h"
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+
+#include "shared/ui/wx_text.h"
+
+void OpenProgramProfile(wxApp& app, const wxString& name, const wxString& vendor) {
+    app.SetAppName(name);
+    app.SetVendorName(vendor);
+    wxString base;
+    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
+    const wxFileName file(base + "/" + name, name + ".conf");
+    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    wxConfigBase::Set(
+        new wxFileConfig(name, vendor, file.GetFullPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+}
+
+void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxString& entry) {
+    wxConfigBase* config = wxConfigBase::Get();
+    std::vector<std::string> paths;
+    for (size_t i = 1; i <= list.Capacity(); ++i) {
+        wxString path;
+        if (config->Read(section + "/" + wxString::Format(entry, static_cast<int>(i)), &path))
+            paths.push_back(Std(path));
+    }
+    list.Assign(paths);
+}
+
+void WriteRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry) {
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config) return;
+    config->DeleteGroup(section);
+    const auto& entries = list.Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        config->Write(section + "/" + wxString::Format(entry, static_cast<int>(i + 1)), Wx(entries[i]));
+    // To the file now (through a temporary file): the profile is otherwise
+    // written only at a normal exit.
+    config->Flush();
+}

@@ -1,0 +1,16 @@
+// The application profile of a program (one wxFileConfig file under the XDG
+// config folder) and the recent projects kept in it.
+#pragma once
+
+#include <wx/app.h>
+
+#include "shared/base/recent_files.h"
+
+// Makes $XDG_CONFIG_HOME/<name>/<name>.conf (or ~/.config/...) the program's
+// profile; the folder is made private when it is new.
+void OpenProgramProfile(wxApp& app, const wxString& name, const wxString& vendor);
+// The list from entries "<entry>" 1 to the list's capacity of the section.
+void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxString& entry);
+// The list into the section (written to its file at once, so that it
+// outlives a killed run).
+void WriteRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry);

@@ -1,0 +1,140 @@
+// The R640 program's drive commands as a user meets them, against the
+// simulated drive on 127.0.0.1 (and on a pseudo-terminal for the hand-over).
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "drivesim/drive_sim.h"
+#include "linked_program.h"
+#include "r640/shell/command_table.h"
+#include "r640/shell/drive_commands.h"
+#include "r640/shell/ui/configurator_app.h"
+#include "r640/shell/ui/main_frame.h"
+#include "r640/shell/ui/r640_view.h"
+#include "r640_session.h"
+#include "shared/ui/station_select_dlg.h"
+#include "support/frame_text.h"
+#include "support/loopback.h"
+
+using namespace r640;
+
+namespace {
+
+TEST_F(LinkedProgram, ReadTakesEveryValueOfTheChosenStation) {
+    StartLinked({1});
+    sim.SetRegister(0x0003, 4);
+    session.Frame().Document()->m_paramChanged.fill(1);
+    session.dialogs.Expect(PressButton(wxID_OK, "r640-read-station"));
+    session.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    session.Command(cmd::Read);
+    EXPECT_EQ(SetValue(0, 2), "4");
+    EXPECT_EQ(session.Frame().Document()->m_paramChanged[0], 0);
+    EXPECT_EQ(StatusPane(session, 1), "Version:1.500");
+    EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
+    EXPECT_EQ(session.Frame().Fields().m_bReading, 0);
+    Screenshot("r640-after-read");
+}
+
+class TwoStations : public LinkedProgram {
+protected:
+    TwoStations() : LinkedProgram({1, 3}) {}
+};
+
+TEST_F(TwoStations, WriteToALockedStationSendsOnlyTheLockRead) {
+    StartLinked({1, 3});
+    sim.SetRegister(kRegParamPassword, 2, 3);
+    sim.ClearLog();
+    session.dialogs.Expect(ActAndPress(
+        [](wxDialog& dialog) {
+            auto& select = dynamic_cast<CStationSelectDlg&>(dialog);
+            select.m_station->SetSelection(1);
+        },
+        wxID_OK));
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Command(cmd::Write);
+    EXPECT_EQ(Frames(), std::vector<std::string>{"03 03 0D 07 00 01 36 85"});
+    EXPECT_EQ(session.dialogs.texts,
+              std::vector<std::string>{"The station num 3 has exist password, can't write parameter value!"});
+}
+
+TEST_F(LinkedProgram, TheWatchdogDropsASilentStationWithOneMessage) {
+    StartLinked({1, 3});
+    session.Frame().UpdateStatusPanes(2, "1,3");
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-watchdog-message"));
+    session.Frame().OnWatchdogTick();
+    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"The station num 3 communcation error!"});
+    EXPECT_EQ(StatusPane(session, 2), "Station Num:1");
+    EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1}));
+    EXPECT_TRUE(session.IsEnabled(cmd::Read));
+}
+
+TEST_F(LinkedProgram, AutoRefreshKeepsTheListInStepUntilSwitchedOff) {
+    StartLinked({1});
+    EXPECT_TRUE(session.IsEnabled(cmd::AutoRefresh));
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.Command(cmd::AutoRefresh);
+    ASSERT_TRUE(session.Frame().IsPolling());
+    sim.SetRegister(0x0003, 6);
+    EXPECT_TRUE(session.PumpUntil([&] { return SetValue(0, 2) == "6"; }));
+    session.Command(cmd::AutoRefresh);
+    EXPECT_FALSE(session.Frame().IsPolling());
+    EXPECT_EQ(session.Frame().Fields().m_bAutoRefresh, 0);
+}
+
+TEST_F(LinkedProgram, AFailingAutoRefreshStopsWithOneMessage) {
+    StartLinked({1});
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Command(cmd::AutoRefresh);
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    EXPECT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
+    session.Pump(20);
+    EXPECT_FALSE(session.Frame().IsPolling());
+    EXPECT_EQ(session.dialogs.texts.size(), 2u);
+}
+
+TEST_F(LinkedProgram, ClosingStopsAutoRefreshBeforeTheSaveQuestion) {
+    StartLinked({1});
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.Command(cmd::AutoRefresh);
+    ASSERT_TRUE(session.Frame().IsPolling());
+    session.Frame().Document()->SetModifiedFlag(true);
+    bool pollingAtQuestion = true;
+    session.dialogs.Expect([&](wxDialog* dialog) {
+        pollingAtQuestion = session.Frame().IsPolling();
+        return AnswerMessageBox(wxID_CANCEL)(dialog);
+    });
+    session.Frame().Close();
+    session.Pump();
+    EXPECT_FALSE(pollingAtQuestion);
+    ASSERT_NE(session.App().MainFrame(), nullptr);
+    session.Frame().Document()->SetModifiedFlag(false);
+}
+
+TEST(R640Handover, ModeTwoLinksToTheHandedStationWithoutWatchdog) {
+    drivesim::DriveSim sim(drivesim::R640Options(1));
+    const std::string port = sim.StartPty();
+    R640Session session;
+    std::ofstream(session.RunFolder().File("curfile.ini")) << "2\n" << port << "\n9600\n801\n1\n1\n";
+    ASSERT_TRUE(session.Start());
+    CMainFrame& frame = session.Frame();
+    EXPECT_EQ(frame.Fields().m_bLinked, 1);
+    EXPECT_FALSE(frame.WatchdogRunning());
+    ASSERT_NE(frame.View(), nullptr);
+    EXPECT_EQ(frame.Values().m_nBaseFreq, 1);
+    EXPECT_EQ(StatusPane(session, 1), "Version:1.500");
+    EXPECT_EQ(StatusPane(session, 2), "Station Num:1");
+    EXPECT_EQ(StatusPane(session, 4), "Online");
+    EXPECT_FALSE(std::filesystem::exists(session.RunFolder().File("curfile.ini")));
+    std::ifstream saved(session.ProgramFolder().File("rcomfile.ini"));
+    std::stringstream text;
+    text << saved.rdbuf();
+    EXPECT_EQ(text.str(), port + "\n1\n120\n1\n");
+    Screenshot("r640-handover-online");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// How the R640 program starts: a project on the command line, the
+// launcher's hand-over file, the recent projects, and New through the model
+// slot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "r640/document/model_table.h"
+#include "r640/shell/command_table.h"
+#include "r640/shell/ui/configurator_app.h"
+#include "r640/shell/ui/main_frame.h"
+#include "r640_session.h"
+
+using namespace r640;
+
+namespace {
+
+// A saved project of the shipped data files.
+std::string SaveProject(const R640Session& session, const std::string& name) {
+    ProjectValues values;
+    values.m_strProgramFolder = session.ProgramFolder().Path() + "/";
+    CR640Doc document(values);
+    document.OnNewDocument();
+    document.Groups()[0].m_entries[2].m_strSet = "1";
+    const std::string path = session.Work().File(name);
+    EXPECT_TRUE(document.SaveTo(path)) << document.LastError();
+    return path;
+}
+
+TEST(R640Startup, OpensTheProjectOfTheCommandLine) {
+    R640Session session;
+    ASSERT_TRUE(session.Start({SaveProject(session, "line.rf7")}));
+    ASSERT_NE(session.Frame().Document(), nullptr);
+    EXPECT_EQ(session.Frame().Document()->Groups()[0].m_entries[2].m_strSet, "1");
+    EXPECT_EQ(StatusPane(session, 0), "File name:line.rf7");
+}
+
+TEST(R640Startup, HandOverModeOneOpensTheProject) {
+    R640Session session;
+    std::ofstream(session.RunFolder().File("curfile.ini")) << "1\n"
+                                                           << SaveProject(session, "handed.rf7") << "\n";
+    ASSERT_TRUE(session.Start());
+    ASSERT_NE(session.Frame().Document(), nullptr);
+    EXPECT_EQ(StatusPane(session, 0), "File name:handed.rf7");
+    EXPECT_FALSE(std::filesystem::exists(session.RunFolder().File("curfile.ini")));
+}
+
+TEST(R640Startup, ADamagedHandOverFileIsNamedAndNothingElseHappens) {
+    R640Session session;
+    std::ofstream(session.RunFolder().File("curfile.ini")) << "2\nCOM3;rm -rf /\n9600\n801\n1\n0\n";
+    session.dialogs.Expect(AnswerErrorDialog());
+    ASSERT_TRUE(session.Start());
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_NE(session.dialogs.texts[0].find("curfile.ini"), std::string::npos) << session.dialogs.texts[0];
+    EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
+TEST(R640Startup, RecentProjectsOpenAndAMissingOneLeavesTheList) {
+    R640Session session;
+    const std::string kept = SaveProject(session, "kept.rf7");
+    const std::string gone = SaveProject(session, "gone.rf7");
+    ASSERT_TRUE(session.Start({kept}));
+    ASSERT_TRUE(session.Frame().OpenProjectFile(gone));
+    std::filesystem::remove(gone);
+    session.Pump();
+    ASSERT_EQ(session.App().RecentFiles().Entries(), (std::vector<std::string>{gone, kept}));
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Command(cmd::FirstRecentFile);
+    EXPECT_EQ(session.App().RecentFiles().Entries(), std::vector<std::string>{kept});
+    EXPECT_EQ(StatusPane(session, 0), "File name:gone.rf7");
+    session.Command(cmd::FirstRecentFile);
+    EXPECT_EQ(StatusPane(session, 0), "File name:kept.rf7");
+}
+
+TEST(R640Startup, NewTakesTheModelAndBaseFrequencyOfTheModelSlot) {
+    R640Session session;
+    ASSERT_TRUE(session.Start());
+    std::string capacity;
+    const std::string model = LookupModelName(1205, capacity);
+    session.Frame().Hooks().selectModel = [&](const HookContext&) {
+        return std::optional<ModelChoice>(ModelChoice{"  " + model + " ", 1});
+    };
+    session.Command(cmd::FileNew);
+    ASSERT_NE(session.Frame().Document(), nullptr);
+    EXPECT_EQ(session.Frame().Values().m_strModel, model);
+    EXPECT_EQ(session.Frame().Values().m_nBaseFreq, 1);
+    EXPECT_EQ(StatusPane(session, 3), "Model:" + model);
+    session.Frame().Hooks().selectModel = [](const HookContext&) { return std::optional<ModelChoice>(); };
+    const CR640Doc* shown = session.Frame().Document();
+    session.Command(cmd::FileNew);
+    EXPECT_EQ(session.Frame().Document(), shown);
+}
+
+}  // namespace

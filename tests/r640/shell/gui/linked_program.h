@@ -1,0 +1,57 @@
+// The R640 program started with a new project and linked to the simulated
+// drive over TCP on 127.0.0.1, as the tests of its drive commands need it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "r640/shell/command_table.h"
+#include "r640/shell/ui/main_frame.h"
+#include "r640_session.h"
+#include "support/frame_text.h"
+#include "support/loopback.h"
+
+class LinkedProgram : public testing::Test {
+protected:
+    // `served`: the stations the drive answers as.
+    explicit LinkedProgram(std::vector<uint8_t> served = {1})
+        : sim(drivesim::R640Options(1, std::move(served))) {}
+
+    // The program linked to `stations`, the drive's request log empty.
+    void StartLinked(const StationList& stations = {1}) {
+        ASSERT_TRUE(session.Start());
+        session.Command(r640::cmd::FileNew);
+        CTransportHolder& transport = session.Frame().Transport();
+        transport.m_remoteAddress = Loopback(sim.StartTcp());
+        transport.SetReplyTimeout(150);
+        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+        session.Frame().Fields().m_stations = stations;
+        session.Frame().Fields().m_bLinked = 1;
+        sim.ClearLog();
+    }
+    std::vector<std::string> Frames() const {
+        std::vector<std::string> out;
+        for (const auto& request : sim.RequestLog()) out.push_back(FrameText(request.bytes));
+        return out;
+    }
+    // The function byte of each request.
+    std::vector<std::string> Functions() const {
+        std::vector<std::string> out;
+        for (const std::string& frame : Frames()) out.push_back(frame.substr(3, 2));
+        return out;
+    }
+    std::string& SetValue(int group, int entry) {
+        return session.Frame()
+            .Document()
+            ->Groups()[static_cast<size_t>(group)]
+            .m_entries[static_cast<size_t>(entry)]
+            .m_strSet;
+    }
+
+    drivesim::DriveSim sim;
+    R640Session session;
+};
