@@ -1,14 +1,50 @@
 #include "r640/shell/ui/frame_hooks.h"
 
+#include "r640/monitor/ui/graph_monitor_dlg.h"
+#include "r640/monitor/ui/live_windows.h"
 #include "r640/shell/ui/model_select_dlg.h"
 
 namespace r640 {
 
+namespace {
+
+// The graph monitor works on the link and, when a project is shown, on its
+// trend settings; changing them marks the project modified.
+GraphMonitorContext GraphContextOf(const HookContext& context) {
+    GraphMonitorContext graph;
+    graph.transport = &context.link->transport;
+    graph.fields = &context.link->Fields();
+    graph.project = context.values;
+    CR640Doc* document = context.document;
+    graph.projectModified = [document] {
+        if (document) document->SetModifiedFlag(true);
+    };
+    return graph;
+}
+
+// Monitor control and status open the graph monitor beside themselves.
+std::function<void(wxWindow*)> GraphBeside(const HookContext& context) {
+    const GraphMonitorContext graph = GraphContextOf(context);
+    return [graph](wxWindow* opener) { ShowGraphMonitorBeside(opener, graph); };
+}
+
+}  // namespace
+
 // The one place where the windows of the other parts join the frame; a slot
-// left empty keeps its command grey.
+// left empty keeps its command grey. Graph Watch stays grey: the graph
+// monitor opens from monitor control and monitor status.
 FrameHooks MakeFrameHooks() {
     FrameHooks hooks;
     hooks.selectModel = SelectModel;
+    hooks.status = [](const HookContext& context) {
+        OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(), GraphBeside(context));
+    };
+    hooks.control = [](const HookContext& context) {
+        OpenMonitorControlDlg(context.parent, context.link->transport, context.link->Fields(), GraphBeside(context));
+    };
+    hooks.keyPad = [](const HookContext& context) {
+        OpenKeyPadDlg(context.parent, context.link->transport, context.link->Fields());
+    };
     return hooks;
 }
 

@@ -62,6 +62,7 @@ TEST(R640Commands, MonitorWindowsNeedTheirSlotAndALink) {
     ASSERT_TRUE(session.Start());
     int shown = 0;
     session.Frame().Hooks().status = [&](const HookContext&) { ++shown; };
+    session.Frame().Hooks().keyPad = {};
     EXPECT_FALSE(session.IsEnabled(cmd::Status));
     session.Frame().Fields().m_bLinked = 1;
     EXPECT_TRUE(session.IsEnabled(cmd::Status));
@@ -99,6 +100,20 @@ TEST(R640Commands, ConnectShowsTheLinkDialog) {
 }
 
 class LinkedCommands : public LinkedProgram {};
+
+TEST_F(LinkedCommands, MonitorWindowsOpenOverTheLinkAndGraphWatchStaysGrey) {
+    StartLinked();
+    EXPECT_FALSE(session.IsEnabled(cmd::GraphWatch));
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-frame-control"));
+    session.Command(cmd::Control);
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-frame-status"));
+    session.Command(cmd::Status);
+    session.dialogs.Expect(CancelDialog());
+    session.Command(cmd::KeyPad);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    // Monitor control and status polled the drive while they were shown.
+    EXPECT_FALSE(Frames().empty());
+}
 
 TEST_F(LinkedCommands, SettingAPasswordWritesTheTypedValueTwice) {
     StartLinked();

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "r640/link/ui/link_bundle.h"
+#include "r640/monitor/ui/graph_bundle.h"
+#include "r640/monitor/ui/live_windows.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
@@ -128,6 +130,8 @@ TEST(R640Frame, TheBundleHasEveryDialogWithTheControlsTheCodeUses) {
     ASSERT_TRUE(session.Start());
     std::vector<BundleDialog> dialogs = SharedBundleDialogs();
     for (const BundleDialog& dialog : LinkBundleDialogs()) dialogs.push_back(dialog);
+    for (const BundleDialog& dialog : LiveBundleDialogs()) dialogs.push_back(dialog);
+    for (const BundleDialog& dialog : GraphBundleDialogs()) dialogs.push_back(dialog);
     dialogs.push_back({"IDD_ABOUTBOX", {"wxID_OK"}});
     for (const BundleDialog& dialog : dialogs) {
         wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
