@@ -77,7 +77,8 @@ bool ReadRunState(DriveSession& session, int station, bool& running) {
 bool ReadFirmwareVersion(DriveSession& session, int station, float& version) {
     const WordReply read = Exchange(session, station, 0x0D01, false);
     if (!read.Good()) return Fail(read, false);
-    version = static_cast<float>(read.Value()) * 0.001f;
+    // Scaled in double, then held in single precision: 1040 gives the float nearest 1.04.
+    version = static_cast<float>(read.Value() * 0.001);
     return true;
 }
 

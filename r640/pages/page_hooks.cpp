@@ -250,7 +250,8 @@ constexpr MotorRanges kMotorB[] = {
 const MotorRanges* MotorOf(const PageCall& call) {
     const int modelCode = call.Facts().modelCode;
     const bool second = SecondFamily(call);
-    const std::span<const MotorRanges> table = second ? std::span<const MotorRanges>(kMotorB) : std::span<const MotorRanges>(kMotorA);
+    const std::span<const MotorRanges> table =
+        second ? std::span<const MotorRanges>(kMotorB) : std::span<const MotorRanges>(kMotorA);
     const int code = second ? modelCode - kSecondFamilyOffset : modelCode;
     for (const MotorRanges& ranges : table) {
         if (ranges.code == code) return &ranges;

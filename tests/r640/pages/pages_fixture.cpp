@@ -53,8 +53,6 @@ void PagesFixture::Link(const R640Setup& setup) {
         }
     }
     drive->sim.SetRegister(drivesim::kRegFirmware, static_cast<uint16_t>(setup.firmware * 1000.0f + 0.5f));
-    drive->sim.SetRegister(0x0002, 0);
-    drive->sim.SetRegister(0x0100, 7);
     PageLinkHooks hooks;
     hooks.selectStation = [this](int& chosen) {
         chosen = station;
@@ -64,6 +62,9 @@ void PagesFixture::Link(const R640Setup& setup) {
     pageDrive = std::make_unique<R640PageDrive>(drive->session, drive->transfer, *document, hooks);
     pageDocument = std::make_unique<R640PageDocument>(*document);
     ProjectInRange();
+    // The keypad is the run source, and the curve is the user's (01-00 = 7).
+    drive->sim.SetRegister(0x0002, 0);
+    drive->sim.SetRegister(0x0100, 7);
 }
 
 // The shipped definitions leave many values at 0, below the pages' bounds:
