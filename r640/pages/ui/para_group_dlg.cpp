@@ -80,6 +80,9 @@ void CParaGroupDlg::OnSmallKeyboard(wxCommandEvent&) {
         event.Skip();
         if (event.GetEventObject() == m_keyboard) m_keyboard = nullptr;
     });
+    // Beside the dialog, where it hides none of the page's rows.
+    const wxRect dialog = GetScreenRect();
+    m_keyboard->Move(dialog.GetRight() + 8, dialog.GetTop() + dialog.GetHeight() / 3);
     m_keyboard->Show();
     if (wxTextCtrl* edit = KeypadEdit()) edit->SetFocus();
 }

@@ -12,6 +12,9 @@ CSmallKeyboardDlg::CSmallKeyboardDlg(wxWindow* owner, std::function<wxTextCtrl*(
     : m_target(std::move(target)) {
     wxXmlResource::Get()->LoadDialog(this, owner, kResource);
     SetTitle(BundleText(kStrSmallKeyboard));
+    // Wide enough for its caption beside the window manager's buttons.
+    SetMinClientSize(wxSize(GetTextExtent(GetTitle()).GetWidth() * 3 / 2 + FromDIP(100), -1));
+    Fit();
     Bind(wxEVT_BUTTON, &CSmallKeyboardDlg::OnButton, this, kFirstKeyId, kLastKeyId);
     Bind(wxEVT_CLOSE_WINDOW, &CSmallKeyboardDlg::OnClose, this);
 }
