@@ -55,6 +55,28 @@ protected:
     }
 };
 
+TEST_F(PagesGui, EveryDialogHasTheControlsTheCodeUses) {
+    for (const BundleDialog& dialog : PagesBundleDialogs()) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
+}
+
+TEST_F(PagesGui, GroupsWithoutPagesOrEntriesDoNotOpen) {
+    Link();
+    // Groups 05 to 13 get their pages later; a number past 13 names no group.
+    for (int number : {5, 13, 14})
+        EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), number, -1)) << number;
+    EXPECT_TRUE(Messages().empty());
+    // A project whose group 04 lacks an entry its pages show: a message names it.
+    document->Groups()[4].m_entries.resize(12);
+    EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), 4, -1));
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrEntryMissing, {"04", "12"})});
+}
+
 TEST_F(PagesGui, EveryTabOfEachFamily) {
     for (int modelCode : {1205, kSecond1205}) {
         Link({.modelCode = modelCode});
