@@ -56,6 +56,28 @@ constexpr RowSpec Dec02(int code, int control, const char* low, const char* high
     return Dec(code, control, low, high).Write(FixedRange(Range(low, high, 5)));
 }
 
+// A page of group `group` showing the entries from `firstRow` on. Pages read
+// the run state and not the firmware version unless they say otherwise.
+struct PageOptions {
+    bool readsFirmware = false;
+    bool readsRunState = true;
+    PageHooks hooks{};
+};
+constexpr PageTable R640Page(const char* name, int dialogId, int group, int firstRow,
+                             std::span<const RowSpec> rows, std::span<const int> keypad,
+                             PageOptions options = {}) {
+    return {.name = name,
+            .dialogId = dialogId,
+            .groupIndex = group,
+            .groupNumber = group,
+            .firstRow = firstRow,
+            .rows = rows,
+            .readsRunState = options.readsRunState,
+            .readsFirmware = options.readsFirmware,
+            .keypadControls = keypad,
+            .hooks = options.hooks};
+}
+
 }  // namespace r640_rows
 
 }  // namespace r640

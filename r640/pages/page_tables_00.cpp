@@ -120,26 +120,13 @@ constexpr RowSpec kRows00_3B[] = {Dec(20, 1034, "0.1", "25.5")};
 
 }  // namespace
 
-const PageTable kPara00Page1A{.name = "CPara00Page1A",
-                              .dialogId = 134,
-                              .rows = kRows00_1A,
-                              .readsFirmware = false,
-                              .hooks = {.afterFill = page_hooks::Fill00A}};
-const PageTable kPara00Page2A{.name = "CPara00Page2A",
-                              .dialogId = 135,
-                              .firstRow = 10,
-                              .rows = kRows00_2A,
-                              .readsFirmware = false,
-                              .keypadControls = kKeypad00_2A};
-const PageTable kPara00Page1B{
-    .name = "CPara00Page1B", .dialogId = 5791, .rows = kRows00_1B, .readsFirmware = false};
-const PageTable kPara00Page2B{
-    .name = "CPara00Page2B", .dialogId = 5782, .firstRow = 10, .rows = kRows00_2B, .readsFirmware = false};
-const PageTable kPara00Page3B{.name = "CPara00Page3B",
-                              .dialogId = 195,
-                              .firstRow = 20,
-                              .rows = kRows00_3B,
-                              .readsRunState = false,
-                              .readsFirmware = false};
+const PageTable kPara00Page1A =
+    R640Page("CPara00Page1A", 134, 0, 0, kRows00_1A, {}, {.hooks = {.afterFill = page_hooks::Fill00A}});
+const PageTable kPara00Page2A = R640Page("CPara00Page2A", 135, 0, 10, kRows00_2A, kKeypad00_2A);
+const PageTable kPara00Page1B = R640Page("CPara00Page1B", 5791, 0, 0, kRows00_1B, {});
+const PageTable kPara00Page2B = R640Page("CPara00Page2B", 5782, 0, 10, kRows00_2B, {});
+// 00-20 is written whatever the drive does.
+const PageTable kPara00Page3B =
+    R640Page("CPara00Page3B", 195, 0, 20, kRows00_3B, {}, {.readsRunState = false});
 
 }  // namespace r640

@@ -129,46 +129,16 @@ constexpr int kKeypad02_2B[] = {1034, 1035, 1036, 1037, 1038};
 
 }  // namespace
 
-const PageTable kPara01Page1{.name = "CPara01Page1",
-                             .dialogId = 141,
-                             .groupIndex = 1,
-                             .groupNumber = 1,
-                             .rows = kRows01_1,
-                             .keypadControls = kKeypad01_1};
-const PageTable kPara01Page2A{.name = "CPara01Page2A",
-                              .dialogId = 143,
-                              .groupIndex = 1,
-                              .groupNumber = 1,
-                              .firstRow = 10,
-                              .rows = kRows01_2A,
-                              .readsFirmware = false,
-                              .keypadControls = kKeypad01_2A};
-const PageTable kPara01Page2B{.name = "CPara01Page2B",
-                              .dialogId = 5783,
-                              .groupIndex = 1,
-                              .groupNumber = 1,
-                              .firstRow = 10,
-                              .rows = kRows01_2B,
-                              .readsFirmware = false,
-                              .keypadControls = kKeypad01_2B};
-const PageTable kPara02Page1A{.name = "CPara02Page1A",
-                              .dialogId = 173,
-                              .groupIndex = 2,
-                              .groupNumber = 2,
-                              .rows = kRows02_1A,
-                              .keypadControls = kKeypad02_1A};
-const PageTable kPara02Page1B{.name = "CPara02Page1B",
-                              .dialogId = 5784,
-                              .groupIndex = 2,
-                              .groupNumber = 2,
-                              .rows = kRows02_1B,
-                              .keypadControls = kKeypad02_1B};
-const PageTable kPara02Page2B{.name = "CPara02Page2B",
-                              .dialogId = 5785,
-                              .groupIndex = 2,
-                              .groupNumber = 2,
-                              .firstRow = 10,
-                              .rows = kRows02_2B,
-                              .keypadControls = kKeypad02_2B};
+constexpr PageOptions kReadsFirmware{.readsFirmware = true};
+
+const PageTable kPara01Page1 = R640Page("CPara01Page1", 141, 1, 0, kRows01_1, kKeypad01_1, kReadsFirmware);
+const PageTable kPara01Page2A = R640Page("CPara01Page2A", 143, 1, 10, kRows01_2A, kKeypad01_2A);
+const PageTable kPara01Page2B = R640Page("CPara01Page2B", 5783, 1, 10, kRows01_2B, kKeypad01_2B);
+const PageTable kPara02Page1A =
+    R640Page("CPara02Page1A", 173, 2, 0, kRows02_1A, kKeypad02_1A, kReadsFirmware);
+const PageTable kPara02Page1B =
+    R640Page("CPara02Page1B", 5784, 2, 0, kRows02_1B, kKeypad02_1B, kReadsFirmware);
+const PageTable kPara02Page2B =
+    R640Page("CPara02Page2B", 5785, 2, 10, kRows02_2B, kKeypad02_2B, kReadsFirmware);
 
 }  // namespace r640

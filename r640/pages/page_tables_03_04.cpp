@@ -132,43 +132,14 @@ constexpr int kKeypad04_2[] = {1034, 1035};
 
 }  // namespace
 
-const PageTable kPara03Page1{.name = "CPara03Page1",
-                             .dialogId = 174,
-                             .groupIndex = 3,
-                             .groupNumber = 3,
-                             .rows = kRows03_1,
-                             .readsFirmware = false,
-                             .keypadControls = kKeypad03_1};
-const PageTable kPara03Page2A{.name = "CPara03Page2A",
-                              .dialogId = 175,
-                              .groupIndex = 3,
-                              .groupNumber = 3,
-                              .firstRow = 10,
-                              .rows = std::span(kRows03_2).first(7),
-                              .readsFirmware = false,
-                              .keypadControls = kKeypad03_2};
-const PageTable kPara03Page2B{.name = "CPara03Page2B",
-                              .dialogId = 5786,
-                              .groupIndex = 3,
-                              .groupNumber = 3,
-                              .firstRow = 10,
-                              .rows = kRows03_2,
-                              .keypadControls = kKeypad03_2};
-const PageTable kPara04Page1{.name = "CPara04Page1",
-                             .dialogId = 176,
-                             .groupIndex = 4,
-                             .groupNumber = 4,
-                             .rows = kRows04_1,
-                             .readsFirmware = false,
-                             .keypadControls = kKeypad04_1};
-const PageTable kPara04Page2{.name = "CPara04Page2",
-                             .dialogId = 177,
-                             .groupIndex = 4,
-                             .groupNumber = 4,
-                             .firstRow = 10,
-                             .rows = kRows04_2,
-                             .readsRunState = false,
-                             .readsFirmware = false,
-                             .keypadControls = kKeypad04_2};
+const PageTable kPara03Page1 = R640Page("CPara03Page1", 174, 3, 0, kRows03_1, kKeypad03_1);
+const PageTable kPara03Page2A =
+    R640Page("CPara03Page2A", 175, 3, 10, std::span(kRows03_2).first(7), kKeypad03_2);
+const PageTable kPara03Page2B =
+    R640Page("CPara03Page2B", 5786, 3, 10, kRows03_2, kKeypad03_2, {.readsFirmware = true});
+const PageTable kPara04Page1 = R640Page("CPara04Page1", 176, 4, 0, kRows04_1, kKeypad04_1);
+// Every row of the second page is written whatever the drive does.
+const PageTable kPara04Page2 =
+    R640Page("CPara04Page2", 177, 4, 10, kRows04_2, kKeypad04_2, {.readsRunState = false});
 
 }  // namespace r640

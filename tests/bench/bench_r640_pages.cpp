@@ -14,6 +14,7 @@
 #include "r640/pages/page_profile.h"
 #include "r640/pages/page_seams.h"
 #include "r640/pages/page_tables.h"
+#include "r640_bench_link.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
 #include "shared/pages/para_page_core.h"
@@ -23,41 +24,14 @@ using namespace r640;
 
 namespace {
 
-struct Bench {
-    explicit Bench(bool pty) {
-        drivesim::Options options;
-        options.series = drivesim::DriveSeries::R640;
-        sim = std::make_unique<drivesim::DriveSim>(options);
-        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
-        document = std::make_unique<CR640Doc>(project);
-        fields.m_nModelCode = project.m_nModelCode;
+struct Bench : R640BenchLink {
+    explicit Bench(bool pty) : R640BenchLink(pty, 1205, "R640-2P5-Hxx") {
         fields.m_bLinked = 1;
         // The second tab of group 00 holds values within its bounds.
         for (int position = 10; position < 20; ++position)
             document->Groups()[0].m_entries[size_t(position)].m_strSet = "1.00";
         transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-        std::string port = "TCPIP";
-        if (pty) {
-            port = sim->StartPty();
-        } else {
-            transport.m_remoteAddress = Loopback(sim->StartTcp());
-        }
-        linked = document->Groups().size() == kGroupCount &&
-                 transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
     }
-    ~Bench() {
-        transport.Close();
-        sim->Stop();
-    }
-
-    std::unique_ptr<drivesim::DriveSim> sim;
-    CTransportHolder transport;
-    LinkFields fields;
-    ProjectValues project;
-    std::unique_ptr<CR640Doc> document;
-    DriveSession session{transport, fields};
-    CParamTransfer transfer{session};
-    bool linked = false;
 };
 
 void BM_R640RowWrite(benchmark::State& state) {
