@@ -4,7 +4,6 @@
 
 #include "r640/document/param_types.h"
 #include "r640/link/drive_session.h"
-#include "r640/link/register_helpers_pages.h"
 #include "r640/pages/page_seams.h"
 #include "r640/pages/page_strings.h"
 #include "shared/base/decimal_text.h"
@@ -90,7 +89,7 @@ bool Recheck00(RowCall& call, bool firstFamily) {
     R640PageDrive& drive = R640DriveOf(call.drive);
     int value = 0;
     const int partner = PartnerOf(call.spec->code);
-    if (!ReadParamPaced(drive.Session(), call.station, partner, value, firstFamily)) return false;
+    if (!drive.ReadParamText(call.station, partner, value, firstFamily)) return false;
     if (std::to_string(value) == call.wire) return call.Refuse(kStrSame0005Write);
     return true;
 }
@@ -179,9 +178,8 @@ constexpr CurveRule kCurveRules[] = {
 };
 
 bool ReadNeighbour(RowCall& call, int reg, int& value) {
-    if (R640DriveOf(call.drive).Session().ReadParamWord(call.station, static_cast<uint16_t>(reg), value))
-        return true;
-    Ui().ShowMessage(LoadString(kStrCommError), MessageKind::Error);
+    if (R640DriveOf(call.drive).Helpers().ReadParam01(call.station, reg & 0xFF, value)) return true;
+    Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
     return false;
 }
 
@@ -300,7 +298,7 @@ bool Order(RowCall& call, int otherReg, bool mustBeBelow) {
     if (!R640DriveOf(call.drive)
              .Session()
              .ReadParamWord(call.station, static_cast<uint16_t>(otherReg), other)) {
-        Ui().ShowMessage(LoadString(kStrCommError), MessageKind::Error);
+        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
         return false;
     }
     const std::optional<DecimalNumber> number = ParseDecimal(call.wire);

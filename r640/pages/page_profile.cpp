@@ -34,7 +34,7 @@ PageProfile MakePageProfile() {
     profile.steps = kSteps;
     profile.msgNotConnected = kStrNotConnected;
     profile.msgOutOfRange = kStrOutOfRange;
-    profile.msgRunning = kStrRunning;
+    profile.msgRunning = kStrDriveRunning;
     profile.msgWritten = kStrWritten;
     profile.msgRetained = kStrRetained;
     profile.msgSameValue = kStrSameValue;
@@ -52,7 +52,7 @@ bool TransmitChecks(GroupCall& call) {
     bool running = false;
     if (!drive.Unlock(call.station) || !drive.ReadRunState(call.station, running)) return false;
     if (running) {
-        Ui().ShowMessage(LoadString(kStrRunning), MessageKind::Warning);
+        Ui().ShowMessage(LoadString(kStrDriveRunning), MessageKind::Warning);
         return false;
     }
     return drive.ReadFirmware(call.station);

@@ -9,7 +9,6 @@
 #include "r640/link/drive_session.h"
 #include "r640/link/link_texts.h"
 #include "r640/link/param_transfer.h"
-#include "r640/link/register_helpers_pages.h"
 #include "r640/pages/page_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -40,9 +39,14 @@ void ShowStationFailure(int station, int stringId) {
 
 }  // namespace
 
-R640PageDrive::R640PageDrive(DriveSession& session, CParamTransfer& transfer, CR640Doc& document,
-                             PageLinkHooks hooks)
-    : m_session(session), m_transfer(transfer), m_document(document), m_hooks(std::move(hooks)) {}
+R640PageDrive::R640PageDrive(CTransportHolder& transport, DriveSession& session, CParamTransfer& transfer,
+                             CR640Doc& document, PageLinkHooks hooks)
+    : m_transport(transport),
+      m_session(session),
+      m_helpers(transport, session.Fields()),
+      m_transfer(transfer),
+      m_document(document),
+      m_hooks(std::move(hooks)) {}
 
 R640PageDrive& R640DriveOf(PageDrive& drive) {
     return dynamic_cast<R640PageDrive&>(drive);
@@ -71,9 +75,9 @@ bool R640PageDrive::SelectStation(int& station) {
 
 bool R640PageDrive::Unlock(int station) {
     bool locked = false;
-    if (!ReadLockState(m_session, station, locked)) return false;
+    if (!m_helpers.ReadLockState(station, locked)) return false;
     if (!locked) return true;
-    Ui().ShowMessage(FormatString(kStrLocked, station), MessageKind::Warning);
+    Ui().ShowMessage(FormatString(kStrStationLocked, station), MessageKind::Warning);
     return false;
 }
 
@@ -85,10 +89,13 @@ bool R640PageDrive::ReadControlMode(int, int& mode) {
 bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
     switch (reg) {
         case 0x0002:
+            return m_helpers.ReadParam0002(station, value);
         case 0x0003:
+            return m_helpers.ReadParam0003(station, value);
         case 0x0005:
+            return m_helpers.ReadParam0005(station, value);
         case 0x0006:
-            return ReadParam00(m_session, station, reg, value);
+            return m_helpers.ReadParam0006(station, value);
         case 0x0100: {
             // 01-00 directly; a reply that is no read shows the station's exception text.
             uint16_t word = 0;
@@ -107,18 +114,18 @@ bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
         }
         default:
             if (m_session.ReadParamWord(station, static_cast<uint16_t>(reg), value)) return true;
-            Ui().ShowMessage(LoadString(kStrCommError), MessageKind::Error);
+            Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
             return false;
     }
 }
 
 bool R640PageDrive::ReadRunState(int station, bool& running) {
-    return r640::ReadRunState(m_session, station, running);
+    return m_helpers.ReadRunState(station, running);
 }
 
 bool R640PageDrive::ReadFirmware(int station) {
     float version = 0.0f;
-    if (!ReadFirmwareVersion(m_session, station, version)) return false;
+    if (!m_helpers.ReadFirmwareVersion(station, version)) return false;
     m_document.m_fFirmwareVersion = version;
     m_session.SetFirmware(version);
     return true;
@@ -142,14 +149,31 @@ std::string R640PageDrive::LastError() const {
 }
 
 bool R640PageDrive::ReadRunSource(int station) {
-    if (m_session.ReadRunSource(station)) return true;
-    Ui().ShowMessage(LastError(), MessageKind::Error);
+    return m_helpers.ReadRunSource(station);
+}
+
+bool R640PageDrive::ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError) {
+    uint8_t request[8];
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(number), 1, request);
+    uint8_t reply[8] = {};
+    const int kind = m_transport.SendPaced(request, sizeof request, reply, 7);
+    if (kind == ErrTypeReply && reply[1] == 0x03) {
+        value = reply[3] * 256 + reply[4];
+        return true;
+    }
+    if (kind == ErrTypeReply && !wrongReplyIsCommError) {
+        ShowStationException(reply[2], station, kR640Exceptions);
+    } else if (kind == ErrTypeReply || kind == ErrTypeComm) {
+        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+    } else if (kind == ErrTypeCrc || kind == ErrTypeTimeout) {
+        Ui().ShowMessage(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut), MessageKind::Error);
+    }
     return false;
 }
 
 bool R640PageDrive::Broadcast(const uint8_t request[8]) {
     uint32_t written = 0;
-    const uint32_t failed = m_session.Transport().Write(request, 8, &written, nullptr, 800);
+    const uint32_t failed = m_transport.Write(request, 8, &written, nullptr, 800);
     if (m_hooks.pause) {
         m_hooks.pause(kBroadcastPause);
     } else {
@@ -157,7 +181,7 @@ bool R640PageDrive::Broadcast(const uint8_t request[8]) {
     }
     // A broadcast that did not go out is no success.
     if (failed == 0) return true;
-    Ui().ShowMessage(LoadString(kStrCommError), MessageKind::Error);
+    Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
     return false;
 }
 
@@ -166,21 +190,20 @@ bool R640PageDrive::WriteRow(int station, int reg, uint16_t value) {
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg), value, request);
     if (station == 0) return Broadcast(request);
     uint8_t reply[8] = {};
-    auto* holder = SendsDirect(reg) ? nullptr : dynamic_cast<CTransportHolder*>(&m_session.Transport());
-    const int kind = holder ? holder->SendPaced(request, sizeof request, reply, 8)
-                            : m_session.Transport().CommandSend(request, sizeof request, reply, 8);
+    const int kind = SendsDirect(reg) ? m_transport.CommandSend(request, sizeof request, reply, 8)
+                                      : m_transport.SendPaced(request, sizeof request, reply, 8);
     if (kind == ErrTypeReply && reply[1] == kFnWrite) return true;
     if (kind == ErrTypeReply && EchoFaultIsCommError(reg)) {
-        ShowStationFailure(station, kStrCommError);
+        ShowStationFailure(station, kStrCommunication);
     } else if (kind == ErrTypeReply) {
         ShowStationException(reply[2], station, kR640Exceptions);
     } else if (kind == ErrTypeCrc) {
-        ShowStationFailure(station, kStrCrcError);
+        ShowStationFailure(station, kStrCrcParity);
     } else if (kind == ErrTypeTimeout) {
-        ShowStationFailure(station, kStrTimeout);
+        ShowStationFailure(station, kStrTimeOut);
     } else {
         // Results beyond the transport's own end the press with a message too.
-        ShowStationFailure(station, kStrCommError);
+        ShowStationFailure(station, kStrCommunication);
     }
     return false;
 }

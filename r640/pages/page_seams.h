@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "r640/link/register_helpers.h"
 #include "shared/pages/page_seams.h"
+
+class CTransportHolder;
 
 namespace r640 {
 
@@ -27,10 +30,12 @@ struct PageLinkHooks {
 
 class R640PageDrive : public PageDrive {
 public:
-    R640PageDrive(DriveSession& session, CParamTransfer& transfer, CR640Doc& document,
-                  PageLinkHooks hooks = {});
+    // `transport` is the one the session exchanges on (the frame's transport holder).
+    R640PageDrive(CTransportHolder& transport, DriveSession& session, CParamTransfer& transfer,
+                  CR640Doc& document, PageLinkHooks hooks = {});
 
     DriveSession& Session() const { return m_session; }
+    RegisterHelpers& Helpers() { return m_helpers; }
     CR640Doc& Project() const { return m_document; }
 
     PageFacts Facts() const override;
@@ -52,11 +57,18 @@ public:
 
     // 00-02 of the station into the link's run-source value; shows its failure.
     bool ReadRunSource(int station);
+    // The first page of group 00 reads 00-NN once more before it writes 00-05
+    // or 00-06: through the paced send, a transport failure shown by its text,
+    // a reply of another function by the station's exception text (or
+    // "Communication error!" with `wrongReplyIsCommError`).
+    bool ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError);
 
 private:
     bool Broadcast(const uint8_t request[8]);
 
+    CTransportHolder& m_transport;
     DriveSession& m_session;
+    RegisterHelpers m_helpers;
     CParamTransfer& m_transfer;
     CR640Doc& m_document;
     PageLinkHooks m_hooks;

@@ -1,21 +1,19 @@
 // The numbers of the texts that the R640 parameter pages show.
 #pragma once
 
+// The texts of the drive register helpers: kStrCrcParity, kStrTimeOut,
+// kStrCommunication, kStrReadPassword, kStrStationLocked, kStrDriveRunning.
+#include "r640/link/register_helpers.h"
+
 namespace r640 {
 
 inline constexpr int kStrOutOfRange = 61460;     // "Beyond the range!"
 inline constexpr int kStrGroupCaption = 61461;   // "R640 Parameter"
-inline constexpr int kStrCrcError = 61477;       // "CRC parity error!"
-inline constexpr int kStrTimeout = 61478;        // "TimeOut!"
-inline constexpr int kStrCommError = 61479;      // "Communication error!"
 inline constexpr int kStrStation = 61480;        // "Station Num %d"
 inline constexpr int kStrReadOnly = 61483;       // "The parameter read only!"
-inline constexpr int kStrReadPassword = 61520;   // "Read parameter password error!"
 inline constexpr int kStrSame0005Write = 61532;  // "The value of parameter 00-05 and 00-06 can't be same!"
-inline constexpr int kStrLocked = 61534;         // "The station num %d has exist password, ..."
 inline constexpr int kStrNotConnected = 61539;   // "It is not connect with inverter!"
 inline constexpr int kStrWritten = 61541;        // "Write successful!"
-inline constexpr int kStrRunning = 61571;        // "INV is running,please stop it first."
 inline constexpr int kStrRetained = 61580;       // "The parameter is retained in the R640 version!"
 inline constexpr int kStr0200Below0201 = 61581;  // "The value of 02-00 must be less than ..."
 inline constexpr int kStrSameValue = 61585;      // "The value of parameter %s and %s can't be the same!"

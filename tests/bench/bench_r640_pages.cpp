@@ -38,7 +38,7 @@ void BM_R640RowWrite(benchmark::State& state) {
     HeadlessUiServices quiet;
     InstallUiServices(&quiet);
     Bench bench(state.range(0) != 0);
-    R640PageDrive drive(bench.session, bench.transfer, *bench.document);
+    R640PageDrive drive(bench.transport, bench.session, bench.transfer, *bench.document);
     R640PageDocument document(*bench.document);
     ParaPageCore page(kPara00Page2A, R640PageProfile(), document, drive);
     page.Fill();

@@ -45,7 +45,7 @@ void OpenGroup00SecondFamily(benchmark::State& state) {
     CR640Doc document(project);
     DriveSession session(transport, fields);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-    const ParaGroupContext context{document, session, {}, {}, {}};
+    const ParaGroupContext context{document, transport, session, {}, {}, {}};
     for (auto _ : state) {
         auto dialog = std::make_unique<CParaGroupDlg>(frame, context, 0, 18);
         if (!dialog->Built()) {

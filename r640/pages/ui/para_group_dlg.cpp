@@ -41,7 +41,7 @@ CParaGroupDlg::CParaGroupDlg(wxWindow* parent, const ParaGroupContext& context, 
       m_nStartRow(startRow),
       m_bSecondFamily(context.session.Fields().m_nModelCode > kFirstFamilyLastCode),
       m_transfer(context.session),
-      m_drive(context.session, m_transfer, context.document,
+      m_drive(context.transport, context.session, m_transfer, context.document,
               WithStationQuestion(context.link, this, context.session)),
       m_document(context.document, context.rowsChanged, context.repaint) {
     SetTitle(BundleText(kStrGroupCaption));

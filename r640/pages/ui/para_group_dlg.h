@@ -24,6 +24,7 @@ class DriveSession;
 // Station Select dialog over the link's stations), and the parameter list's refresh.
 struct ParaGroupContext {
     CR640Doc& document;
+    CTransportHolder& transport;  // the frame's; the session exchanges on it
     DriveSession& session;
     PageLinkHooks link;
     // The list shows a group's rows again (group).

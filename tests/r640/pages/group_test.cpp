@@ -117,8 +117,8 @@ TEST_F(PagesFixture, RefusedTransmitClearsNoFlag) {
     };
     Link();
     const Case cases[] = {
-        {"locked", {0x0D07, 2}, FormatString(kStrLocked, 1)},
-        {"running", {0x2520, 1}, Text(kStrRunning)},
+        {"locked", {0x0D07, 2}, FormatString(kStrStationLocked, 1)},
+        {"running", {0x2520, 1}, Text(kStrDriveRunning)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,6 +265,44 @@ TEST(R640SmallKeyboard, KeyReplacesTheSelectionUnlessTheFilterRefuses) {
     }
     EXPECT_EQ(KeyCharOf(1045), 0);
     EXPECT_EQ(KeyCharOf(1056), '.');
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagesFixture, TransmitTestsTheLinkAtThePress) {
+    Link();
+    Group(4);
+    // The watchdog closed the link while the dialog was open.
+    drive->fields.m_bLinked = 0;
+    Transmit();
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrNotConnected)});
+}
+
+TEST_F(PagesFixture, BroadcastThatDoesNotGoOutIsNoSuccess) {
+    Link();
+    ParaPageCore& page = Page(kPara04Page2);
+    drive->transport.Close();
+    EXPECT_FALSE(page.WriteParameter(2, "10", 0));
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrCommunication)});
+}
+
+TEST_F(PagesFixture, CaptionsShowTheBoundsTheRowsHoldTo) {
+    Link();
+    EXPECT_EQ(Page(kPara00Page2A).StaticCaption(0), "0.00~599.00");  // 00-11
+    EXPECT_EQ(Page(kPara00Page2A).StaticCaption(2), "0.00~598.99");  // 00-13
+    EXPECT_EQ(Page(kPara03Page2A).StaticCaption(0), "0.00~599.00");  // 03-13
+}
+
+TEST_F(PagesFixture, ListSendsItsPositionNotItsLeadingNumber) {
+    Link();
+    ParaPageCore& page = Page(kPara03Page1);
+    page.Values().SetSelection(1079, 12);  // "13: output current reached "
+    Press(page, 9);
+    EXPECT_EQ(drive->sim.GetRegister(0x030B), 12);
+    EXPECT_EQ(Entry(3, 9).m_strSet, "12");
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ std::string Text(int id, std::initializer_list<std::string> arguments) {
 
 void PagesFixture::SetUp() {
     InstallUiServices(&ui);
-    ASSERT_TRUE(LoadStringTable(kBundle + "strings-link.txt"));
-    ASSERT_TRUE(LoadStringTable(kBundle + "strings-pages.txt"));
+    std::string error;
+    ASSERT_TRUE(LoadStringBundle(kBundle, &error)) << error;
 }
 
 void PagesFixture::TearDown() {
@@ -38,7 +38,7 @@ void PagesFixture::TearDown() {
 
 void PagesFixture::Link(const R640Setup& setup) {
     drive = std::make_unique<R640Drive>(setup);
-    LoadStringTable(kBundle + "strings-pages.txt");
+    LoadStringBundle(kBundle);
     drive->fields.m_bLinked = 1;
     project.m_strProgramFolder = kData;
     project.m_nModelCode = setup.modelCode;
@@ -59,7 +59,8 @@ void PagesFixture::Link(const R640Setup& setup) {
         return true;
     };
     hooks.pause = [this](std::chrono::milliseconds pause) { pauses.push_back(pause); };
-    pageDrive = std::make_unique<R640PageDrive>(drive->session, drive->transfer, *document, hooks);
+    pageDrive =
+        std::make_unique<R640PageDrive>(drive->transport, drive->session, drive->transfer, *document, hooks);
     pageDocument = std::make_unique<R640PageDocument>(*document);
     ProjectInRange();
     // The keypad is the run source, and the curve is the user's (01-00 = 7).

@@ -22,7 +22,7 @@ struct GateCase {
 };
 
 std::string MessageOf(const GateCase& c) {
-    if (c.message == kStrLocked) return FormatString(kStrLocked, 1);
+    if (c.message == kStrStationLocked) return FormatString(kStrStationLocked, 1);
     if (c.arguments.empty()) return LoadString(c.message);
     return Text(c.message, {c.arguments[0], c.arguments[1]});
 }
@@ -145,14 +145,14 @@ const GateCase kGateCases[] = {
      {"00-06", "00-05"}},
     {"Source0005Differs", 1205, 1.5f, &kPara00Page1A, 4, nullptr, 3, {{0x0006, 4}}, true},
     // The run state: some rows may be written while the drive runs.
-    {"RunningRefuses0011", 1205, 1.5f, &kPara00Page2A, 0, "10.00", 0, {{0x2520, 1}}, false, kStrRunning},
+    {"RunningRefuses0011", 1205, 1.5f, &kPara00Page2A, 0, "10.00", 0, {{0x2520, 1}}, false, kStrDriveRunning},
     {"RunningWrites0014", 1205, 1.5f, &kPara00Page2A, 3, "10.0", 0, {{0x2520, 1}}, true},
     {"RunningWrites0020On3B", kSecond1205, 1.5f, &kPara00Page3B, 0, "0.1", 0, {{0x2520, 1}}, true},
     {"RunningWrites0013On2B", kSecond1205, 1.5f, &kPara00Page2B, 3, "1.00", 0, {{0x2520, 1}}, true},
     {"RunningWrites0402", 1205, 1.5f, &kPara04Page1, 2, "1000", 0, {{0x2520, 1}}, true},
-    {"RunningRefuses0401", 1205, 1.5f, &kPara04Page1, 1, "10", 0, {{0x2520, 1}}, false, kStrRunning},
+    {"RunningRefuses0401", 1205, 1.5f, &kPara04Page1, 1, "10", 0, {{0x2520, 1}}, false, kStrDriveRunning},
     // A locked drive is refused and offered no unlocking.
-    {"LockedDrive", 1205, 1.5f, &kPara04Page2, 2, "10", 0, {{0x0D07, 2}}, false, kStrLocked},
+    {"LockedDrive", 1205, 1.5f, &kPara04Page2, 2, "10", 0, {{0x0D07, 2}}, false, kStrStationLocked},
     // A list row sends its position, not the number its text begins with.
     {"JogForwardIsPosition5", 1205, 1.5f, &kPara03Page1, 0, nullptr, 5, {}, true},
 };

@@ -46,7 +46,7 @@ protected:
             chosen = station;
             return true;
         };
-        return {*document, drive->session, hooks, {}, {}};
+        return {*document, drive->transport, drive->session, hooks, {}, {}};
     }
     // The page's control of a row's value.
     template <class Control>

@@ -1,0 +1,214 @@
+#include "r640/link/register_helpers.h"
+
+#include <cstdint>
+
+#include "portwire/exchange.h"
+#include "r640/document/param_types.h"
+#include "r640/link/link_texts.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/link/modbus_exceptions.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
+
+namespace r640 {
+
+namespace {
+
+constexpr uint8_t kFnRead = 0x03;
+
+// What a helper says when its exchange fails and when the reply carries
+// another function byte.
+enum class OnFailure {
+    Silent,         // nothing
+    PasswordRead,   // 61520 for every failure
+    Communication,  // 61479 for every failure
+    ByKind,         // 61477/61478/61479 by the result kind; other kinds silent
+    ByKindOrOther,  // 61477/61478, any other kind 61479
+};
+enum class OnWrongReply { Silent, PasswordRead, Communication, ExceptionText };
+
+struct HelperRule {
+    uint16_t reg;
+    bool paced;
+    OnFailure onFailure;
+    OnWrongReply onWrongReply;
+};
+
+constexpr HelperRule kLockRule{kRegParamPassword, true, OnFailure::PasswordRead, OnWrongReply::PasswordRead};
+constexpr HelperRule kRunStateRule{kRegStatusWord, false, OnFailure::ByKind, OnWrongReply::Communication};
+constexpr HelperRule kIdentityRule{0, false, OnFailure::ByKindOrOther, OnWrongReply::ExceptionText};
+constexpr HelperRule kShownParamRule{0, false, OnFailure::Communication, OnWrongReply::Communication};
+constexpr HelperRule kSilentParamRule{0, false, OnFailure::Silent, OnWrongReply::Silent};
+
+HelperRule At(HelperRule rule, uint16_t reg) {
+    rule.reg = reg;
+    return rule;
+}
+
+int TextOfKind(int kind, bool otherKindsShown) {
+    if (kind == ErrTypeCrc) return kStrCrcParity;
+    if (kind == ErrTypeTimeout) return kStrTimeOut;
+    if (kind == ErrTypeComm || otherKindsShown) return kStrCommunication;
+    return 0;
+}
+
+void Show(const std::string& text) {
+    Ui().ShowMessage(text, MessageKind::Error);
+}
+
+void ReportFailure(OnFailure rule, int kind) {
+    int text = 0;
+    switch (rule) {
+        case OnFailure::Silent:
+            return;
+        case OnFailure::PasswordRead:
+            text = kStrReadPassword;
+            break;
+        case OnFailure::Communication:
+            text = kStrCommunication;
+            break;
+        case OnFailure::ByKind:
+            text = TextOfKind(kind, false);
+            break;
+        case OnFailure::ByKindOrOther:
+            text = TextOfKind(kind, true);
+            break;
+    }
+    if (text != 0) Show(LoadString(text));
+}
+
+void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode) {
+    switch (rule) {
+        case OnWrongReply::Silent:
+            return;
+        case OnWrongReply::PasswordRead:
+            Show(LoadString(kStrReadPassword));
+            return;
+        case OnWrongReply::Communication:
+            Show(LoadString(kStrCommunication));
+            return;
+        case OnWrongReply::ExceptionText:
+            Show(ModbusExceptionText(exceptionCode, kR640Exceptions));
+            return;
+    }
+}
+
+// One register read by the rule: true with the register's value, false after
+// the rule's report. The reply's station and byte count are not compared; its
+// CRC is the transport's concern.
+bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, int& value) {
+    uint8_t request[8] = {};
+    uint8_t reply[7] = {};
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), rule.reg, 1, request);
+    const int kind = rule.paced ? transport.SendPaced(request, sizeof request, reply, sizeof reply)
+                                : transport.CommandSend(request, sizeof request, reply, sizeof reply);
+    if (kind != ErrTypeReply) {
+        ReportFailure(rule.onFailure, kind);
+        return false;
+    }
+    if (reply[1] != kFnRead) {
+        ReportWrongReply(rule.onWrongReply, reply[2]);
+        return false;
+    }
+    value = reply[3] * 256 + reply[4];
+    return true;
+}
+
+}  // namespace
+
+RegisterHelpers::RegisterHelpers(CTransportHolder& transport, LinkFields& fields)
+    : m_transport(&transport), m_fields(&fields) {}
+
+bool RegisterHelpers::ReadLockState(int station, bool& locked) {
+    int value = 0;
+    if (!ReadWord(*m_transport, station, kLockRule, value)) return false;
+    locked = value == kLockedReading;
+    return true;
+}
+
+bool RegisterHelpers::ReadRunState(int station, bool& running) {
+    int value = 0;
+    if (!ReadWord(*m_transport, station, kRunStateRule, value)) return false;
+    running = (value & 1) != 0;
+    return true;
+}
+
+bool RegisterHelpers::ReadRunSource(int station) {
+    return ReadParam0002(station, m_fields->m_nRunSource);
+}
+
+bool RegisterHelpers::ReadParam0002(int station, int& value) {
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0002), value);
+}
+
+bool RegisterHelpers::ReadParam0003(int station, int& value) {
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0003), value);
+}
+
+bool RegisterHelpers::ReadParam0005(int station, int& value) {
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0005), value);
+}
+
+bool RegisterHelpers::ReadParam0006(int station, int& value) {
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0006), value);
+}
+
+bool RegisterHelpers::ReadFirmwareVersion(int station, float& version) {
+    int value = 0;
+    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value)) return false;
+    // Scaled in double, then held in single precision: 1040 gives the float
+    // nearest 1.04, which the pages' double-precision gate finds below 1.04.
+    version = static_cast<float>(value * 0.001);
+    return true;
+}
+
+bool RegisterHelpers::ReadDriveCode(int station, int& code) {
+    return ReadWord(*m_transport, station, At(kIdentityRule, kRegDriveCode), code);
+}
+
+bool RegisterHelpers::ReadModelCode(int station, int& series) {
+    return ReadWord(*m_transport, station, At(kIdentityRule, kRegSeries), series);
+}
+
+bool RegisterHelpers::ReadParam0200(int station, int& value) {
+    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0200), value);
+}
+
+bool RegisterHelpers::ReadParam0201(int station, int& value) {
+    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0201), value);
+}
+
+bool RegisterHelpers::ReadParam01(int station, int number, int& value) {
+    if (number < 4 || number > 9) return false;
+    return ReadWord(*m_transport, station, At(kSilentParamRule, static_cast<uint16_t>(0x0100 + number)),
+                    value);
+}
+
+bool RegisterHelpers::ReadFullModelCode(int station, int& modelCode) {
+    int series = 0;
+    int code = 0;
+    if (!ReadModelCode(station, series) || !ReadDriveCode(station, code)) return false;
+    modelCode = series == kSecondFamilySeries ? code + kSecondFamilyOffset : code;
+    return true;
+}
+
+bool RegisterHelpers::CheckBeforeWrite(int station, bool refuseRunning, float& firmware) {
+    bool locked = false;
+    if (!ReadLockState(station, locked)) return false;
+    if (locked) {
+        Show(FormatString(kStrStationLocked, station));
+        return false;
+    }
+    bool running = false;
+    if (refuseRunning) {
+        if (!ReadRunState(station, running)) return false;
+        if (running) {
+            Show(LoadString(kStrDriveRunning));
+            return false;
+        }
+    }
+    return ReadFirmwareVersion(station, firmware);
+}
+
+}  // namespace r640
