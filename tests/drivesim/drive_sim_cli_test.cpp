@@ -92,6 +92,19 @@ TEST(DriveSimProgram, ServesTcpWithTheGivenIdentityUntilSigterm) {
     EXPECT_EQ(program.Wait(), 0);
 }
 
+TEST(DriveSimProgram, ServesAnR640OfTheSecondFamily) {
+    Program program({"--tcp", "0", "--r640-family", "2", "--firmware", "1700"});
+    const std::string port = program.FirstLine();
+    ASSERT_FALSE(port.empty());
+    auto client = wire::RawClient::ConnectTcp(static_cast<uint16_t>(std::stoi(port)));
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegModelCode, 2)),
+              wire::ReadReply(1, {0x04B5, 1700}));
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegSeriesCode, 1)),
+              wire::ReadReply(1, {0x0110}));
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(), 0);
+}
+
 TEST(DriveSimProgram, ServesAPtyUntilSigint) {
     Program program({"--pty"});
     const std::string path = program.FirstLine();
@@ -118,6 +131,8 @@ TEST(DriveSimProgram, RefusesBadCommandLines) {
         {"--tcp", "0", "--model", "12x"},
         {"--tcp"},  // value missing
         {"--frobnicate", "1"},
+        {"--tcp", "0", "--r640-family", "3"},
+        {"--tcp", "0", "--r640-family", "0"},
     };
     for (const auto& args : cases) {
         Program program(args);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "r640/document/definition_file.h"
 #include "shared/base/string_table.h"
 #include "support/frame_text.h"
 #include "support/loopback.h"
@@ -9,13 +10,50 @@
 namespace {
 
 drivesim::Options OptionsOf(const R640Setup& setup) {
-    drivesim::Options options;
-    options.series = drivesim::DriveSeries::R640;
-    options.stations = setup.stations;
-    return options;
+    return drivesim::R640Options(FamilyOf(setup.modelCode), setup.stations);
 }
 
 }  // namespace
+
+bool FactoryWord(const std::string& text, uint16_t& value) {
+    size_t at = text.starts_with('-') ? 1 : 0;
+    const size_t point = text.find('.');
+    std::string digits = text.substr(at, point == std::string::npos ? std::string::npos : point - at);
+    if (point != std::string::npos) digits += text.substr(point + 1);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long number = std::stol(digits) * (at == 1 ? -1 : 1);
+    if (number < -32768 || number > 65535) return false;
+    value = static_cast<uint16_t>(number);
+    return true;
+}
+
+std::vector<std::string> FillFactoryGroups(drivesim::DriveSim& sim, int family) {
+    std::vector<ParamGroup> groups;
+    std::string error;
+    const std::string path = std::string(FERROWEN_SOURCE_DIR "/resources/r640/data/") +
+                             DefinitionFileOf(family == 2 ? kFirstFamilyLastCode + 1 : 1);
+    if (!LoadParamDefinitions(path, family, groups, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    std::vector<std::string> refused;
+    for (const ParamGroup& group : groups) {
+        for (const ParamEntry& entry : group.m_entries) {
+            const std::string code = entry.m_strText.substr(0, 5);
+            uint16_t word = 0;
+            // 13-00 and 13-01 are the drive code and firmware of the options.
+            if (code == "13-00" || code == "13-01") continue;
+            if (code.size() < 5 || code[2] != '-' || !FactoryWord(entry.m_strFactory, word)) {
+                refused.push_back(code);
+                continue;
+            }
+            sim.SetRegister(
+                static_cast<uint16_t>(std::stoi(code.substr(0, 2)) * 256 + std::stoi(code.substr(3))), word);
+        }
+    }
+    return refused;
+}
 
 std::vector<ParamGroup> EmptyTable(int family) {
     std::vector<ParamGroup> table(kGroupCount);
@@ -37,6 +75,7 @@ R640Drive::R640Drive(const R640Setup& setup)
     } else {
         transport.m_remoteAddress = Loopback(sim.StartTcp());
     }
+    if (setup.factory) FillFactoryGroups(sim, FamilyOf(setup.modelCode));
     if (!transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
         ADD_FAILURE() << "cannot link to the simulated drive: " << transport.LastOpenError();
     }

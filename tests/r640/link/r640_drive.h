@@ -18,7 +18,18 @@ struct R640Setup {
     float firmware = 1.5f;
     bool pty = false;
     std::vector<uint8_t> stations{1};
+    // Fills every station's groups 00 to 13 with the factory values of the
+    // family's shipped definition file.
+    bool factory = false;
 };
+
+// The register value of a factory text: its decimal number scaled by the
+// decimals it is written with (negative values in two's complement); false
+// for a text that is no such number.
+bool FactoryWord(const std::string& text, uint16_t& value);
+// Puts the factory values of the family's shipped definition file into the
+// drive's registers (GG x 256 + NN); returns the codes whose text was no number.
+std::vector<std::string> FillFactoryGroups(drivesim::DriveSim& sim, int family);
 
 // Entries of groups 00 to 13 of each family, as the definition files hold them.
 std::vector<ParamGroup> EmptyTable(int family);

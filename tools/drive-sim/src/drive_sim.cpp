@@ -180,6 +180,8 @@ std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
             control.AfterWrite(station, engine.Request(), map, now);
         }
     });
+    // The R640 answers its own codes; faults given on cue go out as given.
+    if (options.series == DriveSeries::R640) detail::UseR640ExceptionCodes(reply);
     return reply;
 }
 
@@ -307,9 +309,13 @@ void DriveSim::InjectFault(const Fault& fault) {
     m_impl->faults.Add(fault);
 }
 
-void DriveSim::SetMonitorSignal(const MonitorSignal& signal) { m_impl->signals.Set(signal); }
+void DriveSim::SetMonitorSignal(const MonitorSignal& signal) {
+    m_impl->signals.Set(signal);
+}
 
-void DriveSim::ClearMonitorSignals() { m_impl->signals.Clear(); }
+void DriveSim::ClearMonitorSignals() {
+    m_impl->signals.Clear();
+}
 
 void DriveSim::ClearFaults() {
     m_impl->faults.Clear();
@@ -325,6 +331,16 @@ void DriveSim::ClearLog() {
 
 bool DriveSim::WaitForRequests(size_t count, int timeoutMs) const {
     return m_impl->log.WaitFor(count, timeoutMs);
+}
+
+Options R640Options(int family, std::vector<uint8_t> stations) {
+    Options options;
+    options.series = DriveSeries::R640;
+    options.stations = std::move(stations);
+    options.modelCode = 0x04B5;
+    options.firmwareWord = 1500;
+    options.seriesCode = family == 2 ? kR640SecondSeries : kR640FirstSeries;
+    return options;
 }
 
 }  // namespace drivesim

@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "  --model CODE       model code register 0x0D00 (default 1)\n"
     "  --firmware WORD    firmware register 0x0D01 (default 1440)\n"
     "  --series-code WORD series code register 0x252F (default 0x0400)\n"
+    "  --r640-family N    an R640 of model family 1 or 2: its series, series code,\n"
+    "                     model code and firmware (options after it still apply)\n"
     "  --help             show this text\n"
     "\n"
     "Numbers may be decimal or 0x-prefixed hexadecimal.\n";
@@ -75,6 +77,14 @@ void ApplyValueOption(CommandLine& line, std::string_view option, const std::str
         options.modelCode = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
     } else if (option == "--firmware") {
         options.firmwareWord = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else if (option == "--r640-family") {
+        const unsigned long family = ParseNumber(option, value, 2);
+        if (family == 0) throw std::runtime_error("--r640-family: 1 or 2");
+        const drivesim::Options profile = drivesim::R640Options(static_cast<int>(family));
+        options.series = profile.series;
+        options.seriesCode = profile.seriesCode;
+        options.modelCode = profile.modelCode;
+        options.firmwareWord = profile.firmwareWord;
     } else if (option == "--series-code") {
         options.seriesCode = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
     } else {

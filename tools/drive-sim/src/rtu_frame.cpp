@@ -108,4 +108,10 @@ void MangleReply(std::vector<uint8_t>& reply, const Fault& fault) {
     }
 }
 
+void UseR640ExceptionCodes(std::vector<uint8_t>& reply) {
+    if (reply.size() != 5 || (reply[1] & 0x80) == 0 || reply[2] < 1 || reply[2] > 4) return;
+    reply[2] = static_cast<uint8_t>(0x50 + reply[2]);
+    RestampCrc(reply);
+}
+
 }  // namespace drivesim::detail

@@ -41,4 +41,8 @@ size_t KnownRequestLength(std::span<const uint8_t> bytes);
 // byte count). Faults about timing or silence leave the bytes alone.
 void MangleReply(std::vector<uint8_t>& reply, const Fault& fault);
 
+// An exception reply with a standard code 1 to 4 gets the R640's own code
+// 0x51 to 0x54 (CRC stamped again); other replies stay as they are.
+void UseR640ExceptionCodes(std::vector<uint8_t>& reply);
+
 }  // namespace drivesim::detail

@@ -95,6 +95,12 @@ struct Options {
     uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
 };
 
+// The R640 profile: a drive of the first (series code 0x0100) or second
+// (0x0110) model family, drive code 1205 (0x04B5, "2P5"), firmware 1.500. An
+// R640 drive answers its own exception codes 0x51 to 0x54 where a standard
+// slave answers 1 to 4 (a write of a read-only register: 0x52).
+Options R640Options(int family, std::vector<uint8_t> stations = {1});
+
 // Stations above 247 throw std::invalid_argument; station 0 in the list is
 // ignored (a broadcast is applied to every station and never answered).
 // Start, Stop and the destructor belong to one thread; everything else may be
@@ -163,6 +169,13 @@ constexpr uint16_t kRegLockState = 0x0D07;
 constexpr uint16_t kRegLadderPassword = 0xAA01;
 constexpr uint16_t kRegLadderLock = 0xAA03;
 constexpr uint16_t kRegRunStatus = 0x2520;
+constexpr uint16_t kRegControlWord = 0x2501;
+constexpr uint16_t kRegFrequencyCommand = 0x2502;
+// The series codes of the R640's two model families.
+constexpr uint16_t kR640FirstSeries = 0x0100;
+constexpr uint16_t kR640SecondSeries = 0x0110;
+// 0x0D07 of a drive whose parameter password is in force.
+constexpr uint16_t kLockedReading = 2;
 constexpr uint16_t kRegSeriesCode = 0x252F;
 // The Q730's PLC: the ladder image from 0xA000 (timer mask at 0xA2B8), run
 // state, download flag, program password, password entry and lock state.
