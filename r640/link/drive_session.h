@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "portwire/exchange.h"
@@ -53,7 +54,12 @@ public:
     // An exception reply leaves the R640 exception text of its code.
     bool CheckWriteReply(int kind, int replyFunction, int exceptionCode, int expectedFunction);
     bool ReportMissingEntry(int group, int position);
-    void NoteWritten(int, int) {}
+    // While a journal is set, every entry that a group write sent is noted
+    // there (group, position), so that only those lose their modified flags.
+    void SetWriteJournal(std::vector<std::pair<int, int>>* journal) { m_journal = journal; }
+    void NoteWritten(int group, int position) {
+        if (m_journal) m_journal->emplace_back(group, position);
+    }
 
     // ---- Register helpers (one register, function 0x03, no pause). ----
     // Silent: false on any failure, the last-error text untouched.
@@ -73,6 +79,7 @@ private:
     int m_writeStation = 0;
     int m_writeRunSource = 0;
     ExchangeResult m_lastExchange;
+    std::vector<std::pair<int, int>>* m_journal = nullptr;
 };
 
 // The R640 text of a transport failure kind.

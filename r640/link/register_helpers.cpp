@@ -157,7 +157,9 @@ bool RegisterHelpers::ReadParam0006(int station, int& value) {
 bool RegisterHelpers::ReadFirmwareVersion(int station, float& version) {
     int value = 0;
     if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value)) return false;
-    version = static_cast<float>(value) * 0.001f;
+    // Scaled in double, then held in single precision: 1040 gives the float
+    // nearest 1.04, which the pages' double-precision gate finds below 1.04.
+    version = static_cast<float>(value * 0.001);
     return true;
 }
 

@@ -131,6 +131,9 @@ int GroupCore::Transmit() {
     const bool ok = m_drive.WriteGroup(m_table.groupNumber, call.texts, call.station, written);
     // Only what went out matches the drive now.
     for (const auto& [group, position] : written) m_document.SetModified(group, position, false);
+    if (ok) {
+        for (const auto& [tab, row, sent] : call.pendingSent) Page(tab).m_strSent[size_t(row)] = sent;
+    }
     if (!ok) {
         Ui().ShowMessage(m_drive.LastError(), MessageKind::Error);
     } else if (m_table.hooks.afterWrite) {
@@ -153,7 +156,12 @@ bool GroupCore::Gather(GroupCall& call) {
         for (int r = 0; row == kRowOfPosition && r < page.RowCount(); ++r) {
             if (page.EntryOf(r) == item.position) row = r;
         }
-        if (row >= 0) page.m_strSent[size_t(row)] = sent;
+        if (row < 0) continue;
+        if (m_profile.sentOnConfirmedWrite) {
+            call.pendingSent.emplace_back(item.tab, row, sent);
+        } else {
+            page.m_strSent[size_t(row)] = sent;
+        }
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct GroupCall {
     PageDocument& document;
     int station = 0;
     GroupTexts texts{};
+    // Sent texts the pages take once the write succeeded: (tab, row, text).
+    std::vector<std::tuple<int, int, std::string>> pendingSent{};
     PageFacts Facts() const { return drive.Facts(); }
     // The gathered text of parameter GG-NN of the group ("" when it has no place).
     const std::string& TextOf(int code) const;

@@ -104,4 +104,6 @@ struct GroupProfile {
     // The drive checks of the transmit command after the station is chosen
     // (lock, run state, identity, ...); false ends it (it has said why).
     bool (*transmitChecks)(GroupCall& call) = nullptr;
+    // The pages keep the gathered texts as sent only when the group write succeeded.
+    bool sentOnConfirmedWrite = false;
 };

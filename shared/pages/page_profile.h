@@ -60,4 +60,7 @@ struct PageProfile {
     // The model question asks within one class when both codes lie on the
     // same side of this boundary (codes up to it form one class).
     int questionClassBoundary = 0;
+    // The row's sent text is kept only once the drive confirmed the write, so
+    // that a later OK never takes a text the drive did not get for its value.
+    bool sentOnConfirmedWrite = false;
 };

@@ -115,6 +115,7 @@ bool AskModelQuestion(PageDrive& drive, const PageProfile& profile, int station)
 
 void ParaPageCore::Succeed(RowCall& call) {
     const size_t row = static_cast<size_t>(call.row);
+    if (m_profile.sentOnConfirmedWrite) m_strSent[row] = call.sent;
     m_bRowSent[row] = 1;
     // The written text becomes the set value, so that the project says what the drive holds.
     const int entry = EntryOf(call.row);
@@ -140,7 +141,7 @@ bool ParaPageCore::RunRowStep(RowCall& call) {
         return call.Refuse(m_profile.msgSameValue, spec.companion.otherCode);
     if (!PassValueGates(call)) return false;
     if (spec.hooks.afterChecks && !spec.hooks.afterChecks(call)) return false;
-    m_strSent[static_cast<size_t>(call.row)] = call.sent;
+    if (!m_profile.sentOnConfirmedWrite) m_strSent[static_cast<size_t>(call.row)] = call.sent;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "exchange_replay.h"
 #include "r640/document/r640_doc.h"
 #include "r640/link/read_all.h"
+#include "r640_bench_link.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "support/loopback.h"
@@ -22,41 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Bench {
-    explicit Bench(bool pty) {
-        drivesim::Options options;
-        options.series = drivesim::DriveSeries::R640;
-        sim = std::make_unique<drivesim::DriveSim>(options);
-        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
-        project.m_nModelCode = 17826997;
-        project.m_strModel = "M7-6300-E2P5";
-        document = std::make_unique<CR640Doc>(project);
-        fields.m_nModelCode = project.m_nModelCode;
+struct Bench : R640BenchLink {
+    explicit Bench(bool pty) : R640BenchLink(pty, 17826997, "M7-6300-E2P5") {
         session.SetFirmware(1.5f);
         session.SetReadTarget(&document->Groups());
         sim->SetRegister(0x0201, 1000);
-        std::string port = "TCPIP";
-        if (pty) {
-            port = sim->StartPty();
-        } else {
-            transport.m_remoteAddress = Loopback(sim->StartTcp());
-        }
-        linked = document->Groups().size() == kGroupCount &&
-                 transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
     }
-    ~Bench() {
-        transport.Close();
-        sim->Stop();
-    }
-
-    std::unique_ptr<drivesim::DriveSim> sim;
-    CTransportHolder transport;
-    LinkFields fields;
-    ProjectValues project;
-    std::unique_ptr<CR640Doc> document;
-    DriveSession session{transport, fields};
-    CParamTransfer transfer{session};
-    bool linked = false;
 };
 
 // The bench as the replay measures it.

@@ -1,0 +1,293 @@
+#include "r640/pages/page_seams.h"
+
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "portwire/serial.h"
+#include "r640/document/r640_doc.h"
+#include "r640/link/drive_session.h"
+#include "r640/link/link_texts.h"
+#include "r640/link/param_transfer.h"
+#include "r640/pages/page_strings.h"
+#include "shared/base/string_table.h"
+#include "shared/base/ui_services.h"
+#include "shared/link/modbus_exceptions.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
+
+namespace r640 {
+
+namespace {
+
+constexpr uint8_t kFnWrite = 0x06;
+constexpr auto kBroadcastPause = std::chrono::milliseconds(100);
+
+// The pages of group 02 send without the pause of the paced path.
+bool SendsDirect(int reg) {
+    return (reg >> 8) == 0x02;
+}
+
+// The first page of group 03 calls a reply that is no echo a communication error.
+bool EchoFaultIsCommError(int reg) {
+    return reg >= 0x0300 && reg <= 0x030B;
+}
+
+void ShowStationFailure(int station, int stringId) {
+    Ui().ShowMessage(FormatString(kStrStation, station) + LoadString(stringId), MessageKind::Error);
+}
+
+}  // namespace
+
+R640PageDrive::R640PageDrive(CTransportHolder& transport, DriveSession& session, CParamTransfer& transfer,
+                             CR640Doc& document, PageLinkHooks hooks)
+    : m_transport(transport),
+      m_session(session),
+      m_helpers(transport, session.Fields()),
+      m_transfer(transfer),
+      m_document(document),
+      m_hooks(std::move(hooks)) {}
+
+R640PageDrive& R640DriveOf(PageDrive& drive) {
+    return dynamic_cast<R640PageDrive&>(drive);
+}
+
+PageFacts R640PageDrive::Facts() const {
+    const LinkFields& fields = m_session.Fields();
+    PageFacts facts;
+    facts.connected = fields.m_bLinked != 0;
+    facts.modelCode = fields.m_nModelCode;
+    facts.variant = FamilyOf(fields.m_nModelCode) == 2 ? 1 : 0;
+    facts.firmware = m_document.m_fFirmwareVersion;
+    return facts;
+}
+
+bool R640PageDrive::SelectStation(int& station) {
+    // The link may have gone since the dialog opened: a write needs it now.
+    if (m_session.Fields().m_bLinked == 0) {
+        Ui().ShowMessage(LoadString(kStrNotConnected), MessageKind::Warning);
+        return false;
+    }
+    if (m_hooks.selectStation) return m_hooks.selectStation(station);
+    station = m_session.Fields().m_nStation;
+    return true;
+}
+
+bool R640PageDrive::Unlock(int station) {
+    bool locked = false;
+    if (!m_helpers.ReadLockState(station, locked)) return false;
+    if (!locked) return true;
+    Ui().ShowMessage(FormatString(kStrStationLocked, station), MessageKind::Warning);
+    return false;
+}
+
+bool R640PageDrive::ReadControlMode(int, int& mode) {
+    mode = 0;
+    return true;
+}
+
+bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
+    switch (reg) {
+        case 0x0002:
+            return m_helpers.ReadParam0002(station, value);
+        case 0x0003:
+            return m_helpers.ReadParam0003(station, value);
+        case 0x0005:
+            return m_helpers.ReadParam0005(station, value);
+        case 0x0006:
+            return m_helpers.ReadParam0006(station, value);
+        case 0x0100: {
+            // 01-00 directly; a reply that is no read shows the station's exception text.
+            uint16_t word = 0;
+            uint8_t reply[8] = {};
+            const int kind = m_session.ExchangeRead(station, 0x0100, {&word, 1}, reply);
+            if (kind == ErrTypeReply && reply[1] == 0x03) {
+                value = word;
+                return true;
+            }
+            if (kind == ErrTypeReply) {
+                ShowStationException(reply[2], station, kR640Exceptions);
+            } else {
+                Ui().ShowMessage(TransportFailureText(kind), MessageKind::Error);
+            }
+            return false;
+        }
+        default:
+            if (m_session.ReadParamWord(station, static_cast<uint16_t>(reg), value)) return true;
+            Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+            return false;
+    }
+}
+
+bool R640PageDrive::ReadRunState(int station, bool& running) {
+    return m_helpers.ReadRunState(station, running);
+}
+
+bool R640PageDrive::ReadFirmware(int station) {
+    float version = 0.0f;
+    if (!m_helpers.ReadFirmwareVersion(station, version)) return false;
+    m_document.m_fFirmwareVersion = version;
+    m_session.SetFirmware(version);
+    return true;
+}
+
+bool R640PageDrive::ReadModelCode(int) {
+    return true;
+}
+
+bool R640PageDrive::ReadDriveCode(int, int& code) {
+    code = m_session.Fields().m_nModelCode;
+    return true;
+}
+
+bool R640PageDrive::Refresh0102(int) {
+    return true;
+}
+
+std::string R640PageDrive::LastError() const {
+    return m_session.Fields().m_strLastError;
+}
+
+bool R640PageDrive::ReadRunSource(int station) {
+    return m_helpers.ReadRunSource(station);
+}
+
+bool R640PageDrive::ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError) {
+    uint8_t request[8];
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(number), 1, request);
+    uint8_t reply[8] = {};
+    const int kind = m_transport.SendPaced(request, sizeof request, reply, 7);
+    if (kind == ErrTypeReply && reply[1] == 0x03) {
+        value = reply[3] * 256 + reply[4];
+        return true;
+    }
+    if (kind == ErrTypeReply && !wrongReplyIsCommError) {
+        ShowStationException(reply[2], station, kR640Exceptions);
+    } else if (kind == ErrTypeReply || kind == ErrTypeComm) {
+        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+    } else if (kind == ErrTypeCrc || kind == ErrTypeTimeout) {
+        Ui().ShowMessage(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut), MessageKind::Error);
+    }
+    return false;
+}
+
+bool R640PageDrive::Broadcast(const uint8_t request[8]) {
+    uint32_t written = 0;
+    const uint32_t failed = m_transport.Write(request, 8, &written, nullptr, 800);
+    if (m_hooks.pause) {
+        m_hooks.pause(kBroadcastPause);
+    } else {
+        std::this_thread::sleep_for(kBroadcastPause);
+    }
+    // A broadcast that did not go out is no success.
+    if (failed == 0) return true;
+    Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+    return false;
+}
+
+bool R640PageDrive::WriteRow(int station, int reg, uint16_t value) {
+    uint8_t request[8];
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg), value, request);
+    if (station == 0) return Broadcast(request);
+    uint8_t reply[8] = {};
+    const int kind = SendsDirect(reg) ? m_transport.CommandSend(request, sizeof request, reply, 8)
+                                      : m_transport.SendPaced(request, sizeof request, reply, 8);
+    if (kind == ErrTypeReply && reply[1] == kFnWrite) return true;
+    if (kind == ErrTypeReply && EchoFaultIsCommError(reg)) {
+        ShowStationFailure(station, kStrCommunication);
+    } else if (kind == ErrTypeReply) {
+        ShowStationException(reply[2], station, kR640Exceptions);
+    } else if (kind == ErrTypeCrc) {
+        ShowStationFailure(station, kStrCrcParity);
+    } else if (kind == ErrTypeTimeout) {
+        ShowStationFailure(station, kStrTimeOut);
+    } else {
+        // Results beyond the transport's own end the press with a message too.
+        ShowStationFailure(station, kStrCommunication);
+    }
+    return false;
+}
+
+bool R640PageDrive::WriteRowPair(int, int, uint32_t) {
+    return false;
+}
+
+bool R640PageDrive::IsParamAvailable(int) const {
+    return true;
+}
+
+bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int station,
+                               WrittenEntries& written) {
+    std::vector<std::pair<int, int>> journal;
+    m_session.SetWriteJournal(&journal);
+    const bool ok = groupNumber == 13 ? m_transfer.WriteGroup13Page(texts, station)
+                                      : m_transfer.WriteGroup(groupNumber, texts, station);
+    m_session.SetWriteJournal(nullptr);
+    for (const auto& entry : journal) written.push_back(entry);
+    return ok;
+}
+
+// ---- Document ----
+
+R640PageDocument::R640PageDocument(CR640Doc& document, std::function<void(int)> rowsChanged,
+                                   std::function<void()> repaint)
+    : m_document(document), m_rowsChanged(std::move(rowsChanged)), m_repaint(std::move(repaint)) {}
+
+int R640PageDocument::EntryCount(int groupIndex) const {
+    const auto& groups = m_document.Groups();
+    if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= groups.size()) return 0;
+    return static_cast<int>(groups[size_t(groupIndex)].m_entries.size());
+}
+
+std::string R640PageDocument::GroupName(int groupIndex) const {
+    return m_document.Groups().at(size_t(groupIndex)).m_strName;
+}
+
+std::string R640PageDocument::Code(int groupIndex, int position) const {
+    return m_document.Groups().at(size_t(groupIndex)).m_entries.at(size_t(position)).m_strText;
+}
+
+std::string R640PageDocument::Value(int groupIndex, int position) const {
+    return m_document.Groups().at(size_t(groupIndex)).m_entries.at(size_t(position)).m_strSet;
+}
+
+void R640PageDocument::SetValue(int groupIndex, int position, const std::string& text) {
+    m_document.Groups().at(size_t(groupIndex)).m_entries.at(size_t(position)).m_strSet = text;
+}
+
+bool R640PageDocument::Modified(int groupIndex, int position) const {
+    return m_document.m_paramChanged.at(size_t(groupIndex * 100 + position)) != 0;
+}
+
+void R640PageDocument::SetModified(int groupIndex, int position, bool modified) {
+    m_document.m_paramChanged.at(size_t(groupIndex * 100 + position)) = modified ? 1 : 0;
+}
+
+// Entries are bound by position; a code is found by the code its entry text starts with.
+int R640PageDocument::ParamIndex(int groupNumber, int number) const {
+    char code[8];
+    std::snprintf(code, sizeof code, "%02d-%02d", groupNumber, number);
+    const int count = EntryCount(groupNumber);
+    for (int position = 0; position < count; ++position) {
+        if (Code(groupNumber, position).rfind(code, 0) == 0) return position;
+    }
+    return -1;
+}
+
+bool R640PageDocument::IsParameterPresent(int code) const {
+    return ParamIndex(code / 100, code % 100) >= 0;
+}
+
+void R640PageDocument::RowsChanged(int groupIndex) {
+    if (m_rowsChanged) m_rowsChanged(groupIndex);
+}
+
+void R640PageDocument::Repaint() {
+    if (m_repaint) m_repaint();
+}
+
+void R640PageDocument::MarkProjectChanged() {
+    m_document.SetModifiedFlag(true);
+}
+
+}  // namespace r640

@@ -1,0 +1,108 @@
+// The page engine's seams over the R640 link and project: the drive is the
+// frame's DriveSession (its register reads, the row write on the paced, direct
+// or broadcast path) with the group writers of CParamTransfer; the document
+// is a CR640Doc with the parameter list's refresh.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "r640/link/register_helpers.h"
+#include "shared/pages/page_seams.h"
+
+class CTransportHolder;
+
+namespace r640 {
+
+class CParamTransfer;
+class CR640Doc;
+class DriveSession;
+
+// What the opener gives besides the session: the station question of the
+// main frame (Station Select), and how a broadcast write waits its 100 ms.
+struct PageLinkHooks {
+    // The station for a write; false when the user cancelled. Without one the
+    // link's current station is taken.
+    std::function<bool(int& station)> selectStation;
+    std::function<void(std::chrono::milliseconds)> pause;
+};
+
+class R640PageDrive : public PageDrive {
+public:
+    // `transport` is the one the session exchanges on (the frame's transport holder).
+    R640PageDrive(CTransportHolder& transport, DriveSession& session, CParamTransfer& transfer,
+                  CR640Doc& document, PageLinkHooks hooks = {});
+
+    DriveSession& Session() const { return m_session; }
+    RegisterHelpers& Helpers() { return m_helpers; }
+    CR640Doc& Project() const { return m_document; }
+
+    PageFacts Facts() const override;
+    bool SelectStation(int& station) override;
+    // The parameter lock: a locked drive is refused (no unlocking is offered).
+    bool Unlock(int station) override;
+    bool ReadControlMode(int station, int& mode) override;
+    bool ReadRegister(int station, int reg, int& value) override;
+    bool ReadRunState(int station, bool& running) override;
+    bool ReadFirmware(int station) override;
+    bool ReadModelCode(int station) override;
+    bool ReadDriveCode(int station, int& code) override;
+    bool Refresh0102(int station) override;
+    std::string LastError() const override;
+    bool WriteRow(int station, int reg, uint16_t value) override;
+    bool WriteRowPair(int station, int reg, uint32_t value) override;
+    bool IsParamAvailable(int code) const override;
+    bool WriteGroup(int groupNumber, const GroupTexts& texts, int station, WrittenEntries& written) override;
+
+    // 00-02 of the station into the link's run-source value; shows its failure.
+    bool ReadRunSource(int station);
+    // The first page of group 00 reads 00-NN once more before it writes 00-05
+    // or 00-06: through the paced send, a transport failure shown by its text,
+    // a reply of another function by the station's exception text (or
+    // "Communication error!" with `wrongReplyIsCommError`).
+    bool ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError);
+
+private:
+    bool Broadcast(const uint8_t request[8]);
+
+    CTransportHolder& m_transport;
+    DriveSession& m_session;
+    RegisterHelpers m_helpers;
+    CParamTransfer& m_transfer;
+    CR640Doc& m_document;
+    PageLinkHooks m_hooks;
+};
+
+// The R640 drive seam of a page call (the R640 tables run only on it).
+R640PageDrive& R640DriveOf(PageDrive& drive);
+
+class R640PageDocument : public PageDocument {
+public:
+    // rowsChanged: the parameter list shows a group's rows again (group);
+    // repaint: the list repaints. Either may be empty.
+    R640PageDocument(CR640Doc& document, std::function<void(int)> rowsChanged = {},
+                     std::function<void()> repaint = {});
+
+    CR640Doc& Project() const { return m_document; }
+
+    int EntryCount(int groupIndex) const override;
+    std::string GroupName(int groupIndex) const override;
+    std::string Code(int groupIndex, int position) const override;
+    std::string Value(int groupIndex, int position) const override;
+    void SetValue(int groupIndex, int position, const std::string& text) override;
+    bool Modified(int groupIndex, int position) const override;
+    void SetModified(int groupIndex, int position, bool modified) override;
+    int ParamIndex(int groupNumber, int number) const override;
+    bool IsParameterPresent(int code) const override;
+    void RowsChanged(int groupIndex) override;
+    void Repaint() override;
+    void MarkProjectChanged() override;
+
+private:
+    CR640Doc& m_document;
+    std::function<void(int)> m_rowsChanged;
+    std::function<void()> m_repaint;
+};
+
+}  // namespace r640

@@ -1,0 +1,46 @@
+// An R640 project linked to the simulated drive over TCP loopback or a
+// pseudo terminal, for the R640 benchmarks.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "drivesim/drive_sim.h"
+#include "r640/document/r640_doc.h"
+#include "r640/link/param_transfer.h"
+#include "shared/link/transport_holder.h"
+#include "support/loopback.h"
+
+struct R640BenchLink {
+    R640BenchLink(bool pty, int modelCode, const std::string& model) {
+        drivesim::Options options;
+        options.series = drivesim::DriveSeries::R640;
+        sim = std::make_unique<drivesim::DriveSim>(options);
+        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
+        project.m_nModelCode = modelCode;
+        project.m_strModel = model;
+        document = std::make_unique<r640::CR640Doc>(project);
+        fields.m_nModelCode = project.m_nModelCode;
+        std::string port = "TCPIP";
+        if (pty) {
+            port = sim->StartPty();
+        } else {
+            transport.m_remoteAddress = Loopback(sim->StartTcp());
+        }
+        linked = document->Groups().size() == r640::kGroupCount &&
+                 transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+    }
+    ~R640BenchLink() {
+        transport.Close();
+        sim->Stop();
+    }
+
+    std::unique_ptr<drivesim::DriveSim> sim;
+    CTransportHolder transport;
+    r640::LinkFields fields;
+    r640::ProjectValues project;
+    std::unique_ptr<r640::CR640Doc> document;
+    r640::DriveSession session{transport, fields};
+    r640::CParamTransfer transfer{session};
+    bool linked = false;
+};

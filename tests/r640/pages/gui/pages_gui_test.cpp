@@ -1,0 +1,180 @@
+// The R640 group parameter dialog as the user meets it: shown modally from
+// the open function's dialog under X, each family's tabs looked at, a row
+// written to the simulated drive, OK refused on a bad value, Enter and Escape
+// inert, and the small keyboard typing into the edit clicked last.
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include "../../link/gui/dialog_host.h"
+#include "../pages_fixture.h"
+#include "r640/pages/ui/para_group_dlg.h"
+#include "r640/pages/ui/small_keyboard_dlg.h"
+#include "shared/pages/ui/para_page.h"
+
+namespace {
+
+// Lets GTK deliver what the simulated user did.
+void Settle() {
+    for (int i = 0; i < 15; ++i) {
+        wxYield();
+        wxMilliSleep(10);
+    }
+}
+
+void ClickOn(wxWindow& window) {
+    wxUIActionSimulator user;
+    user.MouseMove(window.GetScreenRect().GetPosition() + window.GetSize() / 2);
+    user.MouseClick();
+    Settle();
+}
+
+class PagesGui : public PagesFixture {
+protected:
+    void SetUp() override {
+        PagesFixture::SetUp();
+        static const bool loaded =
+            wxXmlResource::Get()->Load(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/pages-dialogs.xrc");
+        ASSERT_TRUE(loaded);
+    }
+    ParaGroupContext Context() {
+        PageLinkHooks hooks;
+        hooks.selectStation = [this](int& chosen) {
+            chosen = station;
+            return true;
+        };
+        return {*document, drive->transport, drive->session, hooks, {}, {}};
+    }
+    // The page's control of a row's value.
+    template <class Control>
+    static Control* ValueOf(CParaPage& page, int id) {
+        return dynamic_cast<Control*>(page.Control(id));
+    }
+};
+
+TEST_F(PagesGui, EveryDialogHasTheControlsTheCodeUses) {
+    for (const BundleDialog& dialog : PagesBundleDialogs()) {
+        wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
+        ASSERT_NE(window, nullptr) << dialog.resource;
+        for (const char* control : dialog.controls)
+            EXPECT_NE(window->FindWindow(XRCID(control)), nullptr) << dialog.resource << ": " << control;
+        window->Destroy();
+    }
+}
+
+TEST_F(PagesGui, GroupsWithoutPagesOrEntriesDoNotOpen) {
+    Link();
+    // Groups 05 to 13 get their pages later; a number past 13 names no group.
+    for (int number : {5, 13, 14})
+        EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), number, -1)) << number;
+    EXPECT_TRUE(Messages().empty());
+    // A project whose group 04 lacks an entry its pages show: a message names it.
+    document->Groups()[4].m_entries.resize(12);
+    EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), 4, -1));
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrEntryMissing, {"04", "12"})});
+}
+
+TEST_F(PagesGui, EveryTabOfEachFamily) {
+    for (int modelCode : {1205, kSecond1205}) {
+        Link({.modelCode = modelCode});
+        for (int number = 0; number <= 4; ++number) {
+            SCOPED_TRACE(testing::Message() << "model " << modelCode << " group " << number);
+            CParaGroupDlg dialog(nullptr, Context(), number, -1);
+            ASSERT_TRUE(dialog.Built());
+            EXPECT_EQ(dialog.GetTitle(), "R640 Parameter");
+            EXPECT_TRUE(dialog.TransmitButton()->IsEnabled());
+            RunModal(dialog, [&] {
+                for (int tab = 0; tab < dialog.PageCount(); ++tab) {
+                    dialog.ShowTab(tab);
+                    Screenshot(dialog, "r640-group" + std::to_string(number) +
+                                           (modelCode > 10000 ? "B" : "A") + "-tab" + std::to_string(tab));
+                }
+                ::Press(dialog, wxID_CANCEL);
+            });
+        }
+    }
+}
+
+TEST_F(PagesGui, RowButtonWritesToTheDrive) {
+    Link();
+    CParaGroupDlg dialog(nullptr, Context(), 0, 13);
+    ASSERT_TRUE(dialog.Built());
+    RunModal(dialog, [&] {
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
+        CParaPage& page = *dialog.Page(1);
+        ValueOf<wxTextCtrl>(page, 1037)->SetValue("12.5");
+        ClickOn(*page.FindWindow(1008));
+        Screenshot(dialog, "r640-group0A-row-written");
+        ::Press(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+    EXPECT_EQ(drive->sim.GetRegister(0x000E), 125);
+    EXPECT_EQ(Entry(0, 13).m_strSet, "12.5");
+}
+
+TEST_F(PagesGui, OkWithABadValueShowsItsTab) {
+    Link({.modelCode = kSecond1205});
+    Entry(1, 18).m_strSet = "6.00";  // 01-18 above 5.00, from the project
+    CParaGroupDlg dialog(nullptr, Context(), 1, -1);
+    ASSERT_TRUE(dialog.Built());
+    const int result = RunModal(dialog, [&] {
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 0);
+        ClickOn(*dialog.FindWindow(wxID_OK));
+        EXPECT_TRUE(dialog.IsShown());
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
+        Screenshot(dialog, "r640-group1B-ok-refused");
+        ::Press(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrOutOfRange)});
+    EXPECT_EQ(Entry(1, 18).m_strSet, "6.00");
+}
+
+TEST_F(PagesGui, EnterAndEscapeLeaveTheDialogOpen) {
+    Link();
+    CParaGroupDlg dialog(nullptr, Context(), 0, 10);
+    ASSERT_TRUE(dialog.Built());
+    RunModal(dialog, [&] {
+        wxTextCtrl* edit = ValueOf<wxTextCtrl>(*dialog.Page(1), 1034);
+        ClickOn(*edit);
+        for (int key : {WXK_RETURN, WXK_ESCAPE, WXK_NUMPAD_ENTER}) {
+            wxUIActionSimulator().Char(key);
+            Settle();
+            EXPECT_TRUE(dialog.IsShown()) << key;
+        }
+        ::Press(dialog, wxID_CANCEL);
+    });
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(PagesGui, SmallKeyboardTypesIntoTheEditClickedLast) {
+    Link();
+    CParaGroupDlg dialog(nullptr, Context(), 0, 10);
+    ASSERT_TRUE(dialog.Built());
+    RunModal(dialog, [&] {
+        wxTextCtrl* edit = ValueOf<wxTextCtrl>(*dialog.Page(1), 1037);  // 00-14, one decimal
+        ClickOn(*edit);
+        ::Press(dialog, 1044);
+        Settle();
+        CSmallKeyboardDlg* keyboard = dialog.Keyboard();
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_TRUE(keyboard->IsShown());
+        EXPECT_EQ(keyboard->GetTitle(), "Small Keyboard'");
+        // A second press opens no second keyboard.
+        ::Press(dialog, 1044);
+        EXPECT_EQ(dialog.Keyboard(), keyboard);
+        edit->SelectAll();
+        for (int key : {1054, 1056, 1050, 1056, 1052})
+            keyboard->OnKey(key);  // "3.5.1": the second point refused
+        EXPECT_EQ(edit->GetValue(), "3.5");
+        Settle();
+        Screenshot(dialog, "r640-small-keyboard");
+        ::Press(dialog, wxID_CANCEL);
+        EXPECT_EQ(dialog.Keyboard(), nullptr);
+    });
+}
+
+}  // namespace
