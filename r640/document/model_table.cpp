@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "r640/document/param_types.h"
+
 namespace r640 {
 
 namespace {
@@ -94,6 +96,17 @@ std::string LookupFaultText(int faultCode, std::string& shortCode) {
         return fault.description;
     }
     return {};
+}
+
+int ModelClassOf(int modelCode) {
+    if (modelCode < 400) return 100;
+    for (int code : {1102, 1105, 1202, 1205}) {
+        if (modelCode == code) return 100;
+    }
+    for (int code : {101, 201, 202, 203, 205, 208, 210, 1102, 1105, 1202, 1205, 1207}) {
+        if (modelCode == kSecondFamilyOffset + code) return 100;
+    }
+    return 400;
 }
 
 }  // namespace r640

@@ -27,4 +27,8 @@ bool LookupModelCode(const std::string& name, int& modelCode, std::string& capac
 // `shortCode`; the empty text (and `shortCode` unchanged) for other codes.
 std::string LookupFaultText(int faultCode, std::string& shortCode);
 
+// 100 or 400: the voltage class of a model code (100 for the small models
+// of either family, 400 for the others).
+int ModelClassOf(int modelCode);
+
 }  // namespace r640

@@ -13,17 +13,6 @@
 
 namespace r640 {
 
-int ModelClassOf(int modelCode) {
-    constexpr int kSmall[] = {1102, 1105, 1202, 1205};
-    constexpr int kSmallSecond[] = {101, 201, 202, 203, 205, 208, 210, 1102, 1105, 1202, 1205, 1207};
-    if (std::find(std::begin(kSmall), std::end(kSmall), modelCode) != std::end(kSmall)) return 100;
-    if (modelCode < 400) return 100;
-    for (int code : kSmallSecond) {
-        if (modelCode == kSecondFamilyOffset + code) return 100;
-    }
-    return 400;
-}
-
 namespace page_hooks {
 
 namespace {

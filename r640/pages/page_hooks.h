@@ -3,12 +3,11 @@
 // and the firmware version, the 02-00 / 02-01 order.
 #pragma once
 
+#include "r640/document/model_table.h"
 #include "shared/pages/para_page_core.h"
 
 namespace r640 {
 
-// 100 for the small models (Part of the model table), 400 for the others.
-int ModelClassOf(int modelCode);
 
 namespace page_hooks {
 

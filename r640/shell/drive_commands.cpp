@@ -386,17 +386,6 @@ bool RunHandoverLink(ShellLink& link, const HandoverLink& handed, PortSettings& 
     return true;
 }
 
-int ModelClassOf(int modelCode) {
-    if (modelCode < 400) return 100;
-    for (int code : {1102, 1105, 1202, 1205}) {
-        if (modelCode == code) return 100;
-    }
-    for (int code : {1102, 1105, 101, 1202, 1205, 1207, 201, 202, 203, 205, 208, 210}) {
-        if (modelCode == kSecondFamilyOffset + code) return 100;
-    }
-    return 400;
-}
-
 // ---------------------------------------------------------------- Auto-refresh
 
 std::vector<ParamGroup> ShapeOf(const std::vector<ParamGroup>& groups) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "r640/document/model_table.h"
 #include "r640/document/r640_doc.h"
 #include "r640/link/param_transfer.h"
 #include "r640/link/register_helpers.h"
@@ -96,8 +97,6 @@ bool ProbeDrive(ShellLink& link, int station);
 bool RunHandoverLink(ShellLink& link, const HandoverLink& handed, PortSettings& settings,
                      const std::function<void()>& save);
 
-// 100 or 400: the voltage class of a model code.
-int ModelClassOf(int modelCode);
 
 // ---- Auto-refresh ----
 // A table with the entries of `groups`, empty texts: what a pass reads into.

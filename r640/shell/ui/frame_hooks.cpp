@@ -2,6 +2,9 @@
 
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/live_windows.h"
+#include "r640/pages/ui/para_group_dlg.h"
+#include "r640/shell/ui/main_frame.h"
+#include "r640/shell/ui/r640_view.h"
 #include "r640/shell/ui/model_select_dlg.h"
 
 namespace r640 {
@@ -28,6 +31,26 @@ std::function<void(wxWindow*)> GraphBeside(const HookContext& context) {
     return [graph](wxWindow* opener) { ShowGraphMonitorBeside(opener, graph); };
 }
 
+// The list of the frame that opened a group dialog, if it shows one.
+CR640View* ListOf(wxWindow* parent) {
+    auto* frame = dynamic_cast<CMainFrame*>(parent);
+    return frame ? frame->View() : nullptr;
+}
+
+// The group parameter dialog over the frame's link and project; row writes
+// show in the list at once, since the drive took them whatever the dialog's end.
+bool OpenGroupPages(const HookContext& context, int group, int startRow) {
+    wxWindow* parent = context.parent;
+    ParaGroupContext pages{*context.document, context.link->transport, context.link->session, {}, {}, {}};
+    pages.rowsChanged = [parent](int changed) {
+        if (CR640View* view = ListOf(parent)) view->UpdateGroupRows(changed);
+    };
+    pages.repaint = [parent] {
+        if (CR640View* view = ListOf(parent)) view->Refresh();
+    };
+    return OpenParaGroupDialog(parent, pages, group, startRow);
+}
+
 }  // namespace
 
 // The one place where the windows of the other parts join the frame; a slot
@@ -36,6 +59,7 @@ std::function<void(wxWindow*)> GraphBeside(const HookContext& context) {
 FrameHooks MakeFrameHooks() {
     FrameHooks hooks;
     hooks.selectModel = SelectModel;
+    hooks.openParaGroup = OpenGroupPages;
     hooks.status = [](const HookContext& context) {
         OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(), GraphBeside(context));
     };

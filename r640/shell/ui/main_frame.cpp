@@ -93,6 +93,7 @@ void CMainFrame::ShowChildFor(R640Project& project) {
     m_child->View()->SetGroupOpener([this](int group, int row) {
         if (!m_hooks.openParaGroup || !Document()) return;
         if (m_hooks.openParaGroup(MakeHookContext(), group, row)) Document()->SetModifiedFlag(true);
+        if (CR640View* view = View()) view->UpdateGroupRows(group);
     });
     m_clientArea->GetSizer()->Add(m_child, 1, wxEXPAND);
     m_clientArea->Layout();

@@ -115,6 +115,14 @@ TEST_F(LinkedCommands, MonitorWindowsOpenOverTheLinkAndGraphWatchStaysGrey) {
     EXPECT_FALSE(Frames().empty());
 }
 
+TEST_F(LinkedCommands, GroupCommandOpensTheGroupsPages) {
+    StartLinked();
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-frame-group-00"));
+    session.Command(kGroupCommands[0]);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    EXPECT_FALSE(session.Frame().Document()->IsModified());
+}
+
 TEST_F(LinkedCommands, SettingAPasswordWritesTheTypedValueTwice) {
     StartLinked();
     session.dialogs.Expect(PressButton(wxID_OK));

@@ -10,6 +10,7 @@
 #include "r640/link/ui/link_bundle.h"
 #include "r640/monitor/ui/graph_bundle.h"
 #include "r640/monitor/ui/live_windows.h"
+#include "r640/pages/ui/para_group_dlg.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
@@ -132,6 +133,7 @@ TEST(R640Frame, TheBundleHasEveryDialogWithTheControlsTheCodeUses) {
     for (const BundleDialog& dialog : LinkBundleDialogs()) dialogs.push_back(dialog);
     for (const BundleDialog& dialog : LiveBundleDialogs()) dialogs.push_back(dialog);
     for (const BundleDialog& dialog : GraphBundleDialogs()) dialogs.push_back(dialog);
+    for (const BundleDialog& dialog : PagesBundleDialogs()) dialogs.push_back(dialog);
     dialogs.push_back({"IDD_ABOUTBOX", {"wxID_OK"}});
     for (const BundleDialog& dialog : dialogs) {
         wxDialog* window = wxXmlResource::Get()->LoadDialog(nullptr, dialog.resource);
