@@ -92,7 +92,7 @@ void CCompareDlg::ShowDifferences(DifferenceList differences, CompareKind kind) 
 }
 
 bool CCompareDlg::SaveTo(const std::string& path) {
-    const std::string text = CompareText(m_differences);
+    const std::string text = CompareText(m_differences, m_textCodeWidth);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     std::string reason;
     if (WriteFileAtomically(path, std::span<const uint8_t>(bytes, text.size()), &reason)) return true;

@@ -59,6 +59,8 @@ public:
     PrintSheet Printout(PrintArea area) const;
 
     wxListCtrl* m_list = nullptr;
+    // The saved file pads each parameter text to this many characters (0: unpadded).
+    size_t m_textCodeWidth = 100;
 
 private:
     void OnSave(wxCommandEvent& event);

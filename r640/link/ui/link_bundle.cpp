@@ -2,6 +2,7 @@
 
 #include "r640/link/ui/connect_dlg.h"
 #include "r640/link/ui/station_dlgs.h"
+#include "shared/ui/compare_dlg.h"
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/password_dlgs.h"
 #include "shared/ui/station_select_dlg.h"
@@ -28,6 +29,11 @@ std::vector<BundleDialog> LinkBundleDialogs() {
         {CPasswordSetDlg::kResource,
          {CPasswordSetDlg::kPasswordControl, CPasswordSetDlg::kConfirmControl, "wxID_OK"}},
         {CPasswordInputDlg::kResource, {CPasswordInputDlg::kPasswordControl, "wxID_OK"}},
+        {CCompareChoiceDlg::kResource,
+         {CCompareChoiceDlg::kFactorySetControl, CCompareChoiceDlg::kFactoryReadControl,
+          CCompareChoiceDlg::kSetReadControl, "wxID_OK", "wxID_CANCEL"}},
+        {CCompareDlg::kResource,
+         {CCompareDlg::kListControl, CCompareDlg::kSaveControl, CCompareDlg::kPrintControl, "wxID_CANCEL"}},
     };
 }
 

@@ -71,22 +71,31 @@ bool P0107(RegisterHelpers& h, int& out) {
     return h.ReadParam01(1, 7, out);
 }
 
+// A drive whose paced sends do not wait, the helpers' texts, messages kept.
+struct HelperBench {
+    HelperBench() {
+        LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
+        InstallUiServices(&ui);
+        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    }
+    ~HelperBench() { InstallUiServices(nullptr); }
+    R640Drive drive;
+    HeadlessUiServices ui;
+};
+
 class R640RegisterHelper : public testing::TestWithParam<HelperCase> {};
 
 TEST_P(R640RegisterHelper, ReadsItsRegisterOrReportsOnce) {
     const HelperCase& c = GetParam();
-    R640Drive drive;
-    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
-    HeadlessUiServices ui;
-    InstallUiServices(&ui);
-    drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    HelperBench bench;
+    R640Drive& drive = bench.drive;
+    HeadlessUiServices& ui = bench.ui;
     drive.sim.SetReadOnly(c.reg, false);
     drive.sim.SetRegister(c.reg, c.value);
     if (c.fault) drive.sim.InjectFault(*c.fault);
     RegisterHelpers helpers(drive.transport, drive.fields);
     int out = kUntouched;
     EXPECT_EQ(c.call(helpers, out), c.ok);
-    InstallUiServices(nullptr);
     EXPECT_EQ(out, c.out);
     EXPECT_EQ(ui.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
     ASSERT_FALSE(drive.Frames().empty());
@@ -222,11 +231,9 @@ class R640WriteCheck : public testing::TestWithParam<CheckCase> {};
 // ends the checks.
 TEST_P(R640WriteCheck, RefusesInOrder) {
     const CheckCase& c = GetParam();
-    R640Drive drive;
-    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
-    HeadlessUiServices ui;
-    InstallUiServices(&ui);
-    drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    HelperBench bench;
+    R640Drive& drive = bench.drive;
+    HeadlessUiServices& ui = bench.ui;
     drive.sim.SetRegister(0x0D07, c.lock);
     drive.sim.SetRegister(0x2520, c.status);
     drive.sim.SetRegister(0x0D01, 1500);

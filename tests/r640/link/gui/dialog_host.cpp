@@ -37,9 +37,11 @@ public:
         ASSERT_TRUE(wxTheApp->CallOnInit());
         wxInitAllImageHandlers();
         wxXmlResource::Get()->InitAllHandlers();
-        ASSERT_TRUE(
-            wxXmlResource::Get()->Load(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/link-dialogs.xrc"));
-        for (const char* table : {"strings-link.txt", "strings-link-dialogs.txt"})
+        for (const char* file : {"link-dialogs.xrc", "compare-dialogs.xrc"})
+            ASSERT_TRUE(wxXmlResource::Get()->Load(
+                std::string(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/") + file));
+        for (const char* table :
+             {"strings-link.txt", "strings-link-dialogs.txt", "strings-compare.txt", "strings-registers.txt"})
             ASSERT_TRUE(LoadStringTable(std::string(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/") + table));
     }
     void TearDown() override {
