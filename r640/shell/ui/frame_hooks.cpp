@@ -1,11 +1,14 @@
 #include "r640/shell/ui/frame_hooks.h"
 
+#include <memory>
+
+#include "r640/link/ui/compare_command.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/live_windows.h"
 #include "r640/pages/ui/para_group_dlg.h"
 #include "r640/shell/ui/main_frame.h"
-#include "r640/shell/ui/r640_view.h"
 #include "r640/shell/ui/model_select_dlg.h"
+#include "r640/shell/ui/r640_view.h"
 
 namespace r640 {
 
@@ -60,11 +63,21 @@ FrameHooks MakeFrameHooks() {
     FrameHooks hooks;
     hooks.selectModel = SelectModel;
     hooks.openParaGroup = OpenGroupPages;
+    // The comparison list is made once and shown again by later Compares; the
+    // frame owns it, as it owns these slots.
+    auto compareList = std::make_shared<CCompareDlg*>(nullptr);
+    hooks.compare = [compareList](const HookContext& context) {
+        if (!context.document) return;
+        RunCompareCommand(context.parent, *context.document, context.link->session, context.link->transfer,
+                          nullptr, *compareList);
+    };
     hooks.status = [](const HookContext& context) {
-        OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(), GraphBeside(context));
+        OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(),
+                             GraphBeside(context));
     };
     hooks.control = [](const HookContext& context) {
-        OpenMonitorControlDlg(context.parent, context.link->transport, context.link->Fields(), GraphBeside(context));
+        OpenMonitorControlDlg(context.parent, context.link->transport, context.link->Fields(),
+                              GraphBeside(context));
     };
     hooks.keyPad = [](const HookContext& context) {
         OpenKeyPadDlg(context.parent, context.link->transport, context.link->Fields());

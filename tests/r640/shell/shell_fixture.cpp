@@ -4,6 +4,7 @@
 
 ShellFixture::ShellFixture(R640Setup setup) : drive(setup) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-shell.txt");
+    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-list.txt");
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-document.txt");
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
     InstallUiServices(&ui);

@@ -90,6 +90,16 @@ TEST(R640Commands, HelpOpensTheBundlesPageOrSaysItIsMissing) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST(R640Commands, CompareAsksWhichValuesToCompare) {
+    R640Session session;
+    ASSERT_TRUE(session.Start());
+    session.Command(cmd::FileNew);
+    EXPECT_TRUE(session.IsEnabled(cmd::Compare));
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-frame-compare-choice"));
+    session.Command(cmd::Compare);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
 TEST(R640Commands, ConnectShowsTheLinkDialog) {
     R640Session session;
     ASSERT_TRUE(session.Start());
