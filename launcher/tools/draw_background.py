@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the launcher's window picture, bitmap 131 (620 x 568), as a PNG file.
+"""Draws the launcher's window picture, bitmap 131 (620 x 568), and the 48 x 48
+menu icons of the launcher and the R640 configurator as PNG files.
 
 The left half stands for the R640 configurator, the right half for the Q730
 configurator; the picture buttons lie over the two panels. It uses the canvas
 and letters of the Q730 bitmap script and only the standard library.
 
-    python3 launcher/tools/draw_background.py [output file]
+    python3 launcher/tools/draw_background.py
 """
 import os
 import sys
@@ -77,10 +78,26 @@ def draw():
     return c
 
 
+def icon(halves):
+    """A drive face of 48 x 48 whose display shows the colours of the halves."""
+    c = Canvas(48, 48, NIGHT)
+    c.box(10, 2, 37, 45, STEEL, WHITE)
+    width = 20 // len(halves)
+    for i, colour in enumerate(halves):
+        c.fill(14 + i * width, 6, 13 + (i + 1) * width, 15, colour)
+    for row in range(3):
+        for col in range(3):
+            c.box(14 + col * 7, 20 + row * 8, 18 + col * 7, 24 + row * 8, PANEL, WHITE)
+    return c
+
+
 def main():
-    default = os.path.join(HERE, '..', '..', 'resources', 'launcher', 'Z7ozi', 'bitmaps', '131.png')
-    path = sys.argv[1] if len(sys.argv) > 1 else default
-    draw().write_png(path)
+    resources = os.path.join(HERE, '..', '..', 'resources', 'launcher')
+    draw().write_png(os.path.join(resources, 'Z7ozi', 'bitmaps', '131.png'))
+    icons = os.path.join(resources, 'desktop', 'icons')
+    os.makedirs(icons, exist_ok=True)
+    icon([GREEN, AMBER]).write_png(os.path.join(icons, 'm7-ferrowen.png'))
+    icon([GREEN]).write_png(os.path.join(icons, 'm7-6300-ferrowen.png'))
 
 
 if __name__ == '__main__':

@@ -112,9 +112,9 @@ void CKV3App::BindCommands() {
         frame.Bind(
             wxEVT_MENU, [this, command](wxCommandEvent&) { m_core->PostStart(command); }, command);
     frame.Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnLink(); }, kCmdLink);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnLink(); }, kLinkMenuId);
     frame.Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { OnLinkSaved(); }, kCmdLinkSaved);
+        wxEVT_MENU, [this](wxCommandEvent&) { OnLinkSaved(); }, kLinkSavedMenuId);
     frame.Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnFileOpen(); }, wxID_OPEN);
     frame.Bind(

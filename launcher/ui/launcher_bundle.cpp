@@ -17,10 +17,10 @@ std::string LauncherBundleFolder() {
 
 bool LoadLauncherBundle(const std::string& folder, std::string* error) {
     static const std::vector<BundleCommandName> kCommands = {
-        {"ID_FILE_OPEN", wxID_OPEN},      {"ID_APP_EXIT", wxID_EXIT},
-        {"ID_APP_ABOUT", wxID_ABOUT},     {"ID_LINK", kCmdLink},
-        {"ID_LINK_SAVED", kCmdLinkSaved}, {"ID_START_R640", kCmdStartR640},
-        {"ID_START_S950", kCmdStartS950}, {"ID_START_T820", kCmdStartT820},
+        {"ID_FILE_OPEN", wxID_OPEN},         {"ID_APP_EXIT", wxID_EXIT},
+        {"ID_APP_ABOUT", wxID_ABOUT},        {"ID_LINK", kLinkMenuId},
+        {"ID_LINK_SAVED", kLinkSavedMenuId}, {"ID_START_R640", kCmdStartR640},
+        {"ID_START_S950", kCmdStartS950},    {"ID_START_T820", kCmdStartT820},
         {"ID_START_Q730", kCmdStartQ730},
     };
     return LoadResourceBundle(folder, kCommands, error);

@@ -12,6 +12,10 @@ namespace launcher {
 // Command numbers of the launcher's menu.
 constexpr int kCmdLink = 32776;
 constexpr int kCmdLinkSaved = 32777;
+// The window system takes menu ids below 0x8000 only: the two link commands
+// reach it lowered by 0x8000.
+constexpr int kLinkMenuId = kCmdLink - 0x8000;
+constexpr int kLinkSavedMenuId = kCmdLinkSaved - 0x8000;
 
 // ProgramFolder() + "Z7ozi/".
 std::string LauncherBundleFolder();
