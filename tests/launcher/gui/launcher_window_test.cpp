@@ -3,9 +3,12 @@
 // pseudo terminal; the window hides while a stub configurator runs.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
+
+#include <memory>
 
 #include "drivesim/drive_sim.h"
 #include "launcher/launcher_strings.h"
@@ -116,6 +119,25 @@ TEST_F(LauncherWindow, FileOpenRefusesOtherTypesAndStartsTheProjectsConfigurator
     EXPECT_EQ(LastHandover(kCmdStartQ730), "handover=present\n1\n" + project + "\n<end>\n");
     EXPECT_EQ(App().Document().Path(), project);
     EXPECT_EQ(App().Document().Title(), "линия 2.Qpc");
+}
+
+TEST_F(LauncherWindow, AboutShowsOverTheWindow) {
+    dialogs.Expect(
+        ActWhenShown([](wxDialog& dialog) { EXPECT_TRUE(Press(dialog, wxID_OK)); }, "launcher-about"));
+    Menu(wxID_ABOUT);
+    EXPECT_EQ(dialogs.Pending(), 0u);
+}
+
+TEST(LauncherBundle, EveryDialogHasTheControlsTheCodeLooksUp) {
+    for (const BundleDialog& entry : LauncherBundleDialogs()) {
+        wxDialog dialog;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dialog, nullptr, entry.resource)) << entry.resource;
+        for (const char* control : entry.controls)
+            EXPECT_NE(dialog.FindWindow(wxXmlResource::GetXRCID(control)), nullptr)
+                << entry.resource << " has no " << control;
+    }
+    const std::unique_ptr<wxMenuBar> menus(wxXmlResource::Get()->LoadMenuBar("IDR_MAINFRAME"));
+    EXPECT_NE(menus, nullptr);
 }
 
 class LauncherLinkDialog : public LauncherWindow {
