@@ -57,7 +57,7 @@ grep -q 'application/x-r640-project;application/x-q730-project;' "$prefix/share/
 
 # Both globs mapped, on a copy of the installed mime folder.
 cp -r "$prefix/share/mime" "$work/mime"
-update-mime-database "$work/mime"
+update-mime-database "$work/mime" > "$work/mime.log" 2>&1 || fail "update-mime-database: $(cat "$work/mime.log")"
 grep -q 'application/x-r640-project:\*\.rf7' "$work/mime/globs2" || fail "*.rf7 is not mapped"
 grep -q 'application/x-q730-project:\*\.qpc' "$work/mime/globs2" || fail "*.qpc is not mapped"
 

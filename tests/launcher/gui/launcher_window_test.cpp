@@ -189,7 +189,8 @@ TEST_F(LauncherLinkDialog, AnExceptionReplyToTheModelReadStartsNothing) {
     fault.exceptionCode = 2;
     sim->InjectFault(fault);
     dialogs.Expect(ActWhenShown([](wxDialog& dialog) { EXPECT_TRUE(Press(dialog, wxID_OK)); }, ""));
-    dialogs.Expect(AnswerMessage());
+    dialogs.Expect(ActWhenShown([](wxDialog& dialog) { EXPECT_TRUE(Press(dialog, wxID_CANCEL)); },
+                                "launcher-no-model-reply"));
     Menu(kLinkMenuId);
     EXPECT_EQ(dialogs.texts, std::vector<std::string>{LoadString(kStrNoModelReply)});
     PumpFor(200);
