@@ -1,0 +1,18 @@
+# The launcher's window under X: the real application in the test process on
+# an X server of its own with a window manager, stub configurators in a
+# temporary launcher tree, the simulated drive on a pseudo terminal.
+find_package(X11 REQUIRED)
+pkg_check_modules(LAUNCHER_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+ferrowen_add_gtest(launcher_gui_tests
+    SOURCES
+        gui/launcher_session.cpp
+        gui/launcher_window_test.cpp
+        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
+        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
+    LIBS launcher_ui drivesim X11::X11 PkgConfig::LAUNCHER_GLIB
+    LABELS gui launcher)
+target_include_directories(launcher_gui_tests PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(launcher_gui_tests PRIVATE
+    LAUNCHER_STUB_CONFIGURATOR="$<TARGET_FILE:launcher_stub_configurator>")
+add_dependencies(launcher_gui_tests launcher_stub_configurator)

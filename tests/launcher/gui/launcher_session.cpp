@@ -1,0 +1,164 @@
+#include "launcher_session.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/init.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "launcher/ui/kv3_app.h"
+#include "private_x_server.h"
+#include "shared/base/program_folder.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+
+namespace {
+
+void FailOnToolkitWarnings(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    g_log_default_handler(domain, level, message, nullptr);
+    if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+        ADD_FAILURE() << (domain ? domain : "") << ": " << message;
+}
+
+// The X server first, so that wx opens its display; then the launcher started
+// in a launcher tree whose bundle is the source tree's.
+class LauncherHost : public testing::Environment {
+public:
+    void SetUp() override {
+        g_log_set_default_handler(FailOnToolkitWarnings, nullptr);
+        m_display = std::make_unique<PrivateXServer>();
+        m_tree = std::make_unique<LauncherTree>();
+        std::filesystem::create_directory_symlink(FERROWEN_SOURCE_DIR "/resources/launcher/Z7ozi",
+                                                  m_tree->Folder() + "Z7ozi");
+        setenv("XDG_CONFIG_HOME", m_profile.Path().c_str(), 1);
+        SetProgramFolder(m_tree->Folder());
+        static int argc = 1;
+        static char name[] = "launcher_gui_tests";
+        static char* argv[] = {name, nullptr};
+        m_app = new launcher::CKV3App();
+        wxApp::SetInstance(m_app);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+    }
+    void TearDown() override {
+        if (wxTheApp) wxTheApp->OnExit();
+        wxEntryCleanup();
+        m_tree.reset();
+        m_display.reset();
+    }
+    launcher::CKV3App* m_app = nullptr;
+    std::unique_ptr<LauncherTree> m_tree;
+
+private:
+    std::unique_ptr<PrivateXServer> m_display;
+    TestFolder m_profile;
+};
+LauncherHost* const kHost = static_cast<LauncherHost*>(testing::AddGlobalTestEnvironment(new LauncherHost));
+
+class WhenShown : public wxTimer {
+public:
+    WhenShown(wxDialog& dialog, std::function<void(wxDialog&)> act, std::string screenshot)
+        : m_dialog(dialog), m_act(std::move(act)), m_screenshot(std::move(screenshot)) {
+        Start(20);
+    }
+    void Notify() override {
+        m_ticks = m_dialog.IsShownOnScreen() ? m_ticks + 1 : 0;
+        if (m_ticks < 5) return;
+        Stop();
+        if (!m_screenshot.empty()) Screenshot(m_screenshot);
+        m_act(m_dialog);
+        if (m_dialog.IsModal()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            m_dialog.EndModal(wxID_ABORT);
+        }
+        // The timer goes once the dialog's modal loop has ended.
+        wxTheApp->CallAfter([this] { delete this; });
+    }
+
+private:
+    wxDialog& m_dialog;
+    std::function<void(wxDialog&)> m_act;
+    std::string m_screenshot;
+    int m_ticks = 0;
+};
+
+}  // namespace
+
+int ScriptedDialogs::Enter(wxDialog* dialog) {
+    if (m_answers.empty()) {
+        ADD_FAILURE() << "an unexpected dialog: " << Std(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    Answer answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) texts.push_back(Std(box->GetMessage()));
+    if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) texts.push_back(Std(error->m_strText));
+    return answer(dialog);
+}
+
+ScriptedDialogs::Answer AnswerMessage() {
+    return [](wxDialog*) { return wxID_OK; };
+}
+
+ScriptedDialogs::Answer AnswerFileDialog(const std::string& path) {
+    return [path](wxDialog* dialog) {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        EXPECT_NE(files, nullptr) << "not the file dialog";
+        if (!files) return static_cast<int>(wxID_CANCEL);
+        files->SetPath(Wx(path));
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+ScriptedDialogs::Answer ActWhenShown(std::function<void(wxDialog&)> act, const std::string& screenshot) {
+    return [act = std::move(act), screenshot](wxDialog* dialog) {
+        new WhenShown(*dialog, act, screenshot);
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+launcher::CKV3App& App() {
+    return *kHost->m_app;
+}
+
+const LauncherTree& Tree() {
+    return *kHost->m_tree;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
+    while (!done()) {
+        if (wxGetLocalTimeMillis() > end) return done();
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    PumpUntil([end] { return wxGetLocalTimeMillis() > end; }, ms + 1000);
+}
+
+void Screenshot(const std::string& name) {
+    PumpFor(100);
+    const std::string folder = FERROWEN_BINARY_DIR "/test-screenshots";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(std::system(("import -window root '" + folder + "/" + name + ".png'").c_str()), 0);
+}
+
+bool Press(wxWindow& dialog, int id) {
+    auto* button = dynamic_cast<wxButton*>(dialog.FindWindow(id));
+    if (!button || !button->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    return true;
+}
