@@ -48,8 +48,14 @@ bool R640Session::Start(const std::vector<std::string>& args) {
     m_argv.push_back(nullptr);
     m_app = new r640::CConfiguratorApp;
     m_running = EnterProgram(m_app, m_argv);
-    if (!m_running) m_app = nullptr;
-    return m_running;
+    if (!m_running) {
+        m_app = nullptr;
+        return false;
+    }
+    // New makes a project of the frame's current model; a test that goes
+    // through the model dialog sets its slot again.
+    if (m_app->MainFrame()) m_app->MainFrame()->Hooks().selectModel = {};
+    return true;
 }
 
 void R640Session::Stop() {
