@@ -139,7 +139,8 @@ wxWindow* CParaPage::MakeEdit(const RowSpec& spec, int id, int dialogWidth) {
         code->SetMask("##-##");
         edit = code;
     } else {
-        const long style = wxTE_PROCESS_ENTER | (spec.use == RowUse::Masked ? wxTE_PASSWORD : 0);
+        const long style =
+            wxTE_PROCESS_ENTER | (spec.use == RowUse::Masked || spec.maskedText ? wxTE_PASSWORD : 0);
         edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
     }
     edit->SetInitialSize(size);

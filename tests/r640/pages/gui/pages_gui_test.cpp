@@ -67,9 +67,8 @@ TEST_F(PagesGui, EveryDialogHasTheControlsTheCodeUses) {
 
 TEST_F(PagesGui, GroupsWithoutPagesOrEntriesDoNotOpen) {
     Link();
-    // Groups 05 to 13 get their pages later; a number past 13 names no group.
-    for (int number : {5, 13, 14})
-        EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), number, -1)) << number;
+    // A number past 13 names no group.
+    EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), 14, -1));
     EXPECT_TRUE(Messages().empty());
     // A project whose group 04 lacks an entry its pages show: a message names it.
     document->Groups()[4].m_entries.resize(12);
@@ -80,7 +79,8 @@ TEST_F(PagesGui, GroupsWithoutPagesOrEntriesDoNotOpen) {
 TEST_F(PagesGui, EveryTabOfEachFamily) {
     for (int modelCode : {1205, kSecond1205}) {
         Link({.modelCode = modelCode});
-        for (int number = 0; number <= 4; ++number) {
+        for (int number = 0; number <= 13; ++number) {
+            if (!GroupPagesBuilt(*GroupTableOf(number), FamilyIndexOf(modelCode))) continue;
             SCOPED_TRACE(testing::Message() << "model " << modelCode << " group " << number);
             CParaGroupDlg dialog(nullptr, Context(), number, -1);
             ASSERT_TRUE(dialog.Built());
