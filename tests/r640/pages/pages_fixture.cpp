@@ -9,13 +9,10 @@ namespace {
 const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
 const std::string kBundle = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
 
-// A set value as its register holds it: the number scaled by the decimals it is written with.
+// A set value as its register holds it (0 for a text that is no number).
 uint16_t RegisterOf(const std::string& text) {
-    const std::optional<DecimalNumber> number = ParseDecimal(text);
-    if (!number) return 0;
-    const size_t point = text.find('.');
-    const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
-    return static_cast<uint16_t>(ScaleAndTruncate(*number, decimals).value_or(0));
+    uint16_t value = 0;
+    return FactoryWord(text, value) ? value : 0;
 }
 
 }  // namespace

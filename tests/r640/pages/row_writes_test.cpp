@@ -8,15 +8,18 @@ const std::string kLockRead = "01 03 0D 07 00 01 37 67";
 const std::string kRunRead = "01 03 25 20 00 01 8E CC";
 
 TEST_F(PagesFixture, FrequencyRowGoesOutAfterLockAndRunReads) {
-    Link();
-    ParaPageCore& page = Page(kPara00Page2A);
-    page.Values().SetText(1034, "599.00");
-    Press(page, 0);
-    EXPECT_EQ(Frames(), (std::vector<std::string>{kLockRead, kRunRead, "01 06 00 0B E9 FC B7 D9"}));
-    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
-    // The written text becomes the set value, and the row is no longer modified.
-    EXPECT_EQ(Entry(0, 10).m_strSet, "599.00");
-    EXPECT_FALSE(pageDocument->Modified(0, 10));
+    for (bool pty : {false, true}) {
+        SCOPED_TRACE(pty ? "pty" : "tcp");
+        Link({.pty = pty});
+        ParaPageCore& page = Page(kPara00Page2A);
+        page.Values().SetText(1034, "599.00");
+        Press(page, 0);
+        EXPECT_EQ(Frames(), (std::vector<std::string>{kLockRead, kRunRead, "01 06 00 0B E9 FC B7 D9"}));
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+        // The written text becomes the set value, and the row is no longer modified.
+        EXPECT_EQ(Entry(0, 10).m_strSet, "599.00");
+        EXPECT_FALSE(pageDocument->Modified(0, 10));
+    }
 }
 
 TEST_F(PagesFixture, BroadcastIsWrittenWithoutReply) {
