@@ -13,6 +13,7 @@ struct RunCase {
     const char* text;  // nullptr: a list row, item 1
     bool refusedWhileRunning;
     bool readsRunState = true;
+    int modelCode = 1205;
 };
 
 class RunStates : public PagesFixture, public ::testing::WithParamInterface<RunCase> {};
@@ -21,7 +22,7 @@ class RunStates : public PagesFixture, public ::testing::WithParamInterface<RunC
 // that do not read the run state send no run-state read at all.
 TEST_P(RunStates, RunningDriveRefusesOrWrites) {
     const RunCase& c = GetParam();
-    Link();
+    Link({.modelCode = c.modelCode});
     drive->sim.SetRegister(0x2520, 1);
     ParaPageCore& page = Page(*c.page);
     SetRow(page, c.row, c.text);
@@ -66,27 +67,14 @@ const RunCase kRunCases[] = {
     {&kPara13Page1, 8, nullptr, true},
 };
 const RunCase kRunCasesB[] = {
-    {&kPara08Page1B, 5, nullptr, true},
-    {&kPara08Page2B, 4, "5.0", false},
-    {&kPara08Page2B, 3, "5.0", true},
-    {&kPara11Page2B, 2, nullptr, false, false},
+    {&kPara08Page1B, 5, nullptr, true, true, kSecond1205},
+    {&kPara08Page2B, 4, "5.0", false, true, kSecond1205},
+    {&kPara08Page2B, 3, "5.0", true, true, kSecond1205},
+    {&kPara11Page2B, 2, nullptr, false, false, kSecond1205},
 };
 INSTANTIATE_TEST_SUITE_P(Pages, RunStates, ::testing::ValuesIn(kRunCases));
 
-class RunStatesB : public RunStates {};
-
-TEST_P(RunStatesB, RunningDriveRefusesOrWrites) {
-    const RunCase& c = GetParam();
-    Link({.modelCode = kSecond1205});
-    drive->sim.SetRegister(0x2520, 1);
-    ParaPageCore& page = Page(*c.page);
-    SetRow(page, c.row, c.text);
-    Press(page, c.row);
-    const std::vector<std::string> frames = Frames();
-    EXPECT_EQ(std::find(frames.begin(), frames.end(), kRunRead) != frames.end(), c.readsRunState);
-    EXPECT_EQ(Writes().size(), c.refusedWhileRunning ? 0u : 1u);
-}
-INSTANTIATE_TEST_SUITE_P(Pages, RunStatesB, ::testing::ValuesIn(kRunCasesB));
+INSTANTIATE_TEST_SUITE_P(SecondFamily, RunStates, ::testing::ValuesIn(kRunCasesB));
 
 // A text goes out as (value + 0.001) x 10^decimals, truncated, to 0xGGNN of
 // the parameter number; a value outside the page's bounds is refused.
