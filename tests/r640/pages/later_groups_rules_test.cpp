@@ -352,3 +352,45 @@ TEST_F(PagesFixture, GroupWritersSendTheirRegisters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Typing: decimals and bounds held as typed; a whole number outside its
+// exchange range brings the old text back with a message naming the parameter.
+TEST_F(PagesFixture, TypingInTheLaterGroups) {
+    struct Case {
+        int modelCode;
+        const PageTable* page;
+        int control;
+        const char* typed;
+        const char* kept;   // the text the edit keeps
+        const char* named;  // the parameter the message names; nullptr: no message
+    };
+    const Case cases[] = {
+        {1205, &kPara05Page1, 1034, "599.01", "old", nullptr},
+        {1205, &kPara05Page1, 1034, "12.345", "12.34", nullptr},
+        {1205, &kPara05Page2, 1034, "0.09", "0.0", nullptr},
+        {1205, &kPara07Page1, 1035, "11", "old", "07-02"},
+        {1205, &kPara09Page1, 1037, "4", "4", nullptr},
+        {1205, &kPara10Page2, 1034, "2.6", "old", nullptr},
+        {1205, &kPara10Page2, 1042, "31", "old", "10-15"},
+        {1205, &kPara11Page1, 1034, "17", "old", "11-01"},
+        {1205, &kPara13Page1, 1037, "24", "old", "13-03"},
+        {kSecond1205, &kPara08Page2B, 1035, "301", "old", "08-12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page->name << " " << c.control << " " << c.typed);
+        Link({.modelCode = c.modelCode});
+        ParaPageCore& page = Page(*c.page);
+        page.Values().SetText(c.control, "old");
+        std::string message;
+        EXPECT_EQ(page.Filter(c.control, c.typed, &message), c.kept);
+        if (c.named) {
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(message, "");
+        }
+    }
+}
+
+}  // namespace
