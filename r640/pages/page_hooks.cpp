@@ -26,6 +26,8 @@ RangeChoice Check(RangeSpec spec, bool rowWrite, int writeSlack = 6) {
     return {RangeChoice::Kind::Check, spec};
 }
 
+}  // namespace
+
 // The list's position is its value; a list without one is refused.
 bool FormSelection(RowCall& call) {
     const int selection = call.page.Values().Selection(call.spec->Control());
@@ -34,6 +36,8 @@ bool FormSelection(RowCall& call) {
     call.sent = call.wire = std::to_string(selection);
     return true;
 }
+
+namespace {
 
 // The register of 00-NN whose value a row of the first page must differ
 // from (05 and 06), or must merely be readable (02 and 03); -1 for none.

@@ -11,6 +11,9 @@ namespace r640 {
 
 namespace page_hooks {
 
+// A list row's text: its position; a list without one is refused.
+bool FormSelection(RowCall& call);
+
 // Group 00, first page of either family: the run source of the station, the
 // partner reads, then the list's value.
 bool Step00A(RowCall& call);
@@ -42,6 +45,20 @@ bool Order0201(RowCall& call);
 RangeChoice Range0308(const PageCall& call, bool rowWrite);
 RangeChoice Range0320(const PageCall& call, bool rowWrite);
 RangeChoice Range0401(const PageCall& call, bool rowWrite);
+
+// Groups 05 to 13 (page_hooks_05_13.cpp).
+RangeChoice Range0707(const PageCall& call, bool rowWrite);
+RangeChoice Range0804(const PageCall& call, bool rowWrite);
+RangeChoice Range0908(const PageCall& call, bool rowWrite);
+// 10-00 / 10-01: the drive's other one is read; an equal value is refused.
+bool Step1000A(RowCall& call);
+bool Step1000B(RowCall& call);
+RangeChoice Range1114(const PageCall& call, bool rowWrite);
+// 12-05 shows "----" whatever the project holds.
+std::string Dashes(const PageCall& call, const std::string& stored);
+// 13-08: the reset code of the item ("0000" for none); no item, no write and no commit.
+bool Step1308(RowCall& call);
+std::optional<std::string> Commit1308(const PageCall& call, int row);
 
 }  // namespace page_hooks
 

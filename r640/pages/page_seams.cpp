@@ -163,10 +163,11 @@ bool R640PageDrive::ReadParamText(int station, int number, int& value, bool wron
     }
     if (kind == ErrTypeReply && !wrongReplyIsCommError) {
         ShowStationException(reply[2], station, kR640Exceptions);
-    } else if (kind == ErrTypeReply || kind == ErrTypeComm) {
-        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
     } else if (kind == ErrTypeCrc || kind == ErrTypeTimeout) {
         Ui().ShowMessage(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut), MessageKind::Error);
+    } else {
+        // Any other failure of the exchange is still a failure the user is told of.
+        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
     }
     return false;
 }

@@ -284,6 +284,8 @@ struct RowSpec {
     std::span<const char* const> items{};  // list items (of each list of a digit row)
     int fixedDigits = 0;  // leading lists of a digit row that offer only "0" and are disabled
     std::span<const char* const> digitCaptions{};  // a caption before each list of a digit row
+    const char* digitPrefix =
+        "";  // a digit row's text begins with these fixed characters, then its lists' digits
     TextForm form = TextForm::Selection;
     int decimals = 0;  // Fixed form
     int step = 1;      // Stepped form: item k stands for step x k + offset
@@ -313,6 +315,7 @@ struct RowSpec {
     Running running = Running::Allowed;
     ReadOnly readOnly{};
     bool disabled = false;
+    bool maskedText = false;  // the edit shows its text masked (a shown-only secret)
     int textLimit = 0;
     const char* caption = nullptr;  // the range text right of the control
     int captionId = -1;             // >= 0: set at run time from the row's range
@@ -358,6 +361,8 @@ struct RowSpec {
     constexpr RowSpec Register(int value) const { return With(&RowSpec::reg, value); }
     constexpr RowSpec Refresh0102() const { return With(&RowSpec::refresh0102, true); }
     constexpr RowSpec Disabled() const { return With(&RowSpec::disabled, true); }
+    constexpr RowSpec MaskText() const { return With(&RowSpec::maskedText, true); }
+    constexpr RowSpec Prefix(const char* text) const { return With(&RowSpec::digitPrefix, text); }
     constexpr RowSpec Minus(MinusRule rule) const { return With(&RowSpec::minus, rule); }
     constexpr RowSpec Filter(FilterKind filterKind) const { return With(&RowSpec::filter, filterKind); }
     constexpr RowSpec Exchange(int min, int max) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
@@ -139,8 +140,10 @@ int MappedItem(const RowSpec& row, int value) {
 }  // namespace
 
 void ParaPageCore::FillDigits(const RowSpec& row, const std::string& text) {
+    const size_t first = std::string_view(row.digitPrefix).size();
     for (int d = 0; d < row.DigitCount(); ++d) {
-        const int digit = static_cast<size_t>(d) < text.size() ? AtoiLike(text.substr(size_t(d), 1)) : 0;
+        const size_t at = first + static_cast<size_t>(d);
+        const int digit = at < text.size() ? AtoiLike(text.substr(at, 1)) : 0;
         // A fixed list offers only "0": another digit selects nothing.
         const int selection = d < row.fixedDigits ? (digit == 0 ? 0 : -1) : ItemIndex(row, digit);
         m_values.SetSelection(row.controls[size_t(d)], selection);
@@ -501,7 +504,7 @@ std::optional<std::string> ParaPageCore::CommitText(int index) {
         case TextForm::Clock:
             return ClockText(ClockKindOf(row), ClockFieldsOf(row));
         case TextForm::Digits: {
-            std::string digits;
+            std::string digits = row.digitPrefix;
             for (int d = 0; d < row.DigitCount(); ++d) {
                 const int digit = m_values.Selection(row.controls[size_t(d)]);
                 if (digit < 0) return std::nullopt;

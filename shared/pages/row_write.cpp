@@ -234,7 +234,7 @@ bool ParaPageCore::FormDigitsText(RowCall& call) {
         digits += std::to_string(digit);
     }
     call.value = DigitsValue(digits, spec.base);
-    call.sent = digits;
+    call.sent = spec.digitPrefix + digits;
     call.wire = std::to_string(call.value);
     return true;
 }

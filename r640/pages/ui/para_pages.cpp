@@ -25,6 +25,17 @@ const PageClass kClasses[] = {
     {&kPara02Page2B, Make<CPara02Page2B>}, {&kPara03Page1, Make<CPara03Page1>},
     {&kPara03Page2A, Make<CPara03Page2A>}, {&kPara03Page2B, Make<CPara03Page2B>},
     {&kPara04Page1, Make<CPara04Page1>},   {&kPara04Page2, Make<CPara04Page2>},
+    {&kPara05Page1, Make<CPara05Page1>},   {&kPara05Page2, Make<CPara05Page2>},
+    {&kPara05Page3, Make<CPara05Page3>},   {&kPara06Page1, Make<CPara06Page1>},
+    {&kPara06Page2, Make<CPara06Page2>},   {&kPara06Page3, Make<CPara06Page3>},
+    {&kPara07Page1, Make<CPara07Page1>},   {&kPara08Page1A, Make<CPara08Page1A>},
+    {&kPara08Page2A, Make<CPara08Page2A>}, {&kPara08Page1B, Make<CPara08Page1B>},
+    {&kPara08Page2B, Make<CPara08Page2B>}, {&kPara09Page1, Make<CPara09Page1>},
+    {&kPara09Page2B, Make<CPara09Page2B>}, {&kPara10Page1A, Make<CPara10Page1A>},
+    {&kPara10Page1B, Make<CPara10Page1B>}, {&kPara10Page2, Make<CPara10Page2>},
+    {&kPara10Page3, Make<CPara10Page3>},   {&kPara11Page1, Make<CPara11Page1>},
+    {&kPara11Page2A, Make<CPara11Page2A>}, {&kPara11Page2B, Make<CPara11Page2B>},
+    {&kPara12Page1, Make<CPara12Page1>},   {&kPara13Page1, Make<CPara13Page1>},
 };
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
+#include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/pages/ui/color_label.h"
 #include "shared/pages/ui/validated_edit.h"
@@ -94,7 +97,18 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
             list->Enable(!fixed);
             digits->Add(list, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
         }
-        grid->Add(digits, 0, wxALIGN_CENTER_VERTICAL);
+        // A digit row's description stands right of its lists, in the width of the value column.
+        if (spec.description.staticId != 0) {
+            auto* described = new wxStaticText(this, spec.description.staticId, wxEmptyString);
+            // As wide as its longest text, so that the page is laid out for every text it may show.
+            int widest = 0;
+            for (int text : spec.description.texts)
+                widest = std::max(widest, described->GetTextExtent(Wx(LoadString(text))).x);
+            described->SetMinSize(wxSize(widest, -1));
+            m_descriptions[spec.description.staticId] = described;
+            digits->Add(described, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+        }
+        grid->Add(digits, 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     } else if (spec.IsClock()) {
         grid->Add(MakeClockFields(spec), 0, wxALIGN_CENTER_VERTICAL);
     } else {
@@ -105,9 +119,10 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
     if (spec.captionId >= 0) m_captions[spec.captionId] = caption;
     grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
     // The last column: the row's note, or the static that describes its list's value.
-    const int noteId = spec.description.staticId != 0 ? spec.description.staticId : wxID_ANY;
+    const bool describedHere = spec.description.staticId != 0 && spec.kind != ControlKind::Digits;
+    const int noteId = describedHere ? spec.description.staticId : wxID_ANY;
     auto* note = new wxStaticText(this, noteId, Wx(spec.note ? spec.note : ""));
-    if (spec.description.staticId != 0) m_descriptions[spec.description.staticId] = note;
+    if (describedHere) m_descriptions[spec.description.staticId] = note;
     grid->Add(note, 0, wxALIGN_CENTER_VERTICAL);
 }
 
@@ -143,7 +158,8 @@ wxWindow* CParaPage::MakeEdit(const RowSpec& spec, int id, int dialogWidth) {
         code->SetMask("##-##");
         edit = code;
     } else {
-        const long style = wxTE_PROCESS_ENTER | (spec.use == RowUse::Masked ? wxTE_PASSWORD : 0);
+        const long style =
+            wxTE_PROCESS_ENTER | (spec.use == RowUse::Masked || spec.maskedText ? wxTE_PASSWORD : 0);
         edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
     }
     edit->SetInitialSize(size);

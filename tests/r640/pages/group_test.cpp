@@ -48,16 +48,17 @@ TEST(R640GroupTables, TabSetsAndStartRows) {
     EXPECT_EQ(GroupTableOf(10)->families[0].hiddenPages.size(), 1u);
 }
 
-// Every page of groups 00 to 04 binds entries the shipped definitions hold,
-// where its rows expect them (the entry's code is the row's parameter).
+// Every page binds entries the shipped definitions hold, where its rows
+// expect them (the entry's code is the row's parameter).
 TEST_F(PagesFixture, PagesBindTheShippedDefinitions) {
     for (int modelCode : {1205, kSecond1205}) {
         Link({.modelCode = modelCode});
         const int family = FamilyIndexOf(modelCode);
-        for (int number = 0; number <= 4; ++number) {
+        for (int number = 0; number <= 13; ++number) {
             for (const GroupFamily& candidate : GroupTableOf(number)->families) {
                 if (candidate.family != family && candidate.family != -1) continue;
                 for (const TabSpec& tab : candidate.tabs) {
+                    if (tab.page->rows.empty()) continue;
                     ParaPageCore& page = Page(*tab.page);
                     ASSERT_EQ(page.MissingEntry(), -1) << tab.page->name;
                     for (int row = 0; row < page.RowCount(); ++row) {

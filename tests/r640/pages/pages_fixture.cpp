@@ -66,21 +66,29 @@ void PagesFixture::Link(const R640Setup& setup) {
 }
 
 // The shipped definitions leave many values at 0, below the pages' bounds:
-// each checked row of groups 00 to 04 takes its lower bound (drive alike).
+// each checked row takes its lower bound (drive alike).
 void PagesFixture::ProjectInRange() {
     const int family = FamilyIndexOf(project.m_nModelCode);
-    for (int number = 0; number <= 4; ++number) {
+    for (int number = 0; number <= 13; ++number) {
         for (const GroupFamily& candidate : GroupTableOf(number)->families) {
             if (candidate.family != family && candidate.family != -1) continue;
             for (const TabSpec& tab : candidate.tabs) {
+                if (tab.page->rows.empty()) continue;
                 ParaPageCore page(*tab.page, R640PageProfile(), *pageDocument, *pageDrive);
                 for (int row = 0; row < page.RowCount(); ++row) {
-                    const RangeChoice choice = page.ActiveRange(page.Row(row).check, false);
-                    if (choice.kind != RangeChoice::Kind::Check || !choice.spec.Valid()) continue;
-                    Entry(number, page.EntryOf(row)).m_strSet = choice.spec.low;
-                    const int code = page.Row(row).code;
-                    drive->sim.SetRegister(static_cast<uint16_t>(code / 100 * 256 + code % 100),
-                                           RegisterOf(choice.spec.low));
+                    const RowSpec& spec = page.Row(row);
+                    const RangeChoice choice = page.ActiveRange(spec.check, false);
+                    std::string low;
+                    if (choice.kind == RangeChoice::Kind::Check && choice.spec.Valid()) {
+                        low = choice.spec.low;
+                    } else if (spec.kind == ControlKind::IntEdit && spec.Committed() && spec.exchangeMin > 0) {
+                        low = std::to_string(spec.exchangeMin);  // a whole number its exchange refuses below
+                    } else {
+                        continue;
+                    }
+                    Entry(number, page.EntryOf(row)).m_strSet = low;
+                    drive->sim.SetRegister(static_cast<uint16_t>(spec.code / 100 * 256 + spec.code % 100),
+                                           RegisterOf(low));
                 }
             }
         }

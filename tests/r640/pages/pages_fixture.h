@@ -27,6 +27,16 @@ inline constexpr int kSecond1205 = 0x1100000 + 1205;
 // A numbered text with its arguments, as the pages show it.
 std::string Text(int id, std::initializer_list<std::string> arguments = {});
 
+// Puts a text into a row's edit, or (text nullptr) selects item 1 of its list.
+inline void SetRow(ParaPageCore& page, int row, const char* text) {
+    const int control = page.Row(row).Control();
+    if (text) {
+        page.Values().SetText(control, text);
+    } else {
+        page.Values().SetSelection(control, 1);
+    }
+}
+
 class PagesFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -3,6 +3,7 @@
 // written to the simulated drive, OK refused on a bad value, Enter and Escape
 // inert, and the small keyboard typing into the edit clicked last.
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -67,9 +68,8 @@ TEST_F(PagesGui, EveryDialogHasTheControlsTheCodeUses) {
 
 TEST_F(PagesGui, GroupsWithoutPagesOrEntriesDoNotOpen) {
     Link();
-    // Groups 05 to 13 get their pages later; a number past 13 names no group.
-    for (int number : {5, 13, 14})
-        EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), number, -1)) << number;
+    // A number past 13 names no group.
+    EXPECT_FALSE(OpenParaGroupDialog(nullptr, Context(), 14, -1));
     EXPECT_TRUE(Messages().empty());
     // A project whose group 04 lacks an entry its pages show: a message names it.
     document->Groups()[4].m_entries.resize(12);
@@ -80,7 +80,8 @@ TEST_F(PagesGui, GroupsWithoutPagesOrEntriesDoNotOpen) {
 TEST_F(PagesGui, EveryTabOfEachFamily) {
     for (int modelCode : {1205, kSecond1205}) {
         Link({.modelCode = modelCode});
-        for (int number = 0; number <= 4; ++number) {
+        for (int number = 0; number <= 13; ++number) {
+            if (!GroupPagesBuilt(*GroupTableOf(number), FamilyIndexOf(modelCode))) continue;
             SCOPED_TRACE(testing::Message() << "model " << modelCode << " group " << number);
             CParaGroupDlg dialog(nullptr, Context(), number, -1);
             ASSERT_TRUE(dialog.Built());
@@ -174,6 +175,62 @@ TEST_F(PagesGui, SmallKeyboardTypesIntoTheEditClickedLast) {
         Screenshot(dialog, "r640-small-keyboard");
         ::Press(dialog, wxID_CANCEL);
         EXPECT_EQ(dialog.Keyboard(), nullptr);
+    });
+}
+
+// Groups 05 to 13 as the user meets them: a row button and Transmit Group
+// each write to the drive, for both families.
+TEST_F(PagesGui, LaterGroupsWriteARowAndTheGroup) {
+    struct Case {
+        int group;
+        int tab;
+        int button;  // the row button pressed on that tab
+    };
+    const Case cases[] = {{5, 1, 1005},  {6, 0, 1006},  {7, 0, 1006},  {8, 0, 1006}, {9, 0, 1011},
+                          {10, 2, 1006}, {11, 0, 1013}, {12, 0, 1006}, {13, 0, 1008}};
+    for (int modelCode : {1205, kSecond1205}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "model " << modelCode << " group " << c.group);
+            Link({.modelCode = modelCode});
+            Entry(10, 1).m_strSet = "1";  // 10-01 apart from 10-00
+            Messages().clear();
+            drive->ClearLog();
+            CParaGroupDlg dialog(nullptr, Context(), c.group, -1);
+            ASSERT_TRUE(dialog.Built());
+            RunModal(dialog, [&] {
+                dialog.ShowTab(c.tab);
+                Settle();
+                ClickOn(*dialog.Page(c.tab)->FindWindow(c.button));
+                ClickOn(*dialog.TransmitButton());
+                ::Press(dialog, wxID_CANCEL);
+            });
+            EXPECT_EQ(Messages(), (std::vector<std::string>{Text(kStrWritten), Text(kStrWritten)}));
+            EXPECT_GE(Writes().size(), 2u);
+        }
+    }
+}
+
+// The description beside the bit lists of 08-00 and 08-05 follows the list changed last.
+TEST_F(PagesGui, BitListChangeIsDescribed) {
+    Link({.modelCode = kSecond1205});
+    CParaGroupDlg dialog(nullptr, Context(), 8, -1);
+    ASSERT_TRUE(dialog.Built());
+    RunModal(dialog, [&] {
+        CParaPage& page = *dialog.Page(0);
+        for (int id : {1031, 1039}) {
+            auto* list = ValueOf<wxChoice>(page, id);
+            ASSERT_NE(list, nullptr);
+            list->SetSelection(1);
+            wxCommandEvent event(wxEVT_CHOICE, id);
+            event.SetEventObject(list);
+            event.SetInt(1);
+            list->ProcessWindowEvent(event);
+        }
+        Settle();
+        EXPECT_EQ(page.FindWindow(1102)->GetLabel(), "Disable over voltage Prevention in Run Mode ");
+        EXPECT_EQ(page.FindWindow(1103)->GetLabel(), "Motor Overload Hot Start");
+        Screenshot(dialog, "r640-group8B-bits-described");
+        ::Press(dialog, wxID_CANCEL);
     });
 }
 
