@@ -29,6 +29,7 @@ TEST(R640Commands, ADoubleClickOpensTheGroupOfTheRowThroughItsSlot) {
     ASSERT_TRUE(session.Start());
     session.Command(cmd::FileNew);
     CMainFrame& frame = session.Frame();
+    frame.Hooks().openParaGroup = {};
     EXPECT_FALSE(session.IsEnabled(kGroupCommands[1]));
     std::vector<std::pair<int, int>> opened;
     frame.Hooks().openParaGroup = [&](const HookContext& context, int group, int row) {
