@@ -15,11 +15,18 @@ namespace {
 // 01-02 to 01-09 are written only while the drive's own 01-00 is 7.
 constexpr CompanionRead kUserCurve{.reg = 0x0100, .required = 7, .message = kStrCurveMode};
 
-constexpr RowSpec CurvePoint(int code, int control, const char* low, const char* high, RangeHook write) {
+// A percentage point of the curve.
+constexpr RowSpec CurvePoint(int code, int control, const char* low, const char* high) {
     RowSpec row = Dec(code, control, low, high).Reads(kUserCurve);
-    if (write) row = row.Write(HookRange(write));
     if (code >= 104) row = row.Hooks({.afterChecks = page_hooks::CurveOrder});
     return Stop(row);
+}
+
+// A frequency point of the curve, written within the range its hook gives.
+// (The hook is never null: a null test on a function address is no constant
+// expression under the undefined-behaviour sanitizer.)
+constexpr RowSpec CurvePoint(int code, int control, const char* low, const char* high, RangeHook write) {
+    return CurvePoint(code, control, low, high).Write(HookRange(write));
 }
 
 constexpr RowSpec kRows01_1[] = {
@@ -29,13 +36,13 @@ constexpr RowSpec kRows01_1[] = {
         .Check(HookRange(page_hooks::Range0101))
         .Caption(nullptr, 1075),
     CurvePoint(102, 1036, "0.20", "599.00", page_hooks::Range0102),
-    CurvePoint(103, 1037, "0.0", "100.0", nullptr),
+    CurvePoint(103, 1037, "0.0", "100.0"),
     CurvePoint(104, 1038, "0.10", "599.00", page_hooks::RangeCurve),
-    CurvePoint(105, 1039, "0.0", "100.0", nullptr),
+    CurvePoint(105, 1039, "0.0", "100.0"),
     CurvePoint(106, 1040, "0.10", "599.00", page_hooks::RangeCurve0106),
-    CurvePoint(107, 1041, "0.0", "100.0", nullptr),
+    CurvePoint(107, 1041, "0.0", "100.0"),
     CurvePoint(108, 1042, "0.10", "599.00", page_hooks::RangeCurve),
-    CurvePoint(109, 1043, "0.0", "100.0", nullptr),
+    CurvePoint(109, 1043, "0.0", "100.0"),
 };
 
 constexpr int kKeypad01_1[] = {1034, 1035, 1036, 1037, 1038, 1039, 1040, 1041, 1042, 1043};
