@@ -39,10 +39,15 @@ bool ParaGroupDialogBase::Build(std::unique_ptr<GroupCore> core, const PageFacto
     }
     FitPages();
     CentreOnParent();
-    // GTK gives lists their full height only once they are realised: fit again when shown.
+    // GTK gives lists their full height only once they are realised: fit again
+    // when shown, and centre the grown dialog on its parent again.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
-        if (event.IsShown()) CallAfter([this] { FitPages(); });
+        if (event.IsShown())
+            CallAfter([this] {
+                FitPages();
+                CentreOnParent();
+            });
     });
     return true;
 }
