@@ -65,7 +65,7 @@ TEST_F(PrintLayout, PlacesOnAnA4Page) {
         int page;
         std::string text;
         int x;
-        int y;  // down from the top: the spec's -y
+        int y;  // 0.1 mm down from the top (the printer's mapping turns it to -y)
     };
     const Place places[] = {
         {1, "Pump station", 1050, 120}, {1, "Department:Works", 50, 280}, {1, "Name:Lee", 1260, 280},
