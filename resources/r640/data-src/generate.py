@@ -2,7 +2,10 @@
 """Writes the data files of the R640 configurator from the tables beside this script.
 
 Reads (tab-separated UTF-8 text, one header line, in this folder):
-  names.tsv   parameter names by code; a code without a row is named after its group
+  names.tsv   per parameter code: the family it applies to (1, 2, or empty for both; a
+              family's own row wins), the factory setting (a number, written in the
+              decimals the link reads; the codes of FIXED give their text as it stands)
+              and the name. Every entry of both families needs a row.
 
 Writes (into ../data, or into the folder given with --out):
   PARAM.DAT        first-family definitions: "GG-NN name@factory$set*rest", "#name" closes a group
@@ -12,9 +15,9 @@ Writes (into ../data, or into the folder given with --out):
   M7-6300.SPE      model list: "TYPE:name;" lines, each followed by its capacity line
 
 Each group holds the parameters the drive link reads, in its order: the layout below is the
-transfer's, so a definition file and the link cannot drift apart. Factory values are 0 in the
-number form the link reads; the model and base-frequency values come from IntialParam.DAT and
-the program. Files are UTF-8 with LF line ends, the same on every run.
+transfer's, so a definition file and the link cannot drift apart. The factory values are the
+50 Hz settings of a middle model; the model-dependent ones are replaced by IntialParam.DAT and
+the base-frequency ones by the program. Files are UTF-8 with LF line ends, the same on every run.
 
   generate.py            write the files
   generate.py --check    generate into a temporary folder, check them, and fail when a shipped
@@ -32,9 +35,9 @@ DEFAULT_OUT = HERE.parent / "data"
 
 GROUP_NAMES = [
     "00 Basic Parameters", "01 V/F Control", "02 Motor Parameters", "03 Digital Inputs and Outputs",
-    "04 Analog Inputs and Outputs", "05 Multi-Speed and Auto Run", "06 Auto Run Times",
-    "07 Start and Stop", "08 Protection", "09 Communication", "10 PID Control", "11 Performance",
-    "12 Display", "13 Drive Information",
+    "04 Analog Inputs and Outputs", "05 Multi-Speed", "06 Auto Run", "07 Start and Stop",
+    "08 Protection", "09 Communication", "10 PID Control", "11 Auxiliary Settings", "12 Display",
+    "13 Drive Information",
 ]
 
 # Parameter numbers of each group, per family, in entry order (as the link reads them).
@@ -99,17 +102,38 @@ INITIAL_KEYS = ["01-01", "01-05", "01-07", "01-09", "02-00", "02-01", "02-04", "
                 "02-05", "02-08", "02-09", "02-13", "02-16", "03-20", "03-21", "07-07", "08-01", "08-02",
                 "08-03"]
 
+# The motor of each capacity: rated power (kW), no-load and rated current (A), stator and rotor
+# resistance. The currents lie inside the ranges the motor page allows for the capacity.
+MOTORS = {
+    "1P2": (0.2, 0.6, 1.6, 420, 340), "1P5": (0.4, 1.0, 2.5, 250, 200), "2P2": (0.2, 0.6, 1.6, 420, 340),
+    "2P5": (0.4, 1.0, 2.5, 250, 200), "2P7": (0.6, 1.2, 3.0, 180, 150), "101": (0.8, 1.7, 4.2, 120, 100),
+    "201": (0.8, 1.7, 4.2, 120, 100), "202": (1.5, 3.0, 7.5, 60, 50), "203": (2.2, 4.4, 11.0, 40, 32),
+    "205": (3.7, 6.8, 17.0, 22, 18), "208": (5.5, 10.0, 25.0, 14, 11), "210": (7.5, 13.2, 33.0, 10, 8),
+    "401": (0.8, 0.8, 2.0, 360, 290), "402": (1.5, 1.5, 3.8, 180, 145), "403": (2.2, 2.2, 5.4, 120, 96),
+    "405": (3.7, 3.4, 8.5, 66, 53), "408": (5.5, 5.0, 12.5, 42, 34), "410": (7.5, 6.2, 15.5, 30, 24),
+    "415": (11.0, 9.2, 23.0, 18, 14),
+}
+
 
 def load_names():
+    """(code, family) -> (factory, name); a row without a family stands for both."""
+    table = {}
     with open(HERE / "names.tsv", encoding="utf-8", newline="") as f:
-        return {row["code"]: row["name"] for row in csv.DictReader(f, delimiter="\t")}
+        for row in csv.DictReader(f, delimiter="\t"):
+            for family in ([int(row["family"])] if row["family"] else [1, 2]):
+                if row["family"] or (row["code"], family) not in table:
+                    table[(row["code"], family)] = (row["factory"], row["name"])
+    return table
 
 
-def factory_text(code):
+def number_text(code, value):
     if code in FIXED:
-        return FIXED[code]
-    places = DECIMALS.get(code, 0)
-    return "0" if places == 0 else "0." + "0" * places
+        return value
+    return "%.*f" % (DECIMALS.get(code, 0), float(value))
+
+
+def family_codes(family):
+    return ["%02d-%02d" % (group, number) for group, spec in enumerate(LAYOUT[family]) for number in numbers(spec)]
 
 
 def definition_lines(family, names):
@@ -117,35 +141,59 @@ def definition_lines(family, names):
     for group, spec in enumerate(LAYOUT[family]):
         for number in numbers(spec):
             code = "%02d-%02d" % (group, number)
-            name = names.get(code, "%s parameter %02d" % (GROUP_NAMES[group][3:], number))
-            value = factory_text(code)
+            factory, name = names[(code, family)]
+            value = number_text(code, factory)
             lines.append("%s %s@%s$%s*" % (code, name, value, value))
         lines.append("#" + GROUP_NAMES[group])
     return lines
 
 
-def rated_voltage(capacity):
-    return {"1": "110.0", "2": "220.0", "4": "380.0"}.get(capacity[0] if "P" in capacity else capacity[0], "220.0")
+def is_400v(capacity):
+    return capacity.startswith("4")
+
+
+def small_drive(capacity):
+    # The drives whose DC braking current stops at 20 % (the start page's bound).
+    return capacity in ("1P2", "1P5", "2P2", "2P5", "2P7", "101", "201", "202", "203", "401", "402", "403")
 
 
 def initial_value(line, capacity):
-    # One plausible value a line: rated voltages, rated currents from the capacity, others 0.
-    if line == 0:
-        return rated_voltage(capacity)
-    if line in (4, 5):
-        kw = capacity.replace("P", ".") if "P" in capacity else str(int(capacity[1:]) or 1)
-        return "%.1f" % (float(kw) * (4.0 if line == 4 else 1.0))
-    places = DECIMALS.get(INITIAL_KEYS[line], 0)
-    return "0" if places == 0 else "0." + "0" * places
+    """The value of one line of IntialParam.DAT for one model, as the target's text."""
+    high = is_400v(capacity)
+    kw, no_load, rated, stator, rotor = MOTORS[capacity]
+    big = kw > 2.2
+    value = [
+        380.0 if high else 220.0,  # 01-01 maximum output voltage
+        50.0, 20.0, 4.0,  # 01-05, 01-07, 01-09 curve voltages (first family)
+        no_load, rated,  # 02-00, 02-01
+        380.0 if high else 220.0,  # 02-04 motor rated voltage
+        760.0 if high else 380.0,  # 08-04 over-voltage prevention level
+        760.0 if high else 380.0,  # 11-14 regeneration avoidance level
+        10 if big else 20,  # 01-14 torque compensation gain
+        kw, stator, rotor,  # 02-05, 02-08, 02-09
+        80 if big else 100, 100,  # 02-13 speed loop gain, 02-16 excitation current gain
+        760.0 if high else 380.0, 740.0 if high else 360.0,  # 03-20, 03-21 braking unit levels
+        10 if small_drive(capacity) else 30,  # 07-07 DC braking current
+        150 if big else 170, 150 if big else 170, 140 if big else 160,  # 08-01 .. 08-03
+    ][line]
+    return number_text(INITIAL_KEYS[line], value)
+
+
+def initial_line(line, key):
+    models = MODELS if line <= 8 else MODELS[11:]
+    texts = []
+    for index, (_, _, capacity) in enumerate(models):
+        text = initial_value(line, capacity)
+        # The curve voltages of the second family follow its lower curve points.
+        if line in (1, 2, 3) and index >= 11:
+            big = MOTORS[capacity][0] > 2.2
+            text = number_text(key, {1: 8.0 if big else 10.0, 2: 8.0 if big else 10.0, 3: 5.0 if big else 6.0}[line])
+        texts.append(text)
+    return "%s:%s" % (key, ",".join(texts))
 
 
 def initial_lines():
-    lines = []
-    for line, key in enumerate(INITIAL_KEYS):
-        models = MODELS if line <= 8 else MODELS[11:]
-        lines.append("%s:%s" % (key, ",".join(initial_value(line, c) for _, _, c in models)))
-    lines.append("END")
-    return lines
+    return [initial_line(line, key) for line, key in enumerate(INITIAL_KEYS)] + ["END"]
 
 
 def model_lines():
@@ -158,6 +206,9 @@ def model_lines():
 
 def write_all(out):
     names = load_names()
+    problems = check_names(names)
+    if problems:
+        raise SystemExit("\n".join(problems))
     files = {
         "PARAM.DAT": definition_lines(1, names),
         "PARAMS.DAT": definition_lines(2, names),
@@ -167,6 +218,19 @@ def write_all(out):
     for name, lines in files.items():
         (out / name).write_text("\n".join(lines) + "\n", encoding="utf-8", newline="\n")
     return files
+
+
+def check_names(names):
+    problems = []
+    used = set()
+    for family in (1, 2):
+        for code in family_codes(family):
+            if (code, family) not in names:
+                problems.append("names.tsv: no name for %s of family %d" % (code, family))
+            used.add((code, family))
+    for key in sorted(set(names) - used):
+        problems.append("names.tsv: %s is no entry of family %d" % key)
+    return problems
 
 
 def check(files):
