@@ -252,6 +252,15 @@ def check(files):
     initial = files["IntialParam.DAT"]
     if len(initial) != 22 or initial[-1] != "END":
         problems.append("IntialParam.DAT: 21 lines and END expected")
+        return problems
+    # What the pages demand of a model's values with one another: the no-load current below the
+    # rated current (02-00 < 02-01), the curve voltages falling (01-05 >= 01-07 >= 01-09).
+    columns = [[float(v) for v in line.split(":", 1)[1].split(",")] for line in initial[:-1]]
+    for c, (_, name, _) in enumerate(MODELS):
+        if not columns[4][c] < columns[5][c]:
+            problems.append("IntialParam.DAT: %s has a no-load current not below its rated current" % name)
+        if not columns[1][c] >= columns[2][c] >= columns[3][c]:
+            problems.append("IntialParam.DAT: the curve voltages of %s do not fall" % name)
     return problems
 
 

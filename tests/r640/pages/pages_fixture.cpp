@@ -65,8 +65,8 @@ void PagesFixture::Link(const R640Setup& setup) {
     drive->sim.SetRegister(0x0100, 7);
 }
 
-// The shipped definitions leave many values at 0, below the pages' bounds:
-// each checked row takes its lower bound (drive alike).
+// Each checked row starts at its lower bound (drive alike), so that the tests
+// begin at a known edge of every range whatever the shipped factory settings.
 void PagesFixture::ProjectInRange() {
     const int family = FamilyIndexOf(project.m_nModelCode);
     for (int number = 0; number <= 13; ++number) {
