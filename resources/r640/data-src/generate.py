@@ -245,8 +245,12 @@ def check(files):
                 count += 1
         if counts != EXPECTED_COUNTS[family]:
             problems.append("%s: entries per group %s, the link needs %s" % (name, counts, EXPECTED_COUNTS[family]))
-        if not any(line.startswith("10-00 ") and "," in line.split("@")[0] for line in files[name]):
-            problems.append("%s: the name of 10-00 must hold a comma" % name)
+        if not any(line.startswith("10-00 ") and line.split("@")[0].count(",") == 1 for line in files[name]):
+            problems.append("%s: the name of 10-00 must hold one comma" % name)
+        # The parameter list's CSV files do not quote names: an import mends 10-00's comma only.
+        for line in files[name]:
+            if "," in line.split("@")[0] and not line.startswith(("10-00 ", "#")):
+                problems.append("%s: the name of %s holds a comma" % (name, line[:5]))
         if not any(line.startswith("10-15 ") and len(line.split("@")[0]) >= 80 for line in files[name]):
             problems.append("%s: the text of 10-15 must have 80 characters or more" % name)
     initial = files["IntialParam.DAT"]

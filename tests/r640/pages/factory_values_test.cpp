@@ -76,6 +76,7 @@ TEST_F(FactoryValues, EveryModelsNewProjectPassesItsPages) {
     for (const ModelRecord& model : ModelTable()) {
         for (int baseFreq : {0, 1}) {
             project.m_nModelCode = model.code;
+            drive->fields.m_nModelCode = model.code;  // the pages take their limits from the link's model
             project.m_strModel = model.name;
             project.m_nBaseFreq = baseFreq;
             CR640Doc fresh(project);
