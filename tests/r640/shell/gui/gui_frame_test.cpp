@@ -60,6 +60,11 @@ TEST(R640Frame, TheTreeShowsOneGroupOrAll) {
     EXPECT_EQ(ListRows(session), static_cast<int>(frame.Document()->Groups()[5].m_entries.size()) + 1);
     EXPECT_EQ(frame.View()->Rows().CellText(0, 1), "  " + frame.Document()->Groups()[5].m_strName);
     Screenshot("r640-group-05");
+    // The longest names: 10-15's text and the PID group's heading.
+    tree->SelectItem(tree->FindItemByData(2002 + 2 * 10));
+    frame.OnTreeSelect();
+    EXPECT_EQ(frame.View()->Rows().CellText(0, 1), "  " + frame.Document()->Groups()[10].m_strName);
+    Screenshot("r640-group-10");
     tree->SelectItem(tree->FindItemByData(2000));
     frame.OnTreeSelect();
     EXPECT_EQ(frame.ShownGroup(), -1);
