@@ -5,13 +5,16 @@ Reads (tab-separated UTF-8 text, one header line, in this folder):
   names.tsv   per parameter code: the family it applies to (1, 2, or empty for both; a
               family's own row wins), the factory setting (a number, written in the
               decimals the link reads; the codes of FIXED give their text as it stands)
-              and the name. Every entry of both families needs a row.
+              and the name. Every entry of both families needs a row. Only 10-00's name
+              holds a comma: the parameter list's CSV files do not quote names, and
+              their import mends that one line.
 
 Writes (into ../data, or into the folder given with --out):
   PARAM.DAT        first-family definitions: "GG-NN name@factory$set*rest", "#name" closes a group
   PARAMS.DAT       second-family definitions, same grammar
   IntialParam.DAT  21 lines "key:value,..." (lines 0-8 one value per model, 9-20 one per
-                   second-family model), then "END"
+                   second-family model), then "END"; the values follow each model's voltage
+                   class and motor (MOTORS)
   M7-6300.SPE      model list: "TYPE:name;" lines, each followed by its capacity line
 
 Each group holds the parameters the drive link reads, in its order: the layout below is the
