@@ -97,33 +97,5 @@ def pictures():
     return {'129.png': strip, '129-disabled.png': base.variant(strip, base.disabled)}
 
 
-def write_all(folder):
-    os.makedirs(folder, exist_ok=True)
-    for name, canvas in pictures().items():
-        canvas.write_png(os.path.join(folder, name))
-
-
-def check(folder):
-    import tempfile
-    problems = []
-    with tempfile.TemporaryDirectory() as drawn:
-        write_all(drawn)
-        for name in sorted(pictures()):
-            mine = os.path.join(folder, name)
-            if not os.path.exists(mine):
-                problems.append(mine + ' is missing')
-                continue
-            with open(mine, 'rb') as a, open(os.path.join(drawn, name), 'rb') as b:
-                if base.png_pixels(a.read()) != base.png_pixels(b.read()):
-                    problems.append(mine + ' differs from what the script draws')
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
-
-
 if __name__ == '__main__':
-    default = os.path.normpath(os.path.join(HERE, '..', '..', '..', 'resources', 'r640', 'Uiskin', 'bitmaps'))
-    args = sys.argv[1:]
-    if args[:1] == ['--check']:
-        sys.exit(check(args[1] if len(args) > 1 else default))
-    write_all(os.path.normpath(args[0] if args else default))
+    base.picture_script(pictures(), os.path.join(HERE, '..', '..', '..', 'resources', 'r640', 'Uiskin', 'bitmaps'))
