@@ -523,6 +523,38 @@ def png_pixels(data):
     return header, zlib.decompress(idat)
 
 
+def check_pictures(folder, pictures):
+    """Compares the PNG files of the folder with `pictures` (file name: canvas)
+    pixel by pixel; prints what is missing or differs and returns 1 then, else 0."""
+    import tempfile
+    problems = []
+    with tempfile.TemporaryDirectory() as drawn:
+        for name, canvas in sorted(pictures.items()):
+            mine = os.path.join(folder, name)
+            if not os.path.exists(mine):
+                problems.append(mine + ' is missing')
+                continue
+            canvas.write_png(os.path.join(drawn, name))
+            with open(mine, 'rb') as a, open(os.path.join(drawn, name), 'rb') as b:
+                if png_pixels(a.read()) != png_pixels(b.read()):
+                    problems.append(mine + ' differs from what the script draws')
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+def picture_script(pictures, default_folder):
+    """The command line of a script that draws `pictures` (file name: canvas):
+    [folder] writes them there, --check [folder] compares them with the folder's."""
+    args = sys.argv[1:]
+    if args[:1] == ['--check']:
+        sys.exit(check_pictures(os.path.normpath(args[1] if len(args) > 1 else default_folder), pictures))
+    folder = os.path.normpath(args[0] if args else default_folder)
+    os.makedirs(folder, exist_ok=True)
+    for name, canvas in pictures.items():
+        canvas.write_png(os.path.join(folder, name))
+
+
 def check(folder):
     import tempfile
     with tempfile.TemporaryDirectory() as drawn:

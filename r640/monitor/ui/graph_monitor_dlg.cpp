@@ -10,6 +10,7 @@
 #include "shared/link/transport_holder.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
 #include "shared/ui/file_dialog.h"
+#include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -28,6 +29,13 @@ constexpr const char* kDimTime = "ID_GRAPH_DIM_TIME";
 constexpr const char* kSave = "ID_GRAPH_SAVE";
 constexpr const char* kExport = "ID_GRAPH_EXPORT";
 constexpr const char* kImport = "ID_GRAPH_IMPORT";
+
+// The toolbar's pictures (20 x 20 pixels a button), drawn by
+// r640/monitor/tools/draw_graph_bitmaps.py, and their greyed forms for the
+// tools that wait for the link.
+constexpr const char* kToolbarPictures = "129.png";
+constexpr const char* kToolbarGreyed = "129-disabled.png";
+constexpr int kToolbarButton = 20;
 
 TrendMonitorSetup Setup() {
     TrendMonitorSetup setup;
@@ -84,22 +92,25 @@ void CGraphMonitorDlg::BuildToolbar() {
     auto* toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
     toolbar->SetName("IDC_GRAPH_TOOLBAR");
+    // The strip's pictures in the toolbar's order, each with its tooltip.
     struct Tool {
         const char* name;
         int tip;
-        wxArtID art;
         bool separatorBefore;
     } tools[] = {
-        {kStart, 64513, wxART_GO_FORWARD, false},  {kPause, 64514, wxART_CROSS_MARK, false},
-        {kSave, 64515, wxART_FILE_SAVE, true},     {kSet, 64516, wxART_LIST_VIEW, false},
-        {kDimTime, 64517, wxART_GOTO_LAST, false}, {kExport, 64518, wxART_FILE_SAVE_AS, false},
-        {kImport, 64519, wxART_FILE_OPEN, false},
+        {kStart, 64513, false},   {kPause, 64514, false},  {kSave, 64515, true},    {kSet, 64516, false},
+        {kDimTime, 64517, false}, {kExport, 64518, false}, {kImport, 64519, false},
     };
-    for (const Tool& tool : tools) {
-        if (tool.separatorBefore) toolbar->AddSeparator();
-        const wxString tip = Wx(LoadString(tool.tip));
-        toolbar->AddTool(CommandId(tool.name), tip, wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR),
-                         wxNullBitmap, wxITEM_NORMAL, tip, tip, nullptr);
+    const std::vector<wxBitmap> pictures = LoadBitmapStrip(kToolbarPictures, kToolbarButton);
+    const std::vector<wxBitmap> greyed = LoadBitmapStrip(kToolbarGreyed, kToolbarButton);
+    for (size_t i = 0; i < std::size(tools); ++i) {
+        if (tools[i].separatorBefore) toolbar->AddSeparator();
+        const wxString tip = Wx(LoadString(tools[i].tip));
+        // A missing picture leaves the stock one: the command still works.
+        const wxBitmap picture =
+            i < pictures.size() ? pictures[i] : wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR);
+        toolbar->AddTool(CommandId(tools[i].name), tip, picture, i < greyed.size() ? greyed[i] : wxNullBitmap,
+                         wxITEM_NORMAL, tip, tip, nullptr);
     }
     toolbar->Realize();
     SetToolbar(toolbar);

@@ -5,6 +5,13 @@ openpyxl writes for the import.
         Every sheet as "== name" and one line per row, its cells joined by tabs.
     openpyxl_tool.py numbers <workbook> <new workbook>
         Group0's first parameter row with number cells: factory 7, set value 0.29.
+    openpyxl_tool.py build <text file> <new workbook>
+        The reverse of dump: a workbook of the sheets and rows of a text in the
+        dump's form. A cell that reads as a number is written as a number, as
+        a spreadsheet program keeps what is typed into it; an empty cell is
+        left out.
+    openpyxl_tool.py names <workbook> <text file>
+        The workbook's defined names, one a line as "name=reference".
 """
 import sys
 
@@ -28,5 +35,39 @@ def numbers(source, target):
     book.save(target)
 
 
+def cell_value(text):
+    try:
+        return int(text)
+    except ValueError:
+        pass
+    try:
+        return float(text)
+    except ValueError:
+        return text
+
+
+def build(source, target):
+    book = openpyxl.Workbook()
+    book.remove(book.active)
+    sheet, row = None, 0
+    with open(source, encoding="utf-8") as text:
+        for line in text.read().splitlines():
+            if line.startswith("== "):
+                sheet, row = book.create_sheet(line[3:]), 0
+                continue
+            row += 1
+            for column, field in enumerate(line.split("\t"), start=1):
+                if field:
+                    sheet.cell(row=row, column=column, value=cell_value(field))
+    book.save(target)
+
+
+def names(source, target):
+    book = openpyxl.load_workbook(source)
+    with open(target, "w", encoding="utf-8", newline="\n") as out:
+        for name in book.defined_names.definedName:
+            out.write(name.name + "=" + name.attr_text + "\n")
+
+
 if __name__ == "__main__":
-    {"dump": dump, "numbers": numbers}[sys.argv[1]](sys.argv[2], sys.argv[3])
+    {"dump": dump, "numbers": numbers, "build": build, "names": names}[sys.argv[1]](sys.argv[2], sys.argv[3])

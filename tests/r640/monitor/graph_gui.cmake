@@ -15,4 +15,5 @@ if(FERROWEN_GUI)
         ${PROJECT_SOURCE_DIR}/tests/r640/link
         ${PROJECT_SOURCE_DIR}/tests/r640/link/gui
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)
+    target_compile_definitions(r640_graph_gui_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
 endif()

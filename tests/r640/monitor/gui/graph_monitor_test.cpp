@@ -1,14 +1,17 @@
 // The R640 graph monitor as the user meets it: shown modally from the test
 // host with the R640 bundle, sampling a ramp of the simulated drive, the
-// cursor, Pause, both file formats out and back in, the picture, the tools
-// greyed without a link, and a drive that falls silent mid-run.
+// cursor, Pause, both file formats out and back in (also through openpyxl),
+// the picture, the toolbar's own pictures and their greyed forms without a
+// link, and a drive that falls silent mid-run.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <mutex>
@@ -19,10 +22,12 @@
 #include "r640/monitor/ui/graph_bundle.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640_drive.h"
+#include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/trend/trend_bitmap.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
+#include "support/python_tool.h"
 #include "support/test_folder.h"
 
 using namespace r640;
@@ -55,9 +60,37 @@ void PumpFor(std::chrono::milliseconds time) {
     }
 }
 
+// The tests' openpyxl helper: dumps a workbook as text, builds one from such a text.
+const std::string kOpenpyxlTool = FERROWEN_SOURCE_DIR "/tests/q730/exchange/openpyxl_tool.py";
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Pixels a toolbar shows (not transparent), and those of them that are not grey.
+int OpaquePixels(const wxImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) count += !image.HasAlpha() || image.GetAlpha(x, y) > 0;
+    return count;
+}
+
+int ColouredPixels(const wxImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (image.HasAlpha() && image.GetAlpha(x, y) == 0) continue;
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            count += r != g || g != b;
+        }
+    }
+    return count;
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    const size_t bytes = size_t(a.GetWidth()) * a.GetHeight() * 3;
+    return a.GetSize() == b.GetSize() && std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
 }
 
 class R640GraphMonitor : public testing::Test {
@@ -65,6 +98,8 @@ protected:
     static void SetUpTestSuite() {
         static std::once_flag once;
         std::call_once(once, [] {
+            // The bundle's pictures come from the program folder's Uiskin.
+            SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/r640/");
             const std::string folder = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
             ASSERT_TRUE(wxXmlResource::Get()->Load(folder + "graph-dialogs.xrc"));
             for (const char* table : {"strings-graph.txt", "strings-files.txt", "strings-document.txt"})
@@ -218,6 +253,79 @@ TEST_F(R640GraphMonitor, BadTrendFilesLeaveTheChartAsItWas) {
     EXPECT_EQ(1u, dialog.Recorder().Store().Samples().size());
 }
 
+// openpyxl, as a spreadsheet program, reads the exported workbook as the
+// sheet "GraphData" laid out for it: row 1 empty, the items between "Index"
+// and "Time", the "Min" and "Max" rows with nothing in column F, then the
+// samples from index 0, and the sheet's table under the name "GraphData".
+TEST_F(R640GraphMonitor, OpenpyxlReadsTheExportedWorkbook) {
+    CGraphMonitorDlg dialog(nullptr, Context());
+    ASSERT_TRUE(dialog.ImportFile(folder.Write("two.csv",
+                                               ",Set Frequency,Output Frequency,No display,No display\r\n"
+                                               "Min,0,-5,0.00,0.00\r\nMax,60,5,10.00,10.00\r\n"
+                                               "0,12.50,-1.25,0.0,0.0,12:34:56.789\r\n"
+                                               "1,12.75,4.99,0.0,0.0,12:34:56.889\r\n")));
+    const std::string book = folder.File("graph.xlsx");
+    ASSERT_TRUE(dialog.ExportFile(book, true));
+    EXPECT_EQ(std::vector<std::string>{"Export success."}, ui.messages);
+    ASSERT_EQ(0, RunPython(kOpenpyxlTool, {"dump", book, folder.File("dump.txt")}));
+    EXPECT_EQ(
+        "== GraphData\n"
+        "\t\t\t\t\t\n"
+        "Index\tSet Frequency\tOutput Frequency\tNo display\tNo display\tTime\n"
+        "Min\t0\t-5\t0.00\t0.00\t\n"
+        "Max\t60\t5\t10.00\t10.00\t\n"
+        "0\t12.50\t-1.25\t0.0\t0.0\t12:34:56.789\n"
+        "1\t12.75\t4.99\t0.0\t0.0\t12:34:56.889\n",
+        ReadAll(folder.File("dump.txt")));
+    ASSERT_EQ(0, RunPython(kOpenpyxlTool, {"names", book, folder.File("names.txt")}));
+    EXPECT_EQ("GraphData=GraphData!$A$1:$F$6\n", ReadAll(folder.File("names.txt")));
+}
+
+// A workbook openpyxl wrote, with number cells where a spreadsheet program
+// keeps numbers, is imported: the items, ranges and samples arrive (the
+// clock of the first sample is the recording's start), and a later export
+// carries them.
+TEST_F(R640GraphMonitor, AWorkbookOpenpyxlWroteIsImportedAndExportedAgain) {
+    const std::string text = folder.Write("book.txt",
+                                          "== Notes\n"
+                                          "not the graph\n"
+                                          "== GraphData\n"
+                                          "\n"
+                                          "Index\tPID Input\tDC Voltage\tNo display\tACI Input\tTime\n"
+                                          "Min\t0\t200\t0\t0\n"
+                                          "Max\t100\t800\t10\t20.5\n"
+                                          "0\t12.5\t540\t0\t1.25\t23:59:59.950\n"
+                                          "1\t13\t541\t0\t1.5\t00:00:00.050\n"
+                                          "2\t13.5\t539\t0\t1.75\t00:00:00.150\n");
+    const std::string book = folder.File("openpyxl.xlsx");
+    ASSERT_EQ(0, RunPython(kOpenpyxlTool, {"build", text, book}));
+    CGraphMonitorDlg dialog(nullptr, Context());
+    ASSERT_TRUE(dialog.ImportFile(book));
+    EXPECT_EQ(std::vector<std::string>{"Import success."}, ui.messages);
+    const TrendCurves& curves = dialog.Recorder().Curves();
+    const std::string items[] = {"PID Input", "DC Voltage", "No display", "ACI Input"};
+    const std::string maxima[] = {"100", "800", "10", "20.5"};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(items[k], curves[k].item) << k;
+        EXPECT_EQ(maxima[k], curves[k].maxText) << k;
+    }
+    const auto& samples = dialog.Recorder().Store().Samples();
+    ASSERT_EQ(3u, samples.size());
+    EXPECT_EQ("13.5", samples[2].text[0]);
+    EXPECT_DOUBLE_EQ(539.0, samples[2].value[1]);
+    // Past midnight the clock runs on: 200 ms after the first sample.
+    EXPECT_NEAR(0.2, samples[2].time, 1e-9);
+    EXPECT_EQ((23 * 3600 + 59 * 60 + 59) * 1000 + 950, dialog.Recorder().Store().StartClockMs());
+
+    const std::string again = folder.File("again.csv");
+    ASSERT_TRUE(dialog.ExportFile(again, false));
+    EXPECT_EQ(
+        ",PID Input,DC Voltage,No display,ACI Input\r\nMin,0,200,0,0\r\nMax,100,800,10,20.5\r\n"
+        "0,12.5,540,0,1.25,23:59:59.950\r\n1,13,541,0,1.5,00:00:00.050\r\n"
+        "2,13.5,539,0,1.75,00:00:00.150",
+        ReadAll(again));
+}
+
 // Set as the user meets it: the lists offer "No Display" first, entry 0
 // hides a curve, the ranges come back with two decimals, the project keeps
 // the settings. Dim Time: 30 s is a span of 7500 ms, 0 s is refused.
@@ -301,6 +409,57 @@ TEST_F(R640GraphMonitor, WithoutALinkFourToolsAreGrey) {
                            Screenshot(dialog, "r640_graph_unlinked");
                            dialog.OnStart();
                            EXPECT_FALSE(dialog.IsRecording());
+                       }),
+              wxID_ABORT);
+}
+
+// The toolbar as the user meets it: Start, Stop, a separator, Save, Set, Dim
+// Time, Export, Import, each with its tooltip and its own 20 x 20 picture from
+// the bundle, and a grey form of it for the times the tool waits for the link.
+TEST_F(R640GraphMonitor, TheToolbarShowsTheBundlesPicturesInOrder) {
+    CGraphMonitorDlg dialog(nullptr, Context());
+    wxAuiToolBar* bar = dialog.Toolbar();
+    ASSERT_NE(nullptr, bar);
+    const struct {
+        const char* name;
+        const char* tip;
+    } tools[] = {
+        {"ID_GRAPH_START", "Start"},   {"ID_GRAPH_PAUSE", "Stop"},   {nullptr, ""},
+        {"ID_GRAPH_SAVE", "Save"},     {"ID_GRAPH_SET", "Set"},      {"ID_GRAPH_DIM_TIME", "Dim Time"},
+        {"ID_GRAPH_EXPORT", "Export"}, {"ID_GRAPH_IMPORT", "Import"}};
+    ASSERT_EQ(std::size(tools), bar->GetToolCount());
+    std::vector<wxImage> seen;
+    for (size_t i = 0; i < std::size(tools); ++i) {
+        const wxAuiToolBarItem* item = bar->FindToolByIndex(static_cast<int>(i));
+        if (!tools[i].name) {
+            EXPECT_EQ(wxITEM_SEPARATOR, item->GetKind()) << i;
+            continue;
+        }
+        EXPECT_EQ(CGraphMonitorDlg::CommandId(tools[i].name), item->GetId()) << tools[i].name;
+        EXPECT_EQ(tools[i].tip, item->GetShortHelp()) << tools[i].name;
+        const wxBitmap pictureBitmap = item->GetBitmapFor(bar);
+        const wxBitmap greyedBitmap = item->GetDisabledBitmapFor(bar);
+        ASSERT_TRUE(pictureBitmap.IsOk() && greyedBitmap.IsOk()) << tools[i].name;
+        const wxImage picture = pictureBitmap.ConvertToImage();
+        const wxImage greyed = greyedBitmap.ConvertToImage();
+        EXPECT_EQ(wxSize(20, 20), picture.GetSize()) << tools[i].name;
+        EXPECT_EQ(wxSize(20, 20), greyed.GetSize()) << tools[i].name;
+        EXPECT_GT(ColouredPixels(picture), 0) << tools[i].name;
+        EXPECT_EQ(0, ColouredPixels(greyed)) << tools[i].name;
+        EXPECT_GT(OpaquePixels(greyed), 0) << tools[i].name;
+        for (const wxImage& other : seen) EXPECT_FALSE(SamePixels(other, picture)) << tools[i].name;
+        seen.push_back(picture);
+    }
+    // The pointer resting on Export shows its tooltip.
+    EXPECT_EQ(RunModal(dialog,
+                       [&] {
+                           const wxRect tool =
+                               bar->GetToolRect(CGraphMonitorDlg::CommandId("ID_GRAPH_EXPORT"));
+                           wxUIActionSimulator().MouseMove(
+                               bar->ClientToScreen(tool.GetPosition() + wxPoint(10, 10)));
+                           EXPECT_TRUE(PumpUntil([&] { return bar->GetToolTipText() == "Export"; }));
+                           PumpFor(std::chrono::milliseconds(1000));
+                           Screenshot(dialog, "r640_graph_toolbar_tip");
                        }),
               wxID_ABORT);
 }
