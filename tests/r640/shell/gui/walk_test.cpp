@@ -232,13 +232,16 @@ TEST_F(R640Walk, AnEngineersSessionWithASecondFamilyDrive) {
         wxID_CANCEL));
     session.Command(cmd::KeyPad);
 
-    // Compare set values with the drive's.
+    // Compare set values with the drive's, which now holds another 00-15.
+    sim.SetRegister(0x000F, 200);
     session.dialogs.Expect(
         ActAndPress([](wxDialog& choice) { Screenshot("walk-18-compare-choice", &choice); }, wxID_OK));
     session.dialogs.Expect(PressButton(wxID_OK, "walk-19-compare-read-station"));
     session.Command(cmd::Compare);
     CCompareDlg* compared = ShownWindow<CCompareDlg>();
     ASSERT_NE(compared, nullptr);
+    ASSERT_EQ(compared->m_list->GetItemCount(), 1);
+    EXPECT_EQ(Std(compared->m_list->GetItemText(0, 3)), "20.0");
     session.Pump(20);
     Screenshot("walk-20-compare-list", compared);
     // Its Save button: a file that cannot be written is named with the reason.
