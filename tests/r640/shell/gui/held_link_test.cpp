@@ -74,6 +74,25 @@ TEST_F(LinkedProgram, AWatchdogTickDuringItsMessageSendsNothing) {
     EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1}));
 }
 
+// A tick that finds no station answering leaves the program unlinked: panes,
+// commands and timer, with the refresh stopped.
+TEST_F(HeldLink, NoStationLeftIsTheStateOfNoLink) {
+    StartRefresh();
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Frame().OnWatchdogTick();
+    session.Pump();
+    EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    EXPECT_FALSE(session.Frame().IsPolling());
+    EXPECT_FALSE(session.Frame().WatchdogRunning());
+    EXPECT_FALSE(session.IsEnabled(cmd::Read));
+    EXPECT_FALSE(session.IsEnabled(cmd::AutoRefresh));
+    EXPECT_EQ(StatusPane(session, 1), "Version:");
+    EXPECT_EQ(StatusPane(session, 2), "Station Num:");
+    EXPECT_EQ(StatusPane(session, 4), "Unlink");
+    EXPECT_EQ(session.dialogs.texts.back(), "The station num 1 communcation error!");
+}
+
 // Yes to saving a modified project whose save fails keeps it open, list and tree.
 TEST_F(LinkedProgram, CloseWithAFailedSaveKeepsTheProject) {
     StartLinked({1});

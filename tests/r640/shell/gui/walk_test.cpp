@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "drivesim/drive_sim.h"
+#include "linked_program.h"
 #include "r640/link/ui/connect_dlg.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/pages/ui/para_group_dlg.h"
@@ -55,9 +56,9 @@ wxDialog* ShownDialogWith(const char* control, wxWindow* besides = nullptr) {
     return nullptr;
 }
 
-class R640Walk : public testing::Test {
+class R640Walk : public LinkedProgram {
 protected:
-    R640Walk() : sim(drivesim::R640Options(2)) {}
+    R640Walk() : LinkedProgram({1}, 2) {}
 
     void SetUp() override {
         port = sim.StartPty();
@@ -75,22 +76,13 @@ protected:
         ASSERT_TRUE(session.Start());
         session.Frame().Hooks().selectModel = SelectModel;
     }
-    std::string& SetValue(int group, int entry) {
-        return session.Frame()
-            .Document()
-            ->Groups()[static_cast<size_t>(group)]
-            .m_entries[static_cast<size_t>(entry)]
-            .m_strSet;
-    }
     // Presses a button of a shown window with the pointer; false when it is missing.
     static bool Click(wxWindow& window, const char* button) { return ClickButton(window, XRCID(button)); }
 
     void NewProject();
     void Connect();
 
-    drivesim::DriveSim sim;
     std::string port;
-    R640Session session;
 };
 
 void R640Walk::NewProject() {
