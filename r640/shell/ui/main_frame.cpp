@@ -303,6 +303,10 @@ void CMainFrame::HoldPolling(bool hold) {
     if (m_poller) m_poller->SetHold(hold);
 }
 
+bool CMainFrame::IsPollingHeld() const {
+    return m_poller && m_poller->IsHeld();
+}
+
 // ---------------------------------------------------------------- Closing
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -114,6 +114,7 @@ public:
     bool IsPolling() const;
     // Holds the poller while a command uses the link.
     void HoldPolling(bool hold);
+    bool IsPollingHeld() const;
     // The panes and commands of no link.
     void ShowUnlinked();
 

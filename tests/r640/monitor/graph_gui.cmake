@@ -2,18 +2,22 @@
 # a window manager, against the simulated drive on 127.0.0.1.
 if(FERROWEN_GUI)
     find_package(X11 REQUIRED)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(R640_GRAPH_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
     ferrowen_add_gtest(r640_graph_gui_tests
         SOURCES
             gui/graph_monitor_test.cpp
+            gui/graph_picture_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/r640_drive.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS r640_monitor_ui r640_monitor drivesim X11::X11
+        LIBS r640_monitor_ui r640_monitor drivesim X11::X11 PkgConfig::R640_GRAPH_GLIB
         LABELS gui r640_monitor)
     target_include_directories(r640_graph_gui_tests PRIVATE
         ${PROJECT_SOURCE_DIR}/tests/r640/link
         ${PROJECT_SOURCE_DIR}/tests/r640/link/gui
-        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)
+        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui
+        ${PROJECT_SOURCE_DIR}/tests/r640/shell/gui)
     target_compile_definitions(r640_graph_gui_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
 endif()

@@ -89,7 +89,9 @@ public:
         // Painted and settled: a few ticks on top with the focus.
         m_readyTicks = ready ? m_readyTicks + 1 : 0;
         if (m_readyTicks >= 5) {
-            if (!m_screenshot.empty()) SaveScreenPicture(ScreenshotPath(m_screenshot), nullptr);
+            // Read from the X server: wx's copy of the screen can still show
+            // the state before the dialog came.
+            if (!m_screenshot.empty()) Screenshot(m_screenshot);
             m_actedAt = now;
             m_act(m_dialog);
         } else if (now - m_start > std::chrono::seconds(10)) {
@@ -102,7 +104,7 @@ private:
     void Give_up(const std::string& why) {
         Stop();
         ADD_FAILURE() << "dialog \"" << TitleOf(m_dialog) << "\" (" << Std(Said(m_dialog)) << "): " << why;
-        SaveScreenPicture(ScreenshotPath(CurrentTestName() + "-dialog"));
+        Screenshot(CurrentTestName() + "-dialog");
         // The program's dialogs end modally; a box of the toolkit runs a loop
         // of its own, which Escape ends when the box has the focus.
         if (m_dialog->IsModal())

@@ -16,9 +16,9 @@
 
 class LinkedProgram : public testing::Test {
 protected:
-    // `served`: the stations the drive answers as.
-    explicit LinkedProgram(std::vector<uint8_t> served = {1})
-        : sim(drivesim::R640Options(1, std::move(served))) {}
+    // `served`: the stations the drive answers as; `family`: its model family.
+    explicit LinkedProgram(std::vector<uint8_t> served = {1}, int family = 1)
+        : sim(drivesim::R640Options(family, std::move(served))) {}
 
     // The program linked to `stations`, the drive's request log empty.
     void StartLinked(const StationList& stations = {1}) {

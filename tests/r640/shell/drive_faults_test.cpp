@@ -1,0 +1,91 @@
+// Read and Write of the whole project against a drive that fails part way, in
+// each way a line fails: one message, and the project as it was (Read) or
+// flagged changed wherever the drive did not take a group (Write).
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+
+namespace {
+
+struct FaultCase {
+    const char* name;
+    drivesim::Fault fault;  // `skip` is set to reach group 07
+    bool pty;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::string NameOf(const testing::TestParamInfo<FaultCase>& info) {
+    return info.param.name;
+}
+
+const FaultCase kFaults[] = {
+    {"Silent", {.kind = drivesim::FaultKind::Silence, .times = -1}, false},
+    {"BadCrc", {.kind = drivesim::FaultKind::BadCrc}, false},
+    {"BadCrcOnPty", {.kind = drivesim::FaultKind::BadCrc}, true},
+    {"AddressError", {.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52}, false},
+    {"DataOverRange", {.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x54}, false},
+    {"WrongStation", {.kind = drivesim::FaultKind::WrongStation}, true},
+    {"DroppedConnection", {.kind = drivesim::FaultKind::DropConnection}, false},
+};
+
+class DriveFaults : public ShellFixture, public testing::WithParamInterface<FaultCase> {
+protected:
+    DriveFaults() : ShellFixture(R640Setup{.pty = GetParam().pty}) {}
+
+    // The index of the first request of group 07 in a whole run of `run`.
+    int FirstOfGroup07(const std::function<bool()>& run, const char* prefix) {
+        EXPECT_TRUE(run()) << testing::PrintToString(TakeMessages());
+        const auto frames = Frames();
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+        return -1;
+    }
+    void InjectAt(int skip) {
+        drivesim::Fault fault = GetParam().fault;
+        fault.skip = skip;
+        drive.ClearLog();
+        drive.sim.InjectFault(fault);
+    }
+};
+
+TEST_P(DriveFaults, ReadKeepsTheProjectAndItsModel) {
+    const int group07 = FirstOfGroup07([&] { return ReadProject(link, *document, 1); }, "01 03 07");
+    ASSERT_GT(group07, 0);
+    TakeMessages();
+    for (ParamGroup& group : document->Groups())
+        for (ParamEntry& entry : group.m_entries) entry.m_strSet = "kept";
+    document->m_paramChanged.fill(1);
+    const auto before = SetValues();
+    const int model = document->Project().m_nModelCode;
+    // A drive of the other family: a whole read would take the project over.
+    drive.sim.SetRegister(kRegSeries, kSecondFamilySeries);
+    InjectAt(group07);
+    EXPECT_FALSE(ReadProject(link, *document, 1));
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    EXPECT_EQ(SetValues(), before);
+    EXPECT_EQ(document->Project().m_nModelCode, model);
+    EXPECT_EQ(document->m_paramChanged[700], 1);
+    EXPECT_EQ(drive.session.ReadGroups(), &document->Groups());
+    EXPECT_EQ(drive.fields.m_bReading, 0);
+}
+
+TEST_P(DriveFaults, WriteKeepsTheFlagsOfEveryGroupNotTaken) {
+    MakeWritable();
+    const int group07 = FirstOfGroup07([&] { return WriteProject(link, *document, 1); }, "01 10 07");
+    ASSERT_GT(group07, 0);
+    TakeMessages();
+    document->m_paramChanged.fill(1);
+    InjectAt(group07);
+    EXPECT_FALSE(WriteProject(link, *document, 1));
+    EXPECT_EQ(TakeMessages().size(), 1u);
+    for (int g = 0; g < kGroupCount; ++g)
+        EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(g * 100)], g < 7 ? 0 : 1) << "group " << g;
+    EXPECT_EQ(drive.fields.m_bWriting, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DriveFaults, testing::ValuesIn(kFaults), NameOf);
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The R640 program's commands that share the link with auto-refresh, and the
+// watchdog's and Close's answers as the user meets them: the refresh is held
+// while a command talks to the drive, a watchdog message is no second tick,
+// and a save that fails keeps the project open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "linked_program.h"
+#include "r640/shell/command_table.h"
+#include "r640/shell/drive_commands.h"
+#include "r640/shell/ui/main_frame.h"
+#include "shared/ui/project_bar.h"
+
+using namespace r640;
+
+namespace {
+
+class HeldLink : public LinkedProgram {
+protected:
+    // Auto-refresh of station 1 running.
+    void StartRefresh() {
+        StartLinked({1});
+        session.dialogs.Expect(PressButton(wxID_OK));
+        session.Command(cmd::AutoRefresh);
+        ASSERT_TRUE(session.Frame().IsPolling());
+    }
+    // An answer that notes whether the refresh is held while the dialog is up.
+    ScriptedDialogs::Answer NoteHold(ScriptedDialogs::Answer answer) {
+        return [this, answer](wxDialog* dialog) {
+            held.push_back(session.Frame().IsPollingHeld());
+            return answer(dialog);
+        };
+    }
+
+    std::vector<bool> held;
+};
+
+TEST_F(HeldLink, CommandsTalkingToTheDriveHoldTheRefresh) {
+    StartRefresh();
+    // The password dialog comes after the lock read, within the command.
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(NoteHold(CancelDialog()));
+    session.Command(cmd::ParamPassword);
+    // A Write to a locked drive says so within the write.
+    sim.SetRegister(kRegParamPassword, 2);
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(NoteHold(AnswerErrorDialog()));
+    session.Command(cmd::Write);
+    // Compare asks which values while it holds the link.
+    session.dialogs.Expect(NoteHold(CancelDialog()));
+    session.Command(cmd::Compare);
+
+    EXPECT_EQ(held, std::vector<bool>(3, true));
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    EXPECT_FALSE(session.Frame().IsPollingHeld());
+    EXPECT_TRUE(session.Frame().IsPolling()) << testing::PrintToString(session.dialogs.texts);
+    session.Command(cmd::AutoRefresh);
+}
+
+// While the message of a dropped station is up, the timer's next tick asks no station.
+TEST_F(LinkedProgram, AWatchdogTickDuringItsMessageSendsNothing) {
+    StartLinked({1, 3});
+    size_t nested = 99;
+    session.dialogs.Expect([&](wxDialog* dialog) {
+        const size_t before = sim.RequestLog().size();
+        session.Frame().OnWatchdogTick();
+        nested = sim.RequestLog().size() - before;
+        return AnswerErrorDialog()(dialog);
+    });
+    session.Frame().OnWatchdogTick();
+    EXPECT_EQ(nested, 0u);
+    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"The station num 3 communcation error!"});
+    EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1}));
+}
+
+// A tick that finds no station answering leaves the program unlinked: panes,
+// commands and timer, with the refresh stopped.
+TEST_F(HeldLink, NoStationLeftIsTheStateOfNoLink) {
+    StartRefresh();
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Frame().OnWatchdogTick();
+    session.Pump();
+    EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    EXPECT_FALSE(session.Frame().IsPolling());
+    EXPECT_FALSE(session.Frame().WatchdogRunning());
+    EXPECT_FALSE(session.IsEnabled(cmd::Read));
+    EXPECT_FALSE(session.IsEnabled(cmd::AutoRefresh));
+    EXPECT_EQ(StatusPane(session, 1), "Version:");
+    EXPECT_EQ(StatusPane(session, 2), "Station Num:");
+    EXPECT_EQ(StatusPane(session, 4), "Unlink");
+    EXPECT_EQ(session.dialogs.texts.back(), "The station num 1 communcation error!");
+}
+
+// Yes to saving a modified project whose save fails keeps it open, list and tree.
+TEST_F(LinkedProgram, CloseWithAFailedSaveKeepsTheProject) {
+    StartLinked({1});
+    const CR640Doc* shown = session.Frame().Document();
+    const unsigned items = session.Frame().ProjectTree()->GetCount();
+    session.Frame().Document()->SetModifiedFlag(true);
+    const std::string taken = session.Work().File("taken.rf7");
+    std::filesystem::create_directory(taken);
+    session.dialogs.Expect(AnswerMessageBox(wxID_YES));
+    session.dialogs.Expect(AnswerFileDialog(taken));
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Command(cmd::FileClose);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    ASSERT_EQ(session.Frame().Document(), shown);
+    EXPECT_NE(session.Frame().View(), nullptr);
+    EXPECT_EQ(session.Frame().ProjectTree()->GetCount(), items);
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    session.Frame().Document()->SetModifiedFlag(false);
+}
+
+}  // namespace
