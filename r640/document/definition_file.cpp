@@ -1,9 +1,10 @@
 #include "r640/document/definition_file.h"
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "r640/document/data_file_cache.h"
 #include "shared/base/text_lines.h"
 
 namespace r640 {
@@ -63,25 +64,44 @@ std::vector<ParamGroup> ParseParamDefinitions(std::string_view text) {
     return groups;
 }
 
+namespace {
+
+// A definition file as parsed: its groups, or that a line is too long.
+struct ParsedDefinitions {
+    std::vector<ParamGroup> groups;
+    bool lineTooLong = false;
+};
+
+ParsedDefinitions ParseDefinitionFile(std::string_view text) {
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t end = rest.find('\n');
+        if ((end == std::string_view::npos ? rest.size() : end) > kMaxDataLineLength) return {{}, true};
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    return {ParseParamDefinitions(text), false};
+}
+
+// The parsed definition files of the program, kept between Reads.
+StampedFileCache<ParsedDefinitions>& DefinitionFiles() {
+    static StampedFileCache<ParsedDefinitions> files(ParseDefinitionFile);
+    return files;
+}
+
+}  // namespace
+
 bool LoadParamDefinitions(const std::string& path, int family, std::vector<ParamGroup>& groups,
                           std::string& error) {
     const std::string file = FileNameOf(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::shared_ptr<const ParsedDefinitions> parsed = DefinitionFiles().Get(path);
+    if (!parsed) {
         error = file + ": the file cannot be opened.";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    for (std::string_view rest = text.view(); !rest.empty();) {
-        const size_t end = rest.find('\n');
-        if ((end == std::string_view::npos ? rest.size() : end) > kMaxDataLineLength) {
-            error = file + ": a line is too long.";
-            return false;
-        }
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    if (parsed->lineTooLong) {
+        error = file + ": a line is too long.";
+        return false;
     }
-    std::vector<ParamGroup> read = ParseParamDefinitions(text.view());
+    const std::vector<ParamGroup>& read = parsed->groups;
     const int* need = EntryCountsOf(family);
     for (size_t g = 0; g < kGroupCount; ++g) {
         const size_t have = g < read.size() ? read[g].m_entries.size() : 0;
@@ -90,7 +110,7 @@ bool LoadParamDefinitions(const std::string& path, int family, std::vector<Param
             return false;
         }
     }
-    groups = std::move(read);
+    groups = read;
     return true;
 }
 

@@ -21,7 +21,8 @@ std::vector<ParamGroup> ParseParamDefinitions(std::string_view text);
 // Reads a definition file into `groups` (replaced only on success). False,
 // with `error` naming the file and what is wrong, when it cannot be read, a
 // line is too long, or it lacks a group or entries the family's transfer
-// addresses.
+// addresses. A file is parsed once and kept while its size and modification
+// time stay the same.
 bool LoadParamDefinitions(const std::string& path, int family, std::vector<ParamGroup>& groups,
                           std::string& error);
 

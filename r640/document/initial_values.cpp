@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "r640/document/data_file_cache.h"
 #include "r640/document/model_table.h"
 #include "shared/base/text_lines.h"
 
@@ -91,6 +92,14 @@ std::vector<InitialRecord> ParseInitialValues(std::string_view text) {
         records.push_back(ParseInitialLine(line));
     }
     return records;
+}
+
+bool ReadInitialValuesFile(const std::string& path, std::vector<InitialRecord>& records) {
+    static StampedFileCache<std::vector<InitialRecord>> files(ParseInitialValues);
+    const std::shared_ptr<const std::vector<InitialRecord>> parsed = files.Get(path);
+    if (!parsed) return false;
+    records = *parsed;
+    return true;
 }
 
 int InitialColumnOf(int modelCode) {

@@ -25,6 +25,10 @@ InitialRecord ParseInitialLine(std::string_view line);
 // The records of a file's text up to a line that is "END" after leading blanks.
 std::vector<InitialRecord> ParseInitialValues(std::string_view text);
 
+// The records of an initial-value file, parsed once and kept while its size and
+// modification time stay the same; false when the file cannot be opened.
+bool ReadInitialValuesFile(const std::string& path, std::vector<InitialRecord>& records);
+
 // The column of a model code in the initial-value file; -1 for a code the
 // model table lacks.
 int InitialColumnOf(int modelCode);

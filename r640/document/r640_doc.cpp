@@ -1,8 +1,5 @@
 #include "r640/document/r640_doc.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "r640/document/definition_file.h"
 #include "r640/document/model_table.h"
 #include "shared/base/string_table.h"
@@ -59,12 +56,9 @@ bool CR640Doc::ChangeModel(const std::string& text) {
 
 bool CR640Doc::LoadInitialValues(const std::string& path) {
     m_initialRecords.clear();
-    std::ifstream in(path, std::ios::binary);
     const std::string cannot = LoadString(kStrCannotOpen) + " IntialParam.DAT: ";
-    if (!in) return Fail(cannot + "the file cannot be opened.");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<InitialRecord> records = ParseInitialValues(text.view());
+    std::vector<InitialRecord> records;
+    if (!ReadInitialValuesFile(path, records)) return Fail(cannot + "the file cannot be opened.");
     std::string reason;
     if (!InitialValuesCover(records, m_project->m_nModelCode, reason)) return Fail(cannot + reason);
     m_initialRecords = std::move(records);

@@ -26,12 +26,6 @@ int ReadWord(ShellLink& link, int station, uint16_t reg, int& value, uint8_t* re
     return kind;
 }
 
-std::string GroupStepText(int caption, int group, int station) {
-    char label[16];
-    std::snprintf(label, sizeof label, "%02d-XX --", group);
-    return LoadString(caption) + "  " + label + LoadString(kStrPaneStation) + std::to_string(station);
-}
-
 // Clears the write flag of the fields on every way out.
 struct WritingMark {
     explicit WritingMark(LinkFields& fields) : m_fields(fields) { m_fields.m_bWriting = 1; }
@@ -67,6 +61,12 @@ bool WriteTwice(ShellLink& link, int station, int value) {
 }
 
 }  // namespace
+
+std::string GroupStepText(int caption, int group, int station) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%02d-XX --", group);
+    return LoadString(caption) + "  " + label + LoadString(kStrPaneStation) + std::to_string(station);
+}
 
 // ---------------------------------------------------------------- Read
 

@@ -30,6 +30,10 @@ struct ShellLink {
     RegisterHelpers Registers() { return RegisterHelpers(transport, session.Fields()); }
 };
 
+// The progress window's text at a group of Read (caption kStrReading) or
+// Write (kStrWriting): the caption, "GG-XX --" and the station.
+std::string GroupStepText(int caption, int group, int station);
+
 // ---- Read: identifies the drive, reloads the definitions of its model and
 // reads every group, all into a scratch copy of the document; the document,
 // the project's model and the fields' model take it only after all 14 groups.
@@ -96,7 +100,6 @@ bool ProbeDrive(ShellLink& link, int station);
 // open, or a drive that does not answer, leaves no link (messages shown).
 bool RunHandoverLink(ShellLink& link, const HandoverLink& handed, PortSettings& settings,
                      const std::function<void()>& save);
-
 
 // ---- Auto-refresh ----
 // A table with the entries of `groups`, empty texts: what a pass reads into.

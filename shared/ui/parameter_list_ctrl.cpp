@@ -47,6 +47,9 @@ private:
     void PaintGrid(wxDC& dc, int first, int last);
     void PaintSelection(wxDC& dc, int first, int last);
     void PaintGlyph(wxDC& dc, int row, int group);
+    // Whether a logical rectangle reaches into the part being painted: texts
+    // outside it are not laid out at all (laying out text is most of a paint).
+    bool InPaintBox(const wxRect& rect) const { return rect.Intersects(m_paintBox); }
     void DrawCellText(wxDC& dc, const std::string& text, const wxRect& cell, const wxColour& fg,
                       const wxColour& bg);
     // A press of the left button: folds at a glyph (false), else selects the row.
@@ -58,6 +61,9 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnFocusChange(wxFocusEvent& event);
     void OnSize(wxSizeEvent& event);
+
+    // The bounding box of the paint under way, unscrolled.
+    wxRect m_paintBox;
 
     CParameterListCtrl* m_list;
 };
@@ -123,6 +129,7 @@ void ParamListRowsWindow::OnPaint(wxPaintEvent&) {
     DoPrepareDC(dc);
     wxRect box = GetUpdateRegion().GetBox();
     box.SetPosition(CalcUnscrolledPosition(box.GetPosition()));
+    m_paintBox = box;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(m_list->m_window));
     dc.DrawRectangle(box);
@@ -154,6 +161,7 @@ void ParamListRowsWindow::PaintRow(wxDC& dc, int row, bool focused, bool namesIn
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (int c = 0; c < m_list->GetColumnCount(); ++c) {
         const wxRect cell = CellRect(row, c);
+        if (!InPaintBox(cell)) continue;
         const wxColour& fill = highlight                           ? m_list->m_highlight
                                : (changed && c == style.setColumn) ? style.changedFill
                                                                    : m_list->m_window;
@@ -198,7 +206,7 @@ void ParamListRowsWindow::PaintSelection(wxDC& dc, int first, int last) {
         }
     }
     for (int r = first; r <= last; ++r) {
-        if (model.HeaderGroup(r) >= 0)
+        if (model.HeaderGroup(r) >= 0 && InPaintBox(CellRect(r, style.nameColumn)))
             DrawCellText(dc, model.CellText(r, style.nameColumn), CellRect(r, style.nameColumn),
                          style.groupNameText, *wxWHITE);
     }
@@ -206,6 +214,7 @@ void ParamListRowsWindow::PaintSelection(wxDC& dc, int first, int last) {
     if (!header) {
         const bool changed = model.IsRowChanged(selected);
         for (int c = style.selectionFromColumn; c < m_list->GetColumnCount(); ++c) {
+            if (!InPaintBox(CellRect(selected, c))) continue;
             const wxColour& fill = changed && c == style.setColumn ? style.changedFill : *wxWHITE;
             DrawCellText(dc, model.CellText(selected, c), CellRect(selected, c), *wxBLACK, fill);
         }

@@ -5,16 +5,12 @@
 // the modified flags cleared, the set values of all 801 listed parameters
 // rewritten in the list and the list painted).
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/sizer.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_windows.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/auto_refresh.h"
 #include "q730/link/drive_session.h"
@@ -23,50 +19,16 @@
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/shell_bundle.h"
-#include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
-#include "shared/ui/message_dialogs.h"
-#include "shared/ui/wx_ui_services.h"
 
 using namespace q730;
 
 namespace {
 
 // wx, the bundle and a shown main window, once for the process; null without a display.
-struct Windows {
-    wxFrame* frame = nullptr;
-    CProgressDlg* progress = nullptr;
-    std::unique_ptr<WxUiServices> ui;
-    // The transfers run inside the program's event loop; the benchmark has none running.
-    std::unique_ptr<wxEventLoop> loop;
-    std::unique_ptr<wxEventLoopActivator> active;
-};
-
-Windows* Start() {
-    static Windows* windows = []() -> Windows* {
-        static int argc = 1;
-        static char name[] = "bench_link_ui";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return nullptr;
-        std::string error;
-        if (!LoadShellBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/", &error)) return nullptr;
-        SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
-        auto* w = new Windows;
-        w->frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 900));
-        w->frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        w->frame->Show();
-        w->progress = new CProgressDlg(w->frame);
-        w->progress->PlaceIn(w->frame->GetClientSize());
-        w->ui = std::make_unique<WxUiServices>([w] { return w->progress; });
-        InstallUiServices(w->ui.get());
-        w->loop = std::make_unique<wxEventLoop>();
-        w->active = std::make_unique<wxEventLoopActivator>(w->loop.get());
-        wxTheApp->Yield();
-        return w;
-    }();
-    return windows;
+BenchWindows* Start() {
+    return StartBenchWindows(&LoadShellBundle, "q730");
 }
 
 void BM_ProgressStep(benchmark::State& state) {
@@ -87,7 +49,7 @@ BENCHMARK(BM_ProgressStep)->UseRealTime()->Unit(benchmark::kMicrosecond);
 // A parameter view of the shipped PARAM.DAT, every group listed.
 struct ListedProject {
     ListedProject() {
-        Windows& w = *Start();
+        BenchWindows& w = *Start();
         document = new CQ730WxDoc;
         document->SetCore(std::make_shared<CQ730Doc>(drive.frame));
         view = new CParameterView;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench_wx.h"
+#include "bench_windows.h"
 #include "project_fixture.h"
 #include "q730/document/list_rows.h"
 #include "q730/shell/ui/child_frames.h"
@@ -42,18 +42,9 @@ struct Setup {
         Settle();
         ok = true;
     }
-    // Lets the window system map and paint what is waiting.
-    static void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-    }
+    static void Settle() { SettleBenchWindows(); }
     CParameterListCtrl& List() { return *view->List(); }
-    void Repaint() {
-        List().RowsWindow()->Refresh(false);
-        List().RowsWindow()->Update();
-    }
+    void Repaint() { RepaintWholeList(List()); }
     void FoldAll(bool folded) {
         for (ParamGroup& group : doc->Core().Groups()) group.collapsed = folded ? 1 : 0;
         view->FillList();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -18,10 +19,22 @@ inline uint32_t ReplyLength(const std::vector<uint8_t>& request) {
     return request[1] == 0x03 ? 5u + 2u * request[5] : 8u;
 }
 
+// The processor time the calling thread has used: unlike the time on the
+// clock, it does not grow while the thread waits for a reply or for a core
+// that other programs of a busy machine hold.
+inline std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // Runs `operation` per iteration, and the same requests sent on their own,
 // one after the other, as the exchanges it cannot do without: the share of
 // its time beyond them is what the operation adds (encoding, decoding,
-// checks, the scratch copy).
+// checks, the scratch copy). Besides the times on the clock, the processor
+// time of the calling thread beyond that of the exchanges is given against
+// the exchanges' time ("added_cpu_pct"): the same share, but one that the
+// waits of a loaded machine do not blur.
 template <class Bench, class Operation>
 void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::string& lastError,
                              Operation operation) {
@@ -34,16 +47,21 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
     for (const drivesim::LoggedRequest& logged : bench.sim.RequestLog()) requests.push_back(logged.bytes);
     std::vector<uint8_t> reply(256);
     std::chrono::steady_clock::duration whole{}, exchanges{};
+    std::chrono::nanoseconds wholeCpu{}, exchangesCpu{};
     int64_t runs = 0;
     for (auto _ : state) {
+        std::chrono::nanoseconds cpu = ThreadCpuTime();
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         const bool ok = operation();
         whole += std::chrono::steady_clock::now() - start;
+        wholeCpu += ThreadCpuTime() - cpu;
+        cpu = ThreadCpuTime();
         start = std::chrono::steady_clock::now();
         for (const std::vector<uint8_t>& request : requests)
             bench.transport.CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply.data(),
                                         ReplyLength(request));
         exchanges += std::chrono::steady_clock::now() - start;
+        exchangesCpu += ThreadCpuTime() - cpu;
         ++runs;
         if (!ok) {
             state.SkipWithError(lastError.c_str());
@@ -62,4 +80,8 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
     state.counters["operation_us"] = wholeUs;
     state.counters["exchanges_us"] = exchangesUs;
     state.counters["beyond_pct"] = 100.0 * (wholeUs - exchangesUs) / exchangesUs;
+    const double addedCpuUs = std::chrono::duration<double, std::micro>(wholeCpu - exchangesCpu).count() /
+                              static_cast<double>(runs);
+    state.counters["added_cpu_us"] = addedCpuUs;
+    state.counters["added_cpu_pct"] = 100.0 * addedCpuUs / exchangesUs;
 }

@@ -277,10 +277,11 @@ void CMainFrame::StartPolling(int station) {
             const std::string error = m_pollFields.m_strLastError;
             return {false, [error] { Ui().ShowMessage(error, MessageKind::Error); }};
         }
-        return {true, [this, table = std::move(table)] {
-                    if (m_poller && !m_poller->IsHeld() && Document() && CommitPoll(*Document(), table))
-                        RefreshListRows();
-                }};
+        return {
+            true, [this, table = std::move(table)] {
+                if (m_poller && !m_poller->IsHeld() && Document() && CommitPoll(*Document(), table) && View())
+                    View()->UpdateSetValues();
+            }};
     });
     m_poller->SetStoppedHandler([this] { OnPollFailed(); });
     m_poller->Start();

@@ -54,6 +54,9 @@ public:
 
     // The window set-up after creation; false when a step fails.
     bool OnCreate();
+    // A first show keeps the menu bar hidden until the frame is on screen
+    // (shared/ui/frame_show.h), however the frame is shown.
+    bool Show(bool show = true) override;
 
     LinkFields& Fields() { return m_fields; }
     ShellLink& Link() { return m_link; }

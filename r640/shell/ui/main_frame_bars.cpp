@@ -11,6 +11,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/shell_commands.h"
 #include "shared/ui/command_bars.h"
+#include "shared/ui/frame_show.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
@@ -33,6 +34,11 @@ bool CMainFrame::OnCreate() {
     BindCommands();
     m_aui.Update();
     return true;
+}
+
+bool CMainFrame::Show(bool show) {
+    if (show) KeepMenusHiddenUntilShown(this);
+    return wxFrame::Show(show);
 }
 
 bool CMainFrame::CreateMenus() {

@@ -54,6 +54,10 @@ void CR640View::UpdateGroupRows(int group) {
     RedrawGroup(group, 3);
 }
 
+void CR640View::UpdateSetValues() {
+    for (int group = 0; group < kGroupCount; ++group) UpdateGroupRows(group);
+}
+
 void CR640View::UpdateRows(int group) {
     RedrawGroup(group, -1);
 }

@@ -29,6 +29,9 @@ public:
     // The set values of a group's rows are shown again; nothing when the
     // group is not listed.
     void UpdateGroupRows(int group);
+    // The set values of every listed group's rows are shown again (an
+    // auto-refresh pass changes nothing else).
+    void UpdateSetValues();
     // The factory settings and set values of a group's rows.
     void UpdateRows(int group);
     void RefreshGroupRows(int group) { UpdateRows(group); }

@@ -2,7 +2,9 @@
 // meets them: the frame made as the program makes it, its menu commands
 // sent, the dialogs they open filled and pressed.
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/time.h>
 
 #include <filesystem>
 
@@ -82,6 +84,30 @@ protected:
     CMainFrame* frame = nullptr;
     TestFolder files;
 };
+
+// The frame keeps its menu bar hidden while the toolkit puts its first show
+// off (a menu bar asked to fit the frame's provisional two pixels makes GTK
+// complain, which fails the test); once the frame is on screen the menus are back.
+TEST_F(R640PrintFrame, MenusComeBackOnceTheFrameIsOnScreen) {
+    wxMenuBar* menus = frame->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    // The toolkit reports the show once the window manager has answered.
+    bool mapped = false;
+    frame->Bind(wxEVT_SHOW, [&mapped](wxShowEvent& event) {
+        event.Skip();
+        mapped = mapped || event.IsShown();
+    });
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    const auto placed = [&] {
+        return mapped && menus->IsShown() && frame->GetClientSize().GetHeight() > 600;
+    };
+    while (!placed() && wxGetLocalTimeMillis() < deadline) {
+        wxYield();
+    }
+    EXPECT_TRUE(mapped);
+    EXPECT_TRUE(menus->IsShown());
+    EXPECT_GT(frame->GetClientSize().GetHeight(), 600);
+}
 
 TEST_F(R640PrintFrame, CommandsWaitForAProject) {
     for (int command : {cmd::Print, cmd::PrintPreview, cmd::PrintTitle, cmd::Export, cmd::Import})
