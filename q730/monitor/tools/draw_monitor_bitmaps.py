@@ -21,7 +21,6 @@ from picture_canvas import FACE, LCD, LCD_ON, PANEL, label, lamp  # noqa: E402
 Canvas = base.Canvas
 BLACK, WHITE, GREY, LIGHT = base.BLACK, base.WHITE, base.GREY, base.LIGHT
 DARK = (40, 44, 52)
-base.use_label_glyphs()
 
 # A 20 x 30 digit's segments.
 SEGMENT_BOXES = {

@@ -27,7 +27,6 @@ Canvas = base.Canvas
 BLACK, WHITE, GREY, LIGHT = base.BLACK, base.WHITE, base.GREY, base.LIGHT
 DARK_LAMP = (96, 100, 104)
 BODY = (56, 60, 70)
-base.use_label_glyphs()
 
 # A 25 x 39 digit's segments.
 SEGMENT_BOXES = {
