@@ -3,7 +3,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include "q730/monitor/monitor_strings.h"
-#include "q730/monitor/ui/monitor_control_dlg.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/wx_text.h"
@@ -58,19 +57,7 @@ PollOutcome CTerminalPanelDlg::PollTick() {
 }
 
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, LiveContext context, int stationIndex)
-    : CMonitorStatusBase(parent, context.stations, stationIndex), m_context(std::move(context)) {
-    m_status = new CStatusPanelDlg(Tabs(), m_context, stationIndex);
-    m_terminal = new CTerminalPanelDlg(Tabs(), m_context, stationIndex);
-    AddPanels({{m_status, LoadString(kStrStatusTab)}, {m_terminal, LoadString(kStrTerminalTab)}},
-              wxSize(kPanelWidth, kPanelHeight));
-}
-
-CMonitorControlDlg* CMonitorStatusDlg::ControlDialog() const {
-    return static_cast<CMonitorControlDlg*>(ControlWindow());
-}
-
-CLiveDialog* CMonitorStatusDlg::NewControlDialog(int stationIndex) {
-    return new CMonitorControlDlg(this, m_context, stationIndex);
-}
+    : CTwoPanelStatusDlg(parent, std::move(context), stationIndex, LoadString(kStrStatusTab),
+                         LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
 
 }  // namespace q730

@@ -7,11 +7,10 @@
 
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/live_dialog.h"
+#include "q730/monitor/ui/monitor_control_dlg.h"
 #include "shared/monitor/ui/monitor_status_base.h"
 
 namespace q730 {
-
-class CMonitorControlDlg;
 
 // What both panels share: the picture, the station choice and the poller.
 // A failing panel stops alone after one message and the other goes on.
@@ -54,20 +53,10 @@ private:
     PollOutcome PollTick() override;
 };
 
-class CMonitorStatusDlg : public CMonitorStatusBase {
+class CMonitorStatusDlg
+    : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:
     CMonitorStatusDlg(wxWindow* parent, LiveContext context, int stationIndex);
-
-    CStatusPanelDlg* StatusPanel() const { return m_status; }
-    CTerminalPanelDlg* TerminalPanel() const { return m_terminal; }
-    CMonitorControlDlg* ControlDialog() const;
-
-private:
-    CLiveDialog* NewControlDialog(int stationIndex) override;
-
-    LiveContext m_context;
-    CStatusPanelDlg* m_status = nullptr;
-    CTerminalPanelDlg* m_terminal = nullptr;
 };
 
 }  // namespace q730

@@ -3,7 +3,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include "r640/monitor/live_texts.h"
-#include "r640/monitor/ui/monitor_control_dlg.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/wx_text.h"
@@ -62,19 +61,7 @@ void CTerminalPanelDlg::Redraw() {
 }
 
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CMonitorStatusBase(parent, context.stations, stationIndex), m_context(context) {
-    m_status = new CStatusPanelDlg(Tabs(), m_context, StationIndex());
-    m_terminal = new CTerminalPanelDlg(Tabs(), m_context, StationIndex());
-    AddPanels({{m_status, LoadString(kStrStatusTab)}, {m_terminal, LoadString(kStrTerminalTab)}},
-              wxSize(kPanelWidth, kPanelHeight));
-}
-
-CMonitorControlDlg* CMonitorStatusDlg::ControlDialog() const {
-    return static_cast<CMonitorControlDlg*>(ControlWindow());
-}
-
-CLiveDialog* CMonitorStatusDlg::NewControlDialog(int stationIndex) {
-    return new CMonitorControlDlg(this, m_context, stationIndex);
-}
+    : CTwoPanelStatusDlg(parent, context, stationIndex, LoadString(kStrStatusTab),
+                         LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
 
 }  // namespace r640

@@ -9,11 +9,10 @@
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/status_panels.h"
 #include "r640/monitor/ui/live_context.h"
+#include "r640/monitor/ui/monitor_control_dlg.h"
 #include "shared/monitor/ui/monitor_status_base.h"
 
 namespace r640 {
-
-class CMonitorControlDlg;
 
 // What both panels share: the picture, the station choice and the poller.
 // The lamps show once polling was started, and stay after Stop.
@@ -73,20 +72,10 @@ private:
 
 // A reply of the wrong kind stops the panel that got it with one message; a
 // transport failure stops both panels with one message.
-class CMonitorStatusDlg : public CMonitorStatusBase {
+class CMonitorStatusDlg
+    : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:
     CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
-
-    CStatusPanelDlg* StatusPanel() const { return m_status; }
-    CTerminalPanelDlg* TerminalPanel() const { return m_terminal; }
-    CMonitorControlDlg* ControlDialog() const;
-
-private:
-    CLiveDialog* NewControlDialog(int stationIndex) override;
-
-    LiveContext m_context;
-    CStatusPanelDlg* m_status = nullptr;
-    CTerminalPanelDlg* m_terminal = nullptr;
 };
 
 }  // namespace r640

@@ -109,3 +109,33 @@ private:
     wxButton* m_showControl = nullptr;
     CLiveDialog* m_pControlDlg = nullptr;  // a child window: destroyed with this one
 };
+
+// A monitor status window of a program's status panel and terminal panel,
+// made on the program's live context, whose Show Control makes the program's
+// monitor control window. The panels and the control window are made with
+// (parent, context, station index).
+template <class Context, class TStatusPanel, class TTerminalPanel, class TControlDlg>
+class CTwoPanelStatusDlg : public CMonitorStatusBase {
+public:
+    TStatusPanel* StatusPanel() const { return m_status; }
+    TTerminalPanel* TerminalPanel() const { return m_terminal; }
+    TControlDlg* ControlDialog() const { return static_cast<TControlDlg*>(ControlWindow()); }
+
+protected:
+    CTwoPanelStatusDlg(wxWindow* parent, Context context, int stationIndex, const std::string& statusTab,
+                       const std::string& terminalTab, const wxSize& pictureSize)
+        : CMonitorStatusBase(parent, context.stations, stationIndex), m_context(std::move(context)) {
+        m_status = new TStatusPanel(Tabs(), m_context, StationIndex());
+        m_terminal = new TTerminalPanel(Tabs(), m_context, StationIndex());
+        AddPanels({{m_status, statusTab}, {m_terminal, terminalTab}}, pictureSize);
+    }
+
+private:
+    CLiveDialog* NewControlDialog(int stationIndex) override {
+        return new TControlDlg(this, m_context, stationIndex);
+    }
+
+    Context m_context;
+    TStatusPanel* m_status = nullptr;
+    TTerminalPanel* m_terminal = nullptr;
+};
