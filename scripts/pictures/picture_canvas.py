@@ -170,26 +170,28 @@ class Canvas:
             x += 6 * scale
 
     def write_png(self, path):
-        raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in self.px)
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
-        png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.w, self.h, 8, 2, 0, 0, 0))
-        png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-        with open(path, 'wb') as out:
-            out.write(png)
+        """A 24-bit picture."""
+        write_png_file(path, self.w, self.h, 2, (bytes(v for p in row for v in p) for row in self.px))
 
 
-def write_rgba_png(canvas, path):
-    raw = b''.join(b'\x00' + bytes(v for p in row for v in (p if len(p) == 4 else (*p, 255)))
-                   for row in canvas.px)
+def write_png_file(path, width, height, colour_type, rows):
+    """Writes a PNG of 8-bit samples: colour type 2 (RGB) or 6 (RGBA), one
+    bytes object a row, compressed at level 9."""
+    raw = b''.join(b'\x00' + row for row in rows)
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', canvas.w, canvas.h, 8, 6, 0, 0, 0))
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, colour_type, 0, 0, 0))
     png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
     with open(path, 'wb') as out:
         out.write(png)
+
+
+def write_rgba_png(canvas, path):
+    """A 32-bit picture; a pixel without alpha is opaque."""
+    rows = (bytes(v for p in row for v in (p if len(p) == 4 else (*p, 255))) for row in canvas.px)
+    write_png_file(path, canvas.w, canvas.h, 6, rows)
 
 
 def png_pixels(data):
