@@ -42,8 +42,9 @@ void CMonitorControlDlg::BindControls() {
     }
     for (size_t i = 0; i < m_edits.size(); ++i) {
         m_edits[i] = XRCCTRL(*this, kEdits[i], wxTextCtrl);
-        BindFilter(m_edits[i], m_kept[i],
-                   [this, i](const std::string& kept, const std::string& typed) { return Filter(i, kept, typed); });
+        BindFilter(m_edits[i], m_kept[i], [this, i](const std::string& kept, const std::string& typed) {
+            return Filter(i, kept, typed);
+        });
         Bind(
             wxEVT_BUTTON,
             [this, i](wxCommandEvent&) {
@@ -75,12 +76,7 @@ PollOutcome CMonitorControlDlg::PollTick() {
 void CMonitorControlDlg::ShowCaptions(uint16_t word) {
     bool changed = false;
     for (size_t i = 0; i < m_toggles.size(); ++i) {
-        const wxString caption = Wx(LoadString(ToggleCaption(i, word)));
-        // Set only on a change: a new label lays the button out again.
-        if (m_toggles[i] && m_toggles[i]->GetLabel() != caption) {
-            m_toggles[i]->SetLabel(caption);
-            changed = true;
-        }
+        changed |= ChangeLabel(m_toggles[i], Wx(LoadString(ToggleCaption(i, word))));
     }
     if (changed) Layout();
 }

@@ -87,8 +87,9 @@ PollOutcome CMonitorControlDlg::PollTick() {
 }
 
 void CMonitorControlDlg::ShowJogLabels(int forward, int reverse) {
-    if (m_jogs[0]) m_jogs[0]->SetLabel(Wx(LoadString(forward)));
-    if (m_jogs[1]) m_jogs[1]->SetLabel(Wx(LoadString(reverse)));
+    // Set only on a change: each poll brings the labels again.
+    ChangeLabel(m_jogs[0], Wx(LoadString(forward)));
+    ChangeLabel(m_jogs[1], Wx(LoadString(reverse)));
 }
 
 }  // namespace r640

@@ -34,6 +34,12 @@ void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter) {
     });
 }
 
+bool ChangeLabel(wxButton* button, const wxString& label) {
+    if (button == nullptr || button->GetLabel() == label) return false;
+    button->SetLabel(label);
+    return true;
+}
+
 void PlaceBeside(wxWindow& window, const wxWindow& beside) {
     const wxRect rect = beside.GetScreenRect();
     wxPoint at(rect.GetRight() + 1, rect.GetTop());

@@ -21,6 +21,10 @@ void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow = nullptr);
 // `kept` follows the control's text and must outlive the window.
 using TextFilter = std::function<std::string(const std::string& kept, const std::string& typed)>;
 void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter);
+// Sets the button's label only when it differs (a new label lays the
+// button out again and, on some toolkits, shows it blank for a moment);
+// true when it changed. A null button changes nothing.
+bool ChangeLabel(wxButton* button, const wxString& label);
 // Places `window` with its left edge at `beside`'s right edge and the same top.
 void PlaceBeside(wxWindow& window, const wxWindow& beside);
 
