@@ -32,8 +32,9 @@ void CKeyPadBase::BindControls(const KeypadLook& look) {
     m_frequency = new CRangeEdit(this, wxID_ANY, m_host, look.frequencyTexts);
     wxXmlResource::Get()->AttachUnknownControl(kFrequencyControl, m_frequency, this);
     m_frequency->ChangeValue(Wx(m_strFrequency));
-    BindFilter(m_frequency, m_strFrequency,
-               [this](const std::string& kept, const std::string& typed) { return FilterFrequency(kept, typed); });
+    BindFilter(m_frequency, m_strFrequency, [this](const std::string& kept, const std::string& typed) {
+        return FilterFrequency(kept, typed);
+    });
 
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     FillStationChoice(m_station, look.stationEntries, 0);

@@ -2,13 +2,15 @@
 
 #include <wx/xrc/xmlres.h>
 
-CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, std::vector<std::string> entries,
+CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
+                                         std::vector<std::string> entries,
                                          std::function<void(wxWindow* opener)> showGraph)
     : m_stations(std::move(stations)), m_entries(std::move(entries)), m_showGraph(std::move(showGraph)) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
-        m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SetStationIndex(m_station->GetSelection()); });
+        m_station->Bind(wxEVT_CHOICE,
+                        [this](wxCommandEvent&) { SetStationIndex(m_station->GetSelection()); });
     }
     m_showStatus = XRCCTRL(*this, kShowStatusButton, wxButton);
     if (m_showStatus) {
