@@ -4,7 +4,8 @@ menu icons of the launcher and the R640 configurator as PNG files.
 
 The left half stands for the R640 configurator, the right half for the Q730
 configurator; the picture buttons lie over the two panels. It uses the canvas
-and letters of the Q730 bitmap script and only the standard library.
+and letters of the repository's picture scripts (scripts/pictures) and only
+the standard library.
 
     python3 launcher/tools/draw_background.py
 """
@@ -12,20 +13,8 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'q730', 'shell', 'tools'))
-import draw_bitmaps  # noqa: E402
-from draw_bitmaps import Canvas  # noqa: E402
-
-draw_bitmaps.FONT.update({
-    ' ': ["00000"] * 7,
-    '-': ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
-    '1': ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
-    '4': ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
-    '6': ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
-    'E': ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
-    'H': ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
-    'O': ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
-})
+sys.path.insert(0, os.path.join(HERE, '..', '..', 'scripts', 'pictures'))
+from picture_canvas import Canvas  # noqa: E402
 
 WIDTH, HEIGHT = 620, 568
 NIGHT = (20, 36, 64)

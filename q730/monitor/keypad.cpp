@@ -198,8 +198,7 @@ const KeyAreaMap& KeypadKeyAreas() {
 }
 
 int StepDisplayItem(int item, int key) {
-    const int step = key == kKeyUp ? 1 : key == kKeyDown ? -1 : 0;
-    return ((item + step) % kKeypadItems + kKeypadItems) % kKeypadItems;
+    return ::StepDisplayItem(item, key, kDisplayPaging);
 }
 
 bool FrequencyFieldEnabled(const KeypadState& state, int displayItem) {

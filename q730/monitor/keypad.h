@@ -11,6 +11,7 @@
 
 #include "q730/monitor/session_port.h"
 #include "shared/monitor/led_layout.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/monitor/picture_frame.h"
 
 namespace q730 {
@@ -58,16 +59,13 @@ PictureFrame KeypadFrame(const KeypadState& state, int displayItem, int p0102);
 // The drawn keys (RUN and STOP are areas even when refused).
 const KeyAreaMap& KeypadKeyAreas();
 
+inline constexpr DisplayPaging kDisplayPaging{kKeyUp, kKeyDown, kKeypadItems};
 // UP and DOWN: the next display item, wrapping.
 int StepDisplayItem(int item, int key);
 // The FREQ.SET field may be used: item 0 on the display and 00-05 is 3.
 bool FrequencyFieldEnabled(const KeypadState& state, int displayItem);
 std::string FilterKeypadFrequency(std::string_view oldText, std::string_view newText, int p0102);
 
-struct KeyOutcome {
-    std::string message;       // empty: nothing to show
-    bool stopPolling = false;  // the read failed on the transport
-};
 // A control key (RUN, STOP, FWD/REV, RESET) on the word as read now. RUN
 // and STOP are refused (61809) while 00-02 is not 2, sending nothing.
 KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state);

@@ -16,8 +16,6 @@ inline constexpr int kBmpTerminalPanel = 326;
 inline constexpr int kBmpLampGreen = 322;
 inline constexpr int kBmpLampOrange = 323;
 inline constexpr int kBmpLampRed = 324;
-inline constexpr int kPanelWidth = 711;
-inline constexpr int kPanelHeight = 435;
 
 // What the status panel keeps of its poll of 0x2520 to 0x252D.
 struct StatusPanelValues {

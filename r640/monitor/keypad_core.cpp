@@ -158,8 +158,7 @@ const KeyAreaMap& KeypadKeyAreas() {
 }
 
 int StepDisplayItem(int item, int key) {
-    const int step = key == kKeyUp ? 1 : key == kKeyDown ? -1 : 0;
-    return ((item + step) % kKeypadItems + kKeypadItems) % kKeypadItems;
+    return ::StepDisplayItem(item, key, kDisplayPaging);
 }
 
 bool InsideKnob(int x, int y) {

@@ -12,6 +12,7 @@
 
 #include "r640/monitor/live_port.h"
 #include "shared/monitor/led_layout.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/monitor/picture_frame.h"
 
 namespace r640 {
@@ -57,6 +58,7 @@ const LedSlotTable& KeypadLedSlots();
 PictureFrame KeypadFrame(const KeypadState& state, int displayItem);
 // RUN, STOP/RESET, UP and DOWN.
 const KeyAreaMap& KeypadKeyAreas();
+inline constexpr DisplayPaging kDisplayPaging{kKeyUp, kKeyDown, kKeypadItems};
 // UP and DOWN: the next display item, wrapping.
 int StepDisplayItem(int item, int key);
 
@@ -91,10 +93,6 @@ std::string KnobFrequencyText(double hundredths);
 KnobPointer PlaceKnob(int hundredths, int lower, int upper);
 
 // ---- Keys and fields. ----
-struct KeyOutcome {
-    std::string message;       // empty: nothing to show
-    bool stopPolling = false;  // the read failed on the transport
-};
 // RUN or STOP/RESET on the word as read now; nothing is written when the run
 // bit already holds. Refused (61516) while 00-02 is not 2, sending nothing.
 KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state);

@@ -16,8 +16,6 @@ inline constexpr int kBmpLampOrange = 184;
 inline constexpr int kBmpLampRed = 185;
 inline constexpr int kBmpStatusPanel = 186;
 inline constexpr int kBmpTerminalPanel = 188;
-inline constexpr int kPanelWidth = 711;
-inline constexpr int kPanelHeight = 435;
 
 inline constexpr uint32_t kValueColour = 0x0000FF;
 inline constexpr uint32_t kFaultColour = 0xFF0000;

@@ -19,6 +19,21 @@ PollOutcome ShowMessageOutcome(std::string message) {
     return {true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};
 }
 
+PollOutcome StopOutcome(std::string message) {
+    return {false, [message = std::move(message)] { Ui().ShowMessage(message, MessageKind::Error); }};
+}
+
+PollOutcome KeyJobOutcome(const KeyOutcome& outcome) {
+    PollOutcome result = ShowMessageOutcome(outcome.message);
+    result.ok = !outcome.stopPolling;
+    return result;
+}
+
+int StepDisplayItem(int item, int key, const DisplayPaging& paging) {
+    const int step = key == paging.upKey ? 1 : key == paging.downKey ? -1 : 0;
+    return ((item + step) % paging.items + paging.items) % paging.items;
+}
+
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
     SetStoppedHandler([this] {
         m_failed = true;

@@ -19,6 +19,26 @@ int ClampStationIndex(const StationList& stations, int index);
 // The outcome of a command: its message, if any, shown on the user-interface
 // thread; a command never stops the polling.
 PollOutcome ShowMessageOutcome(std::string message);
+// A failed tick: the poller stops and `message` is shown once.
+PollOutcome StopOutcome(std::string message);
+
+// What a key of a drive keypad picture did.
+struct KeyOutcome {
+    std::string message;       // empty: nothing to show
+    bool stopPolling = false;  // the read failed on the transport
+};
+// A key's outcome as a poller job's: its message shown; only a transport
+// failure ends the polling.
+PollOutcome KeyJobOutcome(const KeyOutcome& outcome);
+
+// The keys that page a keypad's display through its items.
+struct DisplayPaging {
+    int upKey = 0;
+    int downKey = 0;
+    int items = 1;
+};
+// UP and DOWN: the next display item, wrapping; another key keeps the item.
+int StepDisplayItem(int item, int key, const DisplayPaging& paging);
 
 // A poller whose first failure shows one message and ends the ticks for good,
 // while queued commands still run on its worker.

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The picture of a monitor status window's panel, in both programs.
+inline constexpr int kPanelWidth = 711;
+inline constexpr int kPanelHeight = 435;
+
 struct PictureBitmap {
     int id = 0;
     int x = 0;  // top-left corner

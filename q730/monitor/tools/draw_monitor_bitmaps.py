@@ -7,79 +7,32 @@ and decimal point (321). Lamp places of the status panel are labelled by bit.
 
     python3 q730/monitor/tools/draw_monitor_bitmaps.py [output folder]
 
-It uses the canvas of the shell's bitmap script and writes into the resource
+It uses the repository's picture canvas (scripts/pictures) and writes into the resource
 bundle's bitmaps folder beside the others.
 """
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', 'shell', 'tools'))
-import draw_bitmaps as base  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'scripts', 'pictures'))
+import picture_canvas as base  # noqa: E402
+from picture_canvas import FACE, LCD, LCD_ON, PANEL, label, lamp  # noqa: E402
 
 Canvas = base.Canvas
 BLACK, WHITE, GREY, LIGHT = base.BLACK, base.WHITE, base.GREY, base.LIGHT
-PANEL = (212, 216, 222)
-FACE = (236, 238, 240)
 DARK = (40, 44, 52)
-LCD = (24, 32, 24)
-LCD_ON = (255, 60, 40)
-LCD_OFF = (60, 36, 32)
-LAMP_EDGE = (70, 70, 70)
 
-# Glyphs the shell's font lacks, 5 x 7 like its own.
-MORE_GLYPHS = {
-    'B': ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
-    'E': ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
-    'H': ["10001", "10001", "10001", "11111", "10001", "10001", "10001"],
-    'K': ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
-    'L': ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    'O': ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
-    'U': ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
-    'X': ["10001", "10001", "01010", "00100", "01010", "10001", "10001"],
-    'Y': ["10001", "10001", "01010", "00100", "00100", "00100", "00100"],
-    'Z': ["11111", "00001", "00010", "00100", "01000", "10000", "11111"],
-    '1': ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
-    '2': ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
-    '4': ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
-    '5': ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
-    '6': ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
-    '8': ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
-    '9': ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
-    ' ': ["00000"] * 7,
-    '/': ["00001", "00010", "00010", "00100", "01000", "01000", "10000"],
-    '-': ["00000", "00000", "00000", "11111", "00000", "00000", "00000"],
-    '.': ["00000", "00000", "00000", "00000", "00000", "01100", "01100"],
-    ':': ["00000", "01100", "01100", "00000", "01100", "01100", "00000"],
-    '(': ["00010", "00100", "01000", "01000", "01000", "00100", "00010"],
-    ')': ["01000", "00100", "00010", "00010", "00010", "00100", "01000"],
-    '%': ["11001", "11010", "00010", "00100", "01000", "01011", "10011"],
-}
-for _ch, _rows in MORE_GLYPHS.items():
-    base.FONT.setdefault(_ch, _rows)
-
-# Seven segments of a 20 x 30 digit: a top, b upper right, c lower right,
-# d bottom, e lower left, f upper left, g middle.
-SEGMENTS = {
-    '0': 'abcdef', '1': 'bc', '2': 'abdeg', '3': 'abcdg', '4': 'bcfg',
-    '5': 'acdfg', '6': 'acdefg', '7': 'abc', '8': 'abcdefg', '9': 'abcdfg', '-': 'g',
+# A 20 x 30 digit's segments.
+SEGMENT_BOXES = {
+    'a': (4, 2, 15, 4), 'b': (15, 4, 17, 14), 'c': (15, 16, 17, 26), 'd': (4, 26, 15, 28),
+    'e': (2, 16, 4, 26), 'f': (2, 4, 4, 14), 'g': (4, 14, 15, 16),
 }
 DIGIT_IDS = {'0': 306, '1': 308, '2': 309, '3': 310, '4': 311, '5': 312, '6': 313, '7': 314,
              '8': 315, '9': 316, '-': 207}
 
 
-def segment_box(name):
-    return {
-        'a': (4, 2, 15, 4), 'b': (15, 4, 17, 14), 'c': (15, 16, 17, 26), 'd': (4, 26, 15, 28),
-        'e': (2, 16, 4, 26), 'f': (2, 4, 4, 14), 'g': (4, 14, 15, 16),
-    }[name]
-
-
 def digit(ch):
-    c = Canvas(20, 30, LCD)
-    for name in 'abcdefg':
-        c.fill(*segment_box(name), LCD_ON if name in SEGMENTS[ch] else LCD_OFF)
-    return c
+    return base.segment_digit(20, 30, SEGMENT_BOXES, ch)
 
 
 def output_segment():
@@ -94,23 +47,10 @@ def point():
     return c
 
 
-def lamp(colour, size=22):
-    c = Canvas(size, size, PANEL)
-    r = size // 2 - 1
-    c.disc(size // 2, size // 2, r, colour)
-    c.ring(size // 2, size // 2, r, LAMP_EDGE)
-    c.disc(size // 2 - r // 3, size // 2 - r // 3, max(1, r // 4), WHITE)
-    return c
-
-
 def led(lit, colour=(255, 40, 40)):
     c = Canvas(17, 10, FACE)
     c.box(1, 1, 15, 8, colour if lit else (90, 40, 40), DARK)
     return c
-
-
-def label(c, x, y, text, colour=BLACK):
-    c.text(x, y, text.upper(), colour)
 
 
 STATUS_BITS_LEFT = [78, 102, 128, 152, 176, 199, 223, 247]
@@ -159,9 +99,7 @@ def terminal_panel():
 
 
 def key(c, x0, y0, x1, y1, text):
-    c.box(x0, y0, x1, y1, (60, 64, 72), BLACK)
-    c.frame(x0 + 2, y0 + 2, x1 - 2, y1 - 2, GREY)
-    label(c, (x0 + x1) // 2 - 3 * len(text), (y0 + y1) // 2 - 3, text, WHITE)
+    base.key(c, x0, y0, x1, y1, text, (60, 64, 72))
 
 
 def keypad():
@@ -180,11 +118,7 @@ def keypad():
 
 
 def write_all(folder):
-    os.makedirs(folder, exist_ok=True)
-
-    def save(canvas, number):
-        canvas.write_png(os.path.join(folder, '%d.png' % number))
-
+    save = base.saver(folder)
     save(status_panel(), 325)
     save(terminal_panel(), 326)
     save(lamp((40, 200, 60)), 322)

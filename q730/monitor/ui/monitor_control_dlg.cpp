@@ -18,13 +18,11 @@ constexpr ControlCommand kCommands[] = {ControlCommand::Run,     ControlCommand:
 }  // namespace
 
 CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, LiveContext context, int stationIndex)
-    : m_context(std::move(context)), m_link(*m_context.session) {
-    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    : CMonitorControlBase(parent, context.stations, StationChoices(context.stations), context.showGraph),
+      m_context(std::move(context)),
+      m_link(*m_context.session) {
     BindControls();
     SetStationIndex(stationIndex);
-    KeepEnterFromClosing(*this);
-    m_poller.AddTick([this] { return PollTick(); });
-    Bind(wxEVT_SHOW, &CMonitorControlDlg::OnShow, this);
     Fit();
     CentreOnParent();
 }
@@ -36,50 +34,37 @@ CMonitorControlDlg::~CMonitorControlDlg() {
 
 void CMonitorControlDlg::BindControls() {
     for (size_t i = 0; i < std::size(kCommandButtons); ++i) {
-        if (wxButton* button = XRCCTRL(*this, kCommandButtons[i], wxButton)) {
-            button->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnCommand(kCommands[i]); });
-        }
+        BindJob(kCommandButtons[i], [this, i] { return m_core.Command(m_nStation, kCommands[i]); });
     }
     for (size_t i = 0; i < m_toggles.size(); ++i) {
         m_toggles[i] = XRCCTRL(*this, kToggleButtonNames[i], wxButton);
-        if (m_toggles[i]) m_toggles[i]->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnToggle(i); });
+        BindJob(kToggleButtonNames[i], [this, i] { return m_core.Toggle(m_nStation, i); });
     }
     for (size_t i = 0; i < m_edits.size(); ++i) {
         m_edits[i] = XRCCTRL(*this, kEdits[i], wxTextCtrl);
-        if (m_edits[i]) m_edits[i]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFilter(i); });
-        if (wxButton* set = XRCCTRL(*this, kSetButtons[i], wxButton)) {
-            set->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OnSet(i); });
-        }
-    }
-    m_station = XRCCTRL(*this, kStationControl, wxChoice);
-    if (m_station) m_station->Bind(wxEVT_CHOICE, &CMonitorControlDlg::OnStation, this);
-    m_showStatus = XRCCTRL(*this, kShowStatusButton, wxButton);
-    if (m_showStatus) m_showStatus->Bind(wxEVT_BUTTON, &CMonitorControlDlg::OnShowStatus, this);
-    if (wxButton* graph = XRCCTRL(*this, kGraphButton, wxButton)) {
-        graph->Enable(static_cast<bool>(m_context.showGraph));
-        graph->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (m_context.showGraph) m_context.showGraph(this);
+        BindFilter(m_edits[i], m_kept[i], [this, i](const std::string& kept, const std::string& typed) {
+            return Filter(i, kept, typed);
         });
+        Bind(
+            wxEVT_BUTTON,
+            [this, i](wxCommandEvent&) {
+                const std::string text = m_edits[i] ? Std(m_edits[i]->GetValue()) : std::string();
+                Post([this, i, text] { return RunSet(i, text); });
+            },
+            XRCID(kSetButtons[i]));
     }
 }
 
-void CMonitorControlDlg::SetStationIndex(int index) {
-    m_nStationIndex = ClampStationIndex(m_context.stations, index);
-    m_nStation = StationAt(m_context.stations, m_nStationIndex);
-    FillStationChoice(m_station, m_context.stations, m_nStationIndex);
+CLiveDialog* CMonitorControlDlg::NewStatusDialog(int stationIndex) {
+    return new CMonitorStatusDlg(this, m_context, stationIndex);
 }
 
-void CMonitorControlDlg::OnStation(wxCommandEvent&) {
-    m_nStationIndex = ClampStationIndex(m_context.stations, m_station->GetSelection());
-    m_nStation = StationAt(m_context.stations, m_nStationIndex);
+CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {
+    return static_cast<CMonitorStatusDlg*>(StatusWindow());
 }
 
 PollOutcome CMonitorControlDlg::PollTick() {
-    if (!m_core.Poll(m_nStation)) {
-        return {false, [message = m_link.Session().State().lastError] {
-                    Ui().ShowMessage(message, MessageKind::Error);
-                }};
-    }
+    if (!m_core.Poll(m_nStation)) return StopOutcome(m_link.Session().State().lastError);
     const uint16_t word = *m_core.LastWord();
     const int p0102 = m_link.P0102();
     return {true, [this, word, p0102] {
@@ -91,76 +76,27 @@ PollOutcome CMonitorControlDlg::PollTick() {
 void CMonitorControlDlg::ShowCaptions(uint16_t word) {
     bool changed = false;
     for (size_t i = 0; i < m_toggles.size(); ++i) {
-        const wxString caption = Wx(LoadString(ToggleCaption(i, word)));
-        // Set only on a change: a new label lays the button out again.
-        if (m_toggles[i] && m_toggles[i]->GetLabel() != caption) {
-            m_toggles[i]->SetLabel(caption);
-            changed = true;
-        }
+        changed |= ChangeLabel(m_toggles[i], Wx(LoadString(ToggleCaption(i, word))));
     }
     if (changed) Layout();
 }
 
-void CMonitorControlDlg::OnCommand(ControlCommand command) {
-    m_poller.Post([this, command] { return ShowMessageOutcome(m_core.Command(m_nStation, command)); });
-}
-
-void CMonitorControlDlg::OnToggle(size_t index) {
-    m_poller.Post([this, index] { return ShowMessageOutcome(m_core.Toggle(m_nStation, index)); });
-}
-
-void CMonitorControlDlg::OnSet(size_t edit) {
-    const std::string text = m_edits[edit] ? Std(m_edits[edit]->GetValue()) : std::string();
-    m_poller.Post([this, edit, text] {
-        switch (edit) {
-            case 0:
-                return ShowMessageOutcome(m_core.SetFrequency(m_nStation, text));
-            case 1:
-            case 2:
-                return ShowMessageOutcome(m_core.SetAnalogOutput(m_nStation, static_cast<int>(edit), text));
-            default:
-                return ShowMessageOutcome(m_core.SetDigitalOutputs(m_nStation, text));
-        }
-    });
-}
-
-void CMonitorControlDlg::OnFilter(size_t edit) {
-    wxTextCtrl* control = m_edits[edit];
-    const std::string typed = Std(control->GetValue());
-    std::string kept;
-    if (edit == 0) {
-        kept = FilterFrequencyText(m_kept[edit], typed);
-    } else if (edit == 3) {
-        kept = FilterDigitalOutputText(m_kept[edit], typed);
-    } else {
-        kept = FilterAnalogText(m_kept[edit], typed);
+std::string CMonitorControlDlg::RunSet(size_t edit, const std::string& text) {
+    switch (edit) {
+        case 0:
+            return m_core.SetFrequency(m_nStation, text);
+        case 1:
+        case 2:
+            return m_core.SetAnalogOutput(m_nStation, static_cast<int>(edit), text);
+        default:
+            return m_core.SetDigitalOutputs(m_nStation, text);
     }
-    if (kept != typed) {
-        control->ChangeValue(Wx(kept));
-        control->SetInsertionPointEnd();
-    }
-    m_kept[edit] = kept;
 }
 
-void CMonitorControlDlg::OnShowStatus(wxCommandEvent&) {
-    if (m_pStatusDlg == nullptr) {
-        m_pStatusDlg = new CMonitorStatusDlg(this, m_context, m_nStationIndex);
-    } else {
-        m_pStatusDlg->SetStationIndex(m_nStationIndex);
-    }
-    m_pStatusDlg->Show();
-    if (wxButton* showControl = m_pStatusDlg->ShowControlButton()) showControl->Disable();
-    PlaceBeside(*m_pStatusDlg, *this);
-}
-
-void CMonitorControlDlg::OnShow(wxShowEvent& event) {
-    event.Skip();
-    // A hidden window polls nothing; shown again, it goes on where it was.
-    if (event.IsShown() && !m_poller.IsRunning()) {
-        m_poller.Start();
-    } else if (!event.IsShown()) {
-        m_poller.Stop();
-    }
+std::string CMonitorControlDlg::Filter(size_t edit, const std::string& kept, const std::string& typed) const {
+    if (edit == 0) return FilterFrequencyText(kept, typed);
+    if (edit == 3) return FilterDigitalOutputText(kept, typed);
+    return FilterAnalogText(kept, typed);
 }
 
 }  // namespace q730

@@ -13,153 +13,16 @@ button is 33 pixels wide.
 (pixel by pixel, so a different zlib does not matter) and fails on a difference.
 """
 import os
-import struct
 import sys
-import zlib
 
-MASK = (254, 254, 254)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'scripts',
+                                'pictures'))
+from picture_canvas import (  # noqa: E402,F401  (the other scripts take these from here too)
+    BLACK, BLUE, DARKBLUE, FONT, GREEN, GREY, LIGHT, MASK, ORANGE, PAPER, RED, STEEL, WHITE, YELLOW, Canvas,
+    picture_script, png_pixels, write_rgba_png)
+
 BUTTON_W = 33
 BUTTON_H = 30
-
-# 5 x 7 letters, one string of five bits a row.
-FONT = {
-    'A': ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
-    'C': ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
-    'D': ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-    'F': ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
-    'G': ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
-    'I': ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
-    'M': ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
-    'N': ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-    'P': ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
-    'Q': ["01110", "10001", "10001", "10001", "10101", "10010", "01101"],
-    'R': ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
-    'S': ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
-    'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
-    'V': ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
-    'W': ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
-    'L': ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    'i': ["00100", "00000", "01100", "00100", "00100", "00100", "01110"],
-    '?': ["01110", "10001", "00001", "00110", "00100", "00000", "00100"],
-    '+': ["00000", "00100", "00100", "11111", "00100", "00100", "00000"],
-    '0': ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
-    '3': ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
-    '7': ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
-    ';': ["00000", "01100", "01100", "00000", "01100", "00100", "01000"],
-}
-
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-GREY = (128, 128, 128)
-LIGHT = (200, 200, 200)
-BLUE = (32, 72, 168)
-DARKBLUE = (16, 40, 112)
-GREEN = (24, 140, 48)
-RED = (200, 32, 32)
-YELLOW = (240, 200, 48)
-PAPER = (250, 250, 240)
-STEEL = (96, 112, 128)
-ORANGE = (224, 120, 24)
-
-
-class Canvas:
-    def __init__(self, width, height, background=MASK):
-        self.w = width
-        self.h = height
-        self.px = [[background] * width for _ in range(height)]
-        self.ox = 0
-        self.oy = 0
-
-    def at(self, ox, oy):
-        """Draws relative to (ox, oy) from now on."""
-        self.ox, self.oy = ox, oy
-        return self
-
-    def dot(self, x, y, c):
-        x += self.ox
-        y += self.oy
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
-    def fill(self, x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                self.dot(x, y, c)
-
-    def frame(self, x0, y0, x1, y1, c):
-        self.line(x0, y0, x1, y0, c)
-        self.line(x0, y1, x1, y1, c)
-        self.line(x0, y0, x0, y1, c)
-        self.line(x1, y0, x1, y1, c)
-
-    def box(self, x0, y0, x1, y1, inside, edge=BLACK):
-        self.fill(x0, y0, x1, y1, inside)
-        self.frame(x0, y0, x1, y1, edge)
-
-    def line(self, x0, y0, x1, y1, c):
-        dx, dy = abs(x1 - x0), -abs(y1 - y0)
-        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
-        err = dx + dy
-        while True:
-            self.dot(x0, y0, c)
-            if x0 == x1 and y0 == y1:
-                return
-            e2 = 2 * err
-            if e2 >= dy:
-                err += dy
-                x0 += sx
-            if e2 <= dx:
-                err += dx
-                y0 += sy
-
-    def thick(self, x0, y0, x1, y1, c):
-        self.line(x0, y0, x1, y1, c)
-        self.line(x0 + 1, y0, x1 + 1, y1, c)
-
-    def disc(self, cx, cy, r, c):
-        for y in range(-r, r + 1):
-            for x in range(-r, r + 1):
-                if x * x + y * y <= r * r + r:
-                    self.dot(cx + x, cy + y, c)
-
-    def ring(self, cx, cy, r, c):
-        for y in range(-r, r + 1):
-            for x in range(-r, r + 1):
-                d = x * x + y * y
-                if r * r - r <= d <= r * r + r:
-                    self.dot(cx + x, cy + y, c)
-
-    def triangle(self, points, c):
-        ys = [p[1] for p in points]
-        for y in range(min(ys), max(ys) + 1):
-            xs = []
-            for i in range(3):
-                (x0, y0), (x1, y1) = points[i], points[(i + 1) % 3]
-                if y0 != y1 and min(y0, y1) <= y <= max(y0, y1):
-                    xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
-            if xs:
-                for x in range(int(round(min(xs))), int(round(max(xs))) + 1):
-                    self.dot(x, y, c)
-
-    def text(self, x, y, s, c, scale=1):
-        for ch in s:
-            rows = FONT[ch]
-            for ry, row in enumerate(rows):
-                for rx, bit in enumerate(row):
-                    if bit == '1':
-                        self.fill(x + rx * scale, y + ry * scale, x + rx * scale + scale - 1,
-                                  y + ry * scale + scale - 1, c)
-            x += 6 * scale
-
-    def write_png(self, path):
-        raw = b''.join(b'\x00' + bytes(v for p in row for v in p) for row in self.px)
-        def chunk(kind, data):
-            body = kind + data
-            return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
-        png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', self.w, self.h, 8, 2, 0, 0, 0))
-        png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-        with open(path, 'wb') as out:
-            out.write(png)
 
 
 # ---- Pictures of the main toolbar ---------------------------------------------------------
@@ -495,64 +358,6 @@ def program_icon(size):
             x, y = sc(14 + 8 * col), sc(31 + 7 * row)
             c.box(x, y, x + sc(5), y + sc(4), LIGHT, (40, 48, 56))
     return c
-
-
-def write_rgba_png(canvas, path):
-    raw = b''.join(b'\x00' + bytes(v for p in row for v in (p if len(p) == 4 else (*p, 255)))
-                   for row in canvas.px)
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', canvas.w, canvas.h, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b'')
-    with open(path, 'wb') as out:
-        out.write(png)
-
-
-def png_pixels(data):
-    """The header and the raw scan lines of a PNG that this script wrote."""
-    pos, header, idat = 8, b'', b''
-    while pos < len(data):
-        length = struct.unpack('>I', data[pos:pos + 4])[0]
-        kind = data[pos + 4:pos + 8]
-        if kind == b'IHDR':
-            header = data[pos + 8:pos + 8 + length]
-        elif kind == b'IDAT':
-            idat += data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    return header, zlib.decompress(idat)
-
-
-def check_pictures(folder, pictures):
-    """Compares the PNG files of the folder with `pictures` (file name: canvas)
-    pixel by pixel; prints what is missing or differs and returns 1 then, else 0."""
-    import tempfile
-    problems = []
-    with tempfile.TemporaryDirectory() as drawn:
-        for name, canvas in sorted(pictures.items()):
-            mine = os.path.join(folder, name)
-            if not os.path.exists(mine):
-                problems.append(mine + ' is missing')
-                continue
-            canvas.write_png(os.path.join(drawn, name))
-            with open(mine, 'rb') as a, open(os.path.join(drawn, name), 'rb') as b:
-                if png_pixels(a.read()) != png_pixels(b.read()):
-                    problems.append(mine + ' differs from what the script draws')
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
-
-
-def picture_script(pictures, default_folder):
-    """The command line of a script that draws `pictures` (file name: canvas):
-    [folder] writes them there, --check [folder] compares them with the folder's."""
-    args = sys.argv[1:]
-    if args[:1] == ['--check']:
-        sys.exit(check_pictures(os.path.normpath(args[1] if len(args) > 1 else default_folder), pictures))
-    folder = os.path.normpath(args[0] if args else default_folder)
-    os.makedirs(folder, exist_ok=True)
-    for name, canvas in pictures.items():
-        canvas.write_png(os.path.join(folder, name))
 
 
 def check(folder):

@@ -12,75 +12,29 @@ lamps and values.
 With --check it draws into a scratch folder and fails when a picture of the
 bundle differs from what the script draws.
 
-It uses the canvas and the glyphs of the repository's bitmap scripts and
-writes into the R640 resource bundle's bitmaps folder.
+It uses the repository's picture canvas (scripts/pictures) and writes into
+the R640 resource bundle's bitmaps folder.
 """
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'q730', 'shell', 'tools'))
-sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'q730', 'monitor', 'tools'))
-import draw_bitmaps as base  # noqa: E402
-import draw_monitor_bitmaps as glyphs  # noqa: E402  (adds the glyphs the labels need)
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'scripts', 'pictures'))
+import picture_canvas as base  # noqa: E402
+from picture_canvas import FACE, LCD, LCD_ON, PANEL, label, lamp  # noqa: E402
 
 Canvas = base.Canvas
 BLACK, WHITE, GREY, LIGHT = base.BLACK, base.WHITE, base.GREY, base.LIGHT
-PANEL = (212, 216, 222)
-FACE = (236, 238, 240)
 DARK_LAMP = (96, 100, 104)
-LCD = (24, 32, 24)
-LCD_ON = (255, 60, 40)
-LCD_OFF = (60, 36, 32)
 BODY = (56, 60, 70)
 
-MORE = {
-    'A': ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
-    'C': ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
-    'D': ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-    'F': ["11111", "10000", "10000", "11110", "10000", "10000", "10000"],
-    'G': ["01110", "10001", "10000", "10111", "10001", "10001", "01111"],
-    'I': ["01110", "00100", "00100", "00100", "00100", "00100", "01110"],
-    'M': ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
-    'N': ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-    'P': ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
-    'Q': ["01110", "10001", "10001", "10001", "10101", "10010", "01101"],
-    'R': ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
-    'S': ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
-    'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
-    'V': ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
-    'W': ["10001", "10001", "10001", "10101", "10101", "10101", "01010"],
-    '0': ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
-    '3': ["11110", "00001", "00001", "01110", "00001", "00001", "11110"],
-    '7': ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
-}
-for _ch, _rows in MORE.items():
-    base.FONT.setdefault(_ch, _rows)
-
-# Seven segments of a 25 x 39 digit cell.
-SEGMENTS = {
-    '0': 'abcdef', '1': 'bc', '2': 'abdeg', '3': 'abcdg', '4': 'bcfg',
-    '5': 'acdfg', '6': 'acdefg', '7': 'abc', '8': 'abcdefg', '9': 'abcdfg',
-}
+# A 25 x 39 digit's segments.
 SEGMENT_BOXES = {
     'a': (6, 3, 19, 6), 'b': (19, 6, 22, 18), 'c': (19, 21, 22, 33), 'd': (6, 33, 19, 36),
     'e': (3, 21, 6, 33), 'f': (3, 6, 6, 18), 'g': (6, 18, 19, 21),
 }
 DIGIT_IDS = {'0': 156, '1': 158, '2': 159, '3': 160, '4': 161, '5': 162, '6': 163, '7': 164,
              '8': 165, '9': 166}
-
-
-def label(c, x, y, text, colour=BLACK):
-    c.text(x, y, text.upper(), colour)
-
-
-def lamp(colour, size=22, background=PANEL):
-    c = Canvas(size, size, background)
-    r = size // 2 - 1
-    c.disc(size // 2, size // 2, r, colour)
-    c.ring(size // 2, size // 2, r, (70, 70, 70))
-    c.disc(size // 2 - r // 3, size // 2 - r // 3, max(1, r // 4), WHITE)
-    return c
 
 
 def lamp_place(c, x, y):
@@ -148,10 +102,7 @@ def terminal_panel():
 
 
 def digit(ch):
-    c = Canvas(25, 39, LCD)
-    for name, box in SEGMENT_BOXES.items():
-        c.fill(*box, LCD_ON if name in SEGMENTS[ch] else LCD_OFF)
-    return c
+    return base.segment_digit(25, 39, SEGMENT_BOXES, ch)
 
 
 def point():
@@ -167,9 +118,7 @@ def led_lamp():
 
 
 def key(c, x0, y0, x1, y1, text):
-    c.box(x0, y0, x1, y1, (70, 74, 84), BLACK)
-    c.frame(x0 + 2, y0 + 2, x1 - 2, y1 - 2, GREY)
-    label(c, (x0 + x1) // 2 - 3 * len(text), (y0 + y1) // 2 - 3, text, WHITE)
+    base.key(c, x0, y0, x1, y1, text, (70, 74, 84))
 
 
 def keypad():
@@ -195,11 +144,7 @@ def keypad():
 
 
 def write_all(folder):
-    os.makedirs(folder, exist_ok=True)
-
-    def save(canvas, number):
-        canvas.write_png(os.path.join(folder, '%d.png' % number))
-
+    save = base.saver(folder)
     save(status_panel_labels(status_panel()), 186)
     save(terminal_panel(), 188)
     save(lamp((40, 200, 60)), 183)
@@ -214,24 +159,9 @@ def write_all(folder):
     save(lamp((40, 220, 60), 14, FACE), 191)
 
 
-def check(folder):
-    import tempfile
-    with tempfile.TemporaryDirectory() as scratch:
-        write_all(scratch)
-        stale = []
-        for name in sorted(os.listdir(scratch)):
-            with open(os.path.join(scratch, name), 'rb') as drawn:
-                path = os.path.join(folder, name)
-                if not os.path.exists(path) or open(path, 'rb').read() != drawn.read():
-                    stale.append(name)
-    for name in stale:
-        print('%s differs from what the script draws' % os.path.join(folder, name))
-    return 1 if stale else 0
-
-
 if __name__ == '__main__':
     default = os.path.normpath(os.path.join(HERE, '..', '..', '..', 'resources', 'r640', 'Uiskin', 'bitmaps'))
     args = sys.argv[1:]
     if args[:1] == ['--check']:
-        sys.exit(check(args[1] if len(args) > 1 else default))
+        sys.exit(base.check_bytes(args[1] if len(args) > 1 else default, write_all))
     write_all(os.path.normpath(args[0] if args else default))

@@ -6,7 +6,6 @@
 #include "r640/link/frequency_entry.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
-#include "shared/monitor/ui/live_window.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -21,11 +20,18 @@ PictureFrame WithLampLabels(PictureFrame frame) {
     return frame;
 }
 
+KeypadLook Look(const LiveContext& context) {
+    return {wxSize(CKeyPadDlg::kPictureWidth, kKeypadHeight),
+            &KeypadKeyAreas(),
+            kDisplayPaging,
+            {kStrFrequencyOutOfRange, kStrFrequencySourceError, kStrSetFrequencyError},
+            StationEntries(context.stations)};
+}
+
 }  // namespace
 
 CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
-    : m_context(context), m_port(*context.transport) {
-    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    : CKeyPadBase(parent, context.stations, Look(context)), m_context(context), m_port(*context.transport) {
     m_host.hundredthsOnly = true;
     m_host.write = [this](int station, uint16_t, uint16_t value) {
         // Queued on the poller: the write shows its own message when it ran.
@@ -35,49 +41,17 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
         });
         return true;
     };
-    BindControls();
     BindKnob();
-    KeepEnterFromClosing(*this, m_frequency);
-    m_poller.AddTick([this] { return PollTick(); });
-    Redraw();
-    Fit();
-    CentreOnParent();
-    m_poller.Start();
+    StartPolling();
 }
 
 CKeyPadDlg::~CKeyPadDlg() {
+    // The worker uses this window's port: it ends before the port goes.
     m_poller.Stop();
 }
 
-void CKeyPadDlg::BindControls() {
-    m_picture = new CPictureWidget(this, wxID_ANY, wxDefaultPosition, wxSize(kPictureWidth, kKeypadHeight));
-    wxXmlResource::Get()->AttachUnknownControl(kPictureControl, m_picture, this);
-    m_picture->SetKeyAreas(KeypadKeyAreas());
-    m_picture->SetKeyHandler([this](int key) { PressKey(key); });
-    m_picture->SetOverlay([this](wxDC& dc) { PaintPointer(dc); });
-    m_frequency = new CRangeEdit(this, wxID_ANY, m_host,
-                                 {kStrFrequencyOutOfRange, kStrFrequencySourceError, kStrSetFrequencyError});
-    wxXmlResource::Get()->AttachUnknownControl(kFrequencyControl, m_frequency, this);
-    m_frequency->ChangeValue(Wx(m_strFrequency));
-    m_frequency->Bind(wxEVT_TEXT, &CKeyPadDlg::OnFrequencyText, this);
-
-    m_station = XRCCTRL(*this, kStationControl, wxChoice);
-    FillStationChoice(m_station, StationEntries(m_context.stations), 0);
-    m_nStation = StationAt(m_context.stations, 0);
-    m_host.station = m_nStation;
-    if (m_station) {
-        m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-            m_nStation = StationAt(m_context.stations, m_station->GetSelection());
-            m_host.station = m_nStation;
-        });
-    }
-    const KeypadChoices choices =
-        BindKeypadChoices(*this, m_nDisplayItem, m_anLineItem, [this] { Redraw(); });
-    m_display = choices.display;
-    m_lines = choices.lines;
-}
-
 void CKeyPadDlg::BindKnob() {
+    m_picture->SetOverlay([this](wxDC& dc) { PaintPointer(dc); });
     m_picture->Bind(wxEVT_LEFT_DOWN, &CKeyPadDlg::OnKnobDown, this);
     m_picture->Bind(wxEVT_LEFT_DCLICK, &CKeyPadDlg::OnKnobDown, this);
     m_picture->Bind(wxEVT_MOTION, &CKeyPadDlg::OnKnobMove, this);
@@ -90,7 +64,7 @@ PollOutcome CKeyPadDlg::PollTick() {
     if (!reply.ok) {
         // A transport result passed over ends the tick silently.
         if (reply.message.empty()) return {};
-        return {false, [message = reply.message] { Ui().ShowMessage(message, MessageKind::Error); }};
+        return StopOutcome(reply.message);
     }
     return {true, [this, state = m_tickState] { ShowTick(state); }};
 }
@@ -166,39 +140,17 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
     if (!m_bKnobGrabbed) return;
     m_bKnobGrabbed = false;
     m_picture->Refresh(false);
-    PostKeyOutcome([this, text = m_strFrequency, state = m_state] {
+    PostKeyJob([this, text = m_strFrequency, state = m_state] {
         return WriteKnobFrequency(m_port, m_nStation, text, state);
     });
 }
 
-void CKeyPadDlg::PressKey(int key) {
-    if (key == kKeyUp || key == kKeyDown) {
-        m_nDisplayItem = StepDisplayItem(m_nDisplayItem, key);
-        if (m_display) m_display->SetSelection(m_nDisplayItem);
-        Redraw();
-        return;
-    }
-    PostKeyOutcome([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); });
+void CKeyPadDlg::RunKey(int key) {
+    PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); });
 }
 
-void CKeyPadDlg::PostKeyOutcome(std::function<KeyOutcome()> job) {
-    m_poller.Post([job = std::move(job)] {
-        const KeyOutcome outcome = job();
-        PollOutcome result = ShowMessageOutcome(outcome.message);
-        // Only a transport failure ends the polling.
-        result.ok = !outcome.stopPolling;
-        return result;
-    });
-}
-
-void CKeyPadDlg::OnFrequencyText(wxCommandEvent&) {
-    const std::string typed = Std(m_frequency->GetValue());
-    const std::string kept = FilterKeypadFrequency(m_strFrequency, typed, m_state.upper);
-    if (kept != typed) {
-        m_frequency->ChangeValue(Wx(kept));
-        m_frequency->SetInsertionPointEnd();
-    }
-    m_strFrequency = kept;
+std::string CKeyPadDlg::FilterFrequency(const std::string& kept, const std::string& typed) const {
+    return FilterKeypadFrequency(kept, typed, m_state.upper);
 }
 
 }  // namespace r640

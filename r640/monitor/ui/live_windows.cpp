@@ -4,6 +4,7 @@
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
+#include "shared/monitor/ui/live_bundle.h"
 
 namespace r640 {
 
@@ -33,24 +34,10 @@ int OpenKeyPadDlg(wxWindow* parent, CTransportHolder& transport, const LinkField
     return dialog.ShowModal();
 }
 
-// The panels are panels, not dialogs: the monitor status window's test finds
-// their station lists. The picture and the FREQ.SET field take the places the
-// resource keeps for them by name, so they are no windows to find.
 std::vector<BundleDialog> LiveBundleDialogs() {
-    BundleDialog control{CMonitorControlDlg::kResource,
-                         {CMonitorControlDlg::kStationControl, CMonitorControlDlg::kFrequencyControl,
-                          CMonitorControlDlg::kSetButton, CMonitorControlDlg::kShowStatusButton,
-                          CMonitorControlDlg::kGraphButton, "wxID_CANCEL"}};
-    for (const char* name : CMonitorControlDlg::kBitButtons) control.controls.push_back(name);
-    for (const char* name : CMonitorControlDlg::kJogButtons) control.controls.push_back(name);
-    BundleDialog keypad{CKeyPadDlg::kResource, {CKeyPadDlg::kStationControl, CKeyPadDlg::kDisplayControl}};
-    for (const char* name : CKeyPadDlg::kLineItemControls) keypad.controls.push_back(name);
-    for (const char* name : CKeyPadDlg::kLineControls) keypad.controls.push_back(name);
-    return {control,
-            {CMonitorStatusDlg::kResource,
-             {CMonitorStatusDlg::kPanelsControl, CMonitorStatusDlg::kStartButton,
-              CMonitorStatusDlg::kStopButton, CMonitorStatusDlg::kShowControlButton, "wxID_CANCEL"}},
-            keypad};
+    using Control = CMonitorControlDlg;
+    static constexpr const char* kFrequency[] = {Control::kFrequencyControl, Control::kSetButton};
+    return LiveWindowDialogs({kFrequency, Control::kBitButtons, Control::kJogButtons});
 }
 
 }  // namespace r640

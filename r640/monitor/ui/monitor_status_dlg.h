@@ -6,45 +6,19 @@
 // message; a transport failure stops both panels with one message.
 #pragma once
 
-#include <wx/button.h>
-#include <wx/choice.h>
-#include <wx/dialog.h>
-#include <wx/notebook.h>
-#include <wx/panel.h>
-
-#include <atomic>
-#include <functional>
-
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/status_panels.h"
 #include "r640/monitor/ui/live_context.h"
-#include "shared/monitor/live_helpers.h"
-#include "shared/monitor/ui/picture_panel.h"
+#include "r640/monitor/ui/monitor_control_dlg.h"
+#include "shared/monitor/ui/monitor_status_base.h"
 
 namespace r640 {
 
-class CMonitorControlDlg;
-
 // What both panels share: the picture, the station choice and the poller.
-class CLivePanel : public CPicturePanel {
+// The lamps show once polling was started, and stay after Stop.
+class CLivePanel : public CLivePanelBase {
 public:
     CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int stationIndex);
-    ~CLivePanel() override;
-
-    // Polling starts (again) and the lamps show from now on.
-    void StartPolling();
-    // Polling ends; the lamps of the last values stay.
-    void StopPolling();
-    bool IsPolling() const { return m_poller.IsRunning() && !m_poller.Failed(); }
-    void SetStationIndex(int index);
-    int StationIndex() const { return m_nStationSel; }
-    int Station() const { return m_nStation; }
-    // Runs when the user chose another station (the owner keeps the index).
-    void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
-    // Runs on the user-interface thread after a transport failure stopped this panel.
-    void SetTransportFailureHandler(std::function<void()> handler) {
-        m_onTransportFailure = std::move(handler);
-    }
 
 protected:
     // One poll on the panel's port, on the poller's worker, into the tick's values.
@@ -53,22 +27,15 @@ protected:
     // for the result to be shown before its next tick).
     virtual void Accept() = 0;
     virtual void Redraw() = 0;
-    bool LampsShown() const { return m_bStarted || m_bStopped; }
+    bool LampsShown() const { return m_bLampsShown; }
 
-    const LiveContext& m_context;
     PacedRegisterPort m_port;
-    std::atomic<int> m_nStation{1};
 
 private:
-    PollOutcome PollTick();
-    void OnStationChosen(int selection) override;
+    PollOutcome PollTick() override;
+    void OnRunning(bool running) override;
 
-    int m_nStationSel = 0;
-    bool m_bStarted = false;
-    bool m_bStopped = false;
-    std::function<void(int)> m_onStation;
-    std::function<void()> m_onTransportFailure;
-    LivePoller m_poller{std::chrono::milliseconds(400)};
+    bool m_bLampsShown = false;
 };
 
 class CStatusPanelDlg : public CLivePanel {
@@ -103,39 +70,12 @@ private:
     uint16_t m_tickTerminals = 0;
 };
 
-class CMonitorStatusDlg : public wxDialog {
+// A reply of the wrong kind stops the panel that got it with one message; a
+// transport failure stops both panels with one message.
+class CMonitorStatusDlg
+    : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:
-    static constexpr const char* kResource = "IDD_MONITOR_STATUS";
-    static constexpr const char* kPanelsControl = "IDC_PANELS";
-    static constexpr const char* kStartButton = "IDC_START";
-    static constexpr const char* kStopButton = "IDC_STOP";
-    static constexpr const char* kShowControlButton = "IDC_SHOW_CONTROL";
-
     CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
-    ~CMonitorStatusDlg() override;
-
-    void SetStationIndex(int index) { m_nStationSel = ClampStationIndex(m_context.stations, index); }
-    int StationIndex() const { return m_nStationSel; }
-    wxButton* ShowControlButton() const { return m_showControl; }
-    CStatusPanelDlg* StatusPanel() const { return m_status; }
-    CTerminalPanelDlg* TerminalPanel() const { return m_terminal; }
-    CMonitorControlDlg* ControlDialog() const { return m_pControlDlg; }
-
-private:
-    void OnStart(wxCommandEvent& event);
-    void OnStop(wxCommandEvent& event);
-    void OnShowControl(wxCommandEvent& event);
-    void OnPageChanged(wxBookCtrlEvent& event);
-    void OnShow(wxShowEvent& event);
-    void CloseControlDialog();
-
-    LiveContext m_context;
-    int m_nStationSel = 0;
-    wxNotebook* m_tabs = nullptr;
-    CStatusPanelDlg* m_status = nullptr;
-    CTerminalPanelDlg* m_terminal = nullptr;
-    wxButton* m_showControl = nullptr;
-    CMonitorControlDlg* m_pControlDlg = nullptr;  // destroyed with this window
 };
 
 }  // namespace r640

@@ -21,6 +21,25 @@ void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow) {
     });
 }
 
+void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter) {
+    if (control == nullptr) return;
+    control->Bind(wxEVT_TEXT, [control, &kept, filter = std::move(filter)](wxCommandEvent&) {
+        const std::string typed = Std(control->GetValue());
+        const std::string text = filter(kept, typed);
+        if (text != typed) {
+            control->ChangeValue(Wx(text));
+            control->SetInsertionPointEnd();
+        }
+        kept = text;
+    });
+}
+
+bool ChangeLabel(wxButton* button, const wxString& label) {
+    if (button == nullptr || button->GetLabel() == label) return false;
+    button->SetLabel(label);
+    return true;
+}
+
 void PlaceBeside(wxWindow& window, const wxWindow& beside) {
     const wxRect rect = beside.GetScreenRect();
     wxPoint at(rect.GetRight() + 1, rect.GetTop());
@@ -31,4 +50,22 @@ void PlaceBeside(wxWindow& window, const wxWindow& beside) {
         at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - window.GetSize().GetWidth()));
     }
     window.Move(at);
+}
+
+void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
+                const std::function<CLiveDialog*()>& make) {
+    if (child == nullptr) {
+        child = make();
+    } else {
+        child->SetStationIndex(stationIndex);
+    }
+    child->Show();
+    if (wxButton* button = child->OpenerButton()) button->Disable();
+    PlaceBeside(*child, opener);
+}
+
+void DestroyChild(CLiveDialog*& child) {
+    if (child == nullptr) return;
+    child->Destroy();
+    child = nullptr;
 }

@@ -3,9 +3,12 @@
 // and a window opened beside another.
 #pragma once
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/textctrl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,5 +16,33 @@
 void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index);
 // Keeps Enter from the dialog's default handling unless `allow` has the focus.
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow = nullptr);
+// Keeps what `control` holds to what `filter` makes of each typing: a
+// refused keystroke puts the old text back with the caret at its end.
+// `kept` follows the control's text and must outlive the window.
+using TextFilter = std::function<std::string(const std::string& kept, const std::string& typed)>;
+void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter);
+// Sets the button's label only when it differs (a new label lays the
+// button out again and, on some toolkits, shows it blank for a moment);
+// true when it changed. A null button changes nothing.
+bool ChangeLabel(wxButton* button, const wxString& label);
 // Places `window` with its left edge at `beside`'s right edge and the same top.
 void PlaceBeside(wxWindow& window, const wxWindow& beside);
+
+// A live window that the other kind of live window opens beside itself:
+// the monitor status window beside the monitor control window and back.
+class CLiveDialog : public wxDialog {
+public:
+    // The station entry; an opener sets it before showing the window again.
+    virtual void SetStationIndex(int index) = 0;
+    // The button that would open the opener's kind of window from here
+    // (disabled while this one sits beside its opener); may be null.
+    virtual wxButton* OpenerButton() const = 0;
+};
+
+// Shows `child` beside `opener` on the station entry `stationIndex`: made by
+// `make` at the first call, shown again after; the child's own opener button
+// is disabled, as its opener is already there.
+void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
+                const std::function<CLiveDialog*()>& make);
+// Destroys `child` (its poller joined by its destructor) and forgets it.
+void DestroyChild(CLiveDialog*& child);

@@ -1,5 +1,5 @@
 // The shared monitoring core: control word steps, key areas, digit layout,
-// the number filter.
+// the number filter, the paging of a keypad's display.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,6 +9,7 @@
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/led_layout.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/monitor/picture_frame.h"
 
 namespace {
@@ -149,3 +150,18 @@ TEST(MonitorDecimalFilter, KeepsOrRefusesWhatIsTyped) {
 }
 
 }  // namespace
+
+TEST(DisplayPaging, UpAndDownWrapAndOtherKeysKeepTheItem) {
+    const DisplayPaging paging{10, 20, 3};
+    struct Case {
+        int item;
+        int key;
+        int next;
+    };
+    const Case cases[] = {
+        {0, 10, 1}, {2, 10, 0}, {0, 20, 2}, {2, 20, 1}, {1, 30, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StepDisplayItem(c.item, c.key, paging), c.next) << "item " << c.item << " key " << c.key;
+    }
+}

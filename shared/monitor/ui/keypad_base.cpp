@@ -1,0 +1,67 @@
+#include "shared/monitor/ui/keypad_base.h"
+
+#include <wx/xrc/xmlres.h>
+
+#include "shared/monitor/ui/live_window.h"
+#include "shared/ui/wx_text.h"
+
+CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look)
+    : m_stations(std::move(stations)), m_paging(look.paging) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    BindControls(look);
+    KeepEnterFromClosing(*this, m_frequency);
+}
+
+CKeyPadBase::~CKeyPadBase() {
+    m_poller.Stop();
+}
+
+void CKeyPadBase::StartPolling() {
+    m_poller.AddTick([this] { return PollTick(); });
+    Redraw();
+    Fit();
+    CentreOnParent();
+    m_poller.Start();
+}
+
+void CKeyPadBase::BindControls(const KeypadLook& look) {
+    m_picture = new CPictureWidget(this, wxID_ANY, wxDefaultPosition, look.pictureSize);
+    wxXmlResource::Get()->AttachUnknownControl(kPictureControl, m_picture, this);
+    if (look.keyAreas) m_picture->SetKeyAreas(*look.keyAreas);
+    m_picture->SetKeyHandler([this](int key) { PressKey(key); });
+    m_frequency = new CRangeEdit(this, wxID_ANY, m_host, look.frequencyTexts);
+    wxXmlResource::Get()->AttachUnknownControl(kFrequencyControl, m_frequency, this);
+    m_frequency->ChangeValue(Wx(m_strFrequency));
+    BindFilter(m_frequency, m_strFrequency, [this](const std::string& kept, const std::string& typed) {
+        return FilterFrequency(kept, typed);
+    });
+
+    m_station = XRCCTRL(*this, kStationControl, wxChoice);
+    FillStationChoice(m_station, look.stationEntries, 0);
+    m_nStation = StationAt(m_stations, 0);
+    m_host.station = m_nStation;
+    if (m_station) {
+        m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            m_nStation = StationAt(m_stations, m_station->GetSelection());
+            m_host.station = m_nStation;
+        });
+    }
+    const KeypadChoices choices =
+        BindKeypadChoices(*this, m_nDisplayItem, m_anLineItem, [this] { OnItemsChanged(); });
+    m_display = choices.display;
+    m_lines = choices.lines;
+}
+
+void CKeyPadBase::PressKey(int key) {
+    if (key == m_paging.upKey || key == m_paging.downKey) {
+        m_nDisplayItem = StepDisplayItem(m_nDisplayItem, key, m_paging);
+        if (m_display) m_display->SetSelection(m_nDisplayItem);
+        OnItemsChanged();
+        return;
+    }
+    RunKey(key);
+}
+
+void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job) {
+    m_poller.Post([job = std::move(job)] { return KeyJobOutcome(job()); });
+}

@@ -1,0 +1,91 @@
+// What the keypad windows of both programs share: the picture of the drive's
+// keypad whose UP and DOWN keys page its display and whose other keys are
+// jobs of the window's poller, the station choice, the display and monitor
+// line choices, and the FREQ.SET field (the page engine's range edit) whose
+// typing the program's filter keeps to a frequency. The poller ticks every
+// 100 ms from when the program's window has been made.
+#pragma once
+
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/link/station_list.h"
+#include "shared/monitor/live_helpers.h"
+#include "shared/monitor/picture_frame.h"
+#include "shared/monitor/ui/keypad_choices.h"
+#include "shared/monitor/ui/picture_widget.h"
+#include "shared/pages/ui/range_edit.h"
+
+// What a program's keypad window is made of.
+struct KeypadLook {
+    wxSize pictureSize;
+    const KeyAreaMap* keyAreas = nullptr;
+    DisplayPaging paging;
+    RangeEditTexts frequencyTexts;
+    // The station list's texts as the program shows them.
+    std::vector<std::string> stationEntries;
+};
+
+class CKeyPadBase : public wxDialog {
+public:
+    static constexpr const char* kResource = "IDD_KEYPAD";
+    static constexpr const char* kPictureControl = "IDC_KEYPAD_PICTURE";
+    static constexpr const char* kStationControl = "IDC_STATION";
+    static constexpr const char* kDisplayControl = KeypadChoices::kDisplayControl;
+    static constexpr const char* kFrequencyControl = "IDC_FREQ_SET";
+    static constexpr const auto& kLineItemControls = KeypadChoices::kLineItemControls;
+    static constexpr const auto& kLineControls = KeypadChoices::kLineControls;
+
+    ~CKeyPadBase() override;
+
+    // A key of the picture, as a click in its area runs it.
+    void PressKey(int key);
+    CPictureWidget* Picture() const { return m_picture; }
+    CRangeEdit* FrequencyEdit() const { return m_frequency; }
+    wxChoice* DisplayChoice() const { return m_display; }
+    bool PollFailed() const { return m_poller.Failed(); }
+
+protected:
+    CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look);
+    // The program's window calls this at the end of its constructor: the
+    // first picture, the window's size and place, and the first tick.
+    void StartPolling();
+
+    // One tick on the poller's worker.
+    virtual PollOutcome PollTick() = 0;
+    // Draws the picture and the monitor lines from the last tick.
+    virtual void Redraw() = 0;
+    // The display or a monitor line shows another item.
+    virtual void OnItemsChanged() { Redraw(); }
+    // A key other than UP and DOWN.
+    virtual void RunKey(int key) = 0;
+    // What the FREQ.SET field keeps of `typed` after `kept`.
+    virtual std::string FilterFrequency(const std::string& kept, const std::string& typed) const = 0;
+    // Queues a key's job; its message is shown, a transport failure ends the polling.
+    void PostKeyJob(std::function<KeyOutcome()> job);
+
+    std::atomic<int> m_nStation{1};
+    int m_nDisplayItem = 0;
+    std::array<int, 4> m_anLineItem{1, 2, 3, 4};
+    std::string m_strFrequency = "0.00";
+    RangeEditHost m_host;
+    CPictureWidget* m_picture = nullptr;
+    CRangeEdit* m_frequency = nullptr;
+    std::array<wxStaticText*, 4> m_lines{};
+    LivePoller m_poller{std::chrono::milliseconds(100)};
+
+private:
+    void BindControls(const KeypadLook& look);
+
+    StationList m_stations;
+    DisplayPaging m_paging;
+    wxChoice* m_station = nullptr;
+    wxChoice* m_display = nullptr;
+};

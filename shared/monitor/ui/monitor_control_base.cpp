@@ -1,0 +1,69 @@
+#include "shared/monitor/ui/monitor_control_base.h"
+
+#include <wx/xrc/xmlres.h>
+
+CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
+                                         std::vector<std::string> entries,
+                                         std::function<void(wxWindow* opener)> showGraph)
+    : m_stations(std::move(stations)), m_entries(std::move(entries)), m_showGraph(std::move(showGraph)) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    m_station = XRCCTRL(*this, kStationControl, wxChoice);
+    if (m_station) {
+        m_station->Bind(wxEVT_CHOICE,
+                        [this](wxCommandEvent&) { SetStationIndex(m_station->GetSelection()); });
+    }
+    m_showStatus = XRCCTRL(*this, kShowStatusButton, wxButton);
+    if (m_showStatus) {
+        m_showStatus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            ShowBeside(m_pStatusDlg, *this, m_nStationSel, [this] { return NewStatusDialog(m_nStationSel); });
+        });
+    }
+    if (wxButton* graph = XRCCTRL(*this, kGraphButton, wxButton)) {
+        graph->Enable(static_cast<bool>(m_showGraph));
+        graph->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            if (m_showGraph) m_showGraph(this);
+        });
+    }
+    KeepEnterFromClosing(*this);
+    m_poller.AddTick([this] { return PollTick(); });
+    Bind(wxEVT_SHOW, &CMonitorControlBase::OnShow, this);
+}
+
+CMonitorControlBase::~CMonitorControlBase() {
+    m_poller.Stop();
+}
+
+void CMonitorControlBase::SetStationIndex(int index) {
+    m_nStationSel = ClampStationIndex(m_stations, index);
+    m_nStation = StationAt(m_stations, m_nStationSel);
+    if (m_station && m_station->GetSelection() != m_nStationSel) {
+        FillStationChoice(m_station, m_entries, m_nStationSel);
+    }
+}
+
+void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job) {
+    Bind(
+        wxEVT_BUTTON, [this, job = std::move(job)](wxCommandEvent&) { Post(job); }, XRCID(name));
+}
+
+void CMonitorControlBase::Post(std::function<std::string()> job) {
+    // A button's failure shows its message; the polling goes on.
+    m_poller.Post([job = std::move(job)] { return ShowMessageOutcome(job()); });
+}
+
+void CMonitorControlBase::CloseChildren() {
+    DestroyChild(m_pStatusDlg);
+    for (wxWindow* child : GetChildren()) {
+        if (child->IsTopLevel()) child->Destroy();
+    }
+}
+
+void CMonitorControlBase::OnShow(wxShowEvent& event) {
+    event.Skip();
+    // A hidden window polls nothing; shown again, it goes on where it was.
+    if (!event.IsShown()) {
+        m_poller.Stop();
+    } else if (!m_poller.IsRunning()) {
+        m_poller.Start();
+    }
+}

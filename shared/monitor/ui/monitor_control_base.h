@@ -1,0 +1,72 @@
+// What the monitor control windows of both programs share: the station
+// choice, a poller that reads the drive every 100 ms while the window shows,
+// buttons whose presses are jobs of that poller (so no command interleaves
+// with a poll and no press waits on the wire), Show Status opening the
+// program's monitor status window beside this one, and Graph opening the
+// program's graph monitor.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/link/station_list.h"
+#include "shared/monitor/live_helpers.h"
+#include "shared/monitor/ui/live_window.h"
+
+class CMonitorControlBase : public CLiveDialog {
+public:
+    static constexpr const char* kResource = "IDD_MONITOR_CONTROL";
+    static constexpr const char* kStationControl = "IDC_STATION";
+    static constexpr const char* kShowStatusButton = "IDC_SHOW_STATUS";
+    static constexpr const char* kGraphButton = "IDC_GRAPH";
+
+    ~CMonitorControlBase() override;
+
+    // The station entry; a modeless owner sets it before showing the window again.
+    void SetStationIndex(int index) override;
+    int StationIndex() const { return m_nStationSel; }
+    wxButton* OpenerButton() const override { return m_showStatus; }
+    wxButton* ShowStatusButton() const { return m_showStatus; }
+    bool PollFailed() const { return m_poller.Failed(); }
+
+protected:
+    // `entries` are the station list's texts as the program shows them;
+    // `showGraph` opens the graph monitor beside `opener` (empty: the Graph
+    // button is disabled).
+    CMonitorControlBase(wxWindow* parent, StationList stations, std::vector<std::string> entries,
+                        std::function<void(wxWindow* opener)> showGraph);
+
+    // One read of the drive on the poller's worker.
+    virtual PollOutcome PollTick() = 0;
+    // Makes the program's monitor status window as a child of this one.
+    virtual CLiveDialog* NewStatusDialog(int stationIndex) = 0;
+    CLiveDialog* StatusWindow() const { return m_pStatusDlg; }
+
+    // The button `name` queues `job` on the poller; its message, if any, is
+    // shown and the polling goes on.
+    void BindJob(const char* name, std::function<std::string()> job);
+    void Post(std::function<std::string()> job);
+    // Destroys the status window and the other windows opened from here.
+    void CloseChildren();
+
+    std::atomic<int> m_nStation{1};
+    LivePoller m_poller{std::chrono::milliseconds(100)};
+
+private:
+    void OnShow(wxShowEvent& event);
+
+    StationList m_stations;
+    std::vector<std::string> m_entries;
+    int m_nStationSel = 0;
+    std::function<void(wxWindow*)> m_showGraph;
+    wxChoice* m_station = nullptr;
+    wxButton* m_showStatus = nullptr;
+    CLiveDialog* m_pStatusDlg = nullptr;  // a child window: destroyed with this one
+};

@@ -1,0 +1,133 @@
+#include "shared/monitor/ui/monitor_status_base.h"
+
+#include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include "shared/base/ui_services.h"
+#include "shared/ui/wx_text.h"
+
+CLivePanelBase::CLivePanelBase(wxWindow* parent, const char* resource, const wxSize& pictureSize,
+                               StationList stations, std::vector<std::string> entries, int stationIndex,
+                               std::chrono::milliseconds period)
+    : CPicturePanel(parent, resource, pictureSize),
+      m_stations(std::move(stations)),
+      m_entries(std::move(entries)),
+      m_poller(period) {
+    SetStationIndex(stationIndex);
+    m_poller.AddTick([this] { return PollTick(); });
+}
+
+CLivePanelBase::~CLivePanelBase() {
+    m_poller.Stop();
+}
+
+void CLivePanelBase::StartPolling() {
+    m_poller.Restart();
+    OnRunning(true);
+}
+
+void CLivePanelBase::EndRun() {
+    m_poller.Stop();
+    OnRunning(false);
+}
+
+void CLivePanelBase::SetStationIndex(int index) {
+    m_nStationSel = ClampStationIndex(m_stations, index);
+    m_nStation = StationAt(m_stations, m_nStationSel);
+    FillStationChoice(StationChoice(), m_entries, m_nStationSel);
+}
+
+void CLivePanelBase::OnStationChosen(int selection) {
+    m_nStationSel = ClampStationIndex(m_stations, selection);
+    m_nStation = StationAt(m_stations, m_nStationSel);
+    if (m_onStation) m_onStation(m_nStationSel);
+}
+
+PollOutcome CLivePanelBase::FailureOutcome(std::string message, bool stopOthers) {
+    return {false, [this, message = std::move(message), stopOthers] {
+                // The other panels stop before the one message is shown.
+                if (stopOthers && m_onStopOthers) m_onStopOthers();
+                Ui().ShowMessage(message, MessageKind::Error);
+            }};
+}
+
+CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex)
+    : m_stations(std::move(stations)), m_nStationSel(ClampStationIndex(m_stations, stationIndex)) {
+    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
+    m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);
+    Bind(wxEVT_BUTTON, &CMonitorStatusBase::OnStart, this, XRCID(kStartButton));
+    Bind(wxEVT_BUTTON, &CMonitorStatusBase::OnStop, this, XRCID(kStopButton));
+    m_showControl = XRCCTRL(*this, kShowControlButton, wxButton);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            ShowBeside(m_pControlDlg, *this, m_nStationSel,
+                       [this] { return NewControlDialog(m_nStationSel); });
+        },
+        XRCID(kShowControlButton));
+    Bind(wxEVT_SHOW, &CMonitorStatusBase::OnShow, this);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent& event) {
+            DestroyChild(m_pControlDlg);
+            event.Skip();
+        },
+        wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        DestroyChild(m_pControlDlg);
+        event.Skip();
+    });
+    // Enter presses Start, the default button, and never closes the window.
+    if (wxButton* start = XRCCTRL(*this, kStartButton, wxButton)) start->SetDefault();
+}
+
+CMonitorStatusBase::~CMonitorStatusBase() {
+    for (CLivePanelBase* panel : m_panels) panel->StopPolling();
+}
+
+void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
+                                   const wxSize& pictureSize) {
+    for (const auto& [panel, tab] : pages) {
+        m_tabs->AddPage(panel, Wx(tab), m_panels.empty());
+        m_panels.push_back(panel);
+        panel->SetStationHandler([this](int index) { m_nStationSel = index; });
+        panel->SetStopOthersHandler([this, panel] {
+            for (CLivePanelBase* other : m_panels) {
+                if (other != panel) other->StopPolling();
+            }
+        });
+    }
+    // The pages came after the resource was laid out: room for a whole panel.
+    m_tabs->SetMinSize(m_tabs->CalcSizeFromPage(pictureSize));
+    GetSizer()->SetSizeHints(this);
+    CentreOnParent();
+}
+
+void CMonitorStatusBase::OnStart(wxCommandEvent&) {
+    m_bRunning = true;
+    for (CLivePanelBase* panel : m_panels) panel->StartPolling();
+}
+
+void CMonitorStatusBase::OnStop(wxCommandEvent&) {
+    EndRun();
+}
+
+void CMonitorStatusBase::EndRun() {
+    m_bRunning = false;
+    for (CLivePanelBase* panel : m_panels) panel->EndRun();
+}
+
+void CMonitorStatusBase::OnPageChanged(wxBookCtrlEvent& event) {
+    event.Skip();
+    const int page = event.GetSelection();
+    if (page < 0 || page >= static_cast<int>(m_panels.size())) return;
+    CLivePanelBase* shown = m_panels[static_cast<size_t>(page)];
+    shown->SetStationIndex(shown->StationIndex());
+}
+
+void CMonitorStatusBase::OnShow(wxShowEvent& event) {
+    event.Skip();
+    // Hidden (a modeless window closed), the panels stop until Start.
+    if (!event.IsShown() && m_bRunning) EndRun();
+}

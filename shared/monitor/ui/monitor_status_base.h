@@ -1,0 +1,141 @@
+// What the monitor status windows of both programs share: a notebook of
+// picture panels, each polling its own station every period on a poller of
+// its own; Start and Stop for all panels; Show Control opening the program's
+// monitor control window beside this one, destroyed with it. A panel whose
+// failure should stop the others too says so in its failure outcome: then
+// all panels stop before its one message is shown.
+#pragma once
+
+#include <wx/button.h>
+#include <wx/notebook.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shared/link/station_list.h"
+#include "shared/monitor/live_helpers.h"
+#include "shared/monitor/ui/live_window.h"
+#include "shared/monitor/ui/picture_panel.h"
+
+// A panel of a monitor status window: its picture, its station choice and its poller.
+class CLivePanelBase : public CPicturePanel {
+public:
+    ~CLivePanelBase() override;
+
+    // Polling starts (again); the panel is told it runs.
+    void StartPolling();
+    // Polling ends (safe in destructors: nothing is drawn).
+    void StopPolling() { m_poller.Stop(); }
+    // Stop pressed: polling ends and the panel is told it no longer runs.
+    void EndRun();
+    bool IsPolling() const { return m_poller.IsRunning() && !m_poller.Failed(); }
+    void SetStationIndex(int index);
+    int StationIndex() const { return m_nStationSel; }
+    int Station() const { return m_nStation; }
+    // Runs when the user chose another station (the owner keeps the index).
+    void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
+    // Runs on the user-interface thread before a failure that stops the
+    // other panels too shows its message.
+    void SetStopOthersHandler(std::function<void()> handler) { m_onStopOthers = std::move(handler); }
+
+protected:
+    // `entries` are the station list's texts as the program shows them.
+    CLivePanelBase(wxWindow* parent, const char* resource, const wxSize& pictureSize, StationList stations,
+                   std::vector<std::string> entries, int stationIndex, std::chrono::milliseconds period);
+
+    // One poll, on the poller's worker; what it found is drawn on the user-interface thread.
+    virtual PollOutcome PollTick() = 0;
+    // Start (true) or Stop (false) pressed.
+    virtual void OnRunning(bool) {}
+    // Stops this panel and shows `message` once; `stopOthers` stops the other panels first.
+    PollOutcome FailureOutcome(std::string message, bool stopOthers);
+
+    std::atomic<int> m_nStation{1};
+
+private:
+    void OnStationChosen(int selection) override;
+
+    StationList m_stations;
+    std::vector<std::string> m_entries;
+    int m_nStationSel = 0;
+    std::function<void(int)> m_onStation;
+    std::function<void()> m_onStopOthers;
+    LivePoller m_poller;
+};
+
+class CMonitorStatusBase : public CLiveDialog {
+public:
+    static constexpr const char* kResource = "IDD_MONITOR_STATUS";
+    static constexpr const char* kPanelsControl = "IDC_PANELS";
+    static constexpr const char* kStartButton = "IDC_START";
+    static constexpr const char* kStopButton = "IDC_STOP";
+    static constexpr const char* kShowControlButton = "IDC_SHOW_CONTROL";
+
+    ~CMonitorStatusBase() override;
+
+    void SetStationIndex(int index) override { m_nStationSel = ClampStationIndex(m_stations, index); }
+    int StationIndex() const { return m_nStationSel; }
+    wxButton* OpenerButton() const override { return m_showControl; }
+    wxButton* ShowControlButton() const { return m_showControl; }
+
+protected:
+    CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex);
+
+    wxNotebook* Tabs() const { return m_tabs; }
+    // Puts the panels (made on Tabs()) on the notebook under their tab texts,
+    // room for a whole picture, and fits the window to them.
+    void AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
+                   const wxSize& pictureSize);
+    // Makes the program's monitor control window as a child of this one.
+    virtual CLiveDialog* NewControlDialog(int stationIndex) = 0;
+    CLiveDialog* ControlWindow() const { return m_pControlDlg; }
+
+private:
+    void OnStart(wxCommandEvent& event);
+    void OnStop(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnShow(wxShowEvent& event);
+    void EndRun();
+
+    StationList m_stations;
+    int m_nStationSel = 0;
+    bool m_bRunning = false;
+    wxNotebook* m_tabs = nullptr;
+    std::vector<CLivePanelBase*> m_panels;
+    wxButton* m_showControl = nullptr;
+    CLiveDialog* m_pControlDlg = nullptr;  // a child window: destroyed with this one
+};
+
+// A monitor status window of a program's status panel and terminal panel,
+// made on the program's live context, whose Show Control makes the program's
+// monitor control window. The panels and the control window are made with
+// (parent, context, station index).
+template <class Context, class TStatusPanel, class TTerminalPanel, class TControlDlg>
+class CTwoPanelStatusDlg : public CMonitorStatusBase {
+public:
+    TStatusPanel* StatusPanel() const { return m_status; }
+    TTerminalPanel* TerminalPanel() const { return m_terminal; }
+    TControlDlg* ControlDialog() const { return static_cast<TControlDlg*>(ControlWindow()); }
+
+protected:
+    CTwoPanelStatusDlg(wxWindow* parent, Context context, int stationIndex, const std::string& statusTab,
+                       const std::string& terminalTab, const wxSize& pictureSize)
+        : CMonitorStatusBase(parent, context.stations, stationIndex), m_context(std::move(context)) {
+        m_status = new TStatusPanel(Tabs(), m_context, StationIndex());
+        m_terminal = new TTerminalPanel(Tabs(), m_context, StationIndex());
+        AddPanels({{m_status, statusTab}, {m_terminal, terminalTab}}, pictureSize);
+    }
+
+private:
+    CLiveDialog* NewControlDialog(int stationIndex) override {
+        return new TControlDlg(this, m_context, stationIndex);
+    }
+
+    Context m_context;
+    TStatusPanel* m_status = nullptr;
+    TTerminalPanel* m_terminal = nullptr;
+};
