@@ -142,6 +142,18 @@ void CProgressDlg::ShowStep() {
     SetFocus();
 }
 
+void CProgressDlg::FitWidthTo(int textWidth) {
+    // The window keeps its drawn width; a step text wider than its line (a
+    // three-digit station, a longer translation) widens the window, line and
+    // bar alike, so that the station number is never cut.
+    const int grow = textWidth + FromDIP(4) - m_text->GetSize().GetWidth();
+    if (grow <= 0) return;
+    m_text->SetSize(m_text->GetSize().GetWidth() + grow, m_text->GetSize().GetHeight());
+    if (m_ctlProgress)
+        m_ctlProgress->SetSize(m_ctlProgress->GetSize().GetWidth() + grow, m_ctlProgress->GetSize().GetHeight());
+    SetSize(GetSize().GetWidth() + grow, GetSize().GetHeight());
+}
+
 void CProgressDlg::SetRange(int steps) {
     if (m_ctlProgress) m_ctlProgress->SetRange(steps > 0 ? steps : 1);
 }
@@ -151,7 +163,10 @@ void CProgressDlg::SetPosition(int step) {
 }
 
 void CProgressDlg::UpdateText() {
-    if (m_text) m_text->SetLabel(m_strText);
+    if (m_text) {
+        FitWidthTo(m_text->GetTextExtent(m_strText).GetWidth());
+        m_text->SetLabel(m_strText);
+    }
     // The transfers run on this thread: paint now rather than after them.
     Update();
 }

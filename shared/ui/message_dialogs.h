@@ -75,5 +75,7 @@ public:
     wxGauge* m_ctlProgress = nullptr;
 
 private:
+    void FitWidthTo(int textWidth);
+
     wxStaticText* m_text = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/xrc/xmlres.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,11 +14,14 @@
 #include "linked_program.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
+#include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/r640_view.h"
 #include "r640_session.h"
 #include "shared/ui/station_select_dlg.h"
+#include "shared/base/ui_services.h"
+#include "shared/ui/message_dialogs.h"
 #include "support/frame_text.h"
 #include "support/loopback.h"
 
@@ -37,6 +42,32 @@ TEST_F(LinkedProgram, ReadTakesEveryValueOfTheChosenStation) {
     EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
     EXPECT_EQ(session.Frame().Fields().m_bReading, 0);
     Screenshot("r640-after-read");
+}
+
+// The progress window as Read and Write show it at a group: over the frame,
+// its step text whole even for the highest station number.
+TEST_F(LinkedProgram, ReadAndWriteShowTheirStepInTheProgressWindow) {
+    StartLinked({1});
+    CProgressDlg& progress = session.Frame().Progress();
+    const struct {
+        int caption;
+        const char* picture;
+    } steps[] = {{kStrReading, "r640-progress-read"}, {kStrWriting, "r640-progress-write"}};
+    for (const auto& step : steps) {
+        const std::string text = GroupStepText(step.caption, 7, 247);
+        Ui().ReportProgress(text, 7, kGroupCount);
+        ASSERT_TRUE(session.PumpUntil([&] { return progress.IsShownOnScreen(); }));
+        EXPECT_EQ(progress.m_strText, wxString::FromUTF8(text));
+        EXPECT_EQ(progress.m_ctlProgress->GetValue(), 7);
+        // The highest station number is whole, not cut at the window's edge.
+        auto* line = XRCCTRL(progress, CProgressDlg::kTextControl, wxStaticText);
+        EXPECT_LE(line->GetTextExtent(progress.m_strText).GetWidth(), line->GetSize().GetWidth());
+        EXPECT_LE(line->GetRect().GetRight(), progress.GetClientSize().GetWidth());
+        Screenshot(step.picture, &progress);
+        Ui().ReportProgress({}, -1, kGroupCount);
+        session.Pump();
+        EXPECT_FALSE(progress.IsShown()) << step.picture;
+    }
 }
 
 class TwoStations : public LinkedProgram {
