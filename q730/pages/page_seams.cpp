@@ -202,7 +202,7 @@ void Q730PageDrive::SetSetting(int id, int value) {
 
 Q730PageDocument::Q730PageDocument(CQ730Doc& document, std::function<void(int)> rowsChanged,
                                    std::function<void()> repaint)
-    : m_document(document), m_rowsChanged(std::move(rowsChanged)), m_repaint(std::move(repaint)) {}
+    : ListedPageDocument(std::move(rowsChanged), std::move(repaint)), m_document(document) {}
 
 int Q730PageDocument::EntryCount(int groupIndex) const {
     const auto& groups = m_document.Groups();
@@ -243,16 +243,8 @@ bool Q730PageDocument::IsParameterPresent(int code) const {
     return group > 24 || m_document.IsPresent(group, code % 100);
 }
 
-void Q730PageDocument::RowsChanged(int groupIndex) {
-    if (m_rowsChanged) m_rowsChanged(groupIndex);
-}
-
 void Q730PageDocument::MarkProjectChanged() {
     m_document.SetModifiedFlag(true);
-}
-
-void Q730PageDocument::Repaint() {
-    if (m_repaint) m_repaint();
 }
 
 }  // namespace q730

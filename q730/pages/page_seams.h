@@ -62,7 +62,7 @@ private:
 // The Q730 drive seam of a page call (the Q730 tables run only on it).
 Q730PageDrive& Q730DriveOf(PageDrive& drive);
 
-class Q730PageDocument : public PageDocument {
+class Q730PageDocument : public ListedPageDocument {
 public:
     // rowsChanged: the parameter list shows a group's rows again (group index);
     // repaint: the list repaints. Either may be empty.
@@ -80,14 +80,10 @@ public:
     void SetModified(int groupIndex, int position, bool modified) override;
     int ParamIndex(int groupNumber, int number) const override;
     bool IsParameterPresent(int code) const override;
-    void RowsChanged(int groupIndex) override;
-    void Repaint() override;
     void MarkProjectChanged() override;
 
 private:
     CQ730Doc& m_document;
-    std::function<void(int)> m_rowsChanged;
-    std::function<void()> m_repaint;
 };
 
 }  // namespace q730

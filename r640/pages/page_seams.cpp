@@ -232,7 +232,7 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
 
 R640PageDocument::R640PageDocument(CR640Doc& document, std::function<void(int)> rowsChanged,
                                    std::function<void()> repaint)
-    : m_document(document), m_rowsChanged(std::move(rowsChanged)), m_repaint(std::move(repaint)) {}
+    : ListedPageDocument(std::move(rowsChanged), std::move(repaint)), m_document(document) {}
 
 int R640PageDocument::EntryCount(int groupIndex) const {
     const auto& groups = m_document.Groups();
@@ -277,14 +277,6 @@ int R640PageDocument::ParamIndex(int groupNumber, int number) const {
 
 bool R640PageDocument::IsParameterPresent(int code) const {
     return ParamIndex(code / 100, code % 100) >= 0;
-}
-
-void R640PageDocument::RowsChanged(int groupIndex) {
-    if (m_rowsChanged) m_rowsChanged(groupIndex);
-}
-
-void R640PageDocument::Repaint() {
-    if (m_repaint) m_repaint();
 }
 
 void R640PageDocument::MarkProjectChanged() {

@@ -77,7 +77,7 @@ private:
 // The R640 drive seam of a page call (the R640 tables run only on it).
 R640PageDrive& R640DriveOf(PageDrive& drive);
 
-class R640PageDocument : public PageDocument {
+class R640PageDocument : public ListedPageDocument {
 public:
     // rowsChanged: the parameter list shows a group's rows again (group);
     // repaint: the list repaints. Either may be empty.
@@ -95,14 +95,10 @@ public:
     void SetModified(int groupIndex, int position, bool modified) override;
     int ParamIndex(int groupNumber, int number) const override;
     bool IsParameterPresent(int code) const override;
-    void RowsChanged(int groupIndex) override;
-    void Repaint() override;
     void MarkProjectChanged() override;
 
 private:
     CR640Doc& m_document;
-    std::function<void(int)> m_rowsChanged;
-    std::function<void()> m_repaint;
 };
 
 }  // namespace r640

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,26 @@ public:
     virtual void Repaint() {}
     // The project differs from its file now (a written value became its set value).
     virtual void MarkProjectChanged() {}
+};
+
+// A program's document as the pages see it, with its parameter list told of
+// changes through two callbacks: rowsChanged (the list shows a group's rows
+// again) and repaint (the list repaints). Either may be empty.
+class ListedPageDocument : public PageDocument {
+public:
+    ListedPageDocument(std::function<void(int)> rowsChanged, std::function<void()> repaint)
+        : m_rowsChanged(std::move(rowsChanged)), m_repaint(std::move(repaint)) {}
+
+    void RowsChanged(int groupIndex) override {
+        if (m_rowsChanged) m_rowsChanged(groupIndex);
+    }
+    void Repaint() override {
+        if (m_repaint) m_repaint();
+    }
+
+private:
+    std::function<void(int)> m_rowsChanged;
+    std::function<void()> m_repaint;
 };
 
 // The page's window, as the engine needs it.

@@ -3,35 +3,27 @@
 // then closed. Needs an X display (the test command runs one); without one
 // the benchmark says so and measures nothing.
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/init.h>
 
-#include <cstdlib>
 #include <memory>
 
-#include "bench_wx.h"
+#include "bench_bundle.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/pages/ui/para_group_dlg.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
-#include "shared/ui/resource_bundle.h"
 
 using namespace q730;
 
 namespace {
 
-// wx with the program's bundle, once for the process.
+// wx with the program's bundle and its data folder, once for the process.
 bool StartWx() {
     static const bool started = [] {
-        if (!StartBenchWx()) return false;
-        wxInitAllImageHandlers();
         SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
-        std::string error;
-        return LoadResourceBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/", {}, &error);
+        return StartBenchWxWithBundle("q730");
     }();
     return started;
 }

@@ -4,34 +4,22 @@
 // command runs one); without one the benchmark says so and measures nothing.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 
 #include <memory>
 
-#include "bench_wx.h"
+#include "bench_bundle.h"
 #include "r640/document/r640_doc.h"
 #include "r640/link/drive_session.h"
 #include "r640/pages/ui/para_group_dlg.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
-#include "shared/ui/resource_bundle.h"
 
 using namespace r640;
 
 namespace {
 
-bool StartWx() {
-    static const bool started = [] {
-        if (!StartBenchWx()) return false;
-        wxInitAllImageHandlers();
-        std::string error;
-        return LoadResourceBundle(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/", {}, &error);
-    }();
-    return started;
-}
-
 void OpenGroup00SecondFamily(benchmark::State& state) {
-    if (!StartWx()) {
+    if (!StartBenchWxWithBundle("r640")) {
         state.SkipWithError("no X display or no resource bundle");
         return;
     }
