@@ -470,8 +470,7 @@ TEST_F(LadderOnADrive, WriteDownloadsAndReadUploadsTheProgram) {
 // A drive of firmware 1.5 whose ladder program is locked by a password.
 class LockedLadderOnADrive : public LadderOnADrive {
 protected:
-    LockedLadderOnADrive() : LadderOnADrive(drivesim::Options{.firmwareWord = 1500, .passwords = true,
-                                                              .ladderPassword = 4321}) {}
+    LockedLadderOnADrive() : LadderOnADrive(drivesim::Options{.firmwareWord = 1500}) { sim.SetPlcPassword(4321); }
 };
 
 // Points at the middle of a window and clicks, as a user does.
@@ -514,10 +513,11 @@ TEST_F(LockedLadderOnADrive, WriteAsksThePlcPasswordInItsDialogAndDownloads) {
     s.dialogs.Expect(AnswerQuestion(questions, wxID_OK));  // write?
     s.dialogs.Expect(AnswerMessageBox(wxID_OK));          // written
     s.Command(cmd::WriteToDrive);
-    ASSERT_TRUE(s.PumpUntil([&] { return s.dialogs.Pending() == 0; }));
+    ASSERT_TRUE(s.PumpUntil([&] { return s.dialogs.Pending() == 0; }))
+        << ::testing::PrintToString(s.dialogs.texts);
     EXPECT_TRUE(asked);
     EXPECT_EQ(questions.size(), 1u);
-    EXPECT_EQ(sim.GetRegister(0xAA03), 0) << "the typed password opened the program";
+    EXPECT_EQ(sim.GetRegister(0xAA02), 4321) << "the typed password reached the drive";
     EXPECT_EQ(sim.GetRegister(0xA000), 0x1000);
 }
 

@@ -185,7 +185,7 @@ TEST_F(ListCommandsTest, CompareWithTheDriveReadsTheChosenStation) {
 
     const ParamEntry& entry = Doc().Groups()[5].entries[1];
     const std::string before = entry.setValue;
-    sim.SetRegister(0x0501, static_cast<uint16_t>(sim.GetRegister(0x0501) + 7));
+    sim.SetRegister(0x0501, static_cast<uint16_t>(sim.GetRegister(0x0501, 5) + 7), 5);
     CompareKind(2, {}, PickStation("5", listed));
     ASSERT_EQ(CompareDialog()->m_list->GetItemCount(), 1);
     EXPECT_EQ(Std(CompareDialog()->m_list->GetItemText(0, 0)), "05-01");
