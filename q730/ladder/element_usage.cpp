@@ -6,7 +6,6 @@
 #include "q730/ladder/elem_note.h"
 #include "q730/ladder/ladder_program.h"
 #include "q730/ladder/operand_text.h"
-#include "shared/base/hex_digits.h"
 
 namespace q730 {
 
@@ -49,33 +48,6 @@ void Mark(std::string& text, int index) {
 }
 
 }  // namespace
-
-int ElementLimit(char letter) {
-    switch (Upper(letter)) {
-        case 'I':
-            return 6;
-        case 'Q':
-            return 3;
-        case 'M':
-            return 15;
-        case 'T':
-        case 'C':
-        case 'G':
-        case 'F':
-            return 8;
-        default:
-            return 0;
-    }
-}
-
-int ElementNumber(char letter, char high, char low, int limit) {
-    const int max = limit > 0 ? limit : ElementLimit(letter);
-    const int h = HexCharToNibble(high);
-    const int l = HexCharToNibble(low);
-    if (h < 0 || l < 0) return -1;
-    const int number = h * 16 + l;
-    return number >= 1 && number <= max ? number : -1;
-}
 
 void ElementUsage::RecountFreeCells(const LadderProgram& program) {
     const size_t widths[RowCount] = {8, 5, 18, 10, 10, 10, 10};

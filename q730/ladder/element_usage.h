@@ -5,21 +5,12 @@
 
 #include <string>
 
+#include "q730/ladder/element_ranges.h"
+
 namespace q730 {
 
 struct LadderProgram;
 class CElemNote;
-
-// The highest number an element of a letter can have (I 6, Q 3, M 15, T, C,
-// G, F 8; either case); 0 for a letter that names no numbered element. The
-// AS and MD blocks have 4.
-int ElementLimit(char letter);
-inline constexpr int kBlockLimitAsMd = 4;
-
-// The number of two hex digits, when it names an element of that letter
-// (1 to its limit); -1 otherwise. Files and uploads may hold any bytes, and
-// a number out of range must not pass for another element.
-int ElementNumber(char letter, char high, char low, int limit = 0);
 
 struct ElementUsage {
     // The row labels, drawn with the usage texts 17 pixels below them: digit

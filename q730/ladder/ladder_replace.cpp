@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "q730/ladder/element_ranges.h"
 #include "q730/ladder/ladder_document.h"
 #include "q730/ladder/ladder_editor.h"
 #include "q730/ladder/ladder_find.h"
@@ -22,21 +23,9 @@ bool IsBlockName(const std::string& text) {
     return text.size() >= 2 && ((text[0] == 'A' && text[1] == 'S') || (text[0] == 'M' && text[1] == 'D'));
 }
 
+// The element table's range: AS and MD blocks, else the letter's.
 int MaxNumber(const std::string& text) {
-    if (IsBlockName(text)) return 4;
-    switch (text[0]) {
-        case 'I':
-        case 'i':
-            return 6;
-        case 'Q':
-        case 'q':
-            return 2;
-        case 'M':
-        case 'm':
-            return 15;
-        default:
-            return 8;
-    }
+    return IsBlockName(text) ? kBlockLimitAsMd : ElementLimit(text[0]);
 }
 
 // AS and MD: a hex digit, then a digit or a space (AS1 becomes AS01).

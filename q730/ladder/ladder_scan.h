@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "q730/ladder/element_ranges.h"
 #include "q730/ladder/ladder_program.h"
 
 namespace q730 {
@@ -55,11 +56,6 @@ struct ScanDriveParams {
     double p0012 = 100.0;          // upper frequency limit, % of 01-02
     double p0013 = 0.0;            // lower frequency limit, % of 01-02
     bool resolutionTenth = false;  // frequencies in 0.1 Hz instead of 0.01 Hz
-};
-
-// Element kinds with a state: letter and how many there are.
-struct ElementCounts {
-    static constexpr int I = 6, Q = 3, M = 15, Blocks = 8, Arith = 4;
 };
 
 // The drive status values shown by the drive status window.

@@ -118,9 +118,16 @@ PlcStateSnapshot LadderMonitorLink::ReadPlcState(int station) {
     return snapshot;
 }
 
-bool LadderMonitorLink::ReadMaxFrequency(int station, int& tenths) {
+bool LadderMonitorLink::ReadMaxFrequency(int station, LadderScanEngine& engine) {
     std::lock_guard lock(m_lock);
-    return m_session->GetParam0102(station, tenths);
+    int tenths = 0;
+    if (!m_session->GetParam0102(station, tenths)) return false;
+    DriveState& state = m_session->State();
+    state.highFrequency = HighFrequencyOf(tenths);
+    ScanDriveParams params = engine.DriveParams();
+    params.resolutionTenth = state.highFrequency == 1;
+    engine.SetDriveParams(params);
+    return true;
 }
 
 bool LadderMonitorLink::ReadDriveValues(int station, LadderScanEngine& engine, int& faultCode) {

@@ -58,8 +58,10 @@ public:
     // The worker's pass: 0xA600, then the seven element registers from 0xA401.
     PlcStateSnapshot ReadPlcState(int station);
 
-    // 01-02 for the frequency resolution; false when the read failed.
-    bool ReadMaxFrequency(int station, int& tenths);
+    // 01-02 at each pass: the drive's frequency resolution for this pass's
+    // status frequencies and V1/V2/V8 references, kept in the engine and as
+    // the drive state's high-frequency flag. False when the read failed.
+    bool ReadMaxFrequency(int station, LadderScanEngine& engine);
 
     // Status block from 0x2520, potentiometer, voltage and torque, and the
     // current values of the blocks whose coils the program uses. False at the

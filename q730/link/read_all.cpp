@@ -190,10 +190,11 @@ bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, in
 bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station) {
     CQ730Doc* document = session.Document();
     if (!document) return session.ReportNoProject();
+    // The model variant first: the firmware word's scale follows it.
+    if (!session.ReadModelCode(station)) return false;
     float version = 0.0f;
     if (!session.ReadFirmwareVersion(station, version)) return false;
     session.State().firmware = version;
-    if (!session.ReadModelCode(station)) return false;
     DriveState& state = session.State();
     const ReadSettings before = SettingsOf(state);
     std::vector<ParamGroup> scratch = document->Groups();
@@ -214,11 +215,15 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
                    const LadderUpload& upload, const std::function<void()>& parametersRead) {
     CQ730Doc* document = session.Document();
     if (!document) return false;
-    float version = 0.0f;
-    if (!session.ReadFirmwareVersion(request.station, version)) return false;
-    session.State().firmware = version;
+    // The model variant first: the firmware word's scale follows it.
     const int variantBefore = document->ModelVariant();
     if (!session.ReadModelCode(request.station)) return false;
+    float version = 0.0f;
+    if (!session.ReadFirmwareVersion(request.station, version)) {
+        document->SetModelVariant(variantBefore);
+        return false;
+    }
+    session.State().firmware = version;
     if (request.program && upload && !upload(request.station)) {
         document->SetModelVariant(variantBefore);
         return false;

@@ -32,6 +32,15 @@ std::optional<RegisterValue> ScaledValue(const std::string& text, int decimals, 
     return RegisterValue{*value, decimals};
 }
 
+// A frequency at the drive's resolution: a text with a digit below it
+// ("123.45" at one decimal) is refused, never cut to what the drive holds.
+std::optional<RegisterValue> FrequencyValue(const std::string& text, int decimals, int epsilonDigits) {
+    const std::optional<DecimalNumber> number = ParseDecimal(text);
+    // The digits carry no trailing zeros: the exponent is the place of the last one.
+    if (!number || (!number->digits.empty() && number->exponent < -decimals)) return std::nullopt;
+    return ScaledValue(text, decimals, epsilonDigits);
+}
+
 // D as the forms of 10-46, 24-11 and 24-14 take it.
 int DecimalsOf1034(const TransferContext& c) {
     return c.decimals1034 >= 0 && c.decimals1034 <= 4 ? c.decimals1034 : 0;
@@ -225,11 +234,11 @@ template std::optional<RegisterValue> Scaled<2, 3>(const std::string&, const Tra
 template std::optional<RegisterValue> Scaled<3, 5>(const std::string&, const TransferContext&);
 
 std::optional<RegisterValue> FrequencyPlus(const std::string& text, const TransferContext& c) {
-    return ScaledValue(text, FrequencyInTenths(c) ? 1 : 2, 4);
+    return FrequencyValue(text, FrequencyInTenths(c) ? 1 : 2, 4);
 }
 
 std::optional<RegisterValue> Frequency03(const std::string& text, const TransferContext& c) {
-    return ScaledValue(text, Frequency03InTenths(c, FrequencyInTenths(c)) ? 1 : 2, 0);
+    return FrequencyValue(text, Frequency03InTenths(c, FrequencyInTenths(c)) ? 1 : 2, 0);
 }
 
 std::optional<RegisterValue> MotorExcitation(const std::string& text, const TransferContext& c) {
@@ -270,11 +279,11 @@ std::optional<RegisterValue> Bias1027(const std::string& text, const TransferCon
 }
 
 std::optional<RegisterValue> FrequencyFrom143(const std::string& text, const TransferContext& c) {
-    return c.firmware >= kFirmware<1430> ? FrequencyPlus(text, c) : ScaledValue(text, 2, 4);
+    return c.firmware >= kFirmware<1430> ? FrequencyPlus(text, c) : FrequencyValue(text, 2, 4);
 }
 
 std::optional<RegisterValue> Frequency1137(const std::string& text, const TransferContext& c) {
-    return Frequency1137InTenths(c) ? ScaledValue(text, 1, 4) : ScaledValue(text, 2, 4);
+    return FrequencyValue(text, Frequency1137InTenths(c) ? 1 : 2, 4);
 }
 
 std::optional<RegisterValue> Value2210(const std::string& text, const TransferContext& c) {

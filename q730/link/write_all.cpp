@@ -136,10 +136,11 @@ bool IdentifyDrive(DriveSession& session, int station) {
     DriveState& state = session.State();
     int code = 0;
     if (!session.ReadDriveCode(station, code)) return false;
+    // The model variant first: the firmware word's scale follows it.
+    if (!session.ReadModelCode(station)) return false;
     float version = 0.0f;
     if (!session.ReadFirmwareVersion(station, version)) return false;
     state.firmware = version;
-    if (!session.ReadModelCode(station)) return false;
     const int project = state.frame.modelCode;
     if (code == project) return true;
     const bool sameClass = (code <= 32) == (project <= 32);

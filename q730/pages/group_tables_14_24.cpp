@@ -83,8 +83,16 @@ bool Read1034(GroupCall& call) {
     return (count >= 0 && count <= 4) || Refuse(kStrValueRetained, "10-34", std::to_string(count));
 }
 
+// The relay rows (page 1, rows 1 and 2) go out as the digits that the
+// gathering keeps for them until the write is confirmed.
+void RelayDigits24(GroupCall& call) {
+    for (const auto& [tab, row, sent] : call.pendingSent) {
+        if (tab == 0 && (row == 1 || row == 2)) call.texts[size_t(row)] = sent;
+    }
+}
+
 bool Gates24(GroupCall& call) {
-    for (int position : {1, 2}) call.texts[size_t(position)] = call.group.Page(0).m_strSent[size_t(position)];
+    RelayDigits24(call);
     const int count = Q730DriveOf(call.drive).Session().State().value1034;
     ParaPageCore& page = call.group.Page(1);
     const RangeChoice range = page_hooks::Range1046(page.Call(), false);
@@ -98,7 +106,7 @@ bool Gates24(GroupCall& call) {
         }
         const std::string shown = count == 0 ? FormatWholeText(text) : FormatNumberText(text, count);
         call.texts[size_t(position)] = shown;
-        page.m_strSent[size_t(row)] = shown;
+        call.pendingSent.emplace_back(1, row, shown);
     }
     return true;
 }

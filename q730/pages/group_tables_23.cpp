@@ -70,7 +70,7 @@ void FormPercentTexts(GroupCall& call) {
     for (const PercentPlace& place : kPercentPlaces) {
         std::string& text = call.texts[size_t(place.position)];
         text = whole ? FormatWholeText(text) : FormatNumberText(text, 2);
-        call.group.Page(place.tab).m_strSent[size_t(place.row)] = text;
+        call.pendingSent.emplace_back(place.tab, place.row, text);
     }
 }
 

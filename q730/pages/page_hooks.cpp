@@ -137,9 +137,9 @@ bool Step0317(RowCall& call) {
 
 std::optional<int64_t> Convert0317(const PageCall& call, const std::string& text) {
     const PageFacts facts = call.Facts();
-    if (facts.firmware < 1.49f) return ScaledRegisterValue(text, 2, 4, false);
-    if (facts.firmware < 1.5f) return ScaledRegisterValue(text, 1, 4, false);
-    return ScaledRegisterValue(text, facts.p0102 > 3000 ? 1 : 2, 4, false);
+    if (facts.firmware < 1.49f) return FrequencyRegisterValue(text, 2, 4);
+    if (facts.firmware < 1.5f) return FrequencyRegisterValue(text, 1, 4);
+    return FrequencyRegisterValue(text, facts.p0102 > 3000 ? 1 : 2, 4);
 }
 
 RangeChoice Range0331(const PageCall& call, bool) {

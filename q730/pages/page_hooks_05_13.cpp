@@ -139,7 +139,7 @@ bool Refresh0102From1421(RowCall& call) {
 std::optional<int64_t> Convert1017(const PageCall& call, const std::string& text) {
     const PageFacts facts = call.Facts();
     const int decimals = IsAtLeast1421(facts) && facts.p0102 > 3000 ? 1 : 2;
-    return ScaledRegisterValue(text, decimals, 4, false);
+    return FrequencyRegisterValue(text, decimals, 4);
 }
 
 bool Refresh0102Always(RowCall& call) {
@@ -166,7 +166,7 @@ bool Refresh0102For1039(RowCall& call) {
 std::optional<int64_t> Convert1039(const PageCall& call, const std::string& text) {
     const PageFacts facts = call.Facts();
     const int decimals = facts.variant == 0 && IsAtLeast1421(facts) && facts.p0102 > 3000 ? 1 : 2;
-    return ScaledRegisterValue(text, decimals, 4, false);
+    return FrequencyRegisterValue(text, decimals, 4);
 }
 
 bool Gate1041(RowCall& call) {

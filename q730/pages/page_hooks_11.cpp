@@ -51,7 +51,7 @@ std::optional<int64_t> Convert1137(const PageCall& call, const std::string& text
     } else if (facts.firmware >= 1.49f) {
         decimals = 1;
     }
-    return ScaledRegisterValue(text, decimals, 4, false);
+    return FrequencyRegisterValue(text, decimals, 4);
 }
 
 RangeChoice Range1138(const PageCall& call, bool) {

@@ -52,15 +52,18 @@ PageProfile MakePageProfile() {
     profile.msgReservedMode = kStrReservedMode;
     profile.msgNoClass = kStrNoVoltageClass;
     profile.msgExchange = kStrWholeNumberRange;
+    profile.msgResolution = kStrFinerThanResolution;
     profile.modeMessages = {{{0, kStrNotInVf}, {2, kStrNotInSlv}, {5, kStrNotInPmslv}}};
     profile.modelClass = VoltageClassOf;
     profile.questionClassBoundary = 32;
+    profile.sentOnConfirmedWrite = true;
     return profile;
 }
 
 // The drive checks of the transmit command, in the order of the Q730: the
 // lock, the run state, the groups that cannot be written, the model, the
-// firmware version, the model variant and the control mode.
+// model variant, the firmware version (whose scale and gates follow the
+// variant) and the control mode.
 bool TransmitChecks(GroupCall& call) {
     Q730PageDrive& drive = Q730DriveOf(call.drive);
     bool running = false;
@@ -74,7 +77,7 @@ bool TransmitChecks(GroupCall& call) {
         return false;
     }
     if (!AskModelQuestion(drive, Q730PageProfile(), call.station)) return false;
-    if (!drive.ReadFirmware(call.station) || !drive.ReadModelCode(call.station)) return false;
+    if (!drive.ReadModelCode(call.station) || !drive.ReadFirmware(call.station)) return false;
     return drive.ReadControlMode(call.station, drive.Session().State().controlMode);
 }
 
@@ -92,8 +95,8 @@ const PageProfile& Q730PageProfile() {
 }
 
 const GroupProfile& Q730GroupProfile() {
-    static const GroupProfile profile{kStrWritten, kStrGroupLacksEntry, kStrNoSelection,
-                                      kStrNotARegisterValue, TransmitChecks};
+    static const GroupProfile profile{kStrWritten,           kStrGroupLacksEntry, kStrNoSelection,
+                                      kStrNotARegisterValue, TransmitChecks,      true};
     return profile;
 }
 

@@ -31,6 +31,7 @@ inline constexpr int kStrWholeNumberRange = 62474;
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
 inline constexpr int kStrGroupNotInMode = 62477;
+inline constexpr int kStrFinerThanResolution = 62491;
 // 24-00 while the drive's flags do not allow a change.
 inline constexpr int kStrPumpModeLocked = 62039;
 // The names of the motor tuning results 0 to 12 (22-22), in order.

@@ -139,10 +139,13 @@ constexpr FirmwareGate From(float version) {
 }
 
 // A page of group GG (whose place in the document is GG, for groups 00 to 18)
-// showing `rows` from group row `firstRow`.
+// showing `rows` from group row `firstRow`. Every page reads the model code
+// before the firmware version: the version's scale and the rows' firmware
+// gates follow the model variant that the model code sets.
 constexpr PageTable PageOf(const char* name, int dialogId, int group, int firstRow,
                            std::span<const RowSpec> rows) {
     PageTable page;
+    page.modelCodeFirst = true;
     page.name = name;
     page.dialogId = dialogId;
     page.groupIndex = group;

@@ -221,12 +221,9 @@ constexpr RowSpec kRows1107[] = {
     Vf(Dec4(1173, 1072, "0.01", "300.00")).Fw(From(1.51f)),
 };
 
-// Every page of the group reads the control mode, and the model code before
-// the firmware version, whose scale follows the model variant.
+// Every page of the group reads the control mode.
 constexpr PageTable Page11(const char* name, int dialogId, int firstRow, std::span<const RowSpec> rows) {
-    PageTable page = ReadsControlMode(PageOf(name, dialogId, 11, firstRow, rows));
-    page.modelCodeFirst = true;
-    return page;
+    return ReadsControlMode(PageOf(name, dialogId, 11, firstRow, rows));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ constexpr const PercentRow* PercentRowOf(int code) {
 std::optional<int64_t> ConvertFrequency(const PageCall& call, const std::string& text) {
     const PageFacts facts = call.Facts();
     const bool tenths = facts.firmware >= 1.421f && facts.p0102 > 3000;
-    return ScaledRegisterValue(text, tenths ? 1 : 2, 4, false);
+    return FrequencyRegisterValue(text, tenths ? 1 : 2, 4);
 }
 
 // The row's text within `range`, kept with `decimals`; else the range's refusal.

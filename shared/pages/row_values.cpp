@@ -142,6 +142,13 @@ std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, 
     return value;
 }
 
+std::optional<int64_t> FrequencyRegisterValue(std::string_view text, int decimals, int epsilonDigits) {
+    const std::optional<DecimalNumber> number = ParseDecimal(text);
+    // The digits carry no trailing zeros: the exponent is the place of the last one.
+    if (!number || (!number->digits.empty() && number->exponent < -decimals)) return std::nullopt;
+    return ScaledRegisterValue(text, decimals, epsilonDigits, false);
+}
+
 std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text, const PageFacts& facts) {
     switch (row.send) {
         case SendForm::Integer: {
@@ -155,7 +162,7 @@ std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text
         case SendForm::Signed:
             return ScaledRegisterValue(text, row.sendDecimals, row.epsilonDigits, true);
         case SendForm::Frequency:
-            return ScaledRegisterValue(text, facts.p0102 > 3000 ? 1 : 2, row.epsilonDigits, false);
+            return FrequencyRegisterValue(text, facts.p0102 > 3000 ? 1 : 2, row.epsilonDigits);
         case SendForm::Code: {
             const std::string code(text);
             if (code.find_first_not_of("0123456789- ") != std::string::npos) return std::nullopt;

@@ -42,6 +42,11 @@ std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text
 std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, int epsilonDigits,
                                            bool isSigned);
 
+// A frequency's register value at the drive's resolution (`decimals`), as
+// ScaledRegisterValue; nothing also when the text has a digit below that
+// resolution ("123.45" at one decimal), which the drive would not hold.
+std::optional<int64_t> FrequencyRegisterValue(std::string_view text, int decimals, int epsilonDigits);
+
 // The value of digits read in a base, reading up to the first character
 // that is no digit of the base ("1011" in base 2 is 11).
 int64_t DigitsValue(std::string_view digits, int base);

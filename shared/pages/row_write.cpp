@@ -298,7 +298,11 @@ bool ParaPageCore::WriteParameter(int row, const std::string& text, int station)
     const std::optional<int64_t> value =
         spec.hooks.convert ? spec.hooks.convert(Call(), text) : RegisterValueOf(spec, text, m_drive.Facts());
     if (!value) {
-        Ui().ShowMessage(PageMessage(m_profile.msgNotANumber, {text, CodeOf(row)}), MessageKind::Warning);
+        // A frequency that hundredths would carry failed only on the drive's resolution.
+        const bool finer = spec.send == SendForm::Frequency && m_profile.msgResolution != 0 &&
+                           ScaledRegisterValue(text, 2, 0, false).has_value();
+        const int message = finer ? m_profile.msgResolution : m_profile.msgNotANumber;
+        Ui().ShowMessage(PageMessage(message, {text, CodeOf(row)}), MessageKind::Warning);
         return false;
     }
     const int reg = spec.reg >= 0 ? spec.reg : (spec.code / 100) * 256 + spec.code % 100;

@@ -238,13 +238,7 @@ void CPlcRunner::PollTick() {
         return;
     }
     DriveState& drive = m_hooks.session->State();
-    int maxFrequency = 0;
-    if (drive.connected) {
-        if (m_link->ReadMaxFrequency(m_station, maxFrequency))
-            drive.highFrequency = HighFrequencyOf(maxFrequency);
-        else
-            m_failure = true;
-    }
+    if (drive.connected && !m_link->ReadMaxFrequency(m_station, m_engine)) m_failure = true;
     if (m_failure) {
         if (drive.connected) {
             m_poll.Stop();

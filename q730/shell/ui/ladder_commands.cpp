@@ -1,23 +1,21 @@
 #include "q730/shell/ui/ladder_commands.h"
 
-#include <wx/textdlg.h>
-
 #include "q730/ladder/ladder_checks.h"
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/plc_view.h"
+#include "q730/link/drive_command_strings.h"
 #include "q730/link/ladder_transfer.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/password_dlgs.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
 
 namespace {
-
-constexpr int kStrPlcPasswordPrompt = 62386;
 
 constexpr int kViewCommands[] = {
     ladder::ToolI,
@@ -91,10 +89,11 @@ PlcViewContext LadderCommands::ViewContext() {
     return context;
 }
 
+// The PLC password of a download or upload, in the password dialog (779).
 std::optional<std::string> LadderCommands::AskPassword() {
-    wxPasswordEntryDialog dlg(&m_frame, BundleText(kStrPlcPasswordPrompt), BundleText(kStrLadderCaption));
-    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
-    return Std(dlg.GetValue());
+    CPasswordInputDlg dlg(&m_frame, kPasswordTexts);
+    if (dlg.DoModal() != wxID_OK) return std::nullopt;
+    return dlg.m_strPassword;
 }
 
 WriteHooks LadderCommands::WriteToDriveHooks() {

@@ -15,6 +15,7 @@
 #include "q730/link/read_all.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/string_table.h"
@@ -93,17 +94,18 @@ void ListCommands::OnPrintSetup(wxCommandEvent&) {
     RunPageSetup(&m_frame, *m_printData);
 }
 
+// The station dialog with the link's stations, as every command that reads
+// one drive asks; -1 when cancelled.
 int ListCommands::ChooseStation() {
     if (m_frame.Services().selectStation) return m_frame.Services().selectStation();
-    const StationList& stations = m_frame.Shell().stations;
-    return stations.empty() ? 1 : stations.front();
+    if (!m_frame.Link().AskStation()) return -1;
+    return m_frame.Drive().station;
 }
 
 bool ListCommands::ReadDriveForComparison(CParameterView& view) {
     const int station = ChooseStation();
     if (station < 0) return false;
     DriveSession& session = m_frame.Session();
-    session.State().station = station;
     if (!m_frame.Progress().IsShown()) m_frame.Progress().PlaceIn(view.List()->GetClientSize());
     session.SetCurrentDocument(&m_frame.Document()->Core());
     CParamTransfer transfer(session);

@@ -36,7 +36,7 @@ struct ShellServices {
     // pages are built: a double click in the list then opens nothing.
     std::function<bool(int group, int startRow)> openGroupPage;
     // Asks for the station of a command that addresses one drive; -1 when
-    // cancelled. Unset: the first station of the link.
+    // cancelled. Unset: the station dialog with the link's stations.
     std::function<int()> selectStation;
 };
 

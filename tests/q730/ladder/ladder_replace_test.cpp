@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "q730/ladder/element_ranges.h"
 #include "ladder_test_doc.h"
 
 using namespace q730;
@@ -18,7 +21,8 @@ TEST(ReplaceText, TypedTextsAreCompletedAndChecked) {
     };
     const Case cases[] = {
         {"I1", true, "I01"},    {"I001", true, "I01"},  {"i6", true, "i06"},   {"i7", true, nullptr},
-        {"Q2", true, "Q02"},    {"Q03", true, nullptr}, {"M0F", true, "M0F"},  {"M10", true, nullptr},
+        {"Q2", true, "Q02"},    {"Q3", false, "Q03"},   {"Q04", true, nullptr}, {"M0F", true, "M0F"},
+        {"M10", true, nullptr},
         {"T08", true, "T08"},   {"T9", true, nullptr},  {"AS1", true, "AS01"}, {"MD04", true, "MD04"},
         {"AS5", true, nullptr}, {"Ia", true, nullptr},  {"I0", true, nullptr}, {"D", true, "D---"},
         {"d", false, "d---"},   {"D--", true, nullptr}, {"-", true, "----"},   {"--", true, "----"},
@@ -30,6 +34,25 @@ TEST(ReplaceText, TypedTextsAreCompletedAndChecked) {
         EXPECT_EQ(result, c.normal ? 0 : 2) << c.typed;
         if (c.normal) {
             EXPECT_EQ(text, c.normal) << c.typed;
+        }
+    }
+}
+
+// Find and Replace take exactly the numbers the element editor, the checks,
+// download and upload take: the one element table.
+TEST(ReplaceText, TheElementTableDecidesEveryNumber) {
+    for (const char letter : std::string("IQMTCGFiqmtcgf")) {
+        for (int number = 1; number <= 16; ++number) {
+            char typed[8];
+            std::snprintf(typed, sizeof typed, "%c%02X", letter, number);
+            std::string text = typed;
+            EXPECT_EQ(CheckElementText(text) == 0, number <= ElementLimit(letter)) << typed;
+        }
+    }
+    for (const char* block : {"AS", "MD"}) {
+        for (int number = 1; number <= 5; ++number) {
+            std::string text = block + std::string("0") + std::to_string(number);
+            EXPECT_EQ(CheckElementText(text) == 0, number <= kBlockLimitAsMd) << text;
         }
     }
 }
@@ -92,10 +115,10 @@ TEST_F(LadderReplace, OneReplacementAfterTheQuestion) {
 
 TEST_F(LadderReplace, BadTextsAndMissesChangeNothing) {
     const std::string before = Line(0);
-    replacer.Next("I01", "Q03", ReplaceDirection::Down);
+    replacer.Next("I01", "Q04", ReplaceDirection::Down);
     replacer.Next("Z1", "I01", ReplaceDirection::Down);
     replacer.Next("D", "D--", ReplaceDirection::Down);
-    EXPECT_EQ(ui.invalid, (std::vector<std::string>{"Q03", "Z1", "D--"}));
+    EXPECT_EQ(ui.invalid, (std::vector<std::string>{"Q04", "Z1", "D--"}));
     replacer.Next("M1", "M2", ReplaceDirection::Down);
     EXPECT_EQ(ui.notFound, (std::vector<std::string>{"M01"}));
     EXPECT_EQ(ui.asked, 0);
@@ -140,6 +163,17 @@ TEST_F(LadderReplace, RefusedReplacementsLeaveTheCell) {
             EXPECT_NE(Line(c.from.line), before) << c.find;
         }
     }
+}
+
+// Q03, which the contact dialog offers, is found and replaced by its short text.
+TEST_F(LadderReplace, AQ03ContactIsFoundAndReplaced) {
+    doc.SetText(4, "Q03 I01     \x07M01");
+    replacer.Next("Q3", "Q2", ReplaceDirection::All);
+    EXPECT_TRUE(ui.invalid.empty());
+    EXPECT_EQ(Line(4).substr(0, 3), "Q02");
+    replacer.Next("Q2", "Q3", ReplaceDirection::All);
+    EXPECT_EQ(Line(4).substr(0, 3), "Q03");
+    EXPECT_EQ(ui.asked, 2);
 }
 
 TEST_F(LadderReplace, AnEmptySlotTakesAContact) {

@@ -156,6 +156,40 @@ TEST_P(LadderMonitor, DriveValuesAndBlockValues) {
     EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R A22F 1"}));
 }
 
+// Every pass reads 01-02; that pass's status frequencies and V1, V2 and V8
+// references take its resolution, whatever the flag was when the watch began.
+TEST_P(LadderMonitor, EachPassTakesTheResolutionOfIts0102) {
+    struct Case {
+        uint16_t p0102;
+        bool tenthsBefore;
+        float frequency;  // of the words 4000
+    };
+    const Case cases[] = {{4000, false, 400.0f}, {600, true, 40.0f}, {3001, true, 400.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.p0102);
+        ScanDriveParams params = engine.DriveParams();
+        params.resolutionTenth = c.tenthsBefore;
+        engine.SetDriveParams(params);
+        link.state.highFrequency = c.tenthsBefore ? 1 : 0;
+        link.sim.SetRegister(0x0102, c.p0102);
+        link.sim.SetRegisters(0x2520, {0x0001, 0, 0, 4000, 4000, 0, 5400, 0, 0, 0, 0, 0, 0, 0, 0});
+        ASSERT_TRUE(monitor.ReadMaxFrequency(1, engine));
+        EXPECT_EQ(link.state.highFrequency, c.p0102 > 3000 ? 1 : 0);
+        int fault = 0;
+        ASSERT_TRUE(monitor.ReadDriveValues(1, engine, fault));
+        EXPECT_FLOAT_EQ(engine.driveStatus[StatusSetFrequency], c.frequency);
+        EXPECT_FLOAT_EQ(engine.driveStatus[StatusOutputFrequency], c.frequency);
+        bool ok = true;
+        for (const int v : {1, 2, 8}) {
+            const ClassifiedOperand reference{ClassifiedOperand::Kind::Analog, 0, v, 0};
+            EXPECT_EQ(monitor.ReadOperandFromDrive(1, reference, engine, ok), 4000) << "V" << v;
+        }
+        EXPECT_TRUE(ok);
+    }
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    EXPECT_FALSE(monitor.ReadMaxFrequency(1, engine));
+}
+
 std::string LineName(const testing::TestParamInfo<bool>& param) {
     return param.param ? "Pty" : "Tcp";
 }

@@ -65,7 +65,7 @@ TEST(Q730LinkReadAll, ReadsIdentityThen0102ThenEveryGroupIntoTheProject) {
     ASSERT_GT(requests.size(), 100u);
     // Group 00 refreshes 01-02 itself before its first request.
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 5),
-              (std::vector<std::string>{"R 0D01 1", "R 252F 1", "R 0102 1", "R 0102 1", "R 0000 3"}));
+              (std::vector<std::string>{"R 252F 1", "R 0D01 1", "R 0102 1", "R 0102 1", "R 0000 3"}));
     EXPECT_EQ(requests.back(), "R 180B 6");
     // Set values are the read values; the settings and the frequency flag follow them.
     for (const ParamGroup& group : link.document->Groups()) {

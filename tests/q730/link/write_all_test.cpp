@@ -63,7 +63,7 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     const std::vector<std::string> requests = link.Requests();
     ASSERT_GT(requests.size(), 60u);
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 7),
-              (std::vector<std::string>{"R 0D00 1", "R 0D01 1", "R 252F 1", "R 2520 1", "R 0000 1", "S 0100",
+              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 2520 1", "R 0000 1", "S 0100",
                                         "R 0102 1"}));
     EXPECT_EQ(std::vector<std::string>(requests.end() - 4, requests.end()),
               (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "S 0001"}));

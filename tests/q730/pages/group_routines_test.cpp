@@ -178,7 +178,7 @@ TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
     Link();
     Group(3);
     for (int position : {0, 15, 39}) drive->document->SetParamChanged(3, position);
-    // The checks read 0D07, 2520, 0D00, 0D01, 252F and 0000; the group's first block goes, the second fails.
+    // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000; the group's first block goes, the second fails.
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 7});
     Transmit();
     EXPECT_EQ(Messages().size(), 1u);

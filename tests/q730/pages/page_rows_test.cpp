@@ -153,7 +153,7 @@ TEST_F(RowSteps, TheModelQuestionComesBeforeTheTestOf0001) {
     Link();
     ParaPageCore& page = Page(kPara00Page1);
     Press(page, 1);
-    const std::vector<std::string> whole = {"R 0D07 1", "R 2520 1", "R 0D01 1", "R 252F 1", "R 0102 1",
+    const std::vector<std::string> whole = {"R 0D07 1", "R 2520 1", "R 252F 1", "R 0D01 1", "R 0102 1",
                                             "R 0D00 1", "R 0002 1", "R 0B00 1", "R 0102 1", "S 0001"};
     EXPECT_EQ(drive->Requests(), whole);
     // Another model: the question first; No ends the write before 00-02 is read.
@@ -180,7 +180,7 @@ TEST_F(RowSteps, EarlyAndLateRefusalsWhileTheDriveRuns) {
     ParaPageCore& late = Page(kPara01Page1);
     Press(late, 1);  // 01-02: refused after its own checks, before the model question
     EXPECT_EQ(drive->Requests(), (std::vector<std::string>{"R 0D07 1", "R 0000 1", "R 0100 1", "R 2520 1",
-                                                           "R 0D01 1", "R 252F 1"}));
+                                                           "R 252F 1", "R 0D01 1"}));
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrDriveRunning)});
     late.Values().SetText(1072, "1.0");
     Press(late, 1);  // a value out of range is refused first

@@ -5,6 +5,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/message_dialogs.h"
+#include "shared/ui/password_dlgs.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
 #include "support/ladder_samples.h"
@@ -414,6 +416,8 @@ TEST(LadderDialogs, NotifyListTellsItsPageAfterTheChange) {
 // Linked to a simulated drive through the hand-over file.
 class LadderOnADrive : public ::testing::Test {
 protected:
+    LadderOnADrive() = default;
+    explicit LadderOnADrive(const drivesim::Options& options) : sim(options) {}
     void SetUp() override {
         port = sim.StartPty();
         s.RunFolder().Write("curfile.ini", "2\n" + port + "\n9600\n812\n1\n0\n");
@@ -461,6 +465,60 @@ TEST_F(LadderOnADrive, WriteDownloadsAndReadUploadsTheProgram) {
     EXPECT_EQ(std::string(line.begin(), line.begin() + 3), "I01");
     EXPECT_EQ(f.GetPlcView()->Editor().Usage().freeCells, 318);
     EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+// A drive of firmware 1.5 whose ladder program is locked by a password.
+class LockedLadderOnADrive : public LadderOnADrive {
+protected:
+    LockedLadderOnADrive() : LadderOnADrive(drivesim::Options{.firmwareWord = 1500}) { sim.SetPlcPassword(4321); }
+};
+
+// Points at the middle of a window and clicks, as a user does.
+void ClickInto(wxUIActionSimulator& user, wxWindow* window) {
+    ASSERT_NE(window, nullptr);
+    user.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    user.MouseClick();
+}
+
+// The password dialog (779) as the user meets it: a click into its entry,
+// the password typed on the keyboard, OK pressed with the pointer.
+ScriptedDialogs::Answer TypePassword(const std::string& password, bool& asked, const std::string& screenshot) {
+    return [password, &asked, screenshot](wxDialog* dialog) {
+        asked = dynamic_cast<CPasswordInputDlg*>(dialog) != nullptr;
+        EXPECT_TRUE(asked) << "expected the password dialog";
+        if (!asked) return static_cast<int>(wxID_CANCEL);
+        ScriptedDialogs::Current()->ActAsUser(
+            dialog,
+            [password](wxDialog* shown) {
+                wxUIActionSimulator user;
+                ClickInto(user, static_cast<CPasswordInputDlg*>(shown)->m_password);
+                user.Text(password.c_str());
+                ClickInto(user, shown->FindWindow(wxID_OK));
+            },
+            screenshot);
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+TEST_F(LockedLadderOnADrive, WriteAsksThePlcPasswordInItsDialogAndDownloads) {
+    CMainFrame& f = s.Frame();
+    SetText(Program(), 0, "I01-        \x07T01");
+    f.GetPlcView()->ProgramChanged();
+    ASSERT_EQ(sim.GetRegister(0xAA03), 1) << "the program is locked";
+    bool asked = false;
+    std::vector<std::string> questions;
+    s.dialogs.Expect(PressButton(wxID_OK));  // the station
+    s.dialogs.Expect(PressButton(wxID_OK));  // the ladder program only
+    s.dialogs.Expect(TypePassword("4321", asked, "ladder-plc-password"));
+    s.dialogs.Expect(AnswerQuestion(questions, wxID_OK));  // write?
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));          // written
+    s.Command(cmd::WriteToDrive);
+    ASSERT_TRUE(s.PumpUntil([&] { return s.dialogs.Pending() == 0; }))
+        << ::testing::PrintToString(s.dialogs.texts);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(sim.GetRegister(0xAA02), 4321) << "the typed password reached the drive";
+    EXPECT_EQ(sim.GetRegister(0xA000), 0x1000);
 }
 
 }  // namespace

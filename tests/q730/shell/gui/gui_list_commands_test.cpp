@@ -25,6 +25,7 @@
 #include "shared/base/string_table.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
+#include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 
@@ -58,8 +59,9 @@ protected:
     }
     CQ730Doc& Doc() { return s.Frame().Document()->Core(); }
     CCompareDlg* CompareDialog() { return static_cast<CCompareDlg*>(view->CompareDialog()); }
-    // Runs Compare with the kind chosen in the shown choice dialog.
-    void CompareKind(int kind, const std::string& screenshot = {}) {
+    // Runs Compare with the kind chosen in the shown choice dialog; a
+    // comparison with the drive then asks for the station.
+    void CompareKind(int kind, const std::string& screenshot = {}, ScriptedDialogs::Answer station = {}) {
         s.dialogs.Expect(WhileShown([kind, screenshot](wxDialog* dialog) {
             auto* choice = dynamic_cast<CCompareChoiceDlg*>(dialog);
             ASSERT_NE(choice, nullptr);
@@ -67,6 +69,7 @@ protected:
             choice->m_buttons[kind]->SetValue(true);
             Press(dialog, wxID_OK);
         }));
+        if (station) s.dialogs.Expect(std::move(station));
         s.Command(cmd::Compare);
         ASSERT_EQ(s.dialogs.Pending(), 0u);
     }
@@ -137,8 +140,24 @@ TEST_F(ListCommandsTest, CompareWithoutALinkListsFactoryAgainstSetValues) {
     EXPECT_EQ(dialog->m_list->GetItemCount(), static_cast<int>(rows.size()) + 1);
 }
 
-TEST_F(ListCommandsTest, CompareWithTheDriveReadsItFirst) {
-    drivesim::DriveSim sim;
+// The station dialog as the user meets it: it lists the link's stations; the
+// user picks one and presses OK with the pointer.
+ScriptedDialogs::Answer PickStation(const std::string& station, std::vector<std::string>& listed,
+                                    const std::string& screenshot = {}) {
+    return [station, &listed, screenshot](wxDialog* dialog) {
+        auto* stations = dynamic_cast<CStationSelectDlg*>(dialog);
+        EXPECT_NE(stations, nullptr);
+        if (!stations) return static_cast<int>(wxID_CANCEL);
+        listed.clear();
+        for (unsigned i = 0; i < stations->m_station->GetCount(); ++i)
+            listed.push_back(Std(stations->m_station->GetString(i)));
+        stations->m_station->SetStringSelection(Wx(station));
+        return PressButton(wxID_OK, screenshot)(dialog);
+    };
+}
+
+TEST_F(ListCommandsTest, CompareWithTheDriveReadsTheChosenStation) {
+    drivesim::DriveSim sim(drivesim::Options{.stations = {3, 5, 7}});
     LoadDriveSim(sim, Doc(), DriveIdentity{33, 1440, 0x0400}, 0);
     CTransportHolder& transport = s.App().Transport();
     transport.SetReplyTimeout(300);
@@ -148,20 +167,26 @@ TEST_F(ListCommandsTest, CompareWithTheDriveReadsItFirst) {
     ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
     CMainFrame& f = s.Frame();
     f.Drive().connected = true;
-    f.Shell().stations = {1};
+    f.Shell().stations = {3, 5, 7};
     {
         CParamTransfer transfer(f.Session());
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
-        ASSERT_TRUE(ReadFromDrive(f.Session(), transfer, {.station = 1})) << f.Drive().lastError;
+        ASSERT_TRUE(ReadFromDrive(f.Session(), transfer, {.station = 5})) << f.Drive().lastError;
     }
-    CompareKind(2, "ListCommands.compare-choice-linked");
+    sim.ClearLog();
+    std::vector<std::string> listed;
+    CompareKind(2, "ListCommands.compare-choice-linked", PickStation("5", listed, "ListCommands.compare-station"));
+    EXPECT_EQ(listed, (std::vector<std::string>{"3", "5", "7"}));
     ASSERT_NE(CompareDialog(), nullptr);
     EXPECT_EQ(CompareDialog()->m_list->GetItemCount(), 0) << "the project holds what the drive holds";
+    // Every request of the comparison went to the chosen station.
+    ASSERT_GT(sim.RequestLog().size(), 10u);
+    for (const drivesim::LoggedRequest& request : sim.RequestLog()) EXPECT_EQ(request.bytes.at(0), 5);
 
     const ParamEntry& entry = Doc().Groups()[5].entries[1];
     const std::string before = entry.setValue;
-    sim.SetRegister(0x0501, static_cast<uint16_t>(sim.GetRegister(0x0501) + 7));
-    CompareKind(2);
+    sim.SetRegister(0x0501, static_cast<uint16_t>(sim.GetRegister(0x0501, 5) + 7), 5);
+    CompareKind(2, {}, PickStation("5", listed));
     ASSERT_EQ(CompareDialog()->m_list->GetItemCount(), 1);
     EXPECT_EQ(Std(CompareDialog()->m_list->GetItemText(0, 0)), "05-01");
     EXPECT_EQ(Std(CompareDialog()->m_list->GetItemText(0, 2)), before);
