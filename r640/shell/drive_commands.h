@@ -31,7 +31,7 @@ struct ShellLink {
 };
 
 // The progress window's text at a group of Read (caption kStrReading) or
-// Write (kStrWriting): the caption, "GG-XX --" and the station.
+// Write (kStrWriting): the caption, "GG-XX --" (Write: "GG-XX -- ") and the station.
 std::string GroupStepText(int caption, int group, int station);
 
 // ---- Read: identifies the drive, reloads the definitions of its model and
@@ -75,6 +75,9 @@ struct WatchdogTick {
 WatchdogTick RunWatchdogTick(ShellLink& link);
 // The stations as pane 2 shows them: "1,3,12".
 std::string StationsText(const std::vector<int>& stations);
+// The one message of the stations a tick dropped: "The station num 1,2,3
+// communcation error!".
+std::string DroppedStationsText(const std::vector<int>& stations);
 
 // ---- Hand-over ----
 // The R640's link settings before any file: COM1 at 19200, 8 bits, no
