@@ -169,7 +169,8 @@ bool RegisterHelpers::ReadParam0006(int station, int& value) {
 
 bool RegisterHelpers::ReadFirmwareVersion(int station, float& version) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value, Prefix(station))) return false;
+    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value, Prefix(station)))
+        return false;
     version = FirmwareVersionOf(value);
     return true;
 }

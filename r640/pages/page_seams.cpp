@@ -84,7 +84,8 @@ std::vector<int> R640PageDrive::AskedStations(int station) const {
 }
 
 void R640PageDrive::ShowNamed(const std::string& text) const {
-    const std::string prefix = m_namedStation >= 0 ? FormatString(kStrStation, m_namedStation) : std::string();
+    const std::string prefix =
+        m_namedStation >= 0 ? FormatString(kStrStation, m_namedStation) : std::string();
     Ui().ShowMessage(prefix + text, MessageKind::Error);
 }
 

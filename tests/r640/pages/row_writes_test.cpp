@@ -1,8 +1,8 @@
 // Single-row writes of the R640 pages against the simulated drive: the frames
 // each press sends, the gates that refuse a row, and what the project keeps.
-#include "pages_fixture.h"
-
 #include <functional>
+
+#include "pages_fixture.h"
 
 namespace {
 
@@ -67,12 +67,12 @@ TEST_F(BroadcastRow, IsCheckedOnEveryLinkedStationThenSentOnce) {
     LinkThree();
     PressRow(0, "2.0");
     drive->sim.WaitForRequests(13, 1000);  // the broadcast is logged after the press returned
-    EXPECT_EQ(Heads(Frames()), (std::vector<std::string>{
-                                   "01 03 0D 07", "02 03 0D 07", "03 03 0D 07",  // locks
-                                   "01 03 25 20", "02 03 25 20", "03 03 25 20",  // run states
-                                   "01 03 0D 01", "02 03 0D 01", "03 03 0D 01",  // firmware
-                                   "01 03 02 01", "02 03 02 01", "03 03 02 01",  // 02-01 of each
-                                   "00 06 02 00"}));
+    EXPECT_EQ(Heads(Frames()),
+              (std::vector<std::string>{"01 03 0D 07", "02 03 0D 07", "03 03 0D 07",  // locks
+                                        "01 03 25 20", "02 03 25 20", "03 03 25 20",  // run states
+                                        "01 03 0D 01", "02 03 0D 01", "03 03 0D 01",  // firmware
+                                        "01 03 02 01", "02 03 02 01", "03 03 02 01",  // 02-01 of each
+                                        "00 06 02 00"}));
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
     for (uint8_t s : {1, 2, 3}) EXPECT_EQ(drive->sim.GetRegister(0x0200, s), 20) << int(s);
@@ -92,8 +92,9 @@ TEST_F(BroadcastRow, AStationThatFailsItsChecksIsNamedAndNothingIsSent) {
     const Case cases[] = {
         {"locked", [](drivesim::DriveSim& d) { d.SetRegister(kRegParamPassword, 2, 2); }, 0, 2,
          "The station num 2 has exist password, can't write parameter value!"},
-        {"silent", [](drivesim::DriveSim& d) { d.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2}); },
-         0, 3, "Station Num 3Read parameter password error!"},
+        {"silent",
+         [](drivesim::DriveSim& d) { d.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2}); }, 0,
+         3, "Station Num 3Read parameter password error!"},
         {"running", [](drivesim::DriveSim& d) { d.SetRegister(kRegStatusWord, 1, 3); }, 3, 6,
          "Station Num 3INV is running,please stop it first."},
         {"firmware", [](drivesim::DriveSim& d) { d.SetRegister(drivesim::kRegFirmware, 1400, 2); }, 0, 8,

@@ -82,8 +82,8 @@ TEST_F(HeldLink, ATickDueInsideReadsQuestionsWaitsForTheRead) {
     EXPECT_EQ(quiet, std::vector<bool>(3, true));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
-    // The tick that fell due runs now: station 1's liveness register is read.
-    sim.ClearLog();
+    // The tick that fell due runs once the Read has ended: station 1's
+    // liveness register is read.
     EXPECT_TRUE(session.PumpUntil([&] {
         for (const std::string& frame : Frames())
             if (frame.rfind("01 03 25 01", 0) == 0) return true;
@@ -105,6 +105,7 @@ TEST_F(ThreeStations, ADriveGoneUnderRefreshIsOneMessage) {
     session.dialogs.Expect(PressButton(wxID_OK));
     session.Command(cmd::AutoRefresh);
     ASSERT_TRUE(session.Frame().IsPolling());
+    session.dialogs.texts.clear();
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     session.dialogs.Expect([&](wxDialog* dialog) {
         // The watchdog's timer fires while the message is up.
