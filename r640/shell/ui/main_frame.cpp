@@ -91,8 +91,7 @@ void CMainFrame::ShowChildFor(R640Project& project) {
     m_nShownGroup = kAllGroups;
     m_child = new CChildFrame(m_clientArea, project.Doc());
     m_child->View()->SetGroupOpener([this](int group, int row) {
-        if (!m_hooks.openParaGroup || !Document()) return;
-        if (m_hooks.openParaGroup(MakeHookContext(), group, row)) Document()->SetModifiedFlag(true);
+        if (OpenParaGroup(group, row)) Document()->SetModifiedFlag(true);
         if (CR640View* view = View()) view->UpdateGroupRows(group);
     });
     m_clientArea->GetSizer()->Add(m_child, 1, wxEXPAND);
@@ -102,6 +101,13 @@ void CMainFrame::ShowChildFor(R640Project& project) {
     BuildProjectTree();
     ShowProjectTitle();
     UpdateStatusPanes(3, m_fields.m_strModelName);
+}
+
+bool CMainFrame::OpenParaGroup(int group, int startRow) {
+    if (!m_hooks.openParaGroup || !Document()) return false;
+    // Its pages write rows and groups to the drive, with their questions.
+    LinkHold hold(*this);
+    return m_hooks.openParaGroup(MakeHookContext(), group, startRow);
 }
 
 bool CMainFrame::NewProject() {

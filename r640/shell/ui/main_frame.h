@@ -78,6 +78,9 @@ public:
     CR640Doc* Document() const { return Project() ? &Project()->Doc() : nullptr; }
     CChildFrame* Child() const { return m_child; }
     CR640View* View() const;
+    // The group parameter dialog of a group at an entry (-1 none), the link
+    // held while it is open; true when OK applied its values.
+    bool OpenParaGroup(int group, int startRow);
     // A new project of the frame's model; the old child goes once the new stands.
     bool NewProject();
     // Reads a project file; the shown project stays when it cannot be read (message shown).

@@ -50,8 +50,11 @@ TEST_F(HeldLink, CommandsTalkingToTheDriveHoldTheRefresh) {
     // Compare asks which values while it holds the link.
     session.dialogs.Expect(NoteHold(CancelDialog()));
     session.Command(cmd::Compare);
+    // A group's pages write rows and the group while their dialog is open.
+    session.dialogs.Expect(NoteHold(CancelDialog()));
+    session.Command(kGroupCommands[4]);
 
-    EXPECT_EQ(held, std::vector<bool>(3, true));
+    EXPECT_EQ(held, std::vector<bool>(4, true));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_FALSE(session.Frame().IsPollingHeld());
     EXPECT_TRUE(session.Frame().IsPolling()) << testing::PrintToString(session.dialogs.texts);
