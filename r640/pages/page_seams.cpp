@@ -108,19 +108,19 @@ bool R640PageDrive::ReadAgreed(int station, const std::string& code, T& value, R
     std::optional<T> first;
     int firstStation = 0;
     return EachStation(station, [&](int asked) {
-        T read_value{};
-        if (!read(asked, read_value)) return false;
-        if (first && !(read_value == *first)) {
+        T reading{};
+        if (!read(asked, reading)) return false;
+        if (first && !(reading == *first)) {
             Ui().ShowMessage(FillText(LoadString(kStrStationsDiffer),
                                       {std::to_string(asked), code, std::to_string(firstStation)}),
                              MessageKind::Warning);
             return false;
         }
         if (!first) {
-            first = read_value;
+            first = reading;
             firstStation = asked;
         }
-        value = read_value;
+        value = reading;
         return true;
     });
 }
@@ -196,12 +196,7 @@ bool R640PageDrive::ReadRunState(int station, bool& running) {
 
 std::string R640PageDrive::RunningRefusal(int station, const std::string& text) const {
     if (station != kBroadcastStation || m_runningStations.empty()) return text;
-    std::string stations;
-    for (int running : m_runningStations) stations += (stations.empty() ? "" : ",") + std::to_string(running);
-    std::string prefix = LoadString(kStrStation);
-    const size_t number = prefix.find("%d");
-    if (number != std::string::npos) prefix.replace(number, 2, stations);
-    return prefix + text;
+    return FormatStations(kStrStation, m_runningStations) + text;
 }
 
 bool R640PageDrive::ReadFirmware(int station) {

@@ -294,17 +294,8 @@ WatchdogTick RunWatchdogTick(ShellLink& link) {
     return tick;
 }
 
-std::string StationsText(const std::vector<int>& stations) {
-    std::string text;
-    for (int station : stations) text += (text.empty() ? "" : ",") + std::to_string(station);
-    return text;
-}
-
 std::string DroppedStationsText(const std::vector<int>& stations) {
-    std::string text = LoadString(kStrStationSilent);
-    const size_t number = text.find("%d");
-    if (number == std::string::npos) return text + " " + StationsText(stations);
-    return text.replace(number, 2, StationsText(stations));
+    return FormatStations(kStrStationSilent, stations);
 }
 
 // ---------------------------------------------------------------- Hand-over
