@@ -19,9 +19,28 @@ constexpr size_t kMaxText = 99;
 constexpr size_t kMaxCurveText = 49;
 constexpr size_t kMaxProjectBytes = 16 * 1024 * 1024;
 
-// Old files name models without "xx", and the second family as "R640S-...".
+bool IsTableModel(const std::string& name) {
+    int code = 0;
+    std::string capacity;
+    return LookupModelCode(name, code, capacity);
+}
+
+bool EndsInXx(const std::string& model) {
+    return model.size() >= 2 && model.compare(model.size() - 2, 2, "xx") == 0;
+}
+
+// A name of the model table stays as it is: the reseller's names end without
+// "xx", and that is how this program writes them. Such a name with "xx"
+// appended (as an earlier reader took it, and saved it again) is that model.
+// Old files name the other models without "xx", and the second family as
+// "R640S-...".
 std::string NormalisedModel(std::string model) {
-    if (model.size() < 2 || model.compare(model.size() - 2, 2, "xx") != 0) model += "xx";
+    if (IsTableModel(model)) return model;
+    if (EndsInXx(model)) {
+        const std::string bare = model.substr(0, model.size() - 2);
+        if (IsTableModel(bare)) return bare;
+    }
+    if (!EndsInXx(model)) model += "xx";
     if (model.compare(0, 5, "R640S") == 0) {
         model.erase(4, 1);
         const size_t dash = model.rfind('-');

@@ -3,6 +3,7 @@
 #include "r640/document/compare_source.h"
 #include "r640/link/link_procedure.h"
 #include "r640/link/read_all.h"
+#include "r640/link/register_helpers.h"
 #include "shared/base/atomic_file.h"
 
 namespace r640 {
@@ -13,7 +14,7 @@ bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& trans
         int word = 0;
         if (!ReadShown(session, station, 0x0D01, word)) return false;
         const float previous = session.Firmware();
-        session.SetFirmware(static_cast<float>(word) * 0.001f);
+        session.SetFirmware(FirmwareVersionOf(word));
         const bool read = ReadAllGroups(transfer, session, document.Groups(), station);
         if (!read) {
             session.SetFirmware(previous);

@@ -53,11 +53,13 @@ int TextOfKind(int kind, bool otherKindsShown) {
     return 0;
 }
 
+constexpr int kStrStationPrefix = 61480;  // "Station Num %d"
+
 void Show(const std::string& text) {
     Ui().ShowMessage(text, MessageKind::Error);
 }
 
-void ReportFailure(OnFailure rule, int kind) {
+void ReportFailure(OnFailure rule, int kind, const std::string& prefix) {
     int text = 0;
     switch (rule) {
         case OnFailure::Silent:
@@ -75,40 +77,41 @@ void ReportFailure(OnFailure rule, int kind) {
             text = TextOfKind(kind, true);
             break;
     }
-    if (text != 0) Show(LoadString(text));
+    if (text != 0) Show(prefix + LoadString(text));
 }
 
-void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode) {
+void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::string& prefix) {
     switch (rule) {
         case OnWrongReply::Silent:
             return;
         case OnWrongReply::PasswordRead:
-            Show(LoadString(kStrReadPassword));
+            Show(prefix + LoadString(kStrReadPassword));
             return;
         case OnWrongReply::Communication:
-            Show(LoadString(kStrCommunication));
+            Show(prefix + LoadString(kStrCommunication));
             return;
         case OnWrongReply::ExceptionText:
-            Show(ModbusExceptionText(exceptionCode, kR640Exceptions));
+            Show(prefix + ModbusExceptionText(exceptionCode, kR640Exceptions));
             return;
     }
 }
 
 // One register read by the rule: true with the register's value, false after
 // the rule's report. The reply's station and byte count are not compared; its
-// CRC is the transport's concern.
-bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, int& value) {
+// CRC is the transport's concern. A report starts with `prefix`.
+bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, int& value,
+              const std::string& prefix) {
     uint8_t request[8] = {};
     uint8_t reply[7] = {};
     BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), rule.reg, 1, request);
     const int kind = rule.paced ? transport.SendPaced(request, sizeof request, reply, sizeof reply)
                                 : transport.CommandSend(request, sizeof request, reply, sizeof reply);
     if (kind != ErrTypeReply) {
-        ReportFailure(rule.onFailure, kind);
+        ReportFailure(rule.onFailure, kind, prefix);
         return false;
     }
     if (reply[1] != kFnRead) {
-        ReportWrongReply(rule.onWrongReply, reply[2]);
+        ReportWrongReply(rule.onWrongReply, reply[2], prefix);
         return false;
     }
     value = reply[3] * 256 + reply[4];
@@ -117,19 +120,29 @@ bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, 
 
 }  // namespace
 
+float FirmwareVersionOf(int word) {
+    // Scaled in double, then held in single precision: 1040 gives the float
+    // nearest 1.04, which the pages' double-precision gate finds below 1.04.
+    return static_cast<float>(word * 0.001);
+}
+
 RegisterHelpers::RegisterHelpers(CTransportHolder& transport, LinkFields& fields)
     : m_transport(&transport), m_fields(&fields) {}
 
+std::string RegisterHelpers::Prefix(int station) const {
+    return m_nameStation ? FormatString(kStrStationPrefix, station) : std::string();
+}
+
 bool RegisterHelpers::ReadLockState(int station, bool& locked) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, kLockRule, value)) return false;
+    if (!ReadWord(*m_transport, station, kLockRule, value, Prefix(station))) return false;
     locked = value == kLockedReading;
     return true;
 }
 
 bool RegisterHelpers::ReadRunState(int station, bool& running) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, kRunStateRule, value)) return false;
+    if (!ReadWord(*m_transport, station, kRunStateRule, value, Prefix(station))) return false;
     running = (value & 1) != 0;
     return true;
 }
@@ -139,50 +152,49 @@ bool RegisterHelpers::ReadRunSource(int station) {
 }
 
 bool RegisterHelpers::ReadParam0002(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0002), value);
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0002), value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadParam0003(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0003), value);
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0003), value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadParam0005(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0005), value);
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0005), value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadParam0006(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0006), value);
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0006), value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadFirmwareVersion(int station, float& version) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value)) return false;
-    // Scaled in double, then held in single precision: 1040 gives the float
-    // nearest 1.04, which the pages' double-precision gate finds below 1.04.
-    version = static_cast<float>(value * 0.001);
+    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value, Prefix(station)))
+        return false;
+    version = FirmwareVersionOf(value);
     return true;
 }
 
 bool RegisterHelpers::ReadDriveCode(int station, int& code) {
-    return ReadWord(*m_transport, station, At(kIdentityRule, kRegDriveCode), code);
+    return ReadWord(*m_transport, station, At(kIdentityRule, kRegDriveCode), code, Prefix(station));
 }
 
 bool RegisterHelpers::ReadModelCode(int station, int& series) {
-    return ReadWord(*m_transport, station, At(kIdentityRule, kRegSeries), series);
+    return ReadWord(*m_transport, station, At(kIdentityRule, kRegSeries), series, Prefix(station));
 }
 
 bool RegisterHelpers::ReadParam0200(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0200), value);
+    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0200), value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadParam0201(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0201), value);
+    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0201), value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadParam01(int station, int number, int& value) {
     if (number < 4 || number > 9) return false;
     return ReadWord(*m_transport, station, At(kSilentParamRule, static_cast<uint16_t>(0x0100 + number)),
-                    value);
+                    value, Prefix(station));
 }
 
 bool RegisterHelpers::ReadFullModelCode(int station, int& modelCode) {

@@ -6,6 +6,8 @@
 // further message. No helper retries, closes the port or changes the link.
 #pragma once
 
+#include <string>
+
 #include "r640/link/link_fields.h"
 
 class CTransportHolder;
@@ -31,6 +33,11 @@ inline constexpr uint16_t kRegSeries = 0x252F;
 inline constexpr int kSecondFamilySeries = 0x0110;
 // 13-07 reads this while a parameter password is in force.
 inline constexpr int kLockedReading = 2;
+
+// The firmware version a 13-01 word stands for: word x 0.001, scaled in
+// double and then held in single precision, so that 1310 gives the float
+// nearest 1.31 and a drive at a threshold has reached it.
+float FirmwareVersionOf(int word);
 
 class RegisterHelpers {
 public:
@@ -69,9 +76,16 @@ public:
     // `firmware`. Each refusal or failure is shown once.
     bool CheckBeforeWrite(int station, bool refuseRunning, float& firmware);
 
+    // While set, every report starts with "Station Num <station>": the
+    // checks a broadcast makes of each station of the link name it.
+    void NameStation(bool name) { m_nameStation = name; }
+
 private:
+    std::string Prefix(int station) const;
+
     CTransportHolder* m_transport;
     LinkFields* m_fields;
+    bool m_nameStation = false;
 };
 
 }  // namespace r640

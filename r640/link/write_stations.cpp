@@ -7,6 +7,19 @@
 
 namespace r640 {
 
+std::string StationsText(const StationList& stations) {
+    std::string text;
+    for (int station : stations) text += (text.empty() ? "" : ",") + std::to_string(station);
+    return text;
+}
+
+std::string FormatStations(int id, const StationList& stations) {
+    std::string text = LoadString(id);
+    const size_t number = text.find("%d");
+    if (number == std::string::npos) return text + " " + StationsText(stations);
+    return text.replace(number, 2, StationsText(stations));
+}
+
 bool IsStationListText(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return (c >= '0' && c <= '9') || c == ',' || c == '-'; });

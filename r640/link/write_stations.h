@@ -12,6 +12,12 @@ namespace r640 {
 inline constexpr int kBroadcastStation = 0;
 inline constexpr int kStrStationNotLinked = 62760;  // "The Station Number %d hasn't exist!!"
 
+// The stations as a list text: "1,3,12".
+std::string StationsText(const StationList& stations);
+// The text of string `id` with its "%d" standing for the stations:
+// "Station Num 1,3" (the list after the text when it has no "%d").
+std::string FormatStations(int id, const StationList& stations);
+
 // True when `text` holds only what a station list is typed with: digits, ','
 // and '-'.
 bool IsStationListText(const std::string& text);

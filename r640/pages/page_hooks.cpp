@@ -170,10 +170,9 @@ constexpr CurveRule kCurveRules[] = {
     {108, 0x0106, -1, kStrCurve0108},     {109, 0x0107, -1, kStrCurve0109},
 };
 
+// A failure shows "Communication error!" (naming the station of a broadcast).
 bool ReadNeighbour(RowCall& call, int reg, int& value) {
-    if (R640DriveOf(call.drive).Helpers().ReadParam01(call.station, reg & 0xFF, value)) return true;
-    Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
-    return false;
+    return R640DriveOf(call.drive).ReadRegister(call.station, reg, value);
 }
 
 }  // namespace
@@ -288,12 +287,7 @@ namespace {
 // against the other's register value.
 bool Order(RowCall& call, int otherReg, bool mustBeBelow) {
     int other = 0;
-    if (!R640DriveOf(call.drive)
-             .Session()
-             .ReadParamWord(call.station, static_cast<uint16_t>(otherReg), other)) {
-        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
-        return false;
-    }
+    if (!R640DriveOf(call.drive).ReadRegister(call.station, otherReg, other)) return false;
     const std::optional<DecimalNumber> number = ParseDecimal(call.wire);
     const int64_t tenths = number ? ScaleAndTruncate(*number, 1).value_or(0) : 0;
     const bool fits = mustBeBelow ? tenths < other : tenths >= other;

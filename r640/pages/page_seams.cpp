@@ -1,6 +1,7 @@
 #include "r640/pages/page_seams.h"
 
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "r640/link/drive_session.h"
 #include "r640/link/link_texts.h"
 #include "r640/link/param_transfer.h"
+#include "r640/link/write_stations.h"
 #include "r640/pages/page_strings.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/modbus_exceptions.h"
@@ -73,7 +76,62 @@ bool R640PageDrive::SelectStation(int& station) {
     return true;
 }
 
+// ---- Station 0 ----
+
+std::vector<int> R640PageDrive::AskedStations(int station) const {
+    if (station != kBroadcastStation) return {station};
+    return m_session.Fields().m_stations;
+}
+
+void R640PageDrive::ShowNamed(const std::string& text) const {
+    const std::string prefix =
+        m_namedStation >= 0 ? FormatString(kStrStation, m_namedStation) : std::string();
+    Ui().ShowMessage(prefix + text, MessageKind::Error);
+}
+
+template <typename Check>
+bool R640PageDrive::EachStation(int station, Check check) {
+    if (station != kBroadcastStation) return check(station);
+    for (int asked : AskedStations(station)) {
+        m_namedStation = asked;
+        m_helpers.NameStation(true);
+        const bool passed = check(asked);
+        m_namedStation = -1;
+        m_helpers.NameStation(false);
+        if (!passed) return false;
+    }
+    return true;
+}
+
+template <typename T, typename Read>
+bool R640PageDrive::ReadAgreed(int station, const std::string& code, T& value, Read read) {
+    std::optional<T> first;
+    int firstStation = 0;
+    return EachStation(station, [&](int asked) {
+        T reading{};
+        if (!read(asked, reading)) return false;
+        if (first && !(reading == *first)) {
+            Ui().ShowMessage(FillText(LoadString(kStrStationsDiffer),
+                                      {std::to_string(asked), code, std::to_string(firstStation)}),
+                             MessageKind::Warning);
+            return false;
+        }
+        if (!first) {
+            first = reading;
+            firstStation = asked;
+        }
+        value = reading;
+        return true;
+    });
+}
+
+// ---- Checks before a row write ----
+
 bool R640PageDrive::Unlock(int station) {
+    return EachStation(station, [this](int asked) { return UnlockOne(asked); });
+}
+
+bool R640PageDrive::UnlockOne(int station) {
     bool locked = false;
     if (!m_helpers.ReadLockState(station, locked)) return false;
     if (!locked) return true;
@@ -87,6 +145,11 @@ bool R640PageDrive::ReadControlMode(int, int& mode) {
 }
 
 bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
+    return ReadAgreed(station, ParamCodeText(reg >> 8, reg & 0xFF), value,
+                      [this, reg](int asked, int& read) { return ReadRegisterOne(asked, reg, read); });
+}
+
+bool R640PageDrive::ReadRegisterOne(int station, int reg, int& value) {
     switch (reg) {
         case 0x0002:
             return m_helpers.ReadParam0002(station, value);
@@ -108,24 +171,39 @@ bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
             if (kind == ErrTypeReply) {
                 ShowStationException(reply[2], station, kR640Exceptions);
             } else {
-                Ui().ShowMessage(TransportFailureText(kind), MessageKind::Error);
+                ShowNamed(TransportFailureText(kind));
             }
             return false;
         }
         default:
             if (m_session.ReadParamWord(station, static_cast<uint16_t>(reg), value)) return true;
-            Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+            ShowNamed(LoadString(kStrCommunication));
             return false;
     }
 }
 
 bool R640PageDrive::ReadRunState(int station, bool& running) {
-    return m_helpers.ReadRunState(station, running);
+    m_runningStations.clear();
+    const bool read = EachStation(station, [this](int asked) {
+        bool runs = false;
+        if (!m_helpers.ReadRunState(asked, runs)) return false;
+        if (runs) m_runningStations.push_back(asked);
+        return true;
+    });
+    running = !m_runningStations.empty();
+    return read;
+}
+
+std::string R640PageDrive::RunningRefusal(int station, const std::string& text) const {
+    if (station != kBroadcastStation || m_runningStations.empty()) return text;
+    return FormatStations(kStrStation, m_runningStations) + text;
 }
 
 bool R640PageDrive::ReadFirmware(int station) {
     float version = 0.0f;
-    if (!m_helpers.ReadFirmwareVersion(station, version)) return false;
+    if (!ReadAgreed(station, ParamCodeText(13, 1), version,
+                    [this](int asked, float& read) { return m_helpers.ReadFirmwareVersion(asked, read); }))
+        return false;
     m_document.m_fFirmwareVersion = version;
     m_session.SetFirmware(version);
     return true;
@@ -149,10 +227,21 @@ std::string R640PageDrive::LastError() const {
 }
 
 bool R640PageDrive::ReadRunSource(int station) {
-    return m_helpers.ReadRunSource(station);
+    int value = 0;
+    if (!ReadAgreed(station, ParamCodeText(0, 2), value,
+                    [this](int asked, int& read) { return m_helpers.ReadParam0002(asked, read); }))
+        return false;
+    m_session.Fields().m_nRunSource = value;
+    return true;
 }
 
 bool R640PageDrive::ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError) {
+    return ReadAgreed(station, ParamCodeText(number >> 8, number & 0xFF), value, [&](int asked, int& read) {
+        return ReadParamTextOne(asked, number, read, wrongReplyIsCommError);
+    });
+}
+
+bool R640PageDrive::ReadParamTextOne(int station, int number, int& value, bool wrongReplyIsCommError) {
     uint8_t request[8];
     BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(number), 1, request);
     uint8_t reply[8] = {};
@@ -164,10 +253,10 @@ bool R640PageDrive::ReadParamText(int station, int number, int& value, bool wron
     if (kind == ErrTypeReply && !wrongReplyIsCommError) {
         ShowStationException(reply[2], station, kR640Exceptions);
     } else if (kind == ErrTypeCrc || kind == ErrTypeTimeout) {
-        Ui().ShowMessage(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut), MessageKind::Error);
+        ShowNamed(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut));
     } else {
         // Any other failure of the exchange is still a failure the user is told of.
-        Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+        ShowNamed(LoadString(kStrCommunication));
     }
     return false;
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "r640/link/register_helpers.h"
 #include "shared/pages/page_seams.h"
@@ -42,6 +43,7 @@ public:
     bool SelectStation(int& station) override;
     // The parameter lock: a locked drive is refused (no unlocking is offered).
     bool Unlock(int station) override;
+    std::string RunningRefusal(int station, const std::string& text) const override;
     bool ReadControlMode(int station, int& mode) override;
     bool ReadRegister(int station, int reg, int& value) override;
     bool ReadRunState(int station, bool& running) override;
@@ -65,6 +67,23 @@ public:
 
 private:
     bool Broadcast(const uint8_t request[8]);
+    // Station 0 is the broadcast, which no drive answers: what a row needs of
+    // a drive is asked of every station of the link instead, each as a single
+    // station is asked, and each report names its station. Other stations
+    // are asked themselves.
+    std::vector<int> AskedStations(int station) const;
+    bool UnlockOne(int station);
+    bool ReadFirmwareOne(int station, float& version);
+    bool ReadRegisterOne(int station, int reg, int& value);
+    bool ReadParamTextOne(int station, int number, int& value, bool wrongReplyIsCommError);
+    // A value of every asked station; a broadcast is checked against one
+    // value only, so the stations must agree (the first that differs is
+    // named). `code` names the value in that message.
+    template <typename Check>
+    bool EachStation(int station, Check check);
+    template <typename T, typename Read>
+    bool ReadAgreed(int station, const std::string& code, T& value, Read read);
+    void ShowNamed(const std::string& text) const;
 
     CTransportHolder& m_transport;
     DriveSession& m_session;
@@ -72,6 +91,8 @@ private:
     CParamTransfer& m_transfer;
     CR640Doc& m_document;
     PageLinkHooks m_hooks;
+    int m_namedStation = -1;             // the station each report names, -1 none
+    std::vector<int> m_runningStations;  // of the last run-state read
 };
 
 // The R640 drive seam of a page call (the R640 tables run only on it).

@@ -34,5 +34,6 @@ inline constexpr int kStrNotARegisterValue = 64451;  // (text, code) no number o
 inline constexpr int kStrEntryMissing = 64452;       // (group, entry) the definitions lack
 inline constexpr int kStrSmallKeyboard = 64453;      // the keypad's caption
 inline constexpr int kStrWholeNumberRange = 64454;   // (code, range) an integer edit outside its range
+inline constexpr int kStrStationsDiffer = 64460;     // (station, code, station) a broadcast's stations differ
 
 }  // namespace r640

@@ -63,8 +63,9 @@ bool WriteTwice(ShellLink& link, int station, int value) {
 }  // namespace
 
 std::string GroupStepText(int caption, int group, int station) {
+    // Write's step keeps a blank before the station, Read's does not.
     char label[16];
-    std::snprintf(label, sizeof label, "%02d-XX --", group);
+    std::snprintf(label, sizeof label, caption == kStrWriting ? "%02d-XX -- " : "%02d-XX --", group);
     return LoadString(caption) + "  " + label + LoadString(kStrPaneStation) + std::to_string(station);
 }
 
@@ -293,10 +294,8 @@ WatchdogTick RunWatchdogTick(ShellLink& link) {
     return tick;
 }
 
-std::string StationsText(const std::vector<int>& stations) {
-    std::string text;
-    for (int station : stations) text += (text.empty() ? "" : ",") + std::to_string(station);
-    return text;
+std::string DroppedStationsText(const std::vector<int>& stations) {
+    return FormatStations(kStrStationSilent, stations);
 }
 
 // ---------------------------------------------------------------- Hand-over

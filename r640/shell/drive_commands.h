@@ -14,6 +14,7 @@
 #include "r640/document/r640_doc.h"
 #include "r640/link/param_transfer.h"
 #include "r640/link/register_helpers.h"
+#include "r640/link/write_stations.h"
 #include "shared/base/handover_file.h"
 #include "shared/base/port_settings.h"
 #include "shared/link/transport_holder.h"
@@ -31,7 +32,7 @@ struct ShellLink {
 };
 
 // The progress window's text at a group of Read (caption kStrReading) or
-// Write (kStrWriting): the caption, "GG-XX --" and the station.
+// Write (kStrWriting): the caption, "GG-XX --" (Write: "GG-XX -- ") and the station.
 std::string GroupStepText(int caption, int group, int station);
 
 // ---- Read: identifies the drive, reloads the definitions of its model and
@@ -73,8 +74,9 @@ struct WatchdogTick {
 // Reads 0x2501 of every linked station; a station that does not answer is
 // dropped. Shows nothing: the caller shows the messages after the walk.
 WatchdogTick RunWatchdogTick(ShellLink& link);
-// The stations as pane 2 shows them: "1,3,12".
-std::string StationsText(const std::vector<int>& stations);
+// The one message of the stations a tick dropped: "The station num 1,2,3
+// communcation error!".
+std::string DroppedStationsText(const std::vector<int>& stations);
 
 // ---- Hand-over ----
 // The R640's link settings before any file: COM1 at 19200, 8 bits, no

@@ -56,6 +56,13 @@ public:
     virtual bool WriteGroup(int groupNumber, const GroupTexts& texts, int station,
                             WrittenEntries& written) = 0;
 
+    // The text of a refusal because the drive runs (`text`: the program's
+    // message); a seam that asked several drives may name those that run.
+    virtual std::string RunningRefusal(int station, const std::string& text) const {
+        (void)station;
+        return text;
+    }
+
     // Program settings that pages read and set (the Q730's 03-30 setting).
     virtual int Setting(int id) const {
         (void)id;

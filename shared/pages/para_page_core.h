@@ -175,6 +175,8 @@ private:
     bool PassFirmware(const RowCall& call) const;
     bool PassMode(const RowCall& call) const;
     bool PassValueGates(const RowCall& call) const;
+    // Shows the running refusal (naming the stations that run, where the drive seam can).
+    bool RefuseRunning(const RowCall& call) const;
     bool ReadPressState(RowCall& call);
     void Succeed(RowCall& call);
     bool CheckRow(int row);

@@ -67,8 +67,7 @@ bool ParaPageCore::RunStep(RowStepKind step, RowCall& call) {
         case RowStepKind::RunState:
             return !m_table.readsRunState || m_drive.ReadRunState(call.station, call.running);
         case RowStepKind::EarlyRunning:
-            return !call.running || spec.running != Running::RefusedEarly ||
-                   call.Refuse(m_profile.msgRunning);
+            return !call.running || spec.running != Running::RefusedEarly || RefuseRunning(call);
         case RowStepKind::Firmware:
             if (m_table.modelCodeFirst && !m_drive.ReadModelCode(call.station)) return false;
             return !m_table.readsFirmware || m_drive.ReadFirmware(call.station);
@@ -77,7 +76,7 @@ bool ParaPageCore::RunStep(RowStepKind step, RowCall& call) {
         case RowStepKind::RowStep:
             return RunRowStep(call);
         case RowStepKind::LateRunning:
-            return !call.running || spec.running != Running::RefusedLate || call.Refuse(m_profile.msgRunning);
+            return !call.running || spec.running != Running::RefusedLate || RefuseRunning(call);
         case RowStepKind::ModelQuestion:
             return AskModelQuestion(m_drive, m_profile, call.station);
         case RowStepKind::AfterQuestion:
@@ -88,6 +87,12 @@ bool ParaPageCore::RunStep(RowStepKind step, RowCall& call) {
             Succeed(call);
             return true;
     }
+    return false;
+}
+
+bool ParaPageCore::RefuseRunning(const RowCall& call) const {
+    Ui().ShowMessage(m_drive.RunningRefusal(call.station, LoadString(m_profile.msgRunning)),
+                     MessageKind::Warning);
     return false;
 }
 

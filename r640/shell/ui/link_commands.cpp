@@ -1,6 +1,6 @@
 // The drive commands of the frame: Connect, Read, Write, auto-refresh, the
-// password commands and Compare. Each holds the auto-refresh poller while it
-// uses the link.
+// password commands and Compare. Each holds the link from its first question
+// to its last message: no watchdog tick and no auto-refresh pass runs inside.
 #include <wx/listbase.h>
 
 #include <cstdio>
@@ -23,17 +23,7 @@ namespace r640 {
 
 namespace {
 
-// Holds the poller for one command.
-class PollingHold {
-public:
-    explicit PollingHold(CMainFrame& frame) : m_frame(frame) { m_frame.HoldPolling(true); }
-    ~PollingHold() { m_frame.HoldPolling(false); }
-    PollingHold(const PollingHold&) = delete;
-    PollingHold& operator=(const PollingHold&) = delete;
-
-private:
-    CMainFrame& m_frame;
-};
+using LinkHold = CMainFrame::LinkHold;
 
 // A password the dialogs accepted: up to five decimal digits, empty for 0.
 int PasswordValue(const std::string& text) {
@@ -44,7 +34,7 @@ int PasswordValue(const std::string& text) {
 
 std::string VersionText(int word) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(static_cast<float>(word) * 0.001f));
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(FirmwareVersionOf(word)));
     return text;
 }
 
@@ -95,6 +85,7 @@ void LinkCommands::OnConnect(wxCommandEvent&) {
     context.stopAutoRefresh = [this] { m_frame.StopPolling(); };
     context.linked = [this] { ShowLinked(); };
     context.unlinked = [this] { m_frame.ShowUnlinked(); };
+    LinkHold hold(m_frame);
     CConnectDlg dialog(&m_frame, std::move(context));
     dialog.DoModal();
 }
@@ -105,6 +96,7 @@ void LinkCommands::OnRead(wxCommandEvent&) {
     CR640Doc* document = m_frame.Document();
     if (!document) return;
     LinkFields& fields = m_frame.Fields();
+    LinkHold hold(m_frame);
     CReadStationDlg dialog(&m_frame, fields.m_stations);
     if (dialog.DoModal() != wxID_OK) return;
     fields.m_bReading = 1;
@@ -117,11 +109,7 @@ void LinkCommands::OnRead(wxCommandEvent&) {
         }
         if (answer == wxNO) document->SetModifiedFlag(false);
     }
-    bool read = false;
-    {
-        PollingHold hold(m_frame);
-        read = ReadProject(m_frame.Link(), *document, fields.m_nStation);
-    }
+    const bool read = ReadProject(m_frame.Link(), *document, fields.m_nStation);
     fields.m_bReading = 0;
     if (!read) return;
     // The model's table may have other entries: the list is built again.
@@ -138,13 +126,10 @@ void LinkCommands::OnRead(wxCommandEvent&) {
 void LinkCommands::OnWrite(wxCommandEvent&) {
     CR640Doc* document = m_frame.Document();
     if (!document) return;
+    LinkHold hold(m_frame);
     const int station = AskStation();
     if (station < 0) return;
-    bool written = false;
-    {
-        PollingHold hold(m_frame);
-        written = WriteProject(m_frame.Link(), *document, station);
-    }
+    const bool written = WriteProject(m_frame.Link(), *document, station);
     if (CR640View* view = m_frame.View()) view->List()->Refresh();
     if (written) Ui().ShowMessage(LoadString(kStrWriteDone), MessageKind::Information);
 }
@@ -156,7 +141,11 @@ void LinkCommands::OnAutoRefresh(wxCommandEvent&) {
         m_frame.StopPolling();
         return;
     }
-    const int station = AskStation();
+    int station = -1;
+    {
+        LinkHold hold(m_frame);
+        station = AskStation();
+    }
     if (station < 0) return;
     m_frame.StartPolling(station);
 }
@@ -164,9 +153,9 @@ void LinkCommands::OnAutoRefresh(wxCommandEvent&) {
 // ---- Passwords ----
 
 void LinkCommands::RunPasswordCommand(const std::function<void(ShellLink&, int station, bool locked)>& body) {
+    LinkHold hold(m_frame);
     const int station = AskStation();
     if (station < 0) return;
-    PollingHold hold(m_frame);
     bool locked = false;
     if (m_frame.Link().Registers().ReadLockState(station, locked)) body(m_frame.Link(), station, locked);
 }
@@ -200,7 +189,7 @@ void LinkCommands::OnParamPasswordClear(wxCommandEvent&) {
 
 void LinkCommands::OnCompare(wxCommandEvent&) {
     if (!m_frame.Hooks().compare || !m_frame.Document()) return;
-    PollingHold hold(m_frame);
+    LinkHold hold(m_frame);
     m_frame.Hooks().compare(m_frame.MakeHookContext());
     if (CR640View* view = m_frame.View()) view->List()->Refresh();
 }

@@ -91,8 +91,7 @@ void CMainFrame::ShowChildFor(R640Project& project) {
     m_nShownGroup = kAllGroups;
     m_child = new CChildFrame(m_clientArea, project.Doc());
     m_child->View()->SetGroupOpener([this](int group, int row) {
-        if (!m_hooks.openParaGroup || !Document()) return;
-        if (m_hooks.openParaGroup(MakeHookContext(), group, row)) Document()->SetModifiedFlag(true);
+        if (OpenParaGroup(group, row)) Document()->SetModifiedFlag(true);
         if (CR640View* view = View()) view->UpdateGroupRows(group);
     });
     m_clientArea->GetSizer()->Add(m_child, 1, wxEXPAND);
@@ -102,6 +101,13 @@ void CMainFrame::ShowChildFor(R640Project& project) {
     BuildProjectTree();
     ShowProjectTitle();
     UpdateStatusPanes(3, m_fields.m_strModelName);
+}
+
+bool CMainFrame::OpenParaGroup(int group, int startRow) {
+    if (!m_hooks.openParaGroup || !Document()) return false;
+    // Its pages write rows and groups to the drive, with their questions.
+    LinkHold hold(*this);
+    return m_hooks.openParaGroup(MakeHookContext(), group, startRow);
 }
 
 bool CMainFrame::NewProject() {
@@ -233,12 +239,21 @@ void CMainFrame::StartWatchdog() {
 }
 
 void CMainFrame::OnWatchdogTick() {
-    // A message box of the last tick runs the event loop: no tick inside a tick.
-    if (m_inTick || !m_fields.m_bLinked) return;
-    m_inTick = true;
-    HoldPolling(true);
+    if (!m_fields.m_bLinked) return;
+    // Inside a link command, or a message of the last tick, the tick waits for its end.
+    if (IsLinkHeld()) {
+        if (!m_tickMissed) m_afterHold.push_back([this] { OnWatchdogTick(); });
+        m_tickMissed = true;
+        return;
+    }
+    m_tickMissed = false;
+    LinkHold hold(*this);
+    std::string message;
+    if (CheckStations(message)) Ui().ShowMessage(message, MessageKind::Error);
+}
+
+bool CMainFrame::CheckStations(std::string& message) {
     const WatchdogTick tick = RunWatchdogTick(m_link);
-    HoldPolling(false);
     if (tick.stopRefresh) StopPolling();
     if (tick.unlinked) {
         m_watchdog.Stop();
@@ -247,9 +262,28 @@ void CMainFrame::OnWatchdogTick() {
     } else if (!tick.dropped.empty()) {
         UpdateStatusPanes(2, StationsText(m_fields.m_stations));
     }
-    for (int station : tick.dropped)
-        Ui().ShowMessage(FormatString(kStrStationSilent, station), MessageKind::Error);
-    m_inTick = false;
+    if (tick.dropped.empty()) return false;
+    message = DroppedStationsText(tick.dropped);
+    return true;
+}
+
+// ---------------------------------------------------------------- Link holds
+
+void CMainFrame::BeginLinkHold() {
+    if (m_linkHolds++ > 0) return;
+    m_linkHeld.store(true);
+    HoldPolling(true);
+    // A pass under way ends before the command speaks to the drive.
+    const std::lock_guard<std::mutex> passEnded(m_pollPass);
+}
+
+void CMainFrame::EndLinkHold() {
+    if (--m_linkHolds > 0) return;
+    m_linkHeld.store(false);
+    HoldPolling(false);
+    // What fell due meanwhile runs after the command has returned.
+    for (auto& work : m_afterHold) CallAfter(std::move(work));
+    m_afterHold.clear();
 }
 
 void CMainFrame::ShowUnlinked() {
@@ -273,22 +307,35 @@ void CMainFrame::StartPolling(int station) {
     const auto shape = std::make_shared<const std::vector<ParamGroup>>(ShapeOf(Document()->Groups()));
     m_poller->AddTick([this, shape, station]() -> PollOutcome {
         std::vector<ParamGroup> table = *shape;
-        if (!PollPass(*m_pollTransfer, *m_pollSession, table, station)) {
-            const std::string error = m_pollFields.m_strLastError;
-            return {false, [error] { Ui().ShowMessage(error, MessageKind::Error); }};
+        {
+            const std::lock_guard<std::mutex> pass(m_pollPass);
+            if (m_linkHeld.load()) return {true, {}};
+            if (!PollPass(*m_pollTransfer, *m_pollSession, table, station)) {
+                const std::string error = m_pollFields.m_strLastError;
+                return {false, [this, error] { OnPollFailed(error); }};
+            }
         }
-        return {
-            true, [this, table = std::move(table)] {
-                if (m_poller && !m_poller->IsHeld() && Document() && CommitPoll(*Document(), table) && View())
-                    View()->UpdateSetValues();
-            }};
+        return {true, [this, table = std::move(table)] {
+                    if (!IsLinkHeld() && Document() && CommitPoll(*Document(), table) && View())
+                        View()->UpdateSetValues();
+                }};
     });
-    m_poller->SetStoppedHandler([this] { OnPollFailed(); });
     m_poller->Start();
 }
 
-void CMainFrame::OnPollFailed() {
+// The stations are checked at once, so that a drive that went away is told
+// in one message with the stations that no longer answer.
+void CMainFrame::OnPollFailed(const std::string& error) {
     m_fields.m_bAutoRefresh = 0;
+    if (IsLinkHeld()) {
+        m_afterHold.push_back([this, error] { OnPollFailed(error); });
+        return;
+    }
+    LinkHold hold(*this);
+    std::string message = error;
+    std::string dropped;
+    if (m_fields.m_bLinked && CheckStations(dropped)) message += (message.empty() ? "" : "\n") + dropped;
+    Ui().ShowMessage(message, MessageKind::Error);
 }
 
 void CMainFrame::StopPolling() {

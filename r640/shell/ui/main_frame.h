@@ -10,7 +10,9 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,9 @@ public:
     CR640Doc* Document() const { return Project() ? &Project()->Doc() : nullptr; }
     CChildFrame* Child() const { return m_child; }
     CR640View* View() const;
+    // The group parameter dialog of a group at an entry (-1 none), the link
+    // held while it is open; true when OK applied its values.
+    bool OpenParaGroup(int group, int startRow);
     // A new project of the frame's model; the old child goes once the new stands.
     bool NewProject();
     // Reads a project file; the shown project stays when it cannot be read (message shown).
@@ -115,9 +120,22 @@ public:
     void StartPolling(int station);
     void StopPolling();
     bool IsPolling() const;
-    // Holds the poller while a command uses the link.
-    void HoldPolling(bool hold);
     bool IsPollingHeld() const;
+    // While a link command runs, its questions, file dialogs and messages
+    // included, neither the watchdog nor an auto-refresh pass touches the
+    // link: a pass under way ends first, and a tick that falls due runs once
+    // the last hold has ended. Holds nest.
+    class LinkHold {
+    public:
+        explicit LinkHold(CMainFrame& frame) : m_frame(frame) { m_frame.BeginLinkHold(); }
+        ~LinkHold() { m_frame.EndLinkHold(); }
+        LinkHold(const LinkHold&) = delete;
+        LinkHold& operator=(const LinkHold&) = delete;
+
+    private:
+        CMainFrame& m_frame;
+    };
+    bool IsLinkHeld() const { return m_linkHolds > 0; }
     // The panes and commands of no link.
     void ShowUnlinked();
 
@@ -131,7 +149,12 @@ private:
     void ShowChildFor(R640Project& project);
     void CommitProject(R640Project& project);
     void ShowProjectTitle();
-    void OnPollFailed();
+    void OnPollFailed(const std::string& error);
+    void HoldPolling(bool hold);
+    void BeginLinkHold();
+    void EndLinkHold();
+    // Checks every linked station; false when none was dropped.
+    bool CheckStations(std::string& message);
 
     FrameServices m_services;
     FrameHooks m_hooks;
@@ -151,7 +174,13 @@ private:
     CProgressDlg* m_pProgress = nullptr;
     std::vector<wxMenuItem*> m_recentItems;
     wxTimer m_watchdog;
-    bool m_inTick = false;
+    int m_linkHolds = 0;
+    bool m_tickMissed = false;
+    std::vector<std::function<void()>> m_afterHold;
+    // Set while the link is held; an auto-refresh pass runs under m_pollPass
+    // and only while it is clear.
+    std::atomic<bool> m_linkHeld{false};
+    std::mutex m_pollPass;
 
     // Auto-refresh runs on a session of its own over the same transport, so
     // its worker never shares the frame's last-error text or read target.

@@ -57,9 +57,7 @@ void ViewCommands::OnUpdateProjectBar(wxUpdateUIEvent& event) {
 
 void ViewCommands::OnGroup(wxCommandEvent& event) {
     const int group = GroupOfCommand(event.GetId() + 0x8000);
-    auto& open = m_frame.Hooks().openParaGroup;
-    if (group < 0 || !open || !m_frame.Document()) return;
-    if (!open(m_frame.MakeHookContext(), group, -1)) return;
+    if (group < 0 || !m_frame.OpenParaGroup(group, -1)) return;
     m_frame.Document()->SetModifiedFlag(true);
     // A group that the list does not show keeps the list as it is.
     if (CR640View* view = m_frame.View()) view->UpdateGroupRows(group);

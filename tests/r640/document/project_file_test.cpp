@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "r640/document/model_table.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/byte_stream.h"
 #include "shared/base/string_table.h"
@@ -95,6 +96,54 @@ TEST_F(R640ProjectFile, OldModelTextsAndPositions) {
         EXPECT_EQ(document.Groups()[0].m_entries[c.position].m_strSet, "7");
         EXPECT_EQ(project.m_curves[0].name,
                   c.version > 2 ? "c" : "No display");  // no curves before version 3
+    }
+}
+
+// Every model of both families comes back with its own code, name and
+// values, whichever family's project the program had open before.
+TEST_F(R640ProjectFile, EveryModelReopensAsItself) {
+    TestFolder folder;
+    const ModelRecord before[] = {{1205, "R640-2P5-Hxx", "2P5"}, {17826999, "R640-2P7-SHxx", "2P7"}};
+    for (const ModelRecord& model : ModelTable()) {
+        ProjectValues written;
+        written.m_strProgramFolder = kData;
+        written.m_strModel = model.name;
+        written.m_nModelCode = model.code;
+        CR640Doc source(written);
+        ASSERT_TRUE(source.LastError().empty()) << model.name << ": " << source.LastError();
+        for (size_t g = 0; g < source.Groups().size(); ++g) {
+            auto& entries = source.Groups()[g].m_entries;
+            for (size_t k = 0; k < entries.size(); ++k)
+                entries[k].m_strSet = std::to_string(g) + "." + std::to_string(k);
+        }
+        const std::string path = folder.File(std::to_string(model.code) + ".rf7");
+        ASSERT_TRUE(source.SaveTo(path)) << source.LastError();
+        for (const ModelRecord& open : before) {
+            SCOPED_TRACE(testing::Message() << model.name << " after " << open.name);
+            ProjectValues values;
+            values.m_strProgramFolder = kData;
+            values.m_strModel = open.name;
+            values.m_nModelCode = open.code;
+            CR640Doc reader(values);
+            ASSERT_TRUE(reader.OnOpenDocument(path)) << reader.LastError();
+            EXPECT_EQ(values.m_nModelCode, model.code);
+            EXPECT_EQ(values.m_strModel, model.name);
+            // The same layout, model text and every set value.
+            EXPECT_EQ(reader.SerializeProject(), source.SerializeProject());
+        }
+    }
+}
+
+// A reseller's model saved under its name with "xx" appended opens as that model.
+TEST_F(R640ProjectFile, ResellerNameWithXxIsItsModel) {
+    for (const char* stored : {"M7-6300-E2P2xx", "M7-6300-E2P2"}) {
+        SCOPED_TRACE(stored);
+        project.m_strModel = "R640-2P7-SHxx";
+        project.m_nModelCode = 17826999;
+        CR640Doc document(project);
+        ASSERT_TRUE(document.LoadProject(OldFile(6, stored, {"7"}), "e2p2.rf7")) << document.LastError();
+        EXPECT_EQ(project.m_strModel, "M7-6300-E2P2");
+        EXPECT_EQ(project.m_nModelCode, 17826994);
     }
 }
 

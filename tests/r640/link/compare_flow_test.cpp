@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "r640/link/register_helpers.h"
+#include "r640/link/transfer_types.h"
 #include "r640_drive.h"
 #include "shared/base/ui_services.h"
 #include "support/test_folder.h"
@@ -48,6 +50,24 @@ TEST_F(R640Compare, ReadValuesComeFromAFullRead) {
         } else {
             EXPECT_EQ(drive.fields.m_strLastError, "TimeOut!");
         }
+    }
+}
+
+// The firmware word is scaled as the writers scale it: an early drive at
+// exactly 1.31 still takes the reduced variant after a comparison read.
+TEST_F(R640Compare, FirmwareAtTheThresholdKeepsTheReducedVariant) {
+    for (int model : {1102, 1105, 1202}) {
+        SCOPED_TRACE(model);
+        R640Drive drive({.modelCode = model});
+        drive.sim.SetRegister(0x0D01, 1310);
+        CR640Doc document(project);
+        DifferenceList differences;
+        ASSERT_TRUE(
+            RunCompare(document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1, differences))
+            << drive.fields.m_strLastError;
+        EXPECT_EQ(document.m_fFirmwareVersion, FirmwareVersionOf(1310));
+        EXPECT_EQ(drive.session.Firmware(), 1.31f);
+        EXPECT_TRUE(IsReduced({1, model, drive.session.Firmware()}));
     }
 }
 

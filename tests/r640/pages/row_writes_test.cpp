@@ -1,5 +1,7 @@
 // Single-row writes of the R640 pages against the simulated drive: the frames
 // each press sends, the gates that refuse a row, and what the project keeps.
+#include <functional>
+
 #include "pages_fixture.h"
 
 namespace {
@@ -31,6 +33,85 @@ TEST_F(PagesFixture, BroadcastIsWrittenWithoutReply) {
     EXPECT_EQ(Frames(), std::vector<std::string>{"00 06 00 0B E9 FC B6 08"});
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_TRUE(Messages().empty());
+}
+
+// The first frame bytes of each request since the last press: station,
+// function and register.
+std::vector<std::string> Heads(const std::vector<std::string>& frames) {
+    std::vector<std::string> heads;
+    for (const std::string& frame : frames) heads.push_back(frame.substr(0, 11));
+    return heads;
+}
+
+// Links three stations of the second family that agree on everything a row
+// of 02-00 asks, and presses the row for station 0.
+class BroadcastRow : public PagesFixture {
+protected:
+    void LinkThree() {
+        Link({.modelCode = kSecond1205, .stations = {1, 2, 3}});
+        drive->fields.m_stations = {1, 2, 3};
+        drive->sim.SetRegister(0x0201, 21);  // 02-00 must stay below it
+        station = 0;
+    }
+    void PressRow(int row, const char* text) {
+        ParaPageCore& page = Page(kPara02Page1B);
+        page.Values().SetText(page.Row(row).Control(), text);
+        Press(page, row);
+    }
+};
+
+// Nothing is read from station 0, which no drive answers: every station of the
+// link is asked what one station is asked, then the row goes out once as a
+// broadcast, with no reply awaited.
+TEST_F(BroadcastRow, IsCheckedOnEveryLinkedStationThenSentOnce) {
+    LinkThree();
+    PressRow(0, "2.0");
+    drive->sim.WaitForRequests(13, 1000);  // the broadcast is logged after the press returned
+    EXPECT_EQ(Heads(Frames()),
+              (std::vector<std::string>{"01 03 0D 07", "02 03 0D 07", "03 03 0D 07",  // locks
+                                        "01 03 25 20", "02 03 25 20", "03 03 25 20",  // run states
+                                        "01 03 0D 01", "02 03 0D 01", "03 03 0D 01",  // firmware
+                                        "01 03 02 01", "02 03 02 01", "03 03 02 01",  // 02-01 of each
+                                        "00 06 02 00"}));
+    EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+    for (uint8_t s : {1, 2, 3}) EXPECT_EQ(drive->sim.GetRegister(0x0200, s), 20) << int(s);
+    EXPECT_EQ(Entry(2, 0).m_strSet, "2.0");
+}
+
+// A station that fails a check is named, and nothing is sent.
+TEST_F(BroadcastRow, AStationThatFailsItsChecksIsNamedAndNothingIsSent) {
+    const std::string differ = ". Write to the stations one at a time.";
+    struct Case {
+        const char* what;
+        std::function<void(drivesim::DriveSim&)> drive;
+        int row;
+        size_t asked;  // requests before the refusal
+        std::string message;
+    };
+    const Case cases[] = {
+        {"locked", [](drivesim::DriveSim& d) { d.SetRegister(kRegParamPassword, 2, 2); }, 0, 2,
+         "The station num 2 has exist password, can't write parameter value!"},
+        {"silent",
+         [](drivesim::DriveSim& d) { d.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2}); }, 0,
+         3, "Station Num 3Read parameter password error!"},
+        {"running", [](drivesim::DriveSim& d) { d.SetRegister(kRegStatusWord, 1, 3); }, 3, 6,
+         "Station Num 3INV is running,please stop it first."},
+        {"firmware", [](drivesim::DriveSim& d) { d.SetRegister(drivesim::kRegFirmware, 1400, 2); }, 0, 8,
+         "Station 2 holds another value of 13-01 than station 1" + differ},
+        {"02-01", [](drivesim::DriveSim& d) { d.SetRegister(0x0201, 30, 3); }, 0, 12,
+         "Station 3 holds another value of 02-01 than station 1" + differ},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkThree();
+        c.drive(drive->sim);
+        PressRow(c.row, c.row == 0 ? "2.0" : "100");
+        EXPECT_EQ(Frames().size(), c.asked);
+        EXPECT_TRUE(Writes().empty());
+        EXPECT_TRUE(pauses.empty());
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(PagesFixture, InputSenseDigitsAreOneBitField) {

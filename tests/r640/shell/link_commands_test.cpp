@@ -41,6 +41,8 @@ TEST_F(Watchdog, NoStationLeftUnlinksAndClosesThePort) {
     EXPECT_TRUE(tick.unlinked);
     EXPECT_EQ(drive.fields.m_bLinked, 0);
     EXPECT_FALSE(drive.transport.IsOpen());
+    // One message names every station that failed.
+    EXPECT_EQ(DroppedStationsText(tick.dropped), "The station num 1,3 communcation error!");
 }
 
 TEST_F(Watchdog, SendsNothingWhileUnlinked) {

@@ -70,6 +70,29 @@ TEST_F(WriteCommand, WritesEveryGroupAndClearsTheChangedFlags) {
     EXPECT_EQ(drive.fields.m_bWriting, 0);
 }
 
+// Records the progress steps a command reports.
+class StepRecorder : public HeadlessUiServices {
+public:
+    void ReportProgress(const std::string& text, int, int) override {
+        if (!text.empty()) steps.push_back(text);
+    }
+    std::vector<std::string> steps;
+};
+
+// Write's step has a blank before the station, Read's has none.
+TEST_F(WriteCommand, ProgressStepsOfWriteAndRead) {
+    StepRecorder recorder;
+    InstallUiServices(&recorder);
+    const bool written = WriteProject(link, *document, 1);
+    const bool read = ReadProject(link, *document, 1);
+    InstallUiServices(&ui);
+    ASSERT_TRUE(written) << testing::PrintToString(recorder.messages);
+    ASSERT_TRUE(read) << testing::PrintToString(recorder.messages);
+    ASSERT_EQ(recorder.steps.size(), 2u * (kGroupCount + 1));
+    EXPECT_EQ(recorder.steps.front(), "Write Inverter function parameter...,  00-XX -- Station Num:1");
+    EXPECT_EQ(recorder.steps[kGroupCount + 1], "Read Inverter function parameter...,  00-XX --Station Num:1");
+}
+
 class LockedStations : public ShellFixture {
 protected:
     LockedStations() : ShellFixture(R640Setup{.stations = {1, 3}}) {}

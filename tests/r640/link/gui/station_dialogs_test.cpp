@@ -102,6 +102,7 @@ TEST_F(R640StationDialogs, StationChoiceTakesTheFirstLinkedStation) {
     CStationSelectDlg dialog(nullptr, {4, 2}, kStrStationNotChosen);
     EXPECT_EQ(RunModal(dialog,
                        [&] {
+                           EXPECT_EQ(Std(dialog.GetTitle()), "Station Select");
                            Screenshot(dialog, "r640_station_select");
                            EXPECT_TRUE(Press(dialog, wxID_OK));
                        }),

@@ -50,12 +50,78 @@ TEST_F(HeldLink, CommandsTalkingToTheDriveHoldTheRefresh) {
     // Compare asks which values while it holds the link.
     session.dialogs.Expect(NoteHold(CancelDialog()));
     session.Command(cmd::Compare);
+    // A group's pages write rows and the group while their dialog is open.
+    session.dialogs.Expect(NoteHold(CancelDialog()));
+    session.Command(kGroupCommands[4]);
 
-    EXPECT_EQ(held, std::vector<bool>(3, true));
+    EXPECT_EQ(held, std::vector<bool>(4, true));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_FALSE(session.Frame().IsPollingHeld());
     EXPECT_TRUE(session.Frame().IsPolling()) << testing::PrintToString(session.dialogs.texts);
     session.Command(cmd::AutoRefresh);
+}
+
+// A tick that falls due while Read asks whether to save, or while its save
+// dialog is open, sends nothing and no refresh pass runs: both wait for the
+// Read, and the tick runs once it has ended.
+TEST_F(HeldLink, ATickDueInsideReadsQuestionsWaitsForTheRead) {
+    StartRefresh();
+    session.Frame().Document()->SetModifiedFlag(true);
+    std::vector<bool> quiet;
+    const auto tickInside = [&](ScriptedDialogs::Answer answer) {
+        return [&, answer](wxDialog* dialog) {
+            const size_t before = sim.RequestLog().size();
+            session.Frame().OnWatchdogTick();
+            // Several refresh periods, in which nothing may reach the drive.
+            quiet.push_back(!sim.WaitForRequests(before + 1, 400));
+            return answer(dialog);
+        };
+    };
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(tickInside(AnswerMessageBox(wxID_YES)));
+    session.dialogs.Expect(tickInside(AnswerFileDialog(session.Work().File("before-read.rf7"))));
+    session.dialogs.Expect(tickInside(AnswerMessageBox(wxID_OK)));
+    session.Command(cmd::Read);
+    EXPECT_EQ(quiet, std::vector<bool>(3, true));
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
+    // The tick that fell due runs once the Read has ended: station 1's
+    // liveness register is read.
+    EXPECT_TRUE(session.PumpUntil([&] {
+        for (const std::string& frame : Frames())
+            if (frame.rfind("01 03 25 01", 0) == 0) return true;
+        return false;
+    }));
+    EXPECT_TRUE(session.Frame().IsPolling());
+    session.Command(cmd::AutoRefresh);
+}
+
+class ThreeStations : public LinkedProgram {
+protected:
+    ThreeStations() : LinkedProgram({1, 2, 3}) {}
+};
+
+// A drive that goes away under auto-refresh with three stations linked: one
+// message says why the refresh ended and names every station that failed.
+TEST_F(ThreeStations, ADriveGoneUnderRefreshIsOneMessage) {
+    StartLinked({1, 2, 3});
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.Command(cmd::AutoRefresh);
+    ASSERT_TRUE(session.Frame().IsPolling());
+    session.dialogs.texts.clear();
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    session.dialogs.Expect([&](wxDialog* dialog) {
+        // The watchdog's timer fires while the message is up.
+        session.Frame().OnWatchdogTick();
+        return AnswerErrorDialog()(dialog);
+    });
+    ASSERT_TRUE(session.PumpUntil([&] { return !session.dialogs.texts.empty(); }));
+    session.Pump();
+    EXPECT_EQ(session.dialogs.texts,
+              std::vector<std::string>{"TimeOut!\nThe station num 1,2,3 communcation error!"});
+    EXPECT_FALSE(session.Frame().IsPolling());
+    EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    EXPECT_EQ(StatusPane(session, 4), "Unlink");
 }
 
 // While the message of a dropped station is up, the timer's next tick asks no station.
