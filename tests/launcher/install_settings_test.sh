@@ -35,7 +35,7 @@ export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 100 xdotool search --name . > /dev/null || fail "no X server"
+wait_for 100 xdotool getdisplaygeometry > /dev/null || fail "no X server"
 
 # A Q730 drive on a pseudo terminal.
 "$build/bin/drive-sim" --pty > "$work/drive.out" 2>&1 &
@@ -44,7 +44,19 @@ pty_known() { [[ -s $work/drive.out ]]; }
 wait_for 100 pty_known || fail "the simulated drive did not start"
 pty=$(head -1 "$work/drive.out")
 
-launcher_window() { xdotool search --onlyvisible --name '^M7 Программа Ferrowen' > "$work/window" 2> /dev/null; }
+# The first shown window of that title (xdotool's own name search misses some
+# UTF-8 titles): its id in $work/window.
+shown_window() {
+    local window
+    for window in $(xdotool search --onlyvisible --name '' 2> /dev/null); do
+        if [[ $(xdotool getwindowname "$window" 2> /dev/null) == "$1" ]]; then
+            echo "$window" > "$work/window"
+            return 0
+        fi
+    done
+    return 1
+}
+launcher_window() { shown_window "M7 Программа Ferrowen"; }
 configurator_running() { pgrep -f "^$tree/M7-H4100 Ferrowen/M7-H4100 Ferrowen\$" > "$work/configurator.pid"; }
 # Starts the installed launcher and gives its window the focus.
 start_launcher() {
@@ -74,7 +86,7 @@ xdotool key alt+l
 menu_open() { (($(visible_windows) > windows)); }
 wait_for 100 menu_open || fail "the Link menu did not open"
 xdotool key l
-link_dialog() { xdotool search --onlyvisible --name '^Link$' > /dev/null 2>&1; }
+link_dialog() { shown_window Link; }
 wait_for 100 link_dialog || fail "the Link dialog did not open"
 xdotool key ctrl+a
 xdotool type --delay 20 "$pty"
