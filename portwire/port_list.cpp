@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <system_error>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +34,23 @@ std::map<std::string, std::string> StableNames(const std::string& serialById) {
 
 }  // namespace
 
+bool PortNameLess(const std::string& a, const std::string& b) {
+    // The kind is the name without its trailing digits, the number those digits.
+    const auto split = [](const std::string& name) {
+        size_t digits = name.size();
+        while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+        // Leading zeros do not count; a number too long for any device sorts by length.
+        size_t first = digits;
+        while (first + 1 < name.size() && name[first] == '0') ++first;
+        return std::tuple(std::string_view(name).substr(0, digits), name.size() - first,
+                          std::string_view(name).substr(first));
+    };
+    const auto left = split(a);
+    const auto right = split(b);
+    if (left != right) return left < right;
+    return a < b;
+}
+
 std::vector<SerialPortEntry> ListSerialPorts(const std::string& sysClassTty, const std::string& serialById) {
     const auto stable = StableNames(serialById);
     std::vector<SerialPortEntry> ports;
@@ -43,8 +62,9 @@ std::vector<SerialPortEntry> ListSerialPorts(const std::string& sysClassTty, con
         const auto found = stable.find(name);
         ports.push_back({found != stable.end() ? found->second : "/dev/" + name, name});
     }
-    std::sort(ports.begin(), ports.end(),
-              [](const SerialPortEntry& a, const SerialPortEntry& b) { return a.kernelName < b.kernelName; });
+    std::sort(ports.begin(), ports.end(), [](const SerialPortEntry& a, const SerialPortEntry& b) {
+        return PortNameLess(a.kernelName, b.kernelName);
+    });
     return ports;
 }
 

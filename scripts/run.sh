@@ -12,5 +12,5 @@ for program in "$stage/M7 Программа Ferrowen" "$stage/M7-H4100 Ferrowen
 done
 # No program window is built yet: start the simulated drive so that a link can be tried.
 sim=${FERROWEN_BUILD_DIR:-$root/build}/bin/drive-sim
-echo "No configurator program is built yet; starting the simulated drive (Ctrl+C ends it)."
-exec "$sim" --pty --tcp 5020
+echo "No configurator program is built yet; starting the simulated drive on TCP port 5020 (Ctrl+C ends it)."
+exec "$sim" --tcp 5020 --search 30719

@@ -12,6 +12,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
+#include "shared/ui/connect_dlg_base.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
@@ -65,7 +66,7 @@ CConnectDlg::CConnectDlg(wxWindow* parent, CTransportHolder& transport, const La
     m_parity = FindGroup(*this, kParity);
     m_stopBits = FindGroup(*this, kStopBits);
     for (const std::string& port : ports) m_port->Append(Wx(port));
-    if (!ports.empty()) m_port->SetSelection(0);
+    ShowSavedPort(*m_port, settings.portName);
     m_station->SetValue(wxString::Format("%d", settings.station));
     SetChoices(ChoicesFromSettings(settings));
     m_mains->SetSelection(settings.mainsIndex == 1 ? 1 : 0);

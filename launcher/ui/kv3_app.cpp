@@ -1,7 +1,6 @@
 #include "launcher/ui/kv3_app.h"
 
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 
@@ -19,6 +18,7 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/ui/file_dialog.h"
+#include "shared/ui/program_profile.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
@@ -92,15 +92,8 @@ bool CKV3App::LoadBundle() {
 
 // One profile file under the XDG config folder, with the recent files.
 void CKV3App::OpenProfile() {
-    SetAppName("M7 Ferrowen");
-    SetVendorName("Local AppWizard-Generated Applications");
-    wxString base;
-    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
-    const wxFileName file(base + "/" + GetAppName(), GetAppName() + ".conf");
-    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
-    wxConfigBase* config = new wxFileConfig(GetAppName(), GetVendorName(), file.GetFullPath(), wxEmptyString,
-                                            wxCONFIG_USE_LOCAL_FILE);
-    wxConfigBase::Set(config);
+    OpenProgramProfile(*this, "M7 Ferrowen", "Local AppWizard-Generated Applications");
+    wxConfigBase* config = wxConfigBase::Get();
     config->SetPath(kRecentSection);
     m_recent.Load(*config);
     config->SetPath("/");

@@ -33,9 +33,9 @@ bool ReadText(const std::string& path, std::string& text) {
 }  // namespace
 
 std::vector<std::string> PortSettingsFilePaths(const std::string& fileName) {
-    std::vector<std::string> paths{ProgramFile(fileName)};
-    const std::string folder = PrivateRunFolder();
-    if (!folder.empty()) paths.push_back(folder + fileName);
+    std::vector<std::string> paths;
+    if (!UserSettingsFolder().empty()) paths.push_back(UserSettingsFolder() + fileName);
+    if (!ProgramFolder().empty()) paths.push_back(ProgramFile(fileName));
     return paths;
 }
 
@@ -75,9 +75,9 @@ void ParsePortSettings(const std::string& text, PortSettings& settings) {
 }
 
 bool SaveSettingsText(const std::string& text, const std::string& fileName) {
-    for (const std::string& path : PortSettingsFilePaths(fileName))
-        if (WriteText(path, text)) return true;
-    return false;
+    // Only the user's folder: the program folder belongs to every user of the
+    // installation and is not written.
+    return MakeUserSettingsFolder() && WriteText(UserSettingsFolder() + fileName, text);
 }
 
 bool LoadSettingsText(std::string& text, const std::string& fileName) {

@@ -26,17 +26,19 @@ std::string FormatPortSettings(const PortSettings& settings);
 // its list leaves that setting as it was.
 void ParsePortSettings(const std::string& text, PortSettings& settings);
 
-// Where a settings file of that name is kept, in the order tried: the program
-// folder, then the user's private run-time folder (when there is one).
+// Where a settings file of that name is read, in the order tried: the user's
+// settings folder (UserSettingsFolder), then the program folder, whose file
+// serves only as the defaults of a user who has none of their own.
 std::vector<std::string> PortSettingsFilePaths(const std::string& fileName);
 
-// A settings file's whole text, written at the first of those places that
-// takes it (atomically), or read from the first where it opens. False when
-// none does.
+// A settings file's whole text, written (atomically) into the user's settings
+// folder, which is made when missing; the program folder is never written.
+// Read from the first of the places above where it opens. False when the
+// write fails or no file opens.
 bool SaveSettingsText(const std::string& text, const std::string& fileName);
 bool LoadSettingsText(std::string& text, const std::string& fileName);
 
-// Writes the file at the first of those places that takes it. False when none does.
+// Writes the file into the user's settings folder. False when that fails.
 bool SavePortSettings(const PortSettings& settings, const std::string& fileName);
 // Reads the file from the first of those places where it opens. False, with
 // the settings unchanged, when it opens in none.

@@ -1,19 +1,29 @@
 #include "shared/base/program_folder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 std::string g_folder;
+std::string g_userFolder;
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
 }
+
+}  // namespace
 
 const std::string& ProgramFolder() {
     return g_folder;
 }
 
 void SetProgramFolder(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    g_folder = std::move(folder);
+    g_folder = WithSlash(std::move(folder));
 }
 
 bool SetProgramFolderFromExecutable() {
@@ -26,4 +36,31 @@ bool SetProgramFolderFromExecutable() {
 
 std::string ProgramFile(const std::string& name) {
     return g_folder + name;
+}
+
+std::string UserConfigFolderFor(const std::string& programName) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return WithSlash(config) + programName + "/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return WithSlash(home) + ".config/" + programName + "/";
+    return {};
+}
+
+const std::string& UserSettingsFolder() {
+    return g_userFolder;
+}
+
+void SetUserSettingsFolder(std::string folder) {
+    g_userFolder = WithSlash(std::move(folder));
+}
+
+bool MakeUserSettingsFolder() {
+    if (g_userFolder.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(g_userFolder, ec)) return true;
+    // The parents as the system makes them; the program's own folder private.
+    const std::filesystem::path folder = std::filesystem::path(g_userFolder).parent_path();
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return std::filesystem::is_directory(folder, ec);
 }

@@ -1,4 +1,6 @@
-// The folder of the running program, from which its data and settings files are read.
+// The folder of the running program, from which its data files are read, and
+// the user's own folder of the program, where the files it writes for the
+// user (port settings, device lists, the profile) are kept.
 #pragma once
 
 #include <string>
@@ -10,3 +12,13 @@ void SetProgramFolder(std::string folder);
 bool SetProgramFolderFromExecutable();
 // ProgramFolder() + name.
 std::string ProgramFile(const std::string& name);
+
+// The user's configuration folder of a program: $XDG_CONFIG_HOME/<name>/ when
+// that is an absolute path, else $HOME/.config/<name>/; empty without either.
+std::string UserConfigFolderFor(const std::string& programName);
+// The running program's user folder with its closing '/'; empty until set.
+const std::string& UserSettingsFolder();
+void SetUserSettingsFolder(std::string folder);
+// Makes the user folder (private to the user when it is new); false when it
+// is not set or cannot be made.
+bool MakeUserSettingsFolder();

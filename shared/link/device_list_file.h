@@ -5,8 +5,8 @@
 //   2. only when line 1 is "TCPIP": the MAC text of the chosen module;
 //   3. only when there are named or found modules: their count, in decimal;
 //   4. per module two lines: its MAC text; its name, or a single blank.
-// Kept where the port-settings file is kept (the program folder, else the
-// user's private run-time folder).
+// Kept where the port-settings file is kept (the user's settings folder; a
+// file in the program folder serves as the defaults).
 #pragma once
 
 #include <string>

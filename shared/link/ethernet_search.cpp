@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "shared/link/transport_holder.h"
 
 namespace {
 
+constexpr uint16_t kSearchPort = 30718;
 constexpr uint8_t kQuery[4] = {0x00, 0x00, 0x00, 0xF6};
 constexpr uint8_t kReplyMark = 0xF7;
 constexpr size_t kMacOffset = 24;
@@ -47,6 +49,26 @@ EthernetDevice DeviceFromReply(const uint8_t* datagram, const sockaddr_in& sende
 }
 
 }  // namespace
+
+bool ParseSearchTarget(const std::string& text, sockaddr_in& target) {
+    const size_t colon = text.find(':');
+    const std::string address = text.substr(0, colon);
+    sockaddr_in parsed{};
+    parsed.sin_family = AF_INET;
+    if (inet_pton(AF_INET, address.c_str(), &parsed.sin_addr) != 1) return false;
+    unsigned long port = kSearchPort;
+    if (colon != std::string::npos) {
+        const std::string digits = text.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        port = std::stoul(digits);
+        if (port == 0 || port > 65535) return false;
+    }
+    parsed.sin_port = htons(static_cast<uint16_t>(port));
+    target = parsed;
+    return true;
+}
 
 void CTransportHolder::ListEthernetDevices(std::vector<EthernetDevice>& devices) {
     devices.clear();

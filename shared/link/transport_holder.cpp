@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "portwire/framing.h"
@@ -16,6 +17,8 @@ CTransportHolder::CTransportHolder() {
     m_searchSettings.target.sin_family = AF_INET;
     m_searchSettings.target.sin_port = htons(30718);
     m_searchSettings.target.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    if (const char* target = std::getenv(kSearchTargetVariable))
+        ParseSearchTarget(target, m_searchSettings.target);
 }
 
 CTransportHolder::~CTransportHolder() = default;

@@ -24,13 +24,21 @@ struct EthernetDevice {
 // Where the module search sends its query and listens. Settings, so that tests
 // can point the search at loopback.
 struct EthernetSearchSettings {
-    sockaddr_in target;          // 255.255.255.255:30718 by default
+    sockaddr_in target;          // 255.255.255.255:30718, or FERROWEN_MODULE_SEARCH
     uint16_t localPort = 30718;  // 0 lets the system choose
     int replyGapMs = 2;          // the search ends when no reply came for this long
     // How long a module takes to restart with an address assigned by MAC
     // before a search finds it again.
     int assignSettleMs = 5000;
 };
+
+// Where the search sends its query instead of the broadcast: "ADDRESS" or
+// "ADDRESS:PORT" (dotted IPv4; port 1 to 65535, else 30718), as the environment
+// variable FERROWEN_MODULE_SEARCH gives it, for modules that a broadcast does
+// not reach (a simulated drive on 127.0.0.1). False, with `target` unchanged,
+// for any other text.
+bool ParseSearchTarget(const std::string& text, sockaddr_in& target);
+inline constexpr const char* kSearchTargetVariable = "FERROWEN_MODULE_SEARCH";
 
 class CTransportHolder : public CSerial {
 public:

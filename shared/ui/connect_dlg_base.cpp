@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "shared/base/handover_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/link_settings.h"
@@ -30,6 +31,19 @@ std::string DottedAddress(const sockaddr_in& address) {
 }
 
 }  // namespace
+
+void ShowSavedPort(wxComboBox& ports, const std::string& saved) {
+    const int found = ports.FindString(Wx(saved), true);
+    if (found != wxNOT_FOUND) {
+        ports.SetSelection(found);
+    } else if (saved != CConnectDlgBase::kTcpPort && IsAcceptablePortName(saved)) {
+        // A device path the user typed (a USB adapter unplugged since, a pseudo
+        // terminal) is shown as typed, not replaced by the first port.
+        ports.SetValue(Wx(saved));
+    } else if (!ports.IsListEmpty()) {
+        ports.SetSelection(0);
+    }
+}
 
 CConnectDlgBase::CConnectDlgBase(wxWindow* parent, const char* resource, ConnectDlgSetup setup)
     : m_setup(std::move(setup)) {
@@ -86,14 +100,13 @@ void CConnectDlgBase::OnInitDialog(wxInitDialogEvent& event) {
     if (!m_bTcp) EnableControl(m_device, false);
 }
 
-// The serial ports, then "TCPIP"; the port of the settings selected, else the first.
+// The serial ports, then "TCPIP"; the port of the settings shown.
 void CConnectDlgBase::FillPortList() {
     if (!m_port) return;
     m_port->Clear();
     for (const std::string& port : m_setup.serialPorts) m_port->Append(Wx(port));
     m_port->Append(kTcpPort);
-    const int found = m_port->FindString(Wx(m_setup.settings->portName), true);
-    m_port->SetSelection(found == wxNOT_FOUND ? 0 : found);
+    ShowSavedPort(*m_port, m_setup.settings->portName);
 }
 
 void CConnectDlgBase::InitConnected() {

@@ -20,6 +20,10 @@
 #include "shared/link/device_list_file.h"
 #include "shared/link/transport_holder.h"
 
+// Shows the port of the settings in a port list: its entry when listed, else
+// the device path as typed; without either the first entry.
+void ShowSavedPort(wxComboBox& ports, const std::string& saved);
+
 // The program's pieces the shared part works on, and the numbers of its texts.
 struct ConnectDlgSetup {
     CTransportHolder* transport = nullptr;

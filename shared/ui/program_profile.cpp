@@ -4,15 +4,16 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 
+#include "shared/base/program_folder.h"
 #include "shared/ui/wx_text.h"
 
 void OpenProgramProfile(wxApp& app, const wxString& name, const wxString& vendor) {
     app.SetAppName(name);
     app.SetVendorName(vendor);
-    wxString base;
-    if (!wxGetEnv("XDG_CONFIG_HOME", &base) || !wxIsAbsolutePath(base)) base = wxGetHomeDir() + "/.config";
-    const wxFileName file(base + "/" + name, name + ".conf");
-    if (!file.DirExists()) wxFileName::Mkdir(file.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    // The port-settings and device-list files live beside the profile.
+    SetUserSettingsFolder(UserConfigFolderFor(Std(name)));
+    MakeUserSettingsFolder();
+    const wxFileName file(Wx(UserSettingsFolder()), name + ".conf");
     wxConfigBase::Set(
         new wxFileConfig(name, vendor, file.GetFullPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
 }

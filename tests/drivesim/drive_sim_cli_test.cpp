@@ -1,4 +1,5 @@
 // The drive-sim program: options, the line it reports, and ending on a signal.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/link/transport_holder.h"
 #include "wire.h"
 
 namespace {
@@ -49,7 +51,7 @@ public:
         close(m_out);
     }
 
-    // The first line the program prints, waiting up to two seconds.
+    // The next line the program prints, waiting up to two seconds.
     std::string FirstLine() {
         std::string line;
         pollfd fd{m_out, POLLIN, 0};
@@ -105,6 +107,68 @@ TEST(DriveSimProgram, ServesAnR640OfTheSecondFamily) {
     EXPECT_EQ(program.Wait(), 0);
 }
 
+// A new drive: the factory values of its model, so that a new project's
+// values and a frequency command fit its limits.
+TEST(DriveSimProgram, StartsWithTheFactoryValues) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--tcp", "0"}, {"--tcp", "0", "--r640-family", "1"}}) {
+        Program program(args);
+        const std::string port = program.FirstLine();
+        ASSERT_FALSE(port.empty());
+        auto client = wire::RawClient::ConnectTcp(static_cast<uint16_t>(std::stoi(port)));
+        const bool q730 = args.size() == 2;
+        // 02-00 and 02-01: the motor's no-load and rated currents.
+        EXPECT_EQ(client->Exchange(wire::ReadRequest(1, 0x0200, 2)),
+                  q730 ? wire::ReadReply(1, {168, 42}) : wire::ReadReply(1, {10, 25}));
+        if (q730) {
+            // 01-02 maximum frequency 60.0 Hz, 00-12 upper limit 100.0 %.
+            EXPECT_EQ(client->Exchange(wire::ReadRequest(1, 0x0102, 1)), wire::ReadReply(1, {600}));
+            EXPECT_EQ(client->Exchange(wire::ReadRequest(1, 0x000C, 1)), wire::ReadReply(1, {1000}));
+        }
+        EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegFirmware, 1)),
+                  wire::ReadReply(1, {static_cast<uint16_t>(q730 ? 1440 : 1500)}));
+    }
+}
+
+TEST(DriveSimProgram, StartsWithThePasswordsGiven) {
+    Program program({"--tcp", "0", "--password", "4711", "--plc-password", "1234"});
+    const std::string port = program.FirstLine();
+    ASSERT_FALSE(port.empty());
+    auto client = wire::RawClient::ConnectTcp(static_cast<uint16_t>(std::stoi(port)));
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegLockState, 1)),
+              wire::ReadReply(1, {drivesim::kLockedReading}));
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegPlcLockState, 1)), wire::ReadReply(1, {1}));
+    // The right PLC password opens the program.
+    client->Exchange(wire::WriteRequest(1, drivesim::kRegPlcPasswordEntry, 1234));
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegPlcLockState, 1)), wire::ReadReply(1, {0}));
+    // So does the parameter password.
+    client->Exchange(wire::WriteRequest(1, drivesim::kRegLockState, 4711));
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, drivesim::kRegLockState, 1)), wire::ReadReply(1, {1}));
+}
+
+// The module search of the configurators, pointed at loopback as the
+// environment variable points it, finds the drive's module at its TCP port.
+TEST(DriveSimProgram, AnswersTheModuleSearchAsAModuleInFrontOfTheDrive) {
+    Program program({"--tcp", "0", "--search", "0"});
+    const std::string port = program.FirstLine();
+    ASSERT_FALSE(port.empty());
+    // The second line is the setting that leads the programs' search there.
+    const std::string setting = program.FirstLine();
+    const std::string prefix = std::string(kSearchTargetVariable) + "=127.0.0.1:";
+    ASSERT_EQ(setting.rfind(prefix, 0), 0u) << setting;
+    setenv(kSearchTargetVariable, setting.substr(setting.find('=') + 1).c_str(), 1);
+    CTransportHolder transport;
+    unsetenv(kSearchTargetVariable);
+    transport.m_searchSettings.localPort = 0;
+    transport.m_searchSettings.replyGapMs = 500;
+    std::vector<EthernetDevice> modules;
+    transport.ListEthernetDevices(modules);
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules[0].mac, "00-20-4a-14-01-18");
+    EXPECT_EQ(modules[0].ip, "127.0.0.1");
+    EXPECT_EQ(ntohs(modules[0].address.sin_port), std::stoi(port));
+}
+
 TEST(DriveSimProgram, ServesAPtyUntilSigint) {
     Program program({"--pty"});
     const std::string path = program.FirstLine();
@@ -133,6 +197,11 @@ TEST(DriveSimProgram, RefusesBadCommandLines) {
         {"--frobnicate", "1"},
         {"--tcp", "0", "--r640-family", "3"},
         {"--tcp", "0", "--r640-family", "0"},
+        {"--tcp", "0", "--password", "0"},
+        {"--tcp", "0", "--password", "65536"},
+        {"--tcp", "0", "--r640-family", "1", "--plc-password", "12"},  // no PLC
+        {"--pty", "--search", "30718"},                                // a search leads to TCP
+        {"--tcp", "0", "--data", "/nonexistent"},
     };
     for (const auto& args : cases) {
         Program program(args);

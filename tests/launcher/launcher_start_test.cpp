@@ -117,7 +117,9 @@ TEST_F(LauncherStart, TheLinkSettingsAreKeptAndSavedOnlyWhenTheDriveAnswered) {
     LinkAsTheDialogDoes(settings);
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n38400\n801\n1\n1\n<end>\n");
-    EXPECT_EQ(tree.Files().Read("comfile.ini"), pty + "\n38400\n801\n1\n1\n");
+    EXPECT_EQ(tree.UserFiles().Read("comfile.ini"), pty + "\n38400\n801\n1\n1\n");
+    EXPECT_FALSE(std::filesystem::exists(tree.Files().File("comfile.ini")))
+        << "the launcher's folder is not written";
 }
 
 TEST_F(LauncherStart, AFailedModelReadClosesThePortAndStartsNothing) {
@@ -150,7 +152,7 @@ TEST_F(LauncherStart, AFailedModelReadClosesThePortAndStartsNothing) {
     }
     EXPECT_FALSE(core.Busy());
     EXPECT_EQ(tree.Runs(kCmdStartQ730), "");
-    EXPECT_FALSE(std::filesystem::exists(tree.Files().File("comfile.ini")));
+    EXPECT_FALSE(std::filesystem::exists(tree.UserFiles().File("comfile.ini")));
 }
 
 TEST_F(LauncherStart, SavedSettingsWithAnUnknownModelStartTheR640Configurator) {
@@ -161,7 +163,7 @@ TEST_F(LauncherStart, SavedSettingsWithAnUnknownModelStartTheR640Configurator) {
     ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
     EXPECT_FALSE(core.m_bHandoverPending);
-    EXPECT_FALSE(std::filesystem::exists(tree.Files().File("comfile.ini")));
+    EXPECT_FALSE(std::filesystem::exists(tree.UserFiles().File("comfile.ini")));
 }
 
 TEST_F(LauncherStart, APortThatCannotOpenIsToldWithTheSystemsReason) {

@@ -1,6 +1,7 @@
 // A temporary launcher tree for tests: a folder whose configurator folders
-// hold copies of the stub configurator, and a private run-time folder of its
-// own for the hand-over file ($XDG_RUNTIME_DIR points there while it lives).
+// hold copies of the stub configurator, a private run-time folder of its own
+// for the hand-over file ($XDG_RUNTIME_DIR points there while it lives), and
+// a user settings folder for the port settings.
 #pragma once
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "launcher/configurators.h"
+#include "shared/base/program_folder.h"
 #include "support/test_folder.h"
 
 class LauncherTree {
@@ -19,9 +21,11 @@ public:
     LauncherTree() {
         if (const char* old = std::getenv("XDG_RUNTIME_DIR")) m_oldRuntime = old;
         setenv("XDG_RUNTIME_DIR", m_runtime.Path().c_str(), 1);
+        SetUserSettingsFolder(m_user.Path());
         for (int command : {launcher::kCmdStartR640, launcher::kCmdStartQ730}) Install(command, kStubPath);
     }
     ~LauncherTree() {
+        SetUserSettingsFolder("");
         if (m_oldRuntime.empty()) {
             unsetenv("XDG_RUNTIME_DIR");
         } else {
@@ -36,6 +40,7 @@ public:
     std::string RuntimeFolder() const { return m_runtime.Path(); }
     std::string HandoverFile() const { return m_runtime.Path() + "/curfile.ini"; }
     const TestFolder& Files() const { return m_tree; }
+    const TestFolder& UserFiles() const { return m_user; }
 
     // Copies a program in as the configurator of the command.
     void Install(int command, const std::string& program) const {
@@ -66,5 +71,6 @@ private:
     static constexpr const char* kStubPath = LAUNCHER_STUB_CONFIGURATOR;
     TestFolder m_tree;
     TestFolder m_runtime;
+    TestFolder m_user;
     std::string m_oldRuntime;
 };

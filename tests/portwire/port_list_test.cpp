@@ -60,6 +60,34 @@ TEST_F(PortListTest, PrefersTheStableByIdName) {
     EXPECT_EQ(ports[0].path, byId.string());
 }
 
+// Kind first, then the number as a number, whichever name is shown.
+TEST_F(PortListTest, SortsByKindAndNumber) {
+    for (const char* name : {"ttyUSB10", "ttyS10", "ttyUSB2", "ttyS3", "ttyACM1", "ttyS1", "ttyUSB0"})
+        AddTty(name, true);
+    const fs::path byId = m_root / "dev" / "serial" / "by-id" / "usb-Prolific_PL2303-if00-port0";
+    fs::create_symlink(m_root / "dev" / "ttyUSB10", byId);
+    std::vector<std::string> names;
+    for (const auto& port : List()) names.push_back(port.kernelName);
+    EXPECT_EQ(names, (std::vector<std::string>{"ttyACM1", "ttyS1", "ttyS3", "ttyS10", "ttyUSB0", "ttyUSB2",
+                                               "ttyUSB10"}));
+    EXPECT_EQ(List().back().path, byId.string());
+}
+
+TEST(PortNameOrder, ComparesKindThenNumber) {
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    // Each pair in order: a before b, never b before a.
+    for (const Case& c : {Case{"ttyS3", "ttyS10"}, Case{"ttyS10", "ttyUSB0"}, Case{"ttyUSB2", "ttyUSB10"},
+                          Case{"ttyS9", "ttyS010"}, Case{"ttyS01", "ttyS1"}, Case{"rfcomm", "rfcomm0"},
+                          Case{"ttyS99999999999999999999", "ttyS100000000000000000000"}}) {
+        EXPECT_TRUE(PortNameLess(c.a, c.b)) << c.a << " before " << c.b;
+        EXPECT_FALSE(PortNameLess(c.b, c.a)) << c.b << " not before " << c.a;
+    }
+    EXPECT_FALSE(PortNameLess("ttyS1", "ttyS1"));
+}
+
 TEST_F(PortListTest, MissingSysfsGivesAnEmptyList) {
     EXPECT_TRUE(ListSerialPorts((m_root / "nothing").string(), (m_root / "nothing").string()).empty());
     const auto names = ListPortNames();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "drivesim/factory_image.h"
 
 namespace q730 {
 class CQ730Doc;
@@ -20,14 +21,10 @@ struct DriveIdentity {
     uint16_t seriesCode = 0x0400;  // 0x252F: 0x0400 variant 0, 0x0420 variant 1
 };
 
-// The register value of a parameter's factory text: by the form that the
-// transfer tables read the parameter with where it is no scaled number (digit
-// form, hexadecimal, parameter reference, status and bit strings, fault and
-// drive codes, dates, times), else the text's decimal number scaled by the
-// decimals it is written with (negative values in two's complement). 12-00
-// also fills its register pair 0x2510 and 0x2511.
-// False for a text of no such form.
-bool FactoryRegisterValue(int group, int position, const std::string& text, uint16_t& value);
+// The register of one factory text (drivesim::Q730FactoryRegisterValue).
+inline bool FactoryRegisterValue(int group, int position, const std::string& text, uint16_t& value) {
+    return drivesim::Q730FactoryRegisterValue(group, position, text, value);
+}
 
 // Returns the codes of the parameters whose factory text had no register form.
 std::vector<std::string> LoadDriveSim(drivesim::DriveSim& sim, const CQ730Doc& document,

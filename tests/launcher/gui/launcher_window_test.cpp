@@ -2,12 +2,15 @@
 // pointer, File Open, the connection dialog over the simulated drive on a
 // pseudo terminal; the window hides while a stub configurator runs.
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "drivesim/drive_sim.h"
@@ -18,6 +21,7 @@
 #include "launcher/ui/launcher_bundle.h"
 #include "launcher/ui/main_frame.h"
 #include "launcher_session.h"
+#include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 
 using namespace launcher;
@@ -163,6 +167,26 @@ TEST_F(LauncherLinkDialog, LinkReadsTheModelAndStartsItsConfiguratorWithTheLink)
     ASSERT_TRUE(PumpUntil([] { return Starts(kCmdStartQ730) == 1 && WindowShown(); }));
     EXPECT_EQ(LastHandover(kCmdStartQ730), "handover=present\n2\n" + port + "\n19200\n801\n1\n0\n<end>\n");
     EXPECT_TRUE(dialogs.texts.empty());
+}
+
+// The dialog opens on the port of the settings file, listed or typed, as the
+// start-up reads it from the user's folder.
+TEST_F(LauncherLinkDialog, OpensOnThePortLastUsed) {
+    App().m_listPorts = [] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1"}; };
+    for (const std::string& saved : {std::string("/dev/ttyS1"), port}) {
+        std::ofstream(UserSettingsFolder() + "comfile.ini") << saved << "\n9600\n801\n3\n0\n";
+        App().Core().LoadPortSettings();
+        std::string shown;
+        dialogs.Expect(ActWhenShown(
+            [&shown](wxDialog& dialog) {
+                shown = XRCCTRL(dialog, "IDC_PORT", wxComboBox)->GetValue().utf8_string();
+                EXPECT_TRUE(Press(dialog, wxID_CANCEL));
+            },
+            ""));
+        Menu(kLinkMenuId);
+        EXPECT_EQ(shown, saved);
+    }
+    std::filesystem::remove(UserSettingsFolder() + "comfile.ini");
 }
 
 TEST_F(LauncherLinkDialog, AStationTextIsCheckedOnLinkAndCloseLeavesKeepingTheOldStation) {

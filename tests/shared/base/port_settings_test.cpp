@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "shared/base/program_folder.h"
 #include "support/test_folder.h"
@@ -72,57 +74,107 @@ const ParseCase kParseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PortSettingsParse, ::testing::ValuesIn(kParseCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The files belong to the user: kept in the user's settings folder, read
+// from the program folder only as the defaults of a user without a file.
 class PortSettingsPlaces : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (runtime) m_runtime = runtime;
-        mkdir(run.Path().c_str(), 0700);
-        chmod(run.Path().c_str(), 0700);
-        setenv("XDG_RUNTIME_DIR", run.Path().c_str(), 1);
+        SetProgramFolder(program.Path());
+        SetUserSettingsFolder(User());
     }
     void TearDown() override {
-        if (m_runtime.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
         SetProgramFolder("");
+        SetUserSettingsFolder("");
     }
+    std::string User() const { return config.Path() + "/M7-H4100 Ferrowen/"; }
+    std::string ReadUser(const std::string& name) const { return config.Read("M7-H4100 Ferrowen/" + name); }
+
     TestFolder program;
-    TestFolder run;
-    std::string m_runtime;
+    TestFolder config;
 };
 
-TEST_F(PortSettingsPlaces, RoundTripInTheProgramFolder) {
-    SetProgramFolder(program.Path());
+TEST_F(PortSettingsPlaces, SavedInTheUsersFolderOnly) {
     PortSettings s;
     s.portName = "/dev/ttyACM0";
     s.stationText = "2,4";
     ASSERT_TRUE(SavePortSettings(s, "qcomfile.ini"));
-    EXPECT_EQ(program.Read("qcomfile.ini"), FormatPortSettings(s));
+    EXPECT_EQ(ReadUser("qcomfile.ini"), FormatPortSettings(s));
+    EXPECT_FALSE(std::filesystem::exists(program.File("qcomfile.ini")));
+    // The folder was made for the user alone.
+    struct stat made {};
+    ASSERT_EQ(stat(User().c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 0777, 0700u);
     PortSettings back;
     ASSERT_TRUE(LoadPortSettings(back, "qcomfile.ini"));
     EXPECT_EQ(back.portName, "/dev/ttyACM0");
     EXPECT_EQ(back.stationText, "2,4");
 }
 
-TEST_F(PortSettingsPlaces, FallsBackToThePrivateFolder) {
-    SetProgramFolder(program.Path() + "/missing");
+TEST_F(PortSettingsPlaces, TheProgramFoldersFileIsOnlyTheDefaults) {
+    const std::string shipped = "/dev/ttyS1\n5\n011\n3\n";
+    program.Write("qcomfile.ini", shipped);
     PortSettings s;
-    s.baudIndex = 5;
+    ASSERT_TRUE(LoadPortSettings(s, "qcomfile.ini"));
+    EXPECT_EQ(s.portName, "/dev/ttyS1");
+    s.portName = "/dev/ttyUSB0";
     ASSERT_TRUE(SavePortSettings(s, "qcomfile.ini"));
-    EXPECT_EQ(run.Read("qcomfile.ini"), FormatPortSettings(s));
+    EXPECT_EQ(program.Read("qcomfile.ini"), shipped) << "the program folder is never written";
     PortSettings back;
     ASSERT_TRUE(LoadPortSettings(back, "qcomfile.ini"));
-    EXPECT_EQ(back.baudIndex, 5);
+    EXPECT_EQ(back.portName, "/dev/ttyUSB0") << "the user's own file comes first";
+}
+
+TEST_F(PortSettingsPlaces, NoUserFolderSavesNothing) {
+    SetUserSettingsFolder("");
+    EXPECT_FALSE(SavePortSettings(PortSettings{}, "qcomfile.ini"));
+    EXPECT_FALSE(std::filesystem::exists(program.File("qcomfile.ini")));
+    // A user folder that cannot be made (a file stands in its way).
+    program.Write("blocked", "");
+    SetUserSettingsFolder(program.File("blocked") + "/M7-H4100 Ferrowen");
+    EXPECT_FALSE(SavePortSettings(PortSettings{}, "qcomfile.ini"));
 }
 
 TEST_F(PortSettingsPlaces, NoFileLeavesTheSettings) {
-    SetProgramFolder(program.Path());
     PortSettings s;
     s.stationText = "9";
     EXPECT_FALSE(LoadPortSettings(s, "qcomfile.ini"));
     EXPECT_EQ(s.stationText, "9");
+}
+
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+TEST(UserConfigFolder, FollowsTheXdgRule) {
+    struct Case {
+        const char* config;  // nullptr: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/u", "/cfg/P/"},
+        {"/cfg/", "/home/u", "/cfg/P/"},
+        {"relative", "/home/u", "/home/u/.config/P/"},
+        {"", "/home/u", "/home/u/.config/P/"},
+        {nullptr, "/home/u", "/home/u/.config/P/"},
+        {nullptr, nullptr, ""},
+    };
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    const std::optional<std::string> config = saved("XDG_CONFIG_HOME");
+    const std::optional<std::string> home = saved("HOME");
+    for (const Case& c : cases) {
+        restore("XDG_CONFIG_HOME", c.config ? std::optional<std::string>(c.config) : std::nullopt);
+        restore("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
+        EXPECT_EQ(UserConfigFolderFor("P"), c.expected) << (c.config ? c.config : "(unset)");
+    }
+    restore("XDG_CONFIG_HOME", config);
+    restore("HOME", home);
 }
 
 }  // namespace

@@ -190,4 +190,47 @@ TEST(EthernetSearch, SimulatedModulesLeadToTheirDrives) {
     EXPECT_EQ(modules.Assignments()[0].mac, "00-20-4a-14-01-18");
 }
 
+// The search target a user gives through FERROWEN_MODULE_SEARCH.
+TEST(EthernetSearchTarget, ReadsAnAddressAndAnOptionalPort) {
+    struct Case {
+        const char* text;
+        bool taken;
+        const char* address;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:30719", true, "127.0.0.1", 30719},
+        {"192.168.1.255", true, "192.168.1.255", 30718},
+        {"127.0.0.1:65535", true, "127.0.0.1", 65535},
+        {"127.0.0.1:0", false, "", 0},
+        {"127.0.0.1:65536", false, "", 0},
+        {"127.0.0.1:", false, "", 0},
+        {"127.0.0.1:30x", false, "", 0},
+        {"127.0.0.1:+80", false, "", 0},
+        {"localhost:30718", false, "", 0},
+        {"127.1", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        sockaddr_in target = Loopback(1);
+        EXPECT_EQ(ParseSearchTarget(c.text, target), c.taken) << c.text;
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &target.sin_addr, text, sizeof text);
+        EXPECT_EQ(std::string(text), c.taken ? c.address : "127.0.0.1") << c.text;
+        EXPECT_EQ(ntohs(target.sin_port), c.taken ? c.port : 1) << c.text;
+    }
+}
+
+TEST(EthernetSearchTarget, TheEnvironmentReplacesTheBroadcast) {
+    setenv(kSearchTargetVariable, "127.0.0.1:30719", 1);
+    const CTransportHolder pointed;
+    setenv(kSearchTargetVariable, "not an address", 1);
+    const CTransportHolder refused;
+    unsetenv(kSearchTargetVariable);
+    EXPECT_EQ(pointed.m_searchSettings.target.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(ntohs(pointed.m_searchSettings.target.sin_port), 30719);
+    EXPECT_EQ(refused.m_searchSettings.target.sin_addr.s_addr, htonl(INADDR_BROADCAST));
+    EXPECT_EQ(ntohs(refused.m_searchSettings.target.sin_port), 30718);
+}
+
 }  // namespace

@@ -121,23 +121,23 @@ TEST(DeviceListFile, NamesOfModulesNotFoundNowAreKept) {
     EXPECT_EQ(saved[2], (std::pair<std::string, std::string>{"aa", "Pump"}));
 }
 
-TEST(DeviceListFile, KeptBesideTheProgramElseInTheRunFolder) {
+TEST(DeviceListFile, KeptInTheUsersFolder) {
     TestFolder program;
-    TestFolder run;
+    TestFolder user;
     SetProgramFolder(program.Path() + "/");
-    setenv("XDG_RUNTIME_DIR", run.Path().c_str(), 1);
-    const DeviceListFile file{"TCPIP", "aa", {{"aa", "Pump"}}};
-    ASSERT_TRUE(SaveDeviceList(file, "wx4comfile.ini"));
-    EXPECT_EQ(program.Read("wx4comfile.ini"), "TCPIP\naa\n1\naa\nPump\n");
+    SetUserSettingsFolder(user.Path() + "/");
+    program.Write("wx4comfile.ini", "/dev/ttyS3\n");
     DeviceListFile read;
     ASSERT_TRUE(LoadDeviceList(read, "wx4comfile.ini"));
+    EXPECT_EQ(read.portName, "/dev/ttyS3") << "the program folder's file as the defaults";
+    const DeviceListFile file{"TCPIP", "aa", {{"aa", "Pump"}}};
+    ASSERT_TRUE(SaveDeviceList(file, "wx4comfile.ini"));
+    EXPECT_EQ(user.Read("wx4comfile.ini"), "TCPIP\naa\n1\naa\nPump\n");
+    EXPECT_EQ(program.Read("wx4comfile.ini"), "/dev/ttyS3\n");
+    ASSERT_TRUE(LoadDeviceList(read, "wx4comfile.ini"));
     EXPECT_EQ(read.savedDevice, "aa");
-    // A program folder that cannot be written: the run folder takes it.
-    SetProgramFolder(program.Path() + "/no such folder/");
-    ASSERT_TRUE(SaveDeviceList({"/dev/ttyS1", "", {}}, "wx4comfile.ini"));
-    EXPECT_EQ(run.Read("wx4comfile.ini"), "/dev/ttyS1\n");
     SetProgramFolder("");
-    unsetenv("XDG_RUNTIME_DIR");
+    SetUserSettingsFolder("");
 }
 
 }  // namespace

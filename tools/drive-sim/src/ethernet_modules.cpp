@@ -56,7 +56,7 @@ struct Module {
 }  // namespace
 
 struct EthernetModules::Impl {
-    Impl() : fd(BoundSocket(0)) {
+    explicit Impl(uint16_t listenPort) : fd(BoundSocket(listenPort)) {
         sockaddr_in a{};
         socklen_t length = sizeof a;
         getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
@@ -119,7 +119,7 @@ struct EthernetModules::Impl {
     std::thread server;
 };
 
-EthernetModules::EthernetModules() : m_impl(std::make_unique<Impl>()) {}
+EthernetModules::EthernetModules(uint16_t port) : m_impl(std::make_unique<Impl>(port)) {}
 
 EthernetModules::~EthernetModules() = default;
 

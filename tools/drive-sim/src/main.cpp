@@ -1,8 +1,9 @@
 // drive-sim: the simulated drive as a program, for trying the configurators by
-// hand. Serves one line (a pseudo terminal or TCP on 127.0.0.1) until SIGINT or
-// SIGTERM.
+// hand. Starts with the factory values of a new drive and serves one line (a
+// pseudo terminal or TCP on 127.0.0.1) until SIGINT or SIGTERM.
 #include <signal.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,8 @@
 #include <string_view>
 
 #include "drivesim/drive_sim.h"
+#include "drivesim/ethernet_modules.h"
+#include "drivesim/factory_image.h"
 
 namespace {
 
@@ -29,7 +32,19 @@ constexpr const char* kUsage =
     "  --series-code WORD series code register 0x252F (default 0x0400)\n"
     "  --r640-family N    an R640 of model family 1 or 2: its series, series code,\n"
     "                     model code and firmware (options after it still apply)\n"
+    "  --password N       start with parameter password N (1..65535) in force\n"
+    "  --plc-password N   start with the PLC program locked by password N (q730)\n"
+    "  --search PORT      with --tcp: answer the Ethernet module search on\n"
+    "                     127.0.0.1 at PORT (0: a free port) as a module in front\n"
+    "                     of the drive; prints the setting with which the\n"
+    "                     configurators search there:\n"
+    "                     FERROWEN_MODULE_SEARCH=127.0.0.1:PORT\n"
+    "  --data FOLDER      the data files of the factory values (default: the\n"
+    "                     series' data folder of the source tree)\n"
     "  --help             show this text\n"
+    "\n"
+    "Every parameter starts with its factory value for the series and model, as\n"
+    "the configurators' data files give it.\n"
     "\n"
     "Numbers may be decimal or 0x-prefixed hexadecimal.\n";
 
@@ -37,8 +52,14 @@ struct CommandLine {
     drivesim::Options options;
     bool pty = false;
     std::optional<uint16_t> tcpPort;
+    std::optional<uint16_t> searchPort;
+    uint16_t plcPassword = 0;
+    std::string dataFolder;
     bool help = false;
 };
+
+// The MAC address the simulated module answers the search with.
+constexpr std::array<uint8_t, 6> kModuleMac{0x00, 0x20, 0x4a, 0x14, 0x01, 0x18};
 
 unsigned long ParseNumber(std::string_view option, const std::string& text, unsigned long max) {
     char* end = nullptr;
@@ -48,6 +69,12 @@ unsigned long ParseNumber(std::string_view option, const std::string& text, unsi
                                  text);
     }
     return value;
+}
+
+uint16_t ParsePassword(std::string_view option, const std::string& text) {
+    const unsigned long password = ParseNumber(option, text, 0xFFFF);
+    if (password == 0) throw std::runtime_error(std::string(option) + ": 0 means no password");
+    return static_cast<uint16_t>(password);
 }
 
 drivesim::DriveSeries ParseSeries(const std::string& text) {
@@ -87,6 +114,15 @@ void ApplyValueOption(CommandLine& line, std::string_view option, const std::str
         options.firmwareWord = profile.firmwareWord;
     } else if (option == "--series-code") {
         options.seriesCode = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else if (option == "--password") {
+        options.passwords = true;
+        options.parameterPassword = ParsePassword(option, value);
+    } else if (option == "--plc-password") {
+        line.plcPassword = ParsePassword(option, value);
+    } else if (option == "--search") {
+        line.searchPort = static_cast<uint16_t>(ParseNumber(option, value, 0xFFFF));
+    } else if (option == "--data") {
+        line.dataFolder = value;
     } else {
         throw std::runtime_error("unknown option " + std::string(option) + " (see --help)");
     }
@@ -113,7 +149,27 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     if (!line.help && line.pty == line.tcpPort.has_value()) {
         throw std::runtime_error("give exactly one of --pty and --tcp PORT (see --help)");
     }
+    if (line.searchPort && !line.tcpPort) {
+        throw std::runtime_error("--search: a module search leads to a TCP link; give --tcp PORT too");
+    }
+    if (line.plcPassword != 0 && line.options.series != drivesim::DriveSeries::Q730) {
+        throw std::runtime_error("--plc-password: only a q730 drive has a PLC program");
+    }
+    if (line.dataFolder.empty()) {
+        line.dataFolder =
+            line.options.series == drivesim::DriveSeries::Q730 ? DRIVE_SIM_Q730_DATA : DRIVE_SIM_R640_DATA;
+    }
     return line;
+}
+
+// Every register of the drive with its factory value, then the PLC lock.
+void SetFactoryState(drivesim::DriveSim& drive, const CommandLine& line) {
+    for (const auto& [address, value] : drivesim::FactoryRegisters(line.options, line.dataFolder)) {
+        drive.SetRegister(address, value);
+    }
+    if (line.plcPassword != 0) {
+        drive.SetPlcPassword(line.plcPassword);
+    }
 }
 
 // Blocks SIGINT and SIGTERM in every thread and waits for one of them here.
@@ -137,10 +193,18 @@ int main(int argc, char** argv) {
         }
         const sigset_t signals = BlockStopSignals();  // before any thread starts
         drivesim::DriveSim drive(line.options);
+        SetFactoryState(drive, line);
+        std::optional<drivesim::EthernetModules> modules;
         if (line.pty) {
             std::cout << drive.StartPty() << std::endl;
         } else {
-            std::cout << drive.StartTcp(*line.tcpPort) << std::endl;
+            const uint16_t port = drive.StartTcp(*line.tcpPort);
+            std::cout << port << std::endl;
+            if (line.searchPort) {
+                modules.emplace(*line.searchPort);
+                modules->Add(kModuleMac, port);
+                std::cout << "FERROWEN_MODULE_SEARCH=127.0.0.1:" << modules->Port() << std::endl;
+            }
         }
         int received = 0;
         sigwait(&signals, &received);

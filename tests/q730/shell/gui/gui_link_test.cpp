@@ -39,6 +39,11 @@ namespace {
 
 constexpr int kModel = 46;
 
+// A file of the program's folder in the user's config folder.
+std::string UserFile(const char* name) {
+    return std::string(GuiSession::kUserFolder) + name;
+}
+
 // The set value the parameter list shows for a code ("07-00").
 std::string ListedSetValue(CMainFrame& f, const std::string& code) {
     const ParamListModel* rows = f.GetParamView()->List()->Model();
@@ -151,11 +156,29 @@ protected:
     drivesim::EthernetModules modules;
 };
 
+// The dialog opens on the port the settings file holds, a typed device path
+// that no list offers included, with the settings' rate and stations.
+TEST_F(DriveCommands, TheDialogOpensOnThePortLastUsed) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    s.ConfigFolder().Write(UserFile("qcomfile.ini"), "/dev/ttyUSB77\n4\n120\n3\n");
+    StartWith(drive);
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            CConnectDlg& dlg = As<CConnectDlg>(d);
+            EXPECT_EQ(Std(dlg.m_port->GetValue()), "/dev/ttyUSB77");
+            EXPECT_EQ(dlg.m_baud->GetSelection(), 4);
+            EXPECT_EQ(Std(dlg.m_stations->GetValue()), "3");
+        },
+        wxID_CANCEL));
+    s.Command(cmd::Connect);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
 TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
     const std::string port = drive.StartPty();
     // A module named in an earlier dialog keeps its name, though not searched for now.
-    s.ProgramFolder().Write("wx4comfile.ini", "TCPIP\naa-bb\n1\naa-bb\nFan\n");
+    s.ConfigFolder().Write(UserFile("wx4comfile.ini"), "TCPIP\naa-bb\n1\naa-bb\nFan\n");
     StartWith(drive);
     s.dialogs.Expect(ActAndPress(
         [port](wxDialog& d) {
@@ -182,8 +205,8 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     EXPECT_EQ(StatusPane(s, 5), "ID:1");
     EXPECT_FLOAT_EQ(f.Drive().firmware, 1.44f);
     EXPECT_EQ(s.App().m_strDriveModel, "M7-Н4100-075H");
-    EXPECT_EQ(s.ProgramFolder().Read("qcomfile.ini"), port + "\n4\n120\n1\n");
-    EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"), port + "\n1\naa-bb\nFan\n");
+    EXPECT_EQ(s.ConfigFolder().Read(UserFile("qcomfile.ini")), port + "\n4\n120\n1\n");
+    EXPECT_EQ(s.ConfigFolder().Read(UserFile("wx4comfile.ini")), port + "\n1\naa-bb\nFan\n");
 
     // While connected the dialog offers Disconnect only.
     s.dialogs.Expect(ActAndPress(
@@ -256,9 +279,9 @@ TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
     ASSERT_TRUE(f.Drive().connected);
     EXPECT_TRUE(f.Drive().tcpLink);
     EXPECT_EQ(StatusPane(s, 1), " Ver:1.51") << "the second drive answered";
-    EXPECT_EQ(s.ProgramFolder().Read("wx4comfile.ini"),
+    EXPECT_EQ(s.ConfigFolder().Read(UserFile("wx4comfile.ini")),
               "TCPIP\n00-20-4a-14-01-19\n2\n00-20-4a-14-01-18\n \n00-20-4a-14-01-19\nPump 2\n");
-    EXPECT_EQ(s.ProgramFolder().Read("qcomfile.ini").rfind("TCPIP\n", 0), 0u);
+    EXPECT_EQ(s.ConfigFolder().Read(UserFile("qcomfile.ini")).rfind("TCPIP\n", 0), 0u);
 }
 
 TEST_F(DriveCommands, RefusedInputKeepsTheDialogOpen) {

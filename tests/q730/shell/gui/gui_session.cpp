@@ -74,12 +74,14 @@ GuiSession::GuiSession() {
     chmod(m_run.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", m_run.Path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+    fs::create_directory(m_config.File(kUserFolder));
     SetProgramFolder(m_program.Path());
 }
 
 GuiSession::~GuiSession() {
     Stop();
     SetProgramFolder("");
+    SetUserSettingsFolder("");
 }
 
 bool GuiSession::Start(const std::vector<std::string>& args) {

@@ -53,6 +53,9 @@ public:
     const TestFolder& ProgramFolder() const { return m_program; }
     const TestFolder& RunFolder() const { return m_run; }
     const TestFolder& ConfigFolder() const { return m_config; }
+    // The program's folder in the user's config folder, where its port
+    // settings and device list are kept: a path to use with ConfigFolder().
+    static constexpr const char* kUserFolder = "M7-H4100 Ferrowen/";
     const TestFolder& Work() const { return m_work; }
 
     // The screen as a PNG file, the program's main window raised and then

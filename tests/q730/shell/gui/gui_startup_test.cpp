@@ -117,7 +117,9 @@ protected:
     bool HandoverGone() const {
         return !fs::exists(fs::symlink_status(session.RunFolder().File("curfile.ini")));
     }
-    std::string PortSettingsFile() const { return session.ProgramFolder().Read("qcomfile.ini"); }
+    std::string PortSettingsFile() const {
+        return session.ConfigFolder().Read(std::string(GuiSession::kUserFolder) + "qcomfile.ini");
+    }
 
     GuiSession session;
 };
@@ -224,7 +226,8 @@ TEST_F(Handover, ARefusedFileIsDeletedAndIgnored) {
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(HandoverGone());
     EXPECT_EQ(session.Frame().Document(), nullptr);
-    EXPECT_FALSE(fs::exists(session.ProgramFolder().File("qcomfile.ini")));
+    EXPECT_FALSE(
+        fs::exists(session.ConfigFolder().File(std::string(GuiSession::kUserFolder) + "qcomfile.ini")));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         InstallUiServices(&ui);
         SetProgramFolder(folder.Path() + "/");
+        SetUserSettingsFolder(folder.Path() + "/user/");
         drive.sim.SetRegister(0x252F, 0x0100);
         drive.transport.Close();
         drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
@@ -41,7 +42,10 @@ protected:
         settings.portName = "TCPIP";
         settings.stationText = "1";
     }
-    void TearDown() override { InstallUiServices(nullptr); }
+    void TearDown() override {
+        InstallUiServices(nullptr);
+        SetUserSettingsFolder("");
+    }
 
     void SearchOn(const drivesim::EthernetModules& where) {
         drive.transport.m_searchSettings.target = Loopback(where.Port());
@@ -98,6 +102,20 @@ TEST_F(R640ConnectDialog, LinksThroughTheSearchedModuleAndKeepsIt) {
     ASSERT_TRUE(LoadDeviceList(saved, "wx4comfile.ini"));
     EXPECT_EQ(saved.portName, "TCPIP");
     EXPECT_EQ(saved.savedDevice, "00-20-4a-14-01-18");
+}
+
+// The port of the settings: its entry when listed, else the path as typed.
+TEST_F(R640ConnectDialog, OpensOnThePortOfTheSettings) {
+    for (const char* saved : {"/dev/ttyS0", "/dev/ttyUSB77"}) {
+        settings.portName = saved;
+        CConnectDlg dialog(nullptr, Context());
+        std::string shown;
+        RunModal(dialog, [&] {
+            shown = Std(dialog.m_port->GetValue());
+            EXPECT_TRUE(Press(dialog, wxID_CANCEL));
+        });
+        EXPECT_EQ(shown, saved);
+    }
 }
 
 TEST_F(R640ConnectDialog, LinksOverASerialPortTypedByItsPath) {

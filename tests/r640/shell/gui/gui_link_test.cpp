@@ -19,9 +19,9 @@
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/r640_view.h"
 #include "r640_session.h"
-#include "shared/ui/station_select_dlg.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/message_dialogs.h"
+#include "shared/ui/station_select_dlg.h"
 #include "support/frame_text.h"
 #include "support/loopback.h"
 
@@ -161,7 +161,7 @@ TEST(R640Handover, ModeTwoLinksToTheHandedStationWithoutWatchdog) {
     EXPECT_EQ(StatusPane(session, 2), "Station Num:1");
     EXPECT_EQ(StatusPane(session, 4), "Online");
     EXPECT_FALSE(std::filesystem::exists(session.RunFolder().File("curfile.ini")));
-    std::ifstream saved(session.ProgramFolder().File("rcomfile.ini"));
+    std::ifstream saved(session.ConfigFolder().File(std::string(R640Session::kUserFolder) + "rcomfile.ini"));
     std::stringstream text;
     text << saved.rdbuf();
     EXPECT_EQ(text.str(), port + "\n1\n120\n1\n");

@@ -32,12 +32,14 @@ R640Session::R640Session() {
     chmod(m_run.Path().c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", m_run.Path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", m_config.Path().c_str(), 1);
+    fs::create_directory(m_config.File(kUserFolder));
     SetProgramFolder(m_program.Path() + "/");
 }
 
 R640Session::~R640Session() {
     Stop();
     SetProgramFolder("");
+    SetUserSettingsFolder("");
 }
 
 bool R640Session::Start(const std::vector<std::string>& args) {

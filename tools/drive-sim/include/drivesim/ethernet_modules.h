@@ -15,8 +15,9 @@ namespace drivesim {
 
 class EthernetModules {
 public:
-    // Listens on 127.0.0.1 at a free port for searches and assignments.
-    EthernetModules();
+    // Listens on 127.0.0.1 at `port` (0: a free port) for searches and
+    // assignments. Throws std::runtime_error when the port cannot be bound.
+    explicit EthernetModules(uint16_t port = 0);
     ~EthernetModules();
     EthernetModules(const EthernetModules&) = delete;
     EthernetModules& operator=(const EthernetModules&) = delete;
