@@ -52,6 +52,7 @@ PageProfile MakePageProfile() {
     profile.msgReservedMode = kStrReservedMode;
     profile.msgNoClass = kStrNoVoltageClass;
     profile.msgExchange = kStrWholeNumberRange;
+    profile.valueFaultTexts = kStrValueFaults;
     profile.modeMessages = {{{0, kStrNotInVf}, {2, kStrNotInSlv}, {5, kStrNotInPmslv}}};
     profile.modelClass = VoltageClassOf;
     profile.questionClassBoundary = 32;

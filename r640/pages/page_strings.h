@@ -34,5 +34,7 @@ inline constexpr int kStrNotARegisterValue = 64451;  // (text, code) no number o
 inline constexpr int kStrEntryMissing = 64452;       // (group, entry) the definitions lack
 inline constexpr int kStrSmallKeyboard = 64453;      // the keypad's caption
 inline constexpr int kStrWholeNumberRange = 64454;   // (code, range) an integer edit outside its range
+// A value the project cannot hold: the pattern, then one text a ValueFault.
+inline constexpr int kStrValueFaults = 64413;
 
 }  // namespace r640
