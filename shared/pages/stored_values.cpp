@@ -76,11 +76,17 @@ std::string ListValues(const RowSpec& row) {
 
 std::optional<StoredFault> DigitsFault(const RowSpec& row, std::string_view text) {
     const std::string_view prefix = row.digitPrefix;
-    const auto count = static_cast<size_t>(row.DigitCount());
+    const size_t count = static_cast<size_t>(row.DigitCount());
     const StoredFault fault = Fault(ValueFault::NotDigits, std::to_string(count));
-    if (!text.starts_with(prefix) || text.size() != prefix.size() + count) return fault;
-    for (size_t d = 0; d < count; ++d) {
-        const char c = text[prefix.size() + d];
+    // Characters left out at the end read as 0, as the page reads them ("0" is "00000" after "00").
+    if (text.size() > prefix.size() + count) return fault;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (at < prefix.size()) {
+            if (c != prefix[at]) return fault;
+            continue;
+        }
+        const size_t d = at - prefix.size();
         if (!std::isdigit(static_cast<unsigned char>(c))) return fault;
         const int digit = c - '0';
         const bool fixed = static_cast<int>(d) < row.fixedDigits;
@@ -129,7 +135,8 @@ std::optional<StoredFault> ParaPageCore::StoredFormFault(const RowSpec& row, con
         case TextForm::Selection:
         case TextForm::Stepped:
         case TextForm::Mapped: {
-            const std::optional<int64_t> value = PlainWhole(text);
+            // A whole number also in a decimal's form ("1.0"), as the data files hold some.
+            const std::optional<int64_t> value = ParseWholeNumber(text);
             if (!value || ListItemOf(row, *value) < 0) return Fault(ValueFault::NotAListItem, ListValues(row));
             return std::nullopt;
         }

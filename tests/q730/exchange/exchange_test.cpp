@@ -331,7 +331,7 @@ const BadValue kBadValues[] = {
     {"above the range", 16, "99999", "outside the range 0.1~6000.0"},
     {"below the range", 19, "-7", "outside the range 0.1~600.0"},
     {"not a list item", 0, "9", "not a value of its list (0~5)"},
-    {"a list item as a decimal", 1, "1.0", "not a value of its list (0~1)"},
+    {"between two list items", 1, "0.5", "not a value of its list (0~1)"},
     {"empty", 17, "", "the value is empty"},
     {"blanks only", 12, "  ", "the value is empty"},
 };
