@@ -7,7 +7,6 @@
 #include "q730/pages/group_tables.h"
 #include "q730/pages/page_profile.h"
 #include "q730/pages/page_seams.h"
-#include "shared/pages/group_core.h"
 #include "shared/pages/stored_values.h"
 
 namespace q730 {
@@ -31,17 +30,8 @@ std::map<std::pair<size_t, size_t>, std::string> ProjectValueFaults(const CQ730D
     CParamTransfer transfer(session);
     Q730PageDrive drive(session, transfer);
     Q730PageDocument document(scratch);
-    std::map<std::pair<size_t, size_t>, std::string> faults;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        // A group without pages is checked for empty values alone.
-        GroupTable none;
-        none.groupIndex = static_cast<int>(g);
-        const GroupTable* table = GroupTableOf(static_cast<int>(g));
-        GroupCore group(table ? *table : none, Q730GroupProfile(), Q730PageProfile(), document, drive, -1);
-        for (auto& [entry, why] : StoredValueFaults(group, Q730PageProfile()))
-            faults.emplace(std::pair(g, static_cast<size_t>(entry)), std::move(why));
-    }
-    return faults;
+    const ProgramPages pages{GroupTableOf, Q730GroupProfile(), Q730PageProfile(), -1};
+    return StoredValueFaults(pages, groups.size(), document, drive);
 }
 
 }  // namespace q730

@@ -7,7 +7,6 @@
 #include "r640/pages/page_profile.h"
 #include "r640/pages/page_seams.h"
 #include "shared/link/transport_holder.h"
-#include "shared/pages/group_core.h"
 #include "shared/pages/stored_values.h"
 
 namespace r640 {
@@ -30,18 +29,8 @@ std::map<std::pair<size_t, size_t>, std::string> ProjectValueFaults(const CR640D
     CParamTransfer transfer(session);
     R640PageDrive drive(transport, session, transfer, scratch);
     R640PageDocument document(scratch);
-    std::map<std::pair<size_t, size_t>, std::string> faults;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        // A group without pages is checked for empty values alone.
-        GroupTable none;
-        none.groupIndex = static_cast<int>(g);
-        const GroupTable* table = GroupTableOf(static_cast<int>(g));
-        GroupCore group(table ? *table : none, R640GroupProfile(), R640PageProfile(), document, drive,
-                        FamilyIndexOf(modelCode));
-        for (auto& [entry, why] : StoredValueFaults(group, R640PageProfile()))
-            faults.emplace(std::pair(g, static_cast<size_t>(entry)), std::move(why));
-    }
-    return faults;
+    const ProgramPages pages{GroupTableOf, R640GroupProfile(), R640PageProfile(), FamilyIndexOf(modelCode)};
+    return StoredValueFaults(pages, groups.size(), document, drive);
 }
 
 }  // namespace r640

@@ -252,3 +252,18 @@ std::map<int, std::string> StoredValueFaults(GroupCore& group, const PageProfile
     }
     return faults;
 }
+
+std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program, size_t groupCount,
+                                                                   PageDocument& document, PageDrive& drive) {
+    std::map<std::pair<size_t, size_t>, std::string> faults;
+    for (size_t g = 0; g < groupCount; ++g) {
+        GroupTable none;
+        none.groupIndex = static_cast<int>(g);
+        const GroupTable* table = program.tableOf(static_cast<int>(g));
+        GroupCore group(table ? *table : none, program.groupProfile, program.pageProfile, document, drive,
+                        program.family);
+        for (auto& [entry, why] : StoredValueFaults(group, program.pageProfile))
+            faults.emplace(std::pair(g, static_cast<size_t>(entry)), std::move(why));
+    }
+    return faults;
+}

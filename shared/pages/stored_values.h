@@ -11,8 +11,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 class GroupCore;
+class PageDocument;
+class PageDrive;
+struct GroupProfile;
+struct GroupTable;
 struct PageProfile;
 
 // Why a value cannot be held; the profile's texts follow this order.
@@ -42,6 +47,18 @@ struct StoredFault {
 // every entry of the group is checked, an entry that no page shows only for
 // being empty.
 std::map<int, std::string> StoredValueFaults(GroupCore& group, const PageProfile& profile);
+
+// The same for groups 0 to groupCount - 1 of a program, by (group index,
+// entry position): each group with the pages of its table for the family
+// (a group without a table is checked for empty values alone).
+struct ProgramPages {
+    const GroupTable* (*tableOf)(int groupIndex) = nullptr;
+    const GroupProfile& groupProfile;
+    const PageProfile& pageProfile;
+    int family = -1;
+};
+std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program, size_t groupCount,
+                                                                   PageDocument& document, PageDrive& drive);
 
 // The text of a fault: "<code> "<value>": <why>" in the profile's texts, which
 // start at `firstText` (the pattern, then one text a fault).

@@ -407,16 +407,17 @@ TEST_F(ExchangeTest, ABadNumberCellThatOpenpyxlWroteIsNamed) {
 }
 
 TEST_F(ExchangeTest, WhatIsExportedImportsAgainUnchangedForEveryModel) {
-    // The shipped values of the voltages are the low class's; the high class's models take these.
-    const std::pair<int, const char*> highClass[] = {{114, "380.0"}, {713, "300"},  {802, "660"}, {1138, "400"},
-                                                     {1139, "600"},  {1148, "400"}, {1165, "400"}};
-    const auto lowClass = SetValues();
+    const auto shipped = SetValues();
     for (const ModelRow& model : ModelTable()) {
         SCOPED_TRACE(model.name);
+        // A new project of the model: the voltages of its class.
         frame.modelCode = drive.frame.modelCode = model.code;
         size_t at = 0;
         for (ParamGroup& group : doc->Groups())
-            for (ParamEntry& entry : group.entries) entry.setValue = lowClass[at++];
+            for (ParamEntry& entry : group.entries) entry.setValue = shipped[at++];
+        ASSERT_TRUE(doc->ApplyVoltageClassDefaults(model.code));
+        // Three DC bus levels the class defaults leave at the low class's values, which the high class's page refuses.
+        const std::pair<int, const char*> highClass[] = {{1138, "400"}, {1139, "600"}, {1165, "400"}};
         for (auto [code, value] : highClass) {
             if (model.code >= 33) Entry(code / 100, doc->ParamIndex(code / 100, code % 100)).setValue = value;
         }

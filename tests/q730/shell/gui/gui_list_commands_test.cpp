@@ -175,10 +175,12 @@ TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
     const auto before = SetValues();
     const struct {
         int format;
-        const char* file;
+        const char* typed;  // the name typed into the file dialog
+        const char* file;   // the file the export writes
         int imported;
-    } cases[] = {{CExchangeFormatDlg::kCsv, "list.csv", kStrCsvImported},
-                 {CExchangeFormatDlg::kWorkbook, "list.xlsx", kStrWorkbookImported}};
+    } cases[] = {{CExchangeFormatDlg::kCsv, "list", "list.csv", kStrCsvImported},
+                 {CExchangeFormatDlg::kWorkbook, "list", "list.xlsx", kStrWorkbookImported},
+                 {CExchangeFormatDlg::kWorkbook, "params.csv", "params.xlsx", kStrWorkbookImported}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
@@ -189,10 +191,11 @@ TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
             (c.format == CExchangeFormatDlg::kCsv ? format->m_csv : format->m_excel)->SetValue(true);
             Press(dialog, wxID_OK);
         }));
-        s.dialogs.Expect(AnswerFileDialog(s.Work().File("list")));
+        s.dialogs.Expect(AnswerFileDialog(s.Work().File(c.typed)));
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
         s.Command(cmd::Export);
         ASSERT_TRUE(std::filesystem::exists(s.Work().File(c.file)));
+        EXPECT_FALSE(std::filesystem::exists(s.Work().File("params.csv"))) << "no workbook under a CSV name";
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(kStrExported));
 
         ChangeEverySetValue();
