@@ -85,8 +85,8 @@ std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const 
     return refused;
 }
 
-std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups, const std::vector<std::string>& lines,
-                                         const ExchangeCheck& check) {
+std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
+                                         const std::vector<std::string>& lines, const ExchangeCheck& check) {
     ExchangeTable table = TableOf(groups);
     auto refused = ApplyExchangeCsv(table, lines, kTexts, check);
     TakeValues(table, groups);

@@ -48,8 +48,8 @@ std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const 
                                          const ExchangeCheck& check);
 // Set values of CSV lines into a table, from the fourth line on, each line's
 // code checked against the next entry's and its value by the check.
-std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups, const std::vector<std::string>& lines,
-                                         const ExchangeCheck& check);
+std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
+                                         const std::vector<std::string>& lines, const ExchangeCheck& check);
 
 // The commands' work once the file is chosen; each shows its outcome. A
 // committed import clears the modified flags and marks the project modified.

@@ -63,7 +63,8 @@ std::optional<std::string> ApplySheet(std::vector<ExchangeRow>& rows, const Work
 // A cell's name as spreadsheets show it: column letters, then the row from 1.
 std::string CellName(int row, int column) {
     std::string letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
     return letters + std::to_string(row + 1);
 }
 
@@ -153,7 +154,8 @@ std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Wor
             return LoadString(texts.workbookUnreadable) + FormatExchangeText(texts.sheetMissing, {name});
         if (auto refused = ApplySheet(table[g], *sheet, texts))
             return LoadString(texts.workbookUnreadable) + *refused;
-        columns.emplace_back(ColumnNamed(*sheet, kExchangeFactoryColumn), ColumnNamed(*sheet, kExchangeSetColumn));
+        columns.emplace_back(ColumnNamed(*sheet, kExchangeFactoryColumn),
+                             ColumnNamed(*sheet, kExchangeSetColumn));
     }
     const auto refuse = [&](const std::pair<size_t, size_t>& place, const std::string& why, bool factory) {
         const ExchangeRow& entry = table[place.first][place.second];
@@ -162,8 +164,10 @@ std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Wor
                FormatExchangeText(texts.cellRefused, {sheetName(static_cast<int>(place.first)),
                                                       CellName(entry.source, column), why});
     };
-    const auto set = FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
-    const auto factory = FirstFault(check(table, true), table, [](const ExchangeRow& e) { return e.factoryChanged; });
+    const auto set =
+        FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
+    const auto factory =
+        FirstFault(check(table, true), table, [](const ExchangeRow& e) { return e.factoryChanged; });
     // The cell that comes first in the workbook is named.
     if (set && (!factory || set->first <= factory->first)) return refuse(set->first, set->second, false);
     if (factory) return refuse(factory->first, factory->second, true);
@@ -188,7 +192,8 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
         table[g][k].source = static_cast<int>(n);
         table[g][k++].set = fields[1];
     }
-    const auto fault = FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
+    const auto fault =
+        FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
     if (!fault) return std::nullopt;
     const size_t n = static_cast<size_t>(table[fault->first.first][fault->first.second].source);
     return FormatExchangeText(texts.csvLineRefused, {std::to_string(n), lines[n]}) + "\n" + fault->second;

@@ -194,6 +194,7 @@ private:
     std::string FilterClock(const RowSpec& row, int control, const std::string& newText,
                             std::string* message);
     std::string ExchangeMessage(const RowSpec& row) const;
+    static std::string ExchangeRangeText(const RowSpec& row);
     std::optional<StoredFault> StoredFormFault(const RowSpec& row, const std::string& text);
     std::optional<StoredFault> StoredCheckFault(int row, bool values, bool exchange);
 

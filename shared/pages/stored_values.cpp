@@ -23,8 +23,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // A whole number written as one: an optional minus and at most twelve digits.
@@ -64,11 +64,13 @@ int ListItemOf(const RowSpec& row, int64_t value) {
 
 // The values a list row takes, for the message.
 std::string ListValues(const RowSpec& row) {
-    if (row.form == TextForm::Selection) return "0~" + std::to_string(std::max<size_t>(row.items.size(), 1) - 1);
+    if (row.form == TextForm::Selection)
+        return "0~" + std::to_string(std::max<size_t>(row.items.size(), 1) - 1);
     std::string values;
     const size_t count = row.form == TextForm::Mapped ? row.valueMap.size() : row.items.size();
     for (size_t k = 0; k < count; ++k) {
-        const int value = row.form == TextForm::Mapped ? row.valueMap[k] : row.step * static_cast<int>(k) + row.offset;
+        const int value =
+            row.form == TextForm::Mapped ? row.valueMap[k] : row.step * static_cast<int>(k) + row.offset;
         values += (values.empty() ? "" : ",") + std::to_string(value);
     }
     return values;
@@ -104,7 +106,8 @@ std::optional<StoredFault> ClockFault(const RowSpec& row, std::string_view text)
     if (text.size() != static_cast<size_t>(count * 3 - 1)) return fault;
     for (int f = 0; f < count; ++f) {
         const std::string_view field = text.substr(static_cast<size_t>(f * 3), 2);
-        if (!AllDigits(field) || (f + 1 < count && text[static_cast<size_t>(f * 3 + 2)] != separator)) return fault;
+        if (!AllDigits(field) || (f + 1 < count && text[static_cast<size_t>(f * 3 + 2)] != separator))
+            return fault;
         const int value = (field[0] - '0') * 10 + (field[1] - '0');
         const FieldBounds bounds = ClockFieldBounds(kind, f);
         if (value < bounds.min || (bounds.max >= bounds.min && value > bounds.max)) return fault;
@@ -137,7 +140,8 @@ std::optional<StoredFault> ParaPageCore::StoredFormFault(const RowSpec& row, con
         case TextForm::Mapped: {
             // A whole number also in a decimal's form ("1.0"), as the data files hold some.
             const std::optional<int64_t> value = ParseWholeNumber(text);
-            if (!value || ListItemOf(row, *value) < 0) return Fault(ValueFault::NotAListItem, ListValues(row));
+            if (!value || ListItemOf(row, *value) < 0)
+                return Fault(ValueFault::NotAListItem, ListValues(row));
             return std::nullopt;
         }
         case TextForm::Fixed:
@@ -146,7 +150,8 @@ std::optional<StoredFault> ParaPageCore::StoredFormFault(const RowSpec& row, con
             if (!number) return Fault(ValueFault::NotANumber);
             const RangeChoice choice = ActiveRange(row.Limits(), false);
             const int decimals = ShownDecimals(row, &choice);
-            if (DecimalsNeeded(*number) > decimals) return Fault(ValueFault::TooManyDecimals, std::to_string(decimals));
+            if (DecimalsNeeded(*number) > decimals)
+                return Fault(ValueFault::TooManyDecimals, std::to_string(decimals));
             return std::nullopt;
         }
         case TextForm::Integer:
@@ -155,7 +160,8 @@ std::optional<StoredFault> ParaPageCore::StoredFormFault(const RowSpec& row, con
             return NumberFault(row, FilterOf(row), text);
         case TextForm::Code: {
             const size_t dash = text.find('-');
-            const bool shaped = dash != std::string::npos && AllDigits(std::string_view(text).substr(0, dash)) &&
+            const bool shaped = dash != std::string::npos &&
+                                AllDigits(std::string_view(text).substr(0, dash)) &&
                                 AllDigits(std::string_view(text).substr(dash + 1));
             if (!shaped) return Fault(ValueFault::NotACode);
             return std::nullopt;
@@ -179,12 +185,8 @@ std::optional<StoredFault> ParaPageCore::StoredCheckFault(int index, bool values
     const RowSpec& row = Row(index);
     if (exchange && row.IsClock() && BadClockField(row) >= 0)
         return Fault(row.kind == ControlKind::Time ? ValueFault::NotATime : ValueFault::NotADate);
-    if (exchange && row.kind == ControlKind::IntEdit && !ExchangeValid(row, m_values.Text(row.Control()))) {
-        const std::string range = row.exchangeMax < row.exchangeMin
-                                      ? "0~4294967295"
-                                      : std::to_string(row.exchangeMin) + "~" + std::to_string(row.exchangeMax);
-        return Fault(ValueFault::OutOfRange, range);
-    }
+    if (exchange && row.kind == ControlKind::IntEdit && !ExchangeValid(row, m_values.Text(row.Control())))
+        return Fault(ValueFault::OutOfRange, ExchangeRangeText(row));
     if (!values || CheckRow(index)) return std::nullopt;
     switch (row.kind) {
         case ControlKind::CodeEdit:
@@ -197,8 +199,8 @@ std::optional<StoredFault> ParaPageCore::StoredCheckFault(int index, bool values
             break;
     }
     const RangeChoice choice = ActiveRange(row.check, false);
-    if (choice.kind == RangeChoice::Kind::Refuse) return Fault(ValueFault::NoRangeForModel);
-    return Fault(ValueFault::OutOfRange, choice.rangeText ? std::string(choice.rangeText) : RangeText(choice.spec));
+    return Fault(ValueFault::OutOfRange,
+                 choice.rangeText ? std::string(choice.rangeText) : RangeText(choice.spec));
 }
 
 std::optional<StoredFault> ParaPageCore::StoredValueFault(int index, bool values, bool exchange) {
@@ -248,13 +250,15 @@ std::map<int, std::string> StoredValueFaults(GroupCore& group, const PageProfile
     for (int entry = 0; entry < count; ++entry) {
         const std::string value = document.Value(groupIndex, entry);
         if (!shown.contains(entry) && Trimmed(value).empty())
-            faults[entry] = StoredFaultText(profile.valueFaultTexts, codeOf(entry), value, Fault(ValueFault::Empty));
+            faults[entry] =
+                StoredFaultText(profile.valueFaultTexts, codeOf(entry), value, Fault(ValueFault::Empty));
     }
     return faults;
 }
 
-std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program, size_t groupCount,
-                                                                   PageDocument& document, PageDrive& drive) {
+std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program,
+                                                                   size_t groupCount, PageDocument& document,
+                                                                   PageDrive& drive) {
     std::map<std::pair<size_t, size_t>, std::string> faults;
     for (size_t g = 0; g < groupCount; ++g) {
         GroupTable none;

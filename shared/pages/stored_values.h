@@ -26,14 +26,13 @@ enum class ValueFault : uint8_t {
     NotANumber,
     NotWhole,
     TooManyDecimals,  // detail: the row's decimals
-    NotAListItem,     // detail: the highest item
+    NotAListItem,     // detail: the values the list takes
     NotACode,
     NotHex,
     NotDigits,  // detail: the number of digits
     NotATime,
     NotADate,
-    OutOfRange,       // detail: the range
-    NoRangeForModel,  // the project's model has no range for the row
+    OutOfRange,  // detail: the range
 };
 
 struct StoredFault {
@@ -57,8 +56,9 @@ struct ProgramPages {
     const PageProfile& pageProfile;
     int family = -1;
 };
-std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program, size_t groupCount,
-                                                                   PageDocument& document, PageDrive& drive);
+std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program,
+                                                                   size_t groupCount, PageDocument& document,
+                                                                   PageDrive& drive);
 
 // The text of a fault: "<code> "<value>": <why>" in the profile's texts, which
 // start at `firstText` (the pattern, then one text a fault).

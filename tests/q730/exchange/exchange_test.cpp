@@ -229,7 +229,8 @@ TEST_F(ExchangeTest, WorkbookWithNumberCellsFromOpenpyxl) {
     const std::string path = files.File("list.xlsx");
     ASSERT_TRUE(ExportWorkbook(*doc, path));
     // 00-15 (0.1 to 6000.0) on row 18 of Group0.
-    ASSERT_EQ(RunPython(kTool, {"set", path, files.File("numbers.xlsx"), "Group0!B18=7", "Group0!C18=1234.5"}), 0);
+    ASSERT_EQ(
+        RunPython(kTool, {"set", path, files.File("numbers.xlsx"), "Group0!B18=7", "Group0!C18=1234.5"}), 0);
     ASSERT_TRUE(ImportWorkbook(*doc, files.File("numbers.xlsx"), drive)) << LastMessage();
     EXPECT_EQ(Entry(0, 15).factory, "7");
     EXPECT_EQ(Entry(0, 15).setValue, "1234.5");
@@ -398,7 +399,8 @@ TEST_F(ExchangeTest, WorkbookValuesTheProjectCannotHoldAreRefusedByTheirCell) {
 TEST_F(ExchangeTest, ABadNumberCellThatOpenpyxlWroteIsNamed) {
     const std::string path = files.File("list.xlsx");
     ASSERT_TRUE(ExportWorkbook(*doc, path));
-    ASSERT_EQ(RunPython(kTool, {"set", path, files.File("bad.xlsx"), "Group0!C18=1234.5", "Group0!C19=99999"}), 0);
+    ASSERT_EQ(
+        RunPython(kTool, {"set", path, files.File("bad.xlsx"), "Group0!C18=1234.5", "Group0!C19=99999"}), 0);
     const auto before = SetValues();
     EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx"), drive));
     EXPECT_EQ(LastMessage(), LoadString(kStrWorkbookUnreadable) + "sheet Group0, cell C19: " +
@@ -416,7 +418,8 @@ TEST_F(ExchangeTest, WhatIsExportedImportsAgainUnchangedForEveryModel) {
         for (ParamGroup& group : doc->Groups())
             for (ParamEntry& entry : group.entries) entry.setValue = shipped[at++];
         ASSERT_TRUE(doc->ApplyVoltageClassDefaults(model.code));
-        // Three DC bus levels the class defaults leave at the low class's values, which the high class's page refuses.
+        // Three DC bus levels the class defaults leave at the low class's values, which the high class's page
+        // refuses.
         const std::pair<int, const char*> highClass[] = {{1138, "400"}, {1139, "600"}, {1165, "400"}};
         for (auto [code, value] : highClass) {
             if (model.code >= 33) Entry(code / 100, doc->ParamIndex(code / 100, code % 100)).setValue = value;

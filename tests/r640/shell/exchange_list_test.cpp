@@ -139,8 +139,10 @@ TEST_F(R640Exchange, CsvValuesAreCheckedForTheModelItsModelLineNames) {
     const std::vector<std::string> before = SetValues();
     doc->SetModifiedFlag(false);
     EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
-    EXPECT_EQ(LastMessage(), "Line " + std::to_string(at) + "(" + lines[at] +
-                                 ") of the import ffile is error.\nparameter 02-01, value \"4.2\": outside the range 0.2~3.8.");
+    EXPECT_EQ(
+        LastMessage(),
+        "Line " + std::to_string(at) + "(" + lines[at] +
+            ") of the import ffile is error.\nparameter 02-01, value \"4.2\": outside the range 0.2~3.8.");
     EXPECT_EQ(SetValues(), before);
     EXPECT_FALSE(doc->IsModified());
     lines[0] = "Model:M7-6300-E201";
@@ -224,9 +226,9 @@ TEST_F(R640Exchange, AWorkbookOpenpyxlWroteIsImported) {
     ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
     // 02-01 on row 4 of Group2: a factory setting and a set value as number cells.
     ASSERT_EQ(Place("02-01"), std::make_pair(2, 1));
-    ASSERT_EQ(
-        RunPython(kTool, {"set", files.File("list.xlsx"), files.File("numbers.xlsx"), "Group2!B4=3", "Group2!C4=1.5"}),
-        0);
+    ASSERT_EQ(RunPython(kTool, {"set", files.File("list.xlsx"), files.File("numbers.xlsx"), "Group2!B4=3",
+                                "Group2!C4=1.5"}),
+              0);
     ChangeEverySetValue();
     std::vector<std::string> expected = SetValues();
     doc->SetModifiedFlag(false);
@@ -300,8 +302,8 @@ TEST_F(R640Exchange, ValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
         lines[n] = Entry(g, k).m_strText + "," + c.value;
         WriteCsv(lines);
         EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
-        EXPECT_EQ(LastMessage(),
-                  "Line " + std::to_string(n) + "(" + lines[n] + ") of the import ffile is error.\n" + ValueRefusal(c));
+        EXPECT_EQ(LastMessage(), "Line " + std::to_string(n) + "(" + lines[n] +
+                                     ") of the import ffile is error.\n" + ValueRefusal(c));
         EXPECT_EQ(SetValues(), before);
 
         Workbook book = ExportWorkbookOf(doc->Groups());

@@ -172,7 +172,8 @@ TEST_F(ListCommandsTest, CompareWithTheDriveReadsItFirst) {
 }
 
 TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
-    // A model of the 220 V class, whose pages take the shipped values (the 400 V class's refuse its voltages).
+    // A model of the 220 V class, whose pages take the shipped values (the 400 V class's refuse its
+    // voltages).
     s.Frame().Drive().frame.modelCode = 1;
     const auto before = SetValues();
     const struct {
