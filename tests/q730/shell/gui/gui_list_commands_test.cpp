@@ -21,10 +21,12 @@
 #include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_compare.h"
 #include "shared/base/string_table.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
+#include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 
@@ -209,6 +211,30 @@ TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(c.imported));
         EXPECT_EQ(SetValues(), before);
         EXPECT_TRUE(s.Frame().Document()->IsModified());
+    }
+}
+
+TEST_F(ListCommandsTest, AWorkbookTypedAsCsvAsksBeforeReplacingTheWorkbookOfItsName) {
+    s.Work().Write("params.xlsx", "kept");
+    // The question's OK says yes, its Cancel no.
+    for (const int answer : {wxID_CANCEL, wxID_OK}) {
+        const bool replace = answer == wxID_OK;
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        s.dialogs.Expect(WhileShown([](wxDialog* dialog) { Press(dialog, wxID_OK); }));  // the workbook format
+        s.dialogs.Expect(AnswerFileDialog(s.Work().File("params.csv")));
+        const std::string question = FillText(LoadString(kStrReplaceFile), {s.Work().File("params.xlsx")});
+        s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
+            auto* box = dynamic_cast<CMessageDlg*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(Std(box->m_strText), question);
+            if (!replace) Screenshot("ListCommands.replace-question", dialog);
+            Press(dialog, answer);
+        }));
+        if (replace) s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.Command(cmd::Export);
+        ASSERT_TRUE(s.PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+        EXPECT_EQ(s.Work().Read("params.xlsx") == "kept", !replace);
+        EXPECT_FALSE(std::filesystem::exists(s.Work().File("params.csv")));
     }
 }
 
