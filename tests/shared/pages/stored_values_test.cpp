@@ -1,12 +1,13 @@
 // Which stored values the project can hold, row kind by row kind: the form a
 // row's text must have, then the checks the group's OK runs on it.
+#include "shared/pages/stored_values.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "page_test_support.h"
 #include "shared/pages/para_page_core.h"
-#include "shared/pages/stored_values.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ const Case kCases[] = {
     {2, "9", {}},
     {2, "4", ValueFault::NotAListItem},
     {3, "00010", {}},
-    {3, "0", {}},  // the rest reads as zeros, as the page reads it
+    {3, "0", {}},                         // the rest reads as zeros, as the page reads it
     {3, "00110", ValueFault::NotDigits},  // the first list offers only 0
     {3, "00012", ValueFault::NotDigits},
     {3, "10010", ValueFault::NotDigits},

@@ -220,7 +220,8 @@ TEST_F(ListCommandsTest, AWorkbookTypedAsCsvAsksBeforeReplacingTheWorkbookOfItsN
     for (const int answer : {wxID_CANCEL, wxID_OK}) {
         const bool replace = answer == wxID_OK;
         SCOPED_TRACE(replace ? "Yes" : "No");
-        s.dialogs.Expect(WhileShown([](wxDialog* dialog) { Press(dialog, wxID_OK); }));  // the workbook format
+        s.dialogs.Expect(
+            WhileShown([](wxDialog* dialog) { Press(dialog, wxID_OK); }));  // the workbook format
         s.dialogs.Expect(AnswerFileDialog(s.Work().File("params.csv")));
         const std::string question = FillText(LoadString(kStrReplaceFile), {s.Work().File("params.xlsx")});
         s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
