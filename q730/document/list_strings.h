@@ -46,6 +46,9 @@ inline constexpr int kStrColumnMissing = 62413;
 inline constexpr int kStrWorkbookRowRefused = 62414;
 inline constexpr int kStrWorkbookTooLarge = 62415;
 inline constexpr int kStrWorkbookExtraRow = 62416;
+inline constexpr int kStrWorkbookCellRefused = 62417;
+// An export whose name took the format's extension would replace another file (its path).
+inline constexpr int kStrReplaceFile = 62431;
 
 // Printing: no printer, a command that could not start.
 inline constexpr int kStrNoPrinter = 62043;

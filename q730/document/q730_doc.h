@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ public:
     const FlagTable& PresenceTable() const { return m_presence; }
 
     int ModelVariant() const { return m_nModelVariant; }
+    // A copy of the whole project to work on apart (an import checks its values on one).
+    std::unique_ptr<CQ730Doc> Copy() const { return std::unique_ptr<CQ730Doc>(new CQ730Doc(*this)); }
     void SetModelVariant(int variant) { m_nModelVariant = variant; }
     int ProgramChoice() const { return m_nProgramChoice; }
     void SetProgramChoice(int chosen) { m_nProgramChoice = chosen; }

@@ -2,6 +2,7 @@
 
 #include "q730/document/list_strings.h"
 #include "q730/document/q730_doc.h"
+#include "q730/pages/import_checks.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 
@@ -15,7 +16,7 @@ constexpr ExchangeTexts kTexts{
     kStrCsvDate,         kStrCsvTime,          kStrCsvLineRefused,     kStrWorkbookUnreadable,
     kStrSheetMissing,    kStrColumnMissing,    kStrWorkbookRowRefused, kStrWorkbookExtraRow,
     kStrNotAWorkbook,    kStrWorkbookTooLarge, kStrOldWorkbookFormat,  kStrFileNotOpened,
-    kStrFileNotWritten,  kStrExported};
+    kStrFileNotWritten,  kStrExported,         kStrWorkbookCellRefused};
 
 ExchangeTable TableOf(const std::vector<ParamGroup>& groups) {
     ExchangeTable table;
@@ -68,17 +69,26 @@ std::vector<std::string> CsvLinesOf(const std::vector<ParamGroup>& groups, const
     return ExchangeCsvLines(TableOf(groups), modelName, now, kTexts);
 }
 
-std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook) {
+ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state) {
+    return [&document, &state](const ExchangeTable& table, bool factory) {
+        std::vector<ParamGroup> groups = document.Groups();
+        TakeValues(table, groups);
+        return ProjectValueFaults(document, groups, factory, state);
+    };
+}
+
+std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,
+                                         const ExchangeCheck& check) {
     ExchangeTable table = TableOf(groups);
-    auto refused = ApplyExchangeWorkbook(table, workbook, SheetName, kTexts);
+    auto refused = ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, check);
     TakeValues(table, groups);
     return refused;
 }
 
 std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
-                                         const std::vector<std::string>& lines) {
+                                         const std::vector<std::string>& lines, const ExchangeCheck& check) {
     ExchangeTable table = TableOf(groups);
-    auto refused = ApplyExchangeCsv(table, lines, kTexts);
+    auto refused = ApplyExchangeCsv(table, lines, kTexts, check);
     TakeValues(table, groups);
     return refused;
 }
@@ -92,26 +102,28 @@ bool ExportWorkbook(const CQ730Doc& document, const std::string& path) {
     return WriteExchangeWorkbook(ExportWorkbookOf(document.Groups()), path, kTexts);
 }
 
-bool ImportCsv(CQ730Doc& document, const std::string& path) {
+bool ImportCsv(CQ730Doc& document, const std::string& path, const DriveState& state) {
     std::vector<std::string> lines;
     if (!ReadExchangeCsv(path, lines, kTexts)) return false;
+    const ExchangeCheck check = ValueCheckOf(document, state);
     return ApplyAndCommit(
-        document, [&lines](std::vector<ParamGroup>& groups) { return ApplyCsvLines(groups, lines); },
+        document, [&](std::vector<ParamGroup>& groups) { return ApplyCsvLines(groups, lines, check); },
         kStrCsvImported);
 }
 
-bool ImportWorkbook(CQ730Doc& document, const std::string& path) {
+bool ImportWorkbook(CQ730Doc& document, const std::string& path, const DriveState& state) {
     Workbook workbook;
     if (!ReadExchangeWorkbook(path, workbook, kTexts)) return false;
+    const ExchangeCheck check = ValueCheckOf(document, state);
     return ApplyAndCommit(
-        document, [&workbook](std::vector<ParamGroup>& groups) { return ApplyWorkbook(groups, workbook); },
+        document, [&](std::vector<ParamGroup>& groups) { return ApplyWorkbook(groups, workbook, check); },
         kStrWorkbookImported);
 }
 
-bool ImportFile(CQ730Doc& document, const std::string& path) {
+bool ImportFile(CQ730Doc& document, const std::string& path, const DriveState& state) {
     return ImportExchangeFile(
-        path, [&] { return ImportWorkbook(document, path); }, [&] { return ImportCsv(document, path); },
-        kTexts);
+        path, [&] { return ImportWorkbook(document, path, state); },
+        [&] { return ImportCsv(document, path, state); }, kTexts);
 }
 
 }  // namespace q730

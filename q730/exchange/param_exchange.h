@@ -1,8 +1,8 @@
 // Export and import of the project's parameter list: a workbook (.xlsx) with
 // one sheet per group, or a CSV file with one line per parameter. Export
 // writes every parameter of every group; import changes values of existing
-// parameters only, all or nothing: a refused line or row leaves the project
-// as it was.
+// parameters only, all or nothing: a refused line or row, or a value the
+// project cannot hold (as the group pages check it), leaves the project as it was.
 #pragma once
 
 #include <ctime>
@@ -17,6 +17,7 @@
 namespace q730 {
 
 class CQ730Doc;
+struct DriveState;
 
 // The sheet of a group table index: "Group" and the group number (Group0 to
 // Group18, Group20 to Group24).
@@ -35,25 +36,32 @@ Workbook ExportWorkbookOf(const std::vector<ParamGroup>& groups);
 std::vector<std::string> CsvLinesOf(const std::vector<ParamGroup>& groups, const std::string& modelName,
                                     const std::tm& now);
 
+// The check of values of an import into the project: the group pages' checks
+// for the project's model, with the drive facts of `state`.
+ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state);
+
 // Values of a workbook into a table: factory and set values from the columns
 // named Factory_Setting and Current_Value, the row's code checked against the
-// entry's. The first refusal, as the message to show; nothing when all went in.
-std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook);
+// entry's, each value by the check. The first refusal, as the message to
+// show; nothing when all went in.
+std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,
+                                         const ExchangeCheck& check);
 // Set values of CSV lines into a table, from the fourth line on, each line's
-// code checked against the next entry's.
+// code checked against the next entry's and its value by the check.
 std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
-                                         const std::vector<std::string>& lines);
+                                         const std::vector<std::string>& lines, const ExchangeCheck& check);
 
 // The commands' work once the file is chosen; each shows its outcome. A
 // committed import clears the modified flags and marks the project modified.
+// `state`: the drive facts the pages check the values with.
 bool ExportCsv(const CQ730Doc& document, const std::string& modelName, const std::tm& now,
                const std::string& path);
 bool ExportWorkbook(const CQ730Doc& document, const std::string& path);
-bool ImportCsv(CQ730Doc& document, const std::string& path);
-bool ImportWorkbook(CQ730Doc& document, const std::string& path);
+bool ImportCsv(CQ730Doc& document, const std::string& path, const DriveState& state);
+bool ImportWorkbook(CQ730Doc& document, const std::string& path, const DriveState& state);
 
 // Runs the import of that format; an .xls file gets its message, an unknown
 // extension does nothing. False when nothing was imported.
-bool ImportFile(CQ730Doc& document, const std::string& path);
+bool ImportFile(CQ730Doc& document, const std::string& path, const DriveState& state);
 
 }  // namespace q730

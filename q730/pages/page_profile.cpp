@@ -53,6 +53,7 @@ PageProfile MakePageProfile() {
     profile.msgNoClass = kStrNoVoltageClass;
     profile.msgExchange = kStrWholeNumberRange;
     profile.msgResolution = kStrFinerThanResolution;
+    profile.valueFaultTexts = kStrValueFaults;
     profile.modeMessages = {{{0, kStrNotInVf}, {2, kStrNotInSlv}, {5, kStrNotInPmslv}}};
     profile.modelClass = VoltageClassOf;
     profile.questionClassBoundary = 32;

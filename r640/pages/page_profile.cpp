@@ -41,6 +41,7 @@ PageProfile MakePageProfile() {
     profile.msgNoSelection = kStrNoSelection;
     profile.msgNotANumber = kStrNotARegisterValue;
     profile.msgExchange = kStrWholeNumberRange;
+    profile.valueFaultTexts = kStrValueFaults;
     profile.sentOnConfirmedWrite = true;
     return profile;
 }

@@ -35,5 +35,7 @@ inline constexpr int kStrEntryMissing = 64452;       // (group, entry) the defin
 inline constexpr int kStrSmallKeyboard = 64453;      // the keypad's caption
 inline constexpr int kStrWholeNumberRange = 64454;   // (code, range) an integer edit outside its range
 inline constexpr int kStrStationsDiffer = 64460;     // (station, code, station) a broadcast's stations differ
+// A value the project cannot hold: the pattern, then one text a ValueFault.
+inline constexpr int kStrValueFaults = 64413;
 
 }  // namespace r640

@@ -2,6 +2,7 @@
 
 #include "r640/document/model_table.h"
 #include "r640/document/r640_doc.h"
+#include "r640/pages/import_checks.h"
 #include "r640/shell/print_layout.h"
 #include "shared/base/csv_file.h"
 #include "shared/base/string_table.h"
@@ -17,7 +18,7 @@ constexpr ExchangeTexts kTexts{
     kStrListParameter, kStrListDefault,    kStrListSet,       kStrCsvModel,         kStrCsvDate,
     kStrCsvTime,       kStrCsvLineRefused, kStrDatabaseError, kStrSheetMissing,     kStrColumnMissing,
     kStrRowRefused,    kStrExtraRow,       kStrNotAWorkbook,  kStrWorkbookTooLarge, kStrOldWorkbookFormat,
-    kStrFileNotOpened, kStrFileNotWritten, kStrExported};
+    kStrFileNotOpened, kStrFileNotWritten, kStrExported,      kStrCellRefused};
 
 ExchangeTable TableOf(const std::vector<ParamGroup>& groups) {
     ExchangeTable table;
@@ -56,6 +57,15 @@ void Commit(CR640Doc& document, std::vector<ParamGroup> groups) {
     document.m_paramChanged.fill(0);
     document.SetModifiedFlag(true);
     Ui().ShowMessage(LoadString(kStrImported), MessageKind::Information);
+}
+
+// The pages' check of values, on the table of `document`'s model.
+ExchangeCheck ValueCheckOf(const CR640Doc& document) {
+    return [&document](const ExchangeTable& table, bool factory) {
+        std::vector<ParamGroup> groups = document.Groups();
+        TakeValues(table, groups);
+        return ProjectValueFaults(document, groups, factory);
+    };
 }
 
 bool Refuse(const std::string& message) {
@@ -99,7 +109,7 @@ bool ImportCsv(CR640Doc& document, const std::string& path) {
     if (!scratch.ChangeModel(lines[0])) return Refuse(scratch.LastError());
     RepairCommaLines(lines);
     ExchangeTable table = TableOf(scratch.Groups());
-    if (auto refused = ApplyExchangeCsv(table, lines, kTexts)) return Refuse(*refused);
+    if (auto refused = ApplyExchangeCsv(table, lines, kTexts, ValueCheckOf(scratch))) return Refuse(*refused);
     TakeValues(table, scratch.Groups());
     scratch.ApplyBaseDefaults();
     document.Project().m_strModel = project.m_strModel;
@@ -113,7 +123,8 @@ bool ImportWorkbook(CR640Doc& document, const std::string& path) {
     Workbook workbook;
     if (!ReadExchangeWorkbook(path, workbook, kTexts)) return false;
     ExchangeTable table = TableOf(document.Groups());
-    if (auto refused = ApplyExchangeWorkbook(table, workbook, SheetName, kTexts)) return Refuse(*refused);
+    if (auto refused = ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, ValueCheckOf(document)))
+        return Refuse(*refused);
     std::vector<ParamGroup> groups = document.Groups();
     TakeValues(table, groups);
     Commit(document, std::move(groups));

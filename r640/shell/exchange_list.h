@@ -1,8 +1,9 @@
 // Export and import of the R640 parameter list: a CSV file (model line,
 // column titles, date and time, then "parameter text,set value" per entry) or
 // a workbook with the sheets Group0 to Group13. Imports go to a copy of the
-// project and are committed whole: a refused line or row leaves the project
-// as it was; a committed one marks it modified.
+// project and are committed whole: a refused line or row, or a value the
+// project cannot hold (as the group pages check it for the project's model),
+// leaves the project as it was; a committed one marks it modified.
 #pragma once
 
 #include <ctime>
@@ -34,6 +35,8 @@ inline constexpr int kStrFileNotWritten = 64407;
 inline constexpr int kStrImportFilter = 64408;  // the open dialog's filter
 inline constexpr int kStrCsvDate = 64409;       // labels of the CSV file's date and time
 inline constexpr int kStrCsvTime = 64410;
+inline constexpr int kStrCellRefused = 64412;  // a value the project cannot hold
+inline constexpr int kStrReplaceFile = 64426;  // an export would replace another file
 
 // "Group" and the group index: Group0 to Group13.
 std::string SheetName(int groupIndex);

@@ -52,8 +52,31 @@ std::optional<std::string> ApplySheet(std::vector<ExchangeRow>& rows, const Work
         if (!SameCode(code, entry.text))
             return FormatExchangeText(texts.rowRefused,
                                       {sheet.name, std::to_string(row + 1), entry.text.substr(0, 5), code});
+        entry.factoryChanged = sheet.Cell(row, factory) != entry.factory;
         entry.factory = sheet.Cell(row, factory);
         entry.set = sheet.Cell(row, set);
+        entry.source = row;
+    }
+    return std::nullopt;
+}
+
+// A cell's name as spreadsheets show it: column letters, then the row from 1.
+std::string CellName(int row, int column) {
+    std::string letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), char('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+// The first fault, in table order, of an entry the file gave a value.
+template <class Taken>
+std::optional<std::pair<std::pair<size_t, size_t>, std::string>> FirstFault(const ExchangeFaults& faults,
+                                                                            const ExchangeTable& table,
+                                                                            Taken taken) {
+    for (const auto& [place, why] : faults) {
+        if (place.first < table.size() && place.second < table[place.first].size() &&
+            taken(table[place.first][place.second]))
+            return std::pair(place, why);
     }
     return std::nullopt;
 }
@@ -121,7 +144,9 @@ std::vector<std::string> ExchangeCsvLines(const ExchangeTable& table, const std:
 }
 
 std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Workbook& workbook,
-                                                 SheetNamer sheetName, const ExchangeTexts& texts) {
+                                                 SheetNamer sheetName, const ExchangeTexts& texts,
+                                                 const ExchangeCheck& check) {
+    std::vector<std::pair<int, int>> columns;  // per group: the factory and the set column
     for (size_t g = 0; g < table.size(); ++g) {
         const std::string name = sheetName(static_cast<int>(g));
         const WorkbookSheet* sheet = workbook.FindSheet(name);
@@ -129,12 +154,28 @@ std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Wor
             return LoadString(texts.workbookUnreadable) + FormatExchangeText(texts.sheetMissing, {name});
         if (auto refused = ApplySheet(table[g], *sheet, texts))
             return LoadString(texts.workbookUnreadable) + *refused;
+        columns.emplace_back(ColumnNamed(*sheet, kExchangeFactoryColumn),
+                             ColumnNamed(*sheet, kExchangeSetColumn));
     }
+    const auto refuse = [&](const std::pair<size_t, size_t>& place, const std::string& why, bool factory) {
+        const ExchangeRow& entry = table[place.first][place.second];
+        const int column = factory ? columns[place.first].first : columns[place.first].second;
+        return LoadString(texts.workbookUnreadable) +
+               FormatExchangeText(texts.cellRefused, {sheetName(static_cast<int>(place.first)),
+                                                      CellName(entry.source, column), why});
+    };
+    const auto set =
+        FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
+    const auto factory =
+        FirstFault(check(table, true), table, [](const ExchangeRow& e) { return e.factoryChanged; });
+    // The cell that comes first in the workbook is named.
+    if (set && (!factory || set->first <= factory->first)) return refuse(set->first, set->second, false);
+    if (factory) return refuse(factory->first, factory->second, true);
     return std::nullopt;
 }
 
 std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vector<std::string>& lines,
-                                            const ExchangeTexts& texts) {
+                                            const ExchangeTexts& texts, const ExchangeCheck& check) {
     size_t g = 0;
     size_t k = 0;
     for (size_t n = 3; n < lines.size(); ++n) {
@@ -144,11 +185,18 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
         }
         std::vector<std::string> fields;
         CCsvFile::SplitLine(lines[n], fields);
+        // A line that ends in its comma holds an empty value, which the check names.
+        if (fields.size() == 1 && lines[n].ends_with(',')) fields.emplace_back();
         if (g >= table.size() || fields.size() != 2 || !SameCode(fields[0], table[g][k].text))
             return FormatExchangeText(texts.csvLineRefused, {std::to_string(n), lines[n]});
+        table[g][k].source = static_cast<int>(n);
         table[g][k++].set = fields[1];
     }
-    return std::nullopt;
+    const auto fault =
+        FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
+    if (!fault) return std::nullopt;
+    const size_t n = static_cast<size_t>(table[fault->first.first][fault->first.second].source);
+    return FormatExchangeText(texts.csvLineRefused, {std::to_string(n), lines[n]}) + "\n" + fault->second;
 }
 
 bool WriteExchangeCsv(const std::vector<std::string>& lines, const std::string& path,
@@ -211,6 +259,15 @@ ImportFormat ImportFormatOf(const std::string& path) {
     if (extension == "xls") return ImportFormat::OldWorkbook;
     if (extension == "csv") return ImportFormat::Csv;
     return ImportFormat::Unknown;
+}
+
+std::string ExportPathOf(const std::string& chosen, ImportFormat format) {
+    const char* extension = format == ImportFormat::Csv ? "csv" : "xlsx";
+    const ImportFormat given = ImportFormatOf(chosen);
+    if (given == format) return chosen;
+    // A name that ends in another exchange format's extension takes this one in its place.
+    if (given != ImportFormat::Unknown) return chosen.substr(0, chosen.rfind('.') + 1) + extension;
+    return chosen + "." + extension;
 }
 
 bool ImportExchangeFile(const std::string& path, const std::function<bool()>& importWorkbook,

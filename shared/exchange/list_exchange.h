@@ -3,12 +3,14 @@
 // CSV file (model line, column titles, date and time, then "code text,set
 // value" per entry) or a workbook (a sheet per group: column names, titles,
 // then one row per entry). Import checks each line's or row's code against
-// the entry it lands on; the first refusal is returned as the message to show.
+// the entry it lands on, then every value it took with the program's check
+// of values; the first refusal is returned as the message to show.
 #pragma once
 
 #include <ctime>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +21,19 @@ struct ExchangeRow {
     std::string text;  // the code GG-NN, a blank and the name
     std::string factory;
     std::string set;
+    // The CSV line or the sheet row (from 0) the values came from; -1: none.
+    int source = -1;
+    // The import changed the factory setting.
+    bool factoryChanged = false;
 };
 // The entries of each group, groups in table order.
 using ExchangeTable = std::vector<std::vector<ExchangeRow>>;
+
+// Why the project cannot hold values of a table, by (group, entry): the set
+// values, or with `factory` the factory settings, each text naming the
+// parameter, the value and why. A program's check of values gives it.
+using ExchangeFaults = std::map<std::pair<size_t, size_t>, std::string>;
+using ExchangeCheck = std::function<ExchangeFaults(const ExchangeTable& table, bool factory)>;
 
 // A program's numbered texts for the exchange.
 struct ExchangeTexts {
@@ -43,6 +55,7 @@ struct ExchangeTexts {
     int fileNotOpened = 0;  // a CSV file that cannot be read or written
     int fileNotWritten = 0;
     int exported = 0;
+    int cellRefused = 0;  // "%s %s %s": sheet, cell, why its value cannot be held
 };
 
 // The sheet of a group of the table.
@@ -59,13 +72,15 @@ std::vector<std::string> ExchangeCsvLines(const ExchangeTable& table, const std:
 
 // Factory settings and set values of a workbook into the table, from the
 // columns named Factory_Setting and Current_Value; a row past the group's
-// entries or naming another parameter is refused.
+// entries or naming another parameter is refused, and so is a value the
+// check refuses (a factory setting only when the row changes it).
 std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Workbook& workbook,
-                                                 SheetNamer sheetName, const ExchangeTexts& texts);
+                                                 SheetNamer sheetName, const ExchangeTexts& texts,
+                                                 const ExchangeCheck& check);
 // Set values of CSV lines into the table, from the fourth line on, each
-// line's code checked against the next entry's.
+// line's code checked against the next entry's and its value by the check.
 std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vector<std::string>& lines,
-                                            const ExchangeTexts& texts);
+                                            const ExchangeTexts& texts, const ExchangeCheck& check);
 
 // Files, each failure shown with its path and reason.
 bool WriteExchangeCsv(const std::vector<std::string>& lines, const std::string& path,
@@ -85,3 +100,8 @@ ImportFormat ImportFormatOf(const std::string& path);
 // unknown extension does nothing. False when nothing was imported.
 bool ImportExchangeFile(const std::string& path, const std::function<bool()>& importWorkbook,
                         const std::function<bool()>& importCsv, const ExchangeTexts& texts);
+
+// The path an export of the format writes: the name as chosen when it ends in
+// the format's extension (in any case), else with the extension added, so a
+// workbook is never written under a CSV name, nor CSV text under a workbook's.
+std::string ExportPathOf(const std::string& chosen, ImportFormat format);

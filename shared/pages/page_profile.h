@@ -54,6 +54,9 @@ struct PageProfile {
     int msgNoClass = 0;         // a class-ranged row of a model of neither class (code, model)
     int msgExchange = 0;        // an integer edit outside its exchange range (code, range)
     int msgResolution = 0;      // a frequency finer than the drive's resolution (text, code)
+    // The texts of a value the project cannot hold: the pattern (code, value,
+    // why), then one text a ValueFault in its order (stored_values.h).
+    int valueFaultTexts = 0;
     // Control modes with a message of their own: (mode, message).
     std::array<std::pair<int, int>, 3> modeMessages{};
     // The model class of a model code: 0 the low class, 1 the high class, -1 neither.

@@ -387,11 +387,14 @@ bool ParaPageCore::ExchangeValid(const RowSpec& row, const std::string& text) co
     return *value >= row.exchangeMin && *value <= row.exchangeMax;
 }
 
+std::string ParaPageCore::ExchangeRangeText(const RowSpec& row) {
+    return row.exchangeMax < row.exchangeMin
+               ? "0~4294967295"
+               : std::to_string(row.exchangeMin) + "~" + std::to_string(row.exchangeMax);
+}
+
 std::string ParaPageCore::ExchangeMessage(const RowSpec& row) const {
-    const std::string range = row.exchangeMax < row.exchangeMin
-                                  ? "0~4294967295"
-                                  : std::to_string(row.exchangeMin) + "~" + std::to_string(row.exchangeMax);
-    return PageMessage(m_profile.msgExchange, {FormatParamCode(row.code), range});
+    return PageMessage(m_profile.msgExchange, {FormatParamCode(row.code), ExchangeRangeText(row)});
 }
 
 // The first field of a clock row that is no whole number within its bounds (-1: none).

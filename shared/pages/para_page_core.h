@@ -19,6 +19,7 @@
 #include "shared/pages/page_profile.h"
 #include "shared/pages/page_seams.h"
 #include "shared/pages/page_table.h"
+#include "shared/pages/stored_values.h"
 
 // The values of a page's controls: edit texts and list selections by control id.
 class PageValues {
@@ -146,6 +147,10 @@ public:
     void Commit();
     // The text a row commits; nothing for a list without selection (its old text stays).
     std::optional<std::string> CommitText(int row);
+    // Why the project cannot hold the document's value of a row of the filled
+    // page: its form, then the checks of CheckValues (`values`) and of the
+    // exchange (`exchange`) as the group's OK runs them. Nothing when it can.
+    std::optional<StoredFault> StoredValueFault(int row, bool values, bool exchange);
 
     // ---- Single-row write ----
     void OnRowButton(int row);
@@ -191,6 +196,9 @@ private:
     std::string FilterClock(const RowSpec& row, int control, const std::string& newText,
                             std::string* message);
     std::string ExchangeMessage(const RowSpec& row) const;
+    static std::string ExchangeRangeText(const RowSpec& row);
+    std::optional<StoredFault> StoredFormFault(const RowSpec& row, const std::string& text);
+    std::optional<StoredFault> StoredCheckFault(int row, bool values, bool exchange);
 
     const PageTable& m_table;
     const PageProfile& m_profile;

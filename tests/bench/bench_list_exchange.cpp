@@ -1,5 +1,6 @@
-// Export and import of the whole parameter list (801 parameters of the
-// fixture project), as a workbook and as a CSV file.
+// Export and import of the whole parameter list (801 parameters of a project
+// from the shipped PARAM.DAT, whose values the import's check of values
+// takes), as a workbook and as a CSV file.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -8,6 +9,8 @@
 #include "project_fixture.h"
 #include "q730/document/q730_doc.h"
 #include "q730/exchange/param_exchange.h"
+#include "q730/link/drive_state.h"
+#include "shared/base/program_folder.h"
 
 using namespace q730;
 
@@ -16,8 +19,11 @@ namespace {
 struct Setup : FilledProject {
     std::string workbook;
     std::string csv;
+    DriveState drive;
 
     Setup() {
+        SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
+        doc = std::make_unique<CQ730Doc>(frame);
         workbook = folder.File("list.xlsx");
         csv = folder.File("list.csv");
         ExportWorkbook(*doc, workbook);
@@ -38,7 +44,9 @@ BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_ImportWorkbook(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) benchmark::DoNotOptimize(ImportWorkbook(*s.doc, s.workbook));
+    for (auto _ : state) {
+        if (!ImportWorkbook(*s.doc, s.workbook, s.drive)) state.SkipWithError("the workbook was refused");
+    }
     s.ui.messages.clear();
 }
 BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond);
@@ -52,7 +60,9 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ImportCsv(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) benchmark::DoNotOptimize(ImportCsv(*s.doc, s.csv));
+    for (auto _ : state) {
+        if (!ImportCsv(*s.doc, s.csv, s.drive)) state.SkipWithError("the CSV file was refused");
+    }
     s.ui.messages.clear();
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "fuzz_setup.h"
 #include "q730/document/q730_doc.h"
 #include "q730/exchange/param_exchange.h"
+#include "q730/link/drive_state.h"
 #include "shared/workbook/workbook.h"
 
 using namespace q730;
@@ -14,11 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUpFuzzing();
     static ProjectFrameState frame;
     static const CQ730Doc doc(frame);
+    static const DriveState state;
     Workbook workbook;
     std::string detail;
     if (ReadWorkbookBytes(std::span<const uint8_t>(data, size), workbook, &detail) == WorkbookError::None) {
         std::vector<ParamGroup> groups = doc.Groups();
-        (void)ApplyWorkbook(groups, workbook);
+        (void)ApplyWorkbook(groups, workbook, ValueCheckOf(doc, state));
     }
     return 0;
 }

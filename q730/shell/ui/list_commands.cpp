@@ -1,6 +1,7 @@
 #include "q730/shell/ui/list_commands.h"
 
 #include <wx/cmndata.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/printdlg.h>
 
@@ -18,6 +19,7 @@
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/compare_dlg.h"
@@ -144,11 +146,16 @@ void ListCommands::ExportTo(int format) {
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, workbook ? BundleText(kStrExportName) : wxString());
     if (dialog.ShowModal() != wxID_OK) return;
     const CQ730Doc& core = m_frame.Document()->Core();
+    const std::string chosen = Std(dialog.GetPath());
+    const std::string path = ExportPathOf(chosen, workbook ? ImportFormat::Workbook : ImportFormat::Csv);
+    // The dialog asked about the name as typed; a file under the name the export takes is asked about here.
+    if (path != chosen && wxFileExists(path) &&
+        !Ui().AskYesNo(FillText(LoadString(kStrReplaceFile), {path}), false))
+        return;
     if (workbook) {
-        ExportWorkbook(core, WithExtension(dialog.GetPath(), "xlsx"));
+        ExportWorkbook(core, path);
     } else {
-        ExportCsv(core, ModelNameFromCode(m_frame.Drive().frame.modelCode), LocalNow(),
-                  WithExtension(dialog.GetPath(), "csv"));
+        ExportCsv(core, ModelNameFromCode(m_frame.Drive().frame.modelCode), LocalNow(), path);
     }
 }
 
@@ -159,7 +166,7 @@ void ListCommands::Import() {
                        BundleFilter(kStrImportFilter, {"*.xls;*.xlsx", "*.xls", "*.xlsx", "*.csv", "*.csv"}),
                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    if (!ImportFile(m_frame.Document()->Core(), Std(dialog.GetPath()))) return;
+    if (!ImportFile(m_frame.Document()->Core(), Std(dialog.GetPath()), m_frame.Drive())) return;
     // The list paints the project's texts: the imported values show at once.
     view->List()->RefreshRows();
 }

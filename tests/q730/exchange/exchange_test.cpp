@@ -1,6 +1,7 @@
 // Export and import of the parameter list: CSV files and workbooks, written,
 // read back, read by openpyxl, and refused whole when a line or row does not
-// fit the project.
+// fit the project or a value is one the project cannot hold. The project is
+// built from the shipped PARAM.DAT, whose values pass the pages' checks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,9 +10,12 @@
 
 #include "q730/document/document_test_base.h"
 #include "q730/document/list_strings.h"
+#include "q730/document/model_table.h"
 #include "q730/exchange/param_exchange.h"
+#include "q730/link/drive_state.h"
 #include "shared/base/csv_file.h"
 #include "shared/base/decimal_text.h"
+#include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
@@ -29,6 +33,11 @@ std::string Formatted(int id, const std::string& first, const std::string& secon
 
 class ExchangeTest : public DocumentTestBase {
 protected:
+    void SetUp() override {
+        DocumentTestBase::SetUp();
+        SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
+        doc = std::make_unique<CQ730Doc>(frame);
+    }
     ParamEntry& Entry(int g, int k) {
         return doc->Groups()[static_cast<size_t>(g)].entries[static_cast<size_t>(k)];
     }
@@ -62,6 +71,7 @@ protected:
     std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back(); }
 
     TestFolder files;
+    DriveState drive;  // the model and drive facts the pages check values with
     std::tm now = [] {
         std::tm t{};
         t.tm_year = 124;
@@ -95,7 +105,7 @@ TEST_F(ExchangeTest, CsvExportedAndImportedReproducesEverySetValue) {
     ChangeEverySetValue();
     doc->SetParamChanged(4, 2);
     doc->SetModifiedFlag(false);
-    ASSERT_TRUE(ImportCsv(*doc, path)) << LastMessage();
+    ASSERT_TRUE(ImportCsv(*doc, path, drive)) << LastMessage();
     EXPECT_EQ(SetValues(), before);
     EXPECT_EQ(LastMessage(), LoadString(kStrCsvImported));
     EXPECT_FALSE(doc->IsParamChanged(4, 2)) << "an import clears the modified flags";
@@ -128,7 +138,7 @@ TEST_F(ExchangeTest, RefusedCsvLineIsNamedAndNothingIsApplied) {
             lines.push_back(c.text);
         const std::string path = WriteCsv(lines);
         const auto before = SetValues();
-        EXPECT_FALSE(ImportCsv(*doc, path));
+        EXPECT_FALSE(ImportCsv(*doc, path, drive));
         EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(c.line), c.text));
         EXPECT_EQ(SetValues(), before) << "the lines before it are not applied either";
     }
@@ -137,10 +147,10 @@ TEST_F(ExchangeTest, RefusedCsvLineIsNamedAndNothingIsApplied) {
 TEST_F(ExchangeTest, CsvWithOnlyItsHeaderLinesImportsNothing) {
     const auto before = SetValues();
     const auto base = Lines();
-    ASSERT_TRUE(ImportCsv(*doc, WriteCsv({base[0], base[1], base[2]})));
+    ASSERT_TRUE(ImportCsv(*doc, WriteCsv({base[0], base[1], base[2]}), drive));
     EXPECT_EQ(SetValues(), before);
     EXPECT_EQ(LastMessage(), LoadString(kStrCsvImported));
-    EXPECT_FALSE(ImportCsv(*doc, files.File("none.csv")));
+    EXPECT_FALSE(ImportCsv(*doc, files.File("none.csv"), drive));
     EXPECT_EQ(LastMessage().rfind(LoadString(kStrFileNotOpened) + "\n" + files.File("none.csv"), 0), 0u);
 }
 
@@ -207,7 +217,7 @@ TEST_F(ExchangeTest, WorkbookImportTakesFactoryAndSetValues) {
     ChangeEverySetValue();
     Entry(5, 3).factory = "x";
     doc->SetParamChanged(5, 3);
-    ASSERT_TRUE(ImportFile(*doc, path)) << LastMessage();
+    ASSERT_TRUE(ImportFile(*doc, path, drive)) << LastMessage();
     EXPECT_EQ(SetValues(), before);
     EXPECT_EQ(Entry(5, 3).factory, "1.00");
     EXPECT_FALSE(doc->IsParamChanged(5, 3));
@@ -218,10 +228,12 @@ TEST_F(ExchangeTest, WorkbookImportTakesFactoryAndSetValues) {
 TEST_F(ExchangeTest, WorkbookWithNumberCellsFromOpenpyxl) {
     const std::string path = files.File("list.xlsx");
     ASSERT_TRUE(ExportWorkbook(*doc, path));
-    ASSERT_EQ(RunPython(kTool, {"numbers", path, files.File("numbers.xlsx")}), 0);
-    ASSERT_TRUE(ImportWorkbook(*doc, files.File("numbers.xlsx"))) << LastMessage();
-    EXPECT_EQ(Entry(0, 0).factory, "7");
-    EXPECT_EQ(Entry(0, 0).setValue, "0.29");
+    // 00-15 (0.1 to 6000.0) on row 18 of Group0.
+    ASSERT_EQ(
+        RunPython(kTool, {"set", path, files.File("numbers.xlsx"), "Group0!B18=7", "Group0!C18=1234.5"}), 0);
+    ASSERT_TRUE(ImportWorkbook(*doc, files.File("numbers.xlsx"), drive)) << LastMessage();
+    EXPECT_EQ(Entry(0, 15).factory, "7");
+    EXPECT_EQ(Entry(0, 15).setValue, "1234.5");
 }
 
 TEST_F(ExchangeTest, RefusedWorkbooksNameWhyAndChangeNothing) {
@@ -256,7 +268,7 @@ TEST_F(ExchangeTest, RefusedWorkbooksNameWhyAndChangeNothing) {
         std::string reason;
         ASSERT_TRUE(WriteWorkbook(path, book, &reason)) << reason;
         const auto before = SetValues();
-        EXPECT_FALSE(ImportWorkbook(*doc, path));
+        EXPECT_FALSE(ImportWorkbook(*doc, path, drive));
         EXPECT_EQ(LastMessage(), c.message);
         EXPECT_EQ(SetValues(), before);
     }
@@ -265,12 +277,12 @@ TEST_F(ExchangeTest, RefusedWorkbooksNameWhyAndChangeNothing) {
 TEST_F(ExchangeTest, WorkbookWithFewerRowsLeavesTheRestAsItWas) {
     Workbook book = ExportWorkbookOf(doc->Groups());
     book.sheets[9].cells.erase(book.sheets[9].cells.lower_bound({4, 0}), book.sheets[9].cells.end());
-    book.sheets[9].SetCell(2, 2, "first");
+    book.sheets[9].SetCell(2, 2, "17");
     Entry(9, 5).setValue = "kept";
     std::string reason;
     ASSERT_TRUE(WriteWorkbook(files.File("short.xlsx"), book, &reason)) << reason;
-    ASSERT_TRUE(ImportWorkbook(*doc, files.File("short.xlsx"))) << LastMessage();
-    EXPECT_EQ(Entry(9, 0).setValue, "first");
+    ASSERT_TRUE(ImportWorkbook(*doc, files.File("short.xlsx"), drive)) << LastMessage();
+    EXPECT_EQ(Entry(9, 0).setValue, "17");
     EXPECT_EQ(Entry(9, 5).setValue, "kept");
 }
 
@@ -278,9 +290,9 @@ TEST_F(ExchangeTest, FilesThatAreNoWorkbooksAreNamed) {
     const auto before = SetValues();
     files.Write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     files.Write("text.xlsx", "Parameter,Value\r\n");
-    EXPECT_FALSE(ImportFile(*doc, files.File("old.xls")));
+    EXPECT_FALSE(ImportFile(*doc, files.File("old.xls"), drive));
     EXPECT_EQ(LastMessage(), LoadString(kStrOldWorkbookFormat));
-    EXPECT_FALSE(ImportFile(*doc, files.File("text.xlsx")));
+    EXPECT_FALSE(ImportFile(*doc, files.File("text.xlsx"), drive));
     EXPECT_EQ(LastMessage(), LoadString(kStrWorkbookUnreadable) + LoadString(kStrNotAWorkbook) + "\n" +
                                  files.File("text.xlsx"));
     EXPECT_EQ(SetValues(), before);
@@ -294,6 +306,156 @@ TEST(ImportFormat, ByExtensionInAnyCase) {
         {"dir.csv/a", ImportFormat::Unknown},
     };
     for (auto [path, format] : cases) EXPECT_EQ(ImportFormatOf(path), format) << path;
+}
+
+// A value the project cannot hold, as the import names it.
+std::string ValueRefusal(const std::string& code, const std::string& value, const std::string& why) {
+    return "parameter " + code + ", value \"" + value + "\": " + why + ".";
+}
+
+// Group 0's rows from the third on are entries 0 on: entry k is sheet row 3 + k.
+std::string SetCellOf(int entry) {
+    return "C" + std::to_string(3 + entry);
+}
+
+struct BadValue {
+    const char* what;
+    int entry;  // of group 00
+    std::string value;
+    std::string why;
+};
+
+// One of each kind of fault on group 00's rows.
+const BadValue kBadValues[] = {
+    {"not a number", 15, "abc", "not a number"},
+    {"too many decimals", 19, "1.25", "more than 1 decimals"},
+    {"above the range", 16, "99999", "outside the range 0.1~6000.0"},
+    {"below the range", 19, "-7", "outside the range 0.1~600.0"},
+    {"not a list item", 0, "9", "not a value of its list (0~5)"},
+    {"between two list items", 1, "0.5", "not a value of its list (0~1)"},
+    {"empty", 17, "", "the value is empty"},
+    {"blanks only", 12, "  ", "the value is empty"},
+};
+
+TEST_F(ExchangeTest, CsvValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
+    const auto base = Lines();
+    for (const BadValue& c : kBadValues) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = base;
+        lines[3 + 2] = Entry(0, 2).code + ",1";  // a good change before the bad line goes too
+        const size_t n = 3 + static_cast<size_t>(c.entry);
+        lines[n] = Entry(0, c.entry).code + "," + c.value;
+        const auto before = SetValues();
+        doc->SetModifiedFlag(false);
+        EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
+        EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(n), lines[n]) + "\n" +
+                                     ValueRefusal(Entry(0, c.entry).code.substr(0, 5), c.value, c.why));
+        EXPECT_EQ(SetValues(), before);
+        EXPECT_FALSE(doc->IsModified());
+    }
+    // A line of another parameter where a value is expected is refused by its code.
+    std::vector<std::string> lines = base;
+    lines[3 + 15] = Entry(0, 16).code + ",1.0";
+    EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
+    EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, "18", lines[18]));
+}
+
+TEST_F(ExchangeTest, WorkbookValuesTheProjectCannotHoldAreRefusedByTheirCell) {
+    const std::string head = LoadString(kStrWorkbookUnreadable);
+    for (const BadValue& c : kBadValues) {
+        SCOPED_TRACE(c.what);
+        Workbook book = ExportWorkbookOf(doc->Groups());
+        book.sheets[0].SetCell(2 + 2, 2, "1");
+        book.sheets[0].SetCell(2 + c.entry, 2, c.value);
+        std::string reason;
+        ASSERT_TRUE(WriteWorkbook(files.File("bad.xlsx"), book, &reason)) << reason;
+        const auto before = SetValues();
+        EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx"), drive));
+        EXPECT_EQ(LastMessage(), head + "sheet Group0, cell " + SetCellOf(c.entry) + ": " +
+                                     ValueRefusal(Entry(0, c.entry).code.substr(0, 5), c.value, c.why));
+        EXPECT_EQ(SetValues(), before);
+    }
+    // A row of another parameter, and a factory setting the import would change to no number.
+    Workbook book = ExportWorkbookOf(doc->Groups());
+    book.sheets[0].SetCell(2 + 15, 0, Entry(0, 16).code);
+    std::string reason;
+    ASSERT_TRUE(WriteWorkbook(files.File("bad.xlsx"), book, &reason)) << reason;
+    EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx"), drive));
+    EXPECT_EQ(LastMessage(), head + FillText(LoadString(kStrWorkbookRowRefused),
+                                             {"Group0", "18", "00-15", Entry(0, 16).code}));
+    book = ExportWorkbookOf(doc->Groups());
+    book.sheets[1].SetCell(2 + 2, 1, "fast");
+    ASSERT_TRUE(WriteWorkbook(files.File("bad.xlsx"), book, &reason)) << reason;
+    const std::string factory = Entry(1, 2).factory;
+    EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx"), drive));
+    EXPECT_EQ(LastMessage().rfind(head + "sheet Group1, cell B5: parameter " + Entry(1, 2).code.substr(0, 5) +
+                                      ", value \"fast\": ",
+                                  0),
+              0u)
+        << LastMessage();
+    EXPECT_EQ(Entry(1, 2).factory, factory);
+}
+
+TEST_F(ExchangeTest, ABadNumberCellThatOpenpyxlWroteIsNamed) {
+    const std::string path = files.File("list.xlsx");
+    ASSERT_TRUE(ExportWorkbook(*doc, path));
+    ASSERT_EQ(
+        RunPython(kTool, {"set", path, files.File("bad.xlsx"), "Group0!C18=1234.5", "Group0!C19=99999"}), 0);
+    const auto before = SetValues();
+    EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx"), drive));
+    EXPECT_EQ(LastMessage(), LoadString(kStrWorkbookUnreadable) + "sheet Group0, cell C19: " +
+                                 ValueRefusal("00-16", "99999", "outside the range 0.1~6000.0"));
+    EXPECT_EQ(SetValues(), before);
+}
+
+TEST_F(ExchangeTest, WhatIsExportedImportsAgainUnchangedForEveryModel) {
+    const auto shipped = SetValues();
+    for (const ModelRow& model : ModelTable()) {
+        SCOPED_TRACE(model.name);
+        // A new project of the model: the voltages of its class.
+        frame.modelCode = drive.frame.modelCode = model.code;
+        size_t at = 0;
+        for (ParamGroup& group : doc->Groups())
+            for (ParamEntry& entry : group.entries) entry.setValue = shipped[at++];
+        ASSERT_TRUE(doc->ApplyVoltageClassDefaults(model.code));
+        // Three DC bus levels the class defaults leave at the low class's values, which the high class's page
+        // refuses.
+        const std::pair<int, const char*> highClass[] = {{1138, "400"}, {1139, "600"}, {1165, "400"}};
+        for (auto [code, value] : highClass) {
+            if (model.code >= 33) Entry(code / 100, doc->ParamIndex(code / 100, code % 100)).setValue = value;
+        }
+        for (int highFrequency : {0, 1}) {
+            drive.highFrequency = highFrequency;
+            const auto before = SetValues();
+            ASSERT_TRUE(ExportCsv(*doc, model.name, now, files.File("list.csv")));
+            ASSERT_TRUE(ExportWorkbook(*doc, files.File("list.xlsx")));
+            ChangeEverySetValue();
+            ASSERT_TRUE(ImportCsv(*doc, files.File("list.csv"), drive)) << LastMessage();
+            EXPECT_EQ(SetValues(), before);
+            ChangeEverySetValue();
+            ASSERT_TRUE(ImportWorkbook(*doc, files.File("list.xlsx"), drive)) << LastMessage();
+            EXPECT_EQ(SetValues(), before);
+        }
+    }
+}
+
+TEST(ExportPath, TheChosenFormatsExtension) {
+    const struct {
+        const char* chosen;
+        ImportFormat format;
+        const char* written;
+    } cases[] = {
+        {"/p/params.csv", ImportFormat::Workbook, "/p/params.xlsx"},
+        {"/p/params.xls", ImportFormat::Workbook, "/p/params.xlsx"},
+        {"/p/params.XLSX", ImportFormat::Workbook, "/p/params.XLSX"},
+        {"/p/params", ImportFormat::Workbook, "/p/params.xlsx"},
+        {"/p/params.v2", ImportFormat::Workbook, "/p/params.v2.xlsx"},
+        {"/p.csv/params", ImportFormat::Workbook, "/p.csv/params.xlsx"},
+        {"/p/params.xlsx", ImportFormat::Csv, "/p/params.csv"},
+        {"/p/params.Csv", ImportFormat::Csv, "/p/params.Csv"},
+        {"/p/params", ImportFormat::Csv, "/p/params.csv"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExportPathOf(c.chosen, c.format), c.written) << c.chosen;
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ openpyxl writes for the import.
         left out.
     openpyxl_tool.py names <workbook> <text file>
         The workbook's defined names, one a line as "name=reference".
+    openpyxl_tool.py set <workbook> <new workbook> <sheet>!<cell>=<value>...
+        The workbook with those cells changed: a value that reads as a number
+        becomes a number cell, an empty one an empty cell, any other a text.
 """
 import sys
 
@@ -69,5 +72,15 @@ def names(source, target):
             out.write(name.name + "=" + name.attr_text + "\n")
 
 
+def set_cells(source, target, *changes):
+    book = openpyxl.load_workbook(source)
+    for change in changes:
+        place, value = change.split("=", 1)
+        sheet, cell = place.split("!", 1)
+        book[sheet][cell] = cell_value(value) if value else None
+    book.save(target)
+
+
 if __name__ == "__main__":
-    {"dump": dump, "numbers": numbers, "build": build, "names": names}[sys.argv[1]](sys.argv[2], sys.argv[3])
+    commands = {"dump": dump, "numbers": numbers, "build": build, "names": names, "set": set_cells}
+    commands[sys.argv[1]](*sys.argv[2:])

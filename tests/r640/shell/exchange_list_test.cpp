@@ -1,6 +1,7 @@
 // Export and import of the R640 parameter list: CSV files and workbooks
 // written, read back, read by openpyxl and written by it; imports refused
-// whole when a line or row does not fit the project.
+// whole when a line or row does not fit the project or a value is one the
+// project cannot hold for its model.
 #include "r640/shell/exchange_list.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "print_test_time.h"
+#include "r640/document/model_table.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/csv_file.h"
 #include "shared/base/string_table.h"
@@ -31,9 +33,24 @@ protected:
         project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
         project.m_strModel = "R640-2P5-Hxx";
         doc = std::make_unique<CR640Doc>(project);
+        ASSERT_TRUE(doc->OnNewDocument()) << doc->LastError();
     }
     void TearDown() override { InstallUiServices(nullptr); }
 
+    // The group and entry of a parameter code ("02-01").
+    std::pair<int, int> Place(const std::string& code) {
+        for (size_t g = 0; g < doc->Groups().size(); ++g) {
+            const auto& entries = doc->Groups()[g].m_entries;
+            for (size_t k = 0; k < entries.size(); ++k)
+                if (entries[k].m_strText.starts_with(code)) return {static_cast<int>(g), static_cast<int>(k)};
+        }
+        ADD_FAILURE() << code;
+        return {0, 0};
+    }
+    ParamEntry& Entry(const std::string& code) {
+        const auto [g, k] = Place(code);
+        return Entry(g, k);
+    }
     ParamEntry& Entry(int g, int k) {
         return doc->Groups()[static_cast<size_t>(g)].m_entries[static_cast<size_t>(k)];
     }
@@ -103,7 +120,7 @@ TEST_F(R640Exchange, CsvExportReadsBackIncludingTheLineWithAComma) {
     EXPECT_EQ(doc->m_paramChanged[5], 0);
 }
 
-TEST_F(R640Exchange, CsvValuesGoInUncheckedAndTheModelLineRebuildsTheTable) {
+TEST_F(R640Exchange, CsvValuesAreCheckedForTheModelItsModelLineNames) {
     std::vector<std::string> lines = Lines();
     lines[0] = "Model:M7-6300-E2P5";
     lines.resize(3);
@@ -113,13 +130,26 @@ TEST_F(R640Exchange, CsvValuesGoInUncheckedAndTheModelLineRebuildsTheTable) {
     EXPECT_EQ(project.m_nModelCode, 17826997);
     EXPECT_EQ(doc->Groups()[1].m_entries.size(), static_cast<size_t>(kFamily2Entries[1]));
 
+    // 02-01 of 4.2 lies above this model's motor current, within that of the model M7-6300-E201.
     lines = CsvLinesOf(doc->Groups(), project.m_nModelCode, now);
-    const std::string code = doc->Groups()[2].m_entries[1].m_strText;
-    for (std::string& line : lines)
-        if (line.starts_with(code)) line = code + ",not a number";
+    const size_t at = LineOf("02-01");
+    ASSERT_GT(at, 0u);
+    lines[at] = Entry("02-01").m_strText + ",4.2";
+    WriteCsv(lines);
+    const std::vector<std::string> before = SetValues();
+    doc->SetModifiedFlag(false);
+    EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
+    EXPECT_EQ(
+        LastMessage(),
+        "Line " + std::to_string(at) + "(" + lines[at] +
+            ") of the import ffile is error.\nparameter 02-01, value \"4.2\": outside the range 0.2~3.8.");
+    EXPECT_EQ(SetValues(), before);
+    EXPECT_FALSE(doc->IsModified());
+    lines[0] = "Model:M7-6300-E201";
     WriteCsv(lines);
     ASSERT_TRUE(ImportCsv(*doc, files.File("list.csv"))) << LastMessage();
-    EXPECT_EQ(doc->Groups()[2].m_entries[1].m_strSet, "not a number");
+    EXPECT_EQ(project.m_strModel, "M7-6300-E201");
+    EXPECT_EQ(Entry("02-01").m_strSet, "4.2");
 }
 
 TEST_F(R640Exchange, RefusedCsvFilesChangeNothing) {
@@ -194,14 +224,18 @@ TEST_F(R640Exchange, OpenpyxlReadsTheExportedWorkbook) {
 
 TEST_F(R640Exchange, AWorkbookOpenpyxlWroteIsImported) {
     ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
-    ASSERT_EQ(RunPython(kTool, {"numbers", files.File("list.xlsx"), files.File("numbers.xlsx")}), 0);
+    // 02-01 on row 4 of Group2: a factory setting and a set value as number cells.
+    ASSERT_EQ(Place("02-01"), std::make_pair(2, 1));
+    ASSERT_EQ(RunPython(kTool, {"set", files.File("list.xlsx"), files.File("numbers.xlsx"), "Group2!B4=3",
+                                "Group2!C4=1.5"}),
+              0);
     ChangeEverySetValue();
     std::vector<std::string> expected = SetValues();
     doc->SetModifiedFlag(false);
     ASSERT_TRUE(ImportFile(*doc, files.File("numbers.xlsx"))) << LastMessage();
     EXPECT_EQ(LastMessage(), "Import success.");
-    EXPECT_EQ(Entry(0, 0).m_strFactory, "7");
-    EXPECT_EQ(Entry(0, 0).m_strSet, "0.29");
+    EXPECT_EQ(Entry(2, 1).m_strFactory, "3");
+    EXPECT_EQ(Entry(2, 1).m_strSet, "1.5");
     EXPECT_EQ(Entry(0, 1).m_strSet, expected[1].substr(0, expected[1].size() - 1));
     EXPECT_TRUE(doc->IsModified());
 }
@@ -233,6 +267,83 @@ TEST_F(R640Exchange, RefusedWorkbooksChangeNothing) {
         EXPECT_NE(LastMessage().find(c.message), std::string::npos) << c.what << ": " << LastMessage();
         EXPECT_EQ(SetValues(), before) << c.what;
         EXPECT_FALSE(doc->IsModified()) << c.what;
+    }
+}
+
+struct BadValue {
+    const char* what;
+    const char* code;
+    std::string value;
+    std::string why;
+};
+
+// One of each kind of fault, on the rows of the first model (R640-2P5-Hxx).
+const BadValue kBadValues[] = {
+    {"not a number", "02-01", "abc", "not a number"},
+    {"too many decimals", "02-01", "1.25", "more than 1 decimals"},
+    {"outside the model's range", "02-01", "4.2", "outside the range 0.2~3.8"},
+    {"not a list item", "00-01", "5", "not a value of its list (0~1)"},
+    {"empty", "02-01", "", "the value is empty"},
+};
+
+std::string ValueRefusal(const BadValue& c) {
+    return std::string("parameter ") + c.code + ", value \"" + c.value + "\": " + c.why + ".";
+}
+
+TEST_F(R640Exchange, ValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
+    for (const BadValue& c : kBadValues) {
+        SCOPED_TRACE(c.what);
+        const auto [g, k] = Place(c.code);
+        const std::vector<std::string> before = SetValues();
+        doc->SetModifiedFlag(false);
+
+        std::vector<std::string> lines = Lines();
+        const size_t n = LineOf(c.code);
+        lines[n] = Entry(g, k).m_strText + "," + c.value;
+        WriteCsv(lines);
+        EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
+        EXPECT_EQ(LastMessage(), "Line " + std::to_string(n) + "(" + lines[n] +
+                                     ") of the import ffile is error.\n" + ValueRefusal(c));
+        EXPECT_EQ(SetValues(), before);
+
+        Workbook book = ExportWorkbookOf(doc->Groups());
+        book.sheets[static_cast<size_t>(g)].SetCell(2 + k, 2, c.value);
+        std::string reason;
+        ASSERT_TRUE(WriteWorkbook(files.File("bad.xlsx"), book, &reason)) << reason;
+        EXPECT_FALSE(ImportWorkbook(*doc, files.File("bad.xlsx")));
+        EXPECT_EQ(LastMessage(), "DataBase error: Sheet Group" + std::to_string(g) + ", cell C" +
+                                     std::to_string(3 + k) + ": " + ValueRefusal(c));
+        EXPECT_EQ(SetValues(), before);
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
+TEST_F(R640Exchange, ABadCellThatOpenpyxlWroteIsNamed) {
+    ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
+    ASSERT_EQ(Place("02-01"), std::make_pair(2, 1));
+    ASSERT_EQ(RunPython(kTool, {"set", files.File("list.xlsx"), files.File("bad.xlsx"), "Group2!C4=abc"}), 0);
+    const std::vector<std::string> before = SetValues();
+    EXPECT_FALSE(ImportFile(*doc, files.File("bad.xlsx")));
+    EXPECT_EQ(LastMessage(), "DataBase error: Sheet Group2, cell C4: " + ValueRefusal(kBadValues[0]));
+    EXPECT_EQ(SetValues(), before);
+}
+
+TEST_F(R640Exchange, WhatIsExportedImportsAgainUnchangedForEveryModel) {
+    for (const ModelRecord& model : ModelTable()) {
+        SCOPED_TRACE(model.name);
+        project.m_nModelCode = model.code;
+        project.m_strModel = model.name;
+        ASSERT_TRUE(doc->ReloadDefinitions()) << doc->LastError();
+        const std::vector<std::string> before = SetValues();
+        ASSERT_TRUE(ExportCsv(doc->Groups(), model.code, now, files.File("list.csv")));
+        ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
+        ChangeEverySetValue();
+        ASSERT_TRUE(ImportCsv(*doc, files.File("list.csv"))) << LastMessage();
+        EXPECT_EQ(SetValues(), before);
+        EXPECT_EQ(project.m_nModelCode, model.code);
+        ChangeEverySetValue();
+        ASSERT_TRUE(ImportWorkbook(*doc, files.File("list.xlsx"))) << LastMessage();
+        EXPECT_EQ(SetValues(), before);
     }
 }
 

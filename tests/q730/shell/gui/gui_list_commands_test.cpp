@@ -21,11 +21,13 @@
 #include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_compare.h"
 #include "shared/base/string_table.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/station_select_dlg.h"
+#include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 
@@ -197,13 +199,18 @@ TEST_F(ListCommandsTest, CompareWithTheDriveReadsTheChosenStation) {
 }
 
 TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
+    // A model of the 220 V class, whose pages take the shipped values (the 400 V class's refuse its
+    // voltages).
+    s.Frame().Drive().frame.modelCode = 1;
     const auto before = SetValues();
     const struct {
         int format;
-        const char* file;
+        const char* typed;  // the name typed into the file dialog
+        const char* file;   // the file the export writes
         int imported;
-    } cases[] = {{CExchangeFormatDlg::kCsv, "list.csv", kStrCsvImported},
-                 {CExchangeFormatDlg::kWorkbook, "list.xlsx", kStrWorkbookImported}};
+    } cases[] = {{CExchangeFormatDlg::kCsv, "list", "list.csv", kStrCsvImported},
+                 {CExchangeFormatDlg::kWorkbook, "list", "list.xlsx", kStrWorkbookImported},
+                 {CExchangeFormatDlg::kWorkbook, "params.csv", "params.xlsx", kStrWorkbookImported}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
@@ -214,10 +221,11 @@ TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
             (c.format == CExchangeFormatDlg::kCsv ? format->m_csv : format->m_excel)->SetValue(true);
             Press(dialog, wxID_OK);
         }));
-        s.dialogs.Expect(AnswerFileDialog(s.Work().File("list")));
+        s.dialogs.Expect(AnswerFileDialog(s.Work().File(c.typed)));
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
         s.Command(cmd::Export);
         ASSERT_TRUE(std::filesystem::exists(s.Work().File(c.file)));
+        EXPECT_FALSE(std::filesystem::exists(s.Work().File("params.csv"))) << "no workbook under a CSV name";
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(kStrExported));
 
         ChangeEverySetValue();
@@ -228,6 +236,31 @@ TEST_F(ListCommandsTest, ExportAndImportGiveBackTheSetValues) {
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(c.imported));
         EXPECT_EQ(SetValues(), before);
         EXPECT_TRUE(s.Frame().Document()->IsModified());
+    }
+}
+
+TEST_F(ListCommandsTest, AWorkbookTypedAsCsvAsksBeforeReplacingTheWorkbookOfItsName) {
+    s.Work().Write("params.xlsx", "kept");
+    // The question's OK says yes, its Cancel no.
+    for (const int answer : {wxID_CANCEL, wxID_OK}) {
+        const bool replace = answer == wxID_OK;
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        s.dialogs.Expect(
+            WhileShown([](wxDialog* dialog) { Press(dialog, wxID_OK); }));  // the workbook format
+        s.dialogs.Expect(AnswerFileDialog(s.Work().File("params.csv")));
+        const std::string question = FillText(LoadString(kStrReplaceFile), {s.Work().File("params.xlsx")});
+        s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
+            auto* box = dynamic_cast<CMessageDlg*>(dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(Std(box->m_strText), question);
+            if (!replace) Screenshot("ListCommands.replace-question", dialog);
+            Press(dialog, answer);
+        }));
+        if (replace) s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.Command(cmd::Export);
+        ASSERT_TRUE(s.PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+        EXPECT_EQ(s.Work().Read("params.xlsx") == "kept", !replace);
+        EXPECT_FALSE(std::filesystem::exists(s.Work().File("params.csv")));
     }
 }
 

@@ -168,6 +168,8 @@ TEST_F(R640PrintDialogs, ModelSelectCancelledOrWithoutAList) {
 }
 
 TEST_F(R640PrintDialogs, ExportAsCsvThenImportIt) {
+    // A new project of the model: values its pages take, so the import takes them again.
+    ASSERT_TRUE(doc->OnNewDocument()) << doc->LastError();
     const std::string path = files.File("list");
     AnswerFiles answer(path);
     ActOnNextDialog user([](wxDialog& shown) {
