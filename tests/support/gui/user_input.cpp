@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -289,11 +290,13 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     seen.frame = wxRect(rootX - static_cast<int>(extents[0]), rootY - static_cast<int>(extents[2]),
                         attributes.width + static_cast<int>(extents[0] + extents[1]),
                         attributes.height + static_cast<int>(extents[2] + extents[3]));
+    seen.client = wxPoint(rootX, rootY);
     // The program's idea of the window agrees with the X server's: no move or
-    // resize is on its way. (The toolkit reports a maximised window's place
-    // below its title bar: its size is what tells.)
+    // resize is on its way. (The toolkit reports the place of a window's
+    // frame or, once the window manager has moved it, of its client area.)
+    const wxPoint believed = window.GetPosition();
     seen.placed = seen.mapped && window.GetSize() == seen.frame.GetSize() &&
-                  (window.GetPosition() == seen.frame.GetPosition() || window.IsMaximized());
+                  (believed == seen.frame.GetPosition() || believed == seen.client);
     const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
     seen.topmost = !stacking.empty() && stacking.back() == *client;
     const std::vector<unsigned long> active = x.Items(x.root(), "_NET_ACTIVE_WINDOW");
@@ -497,6 +500,28 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& i
     ADD_FAILURE() << "the menu " << Utf8(menuTitle) << " has no item " << Utf8(itemLabel);
     SendSymbol(XK_Escape, {});
     return false;
+}
+
+bool SaveScreen(const std::string& path) {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return false;
+    XWindowAttributes root{};
+    XGetWindowAttributes(x.display(), x.root(), &root);
+    XImage* shot = XGetImage(x.display(), x.root(), 0, 0, static_cast<unsigned>(root.width),
+                             static_cast<unsigned>(root.height), AllPlanes, ZPixmap);
+    if (!shot) return false;
+    wxImage image(root.width, root.height);
+    for (int y = 0; y < root.height; ++y) {
+        for (int x0 = 0; x0 < root.width; ++x0) {
+            const unsigned long pixel = XGetPixel(shot, x0, y);
+            image.SetRGB(x0, y, static_cast<unsigned char>((pixel & shot->red_mask) >> 16),
+                         static_cast<unsigned char>((pixel & shot->green_mask) >> 8),
+                         static_cast<unsigned char>(pixel & shot->blue_mask));
+        }
+    }
+    XDestroyImage(shot);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace user_input

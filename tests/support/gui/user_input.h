@@ -46,6 +46,7 @@ struct WindowOnScreen {
     bool topmost = false;         // no other managed window is stacked above it
     bool focused = false;         // the window manager's active window, the keyboard focus in it
     wxRect frame;                 // its place with the window manager's frame
+    wxPoint client;               // the top-left corner of its client area
     std::string active;           // the title of the window that is active instead
     std::string Missing() const;  // what of the above is not so, in words
 };
@@ -87,6 +88,10 @@ bool TypeText(const wxTopLevelWindow& window, const std::string& text);
 // item and Return. Titles and labels as shown, without the underline marks
 // ("Parameter", "Monitor Control...").
 bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel);
+
+// The screen as the X server shows it, as a PNG file; nothing is raised or
+// focused for it, so the test's windows stay as they are.
+bool SaveScreen(const std::string& path);
 
 // The top-level windows of the program that are shown.
 std::vector<wxTopLevelWindow*> ShownTopLevelWindows();
