@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -94,6 +96,17 @@ public:
             window = parent;
         }
         return 0;
+    }
+
+    // Whether `window` is transient for `owner`, or for a window transient for it.
+    bool InFrontOf(Window window, Window owner) const {
+        for (int depth = 0; depth < 8 && window != 0; ++depth) {
+            Window parent = 0;
+            if (!XGetTransientForHint(m_display, window, &parent)) return false;
+            if (parent == owner) return true;
+            window = parent;
+        }
+        return false;
     }
 
     bool Contains(Window ancestor, Window window) const {
@@ -298,7 +311,11 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     seen.placed = seen.mapped && window.GetSize() == seen.frame.GetSize() &&
                   (believed == seen.frame.GetPosition() || believed == seen.client);
     const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
-    seen.topmost = !stacking.empty() && stacking.back() == *client;
+    // Above it only windows that stay in front of it (opened over it, transient for it).
+    const auto at = std::find(stacking.begin(), stacking.end(), *client);
+    seen.topmost = at != stacking.end() && std::all_of(at + 1, stacking.end(), [&](unsigned long above) {
+                       return x.InFrontOf(above, *client);
+                   });
     const std::vector<unsigned long> active = x.Items(x.root(), "_NET_ACTIVE_WINDOW");
     Window focus = 0;
     int revert = 0;
@@ -497,7 +514,10 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& i
         }
         if (!item->IsSeparator() && item->IsEnabled()) ++downs;
     }
-    ADD_FAILURE() << "the menu " << Utf8(menuTitle) << " has no item " << Utf8(itemLabel);
+    std::string items;
+    for (wxMenuItem* item : menu->GetMenuItems()) items += " \"" + Utf8(item->GetItemLabelText()) + "\"";
+    ADD_FAILURE() << "the menu " << Utf8(menuTitle) << " has no item " << Utf8(itemLabel) << ", only"
+                  << items;
     SendSymbol(XK_Escape, {});
     return false;
 }
@@ -522,6 +542,21 @@ bool SaveScreen(const std::string& path) {
     XDestroyImage(shot);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done) {
+    return [act = std::move(act), done](wxDialog* dialog) {
+        // Within the dialog's own loop, once it runs.
+        dialog->CallAfter([act, done, dialog] {
+            if (WaitUntilReady(*dialog)) act(*dialog);
+            if (done) *done = true;
+            if (dialog->IsModal()) {
+                ADD_FAILURE() << Describe(*dialog) << " is still open";
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        return static_cast<int>(wxID_NONE);
+    };
 }
 
 }  // namespace user_input

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class wxDialog;
 class wxFrame;
 class wxTopLevelWindow;
 class wxWindow;
@@ -43,7 +44,7 @@ bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds
 struct WindowOnScreen {
     bool mapped = false;          // on screen
     bool placed = false;          // where the program last put it, and at its size
-    bool topmost = false;         // no other managed window is stacked above it
+    bool topmost = false;         // above it only windows that stay in front of it (transient for it)
     bool focused = false;         // the window manager's active window, the keyboard focus in it
     wxRect frame;                 // its place with the window manager's frame
     wxPoint client;               // the top-left corner of its client area
@@ -88,6 +89,12 @@ bool TypeText(const wxTopLevelWindow& window, const std::string& text);
 // item and Return. Titles and labels as shown, without the underline marks
 // ("Parameter", "Monitor Control...").
 bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel);
+
+// An answer for a modal dialog hook (ScriptedDialogs::Expect): the dialog
+// shows modally; once it is ready, `act` works it as the user and must close
+// it (a dialog still open after `act` fails the test and is cancelled).
+// `done`, when given, is set once `act` has run.
+std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done = nullptr);
 
 // The screen as the X server shows it, as a PNG file; nothing is raised or
 // focused for it, so the test's windows stay as they are.
