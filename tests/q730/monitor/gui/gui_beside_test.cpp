@@ -67,19 +67,13 @@ protected:
     template <class Opened>
     void FromMenu(const char* item, const std::function<void(Opened&)>& act) {
         bool acted = false;
-        s.dialogs.Expect([&](wxDialog* dialog) {
-            dialog->CallAfter([&, dialog] {
-                auto* opened = dynamic_cast<Opened*>(dialog);
-                EXPECT_NE(opened, nullptr) << Std(dialog->GetTitle());
-                if (opened && user::WaitUntilReady(*opened)) act(*opened);
-                acted = true;
-                if (dialog->IsModal()) {
-                    ADD_FAILURE() << "still open";
-                    dialog->EndModal(wxID_CANCEL);
-                }
-            });
-            return static_cast<int>(wxID_NONE);
-        });
+        s.dialogs.Expect(user::ActOnModal(
+            [&](wxDialog& dialog) {
+                auto* opened = dynamic_cast<Opened*>(&dialog);
+                ASSERT_NE(opened, nullptr) << Std(dialog.GetTitle());
+                act(*opened);
+            },
+            &acted));
         ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "Parameter", item));
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
