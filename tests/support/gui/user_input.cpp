@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -375,8 +377,11 @@ wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& ma
 }
 
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
-    return WaitFor([&] { return !window.IsShown() || !Observe(window).mapped; },
-                   "the window " + Describe(window) + " to close", limit);
+    // A window destroyed meanwhile is gone too.
+    const wxWeakRef<wxTopLevelWindow> watched(const_cast<wxTopLevelWindow*>(&window));
+    const std::string name = Describe(window);
+    return WaitFor([&] { return !watched || !watched->IsShown() || !Observe(*watched).mapped; },
+                   "the window " + name + " to close", limit);
 }
 
 bool ClickAt(wxWindow& control, wxPoint point) {
@@ -436,6 +441,15 @@ bool ClickAt(wxWindow& control, wxPoint point) {
     XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     XSync(x.display(), False);
     return true;
+}
+
+bool ClickTool(wxAuiToolBar& toolbar, int toolId) {
+    const wxRect tool = toolbar.GetToolRect(toolId);
+    if (tool.IsEmpty()) {
+        ADD_FAILURE() << "the toolbar has no tool " << toolId << " on show";
+        return false;
+    }
+    return ClickAt(toolbar, tool.GetPosition() + tool.GetSize() / 2);
 }
 
 bool Click(wxWindow& control) {
@@ -557,6 +571,36 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
         });
         return static_cast<int>(wxID_NONE);
     };
+}
+
+bool WindowManagerRuns() {
+    XConnection& x = XConnection::Get();
+    return x.display() && !x.Items(x.root(), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+ActiveWindow Active() {
+    XConnection& x = XConnection::Get();
+    ActiveWindow active;
+    if (!x.display()) return active;
+    const std::vector<unsigned long> window = x.Items(x.root(), "_NET_ACTIVE_WINDOW");
+    if (window.empty() || window.front() == 0) return active;
+    active.found = true;
+    active.title = x.Title(window.front());
+    const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
+    active.topmost = !stacking.empty() && stacking.back() == window.front();
+    return active;
+}
+
+bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener) {
+    if (!PressEscape(beside) || !WaitUntilGone(beside)) return false;
+    if (!opener.IsModal())
+        ADD_FAILURE() << "Escape in " << Describe(beside) << " closed " << Describe(opener) << " too";
+    return opener.IsModal();
+}
+
+bool CloseModal(wxDialog& dialog, wxWindow* button) {
+    const bool pressed = button ? Click(*button) : PressEscape(dialog);
+    return pressed && WaitFor([&] { return !dialog.IsModal(); }, Describe(dialog) + " to close");
 }
 
 }  // namespace user_input

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class wxAuiToolBar;
 class wxDialog;
 class wxFrame;
 class wxTopLevelWindow;
@@ -65,7 +66,7 @@ TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience) {
     return dynamic_cast<TopWindow*>(WaitForWindow(
         [](wxTopLevelWindow& window) { return dynamic_cast<TopWindow*>(&window) != nullptr; }, what, limit));
 }
-// Waits until the window is no longer on screen.
+// Waits until the window is no longer on screen (or no longer exists).
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 
 // A left click by the pointer in the middle of `control`, once its window is
@@ -76,6 +77,9 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 bool Click(wxWindow& control);
 // A left click at a point of the control's client area.
 bool ClickAt(wxWindow& control, wxPoint point);
+
+// A left click on a tool of a toolbar (wxAuiToolBar), in its middle.
+bool ClickTool(wxAuiToolBar& toolbar, int toolId);
 
 // Keys pressed and released while `window` holds the focus: a key code of wx
 // (WXK_ESCAPE, WXK_RETURN, 'A' ...) with modifiers (wxMOD_SHIFT ...).
@@ -96,9 +100,26 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& i
 // `done`, when given, is set once `act` has run.
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done = nullptr);
 
+// Escape pressed in `beside` (a window opened beside or over the modal
+// `opener`) closes it alone: it leaves the screen, the opener stays modal.
+bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener);
+// Ends a modal dialog as a user does: a click on `button`, or Escape when
+// null; true once it is no longer modal.
+bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);
+
 // The screen as the X server shows it, as a PNG file; nothing is raised or
 // focused for it, so the test's windows stay as they are.
 bool SaveScreen(const std::string& path);
+
+// Whether a window manager runs on the display ($DISPLAY).
+bool WindowManagerRuns();
+// The window the window manager has made active, whoever's it is.
+struct ActiveWindow {
+    bool found = false;    // a window is active
+    std::string title;     // its title (UTF-8)
+    bool topmost = false;  // no other managed window is stacked above it
+};
+ActiveWindow Active();
 
 // The top-level windows of the program that are shown.
 std::vector<wxTopLevelWindow*> ShownTopLevelWindows();
