@@ -92,18 +92,13 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-beside-control-" +
                                                     std::to_string(screen.width) + "x" +
                                                     std::to_string(screen.height))));
-        wxAuiToolBar* tools = graph->Toolbar();
-        const wxRect start = tools->GetToolRect(CommandWindowId(trend::Start));
-        ASSERT_TRUE(user::ClickAt(*tools, start.GetPosition() + start.GetSize() / 2));
+        ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
         EXPECT_TRUE(user::WaitFor([&] { return graph->IsRecording(); }, "Start to record"));
         ASSERT_TRUE(user::PressKey(*graph, WXK_PAUSE));
         EXPECT_TRUE(user::WaitFor([&] { return !graph->IsRecording(); }, "the Pause key to stop"));
         // Escape closes the graph monitor, not the window it was opened from.
-        ASSERT_TRUE(user::PressEscape(*graph));
-        EXPECT_TRUE(user::WaitUntilGone(*graph));
-        EXPECT_TRUE(control.IsModal());
-        ASSERT_TRUE(user::PressEscape(control));
-        EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "Escape to close monitor control"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
+        EXPECT_TRUE(user::CloseModal(control));
     });
 }
 
@@ -119,11 +114,8 @@ TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
             [&] { return status->StatusPanel()->Picture()->Frame().BitmapAt(154, 102) == kBmpLampRed; },
             "a lamp of the drive's state"));
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.status-beside-control")));
-        ASSERT_TRUE(user::PressEscape(*status));
-        EXPECT_TRUE(user::WaitUntilGone(*status));
-        EXPECT_TRUE(control.IsModal());
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "wxID_CANCEL")));
-        EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "Exit to close monitor control"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*status, control));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
 
@@ -139,11 +131,8 @@ TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
             << control->PollFailed();
         ASSERT_TRUE(user::Click(*s1));
         EXPECT_TRUE(user::WaitFor([&] { return sim.GetRegister(0x2522) == 0x01; }, "S1 forced on"));
-        ASSERT_TRUE(user::PressEscape(*control));
-        EXPECT_TRUE(user::WaitUntilGone(*control));
-        EXPECT_TRUE(status.IsModal());
-        ASSERT_TRUE(user::Click(*ButtonOf(status, "wxID_CANCEL")));
-        EXPECT_TRUE(user::WaitFor([&] { return !status.IsModal(); }, "Exit to close monitor status"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
     });
 }
 

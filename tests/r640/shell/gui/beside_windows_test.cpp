@@ -52,18 +52,13 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
         ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
-        wxAuiToolBar* tools = graph->Toolbar();
-        const wxRect start = tools->GetToolRect(CGraphMonitorDlg::CommandId("ID_GRAPH_START"));
-        ASSERT_TRUE(user::ClickAt(*tools, start.GetPosition() + start.GetSize() / 2));
+        ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
         EXPECT_TRUE(user::WaitFor([&] { return graph->IsRecording(); }, "Start to record"));
         ASSERT_TRUE(user::PressKey(*graph, WXK_PAUSE));
         EXPECT_TRUE(user::WaitFor([&] { return !graph->IsRecording(); }, "the Pause key to stop"));
         // Escape hides the graph monitor only.
-        ASSERT_TRUE(user::PressEscape(*graph));
-        EXPECT_TRUE(user::WaitUntilGone(*graph));
-        EXPECT_TRUE(control.IsModal());
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "wxID_CANCEL")));
-        EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "Cancel to close Control"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
 
@@ -74,11 +69,8 @@ TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
         ASSERT_NE(status, nullptr);
         ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
         EXPECT_TRUE(user::WaitFor([&] { return status->StatusPanel()->IsPolling(); }, "Start to poll"));
-        ASSERT_TRUE(user::PressEscape(*status));
-        EXPECT_TRUE(user::WaitUntilGone(*status));
-        EXPECT_TRUE(control.IsModal());
-        ASSERT_TRUE(user::PressEscape(control));
-        EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "Escape to close Control"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*status, control));
+        EXPECT_TRUE(user::CloseModal(control));
     });
 }
 
@@ -90,11 +82,8 @@ TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
         ASSERT_TRUE(user::Click(*ButtonOf(*control, "IDC_RUN")));
         EXPECT_TRUE(
             user::WaitFor([&] { return sim.GetRegister(0x2501) == 0x0001; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::PressEscape(*control));
-        EXPECT_TRUE(user::WaitUntilGone(*control));
-        EXPECT_TRUE(status.IsModal());
-        ASSERT_TRUE(user::Click(*ButtonOf(status, "wxID_CANCEL")));
-        EXPECT_TRUE(user::WaitFor([&] { return !status.IsModal(); }, "Cancel to close Status"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
     });
 }
 
