@@ -1,6 +1,8 @@
 #include "user_input.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
@@ -40,13 +42,18 @@ std::string Utf8(const wxString& text) {
 }
 
 // The test's connection to the X server of $DISPLAY, opened again when the
-// display changes (each test program starts a server of its own).
+// display changes or its server has gone (a test that restarts its program
+// may get a new server under the same display name).
 class XConnection {
 public:
     static XConnection& Get() {
         static XConnection connection;
         const char* name = std::getenv("DISPLAY");
         const std::string display = name ? name : "";
+        if (connection.m_display && !connection.ServerAlive()) {
+            // Left unclosed: closing talks to the gone server, which ends the process.
+            connection.m_display = nullptr;
+        }
         if (!connection.m_display || display != connection.m_name) connection.Open(display);
         return connection;
     }
@@ -124,6 +131,16 @@ public:
     }
 
 private:
+    // The server's end of the connection is still open: nothing to read, or
+    // something other than the end of the stream.
+    bool ServerAlive() const {
+        pollfd peer{XConnectionNumber(m_display), POLLIN, 0};
+        if (poll(&peer, 1, 0) <= 0) return true;
+        if (peer.revents & (POLLHUP | POLLERR)) return false;
+        char byte = 0;
+        return recv(peer.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
+
     void Open(const std::string& name) {
         if (m_display) XCloseDisplay(m_display);
         m_display = XOpenDisplay(name.c_str());
