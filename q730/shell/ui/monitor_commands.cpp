@@ -52,6 +52,7 @@ void MonitorCommands::ShowGraphBeside(wxWindow* opener) {
     if (!graph) {
         graph = new CGraphMonitorDlg(opener, Context(), true);
         PlaceBeside(*graph, *opener);
+        ReturnFocusOnHide(*graph, *opener);
     }
     graph->Show();
     graph->Raise();

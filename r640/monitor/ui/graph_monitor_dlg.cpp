@@ -10,6 +10,7 @@
 #include "shared/link/transport_holder.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
 #include "shared/ui/file_dialog.h"
+#include "shared/ui/modal_opener_dlg.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
@@ -189,9 +190,9 @@ CGraphMonitorDlg* ShowGraphMonitorBeside(wxWindow* opener, const GraphMonitorCon
     if (!dialog) {
         dialog = new CGraphMonitorDlg(opener, context, true);
         dialog->SetName(CGraphMonitorDlg::kResource);
-        // Beside the opener, on its right.
-        const wxRect at = opener->GetScreenRect();
-        dialog->Move(at.GetRight() + 8, at.GetTop());
+        // Beside the opener, on its right, whole on the screen.
+        PlaceBeside(*dialog, *opener, wxPoint(8, 0));
+        ReturnFocusOnHide(*dialog, *opener);
     }
     dialog->Show();
     dialog->Raise();

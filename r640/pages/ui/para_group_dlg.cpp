@@ -11,6 +11,7 @@
 #include "r640/pages/small_keyboard.h"
 #include "r640/pages/ui/para_pages.h"
 #include "r640/pages/ui/small_keyboard_dlg.h"
+#include "shared/ui/modal_opener_dlg.h"
 #include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
 
@@ -80,9 +81,9 @@ void CParaGroupDlg::OnSmallKeyboard(wxCommandEvent&) {
         event.Skip();
         if (event.GetEventObject() == m_keyboard) m_keyboard = nullptr;
     });
-    // Beside the dialog, where it hides none of the page's rows.
-    const wxRect dialog = GetScreenRect();
-    m_keyboard->Move(dialog.GetRight() + 8, dialog.GetTop() + dialog.GetHeight() / 3);
+    // Beside the dialog, where it hides none of the page's rows, whole on the screen.
+    PlaceBeside(*m_keyboard, *this, wxPoint(8, GetSize().GetHeight() / 3));
+    ReturnFocusOnHide(*m_keyboard, *this);
     m_keyboard->Show();
     if (wxTextCtrl* edit = KeypadEdit()) edit->SetFocus();
 }

@@ -37,6 +37,10 @@ void CSmallKeyboardDlg::OnKey(int id) {
                                                  return Std(edit->GetValue());
                                              });
     edit->SetFocus();
+    // The box's window becomes the active one, as a control given the focus
+    // makes its window elsewhere: the user's keys go on into the box, and
+    // this keyboard stays in front of its owner.
+    if (wxWindow* owner = wxGetTopLevelParent(edit)) owner->Raise();
     edit->SetSelection(result.caret, result.caret);
     edit->ShowPosition(result.caret);
 }

@@ -1,7 +1,5 @@
 #include "shared/monitor/ui/live_window.h"
 
-#include <wx/display.h>
-
 #include <algorithm>
 
 #include "shared/ui/wx_text.h"
@@ -40,28 +38,18 @@ bool ChangeLabel(wxButton* button, const wxString& label) {
     return true;
 }
 
-void PlaceBeside(wxWindow& window, const wxWindow& beside) {
-    const wxRect rect = beside.GetScreenRect();
-    wxPoint at(rect.GetRight() + 1, rect.GetTop());
-    // Kept on the screen: a window beside one near the right edge moves in.
-    const int display = wxDisplay::GetFromWindow(&beside);
-    if (display != wxNOT_FOUND) {
-        const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
-        at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - window.GetSize().GetWidth()));
-    }
-    window.Move(at);
-}
-
 void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
                 const std::function<CLiveDialog*()>& make) {
     if (child == nullptr) {
         child = make();
+        ReturnFocusOnHide(*child, opener);
     } else {
         child->SetStationIndex(stationIndex);
     }
-    child->Show();
     if (wxButton* button = child->OpenerButton()) button->Disable();
     PlaceBeside(*child, opener);
+    child->Show();
+    child->Raise();
 }
 
 void DestroyChild(CLiveDialog*& child) {

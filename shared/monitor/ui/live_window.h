@@ -5,12 +5,13 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dialog.h>
 #include <wx/textctrl.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "shared/ui/modal_opener_dlg.h"
 
 // Fills the choice with the entries and selects `index` (clamped into them).
 void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index);
@@ -25,12 +26,12 @@ void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter);
 // button out again and, on some toolkits, shows it blank for a moment);
 // true when it changed. A null button changes nothing.
 bool ChangeLabel(wxButton* button, const wxString& label);
-// Places `window` with its left edge at `beside`'s right edge and the same top.
-void PlaceBeside(wxWindow& window, const wxWindow& beside);
 
 // A live window that the other kind of live window opens beside itself:
 // the monitor status window beside the monitor control window and back.
-class CLiveDialog : public wxDialog {
+// Opened modally from the menu, it leaves the windows it opens beside itself
+// (the other live window, the graph monitor) taking the user's input.
+class CLiveDialog : public CModalOpenerDialog {
 public:
     // The station entry; an opener sets it before showing the window again.
     virtual void SetStationIndex(int index) = 0;
@@ -39,9 +40,10 @@ public:
     virtual wxButton* OpenerButton() const = 0;
 };
 
-// Shows `child` beside `opener` on the station entry `stationIndex`: made by
-// `make` at the first call, shown again after; the child's own opener button
-// is disabled, as its opener is already there.
+// Shows `child` beside `opener` (whole on the screen) on the station entry
+// `stationIndex`: made by `make` at the first call, shown again after; the
+// child's own opener button is disabled, as its opener is already there.
+// Hidden, it gives the focus back to the opener.
 void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
                 const std::function<CLiveDialog*()>& make);
 // Destroys `child` (its poller joined by its destructor) and forgets it.

@@ -2,10 +2,10 @@
 // resource bundle whose tab control shows the pages of one group (made by the
 // program's page factory from the group engine's pages), whose OK applies the
 // group and whose transmit button writes it to a drive. The programs' dialogs
-// add their caption and buttons' states.
+// add their caption and buttons' states. Modal toward the main window, it
+// leaves the small keypad it opens beside itself taking the user's input.
 #pragma once
 
-#include <wx/dialog.h>
 #include <wx/notebook.h>
 
 #include <functional>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shared/pages/group_core.h"
+#include "shared/ui/modal_opener_dlg.h"
 
 class CParaPage;
 
@@ -26,7 +27,7 @@ struct GroupDialogIds {
 // Makes the window of a page (its program's page class).
 using PageFactory = std::function<CParaPage*(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core)>;
 
-class ParaGroupDialogBase : public wxDialog {
+class ParaGroupDialogBase : public CModalOpenerDialog {
 public:
     ParaGroupDialogBase(wxWindow* parent, const GroupDialogIds& ids);
     ~ParaGroupDialogBase() override;

@@ -87,6 +87,12 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
             OnChartKey(event);
             return;
         }
+        // Escape closes the window as its close box does (the dialog has no
+        // Cancel button for the toolkit to press): modeless, it hides.
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            Close();
+            return;
+        }
         event.Skip();
     });
 }

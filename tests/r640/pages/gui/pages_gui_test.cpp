@@ -15,6 +15,7 @@
 #include "r640/pages/ui/para_group_dlg.h"
 #include "r640/pages/ui/small_keyboard_dlg.h"
 #include "shared/pages/ui/para_page.h"
+#include "support/gui/user_input.h"
 
 namespace {
 
@@ -157,21 +158,25 @@ TEST_F(PagesGui, SmallKeyboardTypesIntoTheEditClickedLast) {
     ASSERT_TRUE(dialog.Built());
     RunModal(dialog, [&] {
         wxTextCtrl* edit = ValueOf<wxTextCtrl>(*dialog.Page(1), 1037);  // 00-14, one decimal
-        ClickOn(*edit);
-        ::Press(dialog, 1044);
-        Settle();
-        CSmallKeyboardDlg* keyboard = dialog.Keyboard();
+        ASSERT_TRUE(user_input::Click(*edit));
+        ASSERT_TRUE(user_input::PressKey(dialog, 'A', wxMOD_CONTROL));  // the whole text chosen
+        ASSERT_TRUE(user_input::Click(*dialog.FindWindow(1044)));
+        auto* keyboard = user_input::WaitForWindowOf<CSmallKeyboardDlg>("the small keyboard");
         ASSERT_NE(keyboard, nullptr);
-        EXPECT_TRUE(keyboard->IsShown());
+        EXPECT_EQ(dialog.Keyboard(), keyboard);
         EXPECT_EQ(keyboard->GetTitle(), "Small Keyboard'");
         // A second press opens no second keyboard.
         ::Press(dialog, 1044);
         EXPECT_EQ(dialog.Keyboard(), keyboard);
-        edit->SelectAll();
+        // "3.5.1": the second point and the second decimal refused.
         for (int key : {1054, 1056, 1050, 1056, 1052})
-            keyboard->OnKey(key);  // "3.5.1": the second point refused
-        EXPECT_EQ(edit->GetValue(), "3.5");
-        Settle();
+            ASSERT_TRUE(user_input::Click(*keyboard->FindWindow(key)));
+        EXPECT_TRUE(user_input::WaitFor([&] { return edit->GetValue() == "3.5"; }, "3.5 in the box"));
+        // The box has the focus again: the keys go on typing into it.
+        ASSERT_TRUE(user_input::PressKey(dialog, WXK_BACK));
+        EXPECT_TRUE(user_input::WaitFor([&] { return edit->GetValue() == "3."; }, "Backspace in the box"));
+        ASSERT_TRUE(user_input::Click(*keyboard->FindWindow(1055)));
+        EXPECT_TRUE(user_input::WaitFor([&] { return edit->GetValue() == "3.0"; }, "0 in the box"));
         Screenshot(dialog, "r640-small-keyboard");
         ::Press(dialog, wxID_CANCEL);
         EXPECT_EQ(dialog.Keyboard(), nullptr);

@@ -1,0 +1,75 @@
+#include "shared/ui/modal_opener_dlg.h"
+
+#include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+CModalOpenerDialog::~CModalOpenerDialog() {
+    if (m_modal) EndModal(wxID_CANCEL);
+}
+
+int CModalOpenerDialog::ShowModal() {
+    const int hooked = wxModalDialogHook::CallEnter(this);
+    if (hooked != wxID_NONE) return hooked;
+    wxASSERT_MSG(!m_modal, "ShowModal() called twice");
+    {
+        // Only the windows open now take no input; those opened from here
+        // later do.
+        wxWindowDisabler others(this);
+        wxGUIEventLoop loop;
+        m_loop = &loop;
+        m_modal = true;
+        Show();
+        // Unless showing it ended it already.
+        if (m_modal) loop.Run();
+        m_loop = nullptr;
+    }
+    wxModalDialogHook::CallExit(this);
+    return GetReturnCode();
+}
+
+void CModalOpenerDialog::EndModal(int returnCode) {
+    SetReturnCode(returnCode);
+    if (!m_modal) {
+        wxFAIL_MSG("EndModal() without ShowModal()");
+        return;
+    }
+    // Cleared first: hiding a modal dialog ends it.
+    m_modal = false;
+    if (m_loop && m_loop->IsRunning()) m_loop->Exit();
+    Hide();
+}
+
+void PlaceBeside(wxWindow& window, wxWindow& opener, wxPoint offset) {
+    const int display = wxDisplay::GetFromWindow(&opener);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size = window.GetSize();
+    wxRect rect = opener.GetScreenRect();
+    // No room on the right: a top-level opener moves left, as far as the
+    // screen lets it, so that both show side by side.
+    const int over = rect.GetRight() + 1 + offset.x + size.GetWidth() - (area.GetRight() + 1);
+    const int shift = std::min(over, rect.GetLeft() - area.GetLeft());
+    if (shift > 0 && opener.IsTopLevel()) {
+        rect.Offset(-shift, 0);
+        opener.Move(rect.GetPosition());
+    }
+    wxPoint at(rect.GetRight() + 1 + offset.x, rect.GetTop() + offset.y);
+    at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - size.GetWidth()));
+    at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - size.GetHeight()));
+    window.Move(at);
+}
+
+void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {
+    window.Bind(wxEVT_SHOW, [&opener](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) return;
+        // After the hiding is done; a call on the opener goes with it.
+        opener.CallAfter([&opener] {
+            if (opener.IsShown() && !opener.IsBeingDeleted()) opener.Raise();
+        });
+    });
+}

@@ -1,0 +1,41 @@
+// A dialog that is modal toward the windows that were open when it opened,
+// while the windows it opens beside or over itself take the pointer and the
+// keys. The toolkit's own modality gives input to the modal window alone, so a
+// window opened beside a modal dialog (a graph beside a monitor window, a
+// number pad beside a group dialog) would ignore the user. This one instead
+// disables the other windows for as long as it runs: each window then takes
+// its own input, and Escape acts on the window that has the focus. Dialogs
+// run modally over any of them block them all, as usual.
+#pragma once
+
+#include <wx/dialog.h>
+
+class wxGUIEventLoop;
+
+class CModalOpenerDialog : public wxDialog {
+public:
+    ~CModalOpenerDialog() override;
+
+    // As wxDialog's, modal hooks included.
+    int ShowModal() override;
+    void EndModal(int returnCode) override;
+    bool IsModal() const override { return m_modal; }
+
+private:
+    wxGUIEventLoop* m_loop = nullptr;
+    bool m_modal = false;
+};
+
+// Places `window` beside `opener`: its left edge at the opener's right edge
+// and its top at the opener's top, both moved by `offset`. Where the screen
+// has no room on the right, a top-level opener first moves left (not off the
+// screen) so that both show side by side; then the window moves in as far as
+// needed to lie whole on the opener's screen, never cut (its top-left corner
+// kept on the screen first, should it be larger than the screen).
+void PlaceBeside(wxWindow& window, wxWindow& opener, wxPoint offset = {});
+
+// For a window that opens beside (or over) `opener`: whenever it is hidden
+// while the opener is still shown, the opener is raised and takes the focus
+// back, so that the user's next key goes to it rather than to a window that
+// takes no input. Call once, when the window is made.
+void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);

@@ -1,0 +1,139 @@
+// The windows a user opens from a live window, used as the user uses them:
+// the pointer and the keys through the X server. Monitor control and monitor
+// status open modally from the menu; the graph monitor and the other live
+// window open beside them and take clicks and keys while their opener stays
+// open, whole on the screen. Escape acts on the window that has the focus.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/xrc/xmlres.h>
+
+#include <functional>
+
+#include "drivesim/drive_sim.h"
+#include "gui_session.h"
+#include "q730/monitor/status_panels.h"
+#include "q730/monitor/ui/graph_monitor_dlg.h"
+#include "q730/monitor/ui/monitor_control_dlg.h"
+#include "q730/monitor/ui/monitor_status_dlg.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/string_table.h"
+#include "shared/ui/wx_text.h"
+#include "support/drive_sim_loader.h"
+#include "support/gui/user_input.h"
+#include "support/loopback.h"
+
+using namespace q730;
+namespace user = user_input;
+
+namespace {
+
+wxButton* ButtonOf(wxWindow& window, const char* name) {
+    return XRCCTRL(window, name, wxButton);
+}
+
+// Whole on the screen: inside the work area of its display.
+::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window) {
+    const user::WindowOnScreen seen = user::Observe(window);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    if (area.Contains(seen.frame)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << Std(window.GetTitle()) << " at " << seen.frame.x << "," << seen.frame.y << " "
+           << seen.frame.width << "x" << seen.frame.height << " leaves the screen " << area.width << "x"
+           << area.height;
+}
+
+class BesideWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(s.StartWithProject(33));
+        LoadDriveSim(sim, s.Frame().Document()->Core(), DriveIdentity{33, 1440, 0x0400}, 0);
+        sim.SetRegisters(0x000C, {1000, 10});
+        CTransportHolder& transport = s.App().Transport();
+        transport.SetReplyTimeout(200);
+        transport.m_remoteAddress = Loopback(sim.StartTcp());
+        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+        s.Frame().Drive().connected = true;
+        s.Frame().Drive().station = 1;
+        s.Frame().Shell().stations = {1};
+    }
+    void TearDown() override { s.App().Transport().Close(); }
+
+    // Chooses Parameter > `item` as the user does; `act` works the modal
+    // window it opens, once that is on screen, and must close it.
+    template <class Opened>
+    void FromMenu(const char* item, const std::function<void(Opened&)>& act) {
+        bool acted = false;
+        s.dialogs.Expect(user::ActOnModal(
+            [&](wxDialog& dialog) {
+                auto* opened = dynamic_cast<Opened*>(&dialog);
+                ASSERT_NE(opened, nullptr) << Std(dialog.GetTitle());
+                act(*opened);
+            },
+            &acted));
+        ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "Parameter", item));
+        EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
+    }
+
+    GuiSession s;
+    drivesim::DriveSim sim;
+};
+
+TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys) {
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*graph));
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-beside-control-" +
+                                                    std::to_string(screen.width) + "x" +
+                                                    std::to_string(screen.height))));
+        ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+        EXPECT_TRUE(user::WaitFor([&] { return graph->IsRecording(); }, "Start to record"));
+        ASSERT_TRUE(user::PressKey(*graph, WXK_PAUSE));
+        EXPECT_TRUE(user::WaitFor([&] { return !graph->IsRecording(); }, "the Pause key to stop"));
+        // Escape closes the graph monitor, not the window it was opened from.
+        ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
+        EXPECT_TRUE(user::CloseModal(control));
+    });
+}
+
+TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
+    sim.SetRegisters(0x2520, {0x0002, 3, 0x0021, 5000, 2500});
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*status));
+        ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
+        EXPECT_TRUE(user::WaitFor(
+            [&] { return status->StatusPanel()->Picture()->Frame().BitmapAt(154, 102) == kBmpLampRed; },
+            "a lamp of the drive's state"));
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.status-beside-control")));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*status, control));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+}
+
+TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
+    FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("monitor control");
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*control));
+        wxButton* s1 = ButtonOf(*control, "IDC_S1");
+        ASSERT_TRUE(user::WaitFor([&] { return Std(s1->GetLabel()) == LoadString(61685); }, "S1 polled off"))
+            << Std(s1->GetLabel()) << " polled " << sim.RequestLog().size() << " failed "
+            << control->PollFailed();
+        ASSERT_TRUE(user::Click(*s1));
+        EXPECT_TRUE(user::WaitFor([&] { return sim.GetRegister(0x2522) == 0x01; }, "S1 forced on"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
+}  // namespace

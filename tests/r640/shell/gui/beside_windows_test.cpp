@@ -1,0 +1,90 @@
+// The windows a user opens from a live window of the R640 program, used as
+// the user uses them: the pointer and the keys through the X server. Control
+// and Status open modally from the INV menu; the graph monitor (reached only
+// from Control) and the other live window open beside them and take clicks
+// and keys while their opener stays open. Escape acts on the window that has
+// the focus.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/xrc/xmlres.h>
+
+#include <functional>
+
+#include "linked_program.h"
+#include "r640/monitor/ui/graph_monitor_dlg.h"
+#include "r640/monitor/ui/monitor_control_dlg.h"
+#include "r640/monitor/ui/monitor_status_dlg.h"
+#include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
+
+using namespace r640;
+namespace user = user_input;
+
+namespace {
+
+wxButton* ButtonOf(wxWindow& window, const char* name) {
+    return XRCCTRL(window, name, wxButton);
+}
+
+class BesideWindows : public LinkedProgram {
+protected:
+    void SetUp() override { StartLinked({1}); }
+
+    // Chooses INV > `item` as the user does; `act` works the modal window it
+    // opens, once that is on screen, and must close it.
+    template <class Opened>
+    void FromMenu(const char* item, const std::function<void(Opened&)>& act) {
+        bool acted = false;
+        session.dialogs.Expect(user::ActOnModal(
+            [&](wxDialog& dialog) {
+                auto* opened = dynamic_cast<Opened*>(&dialog);
+                ASSERT_NE(opened, nullptr) << Std(dialog.GetTitle());
+                act(*opened);
+            },
+            &acted));
+        ASSERT_TRUE(user::ChooseFromMenu(session.Frame(), "INV", item));
+        EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
+    }
+};
+
+TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys) {
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
+        EXPECT_TRUE(user::WaitFor([&] { return graph->IsRecording(); }, "Start to record"));
+        ASSERT_TRUE(user::PressKey(*graph, WXK_PAUSE));
+        EXPECT_TRUE(user::WaitFor([&] { return !graph->IsRecording(); }, "the Pause key to stop"));
+        // Escape hides the graph monitor only.
+        ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+}
+
+TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
+        EXPECT_TRUE(user::WaitFor([&] { return status->StatusPanel()->IsPolling(); }, "Start to poll"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*status, control));
+        EXPECT_TRUE(user::CloseModal(control));
+    });
+}
+
+TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
+    FromMenu<CMonitorStatusDlg>("Status", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(user::Click(*ButtonOf(*control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return sim.GetRegister(0x2501) == 0x0001; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
+}  // namespace
