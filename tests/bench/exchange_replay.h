@@ -45,6 +45,7 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
     }
     std::vector<std::vector<uint8_t>> requests;
     for (const drivesim::LoggedRequest& logged : bench.sim.RequestLog()) requests.push_back(logged.bytes);
+    bench.sim.ClearLog();
     if (requests.empty()) {
         state.SkipWithError("the operation sent nothing to the simulated drive");
         return;
