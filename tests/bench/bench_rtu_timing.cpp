@@ -13,16 +13,20 @@
 // last bytes (median). A silence shorter than required, or a pass in which
 // the drive did not see every exchange, fails the benchmark.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/link_backend.h"
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
 #include "shared/link/modbus_frames.h"
+#include "support/pty_pair.h"
 
 namespace {
 
@@ -159,5 +163,40 @@ BENCHMARK(BM_LineSequence)
     ->ArgsProduct({{19200, 9600}, {ReadAll, WriteAll}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// The master's own part of the silence: how late it wakes after the frame gap
+// has passed, against the clock it keeps the gap with. A wait that ends early
+// fails the benchmark.
+void BM_FrameGapWakeUp(benchmark::State& state) {
+    PtyPair pty;
+    std::string error;
+    std::unique_ptr<LinkBackend> link(
+        pty.Ok() ? OpenSerialLink(pty.Path(), 19200, 8, 0, 1.0f, LineTiming::Always, &error) : nullptr);
+    if (!link) {
+        state.SkipWithError("no pty link");
+        return;
+    }
+    std::vector<int64_t> lateNs;
+    const uint8_t byte = 0;
+    uint8_t sink[64];
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!link->SendAll(&byte, 1, MonotonicNs() + 1'000'000'000) || read(pty.Master(), sink, sizeof sink) < 0) {
+            state.SkipWithError("the byte did not pass");
+            return;
+        }
+        const int64_t due = link->LastByteNs() + link->FrameGapNs();
+        state.ResumeTiming();
+        link->WaitForFrameGap();
+        lateNs.push_back(MonotonicNs() - due);
+    }
+    if (std::ranges::any_of(lateNs, [](int64_t late) { return late < 0; })) {
+        state.SkipWithError("the wait ended before the gap had passed");
+        return;
+    }
+    std::ranges::nth_element(lateNs, lateNs.begin() + static_cast<std::ptrdiff_t>(lateNs.size() / 2));
+    state.counters["late_median_us"] = static_cast<double>(lateNs[lateNs.size() / 2]) / 1000.0;
+}
+BENCHMARK(BM_FrameGapWakeUp)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
