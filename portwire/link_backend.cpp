@@ -1,6 +1,7 @@
 #include "portwire/link_backend.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,11 @@ int64_t MonotonicNs() {
 }
 
 namespace {
+
+// How long before the end of the frame gap the waiting thread wakes to watch
+// the clock: about what a wake-up takes, so that the gap ends on time and
+// little time is spent watching.
+constexpr int64_t kFrameGapSpinNs = 50'000;
 
 // Milliseconds left until the deadline, rounded up so that poll never returns
 // early and spins; 0 when it has passed.
@@ -75,7 +81,8 @@ LinkBackend::ReadOutcome LinkBackend::ReadSome(std::vector<uint8_t>& into, size_
         const ssize_t n = read(m_fd, chunk, want);
         if (n > 0) {
             into.insert(into.end(), chunk, chunk + n);
-            m_lastByteNs = std::max(m_lastByteNs, MonotonicNs());
+            m_lastReadNs = MonotonicNs();
+            m_lastByteNs = std::max(m_lastByteNs, m_lastReadNs);
             return ReadOutcome::Data;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -92,8 +99,17 @@ void LinkBackend::WaitForFrameGap() const {
     if (gap <= 0) return;
     const int64_t until = m_lastByteNs + gap;
     if (MonotonicNs() >= until) return;
-    const timespec at{static_cast<time_t>(until / 1'000'000'000), static_cast<long>(until % 1'000'000'000)};
+    // The gap is a floor: a late wake-up costs every exchange its lateness.
+    // The system lets a sleeping thread's timer fire up to its slack late
+    // (50 us by default) to batch wake-ups, so the thread asks for none, sleeps
+    // to a little before the end and checks the clock for the rest.
+    static thread_local const bool noSlack = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)noSlack;
+    const int64_t wakeAt = until - kFrameGapSpinNs;
+    const timespec at{static_cast<time_t>(wakeAt / 1'000'000'000), static_cast<long>(wakeAt % 1'000'000'000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+    while (MonotonicNs() < until) {
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "portwire/serial_link.h"
 
 // Monotonic clock in nanoseconds.
 int64_t MonotonicNs();
@@ -39,6 +40,9 @@ public:
     // When the last byte was seen on the line: read from it, or, for bytes
     // sent, the time their last one has left the wire.
     int64_t LastByteNs() const { return m_lastByteNs; }
+    // A whole reply has come: the request it answers has left the line, so
+    // the line was last busy with the reply's last byte, read just now.
+    void NoteReplyComplete() { m_lastByteNs = m_lastReadNs; }
 
     bool Broken() const { return m_broken; }
     // The system's error number of the last failed send or read (0 when the
@@ -57,11 +61,12 @@ protected:
     bool m_broken = false;
     int m_error = 0;
     int64_t m_lastByteNs = 0;
+    int64_t m_lastReadNs = 0;
 };
 
 // Open a serial port; on failure returns null and sets *error to plain words.
 LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
-                            float stopBits, std::string* error);
+                            float stopBits, LineTiming timing, std::string* error);
 
 // Connect to an IPv4 address; on failure returns null and sets *error.
 struct sockaddr_in;

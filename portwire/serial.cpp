@@ -51,7 +51,7 @@ int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uin
     } else if (name.empty()) {
         error = "no port was chosen";
     } else {
-        link = OpenSerialLink(name, baud, dataBits, parity, stopBits, &error);
+        link = OpenSerialLink(name, baud, dataBits, parity, stopBits, m_lineTiming, &error);
     }
     m_link.reset(link);
     m_portName = link ? name : std::string();
@@ -117,6 +117,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                                 progress.reason);
                 return result.errType;
             case ReplyProgress::Complete:
+                m_link->NoteReplyComplete();
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;

@@ -10,7 +10,10 @@
 // reply cut short, only foreign frames, CRC error, failed send) the next request
 // waits until input has stopped for the settle time, throwing away a late reply
 // that would otherwise answer it. On a serial line every request also waits for
-// RTU's silence between frames (3.5 character times) after the last byte seen.
+// RTU's silence between frames (3.5 character times) after the last byte seen:
+// the reply's last byte once a whole reply has come (it proves the request has
+// left the line), else the time the request's last byte left the wire. A
+// pseudo terminal carries no line and gets no line timing (see LineTiming).
 #pragma once
 
 #include <netinet/in.h>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "portwire/serial_link.h"
 
 class LinkBackend;
 
@@ -98,6 +102,10 @@ public:
     static constexpr uint32_t kDefaultSettleMs = 500;
     static constexpr int kSettleLimit = 4;
 
+    // Line timing of serial links opened from now on: by port (none on a pseudo
+    // terminal), or always, for a pseudo terminal whose peer plays a line.
+    void SetLineTiming(LineTiming timing) { m_lineTiming = timing; }
+
     // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
     sockaddr_in m_remoteAddress{};
 
@@ -124,6 +132,7 @@ private:
     std::atomic<uint32_t> m_replyTimeoutMs{1000};
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
+    std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     // The line must settle before the next request; quiet counts from m_settleFromNs.
     bool m_settlePending = false;
     int64_t m_settleFromNs = 0;

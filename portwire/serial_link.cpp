@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,25 +37,39 @@ bool SpeedOf(uint32_t baud, speed_t* speed) {
     return false;
 }
 
+// A serial port; without a line (a pseudo terminal) frames take no wire time
+// and need no gap.
 class SerialLink : public LinkBackend {
 public:
-    SerialLink(int fd, uint32_t baud, int bitsPerChar) : LinkBackend(fd), m_baud(baud), m_bits(bitsPerChar) {}
+    SerialLink(int fd, uint32_t baud, int bitsPerChar, bool lineTimed)
+        : LinkBackend(fd), m_baud(baud), m_bits(bitsPerChar), m_lineTimed(lineTimed) {}
 
     bool Purge() override {
         tcflush(m_fd, TCIFLUSH);
         return !m_broken;
     }
     int64_t WireTimeNs(size_t bytes) const override {
+        if (!m_lineTimed) return 0;
         return static_cast<int64_t>(bytes) * m_bits * 1'000'000'000 / m_baud;
     }
-    int64_t FrameGapNs() const override { return m_gapNs; }
+    int64_t FrameGapNs() const override { return m_lineTimed ? m_gapNs : 0; }
     bool IsTcp() const override { return false; }
 
 private:
     uint32_t m_baud;
     int m_bits;
+    bool m_lineTimed;
     int64_t m_gapNs = RtuFrameGapNs(m_baud, m_bits);
 };
+
+// The slave side of a pseudo terminal: the device numbers the kernel gives
+// them (Unix 98 slaves 136 to 143, the old BSD slaves 3).
+bool IsPseudoTerminal(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const unsigned int deviceMajor = major(st.st_rdev);
+    return (deviceMajor >= 136 && deviceMajor <= 143) || deviceMajor == 3;
+}
 
 std::string GroupOfDevice(const std::string& path) {
     struct stat st {};
@@ -153,7 +168,7 @@ bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stop
 }
 
 LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
-                            float stopBits, std::string* error) {
+                            float stopBits, LineTiming timing, std::string* error) {
     termios tio{};
     if (!MakeLineTermios(baud, dataBits, parity, stopBits, &tio)) {
         *error = "the port settings are not supported";
@@ -189,5 +204,6 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
         return nullptr;
     }
     tcflush(fd, TCIOFLUSH);
-    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits));
+    const bool lineTimed = timing == LineTiming::Always || !IsPseudoTerminal(fd);
+    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits), lineTimed);
 }

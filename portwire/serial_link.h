@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+// Whether a serial link keeps line timing (the wire time of frames and RTU's
+// silence between them). A pseudo terminal carries no line: behind it sits a
+// program (a simulated drive, a bridge to a network gateway) that takes whole
+// frames at once, so by port it gets none. Always: a pseudo terminal gets it
+// too, for a peer that paces bytes as a UART does.
+enum class LineTiming { ByPort, Always };
+
 // Raw-mode terminal settings for a baud rate (1200 to 115200), 7 or 8 data bits,
 // parity 0 none / 1 odd / 2 even, and 1.0 or 2.0 stop bits. False for settings
 // the port cannot take.

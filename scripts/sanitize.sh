@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Builds the headless code and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the unit and integration tests; then the
-# tests of shared exchanges under ThreadSanitizer.
+# tests of shared exchanges under ThreadSanitizer. The first build also holds
+# the fuzz targets that scripts/fuzz.sh runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${FERROWEN_SANITIZE_BUILD_DIR:-$root/build-sanitize}
-flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERROWEN_GUI=OFF -DFERROWEN_BENCH=OFF \
-    -DFERROWEN_WERROR=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" > "$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
+source "$root/scripts/sanitizer-build.sh"
+build=$(configure_sanitizer_build "$root")
 cmake --build "$build" -j "$(nproc)"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" -L 'unit|integration' -j "$(nproc)" --output-on-failure --timeout 300

@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/init.h>
 
 #include <memory>
@@ -31,6 +32,16 @@ bool StartWx() {
         return wxEntryStart(argc, argv) && LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin");
     }();
     return started;
+}
+
+// False for an empty picture: every pixel of one colour.
+bool HasTwoColours(const wxImage& image) {
+    const unsigned char* rgb = image.GetData();
+    const size_t bytes = 3 * static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    for (size_t i = 3; i < bytes; ++i) {
+        if (rgb[i] != rgb[i % 3]) return true;
+    }
+    return false;
 }
 
 // Notes on every element.
@@ -75,6 +86,8 @@ void BM_LadderFullRepaint(benchmark::State& state) {
         painter.Paint(*gc, in);
         gc->Flush();
     }
+    dc.SelectObject(wxNullBitmap);
+    if (!HasTwoColours(bitmap.ConvertToImage())) state.SkipWithError("the picture is of one colour");
 }
 
 BENCHMARK(BM_LadderFullRepaint)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "checked_run.h"
 #include "project_fixture.h"
 #include "q730/document/q730_doc.h"
 #include "q730/exchange/param_exchange.h"
@@ -38,31 +39,27 @@ Setup& Shared() {
 
 void BM_ExportWorkbook(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) benchmark::DoNotOptimize(ExportWorkbook(*s.doc, s.folder.File("out.xlsx")));
+    RunEachChecked(state, "the export failed", [&] { return ExportWorkbook(*s.doc, s.folder.File("out.xlsx")); });
 }
 BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_ImportWorkbook(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) {
-        if (!ImportWorkbook(*s.doc, s.workbook, s.drive)) state.SkipWithError("the workbook was refused");
-    }
+    RunEachChecked(state, "the import failed", [&] { return ImportWorkbook(*s.doc, s.workbook, s.drive); });
     s.ui.messages.clear();
 }
 BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond);
 
 void BM_ExportCsv(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ExportCsv(*s.doc, "Q730-2010-H3", std::tm{}, s.folder.File("out.csv")));
+    RunEachChecked(state, "the export failed",
+                   [&] { return ExportCsv(*s.doc, "Q730-2010-H3", std::tm{}, s.folder.File("out.csv")); });
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ImportCsv(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) {
-        if (!ImportCsv(*s.doc, s.csv, s.drive)) state.SkipWithError("the CSV file was refused");
-    }
+    RunEachChecked(state, "the import failed", [&] { return ImportCsv(*s.doc, s.csv, s.drive); });
     s.ui.messages.clear();
 }
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// The parameter view under the test run's X server: a full repaint of the
+// The parameter view on an X server with a window manager: a full repaint of the
 // list with every group listed, the same with every group folded, a page
 // scroll, and the view's list operations (fill, fold, refreshing all groups).
 // The project is the fixture's full table of 801 parameters.
@@ -8,6 +8,7 @@
 #include <wx/init.h>
 
 #include <cstdlib>
+#include <memory>
 #include <memory>
 
 #include "bench_windows.h"
@@ -27,6 +28,7 @@ struct Setup {
     wxFrame* frame = nullptr;
     CQ730WxDoc* doc = nullptr;
     CParameterView* view = nullptr;
+    std::unique_ptr<PaintCount> paints;
     bool ok = false;
 
     Setup() {
@@ -38,9 +40,9 @@ struct Setup {
         view->SetContext({[this](wxView*, int) { return new CProjectChildFrame(frame, {}); }, &shell, {}});
         view->SetDocument(doc);
         if (!view->OnCreate(doc, 0)) return;
-        frame->Show();
+        paints = std::make_unique<PaintCount>(List().RowsWindow());
+        ok = paints->ShowAndWaitForPaint(frame);
         Settle();
-        ok = true;
     }
     static void Settle() { SettleBenchWindows(); }
     CParameterListCtrl& List() { return *view->List(); }
@@ -59,7 +61,7 @@ Setup& Shared() {
 
 bool Ready(benchmark::State& state) {
     if (Shared().ok) return true;
-    state.SkipWithError("no X display for the list");
+    state.SkipWithError("no X display for the list, or the list was never painted");
     return false;
 }
 
@@ -67,7 +69,9 @@ void BM_RepaintAllRowsListed(benchmark::State& state) {
     if (!Ready(state)) return;
     Setup& s = Shared();
     s.FoldAll(false);
+    const int64_t before = s.paints->Count();
     for (auto _ : state) s.Repaint();
+    s.paints->Check(state, before);
     state.counters["rows"] = s.List().GetItemCount();
 }
 BENCHMARK(BM_RepaintAllRowsListed)->Unit(benchmark::kMillisecond);
@@ -76,7 +80,9 @@ void BM_RepaintEveryGroupFolded(benchmark::State& state) {
     if (!Ready(state)) return;
     Setup& s = Shared();
     s.FoldAll(true);
+    const int64_t before = s.paints->Count();
     for (auto _ : state) s.Repaint();
+    s.paints->Check(state, before);
     state.counters["rows"] = s.List().GetItemCount();
     s.FoldAll(false);
 }
@@ -89,11 +95,13 @@ void BM_PageScrollWithRepaint(benchmark::State& state) {
     s.FoldAll(false);
     const int page = s.List().GetCountPerPage();
     int top = 0;
+    const int64_t before = s.paints->Count();
     for (auto _ : state) {
         top = top == 0 ? page : 0;
         s.List().SelectItem(top == 0 ? 0 : top + page - 1);
         s.List().RowsWindow()->Update();
     }
+    s.paints->Check(state, before);
 }
 BENCHMARK(BM_PageScrollWithRepaint)->Unit(benchmark::kMillisecond);
 
@@ -102,14 +110,22 @@ void BM_FillList(benchmark::State& state) {
     Setup& s = Shared();
     for (auto _ : state) s.view->FillList();
     Setup::Settle();
+    if (s.List().GetItemCount() == 0) state.SkipWithError("the list was filled with no rows");
 }
 BENCHMARK(BM_FillList)->Unit(benchmark::kMicrosecond);
 
 void BM_FoldAndUnfoldAGroup(benchmark::State& state) {
     if (!Ready(state)) return;
     Setup& s = Shared();
-    for (auto _ : state) s.view->ToggleGroup(3);
+    const int rows = s.List().GetItemCount();
+    int changed = 0;
+    for (auto _ : state) {
+        s.view->ToggleGroup(3);
+        if (s.List().GetItemCount() != rows) ++changed;
+    }
     Setup::Settle();
+    // Every second toggle folds the group: the list then has fewer rows.
+    if (changed != (state.iterations() + 1) / 2) state.SkipWithError("toggling the group did not fold it");
 }
 BENCHMARK(BM_FoldAndUnfoldAGroup)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "checked_run.h"
 #include "project_fixture.h"
 #include "q730/document/q730_doc.h"
 
@@ -30,11 +31,11 @@ Setup& Shared() {
 // What opening a project costs: a new document (definition file) and the file read into it.
 void BM_OpenProject(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) {
+    RunEachChecked(state, "the project did not load", [&] {
         ProjectFrameState frame;
         CQ730Doc doc(frame);
-        benchmark::DoNotOptimize(doc.LoadProject(s.path));
-    }
+        return doc.LoadProject(s.path);
+    });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMicrosecond);
@@ -47,7 +48,10 @@ void BM_LoadProjectFromMemory(benchmark::State& state) {
         ProjectFrameState frame;
         auto doc = std::make_unique<CQ730Doc>(frame);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(doc->LoadProjectFrom(s.bytes));
+        if (!doc->LoadProjectFrom(s.bytes)) {
+            state.SkipWithError("the project did not load");
+            return;
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
 }
@@ -56,9 +60,7 @@ BENCHMARK(BM_LoadProjectFromMemory)->Unit(benchmark::kMicrosecond);
 // Saving: encode, write a temporary file, flush it to disk, rename it over the old one.
 void BM_SaveProject(benchmark::State& state) {
     Setup& s = Shared();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.doc->SaveProject(s.path));
-    }
+    RunEachChecked(state, "the project was not saved", [&] { return s.doc->SaveProject(s.path); });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMicrosecond);
@@ -66,9 +68,7 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMicrosecond);
 void BM_EncodeProject(benchmark::State& state) {
     Setup& s = Shared();
     std::vector<uint8_t> bytes;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.doc->EncodeProject(bytes));
-    }
+    RunEachChecked(state, "the project was not encoded", [&] { return s.doc->EncodeProject(bytes); });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * s.bytes.size()));
 }
 BENCHMARK(BM_EncodeProject)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,5 @@
-// What the user of the R640 program waits for in its windows, under the X
-// server of the test run: one step of the progress window as Read drives it
+// What the user of the R640 program waits for in its windows, on an X server
+// with a window manager: one step of the progress window as Read drives it
 // (the step's text made in core, the window's text and bar, and the repaint a
 // synchronous transfer lets happen at each step); a full repaint of the
 // parameter list with every group of a second-family project listed; and an
@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,9 +59,10 @@ struct ListedProject {
         document->OnNewDocument();
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1600, 1000));
         child = new CChildFrame(frame, *document);
-        frame->Show();
+        paints = std::make_unique<PaintCount>(child->View()->List()->RowsWindow());
         frame->Maximize();
         child->View()->FillList(kAllGroups);
+        shown = paints->ShowAndWaitForPaint(frame);
         SettleBenchWindows();
     }
     CR640View& View() { return *child->View(); }
@@ -78,6 +80,8 @@ struct ListedProject {
 
     ProjectValues project;
     std::unique_ptr<CR640Doc> document;
+    std::unique_ptr<PaintCount> paints;
+    bool shown = false;
     wxFrame* frame = nullptr;
     CChildFrame* child = nullptr;
     std::vector<ParamGroup> passes[2];
@@ -93,8 +97,14 @@ void BM_R640RepaintAllGroupsListed(benchmark::State& state) {
         state.SkipWithError("no X display or no bundle");
         return;
     }
+    if (!Listed().shown) {
+        state.SkipWithError("the list was never painted");
+        return;
+    }
     CParameterListCtrl& list = *Listed().View().List();
+    const int64_t before = Listed().paints->Count();
     for (auto _ : state) RepaintWholeList(list);
+    Listed().paints->Check(state, before);
     state.counters["rows"] = list.GetItemCount();
     state.counters["rows_shown"] = list.GetCountPerPage();
 }

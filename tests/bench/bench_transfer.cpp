@@ -1,14 +1,14 @@
 // Read-all, write-all and an auto-refresh pass of a whole Q730 project against
 // the simulated drive, over TCP loopback and over a pseudo terminal: the number
-// of exchanges, the time of the whole operation and of each exchange, and the
-// share of the time spent outside the exchanges (building requests, converting
-// texts, scratch copies, committing to the project). The single exchange of
-// the foundation benchmark is measured the same way for comparison, and so are
-// the ladder program's download and upload.
+// of exchanges the drive saw, the time of the whole operation and of its
+// exchanges replayed on their own, and the share of the time spent beyond the
+// exchanges (building requests, converting texts, scratch copies, committing
+// to the project). The single exchange of the foundation benchmark is measured
+// the same way for comparison, and so are the ladder program's download and
+// upload and a pass of the ladder monitor.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,24 +34,6 @@
 using namespace q730;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The transport with a stopwatch around every exchange.
-class TimedTransport : public CTransportHolder {
-public:
-    using CTransportHolder::CommandSend;
-    int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
-                    uint32_t expectedLength) override {
-        const Clock::time_point start = Clock::now();
-        const int kind = CTransportHolder::CommandSend(request, requestLength, reply, expectedLength);
-        inside += Clock::now() - start;
-        ++exchanges;
-        return kind;
-    }
-    int64_t exchanges = 0;
-    Clock::duration inside{};
-};
 
 // Answers every question with yes and shows nothing.
 class QuietUi : public HeadlessUiServices {
@@ -90,7 +72,7 @@ struct Bench {
     }
 
     drivesim::DriveSim sim;
-    TimedTransport transport;
+    CTransportHolder transport;
     DriveState state;
     std::unique_ptr<CQ730Doc> document;
     DriveSession session{transport, state};
@@ -99,65 +81,31 @@ struct Bench {
     bool linked = false;
 };
 
-// Runs `operation` per iteration and reports exchanges, times and the share
-// of the time outside the exchanges.
-template <class Operation>
-void Measure(benchmark::State& state, Bench& bench, Operation operation) {
-    if (!bench.linked) {
-        state.SkipWithError("no link to the simulated drive");
-        return;
-    }
-    Clock::duration total{};
-    bench.transport.exchanges = 0;
-    bench.transport.inside = {};
-    int64_t runs = 0;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const bool ok = operation();
-        total += Clock::now() - start;
-        ++runs;
-        if (!ok) {
-            state.SkipWithError(bench.state.lastError.c_str());
-            break;
-        }
-        if (runs % 64 == 0) {
-            state.PauseTiming();
-            bench.sim.ClearLog();
-            state.ResumeTiming();
-        }
-    }
-    if (runs == 0 || bench.transport.exchanges == 0) return;
-    const double totalUs = std::chrono::duration<double, std::micro>(total).count();
-    const double insideUs = std::chrono::duration<double, std::micro>(bench.transport.inside).count();
-    state.counters["exchanges"] = static_cast<double>(bench.transport.exchanges) / static_cast<double>(runs);
-    state.counters["total_us"] = totalUs / static_cast<double>(runs);
-    state.counters["per_exchange_us"] = totalUs / static_cast<double>(bench.transport.exchanges);
-    state.counters["in_exchange_us"] = insideUs / static_cast<double>(bench.transport.exchanges);
-    state.counters["overhead_pct"] = 100.0 * (totalUs - insideUs) / totalUs;
-}
-
 void BM_SingleExchange(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
     uint8_t request[8];
     uint8_t reply[5 + 2 * 10];
     BuildReadRegistersFrame(1, 0x0100, 10, request);
-    Measure(state, bench, [&] { return bench.transport.CommandSend(request, 8, reply, sizeof reply) == 0; });
+    MeasureAgainstExchanges(state, bench, bench.state.lastError,
+                            [&] { return bench.transport.CommandSend(request, 8, reply, sizeof reply) == 0; });
 }
 
 void BM_ReadAll(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
-    Measure(state, bench, [&] { return ReadFromDrive(bench.session, bench.transfer, {.station = 1}); });
+    MeasureAgainstExchanges(state, bench, bench.state.lastError,
+                            [&] { return ReadFromDrive(bench.session, bench.transfer, {.station = 1}); });
 }
 
 void BM_WriteAll(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
-    Measure(state, bench, [&] { return WriteToDrive(bench.session, bench.transfer, {.station = 1}); });
+    MeasureAgainstExchanges(state, bench, bench.state.lastError,
+                            [&] { return WriteToDrive(bench.session, bench.transfer, {.station = 1}); });
 }
 
 // The worker's pass, on the benchmark's thread, into a scratch copy as the worker reads.
 void BM_AutoRefreshPass(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
-    Measure(state, bench, [&] {
+    MeasureAgainstExchanges(state, bench, bench.state.lastError, [&] {
         std::vector<ParamGroup> scratch = bench.document->Groups();
         bench.session.SetReadTarget(&scratch, 0);
         const bool ok = PollOnce(bench.session, bench.transfer, 1);

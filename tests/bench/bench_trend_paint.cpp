@@ -1,6 +1,6 @@
 // A full repaint of the trend chart with four curves at the widest window
-// (36,000 samples each) into a 1200 x 700 window under the X server of the
-// test run, and into a bitmap (the picture of the window).
+// (36,000 samples each) into a 1200 x 700 window on an X server with a window
+// manager, and into a bitmap (the picture of the window).
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "bench_wx.h"
 #include "shared/trend/ui/trend_chart.h"
@@ -43,13 +44,10 @@ struct Setup {
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1200, 700));
         chart = new CTrendChart(frame, wxID_ANY, recorder, {}, {"Value:", "Unit", "off"});
         frame->SetClientSize(1200, 700);
-        frame->Show();
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-        ok = true;
+        paints = std::make_unique<PaintCount>(chart);
+        ok = paints->ShowAndWaitForPaint(frame);
     }
+    std::unique_ptr<PaintCount> paints;
 };
 
 Setup& Chart() {
@@ -63,10 +61,12 @@ void RepaintWindow(benchmark::State& st) {
         st.SkipWithError("no X display");
         return;
     }
+    const int64_t before = s.paints->Count();
     for (auto _ : st) {
         s.chart->Refresh(false);
         s.chart->Update();
     }
+    s.paints->Check(st, before);
     st.counters["samples"] = static_cast<double>(s.recorder.Store().Samples().size());
 }
 
@@ -82,6 +82,7 @@ void PaintBitmap(benchmark::State& st) {
         wxMemoryDC dc(bitmap);
         PaintTrendChart(dc, wxSize(1200, 700), s.recorder, {}, {"Value:", "Unit", "off"}, state);
     }
+    CheckPicture(st, bitmap);
 }
 
 // The extremes band under the chart (1200 x 110) into a bitmap, as the band
@@ -97,6 +98,7 @@ void PaintBand(benchmark::State& st) {
         wxMemoryDC dc(bitmap);
         PaintTrendExtremes(dc, wxSize(1200, 110), s.recorder, {"Max:", "Min:", 10});
     }
+    CheckPicture(st, bitmap);
 }
 
 BENCHMARK(RepaintWindow)->Unit(benchmark::kMillisecond);

@@ -45,6 +45,11 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
     }
     std::vector<std::vector<uint8_t>> requests;
     for (const drivesim::LoggedRequest& logged : bench.sim.RequestLog()) requests.push_back(logged.bytes);
+    bench.sim.ClearLog();
+    if (requests.empty()) {
+        state.SkipWithError("the operation sent nothing to the simulated drive");
+        return;
+    }
     std::vector<uint8_t> reply(256);
     std::chrono::steady_clock::duration whole{}, exchanges{};
     std::chrono::nanoseconds wholeCpu{}, exchangesCpu{};
@@ -68,8 +73,14 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
             break;
         }
         state.PauseTiming();
+        // The drive saw the operation's exchanges and the replay's, each once.
+        const size_t seen = bench.sim.RequestLog().size();
         bench.sim.ClearLog();
         state.ResumeTiming();
+        if (seen != 2 * requests.size()) {
+            state.SkipWithError("the drive did not see every exchange of the operation and of the replay");
+            break;
+        }
     }
     if (runs == 0) return;
     const double wholeUs =

@@ -20,8 +20,10 @@
 // The reads a tick sends: first register and count (at most 14).
 using LiveReads = std::vector<std::pair<uint16_t, uint16_t>>;
 
-// A link has `ok`, `port` (a RegisterPort) and Error(); argument 1 of the
-// benchmark runs it over a pseudo terminal, 0 over TCP.
+// A link has `ok`, `sim` (the simulated drive), `port` (a RegisterPort) and
+// Error(); argument 1 of the benchmark runs it over a pseudo terminal, 0 over
+// TCP. The drive must have seen requests in every tick, else the benchmark
+// fails: a tick that sends nothing measures nothing.
 template <class Link, class Tick>
 void RunLinkTicks(benchmark::State& state, Tick tick) {
     Link link(state.range(0) == 1);
@@ -29,12 +31,24 @@ void RunLinkTicks(benchmark::State& state, Tick tick) {
         state.SkipWithError("no link to the simulated drive");
         return;
     }
+    size_t exchanges = 0;
     for (auto _ : state) {
         if (!tick(link)) {
             state.SkipWithError(link.Error().c_str());
             return;
         }
+        state.PauseTiming();
+        const size_t seen = link.sim.RequestLog().size();
+        link.sim.ClearLog();
+        state.ResumeTiming();
+        if (seen == 0) {
+            state.SkipWithError("a tick sent nothing to the simulated drive");
+            return;
+        }
+        exchanges += seen;
     }
+    state.counters["exchanges_per_tick"] =
+        static_cast<double>(exchanges) / static_cast<double>(state.iterations());
 }
 
 template <class Link>

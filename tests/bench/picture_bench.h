@@ -8,6 +8,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <memory>
 #include <string>
 
 #include "bench_wx.h"
@@ -26,23 +27,23 @@ struct PictureBench {
         SetProgramFolder(programFolder);
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(760, 520));
         picture = new CPictureWidget(frame, wxID_ANY, wxPoint(0, 0), size);
-        frame->Show();
-        for (int i = 0; i < 20; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-        }
-        ok = true;
+        paints = std::make_unique<PaintCount>(picture);
+        ok = paints->ShowAndWaitForPaint(frame);
     }
     void Repaint(benchmark::State& state, const PictureFrame& shown) {
         if (!ok) {
-            state.SkipWithError("no X display");
+            state.SkipWithError("no X display, or the window was never painted");
             return;
         }
         picture->SetFrame(shown);
         picture->Update();
+        const int64_t before = paints->Count();
         for (auto _ : state) {
             picture->Refresh(false);
             picture->Update();
         }
+        paints->Check(state, before);
     }
+
+    std::unique_ptr<PaintCount> paints;
 };

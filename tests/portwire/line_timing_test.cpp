@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/link_backend.h"
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
 #include "shared/link/modbus_frames.h"
@@ -34,14 +36,16 @@ void PrintTo(const LineCase& c, std::ostream* out) {
 
 class FrameGapOnALine : public testing::TestWithParam<LineCase> {};
 
-// The drive replies at the line's speed. Every request starts a frame gap or
-// more after the last byte seen on the line: the previous reply's last byte,
-// or the last byte of a broadcast, which has no reply and is on the wire for
-// its own length after it was handed over.
+// The drive replies at the line's speed behind a pseudo terminal that plays
+// the line. Every request starts a frame gap or more after the last byte seen
+// on the line: the previous reply's last byte, or the last byte of a
+// broadcast, which has no reply and is on the wire for its own length after
+// it was handed over.
 TEST_P(FrameGapOnALine, RequestsKeepTheGapAfterTheLastByteSeen) {
     const LineCase& c = GetParam();
     drivesim::DriveSim sim({.lineBaud = c.baud});
     CSerial link;
+    link.SetLineTiming(LineTiming::Always);
     const std::string path = sim.StartPty();
     ASSERT_NE(link.InitComm(path.c_str(), c.baud, c.dataBits, c.parity, c.stopBits, 2048, 2048), 0)
         << link.LastOpenError();
@@ -75,6 +79,49 @@ INSTANTIATE_TEST_SUITE_P(Lines, FrameGapOnALine,
                                          LineCase{"B38400_8N1", 38400, 8, 0, 1.0f},
                                          LineCase{"B115200_8N2", 115200, 8, 0, 2.0f}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// A reply that came whole proves its request has left the line, however soon
+// it came: the next request waits the gap after the reply's last byte, not the
+// request's own wire time first. At 1200 baud a request is 67 ms on the wire
+// and the gap 29 ms; a drive that answers at once shows the difference.
+TEST(FrameGapOnALine, CountsFromTheLastByteOfAWholeReply) {
+    constexpr uint32_t kBaud = 1200;
+    drivesim::DriveSim sim;
+    CSerial link;
+    link.SetLineTiming(LineTiming::Always);
+    const std::string path = sim.StartPty();
+    ASSERT_NE(link.InitComm(path.c_str(), kBaud, 8, 0, 1.0f, 2048, 2048), 0) << link.LastOpenError();
+    const auto gap = std::chrono::nanoseconds(RtuFrameGapNs(kBaud, 10));
+    const auto requestWire = std::chrono::nanoseconds(int64_t{8} * 10 * 1'000'000'000 / kBaud);
+    uint8_t request[8];
+    uint8_t reply[7];
+    BuildReadRegistersFrame(1, 0x0100, 1, request);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeReply) << i;
+
+    const auto log = sim.RequestLog();
+    ASSERT_EQ(log.size(), 3u);
+    for (size_t i = 1; i < log.size(); ++i) {
+        ASSERT_TRUE(log[i - 1].replyLastByte);
+        const auto silence = log[i].received - *log[i - 1].replyLastByte;
+        EXPECT_GE(silence, gap) << "request " << i;
+        EXPECT_LT(silence, requestWire + gap) << "request " << i << " waited out its predecessor's wire time";
+    }
+}
+
+// A pseudo terminal carries no line: by port it gets no wire time and no gap;
+// told that its peer plays a line, it gets both. A TCP link never has them.
+TEST(LineTimingOfPorts, APseudoTerminalHasNoneUnlessItPlaysALine) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    std::string error;
+    for (const LineTiming timing : {LineTiming::ByPort, LineTiming::Always}) {
+        std::unique_ptr<LinkBackend> link(OpenSerialLink(pty.Path(), 19200, 8, 0, 1.0f, timing, &error));
+        ASSERT_TRUE(link) << error;
+        const bool timed = timing == LineTiming::Always;
+        EXPECT_EQ(link->FrameGapNs(), timed ? RtuFrameGapNs(19200, 10) : 0);
+        EXPECT_EQ(link->WireTimeNs(8), timed ? int64_t{8} * 10 * 1'000'000'000 / 19200 : 0);
+    }
+}
 
 // Bytes that reach the drive's end of a pseudo terminal within `waitMs`.
 std::vector<uint8_t> Drain(int fd, int waitMs) {

@@ -51,6 +51,18 @@ std::string TitleOf(wxDialog* dialog) {
     return Std(dialog->GetTitle());
 }
 
+// Placed: every shown child of the dialog lies inside the dialog on screen.
+// While the window manager frames and moves a new dialog, the dialog's own
+// place and its children's, read from the X server, disagree for a moment.
+bool ChildrenPlacedInside(wxDialog* dialog) {
+    const wxRect outer = dialog->GetScreenRect();
+    for (const wxWindow* child : dialog->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (!outer.Contains(child->GetScreenRect())) return false;
+    }
+    return true;
+}
+
 std::string CurrentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     return info ? std::string(info->test_suite_name()) + "." + info->name() : "start";
@@ -85,8 +97,12 @@ public:
             return;
         }
         const FocusedWindow focused = WindowWithFocus();
-        const bool ready = focused.found && focused.topmost && focused.title == TitleOf(m_dialog);
-        // Painted and settled: a few ticks on top with the focus.
+        const bool onTop = focused.found && focused.topmost && focused.title == TitleOf(m_dialog);
+        const wxRect place = m_dialog->GetScreenRect();
+        const bool ready = onTop && place == m_lastPlace && ChildrenPlacedInside(m_dialog);
+        m_lastPlace = place;
+        // Painted and settled: a few ticks on top with the focus, in one place
+        // with its children inside it.
         m_readyTicks = ready ? m_readyTicks + 1 : 0;
         if (m_readyTicks >= 5) {
             // Read from the X server: wx's copy of the screen can still show
@@ -95,8 +111,9 @@ public:
             m_actedAt = now;
             m_act(m_dialog);
         } else if (now - m_start > std::chrono::seconds(10)) {
-            Give_up("it is not the topmost window with the focus (the focus is on \"" + focused.title +
-                    (focused.topmost ? "\", on top)" : "\", not on top)"));
+            Give_up(onTop ? std::string("it was not placed: its children are not inside it or it still moves")
+                          : "it is not the topmost window with the focus (the focus is on \"" + focused.title +
+                                (focused.topmost ? "\", on top)" : "\", not on top)"));
         }
     }
 
@@ -118,6 +135,7 @@ private:
     std::string m_screenshot;
     Clock::time_point m_start = Clock::now();
     std::optional<Clock::time_point> m_actedAt;
+    wxRect m_lastPlace;
     int m_readyTicks = 0;
 };
 
@@ -170,6 +188,13 @@ ScriptedDialogs::Answer PressButton(int buttonId, const std::string& screenshot)
                 user.MouseClick();
             },
             screenshot);
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+ScriptedDialogs::Answer ActOnScreen(std::function<void(wxDialog*)> act, const std::string& screenshot) {
+    return [act = std::move(act), screenshot](wxDialog* dialog) {
+        ScriptedDialogs::Current()->ActAsUser(dialog, act, screenshot);
         return static_cast<int>(wxID_NONE);
     };
 }

@@ -56,8 +56,14 @@ ScriptedDialogs::Answer ActAndPress(std::function<void(wxDialog&)> act, int butt
 // failure) when it is missing or disabled.
 bool ClickButton(wxWindow& dialog, int buttonId);
 
+// Lets the dialog open modally as the user meets it; once it is the topmost
+// window with the focus and placed (as for PressButton), `act` works it and
+// closes it. `act` that leaves it open fails the test.
+ScriptedDialogs::Answer ActOnScreen(std::function<void(wxDialog*)> act, const std::string& screenshot = {});
+
 // Answers as a user gives them: the dialog is shown modally; once it is the
-// topmost window and has the focus (as the window manager reports them), its
+// topmost window and has the focus (as the window manager reports them) and is
+// placed (it stays in one place with its children inside it), its
 // button is pressed with the pointer, or a key is typed. A dialog that does
 // not come on top with the focus, whose button is not shown inside it, or
 // that the press does not close, fails the test and is closed. A screenshot

@@ -234,14 +234,15 @@ void DriveSim::Impl::SendTrickled(uint64_t client, const std::vector<uint8_t>& r
 }
 
 // Each byte goes out when it would have been whole at the master's end of a
-// line of options.lineBaud: the first a character time after the request's
-// last byte would have arrived, the others a character time apart.
+// line of options.lineBaud: the first a turnaround and a character time after
+// the request's last byte would have arrived, the others a character time
+// apart.
 void DriveSim::Impl::SendAtLineSpeed(const Frame& frame, const std::vector<uint8_t>& reply,
                                      uint64_t logNumber) {
     using Clock = std::chrono::steady_clock;
     const auto character = std::chrono::nanoseconds(int64_t{10} * 1'000'000'000 / options.lineBaud);
     const Clock::time_point requestCrossed =
-        frame.received + character * static_cast<int64_t>(frame.bytes.size());
+        frame.received + character * static_cast<int64_t>(frame.bytes.size()) + options.lineTurnaround;
     Clock::time_point next = std::max(Clock::now(), requestCrossed);
     for (size_t i = 0; i < reply.size(); ++i) {
         next += character;

@@ -33,13 +33,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-ScriptedDialogs::Answer WhileShown(std::function<void(wxDialog*)> act) {
-    return [act](wxDialog* dialog) {
-        dialog->CallAfter([dialog, act] { act(dialog); });
-        return static_cast<int>(wxID_NONE);
-    };
-}
-
 void Press(wxWindow* parent, const char* name) {
     wxWindow* button = parent->FindWindow(XRCID(name));
     ASSERT_NE(button, nullptr) << name;
@@ -95,7 +88,7 @@ protected:
     template <class Dialog>
     void RunLive(int command, std::function<void(Dialog&)> act) {
         bool acted = false;
-        s.dialogs.Expect(WhileShown([&](wxDialog* dialog) {
+        s.dialogs.Expect(ActOnScreen([&](wxDialog* dialog) {
             auto* live = dynamic_cast<Dialog*>(dialog);
             EXPECT_NE(live, nullptr);
             if (live) act(*live);

@@ -86,6 +86,9 @@ struct Options {
     // terminal or a socket delivers it at once), so exchanges take the time
     // they take on a real line. Requests are read as they come.
     uint32_t lineBaud = 0;
+    // With lineBaud: how long the drive takes to answer, from the request's
+    // last byte on the line to the reply's first.
+    std::chrono::microseconds lineTurnaround{0};
     // With `passwords` the drive guards its parameters and its ladder program
     // with passwords, as src/password_locks.h describes; without, the
     // password registers are plain registers. The passwords it starts with,

@@ -1,0 +1,16 @@
+# Sourced by sanitize.sh and fuzz.sh: configures the one build of the headless
+# code with clang, AddressSanitizer and UndefinedBehaviorSanitizer that serves
+# both, so that the code is compiled with the sanitizers once. It holds the
+# unit and integration tests and the libFuzzer targets; the coverage
+# instrumentation that libFuzzer needs rides along in the tests unused.
+# Prints the build folder.
+configure_sanitizer_build() {
+    local root=$1
+    local build=${FERROWEN_SANITIZE_BUILD_DIR:-$root/build-sanitize}
+    local flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DFERROWEN_GUI=OFF -DFERROWEN_BENCH=OFF -DFERROWEN_FUZZ=ON -DFERROWEN_FUZZ_SECONDS="${FUZZ_SECONDS:-60}" \
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" > "$build.configure.log" 2>&1 ||
+        { cat "$build.configure.log" >&2; return 1; }
+    echo "$build"
+}
