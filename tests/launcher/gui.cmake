@@ -9,7 +9,7 @@ ferrowen_add_gtest(launcher_gui_tests
         gui/launcher_window_test.cpp
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-    LIBS launcher_ui drivesim X11::X11 PkgConfig::LAUNCHER_GLIB
+    LIBS launcher_ui drivesim X11::X11 ferrowen_gui_user PkgConfig::LAUNCHER_GLIB
     LABELS gui launcher)
 target_include_directories(launcher_gui_tests PRIVATE
     ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${CMAKE_CURRENT_SOURCE_DIR})

@@ -10,7 +10,7 @@ if(FERROWEN_GUI)
             ${PROJECT_SOURCE_DIR}/tests/r640/link/r640_drive.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS r640_monitor_ui r640_monitor r640_link shared_ui drivesim X11::X11
+        LIBS r640_monitor_ui r640_monitor r640_link shared_ui drivesim X11::X11 ferrowen_gui_user
         LABELS gui r640_monitor)
     target_include_directories(r640_live_gui_tests PRIVATE
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${PROJECT_SOURCE_DIR}/tests/r640/link/gui

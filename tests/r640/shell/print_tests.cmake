@@ -24,7 +24,7 @@ if(FERROWEN_GUI)
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS r640_shell_ui r640_shell shared_ui X11::X11 PkgConfig::PRINT_GLIB
+        LIBS r640_shell_ui r640_shell shared_ui X11::X11 ferrowen_gui_user PkgConfig::PRINT_GLIB
         LABELS gui)
     target_include_directories(r640_print_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/r640/link/gui
                                                            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)

@@ -34,8 +34,16 @@ bool DisplayFree(int number) {
     return true;
 }
 
+// The size of the test screen: FERROWEN_TEST_SCREEN (as "1024x768x24") when
+// set, so that a test can be run again on a small screen, else 1600x1000.
+std::string ScreenSize() {
+    const char* size = std::getenv("FERROWEN_TEST_SCREEN");
+    return size && *size ? size : "1600x1000x24";
+}
+
 // Starts Xvfb on the display; its pid once it accepts clients, else -1.
 int StartXvfb(int number) {
+    const std::string screen = ScreenSize();
     int ready[2];
     if (pipe(ready) != 0) return -1;
     const pid_t child = fork();
@@ -45,7 +53,7 @@ int StartXvfb(int number) {
         const std::string fd = std::to_string(ready[1]);
         // No reset when the last client leaves: the test's own short
         // connections would otherwise make the server refuse the next one.
-        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+        execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

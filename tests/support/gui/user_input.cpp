@@ -1,0 +1,502 @@
+#include "user_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+// Xlib last: its macros (None, Bool, Status ...) would break the headers above.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace user_input {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Consecutive looks that must agree before a window counts as settled: a
+// window manager may still move a window it has just placed.
+constexpr int kSettledLooks = 3;
+
+std::string Utf8(const wxString& text) {
+    return std::string(text.utf8_str());
+}
+
+// The test's connection to the X server of $DISPLAY, opened again when the
+// display changes (each test program starts a server of its own).
+class XConnection {
+public:
+    static XConnection& Get() {
+        static XConnection connection;
+        const char* name = std::getenv("DISPLAY");
+        const std::string display = name ? name : "";
+        if (!connection.m_display || display != connection.m_name) connection.Open(display);
+        return connection;
+    }
+
+    Display* display() const { return m_display; }
+    Window root() const { return DefaultRootWindow(m_display); }
+    Atom atom(const char* name) const { return XInternAtom(m_display, name, False); }
+
+    // A property of 32-bit items (windows, cardinals) as a list.
+    std::vector<unsigned long> Items(Window window, const char* name) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> items;
+        if (XGetWindowProperty(m_display, window, atom(name), 0, 4096, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);
+            items.assign(values, values + count);
+        }
+        if (data) XFree(data);
+        return items;
+    }
+
+    std::string Title(Window window) const {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(m_display, window, atom("_NET_WM_NAME"), 0, 1024, False, atom("UTF8_STRING"),
+                               &type, &format, &count, &after, &data) == Success &&
+            data && format == 8)
+            title.assign(reinterpret_cast<const char*>(data), count);
+        if (data) XFree(data);
+        return title;
+    }
+
+    // The child of the root window that holds `window` (the window
+    // manager's frame around a client window).
+    Window TopAncestor(Window window) const {
+        while (window != 0) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(m_display, window, &root, &parent, &children, &count)) return 0;
+            if (children) XFree(children);
+            if (parent == root) return window;
+            window = parent;
+        }
+        return 0;
+    }
+
+    bool Contains(Window ancestor, Window window) const {
+        while (window != 0 && window != ancestor) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(m_display, window, &root, &parent, &children, &count)) return false;
+            if (children) XFree(children);
+            if (window == root) return false;
+            window = parent;
+        }
+        return window != 0 && window == ancestor;
+    }
+
+private:
+    void Open(const std::string& name) {
+        if (m_display) XCloseDisplay(m_display);
+        m_display = XOpenDisplay(name.c_str());
+        m_name = name;
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
+            ADD_FAILURE() << "the X server " << name << " has no XTEST extension";
+        }
+    }
+
+    Display* m_display = nullptr;
+    std::string m_name;
+};
+
+// The client window the window manager keeps for a window of this program:
+// the managed window of this process with the window's title, nearest to
+// where the program believes the window is.
+std::optional<Window> ClientOf(const wxTopLevelWindow& window) {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return std::nullopt;
+    const std::string title = Utf8(window.GetTitle());
+    const wxPoint believed = window.GetPosition();
+    std::optional<Window> best;
+    long bestDistance = 0;
+    for (unsigned long client : x.Items(x.root(), "_NET_CLIENT_LIST")) {
+        const std::vector<unsigned long> pid = x.Items(client, "_NET_WM_PID");
+        if (pid.empty() || static_cast<pid_t>(pid.front()) != getpid() || x.Title(client) != title) continue;
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(x.display(), client, x.root(), 0, 0, &rootX, &rootY, &child);
+        const long distance = std::labs(rootX - believed.x) + std::labs(rootY - believed.y);
+        if (!best || distance < bestDistance) {
+            best = client;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void Pump() {
+    if (wxTheApp) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxTheApp->ProcessIdle();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+std::string Describe(const wxTopLevelWindow& window) {
+    return "\"" + Utf8(window.GetTitle()) + "\"";
+}
+
+// The X key symbol of a key code of wx; NoSymbol for one not known here.
+KeySym SymbolOf(int keyCode) {
+    switch (keyCode) {
+        case WXK_ESCAPE:
+            return XK_Escape;
+        case WXK_RETURN:
+            return XK_Return;
+        case WXK_NUMPAD_ENTER:
+            return XK_KP_Enter;
+        case WXK_TAB:
+            return XK_Tab;
+        case WXK_BACK:
+            return XK_BackSpace;
+        case WXK_DELETE:
+            return XK_Delete;
+        case WXK_SPACE:
+            return XK_space;
+        case WXK_LEFT:
+            return XK_Left;
+        case WXK_RIGHT:
+            return XK_Right;
+        case WXK_UP:
+            return XK_Up;
+        case WXK_DOWN:
+            return XK_Down;
+        case WXK_HOME:
+            return XK_Home;
+        case WXK_END:
+            return XK_End;
+        case WXK_PAGEUP:
+            return XK_Page_Up;
+        case WXK_PAGEDOWN:
+            return XK_Page_Down;
+        case WXK_PAUSE:
+            return XK_Pause;
+        default:
+            break;
+    }
+    if (keyCode >= WXK_F1 && keyCode <= WXK_F12) return XK_F1 + (keyCode - WXK_F1);
+    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9) return XK_KP_0 + (keyCode - WXK_NUMPAD0);
+    // A letter's key code is its capital; the key itself is the small letter.
+    if (keyCode >= 'A' && keyCode <= 'Z') return XK_a + (keyCode - 'A');
+    if (keyCode > ' ' && keyCode < 0x7f) return static_cast<KeySym>(keyCode);
+    return NoSymbol;
+}
+
+// Presses (down) or releases one key through the X server.
+void SendKey(KeyCode code, bool down) {
+    XConnection& x = XConnection::Get();
+    XTestFakeKeyEvent(x.display(), code, down ? True : False, CurrentTime);
+}
+
+// Types a key symbol with the modifier keys held, Shift added where the
+// symbol sits on the key's shifted level.
+bool SendSymbol(KeySym symbol, std::vector<KeySym> modifiers) {
+    XConnection& x = XConnection::Get();
+    const KeyCode code = XKeysymToKeycode(x.display(), symbol);
+    if (code == 0) {
+        ADD_FAILURE() << "no key types " << XKeysymToString(symbol);
+        return false;
+    }
+    if (XkbKeycodeToKeysym(x.display(), code, 0, 0) != symbol &&
+        XkbKeycodeToKeysym(x.display(), code, 0, 1) == symbol)
+        modifiers.push_back(XK_Shift_L);
+    std::vector<KeyCode> held;
+    for (KeySym modifier : modifiers) held.push_back(XKeysymToKeycode(x.display(), modifier));
+    for (KeyCode modifier : held) SendKey(modifier, true);
+    SendKey(code, true);
+    SendKey(code, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) SendKey(*it, false);
+    XSync(x.display(), False);
+    return true;
+}
+
+std::vector<KeySym> ModifierKeys(int modifiers) {
+    std::vector<KeySym> keys;
+    if (modifiers & wxMOD_CONTROL) keys.push_back(XK_Control_L);
+    if (modifiers & wxMOD_ALT) keys.push_back(XK_Alt_L);
+    if (modifiers & wxMOD_SHIFT) keys.push_back(XK_Shift_L);
+    return keys;
+}
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
+    const auto end = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > end) {
+            ADD_FAILURE() << "waited " << limit.count() << " s in vain for " << what;
+            return false;
+        }
+        Pump();
+    }
+    return true;
+}
+
+std::string WindowOnScreen::Missing() const {
+    std::string missing;
+    const auto add = [&missing](bool ok, const char* text) {
+        if (ok) return;
+        if (!missing.empty()) missing += ", ";
+        missing += text;
+    };
+    add(mapped, "not on screen");
+    add(placed, "not where the program put it");
+    add(topmost, "covered by another window");
+    add(focused, "without the focus");
+    if (!focused && !active.empty()) missing += " (\"" + active + "\" is active)";
+    return missing;
+}
+
+WindowOnScreen Observe(const wxTopLevelWindow& window) {
+    WindowOnScreen seen;
+    XConnection& x = XConnection::Get();
+    if (!x.display() || !window.IsShown()) return seen;
+    const std::optional<Window> client = ClientOf(window);
+    if (!client) return seen;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x.display(), *client, &attributes)) return seen;
+    seen.mapped = attributes.map_state == IsViewable;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x.display(), *client, x.root(), 0, 0, &rootX, &rootY, &child);
+    // left, right, top, bottom: the window manager's frame around the client.
+    std::vector<unsigned long> extents = x.Items(*client, "_NET_FRAME_EXTENTS");
+    extents.resize(4, 0);
+    seen.frame = wxRect(rootX - static_cast<int>(extents[0]), rootY - static_cast<int>(extents[2]),
+                        attributes.width + static_cast<int>(extents[0] + extents[1]),
+                        attributes.height + static_cast<int>(extents[2] + extents[3]));
+    // The program's idea of the window agrees with the X server's: no move or
+    // resize is on its way. (The toolkit reports a maximised window's place
+    // below its title bar: its size is what tells.)
+    seen.placed = seen.mapped && window.GetSize() == seen.frame.GetSize() &&
+                  (window.GetPosition() == seen.frame.GetPosition() || window.IsMaximized());
+    const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
+    seen.topmost = !stacking.empty() && stacking.back() == *client;
+    const std::vector<unsigned long> active = x.Items(x.root(), "_NET_ACTIVE_WINDOW");
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.display(), &focus, &revert);
+    seen.focused = !active.empty() && active.front() == *client && x.Contains(*client, focus);
+    if (!active.empty() && active.front() != *client) seen.active = x.Title(active.front());
+    return seen;
+}
+
+bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
+    int settled = 0;
+    std::optional<wxRect> last;
+    WindowOnScreen seen;
+    const bool ready = WaitFor(
+        [&] {
+            seen = Observe(window);
+            const bool now = seen.mapped && seen.placed && seen.topmost && seen.focused;
+            settled = now && last == seen.frame ? settled + 1 : (now ? 1 : 0);
+            last = seen.frame;
+            return settled >= kSettledLooks;
+        },
+        "the window " + Describe(window) + " to be on screen, placed, on top and focused", limit);
+    if (!ready) {
+        const wxRect believed = window.GetRect();
+        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << " (on screen at "
+                      << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width << "x"
+                      << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
+                      << believed.width << "x" << believed.height << ")";
+    }
+    return ready;
+}
+
+std::vector<wxTopLevelWindow*> ShownTopLevelWindows() {
+    std::vector<wxTopLevelWindow*> shown;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top && top->IsShown() && !top->IsBeingDeleted()) shown.push_back(top);
+    }
+    return shown;
+}
+
+wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& match, const std::string& what,
+                                seconds limit) {
+    wxTopLevelWindow* found = nullptr;
+    const auto start = Clock::now();
+    const bool appeared = WaitFor(
+        [&] {
+            for (wxTopLevelWindow* window : ShownTopLevelWindows()) {
+                if (match(*window)) found = window;
+            }
+            return found != nullptr;
+        },
+        what + " to open", limit);
+    if (!appeared) return nullptr;
+    const auto left = limit - std::chrono::duration_cast<seconds>(Clock::now() - start);
+    return WaitUntilReady(*found, std::max(left, seconds(1))) ? found : nullptr;
+}
+
+bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
+    return WaitFor([&] { return !window.IsShown() || !Observe(window).mapped; },
+                   "the window " + Describe(window) + " to close", limit);
+}
+
+bool ClickAt(wxWindow& control, wxPoint point) {
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
+    if (!top) {
+        ADD_FAILURE() << "the control has no top-level window";
+        return false;
+    }
+    const std::string name =
+        "\"" + Utf8(control.GetLabel()) + "\" (" + Utf8(control.GetName()) + ") in " + Describe(*top);
+    if (!WaitFor(
+            [&] {
+                const WindowOnScreen seen = Observe(*top);
+                return seen.mapped && seen.placed;
+            },
+            Describe(*top) + " to be on screen where the program put it"))
+        return false;
+    if (!control.IsShownOnScreen()) {
+        ADD_FAILURE() << name << " is not shown";
+        return false;
+    }
+    if (!control.IsEnabled()) {
+        ADD_FAILURE() << name << " is disabled";
+        return false;
+    }
+    // Whole inside the window's client area, which is whole on the screen.
+    const wxRect inside(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+    const wxRect rect = control.GetScreenRect();
+    if (!inside.Contains(rect)) {
+        ADD_FAILURE() << name << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height
+                      << " is not inside its window";
+        return false;
+    }
+    const wxPoint at = control.ClientToScreen(point);
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = ClientOf(*top);
+    if (!client) return false;
+    // The pointer rests on the window's own frame: no other window covers the place.
+    Window under = 0;
+    const bool reached = WaitFor(
+        [&] {
+            XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
+            XSync(x.display(), False);
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, winX = 0, winY = 0;
+            unsigned int mask = 0;
+            XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+            under = child;
+            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, *client);
+        },
+        "the pointer to rest on " + name);
+    if (!reached) {
+        ADD_FAILURE() << name << " is covered by the window \"" << x.Title(under) << "\"";
+        return false;
+    }
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+    XSync(x.display(), False);
+    return true;
+}
+
+bool Click(wxWindow& control) {
+    const wxSize size = control.GetClientSize();
+    return ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
+}
+
+bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
+    const KeySym symbol = SymbolOf(keyCode);
+    if (symbol == NoSymbol) {
+        ADD_FAILURE() << "no key for the key code " << keyCode;
+        return false;
+    }
+    return WaitUntilReady(window) && SendSymbol(symbol, ModifierKeys(modifiers));
+}
+
+bool PressEscape(const wxTopLevelWindow& window) {
+    return PressKey(window, WXK_ESCAPE);
+}
+
+bool TypeText(const wxTopLevelWindow& window, const std::string& text) {
+    if (!WaitUntilReady(window)) return false;
+    for (char c : text) {
+        const KeySym symbol = c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c));
+        if (!SendSymbol(symbol, {})) return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct MenuWatch {
+    bool opened = false;
+    void OnOpen(wxMenuEvent& event) {
+        event.Skip();
+        opened = true;
+    }
+};
+
+}  // namespace
+
+// The letter underlined in a label ("&File": F); 0 for none.
+int MnemonicOf(const wxString& label) {
+    const int at = label.Find('&');
+    return at == wxNOT_FOUND || at + 1 >= static_cast<int>(label.length())
+               ? 0
+               : static_cast<int>(wxToupper(label[at + 1]));
+}
+
+bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel) {
+    wxMenuBar* bar = frame.GetMenuBar();
+    const int index = bar ? bar->FindMenu(menuTitle) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND) {
+        ADD_FAILURE() << Describe(frame) << " has no menu " << Utf8(menuTitle);
+        return false;
+    }
+    wxMenu* menu = bar->GetMenu(index);
+    const int letter = MnemonicOf(bar->GetMenuLabel(index));
+    MenuWatch watch;
+    frame.Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    const bool opened = letter != 0 && PressKey(frame, letter, wxMOD_ALT) &&
+                        WaitFor([&] { return watch.opened; }, "the menu " + Utf8(menuTitle) + " to open");
+    frame.Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    if (!opened) return false;
+    // Opened from the keyboard, the menu has its first item chosen; the arrow
+    // keys pass over separators and grey items.
+    int downs = 0;
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->GetItemLabelText() == itemLabel) {
+            if (!item->IsEnabled()) {
+                ADD_FAILURE() << Utf8(itemLabel) << " is grey";
+                return false;
+            }
+            for (int i = 0; i < downs; ++i) SendSymbol(XK_Down, {});
+            return SendSymbol(XK_Return, {});
+        }
+        if (!item->IsSeparator() && item->IsEnabled()) ++downs;
+    }
+    ADD_FAILURE() << "the menu " << Utf8(menuTitle) << " has no item " << Utf8(itemLabel);
+    SendSymbol(XK_Escape, {});
+    return false;
+}
+
+}  // namespace user_input

@@ -1,0 +1,94 @@
+// The user of a GUI test at the X server: the pointer and the keys go through
+// the X server (XTest) to whatever window is there, as a person's do, so a
+// window that the toolkit or the window manager keeps from the user does not
+// get them. Before each press the user waits (handling the program's events
+// meanwhile) until the window is mapped, placed where the program put it, the
+// topmost window and holds the focus, as the window manager reports them.
+// Every wait has a generous limit and ends as soon as what it waits for is
+// there; none sleeps a fixed time. Program-neutral: the GUI tests of both
+// configurators and of the launcher use it.
+//
+// A press only sends the input; the program handles it while the test waits
+// next (WaitFor and the other waits). A press that opens a modal dialog runs
+// that dialog's loop inside the next wait, so the test acts on such a dialog
+// from a modal dialog hook (ScriptedDialogs), once the dialog is shown.
+#pragma once
+
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxFrame;
+class wxTopLevelWindow;
+class wxWindow;
+
+namespace user_input {
+
+using std::chrono::seconds;
+
+// How long the user waits for a window or an effect: long enough for a busy
+// machine of two cores.
+inline constexpr seconds kPatience{20};
+
+// Handles the program's events until `done` holds; false (and a test failure
+// naming `what`) when `limit` passed first.
+bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit = kPatience);
+
+// What the X server and its window manager show of a top-level window.
+struct WindowOnScreen {
+    bool mapped = false;          // on screen
+    bool placed = false;          // where the program last put it, and at its size
+    bool topmost = false;         // no other managed window is stacked above it
+    bool focused = false;         // the window manager's active window, the keyboard focus in it
+    wxRect frame;                 // its place with the window manager's frame
+    std::string active;           // the title of the window that is active instead
+    std::string Missing() const;  // what of the above is not so, in words
+};
+WindowOnScreen Observe(const wxTopLevelWindow& window);
+
+// Waits until the window is mapped, placed, topmost and focused; false, with
+// a test failure that says what is missing, after the limit.
+bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit = kPatience);
+// Waits until a shown top-level window of the program satisfies `match` and is
+// ready; null, with a test failure naming `what`, after the limit.
+wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& match, const std::string& what,
+                                seconds limit = kPatience);
+template <class TopWindow>
+TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience) {
+    return dynamic_cast<TopWindow*>(WaitForWindow(
+        [](wxTopLevelWindow& window) { return dynamic_cast<TopWindow*>(&window) != nullptr; }, what, limit));
+}
+// Waits until the window is no longer on screen.
+bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
+
+// A left click by the pointer in the middle of `control`, once its window is
+// on screen where the program put it (as a person's click, it also raises a
+// window that was behind and gives it the focus); false (and a test failure)
+// when the control is not shown whole inside its window, is disabled, or
+// another window covers it.
+bool Click(wxWindow& control);
+// A left click at a point of the control's client area.
+bool ClickAt(wxWindow& control, wxPoint point);
+
+// Keys pressed and released while `window` holds the focus: a key code of wx
+// (WXK_ESCAPE, WXK_RETURN, 'A' ...) with modifiers (wxMOD_SHIFT ...).
+bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers = wxMOD_NONE);
+bool PressEscape(const wxTopLevelWindow& window);
+// Types the text (ASCII) as keystrokes into the window's focused control.
+bool TypeText(const wxTopLevelWindow& window, const std::string& text);
+
+// Chooses a command of the frame's menu bar with the keys: Alt with the
+// menu's underlined letter, then, once the menu is open, the arrow keys to the
+// item and Return. Titles and labels as shown, without the underline marks
+// ("Parameter", "Monitor Control...").
+bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel);
+
+// The top-level windows of the program that are shown.
+std::vector<wxTopLevelWindow*> ShownTopLevelWindows();
+
+}  // namespace user_input
