@@ -28,6 +28,7 @@ inline constexpr int kStrNotARegisterValue = 62471;
 inline constexpr int kStrReservedMode = 62472;
 inline constexpr int kStrNoVoltageClass = 62473;
 inline constexpr int kStrWholeNumberRange = 62474;
+inline constexpr int kStrOutOfRangeOf = 62478;  // (code, range) a value refused by OK or its row button
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
 inline constexpr int kStrGroupNotInMode = 62477;
