@@ -1,7 +1,9 @@
 // The GUI tests' main: wx can start only once in a process, so when more than
 // one test is to run, each runs in a process of its own (as CTest runs them).
 // A warning or a critical message of the toolkit (Gtk-CRITICAL, Gtk-WARNING
-// and the like) fails the test that caused it.
+// and the like) fails the test that caused it, and so does such a line that a
+// library writes to the error output itself, past GLib's log (pixman's
+// "*** BUG ***" of an invalid rectangle).
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +61,58 @@ void FailOnToolkitWarnings(const gchar* domain, GLogLevelFlags level, const gcha
                       << ((level & G_LOG_LEVEL_WARNING) ? "-WARNING: " : "-CRITICAL: ") << message;
 }
 
+// The error output passes through a pipe: each line goes on to the real
+// error output and is kept when it is a toolkit's complaint. The test fails
+// at its end when one came.
+class ErrorOutputWatch : public ::testing::Environment {
+public:
+    void SetUp() override {
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        std::fflush(stderr);
+        m_saved = dup(2);
+        dup2(ends[1], 2);
+        close(ends[1]);
+        m_reader = std::thread([this, in = ends[0]] { Read(in); });
+    }
+    void TearDown() override {
+        if (!m_reader.joinable()) return;
+        std::fflush(stderr);
+        // The pipe's last writer goes: the reader sees its end once all is read.
+        dup2(m_saved, 2);
+        m_reader.join();
+        close(m_saved);
+        for (const std::string& line : m_complaints) ADD_FAILURE() << "the error output says: " << line;
+    }
+
+private:
+    void Read(int in) {
+        std::string line;
+        char buffer[4096];
+        for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;) {
+            if (write(m_saved, buffer, size_t(got)) < 0) break;
+            for (ssize_t i = 0; i < got; ++i) {
+                if (buffer[i] != '\n') {
+                    line += buffer[i];
+                    continue;
+                }
+                if (IsComplaint(line)) m_complaints.push_back(line);
+                line.clear();
+            }
+        }
+        close(in);
+    }
+    static bool IsComplaint(const std::string& line) {
+        for (const char* mark : {"*** BUG ***", "-WARNING **", "-CRITICAL **"})
+            if (line.find(mark) != std::string::npos) return true;
+        return false;
+    }
+
+    int m_saved = -1;
+    std::thread m_reader;
+    std::vector<std::string> m_complaints;
+};
+
 int RunOne(const char* self, const std::string& name) {
     const pid_t child = fork();
     if (child == 0) {
@@ -77,7 +132,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     g_log_set_default_handler(FailOnToolkitWarnings, nullptr);
     const std::vector<std::string> tests = SelectedTests();
-    if (GTEST_FLAG_GET(list_tests) || tests.size() <= 1) return RUN_ALL_TESTS();
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (tests.size() <= 1) {
+        ::testing::AddGlobalTestEnvironment(new ErrorOutputWatch);
+        return RUN_ALL_TESTS();
+    }
     std::vector<std::string> failed;
     for (const std::string& name : tests) {
         if (RunOne("/proc/self/exe", name) != 0) failed.push_back(name);
