@@ -92,7 +92,8 @@ void EnterPressesDefaultButton(wxDialog* dialog) {
 int ShowMessageBox(const wxString& text, long style, wxWindow* parent, const wxString& caption) {
     if (!parent) parent = DialogParent();
     if (!parent) style |= wxSTAY_ON_TOP;
-    CMessageBox box(parent, text, caption.empty() ? wxTheApp->GetAppDisplayName() : caption, style | wxCENTRE);
+    CMessageBox box(parent, text, caption.empty() ? wxTheApp->GetAppDisplayName() : caption,
+                    style | wxCENTRE);
     // The answer as wxMessageBox gives it.
     switch (box.ShowModal()) {
         case wxID_YES:

@@ -169,7 +169,8 @@ TEST_F(ParameterList, ARefusedOkPutsTheCursorInTheRefusedBox) {
             ASSERT_NE(edit, nullptr);
             const auto typed = [&](const char* text) {
                 return user::TypeText(*dialog, text) &&
-                       user::WaitFor([&] { return Std(edit->GetValue()) == text; }, "the typed value in 00-20");
+                       user::WaitFor([&] { return Std(edit->GetValue()) == text; },
+                                     "the typed value in 00-20");
             };
             // The value of 00-20 selected and one below its range typed over it.
             ASSERT_TRUE(user::Click(*edit));
@@ -181,9 +182,9 @@ TEST_F(ParameterList, ARefusedOkPutsTheCursorInTheRefusedBox) {
             s.dialogs.Expect(PressButton(wxID_OK, "ParameterList.refused-ok-message"));
             wxWindow& ok = *dialog->FindWindow(wxID_OK);
             ASSERT_TRUE(user::Click(ok));
-            EXPECT_TRUE(user::WaitFor(
-                [&] { return s.dialogs.Pending() == 0 && wxWindow::FindFocus() == edit; },
-                "the cursor in the refused box"));
+            EXPECT_TRUE(
+                user::WaitFor([&] { return s.dialogs.Pending() == 0 && wxWindow::FindFocus() == edit; },
+                              "the cursor in the refused box"));
             EXPECT_TRUE(dialog->IsModal());
             EXPECT_EQ(dialog->Tabs()->GetSelection(), 2);
             EXPECT_EQ(Std(edit->GetStringSelection()), "0") << "its text selected";
