@@ -39,6 +39,7 @@ PageProfile MakePageProfile() {
     profile.steps = kSteps;
     profile.msgNotConnected = kStrNotConnected;
     profile.msgOutOfRange = kStrOutOfRange;
+    profile.msgOutOfRangeOf = kStrOutOfRangeOf;
     profile.msgRunning = kStrDriveRunning;
     profile.msgWritten = kStrWritten;
     profile.msgRetained = kStrRetained;

@@ -30,6 +30,7 @@ inline constexpr int kStrNoVoltageClass = 62473;
 inline constexpr int kStrWholeNumberRange = 62474;
 // A value the project cannot hold: the pattern, then one text a ValueFault.
 inline constexpr int kStrValueFaults = 62418;
+inline constexpr int kStrOutOfRangeOf = 62478;  // (code, range) a value refused by OK or its row button
 inline constexpr int kStrGroupLacksEntry = 62475;
 inline constexpr int kStrParametersLocked = 62476;
 inline constexpr int kStrGroupNotInMode = 62477;

@@ -40,6 +40,7 @@ struct PageProfile {
 
     int msgNotConnected = 0;
     int msgOutOfRange = 0;
+    int msgOutOfRangeOf = 0;  // the same naming the parameter and its range (code, range text); 0: none
     int msgRunning = 0;
     int msgWritten = 0;
     int msgRetained = 0;        // the parameter does not exist in this firmware

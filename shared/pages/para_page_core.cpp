@@ -467,11 +467,26 @@ bool ParaPageCore::CheckRow(int index) {
 bool ParaPageCore::CheckValues() {
     for (int row = 0; row < RowCount(); ++row) {
         if (CheckRow(row)) continue;
-        m_view->FocusControl(Row(row).Control());
-        Ui().ShowMessage(LoadString(m_profile.msgOutOfRange), MessageKind::Warning);
+        const RangeChoice choice = ActiveRange(Row(row).check, false);
+        const bool ranged = choice.kind == RangeChoice::Kind::Check;
+        RefuseValue(row, OutOfRangeMessage(row, ranged ? RangeText(choice.spec) : std::string()));
         return false;
     }
     return true;
+}
+
+std::string ParaPageCore::OutOfRangeMessage(int index, const std::string& range) const {
+    if (m_profile.msgOutOfRangeOf == 0 || range.empty()) return LoadString(m_profile.msgOutOfRange);
+    return PageMessage(m_profile.msgOutOfRangeOf, {CodeOf(index), range});
+}
+
+// The cursor goes into the refused box, on its tab, with its text selected,
+// before the message and again once it is answered: closing the message
+// box hands the keyboard back to whichever window the toolkit picks.
+void ParaPageCore::RefuseValue(int index, const std::string& message) const {
+    m_view->FocusControl(Row(index).Control());
+    Ui().ShowMessage(message, MessageKind::Warning);
+    m_view->FocusControl(Row(index).Control());
 }
 
 std::optional<std::string> ParaPageCore::CommitText(int index) {

@@ -143,6 +143,12 @@ public:
     bool Exchange();
     // The checked rows within their ranges (reformatting them); else focus, 61649, false.
     bool CheckValues();
+    // The out-of-range message of a row: naming the parameter and its range
+    // (lo~hi) where the program has such a text and a range is given, else the plain one.
+    std::string OutOfRangeMessage(int row, const std::string& range) const;
+    // Puts the cursor into the row's box with its text selected (on its tab)
+    // and shows the message.
+    void RefuseValue(int row, const std::string& message) const;
     // The rows into the document (OnOK).
     void Commit();
     // The text a row commits; nothing for a list without selection (its old text stays).

@@ -10,10 +10,8 @@
 #include "shared/pages/row_values.h"
 
 bool RowCall::RefuseRange(int message, const char* rangeText) const {
-    page.View().FocusControl(spec->Control());
     const int id = message != 0 ? message : page.Profile().msgOutOfRange;
-    const std::string text = rangeText ? PageMessage(id, {page.CodeOf(row), rangeText}) : LoadString(id);
-    Ui().ShowMessage(text, MessageKind::Warning);
+    page.RefuseValue(row, rangeText ? PageMessage(id, {page.CodeOf(row), rangeText}) : LoadString(id));
     return false;
 }
 

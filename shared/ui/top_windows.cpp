@@ -2,9 +2,14 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+// After msgdlg.h, which declares its base.
+#include <wx/generic/msgdlgg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
@@ -13,6 +18,26 @@ namespace {
 // Longer than the toolkit waits for the window manager before it shows a
 // window all the same (one second).
 constexpr int kShowTimeoutMs = 3000;
+
+// What a window manager's title bar spends beside the title: the window's
+// icon and its minimise, maximise and close buttons, with their gaps.
+constexpr int kTitleBarButtons = 120;
+
+// A message box at least as wide as its caption needs in the title bar: a
+// window manager cuts a longer caption in the middle ("M7-6… owen"), and the
+// toolkit's own box is only as wide as a short message.
+class CMessageBox : public wxGenericMessageDialog {
+public:
+    CMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style)
+        : wxGenericMessageDialog(parent, text, caption, style) {}
+
+protected:
+    void AddMessageDialogDetails(wxSizer* sizer) override {
+        wxClientDC dc(this);
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+        sizer->Add(dc.GetTextExtent(GetCaption()).GetWidth() + kTitleBarButtons, 0);
+    }
+};
 
 // Notes the first time a window is really shown. Under a window manager the
 // toolkit reports that only once the manager has answered.
@@ -64,10 +89,24 @@ void EnterPressesDefaultButton(wxDialog* dialog) {
     });
 }
 
-int ShowMessageBox(const wxString& text, long style, wxWindow* parent) {
+int ShowMessageBox(const wxString& text, long style, wxWindow* parent, const wxString& caption) {
     if (!parent) parent = DialogParent();
     if (!parent) style |= wxSTAY_ON_TOP;
-    return wxMessageBox(text, wxTheApp->GetAppDisplayName(), style | wxCENTRE, parent);
+    CMessageBox box(parent, text, caption.empty() ? wxTheApp->GetAppDisplayName() : caption,
+                    style | wxCENTRE);
+    // The answer as wxMessageBox gives it.
+    switch (box.ShowModal()) {
+        case wxID_YES:
+            return wxYES;
+        case wxID_NO:
+            return wxNO;
+        case wxID_CANCEL:
+            return wxCANCEL;
+        case wxID_HELP:
+            return wxHELP;
+        default:
+            return wxOK;
+    }
 }
 
 void ShowMaximised(wxFrame* frame) {

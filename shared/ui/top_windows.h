@@ -25,10 +25,12 @@ void CentreDialog(wxDialog* dialog);
 // otherwise open on Enter.
 void EnterPressesDefaultButton(wxDialog* dialog);
 
-// A message box of the toolkit with the program's name as its caption, over
-// the given window or else over the main window (on top of other windows
-// before the main window is shown).
-int ShowMessageBox(const wxString& text, long style, wxWindow* parent = nullptr);
+// A message box with the program's name (or the caption given) as its
+// caption, over the given window or else over the main window (on top of
+// other windows before the main window is shown), wide enough for its whole
+// caption; wxMessageBox's style and answers (wxOK, wxYES, wxNO, wxCANCEL).
+int ShowMessageBox(const wxString& text, long style, wxWindow* parent = nullptr,
+                   const wxString& caption = wxString());
 
 // Shows the main window maximised and returns once it is on screen at its
 // size, so that a dialog shown next is stacked above it and centred on it. The menu bar joins the window once

@@ -7,6 +7,7 @@
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/block_pages.h"
 #include "shared/base/hex_digits.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -145,7 +146,7 @@ bool CElementEditDlg::CheckAndStore() {
     choice.index = page ? page->Index() : 0;
     choice.coilType = page ? page->CoilType() : 0;
     if (const auto conflict = CheckElementEdit(m_program, choice)) {
-        wxMessageBox(Wx(conflict->text), BundleText(kStrLadderCaption), wxOK | wxICON_INFORMATION, this);
+        ShowMessageBox(Wx(conflict->text), wxOK | wxICON_INFORMATION, this, BundleText(kStrLadderCaption));
         if (conflict->focusNumber) FocusPageNumber();
         return false;
     }

@@ -139,14 +139,18 @@ void CPlcCanvas::RedrawKeepScroll() {
     Refresh(false);
 }
 
+// The buttons get at least the size the toolkit needs to draw them (its
+// padding and border): a button squeezed below it is drawn with a negative
+// content height, which the toolkit reports as a warning. A taller button
+// stays centred on the line its smaller size was given for.
 void CPlcCanvas::PlaceButtons() {
     const bool shown = m_view && m_view->Options().usageTable;
     for (size_t i = 0; i < m_buttons.size(); ++i) {
-        if (i == 0) {
-            m_buttons[i]->SetSize(m_clientLeft + 5, 400, 80, 20);
-        } else {
-            m_buttons[i]->SetSize(m_clientLeft + 165, kDotButtonRows[i - 1], 15, 14);
-        }
+        const wxRect wanted = i == 0 ? wxRect(m_clientLeft + 5, 400, 80, 20)
+                                     : wxRect(m_clientLeft + 165, kDotButtonRows[i - 1], 15, 14);
+        wxSize size = wanted.GetSize();
+        size.IncTo(m_buttons[i]->GetBestSize());
+        m_buttons[i]->SetSize(wanted.x, wanted.y + (wanted.height - size.y) / 2, size.x, size.y);
         m_buttons[i]->Show(shown);
     }
 }

@@ -72,6 +72,11 @@ struct Texts {
     std::vector<std::pair<wxColour, wxGraphicsFont>> fonts;
 };
 
+// The diagram's fixed-pitch face: every letter and digit of the element names
+// stays distinct at 14 pixels ("T" and "I" among them), which the Courier-like
+// faces lose at that size. The set-up script installs it.
+constexpr const char* kDiagramFace = "DejaVu Sans Mono";
+
 wxFont PixelFont(int width, int height, const char* face) {
     wxFont font(wxSize(width, height), wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                 face);
@@ -104,9 +109,9 @@ std::string WithTenths(const std::string& digits) {
 }
 
 LadderPainter::LadderPainter()
-    : m_font(PixelFont(7, 14, "Courier New")),
-      m_headerFont(PixelFont(8, 16, "Courier New")),
-      m_panelFont(PixelFont(7, 14, "Courier")) {}
+    : m_font(PixelFont(7, 14, kDiagramFace)),
+      m_headerFont(PixelFont(8, 16, kDiagramFace)),
+      m_panelFont(PixelFont(7, 14, kDiagramFace)) {}
 
 void LadderPainter::Paint(wxGraphicsContext& gc, const LadderPaintInput& in) const {
     gc.SetAntialiasMode(wxANTIALIAS_NONE);

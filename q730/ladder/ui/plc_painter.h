@@ -48,6 +48,8 @@ public:
     // Draws the view's logical area `in.area` into a context whose origin is
     // the logical origin.
     void Paint(wxGraphicsContext& gc, const LadderPaintInput& in) const;
+    // The font of the diagram's element names and of the usage table.
+    const wxFont& DiagramFont() const { return m_font; }
 
 private:
     void DrawFrame(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;

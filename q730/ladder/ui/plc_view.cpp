@@ -17,6 +17,7 @@
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -256,12 +257,12 @@ bool CPlcView::EditComment(std::array<std::string, 4>& lines) {
 }
 
 bool CPlcView::AskDeleteLine(int displayLine) {
-    return wxMessageBox(Wx(FormatString(kStrDeleteLine, displayLine + 1)), BundleText(kStrDeleteLineCaption),
-                        wxYES_NO | wxICON_QUESTION, DialogParent(*this)) == wxYES;
+    return ShowMessageBox(Wx(FormatString(kStrDeleteLine, displayLine + 1)), wxYES_NO | wxICON_QUESTION,
+                          DialogParent(*this), BundleText(kStrDeleteLineCaption)) == wxYES;
 }
 
 void CPlcView::ShowLinesDoNotFit() {
-    wxMessageBox(BundleText(kStrLinesDoNotFit), BundleText(kStrLadderCaption), wxOK, DialogParent(*this));
+    ShowMessageBox(BundleText(kStrLinesDoNotFit), wxOK, DialogParent(*this), BundleText(kStrLadderCaption));
 }
 
 }  // namespace q730

@@ -62,8 +62,8 @@ bool ProjectCommands::RefuseWhileAutoRefresh() {
 
 int ProjectCommands::AskSaveChanges() {
     if (!m_frame.Project().IsModified()) return wxNO;
-    return wxMessageBox(BundleText(kStrSaveQuestion), BundleText(kStrSaveCaption),
-                        wxYES_NO | wxCANCEL | wxICON_INFORMATION, &m_frame);
+    return ::ShowMessageBox(BundleText(kStrSaveQuestion), wxYES_NO | wxCANCEL | wxICON_INFORMATION, &m_frame,
+                            BundleText(kStrSaveCaption));
 }
 
 // The folder the file dialogs start in: the shown project's, else the last

@@ -98,7 +98,7 @@ int ScriptedDialogs::Enter(wxDialog* dialog) {
     }
     Answer answer = std::move(m_answers.front());
     m_answers.pop_front();
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) texts.push_back(Std(box->GetMessage()));
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) texts.push_back(Std(box->GetMessage()));
     if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) texts.push_back(Std(error->m_strText));
     return answer(dialog);
 }

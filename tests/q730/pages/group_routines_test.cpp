@@ -54,7 +54,7 @@ TEST_F(GroupRoutines, OkShowsTheRefusingPageAndLeavesTheProject) {
     g.Page(2).Values().SetText(1079, "900.0");  // 00-20 above 600.0
     const std::string before = drive->Group(0).entries[20].setValue;
     EXPECT_EQ(g.Apply(), 2);
-    EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
+    EXPECT_EQ(Messages().back(), Text(kStrOutOfRangeOf, {"00-20", "0.1~600.0"}));
     EXPECT_EQ(drive->Group(0).entries[20].setValue, before);
     g.Page(2).Values().SetText(1079, "9");
     EXPECT_EQ(g.Apply(), -1);
@@ -146,7 +146,7 @@ TEST_F(GroupRoutines, Group03RefusesWhatItsLastPageCannotSend) {
     g.Page(3).Values().SetText(1071, "abc");
     Transmit();
     EXPECT_TRUE(WriteRequests().empty());
-    EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
+    EXPECT_EQ(Messages().back(), Text(kStrOutOfRangeOf, {"03-44", "0.0~400.0"}));
     g.Page(3).Values().SetText(1071, "1.0");
     g.Page(2).Values().SetSelection(1002, -1);
     Transmit();

@@ -16,29 +16,32 @@ TEST_F(PageChecks, CheckValuesTakesTheRangeWithItsSlack) {
         const char* text;
         bool passes;
         const char* kept;  // the member after a passing check
+        // A refusal names the parameter and its range; none: the plain message.
+        const char* code = nullptr;
+        const char* range = nullptr;
     };
     const Case cases[] = {
         {&kPara00Page2, 1071, "0.1", true, "0.1"},
         {&kPara00Page2, 1071, "0.0999995", true, "0.1"},
-        {&kPara00Page2, 1071, "0.099999", false, nullptr},
+        {&kPara00Page2, 1071, "0.099999", false, nullptr, "00-12", "0.1~109.0"},
         {&kPara00Page2, 1071, "109.0000005", true, "109.0"},
-        {&kPara00Page2, 1071, "109.000001", false, nullptr},
+        {&kPara00Page2, 1071, "109.000001", false, nullptr, "00-12", "0.1~109.0"},
         {&kPara00Page2, 1072, "", true, "0.0"},
-        {&kPara00Page2, 1072, "1x", false, nullptr},
+        {&kPara00Page2, 1072, "1x", false, nullptr, "00-13", "0.0~109.0"},
         {&kPara00Page2, 1077, "300.00", true, "300.00"},
-        {&kPara00Page2, 1077, "300.01", false, nullptr},
+        {&kPara00Page2, 1077, "300.01", false, nullptr, "00-18", "0.00~300.00"},
         {&kPara02Page1, 1076, "5.0", true, "5.0"},
-        {&kPara04Page1, 1073, "-100.1", false, nullptr},
+        {&kPara04Page1, 1073, "-100.1", false, nullptr, "04-03", "-100.0~100.0"},
         {&kPara04Page1, 1073, "-100.0", true, "-100.0"},
         {&kPara03Page4, 1076, "655.34", true, "655.34"},
-        {&kPara03Page4, 1076, "655.35", false, nullptr},
+        {&kPara03Page4, 1076, "655.35", false, nullptr, "03-49", "0.00~655.34"},
         {&kPara01Page1, 1071, "1A", true, "1A"},
         {&kPara01Page1, 1071, "1G", false, nullptr},
         {&kPara01Page1, 1071, "f", true, "F"},
         {&kPara00Page4, 1077, "00-00", false, nullptr},
         {&kPara00Page4, 1077, "24-08", true, "24-08"},
         {&kPara00Page4, 1077, "24-09", false, nullptr},
-        {&kPara03Page3, 1071, "49", false, nullptr},
+        {&kPara03Page3, 1071, "49", false, nullptr, "03-31", "50~32000"},
         {&kPara03Page3, 1071, "32000", true, "32000"},
     };
     for (const Case& c : cases) {
@@ -50,7 +53,9 @@ TEST_F(PageChecks, CheckValuesTakesTheRangeWithItsSlack) {
         if (c.passes) {
             EXPECT_EQ(page.Values().Text(c.control), c.kept);
         } else {
-            EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrOutOfRange)});
+            const std::string refusal =
+                c.code ? Text(kStrOutOfRangeOf, {c.code, c.range}) : Text(kStrOutOfRange);
+            EXPECT_EQ(Messages(), std::vector<std::string>{refusal});
         }
     }
 }

@@ -272,7 +272,7 @@ TEST_F(Pages0506, OkOfGroup06StopsOnAStepTimeTheProjectHoldsTooLong) {
     drive->Group(6).entries[25].setValue = "7000";
     GroupCore& g = Group(6);
     EXPECT_NE(g.Apply(), -1);
-    EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
+    EXPECT_EQ(Messages().back(), Text(kStrOutOfRangeOf, {"06-25", "0.0~6000.0"}));
     EXPECT_EQ(drive->Group(6).entries[25].setValue, "7000");
 }
 

@@ -231,7 +231,7 @@ TEST_F(Pages11, ValuesOutsideTheirRangeAreShownAndStopOk) {
     EXPECT_EQ(page.Values().Text(1072), "30.0");
     EXPECT_TRUE(page.Exchange());
     EXPECT_FALSE(page.CheckValues());
-    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrOutOfRange)});
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrOutOfRangeOf, {"11-11", "0.0~25.5"})});
 }
 
 TEST_F(Pages11, FiltersKeepTheDecimalsAndMaximumOfTheirRow) {

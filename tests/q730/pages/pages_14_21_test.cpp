@@ -184,7 +184,7 @@ TEST_F(Pages14To21, TransmitOfGroup20ChecksBothPagesFirst) {
     g.Page(1).Values().SetText(1076, "2.51");  // 20-17 above 2.50
     Transmit(g);
     EXPECT_TRUE(WriteRequests().empty());
-    EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
+    EXPECT_EQ(Messages().back(), Text(kStrOutOfRangeOf, {"20-17", "0.00~2.50"}));
     g.Page(1).Values().SetText(1076, "2.50");
     g.Page(1).Values().SetText(1072, "0");  // 20-13 takes 1 to 1000
     Transmit(g);
@@ -325,7 +325,7 @@ TEST_F(Pages14To21, TransmitOfGroup17ChecksBothPagesAndItsGates) {
         {"frequency at 1.49", 1.49f, 2, 0, 1074, "4.8", Text(kStrRangeOfVersion, {"17-04", "10.0~400.0"})},
         {"frequency at 1.493", 1.493f, 2, 0, 1074, "4.8", Text(kStrWritten)},
         {"poles at 1.29", 1.29f, 0, 0, 1003, "4", Text(kStrValueRetained, {"17-06", "10"})},
-        {"page 2 checked", 1.44f, 2, 1, 1071, "16.0", Text(kStrOutOfRange)},
+        {"page 2 checked", 1.44f, 2, 1, 1071, "16.0", Text(kStrOutOfRangeOf, {"17-12", "0.1~15.0"})},
         {"pmslv", 1.44f, 5, 0, 1071, "1.00", Text(kStrGroupNotInMode, {"17", "5"})},
     };
     for (const Case& c : cases) {
@@ -394,7 +394,7 @@ TEST_F(Pages14To21, TransmitOfGroup24TakesTheDecimalsTheDriveHoldsNow) {
     g.Page(1).Values().SetText(1074, "1000.1");
     Transmit(g);
     EXPECT_TRUE(WriteRequests().empty());
-    EXPECT_EQ(Messages().back(), Text(kStrOutOfRange));
+    EXPECT_EQ(Messages().back(), Text(kStrOutOfRangeOf, {"24-14", "0.0~1000.0"}));
 }
 
 TEST_F(Pages14To21, TransmitOfGroup22TakesThePageBands) {

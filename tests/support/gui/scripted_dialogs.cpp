@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -40,14 +41,14 @@ void Record(const wxString& text) {
 
 // What a dialog says: the message of a box, the text of an error dialog, or its title.
 wxString Said(wxDialog* dialog) {
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) return box->GetMessage();
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) return box->GetMessage();
     if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) return error->m_strText;
     return dialog->GetTitle();
 }
 
 // The title the window manager shows for a dialog (a box's is its caption).
 std::string TitleOf(wxDialog* dialog) {
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) return Std(box->GetCaption());
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) return Std(box->GetCaption());
     return Std(dialog->GetTitle());
 }
 
@@ -71,13 +72,19 @@ std::string CurrentTestName() {
 }  // namespace
 
 int ScriptedDialogs::Enter(wxDialog* dialog) {
+    // The generic message box enters twice (its own ShowModal, then the
+    // dialog's): the first answer holds for both.
+    if (std::find(m_entered.begin(), m_entered.end(), dialog) != m_entered.end()) return wxID_NONE;
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << Std(Said(dialog));
         return wxID_CANCEL;
     }
     Answer answer = std::move(m_answers.front());
     m_answers.pop_front();
-    return answer(dialog);
+    const int given = answer(dialog);
+    // Shown: its end calls Exit.
+    if (given == wxID_NONE) m_entered.push_back(dialog);
+    return given;
 }
 
 // Watches a dialog that is shown as for a user: once it is on screen, the
@@ -167,6 +174,7 @@ void ScriptedDialogs::ActAsUser(wxDialog* dialog, std::function<void(wxDialog*)>
 }
 
 void ScriptedDialogs::Exit(wxDialog* dialog) {
+    std::erase(m_entered, dialog);
     std::erase_if(m_users, [dialog](const auto& user) { return user->Dialog() == dialog; });
 }
 
@@ -210,7 +218,7 @@ ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot) {
 
 ScriptedDialogs::Answer AnswerMessageBox(int id) {
     return [id](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         EXPECT_NE(box, nullptr) << "expected a message box";
         if (box) Record(box->GetMessage());
         return id;

@@ -40,6 +40,7 @@ protected:
 private:
     std::deque<Answer> m_answers;
     std::vector<std::unique_ptr<UserAtDialog>> m_users;
+    std::vector<wxDialog*> m_entered;  // shown and not yet ended
 };
 
 // Answers for the usual dialogs, given at once without showing them.

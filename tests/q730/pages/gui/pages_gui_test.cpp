@@ -188,7 +188,8 @@ TEST_F(PagesGui, OkWithABadValueShowsItsTabAndAGoodOneCommits) {
         Press(dialog.FindWindow(wxID_OK));
     });
     EXPECT_TRUE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 0));
-    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrOutOfRange)});
+    EXPECT_EQ(s.dialogs.texts,
+              std::vector<std::string>{"The value of parameter 00-20 is out of range: it takes 0.1~600.0."});
     EXPECT_EQ(SetValue(0, 20), "9.0");
     EXPECT_TRUE(document->IsParamChanged(0, 20));
     EXPECT_TRUE(document->IsModified());

@@ -3,12 +3,17 @@
 // the ladder steps of Write and Read against the simulated drive.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
@@ -16,6 +21,7 @@
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
 #include "q730/ladder/ui/plc_canvas.h"
+#include "q730/ladder/ui/plc_painter.h"
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
@@ -66,6 +72,47 @@ ScriptedDialogs::Answer AnswerQuestion(std::vector<std::string>& asked, int id) 
         if (message) asked.push_back(Std(message->m_strText));
         return id;
     };
+}
+
+// Which pixels a text drawn as the diagram draws it (black on white, no
+// smoothing) inks, row by row.
+std::vector<std::string> Inked(const wxFont& font, const wxString& text) {
+    wxBitmap bitmap(48, 24, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        gc->SetFont(gc->CreateFont(font, *wxBLACK));
+        gc->DrawText(text, 2, 2);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.GetWidth(); ++x) row += image.GetRed(x, y) < 128 ? '#' : '.';
+        if (row.find('#') != std::string::npos) rows.push_back(row);
+    }
+    return rows;
+}
+
+// How many pixels two inked texts differ in (rows aligned at the top of the ink).
+int PixelsApart(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    int apart = 0;
+    for (size_t y = 0; y < std::max(a.size(), b.size()); ++y) {
+        const std::string empty(48, '.');
+        const std::string& ra = y < a.size() ? a[y] : empty;
+        const std::string& rb = y < b.size() ? b[y] : empty;
+        for (size_t x = 0; x < ra.size(); ++x) apart += ra[x] != rb[x];
+    }
+    return apart;
+}
+
+std::string Picture(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const std::string& row : rows) out += row.substr(0, 30) + "\n";
+    return out;
 }
 
 void SetText(LadderProgram& program, int line, const char (&text)[17]) {
@@ -144,6 +191,33 @@ TEST_F(LadderView, DrawsTheProgram) {
     View()->AfterEdit();
     s.Pump(10);
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("ladder-view")));
+}
+
+// The diagram's font keeps every letter and digit of the element names apart
+// at the size the diagram and the usage table draw them: "T01" never reads
+// as "I01" (a T has no foot, an I has one).
+TEST_F(LadderView, ElementNamesDrawEveryLetterApart) {
+    const LadderPainter painter;
+    const wxFont& font = painter.DiagramFont();
+    EXPECT_TRUE(font.IsFixedWidth());
+    const std::vector<std::string> timer = Inked(font, "T01");
+    const std::vector<std::string> input = Inked(font, "I01");
+    EXPECT_GE(PixelsApart(timer, input), 6) << "T01:\n" << Picture(timer) << "I01:\n" << Picture(input);
+    // The letter's own foot: the last inked row of the first letter's cell.
+    const auto foot = [](const std::vector<std::string>& rows) {
+        const std::string& last = rows.back();
+        return std::count(last.begin(), last.begin() + 8, '#');
+    };
+    EXPECT_LE(foot(Inked(font, "T")), 2) << Picture(Inked(font, "T"));
+    EXPECT_GE(foot(Inked(font, "I")), 4) << Picture(Inked(font, "I"));
+    // Letters of the element kinds and blocks apart from each other, and the
+    // hexadecimal digits of their numbers apart from each other (3 pixels:
+    // C and G differ by the bar of the G).
+    for (const std::string glyphs : {"IQMTCGFDASP", "0123456789ABCDEF"})
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            for (size_t j = i + 1; j < glyphs.size(); ++j)
+                EXPECT_GE(PixelsApart(Inked(font, wxString(glyphs[i])), Inked(font, wxString(glyphs[j]))), 3)
+                    << glyphs[i] << " and " << glyphs[j] << " look alike";
 }
 
 TEST_F(LadderView, KeysAndMouseEditTheProgram) {

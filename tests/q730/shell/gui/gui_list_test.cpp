@@ -2,16 +2,22 @@
 // folding with the mouse, the keys, the double click that opens a group's
 // pages, and the list following the main frame's group choice.
 #include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include "gui_session.h"
 #include "q730/document/list_rows.h"
 #include "q730/document/q730_doc.h"
+#include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/pages/ui/para_page.h"
 #include "shared/ui/parameter_list_ctrl.h"
+#include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 
 using namespace q730;
 
@@ -138,6 +144,67 @@ TEST_F(ParameterList, DoubleClickOpensTheGroupPageOfAParameter) {
     Click(CellPoint(Header(5), kCodeColumn), true);
     Click(CellPoint(third, kGlyphColumn), true);
     EXPECT_EQ(opened.size(), 1u) << "nothing from a header row or the glyph column";
+}
+
+// A refused OK shows where: the user double-clicks 00-20 in the list, types
+// a value below its range on the group dialog's third tab, shows the first
+// tab, presses OK with the pointer and Enter on the message; the cursor is
+// then in that box, on its tab, with its text selected, so that the next
+// value typed replaces it.
+TEST_F(ParameterList, ARefusedOkPutsTheCursorInTheRefusedBox) {
+    namespace user = user_input;
+    const int row = Header(0) + 21;
+    view->SelectRow(row);
+    view->FocusList();
+    s.Pump(10);
+    s.dialogs.Expect([&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<CParaGroupDlg*>(shown);
+        EXPECT_NE(dialog, nullptr) << "expected the group dialog";
+        if (!dialog) return static_cast<int>(wxID_CANCEL);
+        // The user's steps; a step that fails leaves the dialog to Cancel.
+        const auto steps = [&, dialog] {
+            ASSERT_TRUE(user::WaitUntilReady(*dialog));
+            EXPECT_EQ(dialog->Tabs()->GetSelection(), 2);
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog->Page(2)->Control(1079));
+            ASSERT_NE(edit, nullptr);
+            const auto typed = [&](const char* text) {
+                return user::TypeText(*dialog, text) &&
+                       user::WaitFor([&] { return Std(edit->GetValue()) == text; },
+                                     "the typed value in 00-20");
+            };
+            // The value of 00-20 selected and one below its range typed over it.
+            ASSERT_TRUE(user::Click(*edit));
+            ASSERT_TRUE(user::PressKey(*dialog, 'A', wxMOD_CONTROL));
+            ASSERT_TRUE(typed("0"));
+            // The first tab shown: the refused box is out of sight when OK is pressed.
+            ASSERT_TRUE(user::ClickAt(*dialog->Tabs(), wxPoint(40, 12)));
+            ASSERT_TRUE(user::WaitFor([&] { return dialog->Tabs()->GetSelection() == 0; }, "the first tab"));
+            s.dialogs.Expect(PressButton(wxID_OK, "ParameterList.refused-ok-message"));
+            wxWindow& ok = *dialog->FindWindow(wxID_OK);
+            ASSERT_TRUE(user::Click(ok));
+            EXPECT_TRUE(
+                user::WaitFor([&] { return s.dialogs.Pending() == 0 && wxWindow::FindFocus() == edit; },
+                              "the cursor in the refused box"));
+            EXPECT_TRUE(dialog->IsModal());
+            EXPECT_EQ(dialog->Tabs()->GetSelection(), 2);
+            EXPECT_EQ(Std(edit->GetStringSelection()), "0") << "its text selected";
+            Screenshot("ParameterList.refused-ok-cursor");
+            ASSERT_TRUE(typed("9"));
+            ASSERT_TRUE(user::Click(ok));
+            user::WaitFor([&] { return !dialog->IsModal(); }, "the group dialog closed by OK");
+        };
+        dialog->CallAfter([steps, dialog] {
+            steps();
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+        });
+        return static_cast<int>(wxID_NONE);
+    });
+    Click(CellPoint(row, kCodeColumn), true);
+    EXPECT_TRUE(user::WaitFor([&] { return s.dialogs.Pending() == 0; }, "the group dialog's end"));
+    EXPECT_EQ(Doc().Groups()[0].entries[20].setValue, "9.0");
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_NE(s.dialogs.texts[0].find("00-20"), std::string::npos) << s.dialogs.texts[0];
+    EXPECT_NE(s.dialogs.texts[0].find("0.1~600.0"), std::string::npos) << s.dialogs.texts[0];
 }
 
 TEST_F(ParameterList, OneGroupFromTheProjectTree) {

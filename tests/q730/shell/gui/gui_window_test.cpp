@@ -303,7 +303,7 @@ TEST_F(ShellWindow, AboutLinkOpensItsAddress) {
     // program's name as its caption, says what is missing.
     openSucceeds = false;
     s.dialogs.Expect([&about](wxDialog* dialog) {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
         EXPECT_NE(box, nullptr) << "expected a message box";
         if (!box) return static_cast<int>(wxID_CANCEL);
         EXPECT_EQ(Std(box->GetCaption()), "M7-H4100 Ferrowen");
