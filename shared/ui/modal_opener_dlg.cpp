@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -19,6 +20,11 @@ int CModalOpenerDialog::ShowModal() {
         // Only the windows open now take no input; those opened from here
         // later do.
         wxWindowDisabler others(this);
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window == this || window->IsEnabled()) continue;
+            window->Bind(wxEVT_ACTIVATE, &CModalOpenerDialog::OnDisabledActivated, this);
+            m_disabled.push_back(window);
+        }
         wxGUIEventLoop loop;
         m_loop = &loop;
         m_modal = true;
@@ -26,9 +32,23 @@ int CModalOpenerDialog::ShowModal() {
         // Unless showing it ended it already.
         if (m_modal) loop.Run();
         m_loop = nullptr;
+        // Only those still there: one may have been destroyed meanwhile.
+        for (wxWindow* window : m_disabled)
+            if (wxTopLevelWindows.Find(window))
+                window->Unbind(wxEVT_ACTIVATE, &CModalOpenerDialog::OnDisabledActivated, this);
+        m_disabled.clear();
     }
     wxModalDialogHook::CallExit(this);
     return GetReturnCode();
+}
+
+void CModalOpenerDialog::OnDisabledActivated(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive() || !m_modal) return;
+    // After the activation is done; raising within it would be undone.
+    CallAfter([this] {
+        if (m_modal && IsShown()) Raise();
+    });
 }
 
 void CModalOpenerDialog::EndModal(int returnCode) {

@@ -10,6 +10,8 @@
 
 #include <wx/dialog.h>
 
+#include <vector>
+
 class wxGUIEventLoop;
 
 class CModalOpenerDialog : public wxDialog {
@@ -22,8 +24,14 @@ public:
     bool IsModal() const override { return m_modal; }
 
 private:
+    // A window disabled by this one that the window manager activates (its
+    // focus fallback when a message over this dialog goes) hands the
+    // activation back to this dialog, which would otherwise take no keys.
+    void OnDisabledActivated(wxActivateEvent& event);
+
     wxGUIEventLoop* m_loop = nullptr;
     bool m_modal = false;
+    std::vector<wxWindow*> m_disabled;
 };
 
 // Places `window` beside `opener`: its left edge at the opener's right edge

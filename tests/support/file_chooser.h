@@ -9,11 +9,17 @@
 
 #include <chrono>
 
+// The load is over once the main loop has had nothing to do for a while; on a
+// busy machine the loader's next batch can take long to come, so the quiet
+// spell is 50 ms and the wait ends only after ten seconds without one.
 inline void SettleFileChooser() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    int quiet = 0;
-    while (quiet < 20 && std::chrono::steady_clock::now() < until) {
-        quiet = g_main_context_iteration(nullptr, FALSE) ? 0 : quiet + 1;
-        if (quiet) wxMilliSleep(1);
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::seconds(10);
+    auto quietSince = Clock::now();
+    while (Clock::now() - quietSince < std::chrono::milliseconds(50) && Clock::now() < until) {
+        if (g_main_context_iteration(nullptr, FALSE))
+            quietSince = Clock::now();
+        else
+            wxMilliSleep(1);
     }
 }
