@@ -65,19 +65,26 @@ std::string GroupCore::TabLabel(int tab) const {
     return tab == 0 ? m_document.GroupName(m_table.groupIndex) + label : label;
 }
 
-bool GroupCore::CanOpen() const {
+int GroupCore::MissingEntry(std::string* text) const {
     std::vector<ParaPageCore*> pages;
     for (const auto& page : m_pages) pages.push_back(page.get());
     for (const auto& page : m_hidden) pages.push_back(page.get());
     for (ParaPageCore* page : pages) {
         const int missing = page->MissingEntry();
         if (missing < 0) continue;
-        Ui().ShowMessage(FillText(LoadString(m_profile.msgEntryMissing),
-                                  {TwoDigits(m_table.groupNumber), std::to_string(missing)}),
-                         MessageKind::Error);
-        return false;
+        if (text)
+            *text = FillText(LoadString(m_profile.msgEntryMissing),
+                             {TwoDigits(m_table.groupNumber), std::to_string(missing)});
+        return missing;
     }
-    return true;
+    return -1;
+}
+
+bool GroupCore::CanOpen() const {
+    std::string text;
+    if (MissingEntry(&text) < 0) return true;
+    Ui().ShowMessage(text, MessageKind::Error);
+    return false;
 }
 
 int GroupCore::Open(int startRow) {

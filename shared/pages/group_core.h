@@ -58,6 +58,9 @@ public:
     // Whether the document holds every entry the pages show; otherwise a
     // message names the group and the entry, and the dialog does not open.
     bool CanOpen() const;
+    // The first entry a page of the group shows that the project's group
+    // lacks, with the text that says so; -1 and no text when none is missing.
+    int MissingEntry(std::string* text = nullptr) const;
     // Fills every page from the document and returns the tab of the start
     // row, whose page paints the start row's label red. A start row past the
     // last tab opens the first, with no label red.

@@ -231,6 +231,12 @@ std::map<int, std::string> StoredValueFaults(GroupCore& group, const PageProfile
     const int count = document.EntryCount(groupIndex);
     const auto codeOf = [&](int entry) { return document.Code(groupIndex, entry).substr(0, 5); };
     std::map<int, std::string> faults;
+    // A group that lacks an entry its pages show cannot be checked (nor
+    // opened): every value given for it is refused with the reason.
+    if (std::string missing; group.MissingEntry(&missing) >= 0) {
+        for (int entry = 0; entry < count; ++entry) faults[entry] = missing;
+        return faults;
+    }
     std::set<int> shown;
     for (int tab = 0; tab < group.TabCount(); ++tab) group.Page(tab).Fill();
     for (int tab = 0; tab < group.TabCount(); ++tab) {

@@ -360,6 +360,18 @@ TEST_F(ExchangeTest, CsvValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
     EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, "18", lines[18]));
 }
 
+// A damaged definition file can leave a group shorter than its pages: its
+// values cannot be checked, so the import refuses them and says why.
+TEST_F(ExchangeTest, AGroupShorterThanItsPagesRefusesItsValues) {
+    doc->Groups()[0].entries.pop_back();
+    std::vector<std::string> lines = Lines();
+    lines[3 + 2] = Entry(0, 2).code + ",1";
+    const auto before = SetValues();
+    EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
+    EXPECT_NE(LastMessage().find("The project's group 00 has no entry"), std::string::npos) << LastMessage();
+    EXPECT_EQ(SetValues(), before);
+}
+
 TEST_F(ExchangeTest, WorkbookValuesTheProjectCannotHoldAreRefusedByTheirCell) {
     const std::string head = LoadString(kStrWorkbookUnreadable);
     for (const BadValue& c : kBadValues) {
