@@ -12,6 +12,7 @@
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
+#include "linked_drive.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/monitor_control_dlg.h"
@@ -50,15 +51,8 @@ class BesideWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(s.StartWithProject(33));
-        LoadDriveSim(sim, s.Frame().Document()->Core(), DriveIdentity{33, 1440, 0x0400}, 0);
-        sim.SetRegisters(0x000C, {1000, 10});
-        CTransportHolder& transport = s.App().Transport();
-        transport.SetReplyTimeout(200);
-        transport.m_remoteAddress = Loopback(sim.StartTcp());
-        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
-        s.Frame().Drive().connected = true;
+        ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
         s.Frame().Drive().station = 1;
-        s.Frame().Shell().stations = {1};
     }
     void TearDown() override { s.App().Transport().Close(); }
 

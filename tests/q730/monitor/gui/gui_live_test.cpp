@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "gui_session.h"
+#include "linked_drive.h"
 #include "q730/monitor/monitor_control.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/keypad_dlg.h"
@@ -70,16 +71,7 @@ class LiveWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(s.StartWithProject(33));
-        LoadDriveSim(sim, s.Frame().Document()->Core(), DriveIdentity{33, 1440, 0x0400}, 0);
-        sim.SetRegisters(0x000C, {1000, 10});
-        CTransportHolder& transport = s.App().Transport();
-        transport.SetReplyTimeout(200);
-        transport.m_remoteAddress.sin_family = AF_INET;
-        transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
-        transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
-        s.Frame().Drive().connected = true;
-        s.Frame().Shell().stations = {1};
+        ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
     }
     void TearDown() override { s.App().Transport().Close(); }
 

@@ -1,0 +1,25 @@
+// The start of the live windows' tests: a project of model 33 linked over TCP
+// on 127.0.0.1 to a simulated drive of that model answering as station 1,
+// its keypad frequency limits set.
+#pragma once
+
+#include "drivesim/drive_sim.h"
+#include "gui_session.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "support/drive_sim_loader.h"
+#include "support/loopback.h"
+
+// False when the link did not open.
+inline bool LinkToSimulatedDrive(GuiSession& s, drivesim::DriveSim& sim) {
+    LoadDriveSim(sim, s.Frame().Document()->Core(), DriveIdentity{33, 1440, 0x0400}, 0);
+    sim.SetRegisters(0x000C, {1000, 10});
+    CTransportHolder& transport = s.App().Transport();
+    transport.SetReplyTimeout(200);
+    transport.m_remoteAddress = Loopback(sim.StartTcp());
+    if (!transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) return false;
+    s.Frame().Drive().connected = true;
+    s.Frame().Shell().stations = {1};
+    return true;
+}
