@@ -36,8 +36,7 @@ std::optional<RegisterValue> ScaledValue(const std::string& text, int decimals, 
 // ("123.45" at one decimal) is refused, never cut to what the drive holds.
 std::optional<RegisterValue> FrequencyValue(const std::string& text, int decimals, int epsilonDigits) {
     const std::optional<DecimalNumber> number = ParseDecimal(text);
-    // The digits carry no trailing zeros: the exponent is the place of the last one.
-    if (!number || (!number->digits.empty() && number->exponent < -decimals)) return std::nullopt;
+    if (!number || DecimalsNeeded(*number) > decimals) return std::nullopt;
     return ScaledValue(text, decimals, epsilonDigits);
 }
 

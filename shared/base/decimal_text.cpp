@@ -181,3 +181,7 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
     }
     return out;
 }
+
+int DecimalsNeeded(const DecimalNumber& number) {
+    return number.exponent < 0 ? -number.exponent : 0;
+}

@@ -22,6 +22,9 @@ struct DecimalNumber {
 // Nothing when anything else is in the text or it has no digit.
 std::optional<DecimalNumber> ParseDecimal(std::string_view text);
 
+// The decimals a number needs: trailing zeros do not count ("1.50" needs 1).
+int DecimalsNeeded(const DecimalNumber& number);
+
 // value x 10^decimals, plus 10^-epsilonDigits when epsilonDigits > 0, truncated
 // toward zero, all exact. Nothing when the result has more than 15 digits.
 std::optional<int64_t> ScaleAndTruncate(const DecimalNumber& number, int decimals, int epsilonDigits = 0);

@@ -144,8 +144,7 @@ std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, 
 
 std::optional<int64_t> FrequencyRegisterValue(std::string_view text, int decimals, int epsilonDigits) {
     const std::optional<DecimalNumber> number = ParseDecimal(text);
-    // The digits carry no trailing zeros: the exponent is the place of the last one.
-    if (!number || (!number->digits.empty() && number->exponent < -decimals)) return std::nullopt;
+    if (!number || DecimalsNeeded(*number) > decimals) return std::nullopt;
     return ScaledRegisterValue(text, decimals, epsilonDigits, false);
 }
 

@@ -35,11 +35,6 @@ std::optional<int64_t> PlainWhole(std::string_view text) {
     return ParseWholeNumber(text);
 }
 
-// The decimals a number needs: trailing zeros do not count ("1.50" needs 1).
-int DecimalsNeeded(const DecimalNumber& number) {
-    return number.exponent < 0 ? -number.exponent : 0;
-}
-
 StoredFault Fault(ValueFault fault, std::string detail = {}) {
     return {fault, std::move(detail)};
 }
