@@ -9,8 +9,8 @@
 // before each request, computed here from the frame lengths and not taken from
 // the transport; the total as a multiple of it; and how far the master's
 // silences before its requests, as the drive saw them, exceed the required one
-// (median), beside how late the simulated drive itself sent its replies'
-// last bytes (median). A silence shorter than required, or a pass in which
+// (median and mean), beside how late the simulated drive itself sent its
+// replies' last bytes (median). A silence shorter than required, or a pass in which
 // the drive did not see every exchange, fails the benchmark.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -103,6 +103,14 @@ Clock::duration MedianOf(std::vector<Clock::duration>& values) {
     return values[values.size() / 2];
 }
 
+// The mean, which the total carries: a few late wake-ups weigh on it while
+// the median does not show them.
+double MeanMsOf(const std::vector<Clock::duration>& values) {
+    Clock::duration sum{};
+    for (const Clock::duration value : values) sum += value;
+    return 1e3 * std::chrono::duration<double>(sum).count() / static_cast<double>(values.size());
+}
+
 void BM_LineSequence(benchmark::State& state) {
     const auto baud = static_cast<uint32_t>(state.range(0));
     const auto sequence = static_cast<Sequence>(state.range(1));
@@ -154,6 +162,7 @@ void BM_LineSequence(benchmark::State& state) {
     state.counters["reference_ms"] = 1e3 * referenceS;
     state.counters["x_reference"] = totalS / referenceS;
     state.counters["gap_excess_median_ms"] = 1e3 * medianExcessS;
+    state.counters["gap_excess_mean_ms"] = MeanMsOf(excess);
     // The simulated drive's own lateness, which the total carries but the
     // master does not cause.
     state.counters["drive_late_median_ms"] = 1e3 * std::chrono::duration<double>(MedianOf(replyLate)).count();
