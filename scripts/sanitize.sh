@@ -13,10 +13,12 @@ ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrac
 
 # The exchanges that several threads share (the transport, the auto-refresh
 # worker, the monitoring pollers, the simulated drive) once more under
-# ThreadSanitizer.
+# ThreadSanitizer, with line tables for its reports.
 tsan=${FERROWEN_TSAN_BUILD_DIR:-$root/build-tsan}
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_GUI=OFF -DFERROWEN_BENCH=OFF \
-    -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" > "$tsan.configure.log" 2>&1 ||
+    -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    > "$tsan.configure.log" 2>&1 ||
     { cat "$tsan.configure.log"; exit 1; }
 cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link_tests shared_monitor_tests drivesim_tests q730_link_drive_tests \
     q730_monitor_tests

@@ -7,7 +7,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+# Line tables are all the debug information a failing test's backtrace needs;
+# full debug information costs the build a fifth of its compile time.
+"$root/scripts/build.sh" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 build=${FERROWEN_BUILD_DIR:-$root/build}
 # xvfb-run -a starts its own X server on a free display for the GUI tests.
 xvfb-run -a -s "-screen 0 1600x1000x24" \
