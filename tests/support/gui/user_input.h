@@ -121,6 +121,14 @@ struct ActiveWindow {
 };
 ActiveWindow Active();
 
+// A window the toolkit shows for the program without a window of wx that
+// follows it (the file chooser): the user waits until the window manager has
+// made the window of that title active and topmost, then presses keys, which
+// go to it.
+bool WaitUntilActive(const wxString& title, seconds limit = kPatience);
+bool PressKeyInActive(const wxString& title, int keyCode, int modifiers = wxMOD_NONE);
+bool TypeTextInActive(const wxString& title, const std::string& text);
+
 // The top-level windows of the program that are shown.
 std::vector<wxTopLevelWindow*> ShownTopLevelWindows();
 
