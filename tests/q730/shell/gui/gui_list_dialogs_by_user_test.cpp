@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -96,8 +97,17 @@ ScriptedDialogs::Answer TypePath(const std::string& path, const std::string& scr
                 if (!screenshot.empty()) {
                     EXPECT_TRUE(user::SaveScreen(ScreenshotPath(screenshot)));
                 }
-                ASSERT_TRUE(user::PressKeyInActive(title, WXK_RETURN));
-                user::WaitFor([&] { return !chooser->IsModal(); }, "Return to close the file chooser");
+                // The chooser checks a typed folder in the background and
+                // takes Return only once it has: Return again while it stays.
+                for (int press = 0; press < 20 && chooser->IsModal(); ++press) {
+                    ASSERT_TRUE(user::PressKeyInActive(title, WXK_RETURN));
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    while (chooser->IsModal() && std::chrono::steady_clock::now() < until) {
+                        PumpEvents(1);
+                        wxMilliSleep(5);
+                    }
+                }
+                EXPECT_FALSE(chooser->IsModal()) << "Return did not close the file chooser";
             };
             type();
             if (chooser->IsModal()) chooser->EndModal(wxID_CANCEL);
