@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -365,6 +366,15 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     return seen;
 }
 
+::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window) {
+    const WindowOnScreen seen = Observe(window);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    if (area.Contains(seen.frame)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Describe(window) << " at " << seen.frame.x << "," << seen.frame.y
+                                         << " " << seen.frame.width << "x" << seen.frame.height
+                                         << " leaves the screen " << area.width << "x" << area.height;
+}
+
 bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
     int settled = 0;
     std::optional<wxRect> last;
@@ -495,13 +505,22 @@ bool Click(wxWindow& control) {
     return ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
 }
 
-bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
+namespace {
+
+// A key code of wx with its modifiers sent to whichever window has the focus.
+bool SendKeyCode(int keyCode, int modifiers) {
     const KeySym symbol = SymbolOf(keyCode);
     if (symbol == NoSymbol) {
         ADD_FAILURE() << "no key for the key code " << keyCode;
         return false;
     }
-    return WaitUntilReady(window) && SendSymbol(symbol, ModifierKeys(modifiers));
+    return SendSymbol(symbol, ModifierKeys(modifiers));
+}
+
+}  // namespace
+
+bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
+    return WaitUntilReady(window) && SendKeyCode(keyCode, modifiers);
 }
 
 bool PressEscape(const wxTopLevelWindow& window) {
@@ -551,12 +570,7 @@ bool WaitUntilActive(const wxString& title, seconds limit) {
 }
 
 bool PressKeyInActive(const wxString& title, int keyCode, int modifiers) {
-    const KeySym symbol = SymbolOf(keyCode);
-    if (symbol == NoSymbol) {
-        ADD_FAILURE() << "no key for the key code " << keyCode;
-        return false;
-    }
-    return WaitUntilActive(title) && SendSymbol(symbol, ModifierKeys(modifiers));
+    return WaitUntilActive(title) && SendKeyCode(keyCode, modifiers);
 }
 
 bool TypeTextInActive(const wxString& title, const std::string& text) {

@@ -14,6 +14,7 @@
 // from a modal dialog hook (ScriptedDialogs), once the dialog is shown.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -53,6 +54,10 @@ struct WindowOnScreen {
     std::string Missing() const;  // what of the above is not so, in words
 };
 WindowOnScreen Observe(const wxTopLevelWindow& window);
+
+// Whole on the screen: the window with its frame inside the work area of the
+// display, as the window manager placed it.
+::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);
 
 // Waits until the window is mapped, placed, topmost and focused; false, with
 // a test failure that says what is missing, after the limit.

@@ -1,36 +1,40 @@
 // The ladder editor's dialogs as a user works them, the pointer and the keys
 // going through the X server: the contact dialog opened by a letter key on a
-// contact cell, the element editor opened by a double click on a coil, and
-// the comment dialog opened by the comment tool of the toolbar. Each one
-// takes a press of the pointer and a key, and what it stores shows in the
-// program.
+// contact cell, the element editor opened by a double click on a coil, the
+// comment dialog opened by the comment tool of the toolbar, and the print
+// and title dialogs of the File menu. Each one takes a press of the pointer
+// and a key, and what it stores shows in the program.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
+#include "by_user.h"
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/element_edit.h"
 #include "q730/ladder/ladder_editor.h"
 #include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ladder_lines.h"
+#include "q730/ladder/ladder_print.h"
+#include "q730/ladder/print_title.h"
 #include "q730/ladder/ui/element_edit_dlg.h"
 #include "q730/ladder/ui/element_pages.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
+#include "q730/ladder/ui/ladder_print_dlgs.h"
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/main_frame.h"
-#include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/wx_text.h"
+#include "support/ladder_samples.h"
 #include "support/gui/user_input.h"
 
 using namespace q730;
@@ -51,17 +55,15 @@ wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
 class LadderDialogsByUser : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(s.Start());
-        s.dialogs.Expect(AnswerModelSelect(0, CModelSelectDlg::kLadderProject));
-        s.Command(cmd::FileNew);
-        ASSERT_NE(View(), nullptr);
+        ASSERT_TRUE(s.StartWithLadder());
         ASSERT_TRUE(user::WaitUntilReady(s.Frame()));
     }
     CPlcView* View() { return s.Frame().GetPlcView(); }
+    CQ730Doc& Doc() { return s.Frame().Document()->Core(); }
     CPlcCanvas& Canvas() { return *View()->Canvas(); }
     LadderProgram& Program() { return s.Frame().Document()->Core().Ladder(); }
     void SetLine(int line, const char (&text)[17]) {
-        std::memcpy(Program().LineBytes(line).data(), text, LadderLine::Size);
+        SetLineText(Program(), line, text);
         View()->ProgramChanged();
     }
     std::string Text(int line) {
@@ -81,23 +83,6 @@ protected:
         if (twice) wxUIActionSimulator().MouseClick();
         return true;
     }
-    // `act` works the modal dialog of kind Dialog, once it is ready, and
-    // closes it; `open` is what the user does to open it.
-    template <class Dialog>
-    void WithDialog(const std::function<bool()>& open, const std::function<void(Dialog&)>& act) {
-        bool acted = false;
-        s.dialogs.Expect(user::ActOnModal(
-            [&](wxDialog& shown) {
-                auto* dialog = dynamic_cast<Dialog*>(&shown);
-                ASSERT_NE(dialog, nullptr) << "opened instead: " << Std(shown.GetTitle());
-                act(*dialog);
-            },
-            &acted));
-        ASSERT_TRUE(open());
-        EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the dialog"));
-        EXPECT_TRUE(user::WaitFor([&] { return s.dialogs.Pending() == 0u; }, "the dialog's end"));
-    }
-
     GuiSession s;
 };
 
@@ -125,8 +110,8 @@ TEST_F(LadderDialogsByUser, ALetterKeyOpensTheContactDialogWhichTakesTheClickedT
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + (c.modifiers ? " with Shift" : ""));
         ASSERT_TRUE(ClickCell(0, line));
-        WithDialog<CEditContactDlg>(
-            [&] { return user::PressKey(s.Frame(), c.key, c.modifiers); },
+        WorkDialog<CEditContactDlg>(
+            s, [&] { return user::PressKey(s.Frame(), c.key, c.modifiers); },
             [&](CEditContactDlg& dialog) {
                 EXPECT_EQ(std::string(1, static_cast<char>(dialog.m_slot[0])),
                           std::string(1, static_cast<char>(c.key)));
@@ -176,8 +161,8 @@ TEST_F(LadderDialogsByUser, ADoubleClickedCoilOpensItsPageWhichTakesANumberKey) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line + 12);
         SetLine(line, c.line);
-        WithDialog<CElementEditDlg>(
-            [&] { return ClickCell(kCoilColumn, line, true); },
+        WorkDialog<CElementEditDlg>(
+            s, [&] { return ClickCell(kCoilColumn, line, true); },
             [&](CElementEditDlg& dialog) {
                 EXPECT_EQ(dialog.CurrentPageKind(), c.page);
                 CElementPage* page = dialog.CurrentPage();
@@ -194,8 +179,8 @@ TEST_F(LadderDialogsByUser, ADoubleClickedCoilOpensItsPageWhichTakesANumberKey) 
             });
         EXPECT_EQ(Text(line).substr(12), c.coil);
         // Escape after a number key stores nothing.
-        WithDialog<CElementEditDlg>(
-            [&] { return ClickCell(kCoilColumn, line, true); },
+        WorkDialog<CElementEditDlg>(
+            s, [&] { return ClickCell(kCoilColumn, line, true); },
             [&](CElementEditDlg& dialog) {
                 ASSERT_TRUE(user::PressKey(dialog, '1'));
                 ASSERT_TRUE(user::WaitFor(
@@ -216,8 +201,8 @@ TEST_F(LadderDialogsByUser, TheCommentToolOpensTheCommentDialogWhichTakesTypedTe
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(user::ClickTool(*bar, CommandWindowId(ladder::ToolComment)));
     ASSERT_TRUE(user::WaitFor([&] { return View()->Editor().Tool() == ToolComment; }, "the comment tool"));
-    WithDialog<CCommentDlg>(
-        [&] { return ClickCell(0, 0); },
+    WorkDialog<CCommentDlg>(
+        s, [&] { return ClickCell(0, 0); },
         [&](CCommentDlg& dialog) {
             ASSERT_TRUE(user::Click(*dialog.m_edits[0]));
             ASSERT_TRUE(user::TypeText(dialog, "Pump 2 on"));
@@ -229,6 +214,50 @@ TEST_F(LadderDialogsByUser, TheCommentToolOpensTheCommentDialogWhichTakesTypedTe
     ASSERT_TRUE(Program().IsCommentLine(0));
     EXPECT_EQ(CommentTexts(Program(), 0)[0], "Pump 2 on");
     EXPECT_FALSE(Program().IsCommentLine(1)) << "the program line shows below the comment";
+}
+
+// File > Print in the ladder view: the block pages' box clicked off, the
+// last line typed, and the dialog's Print button opens the preview of what
+// was chosen; the settings are kept.
+TEST_F(LadderDialogsByUser, ThePrintDialogTakesTheRangeAndOpensThePreview) {
+    FromMenu<CLadderPrintDlg>(s, "File", "Print...", [&](CLadderPrintDlg& dialog) {
+        auto* blocks = XRCCTRL(dialog, CLadderPrintDlg::kBlocksControl, wxCheckBox);
+        auto* to = XRCCTRL(dialog, CLadderPrintDlg::kToControl, wxTextCtrl);
+        ASSERT_NE(blocks, nullptr);
+        ASSERT_NE(to, nullptr);
+        ASSERT_TRUE(blocks->GetValue());
+        ASSERT_TRUE(user::Click(*blocks));
+        ASSERT_TRUE(user::WaitFor([&] { return !blocks->GetValue(); }, "the block pages' box off"));
+        ASSERT_TRUE(user::Click(*to));
+        ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user::TypeText(dialog, "25"));
+        ASSERT_TRUE(user::WaitFor([&] { return Std(to->GetValue()) == "25"; }, "the typed last line"));
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.print-dialog")));
+        ASSERT_TRUE(user::CloseModal(dialog, dialog.FindWindow(XRCID(CLadderPrintDlg::kPrintButton))));
+    });
+    const LadderPrintSettings& settings = View()->PrintSettings();
+    EXPECT_EQ(settings.toLine, 25);
+    EXPECT_TRUE(settings.rangeFixed);
+    EXPECT_FALSE(settings.printBlockPages);
+    WorkThePreview("LadderDialogsByUser.preview");
+    EXPECT_TRUE(user::WaitFor([&] { return !s.Frame().Shell().printing; }, "the printing state to end"));
+}
+
+// File > Print Title: the title typed into its box and Return store it in
+// the title block.
+TEST_F(LadderDialogsByUser, TheTitleDialogTakesTheTypedTitle) {
+    FromMenu<CLadderTitleDlg>(s, "File", "Print Title...", [&](CLadderTitleDlg& dialog) {
+        auto* title = XRCCTRL(dialog, CLadderTitleDlg::kTextControls[PrintTitleBlock::Title], wxTextCtrl);
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(user::Click(*title));
+        ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user::TypeText(dialog, "Conveyor 3"));
+        ASSERT_TRUE(user::WaitFor([&] { return Std(title->GetValue()) == "Conveyor 3"; }, "the typed title"));
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.title-dialog")));
+        ASSERT_TRUE(user::PressKey(dialog, WXK_RETURN));
+        user::WaitFor([&] { return !dialog.IsModal(); }, "Return to close the title dialog");
+    });
+    EXPECT_EQ(Doc().PrintTitle().Text(PrintTitleBlock::Title), "Conveyor 3");
 }
 
 }  // namespace
