@@ -16,6 +16,7 @@
 #include "q730/document/list_strings.h"
 #include "q730/document/q730_doc.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/list_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/param_compare.h"
@@ -130,6 +131,31 @@ TEST_F(ListDialogsByUser, ExportAndImportThroughTheFormatChoiceAndTheFileChooser
 TEST_F(ListDialogsByUser, PrintPreviewOfTheListTurnsPagesAndClosesByEscape) {
     ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "File", "Print Preview"));
     WorkThePreview("ListDialogsByUser.list-preview");
+}
+
+// File > Print Setup: the toolkit's page set-up dialog takes the keys; the
+// orientation chosen by them is kept for the list's printing. (The toolkit's
+// dialog has no window of wx whose controls the pointer could be aimed at.)
+TEST_F(ListDialogsByUser, PrintSetupTakesTheOrientationByTheKeys) {
+    ASSERT_EQ(s.Frame().ParameterListCommands().PrintData().GetPrintData().GetOrientation(), wxPORTRAIT);
+    bool acted = false;
+    s.dialogs.Expect([&](wxDialog* dialog) {
+        // The toolkit's dialog runs a loop of its own once this returns.
+        dialog->CallAfter([&] {
+            acted = true;
+            const wxString title = "Page Setup";
+            ASSERT_TRUE(user::WaitUntilActive(title));
+            EXPECT_TRUE(user::SaveScreen(ScreenshotPath("ListDialogsByUser.page-setup")));
+            // From the printer's box past the paper size to the orientation,
+            // down from portrait to landscape, and Return for Apply.
+            for (const int key : {WXK_TAB, WXK_TAB, WXK_DOWN, WXK_RETURN})
+                ASSERT_TRUE(user::PressKeyInActive(title, key));
+        });
+        return static_cast<int>(wxID_NONE);
+    });
+    ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "File", "Print Setup..."));
+    EXPECT_TRUE(user::WaitFor([&] { return acted && s.dialogs.Pending() == 0u; }, "the page set-up"));
+    EXPECT_EQ(s.Frame().ParameterListCommands().PrintData().GetPrintData().GetOrientation(), wxLANDSCAPE);
 }
 
 }  // namespace
