@@ -6,8 +6,30 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 namespace user = user_input;
+
+bool SaveSettledScreen(const std::string& name) {
+    const std::string path = ScreenshotPath(name);
+    const auto read = [&path] {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+    std::string last;
+    for (int look = 0; look < 50; ++look) {
+        if (!user::SaveScreen(path)) return false;
+        std::string now = read();
+        if (now == last) return true;
+        last = std::move(now);
+        PumpEvents(2);
+        wxMilliSleep(20);
+    }
+    return true;
+}
 
 // The file chooser as a user answers it: once it is the active window, the
 // whole path is typed over its name box (a path that starts with "/" in an
@@ -31,7 +53,7 @@ ScriptedDialogs::Answer TypePath(const std::string& path, const std::string& scr
                 ASSERT_TRUE(user::WaitFor([&] { return Std(chooser->wxFileDialog::GetPath()) == path; },
                                           "the chooser to take the typed path"));
                 if (!screenshot.empty()) {
-                    EXPECT_TRUE(user::SaveScreen(ScreenshotPath(screenshot)));
+                    EXPECT_TRUE(SaveSettledScreen(screenshot));
                 }
                 // The chooser checks a typed folder in the background and
                 // takes Return only once it has: Return again while it stays.
@@ -66,7 +88,7 @@ void WorkThePreview(const std::string& screenshot) {
     ASSERT_NE(next, nullptr) << "no Next page button";
     ASSERT_TRUE(user::Click(*next));
     EXPECT_TRUE(user::WaitFor([&] { return pages->GetCurrentPage() == 2; }, "the second page"));
-    EXPECT_TRUE(user::SaveScreen(ScreenshotPath(screenshot)));
+    EXPECT_TRUE(SaveSettledScreen(screenshot));
     ASSERT_TRUE(user::PressEscape(*preview));
     EXPECT_TRUE(user::WaitUntilGone(*preview));
 }

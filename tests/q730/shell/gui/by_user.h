@@ -43,6 +43,11 @@ void FromMenu(GuiSession& s, const char* menu, const char* item, const std::func
         s, [&] { return user_input::ChooseFromMenu(s.Frame(), menu, item); }, act, std::move(then));
 }
 
+// A picture of the screen among the test screenshots, once the toolkit has
+// painted what changed last: two pictures in a row, the program's events
+// handled between them, alike.
+bool SaveSettledScreen(const std::string& name);
+
 // The file chooser answered as a user does: the whole path typed and Return.
 ScriptedDialogs::Answer TypePath(const std::string& path, const std::string& screenshot = {});
 

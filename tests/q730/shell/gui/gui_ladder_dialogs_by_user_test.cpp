@@ -34,8 +34,8 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/wx_text.h"
-#include "support/ladder_samples.h"
 #include "support/gui/user_input.h"
+#include "support/ladder_samples.h"
 
 using namespace q730;
 namespace user = user_input;
@@ -117,7 +117,7 @@ TEST_F(LadderDialogsByUser, ALetterKeyOpensTheContactDialogWhichTakesTheClickedT
                           std::string(1, static_cast<char>(c.key)));
                 EXPECT_EQ(dialog.m_closed->GetValue(), c.modifiers == wxMOD_SHIFT) << "Shift presets STR NOT";
                 if (c.key == 'T') {
-                    EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.contact")));
+                    EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.contact"));
                 }
                 auto* type = XRCCTRL(dialog, c.clicked, wxRadioButton);
                 ASSERT_NE(type, nullptr);
@@ -173,7 +173,7 @@ TEST_F(LadderDialogsByUser, ADoubleClickedCoilOpensItsPageWhichTakesANumberKey) 
                 ASSERT_TRUE(user::WaitFor([&] { return Std(number->GetStringSelection()) == "02"; },
                                           "the number 02 chosen by its key"));
                 if (c.page == ToolT) {
-                    EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.element-editor-t")));
+                    EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.element-editor-t"));
                 }
                 ASSERT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
             });
@@ -208,7 +208,7 @@ TEST_F(LadderDialogsByUser, TheCommentToolOpensTheCommentDialogWhichTakesTypedTe
             ASSERT_TRUE(user::TypeText(dialog, "Pump 2 on"));
             ASSERT_TRUE(user::WaitFor([&] { return Std(dialog.m_edits[0]->GetValue()) == "Pump 2 on"; },
                                       "the typed comment"));
-            EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.comment")));
+            EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.comment"));
             ASSERT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
         });
     ASSERT_TRUE(Program().IsCommentLine(0));
@@ -232,7 +232,7 @@ TEST_F(LadderDialogsByUser, ThePrintDialogTakesTheRangeAndOpensThePreview) {
         ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user::TypeText(dialog, "25"));
         ASSERT_TRUE(user::WaitFor([&] { return Std(to->GetValue()) == "25"; }, "the typed last line"));
-        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.print-dialog")));
+        EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.print-dialog"));
         ASSERT_TRUE(user::CloseModal(dialog, dialog.FindWindow(XRCID(CLadderPrintDlg::kPrintButton))));
     });
     const LadderPrintSettings& settings = View()->PrintSettings();
@@ -253,7 +253,7 @@ TEST_F(LadderDialogsByUser, TheTitleDialogTakesTheTypedTitle) {
         ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user::TypeText(dialog, "Conveyor 3"));
         ASSERT_TRUE(user::WaitFor([&] { return Std(title->GetValue()) == "Conveyor 3"; }, "the typed title"));
-        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("LadderDialogsByUser.title-dialog")));
+        EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.title-dialog"));
         ASSERT_TRUE(user::PressKey(dialog, WXK_RETURN));
         user::WaitFor([&] { return !dialog.IsModal(); }, "Return to close the title dialog");
     });

@@ -55,7 +55,7 @@ protected:
 TEST_F(ListDialogsByUser, CompareListsTheDifferencesSavesThemAndClosesByEscape) {
     Doc().Groups()[0].entries[1].setValue = "7";
     FromMenu<CCompareChoiceDlg>(s, "Parameter", "Compare...", [](CCompareChoiceDlg& choice) {
-        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("ListDialogsByUser.compare-choice")));
+        EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.compare-choice"));
         ASSERT_TRUE(user::Click(*choice.m_buttons[0]));
         ASSERT_TRUE(user::WaitFor([&] { return choice.m_buttons[0]->GetValue(); }, "the clicked kind"));
         ASSERT_TRUE(user::PressKey(choice, WXK_RETURN));
@@ -67,7 +67,7 @@ TEST_F(ListDialogsByUser, CompareListsTheDifferencesSavesThemAndClosesByEscape) 
     const auto rows = CompareRows(CompareDocument(Doc().Groups(), CompareKind::FactoryAgainstSet));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(result->m_list->GetItemCount(), static_cast<int>(rows.size()));
-    EXPECT_TRUE(user::SaveScreen(ScreenshotPath("ListDialogsByUser.compare-result")));
+    EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.compare-result"));
 
     const std::string saved = s.Work().File("differences.txt");
     s.dialogs.Expect(TypePath(saved, "ListDialogsByUser.compare-save-chooser"));
@@ -105,7 +105,7 @@ TEST_F(ListDialogsByUser, ExportAndImportThroughTheFormatChoiceAndTheFileChooser
                 ASSERT_NE(button, nullptr);
                 ASSERT_TRUE(user::Click(*button));
                 ASSERT_TRUE(user::WaitFor([&] { return button->GetValue(); }, "the clicked format"));
-                EXPECT_TRUE(user::SaveScreen(ScreenshotPath("ListDialogsByUser.exchange-format")));
+                EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.exchange-format"));
                 ASSERT_TRUE(user::PressKey(format, WXK_RETURN));
                 user::WaitFor([&] { return !format.IsModal(); }, "Return to close the format choice");
             },
@@ -145,7 +145,7 @@ TEST_F(ListDialogsByUser, PrintSetupTakesTheOrientationByTheKeys) {
             acted = true;
             const wxString title = "Page Setup";
             ASSERT_TRUE(user::WaitUntilActive(title));
-            EXPECT_TRUE(user::SaveScreen(ScreenshotPath("ListDialogsByUser.page-setup")));
+            EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.page-setup"));
             // From the printer's box past the paper size to the orientation,
             // down from portrait to landscape, and Return for Apply.
             for (const int key : {WXK_TAB, WXK_TAB, WXK_DOWN, WXK_RETURN})
