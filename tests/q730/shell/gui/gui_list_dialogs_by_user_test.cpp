@@ -4,6 +4,7 @@
 // through the format choice and the file chooser, and the list's print
 // preview.
 #include <gtest/gtest.h>
+#include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "by_user.h"
 #include "gui_session.h"
+#include "linked_drive.h"
 #include "q730/document/list_print.h"
 #include "q730/document/list_strings.h"
 #include "q730/document/q730_doc.h"
@@ -46,6 +48,23 @@ protected:
         return values;
     }
 
+    // Parameter > Compare; the kind of comparison clicked and Return pressed.
+    // The dialogs that follow are answered by `then`.
+    void CompareByPointer(int kind, const std::string& screenshot,
+                          std::vector<ScriptedDialogs::Answer> then = {}) {
+        FromMenu<CCompareChoiceDlg>(
+            s, "Parameter", "Compare...",
+            [&](CCompareChoiceDlg& choice) {
+                wxRadioButton& button = *choice.m_buttons[kind];
+                ASSERT_TRUE(user::Click(button));
+                ASSERT_TRUE(user::WaitFor([&] { return button.GetValue(); }, "the clicked kind"));
+                EXPECT_TRUE(SaveSettledScreen(screenshot));
+                ASSERT_TRUE(user::PressKey(choice, WXK_RETURN));
+                user::WaitFor([&] { return !choice.IsModal(); }, "Return to close the choice");
+            },
+            std::move(then));
+    }
+
     GuiSession s;
 };
 
@@ -54,13 +73,7 @@ protected:
 // the file chooser and writes the list; Escape closes it.
 TEST_F(ListDialogsByUser, CompareListsTheDifferencesSavesThemAndClosesByEscape) {
     Doc().Groups()[0].entries[1].setValue = "7";
-    FromMenu<CCompareChoiceDlg>(s, "Parameter", "Compare...", [](CCompareChoiceDlg& choice) {
-        EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.compare-choice"));
-        ASSERT_TRUE(user::Click(*choice.m_buttons[0]));
-        ASSERT_TRUE(user::WaitFor([&] { return choice.m_buttons[0]->GetValue(); }, "the clicked kind"));
-        ASSERT_TRUE(user::PressKey(choice, WXK_RETURN));
-        user::WaitFor([&] { return !choice.IsModal(); }, "Return to close the choice");
-    });
+    CompareByPointer(0, "ListDialogsByUser.compare-choice");
     auto* result = user::WaitForWindowOf<CCompareDlg>("the list of differences");
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(user::WholeOnScreen(*result));
@@ -80,6 +93,36 @@ TEST_F(ListDialogsByUser, CompareListsTheDifferencesSavesThemAndClosesByEscape) 
     EXPECT_TRUE(user::WaitUntilGone(*result));
     EXPECT_EQ(s.Frame().GetParamView()->CompareDialog(), result)
         << "Escape hides the list; it stays for the next";
+}
+
+// Parameter > Compare against a linked drive (the simulated drive over TCP on
+// 127.0.0.1): the kind clicked, Return, the station confirmed by the pointer;
+// the list shows the values the drive holds apart, the one changed there
+// among them.
+TEST_F(ListDialogsByUser, CompareWithTheDriveListsWhatTheDriveHoldsApart) {
+    drivesim::DriveSim sim;
+    ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
+    const ParamEntry& entry = Doc().Groups()[5].entries[1];
+    sim.SetRegister(0x0501, static_cast<uint16_t>(sim.GetRegister(0x0501) + 7));
+    CompareByPointer(2, "ListDialogsByUser.compare-choice-linked",
+                     {PressButton(wxID_OK, "ListDialogsByUser.compare-station")});
+    auto* result = user::WaitForWindowOf<CCompareDlg>("the list of differences");
+    ASSERT_NE(result, nullptr);
+    // The list shows what the read gave: among its rows 05-01 with the value
+    // the drive holds.
+    const auto rows = CompareRows(CompareDocument(Doc().Groups(), CompareKind::SetAgainstRead));
+    ASSERT_EQ(result->m_list->GetItemCount(), static_cast<int>(rows.size()));
+    int shown = -1;
+    for (int row = 0; row < result->m_list->GetItemCount(); ++row)
+        if (Std(result->m_list->GetItemText(row, 0)) == "05-01") shown = row;
+    ASSERT_GE(shown, 0) << "05-01 is not listed";
+    EXPECT_EQ(Std(result->m_list->GetItemText(shown, 2)), entry.setValue);
+    EXPECT_EQ(Std(result->m_list->GetItemText(shown, 3)), entry.readValue);
+    EXPECT_NE(entry.readValue, entry.setValue);
+    EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.compare-result-linked"));
+    ASSERT_TRUE(user::PressEscape(*result));
+    EXPECT_TRUE(user::WaitUntilGone(*result));
+    s.App().Transport().Close();
 }
 
 // Parameter > Export: the format clicked and confirmed by Return, the file
