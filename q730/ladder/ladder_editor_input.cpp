@@ -106,7 +106,9 @@ void LadderEditor::MoveCursorByKey(Key key, bool ctrl, int linesPerPage) {
 }
 
 bool LadderEditor::KeyDown(Key key, char letter, bool ctrl, bool shift, int linesPerPage) {
-    if (shift) m_shift = true;
+    // The state of Shift at this key: the key-up that would clear it goes to
+    // the dialog the key opened, not to the view.
+    m_shift = shift;
     const bool arrow = key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down;
     if (m_running && !arrow && key != Key::Escape && key != Key::Space) return false;
     const LadderCellPos before = m_cursor;

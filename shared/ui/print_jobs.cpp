@@ -14,13 +14,32 @@ namespace {
 // A page number beyond every printout's last page.
 constexpr int kLastPossiblePage = 9999;
 
-// A preview frame whose bar holds the buttons it was given.
+// A preview frame whose bar holds the buttons it was given. While it is open
+// the other windows are disabled; when the window manager activates the
+// window it was opened from (the menu that opened it closing, the dialog it
+// was opened from ending), it takes the activation back: else the keys would
+// go to a window that takes none, and Escape would not close the preview.
 class CPreviewFrame : public wxPreviewFrame {
 public:
     CPreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons)
         : wxPreviewFrame(preview, parent, parent ? parent->GetLabel() : wxString(), wxDefaultPosition,
                          parent ? parent->GetSize() : wxDefaultSize),
-          m_buttons(buttons) {}
+          m_buttons(buttons) {
+        if (parent) parent->Bind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
+        Bind(wxEVT_SHOW, &CPreviewFrame::OnShown, this);
+    }
+    ~CPreviewFrame() override {
+        if (wxWindow* parent = GetParent()) parent->Unbind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
+    }
+
+    // Shown while the window it was opened from is still active (the menu's
+    // or the dialog's end hands that window the activation again): it asks
+    // for the activation once it is on the screen.
+    bool Show(bool show = true) override {
+        const bool changed = wxPreviewFrame::Show(show);
+        if (show) CallAfter([this] { Raise(); });
+        return changed;
+    }
 
 protected:
     void CreateControlBar() override {
@@ -29,6 +48,19 @@ protected:
     }
 
 private:
+    // Shown (by the program or the toolkit): a request for the activation
+    // made while the window manager still maps the window can come too early,
+    // so each of them asks again once the toolkit is done.
+    void OnShown(wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) CallAfter([this] { Raise(); });
+    }
+    void OnParentActivated(wxActivateEvent& event) {
+        event.Skip();
+        // After the activation is done; raising within it would be undone.
+        if (event.GetActive() && IsShown()) CallAfter([this] { Raise(); });
+    }
+
     long m_buttons;
 };
 
@@ -61,10 +93,14 @@ bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, w
         Ui().ShowMessage(LoadString(failed), MessageKind::Error);
         return false;
     }
-    auto* frame = new CPreviewFrame(preview, parent, buttons);
+    wxPreviewFrame* frame = MakePreviewFrame(preview, parent, buttons);
     frame->Initialize();
     frame->Show();
     return true;
+}
+
+wxPreviewFrame* MakePreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons) {
+    return new CPreviewFrame(preview, parent, buttons);
 }
 
 void RunPageSetup(wxWindow* parent, wxPrintDialogData& data) {

@@ -19,6 +19,11 @@ bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data
 bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, wxPrintDialogData* data,
                       bool hasPrinter, int noPrinter, int failed, long buttons = wxPREVIEW_DEFAULT);
 
+// The preview frame both programs show, not yet initialized: over `parent`,
+// of its size and with its title, the bar with `buttons`. It keeps the window
+// manager's activation while it is open.
+wxPreviewFrame* MakePreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons = wxPREVIEW_DEFAULT);
+
 // The page set-up dialog; on OK its choices go into `data`.
 void RunPageSetup(wxWindow* parent, wxPrintDialogData& data);
 

@@ -12,6 +12,7 @@
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/print_jobs.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -97,8 +98,7 @@ void CPlcView::OnFilePrintPreview() {
         return;
     }
     wxWindow* top = TopWindowOf(*this);
-    auto* frame = new wxPreviewFrame(preview, top, top ? top->GetLabel() : wxString(), wxDefaultPosition,
-                                     top ? top->GetSize() : wxDefaultSize);
+    wxPreviewFrame* frame = MakePreviewFrame(preview, top);
     frame->Initialize();
     // The preview renders page by page: the printing flag spans the preview window's life.
     if (m_ladder.setPrinting) {

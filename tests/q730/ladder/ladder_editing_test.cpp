@@ -339,4 +339,17 @@ TEST_F(LadderEditing, MouseMarksAndTools) {
     EXPECT_EQ(editor.RightClickedLine(), 2);
 }
 
+// The key-up of Shift+letter goes to the contact dialog the key opened, not to
+// the view: the next letter typed without Shift presets the open contact.
+TEST_F(LadderEditing, ShiftPresetsOnlyTheContactOfItsOwnKey) {
+    ui.contactAnswer = Slot("Q01-");
+    EXPECT_TRUE(editor.KeyDown(LadderEditor::Key::Other, 'Q', false, true, 10));
+    EXPECT_TRUE(ui.closedPreset);
+    CursorTo(0, 1);
+    ui.contactAnswer = Slot("M01-");
+    EXPECT_TRUE(Key(LadderEditor::Key::Other, 'M'));
+    EXPECT_EQ(ui.contactShown.back(), "M01-");
+    EXPECT_FALSE(ui.closedPreset);
+}
+
 }  // namespace

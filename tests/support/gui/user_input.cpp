@@ -1,5 +1,6 @@
 #include "user_input.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -7,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -155,12 +157,32 @@ private:
     std::string m_name;
 };
 
+// The X window of a top-level window of wx, read through the toolkit's own
+// functions, found at run time (the tests link no GTK of their own); none
+// where they are missing.
+std::optional<Window> OwnXWindow(const wxTopLevelWindow& window) {
+    using WidgetWindow = void* (*)(void*);
+    using WindowXid = unsigned long (*)(void*);
+    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto windowXid = reinterpret_cast<WindowXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (!widgetWindow || !windowXid || !window.GetHandle()) return std::nullopt;
+    void* gdkWindow = widgetWindow(window.GetHandle());
+    if (!gdkWindow) return std::nullopt;
+    return static_cast<Window>(windowXid(gdkWindow));
+}
+
 // The client window the window manager keeps for a window of this program:
-// the managed window of this process with the window's title, nearest to
-// where the program believes the window is.
+// its own X window once the window manager manages it; else the managed
+// window of this process with the window's title, nearest to where the
+// program believes the window is (two windows of one title, as a print
+// preview over the main window, are told apart only by the first).
 std::optional<Window> ClientOf(const wxTopLevelWindow& window) {
     XConnection& x = XConnection::Get();
     if (!x.display()) return std::nullopt;
+    if (const std::optional<Window> own = OwnXWindow(window)) {
+        const std::vector<unsigned long> managed = x.Items(x.root(), "_NET_CLIENT_LIST");
+        if (std::find(managed.begin(), managed.end(), *own) != managed.end()) return own;
+    }
     const std::string title = Utf8(window.GetTitle());
     const wxPoint believed = window.GetPosition();
     std::optional<Window> best;
@@ -344,6 +366,15 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     return seen;
 }
 
+::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window) {
+    const WindowOnScreen seen = Observe(window);
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    if (area.Contains(seen.frame)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Describe(window) << " at " << seen.frame.x << "," << seen.frame.y
+                                         << " " << seen.frame.width << "x" << seen.frame.height
+                                         << " leaves the screen " << area.width << "x" << area.height;
+}
+
 bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
     int settled = 0;
     std::optional<wxRect> last;
@@ -474,26 +505,76 @@ bool Click(wxWindow& control) {
     return ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
 }
 
-bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
+namespace {
+
+// A key code of wx with its modifiers sent to whichever window has the focus.
+bool SendKeyCode(int keyCode, int modifiers) {
     const KeySym symbol = SymbolOf(keyCode);
     if (symbol == NoSymbol) {
         ADD_FAILURE() << "no key for the key code " << keyCode;
         return false;
     }
-    return WaitUntilReady(window) && SendSymbol(symbol, ModifierKeys(modifiers));
+    return SendSymbol(symbol, ModifierKeys(modifiers));
+}
+
+}  // namespace
+
+bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
+    return WaitUntilReady(window) && SendKeyCode(keyCode, modifiers);
 }
 
 bool PressEscape(const wxTopLevelWindow& window) {
     return PressKey(window, WXK_ESCAPE);
 }
 
-bool TypeText(const wxTopLevelWindow& window, const std::string& text) {
-    if (!WaitUntilReady(window)) return false;
+namespace {
+
+bool TypeSymbols(const std::string& text) {
     for (char c : text) {
         const KeySym symbol = c == ' ' ? XK_space : static_cast<KeySym>(static_cast<unsigned char>(c));
         if (!SendSymbol(symbol, {})) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool TypeText(const wxTopLevelWindow& window, const std::string& text) {
+    return WaitUntilReady(window) && TypeSymbols(text);
+}
+
+bool WaitUntilActive(const wxString& title, seconds limit) {
+    const std::string wanted = Utf8(title);
+    int settled = 0;
+    ActiveWindow seen;
+    // The keyboard focus of the X server in the active window too: the window
+    // manager names the window active before it hands the focus over.
+    const auto focusedIn = [] {
+        XConnection& x = XConnection::Get();
+        const std::vector<unsigned long> active = x.Items(x.root(), "_NET_ACTIVE_WINDOW");
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x.display(), &focus, &revert);
+        return !active.empty() && x.Contains(active.front(), focus);
+    };
+    const bool ready = WaitFor(
+        [&] {
+            seen = Active();
+            settled = seen.found && seen.topmost && seen.title == wanted && focusedIn() ? settled + 1 : 0;
+            return settled >= kSettledLooks;
+        },
+        "the window \"" + wanted + "\" to be active and on top", limit);
+    if (!ready)
+        ADD_FAILURE() << "the active window is \"" << seen.title << "\"" << (seen.topmost ? "" : ", not on top");
+    return ready;
+}
+
+bool PressKeyInActive(const wxString& title, int keyCode, int modifiers) {
+    return WaitUntilActive(title) && SendKeyCode(keyCode, modifiers);
+}
+
+bool TypeTextInActive(const wxString& title, const std::string& text) {
+    return WaitUntilActive(title) && TypeSymbols(text);
 }
 
 namespace {

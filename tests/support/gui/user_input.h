@@ -14,6 +14,7 @@
 // from a modal dialog hook (ScriptedDialogs), once the dialog is shown.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/defs.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -53,6 +54,10 @@ struct WindowOnScreen {
     std::string Missing() const;  // what of the above is not so, in words
 };
 WindowOnScreen Observe(const wxTopLevelWindow& window);
+
+// Whole on the screen: the window with its frame inside the work area of the
+// display, as the window manager placed it.
+::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);
 
 // Waits until the window is mapped, placed, topmost and focused; false, with
 // a test failure that says what is missing, after the limit.
@@ -120,6 +125,14 @@ struct ActiveWindow {
     bool topmost = false;  // no other managed window is stacked above it
 };
 ActiveWindow Active();
+
+// A window the toolkit shows for the program without a window of wx that
+// follows it (the file chooser): the user waits until the window manager has
+// made the window of that title active and topmost, then presses keys, which
+// go to it.
+bool WaitUntilActive(const wxString& title, seconds limit = kPatience);
+bool PressKeyInActive(const wxString& title, int keyCode, int modifiers = wxMOD_NONE);
+bool TypeTextInActive(const wxString& title, const std::string& text);
 
 // The top-level windows of the program that are shown.
 std::vector<wxTopLevelWindow*> ShownTopLevelWindows();

@@ -36,16 +36,7 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
     return XRCCTRL(window, name, wxButton);
 }
 
-// Whole on the screen: inside the work area of its display.
-::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window) {
-    const user::WindowOnScreen seen = user::Observe(window);
-    const wxRect area = wxDisplay(0u).GetClientArea();
-    if (area.Contains(seen.frame)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << Std(window.GetTitle()) << " at " << seen.frame.x << "," << seen.frame.y << " "
-           << seen.frame.width << "x" << seen.frame.height << " leaves the screen " << area.width << "x"
-           << area.height;
-}
+using user_input::WholeOnScreen;
 
 class BesideWindows : public ::testing::Test {
 protected:

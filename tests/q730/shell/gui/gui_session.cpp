@@ -106,6 +106,13 @@ bool GuiSession::StartWithProject(int modelCode) {
     return true;
 }
 
+bool GuiSession::StartWithLadder() {
+    if (!Start()) return false;
+    dialogs.Expect(AnswerModelSelect(0, CModelSelectDlg::kLadderProject));
+    Command(cmd::FileNew);
+    return Frame().GetPlcView() != nullptr;
+}
+
 void GuiSession::Stop() {
     if (!m_running) return;
     LeaveProgram(m_app, m_app->MainFrame());

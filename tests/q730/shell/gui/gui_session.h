@@ -38,6 +38,9 @@ public:
     // Saves a new project of a drive model as <work>/list.qpc and starts the
     // program with it: the project is open in the parameter view.
     bool StartWithProject(int modelCode);
+    // Starts the program and makes a new ladder project of the first model,
+    // shown in the ladder view.
+    bool StartWithLadder();
     // Closes the main window as the user would and ends the program.
     void Stop();
     // Lets the program handle what is waiting: events, idle work, painting.
