@@ -75,8 +75,9 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 // when the control is not shown whole inside its window, is disabled, or
 // another window covers it.
 bool Click(wxWindow& control);
-// A left click at a point of the control's client area.
-bool ClickAt(wxWindow& control, wxPoint point);
+// A left click at a point of the control's client area; `clicks` 2 for a
+// double click.
+bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 
 // A left click on a tool of a toolbar (wxAuiToolBar), in its middle.
 bool ClickTool(wxAuiToolBar& toolbar, int toolId);
@@ -93,12 +94,21 @@ bool TypeText(const wxTopLevelWindow& window, const std::string& text);
 // item and Return. Titles and labels as shown, without the underline marks
 // ("Parameter", "Monitor Control...").
 bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel);
+// The same down a path of submenus: the right arrow opens each submenu
+// ({"Parameter Password", "Set or Change..."}).
+bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector<wxString>& itemPath);
 
 // An answer for a modal dialog hook (ScriptedDialogs::Expect): the dialog
 // shows modally; once it is ready, `act` works it as the user and must close
 // it (a dialog still open after `act` fails the test and is cancelled).
 // `done`, when given, is set once `act` has run.
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done = nullptr);
+
+// An answer for a file dialog (GTK's chooser) as a user gives it: once the
+// chooser is on screen and has loaded its folder, the path (ASCII, absolute)
+// typed into its location box with the keys, the load it starts let finish,
+// then Return. `done`, when given, is set once the chooser has gone.
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr);
 
 // Escape pressed in `beside` (a window opened beside or over the modal
 // `opener`) closes it alone: it leaves the screen, the opener stays modal.
