@@ -7,6 +7,7 @@
 
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -63,6 +64,9 @@ bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, w
     }
     auto* frame = new CPreviewFrame(preview, parent, buttons);
     frame->Initialize();
+    // The window manager leaves the activation with the opener the preview
+    // disables: the preview asks for it, so that the keys reach it.
+    RaiseWhenShown(frame);
     frame->Show();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "user_input.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -159,28 +160,22 @@ private:
 };
 
 // The client window the window manager keeps for a window of this program:
-// the managed window of this process with the window's title, nearest to
-// where the program believes the window is.
+// the X window of its toolkit window, so that two windows of one title are
+// told apart. The toolkit's two calls are looked up in the running program,
+// which wx has linked to them.
 std::optional<Window> ClientOf(const wxTopLevelWindow& window) {
-    XConnection& x = XConnection::Get();
-    if (!x.display()) return std::nullopt;
-    const std::string title = Utf8(window.GetTitle());
-    const wxPoint believed = window.GetPosition();
-    std::optional<Window> best;
-    long bestDistance = 0;
-    for (unsigned long client : x.Items(x.root(), "_NET_CLIENT_LIST")) {
-        const std::vector<unsigned long> pid = x.Items(client, "_NET_WM_PID");
-        if (pid.empty() || static_cast<pid_t>(pid.front()) != getpid() || x.Title(client) != title) continue;
-        int rootX = 0, rootY = 0;
-        Window child = 0;
-        XTranslateCoordinates(x.display(), client, x.root(), 0, 0, &rootX, &rootY, &child);
-        const long distance = std::labs(rootX - believed.x) + std::labs(rootY - believed.y);
-        if (!best || distance < bestDistance) {
-            best = client;
-            bestDistance = distance;
-        }
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    if (!windowOf || !xidOf) {
+        ADD_FAILURE() << "the toolkit's window calls are missing";
+        return std::nullopt;
     }
-    return best;
+    void* widget = window.GetHandle();
+    void* shown = widget ? windowOf(widget) : nullptr;
+    if (!shown) return std::nullopt;
+    return static_cast<Window>(xidOf(shown));
 }
 
 void Pump() {
@@ -495,6 +490,26 @@ bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
     return WaitUntilReady(window) && SendSymbol(symbol, ModifierKeys(modifiers));
 }
 
+bool WaitUntilActive(const std::string& title, seconds limit) {
+    int settled = 0;
+    return WaitFor(
+        [&] {
+            const ActiveWindow active = Active();
+            settled = active.found && active.topmost && active.title == title ? settled + 1 : 0;
+            return settled >= kSettledLooks;
+        },
+        "the window \"" + title + "\" to be on top with the focus", limit);
+}
+
+bool PressKeyInActive(int keyCode, int modifiers) {
+    const KeySym symbol = SymbolOf(keyCode);
+    if (symbol == NoSymbol) {
+        ADD_FAILURE() << "no key for the key code " << keyCode;
+        return false;
+    }
+    return SendSymbol(symbol, ModifierKeys(modifiers));
+}
+
 bool PressEscape(const wxTopLevelWindow& window) {
     return PressKey(window, WXK_ESCAPE);
 }
@@ -646,31 +661,17 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
 
 namespace {
 
-// GTK's chooser is a window of its own that wx neither places nor names:
-// ready once the window manager shows a window of its title on top with the
-// focus, for a few looks in a row.
-bool ChooserReady(const wxFileDialog& chooser) {
-    const std::string title = Utf8(chooser.GetMessage());
-    int settled = 0;
-    return WaitFor(
-        [&] {
-            const ActiveWindow active = Active();
-            settled = active.found && active.topmost && active.title == title ? settled + 1 : 0;
-            return settled >= kSettledLooks;
-        },
-        "the file chooser \"" + title + "\" to be on top with the focus");
-}
-
 void AnswerChooser(wxFileDialog& chooser, const std::string& path) {
+    const std::string title = Utf8(chooser.GetMessage());
     SettleFileChooser();
-    if (!ChooserReady(chooser)) return;
+    if (!WaitUntilActive(title)) return;
     // A chooser that opens files shows its location box on Ctrl+L; one that
     // saves has it focused, holding the name proposed.
     if (!chooser.HasFlag(wxFD_SAVE)) SendSymbol(XK_l, {XK_Control_L});
     SendSymbol(XK_a, {XK_Control_L});
     for (char c : path) SendSymbol(static_cast<KeySym>(static_cast<unsigned char>(c)), {});
     SettleFileChooser();
-    if (ChooserReady(chooser)) SendSymbol(XK_Return, {});
+    if (WaitUntilActive(title)) SendSymbol(XK_Return, {});
     WaitFor([&] { return !chooser.IsModal(); }, "the file chooser to take " + path);
 }
 

@@ -104,6 +104,13 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector
 // `done`, when given, is set once `act` has run.
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done = nullptr);
 
+// A dialog of the toolkit's own (GTK's file chooser, page setup or print
+// dialog), which wx neither places nor names: waits until the window manager
+// shows a window of that title on top with the focus.
+bool WaitUntilActive(const std::string& title, seconds limit = kPatience);
+// Keys pressed and released in whatever window is active (such a dialog).
+bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
+
 // An answer for a file dialog (GTK's chooser) as a user gives it: once the
 // chooser is on screen and has loaded its folder, the path (ASCII, absolute)
 // typed into its location box with the keys, the load it starts let finish,

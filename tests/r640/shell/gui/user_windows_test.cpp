@@ -75,6 +75,12 @@ protected:
         ADD_FAILURE() << "no parameter " << code;
         return 0;
     }
+    wxAuiToolBar* Toolbar() {
+        for (wxWindow* child : session.Frame().GetChildren())
+            if (auto* bar = dynamic_cast<wxAuiToolBar*>(child)) return bar;
+        ADD_FAILURE() << "the main window has no toolbar";
+        return nullptr;
+    }
     bool Choose(const char* menu, std::vector<wxString> path) {
         return user::ChooseFromMenu(session.Frame(), menu, path);
     }
@@ -239,9 +245,7 @@ TEST_F(UserWindows, PasswordDialogsFromTheSubmenuTakeTheTypedPassword) {
 TEST_F(UserWindows, ConnectFromTheToolbarLinksOverTheTypedPort) {
     const std::string port = sim.StartPty();
     ASSERT_NO_FATAL_FAILURE(StartWithProject());
-    wxAuiToolBar* toolbar = nullptr;
-    for (wxWindow* child : session.Frame().GetChildren())
-        if (auto* bar = dynamic_cast<wxAuiToolBar*>(child)) toolbar = bar;
+    wxAuiToolBar* toolbar = Toolbar();
     ASSERT_NE(toolbar, nullptr);
     UserOpens<CConnectDlg>([&] { return user::ClickTool(*toolbar, CommandWindowId(cmd::Connect)); },
                            [&](CConnectDlg& dialog) {
@@ -255,6 +259,45 @@ TEST_F(UserWindows, ConnectFromTheToolbarLinksOverTheTypedPort) {
     EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"Link successful!"});
     EXPECT_EQ(session.Frame().Fields().m_bLinked, 1);
     EXPECT_EQ(StatusPane(session, 4), "Online");
+}
+
+// Print Setup from the menu: GTK's own page setup dialog, whose controls wx
+// does not know, worked with the keys (Tab to the orientation, Down to
+// Landscape, Return); the preview from the toolbar shows landscape pages,
+// its next page button turns a page and Escape closes it, giving the main
+// window back.
+TEST_F(UserWindows, PageSetupTurnsThePagesThePreviewShows) {
+    ASSERT_NO_FATAL_FAILURE(StartWithProject());
+    bool setUp = false;
+    session.dialogs.Expect([&](wxDialog* dialog) {
+        // Within the toolkit dialog's own loop, once it runs.
+        dialog->CallAfter([&] {
+            if (!user::WaitUntilActive("Page Setup")) return;
+            for (int key : {WXK_TAB, WXK_TAB, WXK_DOWN}) user::PressKeyInActive(key);
+            SaveScreen("r640-page-setup");
+            setUp = user::PressKeyInActive(WXK_RETURN);
+        });
+        return static_cast<int>(wxID_NONE);
+    });
+    ASSERT_TRUE(Choose("File", {"Print Setup..."}));
+    ASSERT_TRUE(
+        user::WaitFor([&] { return setUp && user::Active().title != "Page Setup"; }, "the page setup"));
+
+    ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(cmd::PrintPreview)));
+    auto* preview = user::WaitForWindowOf<wxPreviewFrame>("the print preview");
+    ASSERT_NE(preview, nullptr);
+    wxWindow* next = preview->FindWindow(wxID_PREVIEW_NEXT);
+    ASSERT_NE(next, nullptr);
+    wxPrintPreviewBase& pages = *dynamic_cast<wxPreviewControlBar&>(*next->GetParent()).GetPrintPreview();
+    EXPECT_EQ(pages.GetPrintDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_FALSE(session.Frame().IsEnabled()) << "the preview keeps the main window";
+    ASSERT_TRUE(user::Click(*next));
+    EXPECT_TRUE(user::WaitFor([&] { return pages.GetCurrentPage() == 2; }, "the second page"));
+    SaveScreen("r640-print-preview-page-2");
+    ASSERT_TRUE(user::PressEscape(*preview));
+    EXPECT_TRUE(user::WaitUntilGone(*preview));
+    EXPECT_TRUE(user::WaitUntilReady(session.Frame()));
+    EXPECT_TRUE(session.Frame().IsEnabled());
 }
 
 }  // namespace
