@@ -663,13 +663,13 @@ namespace {
 
 void AnswerChooser(wxFileDialog& chooser, const std::string& path) {
     const std::string title = Utf8(chooser.GetMessage());
-    SettleFileChooser();
     if (!WaitUntilActive(title)) return;
     // A chooser that opens files shows its location box on Ctrl+L; one that
     // saves has it focused, holding the name proposed.
     if (!chooser.HasFlag(wxFD_SAVE)) SendSymbol(XK_l, {XK_Control_L});
     SendSymbol(XK_a, {XK_Control_L});
     for (char c : path) SendSymbol(static_cast<KeySym>(static_cast<unsigned char>(c)), {});
+    // The folder of the typed path loads meanwhile; Return once it is loaded.
     SettleFileChooser();
     if (WaitUntilActive(title)) SendSymbol(XK_Return, {});
     WaitFor([&] { return !chooser.IsModal(); }, "the file chooser to take " + path);

@@ -14,7 +14,9 @@
 // from a modal dialog hook (ScriptedDialogs), once the dialog is shown.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -103,6 +105,18 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector
 // it (a dialog still open after `act` fails the test and is cancelled).
 // `done`, when given, is set once `act` has run.
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done = nullptr);
+// The same for a dialog of a class: another one fails the test and is cancelled.
+template <class Dialog>
+std::function<int(wxDialog*)> ActOnModalOf(std::function<void(Dialog&)> act, bool* done = nullptr) {
+    return ActOnModal(
+        [act = std::move(act)](wxDialog& dialog) {
+            if (auto* opened = dynamic_cast<Dialog*>(&dialog))
+                act(*opened);
+            else
+                ADD_FAILURE() << "\"" << dialog.GetTitle().utf8_string() << "\" opened instead";
+        },
+        done);
+}
 
 // A dialog of the toolkit's own (GTK's file chooser, page setup or print
 // dialog), which wx neither places nor names: waits until the window manager
@@ -112,9 +126,9 @@ bool WaitUntilActive(const std::string& title, seconds limit = kPatience);
 bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
 
 // An answer for a file dialog (GTK's chooser) as a user gives it: once the
-// chooser is on screen and has loaded its folder, the path (ASCII, absolute)
-// typed into its location box with the keys, the load it starts let finish,
-// then Return. `done`, when given, is set once the chooser has gone.
+// chooser is on top with the focus, the path (ASCII, absolute) typed into its
+// location box with the keys, the folder load that starts let finish, then
+// Return. `done`, when given, is set once the chooser has gone.
 std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr);
 
 // Escape pressed in `beside` (a window opened beside or over the modal

@@ -12,7 +12,6 @@
 #include "r640/shell/command_table.h"
 #include "r640/shell/ui/main_frame.h"
 #include "r640_session.h"
-#include "shared/ui/wx_text.h"
 #include "support/frame_text.h"
 #include "support/gui/user_input.h"
 #include "support/loopback.h"
@@ -53,13 +52,7 @@ protected:
     template <class Opened>
     void UserOpens(const std::function<bool()>& open, const std::function<void(Opened&)>& act) {
         bool acted = false;
-        session.dialogs.Expect(user_input::ActOnModal(
-            [&](wxDialog& dialog) {
-                auto* opened = dynamic_cast<Opened*>(&dialog);
-                ASSERT_NE(opened, nullptr) << Std(dialog.GetTitle());
-                act(*opened);
-            },
-            &acted));
+        session.dialogs.Expect(user_input::ActOnModalOf<Opened>(act, &acted));
         ASSERT_TRUE(open());
         EXPECT_TRUE(user_input::WaitFor([&] { return acted; }, "the window the user opened"));
     }
