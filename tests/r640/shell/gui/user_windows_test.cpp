@@ -19,6 +19,7 @@
 #include "r640/link/register_helpers.h"
 #include "r640/link/ui/connect_dlg.h"
 #include "r640/pages/ui/para_group_dlg.h"
+#include "r640/shell/ui/print_title_dlg.h"
 #include "r640/shell/ui/r640_view.h"
 #include "shared/pages/ui/para_page.h"
 #include "shared/ui/compare_dlg.h"
@@ -293,11 +294,39 @@ TEST_F(UserWindows, PageSetupTurnsThePagesThePreviewShows) {
     EXPECT_FALSE(session.Frame().IsEnabled()) << "the preview keeps the main window";
     ASSERT_TRUE(user::Click(*next));
     EXPECT_TRUE(user::WaitFor([&] { return pages.GetCurrentPage() == 2; }, "the second page"));
+    EXPECT_TRUE(user::WaitUntilReady(*preview));  // painted meanwhile
     SaveScreen("r640-print-preview-page-2");
     ASSERT_TRUE(user::PressEscape(*preview));
     EXPECT_TRUE(user::WaitUntilGone(*preview));
     EXPECT_TRUE(user::WaitUntilReady(session.Frame()));
     EXPECT_TRUE(session.Frame().IsEnabled());
+}
+
+// Print Title from the menu: the title clicked and typed over, Return takes it.
+TEST_F(UserWindows, PrintTitleTakesTheTypedTitleOnReturn) {
+    ASSERT_NO_FATAL_FAILURE(StartWithProject());
+    UserOpens<CPrintTitleDlg>([&] { return Choose("File", {"Print Title..."}); },
+                              [&](CPrintTitleDlg& dialog) {
+                                  ASSERT_TRUE(TypeInto(*dialog.m_title, "Line 3 pumps"));
+                                  SaveScreen("r640-print-title");
+                                  EXPECT_TRUE(CloseWithKey(dialog, WXK_RETURN));
+                              });
+    EXPECT_EQ(session.Frame().Document()->Project().m_strTitle, "Line 3 pumps");
+}
+
+// About from the Help menu: closed by its OK with the pointer, then by Escape,
+// each time giving the main window back.
+TEST_F(UserWindows, AboutClosesByThePointerAndByEscape) {
+    ASSERT_TRUE(session.Start());
+    for (bool byPointer : {true, false}) {
+        UserOpens<wxDialog>(
+            [&] { return Choose("Help", {"About M7-6300 Ferrowen..."}); },
+            [&](wxDialog& about) {
+                if (byPointer) SaveScreen("r640-about-from-menu");
+                EXPECT_TRUE(user::CloseModal(about, byPointer ? about.FindWindow(wxID_OK) : nullptr));
+            });
+        EXPECT_TRUE(user::WaitUntilReady(session.Frame()));
+    }
 }
 
 }  // namespace
