@@ -150,8 +150,7 @@ void CProgressDlg::FitWidthTo(int textWidth) {
     if (grow <= 0) return;
     m_text->SetSize(m_text->GetSize().GetWidth() + grow, m_text->GetSize().GetHeight());
     if (m_ctlProgress)
-        m_ctlProgress->SetSize(m_ctlProgress->GetSize().GetWidth() + grow,
-                               m_ctlProgress->GetSize().GetHeight());
+        m_ctlProgress->SetSize(m_ctlProgress->GetSize().GetWidth() + grow, m_ctlProgress->GetSize().GetHeight());
     SetSize(GetSize().GetWidth() + grow, GetSize().GetHeight());
 }
 
