@@ -501,6 +501,28 @@ bool WaitUntilActive(const std::string& title, seconds limit) {
         "the window \"" + title + "\" to be on top with the focus", limit);
 }
 
+int PopupsShown() {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x.display(), x.root(), &root, &parent, &children, &count)) return 0;
+    int shown = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        // A popup is left to itself by the window manager, and bigger than a pixel.
+        if (XGetWindowAttributes(x.display(), children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable && attributes.width > 1 && attributes.height > 1)
+            ++shown;
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
+bool WaitForPopup(int before, seconds limit) {
+    return WaitFor([&] { return PopupsShown() > before; }, "a popup to open", limit);
+}
+
 bool PressKeyInActive(int keyCode, int modifiers) {
     const KeySym symbol = SymbolOf(keyCode);
     if (symbol == NoSymbol) {

@@ -122,7 +122,12 @@ std::function<int(wxDialog*)> ActOnModalOf(std::function<void(Dialog&)> act, boo
 // dialog), which wx neither places nor names: waits until the window manager
 // shows a window of that title on top with the focus.
 bool WaitUntilActive(const std::string& title, seconds limit = kPatience);
-// Keys pressed and released in whatever window is active (such a dialog).
+// Waits until a popup (a choice's list, a menu) has come on screen since
+// `before` popups were shown; PopupsShown() counts them.
+int PopupsShown();
+bool WaitForPopup(int before, seconds limit = kPatience);
+// Keys pressed and released in whatever window is active (such a dialog) or
+// the popup open.
 bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
 
 // An answer for a file dialog (GTK's chooser) as a user gives it: once the

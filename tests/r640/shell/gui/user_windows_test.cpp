@@ -19,6 +19,7 @@
 #include "r640/link/register_helpers.h"
 #include "r640/link/ui/connect_dlg.h"
 #include "r640/pages/ui/para_group_dlg.h"
+#include "r640/shell/ui/model_select_dlg.h"
 #include "r640/shell/ui/print_title_dlg.h"
 #include "r640/shell/ui/r640_view.h"
 #include "shared/pages/ui/para_page.h"
@@ -327,6 +328,32 @@ TEST_F(UserWindows, AboutClosesByThePointerAndByEscape) {
             });
         EXPECT_TRUE(user::WaitUntilReady(session.Frame()));
     }
+}
+
+// New by its key (Ctrl+N) asks for the model: the model box's list opened
+// with the pointer, the next model chosen with Down and Return, OK pressed
+// with the pointer.
+TEST_F(UserWindows, NewByItsKeyTakesTheModelChosenWithTheKeys) {
+    ASSERT_TRUE(session.Start());
+    session.Frame().Hooks().selectModel = SelectModel;
+    std::string chosen;
+    UserOpens<CModelSelectDlg>(
+        [&] { return user::PressKey(session.Frame(), 'N', wxMOD_CONTROL); },
+        [&](CModelSelectDlg& dialog) {
+            const int first = dialog.m_model->GetSelection();
+            const int popups = user::PopupsShown();
+            ASSERT_TRUE(user::Click(*dialog.m_model));
+            ASSERT_TRUE(user::WaitForPopup(popups));
+            ASSERT_TRUE(user::PressKeyInActive(WXK_DOWN));
+            ASSERT_TRUE(user::PressKeyInActive(WXK_RETURN));
+            ASSERT_TRUE(
+                user::WaitFor([&] { return dialog.m_model->GetSelection() == first + 1; }, "the next model"));
+            chosen = Std(dialog.m_model->GetStringSelection());
+            SaveScreen("r640-model-select");
+            EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
+        });
+    ASSERT_NE(session.Frame().Document(), nullptr);
+    EXPECT_EQ(session.Frame().Values().m_strModel, chosen);
 }
 
 }  // namespace
