@@ -58,11 +58,14 @@ wxWindow* DialogParent() {
 
 void PrepareDialog(wxDialog* dialog) {
     if (!dialog->GetParent()) dialog->SetWindowStyleFlag(dialog->GetWindowStyleFlag() | wxSTAY_ON_TOP);
-    dialog->Bind(wxEVT_SHOW, [dialog](wxShowEvent& event) {
+    RaiseWhenShown(dialog);
+}
+
+void RaiseWhenShown(wxTopLevelWindow* window) {
+    window->Bind(wxEVT_SHOW, [window](wxShowEvent& event) {
         event.Skip();
-        // Once the window is mapped: a window manager may have given the focus
-        // to a window that was mapped after it.
-        if (event.IsShown()) dialog->CallAfter([dialog] { dialog->Raise(); });
+        // Once the window is mapped.
+        if (event.IsShown()) window->CallAfter([window] { window->Raise(); });
     });
 }
 

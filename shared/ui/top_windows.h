@@ -17,6 +17,11 @@ wxWindow* DialogParent();
 // shown it is raised and takes the focus.
 void PrepareDialog(wxDialog* dialog);
 
+// Each time the window is shown, once it is mapped, it is raised and takes
+// the focus: a window manager may have given the focus to a window mapped
+// after it, or left it with the window that opened it.
+void RaiseWhenShown(wxTopLevelWindow* window);
+
 // Centres a dialog on its parent, or on the screen when it has none.
 void CentreDialog(wxDialog* dialog);
 

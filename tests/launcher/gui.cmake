@@ -1,12 +1,14 @@
 # The launcher's window under X: the real application in the test process on
 # an X server of its own with a window manager, stub configurators in a
-# temporary launcher tree, the simulated drive on a pseudo terminal.
+# temporary launcher tree, the simulated drive on a pseudo terminal; the
+# dialogs opened from the window, worked through the X server.
 find_package(X11 REQUIRED)
 pkg_check_modules(LAUNCHER_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 ferrowen_add_gtest(launcher_gui_tests
     SOURCES
         gui/launcher_session.cpp
         gui/launcher_window_test.cpp
+        gui/launcher_dialogs_test.cpp
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
     LIBS launcher_ui drivesim X11::X11 ferrowen_gui_user PkgConfig::LAUNCHER_GLIB

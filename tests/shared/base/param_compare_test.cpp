@@ -96,8 +96,10 @@ protected:
         ASSERT_TRUE(LoadStringBundleFromTexts());
     }
     bool LoadStringBundleFromTexts() {
-        // Page line 8 takes the page number.
-        const std::string path = ::testing::TempDir() + "compare-strings.txt";
+        // Page line 8 takes the page number. A file of the test's own: tests
+        // run side by side share the temporary folder.
+        const std::string path = ::testing::TempDir() + "compare-strings-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
         FILE* file = std::fopen(path.c_str(), "w");
         if (!file) return false;
         for (int id = 1; id <= 11; ++id)

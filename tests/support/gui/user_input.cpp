@@ -9,6 +9,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+
+#include "support/file_chooser.h"
 
 // Xlib last: its macros (None, Bool, Status ...) would break the headers above.
 #include <X11/XKBlib.h>
@@ -348,9 +351,16 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     // The program's idea of the window agrees with the X server's: no move or
     // resize is on its way. (The toolkit reports the place of a window's
     // frame or, once the window manager has moved it, of its client area.)
+    // A maximised window is where the window manager puts it: the toolkit's
+    // idea of its place may lag behind the frame the manager took off it.
+    const std::vector<unsigned long> state = x.Items(*client, "_NET_WM_STATE");
+    const auto has = [&](const char* name) {
+        return std::find(state.begin(), state.end(), x.atom(name)) != state.end();
+    };
+    const bool maximised = has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
     const wxPoint believed = window.GetPosition();
     seen.placed = seen.mapped && window.GetSize() == seen.frame.GetSize() &&
-                  (believed == seen.frame.GetPosition() || believed == seen.client);
+                  (maximised || believed == seen.frame.GetPosition() || believed == seen.client);
     const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
     // Above it only windows that stay in front of it (opened over it, transient for it).
     const auto at = std::find(stacking.begin(), stacking.end(), *client);
@@ -432,7 +442,7 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
                    "the window " + name + " to close", limit);
 }
 
-bool ClickAt(wxWindow& control, wxPoint point) {
+bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
     if (!top) {
         ADD_FAILURE() << "the control has no top-level window";
@@ -485,8 +495,10 @@ bool ClickAt(wxWindow& control, wxPoint point) {
         ADD_FAILURE() << name << " is covered by the window \"" << x.Title(under) << "\"";
         return false;
     }
-    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
-    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+    for (int click = 0; click < clicks; ++click) {
+        XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+        XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+    }
     XSync(x.display(), False);
     return true;
 }
@@ -521,6 +533,48 @@ bool SendKeyCode(int keyCode, int modifiers) {
 
 bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
     return WaitUntilReady(window) && SendKeyCode(keyCode, modifiers);
+}
+
+bool WaitUntilActive(const std::string& title, seconds limit) {
+    int settled = 0;
+    return WaitFor(
+        [&] {
+            const ActiveWindow active = Active();
+            settled = active.found && active.topmost && active.title == title ? settled + 1 : 0;
+            return settled >= kSettledLooks;
+        },
+        "the window \"" + title + "\" to be on top with the focus", limit);
+}
+
+int PopupsShown() {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x.display(), x.root(), &root, &parent, &children, &count)) return 0;
+    int shown = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        // A popup is left to itself by the window manager, and bigger than a pixel.
+        if (XGetWindowAttributes(x.display(), children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable && attributes.width > 1 && attributes.height > 1)
+            ++shown;
+    }
+    if (children) XFree(children);
+    return shown;
+}
+
+bool WaitForPopup(int before, seconds limit) {
+    return WaitFor([&] { return PopupsShown() > before; }, "a popup to open", limit);
+}
+
+bool PressKeyInActive(int keyCode, int modifiers) {
+    const KeySym symbol = SymbolOf(keyCode);
+    if (symbol == NoSymbol) {
+        ADD_FAILURE() << "no key for the key code " << keyCode;
+        return false;
+    }
+    return SendSymbol(symbol, ModifierKeys(modifiers));
 }
 
 bool PressEscape(const wxTopLevelWindow& window) {
@@ -597,10 +651,41 @@ int MnemonicOf(const wxString& label) {
                : static_cast<int>(wxToupper(label[at + 1]));
 }
 
+namespace {
+
+// The item of a menu labelled `label` and the arrow presses from the menu's
+// first item to it (separators and grey items are passed over); null, with a
+// test failure, when it is missing or grey.
+struct MenuStep {
+    wxMenuItem* item;
+    int downs;
+};
+std::optional<MenuStep> StepTo(wxMenu& menu, const wxString& label, const wxString& menuTitle) {
+    int downs = 0;
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->GetItemLabelText() == label) {
+            if (item->IsEnabled()) return MenuStep{item, downs};
+            ADD_FAILURE() << Utf8(label) << " is grey";
+            return std::nullopt;
+        }
+        if (!item->IsSeparator() && item->IsEnabled()) ++downs;
+    }
+    std::string items;
+    for (wxMenuItem* item : menu.GetMenuItems()) items += " \"" + Utf8(item->GetItemLabelText()) + "\"";
+    ADD_FAILURE() << "the menu " << Utf8(menuTitle) << " has no item " << Utf8(label) << ", only" << items;
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel) {
+    return ChooseFromMenu(frame, menuTitle, std::vector<wxString>{itemLabel});
+}
+
+bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector<wxString>& itemPath) {
     wxMenuBar* bar = frame.GetMenuBar();
     const int index = bar ? bar->FindMenu(menuTitle) : wxNOT_FOUND;
-    if (index == wxNOT_FOUND) {
+    if (index == wxNOT_FOUND || itemPath.empty()) {
         ADD_FAILURE() << Describe(frame) << " has no menu " << Utf8(menuTitle);
         return false;
     }
@@ -608,30 +693,41 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& i
     const int letter = MnemonicOf(bar->GetMenuLabel(index));
     MenuWatch watch;
     frame.Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
-    const bool opened = letter != 0 && PressKey(frame, letter, wxMOD_ALT) &&
-                        WaitFor([&] { return watch.opened; }, "the menu " + Utf8(menuTitle) + " to open");
-    frame.Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
-    if (!opened) return false;
-    // Opened from the keyboard, the menu has its first item chosen; the arrow
-    // keys pass over separators and grey items.
-    int downs = 0;
-    for (wxMenuItem* item : menu->GetMenuItems()) {
-        if (item->GetItemLabelText() == itemLabel) {
-            if (!item->IsEnabled()) {
-                ADD_FAILURE() << Utf8(itemLabel) << " is grey";
-                return false;
-            }
-            for (int i = 0; i < downs; ++i) SendSymbol(XK_Down, {});
-            return SendSymbol(XK_Return, {});
+    bool opened = letter != 0 && PressKey(frame, letter, wxMOD_ALT) &&
+                  WaitFor([&] { return watch.opened; }, "the menu " + Utf8(menuTitle) + " to open");
+    // Opened from the keyboard, a menu has its first item chosen; the right
+    // arrow opens the submenu of the chosen item, its first item chosen.
+    wxString title = menuTitle;
+    // Escape closes the open menus, one level a press.
+    const auto giveUp = [&opened](size_t levels) {
+        for (size_t i = 0; i < levels; ++i) SendSymbol(XK_Escape, {});
+        opened = false;
+    };
+    for (size_t step = 0; opened && step < itemPath.size(); ++step) {
+        const std::optional<MenuStep> to = StepTo(*menu, itemPath[step], title);
+        if (!to) {
+            giveUp(step + 1);
+            break;
         }
-        if (!item->IsSeparator() && item->IsEnabled()) ++downs;
+        for (int i = 0; i < to->downs; ++i) SendSymbol(XK_Down, {});
+        if (step + 1 == itemPath.size()) break;
+        wxMenuItem* item = to->item;
+        if (!item->GetSubMenu()) {
+            ADD_FAILURE() << Utf8(itemPath[step]) << " opens no submenu";
+            giveUp(step + 1);
+            break;
+        }
+        watch.opened = false;
+        SendSymbol(XK_Right, {});
+        if (!WaitFor([&] { return watch.opened; }, "the submenu " + Utf8(itemPath[step]) + " to open")) {
+            giveUp(step + 2);
+            break;
+        }
+        title = itemPath[step];
+        menu = item->GetSubMenu();
     }
-    std::string items;
-    for (wxMenuItem* item : menu->GetMenuItems()) items += " \"" + Utf8(item->GetItemLabelText()) + "\"";
-    ADD_FAILURE() << "the menu " << Utf8(menuTitle) << " has no item " << Utf8(itemLabel) << ", only"
-                  << items;
-    SendSymbol(XK_Escape, {});
-    return false;
+    frame.Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    return opened && SendSymbol(XK_Return, {});
 }
 
 bool SaveScreen(const std::string& path) {
@@ -665,6 +761,44 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
             if (dialog->IsModal()) {
                 ADD_FAILURE() << Describe(*dialog) << " is still open";
                 dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+namespace {
+
+void AnswerChooser(wxFileDialog& chooser, const std::string& path) {
+    const std::string title = Utf8(chooser.GetMessage());
+    if (!WaitUntilActive(title)) return;
+    // A chooser that opens files shows its location box on Ctrl+L; one that
+    // saves has it focused, holding the name proposed.
+    if (!chooser.HasFlag(wxFD_SAVE)) SendSymbol(XK_l, {XK_Control_L});
+    SendSymbol(XK_a, {XK_Control_L});
+    for (char c : path) SendSymbol(static_cast<KeySym>(static_cast<unsigned char>(c)), {});
+    // The folder of the typed path loads meanwhile; Return once it is loaded.
+    SettleFileChooser();
+    if (WaitUntilActive(title)) SendSymbol(XK_Return, {});
+    WaitFor([&] { return !chooser.IsModal(); }, "the file chooser to take " + path);
+}
+
+}  // namespace
+
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done) {
+    return [path, done](wxDialog* dialog) {
+        auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
+        if (!chooser) {
+            ADD_FAILURE() << "\"" << Utf8(dialog->GetTitle()) << "\" is no file dialog";
+            return static_cast<int>(wxID_CANCEL);
+        }
+        // Within the chooser's own loop, once it runs.
+        chooser->CallAfter([chooser, path, done] {
+            AnswerChooser(*chooser, path);
+            if (done) *done = true;
+            if (chooser->IsModal()) {
+                ADD_FAILURE() << "the file chooser is still open";
+                chooser->EndModal(wxID_CANCEL);
             }
         });
         return static_cast<int>(wxID_NONE);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -80,8 +81,9 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 // when the control is not shown whole inside its window, is disabled, or
 // another window covers it.
 bool Click(wxWindow& control);
-// A left click at a point of the control's client area.
-bool ClickAt(wxWindow& control, wxPoint point);
+// A left click at a point of the control's client area; `clicks` 2 for a
+// double click.
+bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 
 // A left click on a tool of a toolbar (wxAuiToolBar), in its middle.
 bool ClickTool(wxAuiToolBar& toolbar, int toolId);
@@ -98,12 +100,45 @@ bool TypeText(const wxTopLevelWindow& window, const std::string& text);
 // item and Return. Titles and labels as shown, without the underline marks
 // ("Parameter", "Monitor Control...").
 bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel);
+// The same down a path of submenus: the right arrow opens each submenu
+// ({"Parameter Password", "Set or Change..."}).
+bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector<wxString>& itemPath);
 
 // An answer for a modal dialog hook (ScriptedDialogs::Expect): the dialog
 // shows modally; once it is ready, `act` works it as the user and must close
 // it (a dialog still open after `act` fails the test and is cancelled).
 // `done`, when given, is set once `act` has run.
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done = nullptr);
+// The same for a dialog of a class: another one fails the test and is cancelled.
+template <class Dialog>
+std::function<int(wxDialog*)> ActOnModalOf(std::function<void(Dialog&)> act, bool* done = nullptr) {
+    return ActOnModal(
+        [act = std::move(act)](wxDialog& dialog) {
+            if (auto* opened = dynamic_cast<Dialog*>(&dialog))
+                act(*opened);
+            else
+                ADD_FAILURE() << "\"" << dialog.GetTitle().utf8_string() << "\" opened instead";
+        },
+        done);
+}
+
+// A dialog of the toolkit's own (GTK's file chooser, page setup or print
+// dialog), which wx neither places nor names: waits until the window manager
+// shows a window of that title on top with the focus.
+bool WaitUntilActive(const std::string& title, seconds limit = kPatience);
+// Waits until a popup (a choice's list, a menu) has come on screen since
+// `before` popups were shown; PopupsShown() counts them.
+int PopupsShown();
+bool WaitForPopup(int before, seconds limit = kPatience);
+// Keys pressed and released in whatever window is active (such a dialog) or
+// the popup open.
+bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
+
+// An answer for a file dialog (GTK's chooser) as a user gives it: once the
+// chooser is on top with the focus, the path (ASCII, absolute) typed into its
+// location box with the keys, the folder load that starts let finish, then
+// Return. `done`, when given, is set once the chooser has gone.
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr);
 
 // Escape pressed in `beside` (a window opened beside or over the modal
 // `opener`) closes it alone: it leaves the screen, the opener stays modal.

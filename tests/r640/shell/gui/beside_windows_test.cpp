@@ -34,16 +34,7 @@ protected:
     // opens, once that is on screen, and must close it.
     template <class Opened>
     void FromMenu(const char* item, const std::function<void(Opened&)>& act) {
-        bool acted = false;
-        session.dialogs.Expect(user::ActOnModal(
-            [&](wxDialog& dialog) {
-                auto* opened = dynamic_cast<Opened*>(&dialog);
-                ASSERT_NE(opened, nullptr) << Std(dialog.GetTitle());
-                act(*opened);
-            },
-            &acted));
-        ASSERT_TRUE(user::ChooseFromMenu(session.Frame(), "INV", item));
-        EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
+        UserOpens<Opened>([&] { return user::ChooseFromMenu(session.Frame(), "INV", item); }, act);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "r640_session.h"
 #include "support/frame_text.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
 
 class LinkedProgram : public testing::Test {
@@ -43,6 +45,16 @@ protected:
         std::vector<std::string> out;
         for (const std::string& frame : Frames()) out.push_back(frame.substr(3, 2));
         return out;
+    }
+    // A modal window the user opens (`open`: a menu chosen, a tool or a row
+    // clicked, through the X server); `act` works it once it is on screen and
+    // must close it.
+    template <class Opened>
+    void UserOpens(const std::function<bool()>& open, const std::function<void(Opened&)>& act) {
+        bool acted = false;
+        session.dialogs.Expect(user_input::ActOnModalOf<Opened>(act, &acted));
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(user_input::WaitFor([&] { return acted; }, "the window the user opened"));
     }
     std::string& SetValue(int group, int entry) {
         return session.Frame()
