@@ -535,17 +535,6 @@ bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
     return WaitUntilReady(window) && SendKeyCode(keyCode, modifiers);
 }
 
-bool WaitUntilActive(const std::string& title, seconds limit) {
-    int settled = 0;
-    return WaitFor(
-        [&] {
-            const ActiveWindow active = Active();
-            settled = active.found && active.topmost && active.title == title ? settled + 1 : 0;
-            return settled >= kSettledLooks;
-        },
-        "the window \"" + title + "\" to be on top with the focus", limit);
-}
-
 int PopupsShown() {
     XConnection& x = XConnection::Get();
     if (!x.display()) return 0;
@@ -569,12 +558,7 @@ bool WaitForPopup(int before, seconds limit) {
 }
 
 bool PressKeyInActive(int keyCode, int modifiers) {
-    const KeySym symbol = SymbolOf(keyCode);
-    if (symbol == NoSymbol) {
-        ADD_FAILURE() << "no key for the key code " << keyCode;
-        return false;
-    }
-    return SendSymbol(symbol, ModifierKeys(modifiers));
+    return SendKeyCode(keyCode, modifiers);
 }
 
 bool PressEscape(const wxTopLevelWindow& window) {
@@ -770,7 +754,7 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
 namespace {
 
 void AnswerChooser(wxFileDialog& chooser, const std::string& path) {
-    const std::string title = Utf8(chooser.GetMessage());
+    const wxString title = chooser.GetMessage();
     if (!WaitUntilActive(title)) return;
     // A chooser that opens files shows its location box on Ctrl+L; one that
     // saves has it focused, holding the name proposed.

@@ -122,10 +122,6 @@ std::function<int(wxDialog*)> ActOnModalOf(std::function<void(Dialog&)> act, boo
         done);
 }
 
-// A dialog of the toolkit's own (GTK's file chooser, page setup or print
-// dialog), which wx neither places nor names: waits until the window manager
-// shows a window of that title on top with the focus.
-bool WaitUntilActive(const std::string& title, seconds limit = kPatience);
 // Waits until a popup (a choice's list, a menu) has come on screen since
 // `before` popups were shown; PopupsShown() counts them.
 int PopupsShown();
