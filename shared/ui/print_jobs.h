@@ -19,6 +19,11 @@ bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data
 bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, wxPrintDialogData* data,
                       bool hasPrinter, int noPrinter, int failed, long buttons = wxPREVIEW_DEFAULT);
 
+// Shows the preview in a frame of its own over `parent`, as large as its
+// client area, with `buttons` (wxPREVIEW_*) in its bar; the frame takes the
+// preview.
+wxPreviewFrame* OpenPreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons);
+
 // The page set-up dialog; on OK its choices go into `data`.
 void RunPageSetup(wxWindow* parent, wxPrintDialogData& data);
 

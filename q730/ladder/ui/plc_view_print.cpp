@@ -12,6 +12,7 @@
 #include "q730/shell/command_table.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/print_jobs.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -96,10 +97,7 @@ void CPlcView::OnFilePrintPreview() {
         Ui().ShowMessage(LoadString(kStrCommandFailed), MessageKind::Error);
         return;
     }
-    wxWindow* top = TopWindowOf(*this);
-    auto* frame = new wxPreviewFrame(preview, top, top ? top->GetLabel() : wxString(), wxDefaultPosition,
-                                     top ? top->GetSize() : wxDefaultSize);
-    frame->Initialize();
+    wxPreviewFrame* frame = OpenPreviewFrame(preview, TopWindowOf(*this), wxPREVIEW_DEFAULT | wxPREVIEW_PRINT);
     // The preview renders page by page: the printing flag spans the preview window's life.
     if (m_ladder.setPrinting) {
         m_ladder.setPrinting(true);
@@ -108,7 +106,6 @@ void CPlcView::OnFilePrintPreview() {
             event.Skip();
         });
     }
-    frame->Show();
 }
 
 void CPlcView::OnPrintTitle() {

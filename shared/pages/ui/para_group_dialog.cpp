@@ -5,6 +5,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "shared/pages/ui/para_page.h"
+#include "shared/ui/frame_show.h"
 #include "shared/ui/wx_text.h"
 
 ParaGroupDialogBase::ParaGroupDialogBase(wxWindow* parent, const GroupDialogIds& ids) : m_ids(ids) {
@@ -29,7 +30,11 @@ bool ParaGroupDialogBase::Build(std::unique_ptr<GroupCore> core, const PageFacto
     for (int tab = 0; tab < m_core->TabCount(); ++tab) {
         CParaPage* page = factory(m_tabs, m_core->SharedPage(tab));
         page->SetClickSink(clicked);
-        m_tabs->AddPage(page, Wx(m_core->TabLabel(tab)), tab == start);
+        // Without the spaces that widened the tabs of the tables' labels: GTK
+        // sizes a tab by its text, and a group's tabs all fit side by side
+        // (tabs that do not fit would scroll, and GTK complains as it draws
+        // the ones scrolled off).
+        m_tabs->AddPage(page, Wx(m_core->TabLabel(tab)).Strip(wxString::both), tab == start);
         m_pages.push_back(page);
     }
     for (int index = 0; index < m_core->HiddenCount(); ++index) {
@@ -63,7 +68,7 @@ void ParaGroupDialogBase::FitPages() {
     minimum.IncTo(m_tabs->GetMinSize());
     m_tabs->SetMinSize(minimum);
     Layout();
-    Fit();
+    FitClientArea(this);
 }
 
 void ParaGroupDialogBase::ShowTab(int tab) {
