@@ -5,7 +5,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include "shared/pages/ui/para_page.h"
-#include "shared/ui/frame_show.h"
 #include "shared/ui/wx_text.h"
 
 ParaGroupDialogBase::ParaGroupDialogBase(wxWindow* parent, const GroupDialogIds& ids) : m_ids(ids) {
@@ -68,7 +67,7 @@ void ParaGroupDialogBase::FitPages() {
     minimum.IncTo(m_tabs->GetMinSize());
     m_tabs->SetMinSize(minimum);
     Layout();
-    FitClientArea(this);
+    Fit();
 }
 
 void ParaGroupDialogBase::ShowTab(int tab) {
