@@ -5,18 +5,23 @@
 // through GLib's log, and one that a library writes to the error output
 // itself (GTK's structured log, pixman's "*** BUG ***" of an invalid
 // rectangle).
+#include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,8 +79,9 @@ bool NotOurs(const std::string& text) {
 }
 
 bool IsComplaint(const std::string& line) {
-    return !NotOurs(line) && std::any_of(std::begin(kComplaintMarks), std::end(kComplaintMarks),
-                                         [&line](const char* mark) { return line.find(mark) != std::string::npos; });
+    return !NotOurs(line) &&
+           std::any_of(std::begin(kComplaintMarks), std::end(kComplaintMarks),
+                       [&line](const char* mark) { return line.find(mark) != std::string::npos; });
 }
 
 void FailOnToolkitWarnings(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
@@ -86,62 +92,104 @@ void FailOnToolkitWarnings(const gchar* domain, GLogLevelFlags level, const gcha
 }
 
 // The error output passes through a pipe: each line goes on to the real
-// error output and is kept when it is a toolkit's complaint; the test fails
-// at its end when one came. Processes the test starts (its X server) share
-// the pipe and may outlive the test, so its end is a line of our own rather
-// than the pipe's end.
-class ErrorOutputWatch : public ::testing::Environment {
+// error output and is kept when it is a toolkit's complaint; at its end the
+// test fails on the complaints that came while it ran (its fixture's set-up
+// and tear-down included). Processes the test starts (its X server) share the
+// pipe and may outlive the test, so the reader is told where a test's output
+// ends by a line of our own rather than by the pipe's end.
+class ErrorOutputWatch : public ::testing::EmptyTestEventListener {
 public:
-    void SetUp() override {
+    ErrorOutputWatch() {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return;
         std::fflush(stderr);
         m_saved = dup(2);
         dup2(ends[1], 2);
-        m_write = ends[1];
+        close(ends[1]);
         m_reader = std::thread([this, in = ends[0]] { Read(in); });
     }
-    void TearDown() override {
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const std::string& line : ReadSoFar()) ADD_FAILURE() << "the error output says: " << line;
+    }
+
+    void OnTestProgramEnd(const ::testing::UnitTest&) override {
         if (!m_reader.joinable()) return;
-        std::fflush(stderr);
-        dup2(m_saved, 2);
-        const std::string end = std::string(kEnd) + '\n';
-        if (write(m_write, end.data(), end.size()) < 0) std::perror("error output watch");
-        close(m_write);
+        Mark(kLast);
         m_reader.join();
+        dup2(m_saved, 2);
         close(m_saved);
-        for (const std::string& line : m_complaints) ADD_FAILURE() << "the error output says: " << line;
     }
 
 private:
-    static constexpr const char* kEnd = "-- end of the test's error output --";
+    static constexpr const char* kMark = "-- the error output so far --";
+    static constexpr const char* kLast = "-- the end of the error output --";
+
+    // The complaints of all the error output written before the call.
+    std::vector<std::string> ReadSoFar() {
+        if (!m_reader.joinable()) return {};
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int marks = m_marks;
+        lock.unlock();
+        Mark(kMark);
+        lock.lock();
+        // A reader that stopped (the pipe broken) holds up no test.
+        m_marked.wait_for(lock, std::chrono::seconds(10), [&] { return m_marks > marks; });
+        return std::exchange(m_complaints, {});
+    }
+
+    void Mark(const char* mark) {
+        std::fflush(stderr);
+        const std::string line = std::string(mark) + '\n';
+        if (write(2, line.data(), line.size()) < 0) std::perror("error output watch");
+    }
+
+    // Whether a line ends in `mark` (a mark follows what part of a line came
+    // before it); the mark is taken off.
+    static bool TakeMark(std::string& line, const char* mark) {
+        const size_t at = line.rfind(mark);
+        if (at == std::string::npos || at + std::strlen(mark) != line.size()) return false;
+        line.erase(at);
+        return true;
+    }
 
     void Read(int in) {
         std::string line;
         char buffer[4096];
         bool last = false;
-        for (ssize_t got; !last && (got = read(in, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t got;
+             !last && ((got = read(in, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR));) {
             for (ssize_t i = 0; i < got && !last; ++i) {
                 if (buffer[i] != '\n') {
                     line += buffer[i];
                     continue;
                 }
-                // The end comes after whatever part of a line came before it.
-                const size_t end = line.rfind(kEnd);
-                last = end != std::string::npos && end + std::strlen(kEnd) == line.size();
-                if (last) line.erase(end);
-                if (line.empty() && last) break;
-                if (write(m_saved, (line + '\n').data(), line.size() + 1) < 0) last = true;
-                if (IsComplaint(line)) m_complaints.push_back(line);
+                last = TakeMark(line, kLast);
+                const bool marked = !last && TakeMark(line, kMark);
+                if (!line.empty()) Pass(line);
                 line.clear();
+                if (marked) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    ++m_marks;
+                    m_marked.notify_all();
+                }
             }
         }
         close(in);
     }
 
+    void Pass(const std::string& line) {
+        if (write(m_saved, (line + '\n').data(), line.size() + 1) < 0) return;
+        if (!IsComplaint(line)) return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_complaints.push_back(line);
+    }
+
     int m_saved = -1;
-    int m_write = -1;
     std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_marked;
+    int m_marks = 0;
     std::vector<std::string> m_complaints;
 };
 
@@ -166,7 +214,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> tests = SelectedTests();
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     if (tests.size() <= 1) {
-        ::testing::AddGlobalTestEnvironment(new ErrorOutputWatch);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorOutputWatch);
         return RUN_ALL_TESTS();
     }
     std::vector<std::string> failed;
