@@ -7,9 +7,8 @@
 // once they are known. What is laid out in too little room makes GTK
 // complain: a menu bar (a critical message about a negative allocation), the
 // panes of a status bar (pixman's invalid rectangle when a pane's text is
-// set), a bar of buttons (a negative content height), a notebook's tabs
-// (drawn with negative dimensions). A window whose client size was set is
-// shown at once at that size, the borders added around it.
+// set), a bar of buttons (a negative content height). A window whose client
+// size was set is shown at once at that size, the borders added around it.
 #pragma once
 
 #include <wx/gdicmn.h>
