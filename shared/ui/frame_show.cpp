@@ -2,6 +2,8 @@
 
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -20,6 +22,17 @@ void OnFrameShown(wxShowEvent& event) {
 }
 
 }  // namespace
+
+void SetShownClientSize(wxTopLevelWindow* window, const wxSize& clientSize) {
+    if (!window->IsShown()) window->SetClientSize(clientSize);
+}
+
+void FitClientArea(wxTopLevelWindow* window) {
+    if (wxSizer* sizer = window->GetSizer())
+        sizer->Fit(window);
+    else
+        window->Fit();
+}
 
 void KeepMenusHiddenUntilShown(wxFrame* frame) {
     wxMenuBar* menus = frame->GetMenuBar();

@@ -7,6 +7,7 @@
 
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/frame_show.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -93,14 +94,17 @@ bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, w
         Ui().ShowMessage(LoadString(failed), MessageKind::Error);
         return false;
     }
-    wxPreviewFrame* frame = MakePreviewFrame(preview, parent, buttons);
-    frame->Initialize();
-    frame->Show();
+    OpenPreviewFrame(preview, parent, buttons);
     return true;
 }
 
-wxPreviewFrame* MakePreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons) {
-    return new CPreviewFrame(preview, parent, buttons);
+wxPreviewFrame* OpenPreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons) {
+    auto* frame = new CPreviewFrame(preview, parent, buttons);
+    frame->Initialize();
+    // Over the window it previews, its bar and its pages laid out at that size from the start.
+    if (parent) SetShownClientSize(frame, parent->GetClientSize());
+    frame->Show();
+    return frame;
 }
 
 void RunPageSetup(wxWindow* parent, wxPrintDialogData& data) {

@@ -19,10 +19,11 @@ bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data
 bool ShowPrintPreview(wxWindow* parent, wxPrintout* screen, wxPrintout* print, wxPrintDialogData* data,
                       bool hasPrinter, int noPrinter, int failed, long buttons = wxPREVIEW_DEFAULT);
 
-// The preview frame both programs show, not yet initialized: over `parent`,
-// of its size and with its title, the bar with `buttons`. It keeps the window
-// manager's activation while it is open.
-wxPreviewFrame* MakePreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons = wxPREVIEW_DEFAULT);
+// Shows the preview in a frame of its own over `parent`, as large as its
+// client area and with its title, with `buttons` (wxPREVIEW_*) in its bar;
+// the frame takes the preview. It keeps the window manager's activation
+// while it is open.
+wxPreviewFrame* OpenPreviewFrame(wxPrintPreview* preview, wxWindow* parent, long buttons);
 
 // The page set-up dialog; on OK its choices go into `data`.
 void RunPageSetup(wxWindow* parent, wxPrintDialogData& data);

@@ -7,6 +7,7 @@
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/block_pages.h"
 #include "shared/base/hex_digits.h"
+#include "shared/ui/frame_show.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
@@ -109,7 +110,7 @@ void CElementEditDlg::OnInitDialog(wxInitDialogEvent& event) {
         page->Load(m_edit.number - 1);
     }
     Layout();
-    Fit();
+    FitClientArea(this);
     CentreOnParent();
     FocusPageNumber();
 }
@@ -122,7 +123,7 @@ void CElementEditDlg::SelectTab(int tab) {
     page->Fill(m_edit);
     page->Load(0);
     Layout();
-    Fit();
+    FitClientArea(this);
     FocusPageNumber();
 }
 

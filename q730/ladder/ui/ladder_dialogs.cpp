@@ -10,6 +10,7 @@
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/operand_text.h"
 #include "shared/base/hex_digits.h"
+#include "shared/ui/frame_show.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -65,7 +66,7 @@ CEditContactDlg::CEditContactDlg(wxWindow* parent) {
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CEditContactDlg::OnSelchangeTab, this, XRCID(kTabControl));
     Bind(wxEVT_CHAR_HOOK, &CEditContactDlg::OnCharHook, this);
     Bind(wxEVT_BUTTON, &CEditContactDlg::OnOK, this, wxID_OK);
-    Fit();
+    FitClientArea(this);
     CentreOnParent();
 }
 

@@ -97,9 +97,7 @@ void CPlcView::OnFilePrintPreview() {
         Ui().ShowMessage(LoadString(kStrCommandFailed), MessageKind::Error);
         return;
     }
-    wxWindow* top = TopWindowOf(*this);
-    wxPreviewFrame* frame = MakePreviewFrame(preview, top);
-    frame->Initialize();
+    wxPreviewFrame* frame = OpenPreviewFrame(preview, TopWindowOf(*this), wxPREVIEW_DEFAULT | wxPREVIEW_PRINT);
     // The preview renders page by page: the printing flag spans the preview window's life.
     if (m_ladder.setPrinting) {
         m_ladder.setPrinting(true);
@@ -108,7 +106,6 @@ void CPlcView::OnFilePrintPreview() {
             event.Skip();
         });
     }
-    frame->Show();
 }
 
 void CPlcView::OnPrintTitle() {

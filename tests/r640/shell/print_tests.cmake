@@ -18,7 +18,6 @@ if(FERROWEN_GUI)
     pkg_check_modules(PRINT_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
     ferrowen_add_gtest(r640_print_gui_tests
         SOURCES
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/gui_main.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_dialogs_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_frame_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp

@@ -295,7 +295,7 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
     CParaPage* page = dialog.Page(tab);
     const ParaPageCore& core = page->Core();
     SCOPED_TRACE(core.Table().name);
-    EXPECT_EQ(Std(dialog.Tabs()->GetPageText(size_t(tab))), dialog.Core().TabLabel(tab));
+    EXPECT_EQ(Std(dialog.Tabs()->GetPageText(size_t(tab))), Std(Wx(dialog.Core().TabLabel(tab)).Strip(wxString::both)));
     const wxRect area(wxPoint(0, 0), page->GetClientSize());
     for (int row = 0; row < core.RowCount(); ++row) {
         const RowSpec& spec = core.Row(row);

@@ -24,6 +24,7 @@
 #include "shared/link/transport_holder.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 #include "support/test_folder.h"
 
 using namespace r640;
@@ -64,8 +65,15 @@ protected:
         frame->ProcessWindowEvent(event);
         return !event.GetSetEnabled() || event.GetEnabled();
     }
-    // New through the menu, choosing a model and a base frequency.
+    // New through the menu, choosing a model and a base frequency, once the
+    // frame is on screen as the user meets it.
     void NewProject(const char* model, int frequency) {
+        ASSERT_TRUE(user_input::WaitFor(
+            [this] {
+                const user_input::WindowOnScreen shown = user_input::Observe(*frame);
+                return shown.mapped && shown.placed;
+            },
+            "the main frame on screen"));
         ActOnNextDialog user([&](wxDialog& shown) {
             auto& dialog = static_cast<CModelSelectDlg&>(shown);
             dialog.m_model->SetStringSelection(model);

@@ -1,0 +1,227 @@
+// The main of every GUI test program (both configurators', the launcher's):
+// wx can start only once in a process, so when more than one test is to run,
+// each runs in a process of its own (as CTest runs them). A warning or a
+// critical message of the toolkit fails the test that caused it: one sent
+// through GLib's log, and one that a library writes to the error output
+// itself (GTK's structured log, pixman's "*** BUG ***" of an invalid
+// rectangle).
+#include <fcntl.h>
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// gtest's filter syntax: patterns with * and ?, separated by ':', those after '-' excluded.
+bool Glob(const char* pattern, const char* text) {
+    if (*pattern == '\0') return *text == '\0';
+    if (*pattern == '*') return Glob(pattern + 1, text) || (*text && Glob(pattern, text + 1));
+    return *text && (*pattern == '?' || *pattern == *text) && Glob(pattern + 1, text + 1);
+}
+
+bool AnyMatches(const std::string& patterns, const std::string& name) {
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        const size_t end = std::min(patterns.find(':', start), patterns.size());
+        if (Glob(patterns.substr(start, end - start).c_str(), name.c_str())) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<std::string> SelectedTests() {
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const size_t dash = filter.find('-');
+    const std::string positive = dash == 0 ? std::string(1, '*') : filter.substr(0, dash);
+    const std::string negative = dash == std::string::npos ? std::string() : filter.substr(dash + 1);
+    std::vector<std::string> names;
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < all.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *all.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            std::string name = suite.name();
+            name.append(1, '.').append(suite.GetTestInfo(j)->name());
+            if (AnyMatches(positive, name) && (negative.empty() || !AnyMatches(negative, name)))
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// The marks of a toolkit's complaint in a line of the error output.
+constexpr const char* kComplaintMarks[] = {"*** BUG ***", "-WARNING **", "-CRITICAL **"};
+
+// Complaints that are no fault of the program: none of its windows or calls
+// causes them, and they say nothing of how it behaves.
+constexpr const char* kNotOurs[] = {
+    // The desktop's accessibility bus, which a private X server has not:
+    // the accessibility bridge says so once as GTK starts.
+    "Couldn't connect to accessibility bus",
+};
+
+bool NotOurs(const std::string& text) {
+    return std::any_of(std::begin(kNotOurs), std::end(kNotOurs),
+                       [&text](const char* known) { return text.find(known) != std::string::npos; });
+}
+
+bool IsComplaint(const std::string& line) {
+    return !NotOurs(line) &&
+           std::any_of(std::begin(kComplaintMarks), std::end(kComplaintMarks),
+                       [&line](const char* mark) { return line.find(mark) != std::string::npos; });
+}
+
+void FailOnToolkitWarnings(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    g_log_default_handler(domain, level, message, nullptr);
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) && !NotOurs(message))
+        ADD_FAILURE() << (domain ? domain : "")
+                      << ((level & G_LOG_LEVEL_WARNING) ? "-WARNING: " : "-CRITICAL: ") << message;
+}
+
+// The error output passes through a pipe: each line goes on to the real
+// error output and is kept when it is a toolkit's complaint; at its end the
+// test fails on the complaints that came while it ran (its fixture's set-up
+// and tear-down included). Processes the test starts (its X server) share the
+// pipe and may outlive the test, so the reader is told where a test's output
+// ends by a line of our own rather than by the pipe's end.
+class ErrorOutputWatch : public ::testing::EmptyTestEventListener {
+public:
+    ErrorOutputWatch() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;
+        std::fflush(stderr);
+        m_saved = dup(2);
+        dup2(ends[1], 2);
+        close(ends[1]);
+        m_reader = std::thread([this, in = ends[0]] { Read(in); });
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (const std::string& line : ReadSoFar()) ADD_FAILURE() << "the error output says: " << line;
+    }
+
+    void OnTestProgramEnd(const ::testing::UnitTest&) override {
+        if (!m_reader.joinable()) return;
+        Mark(kLast);
+        m_reader.join();
+        dup2(m_saved, 2);
+        close(m_saved);
+    }
+
+private:
+    static constexpr const char* kMark = "-- the error output so far --";
+    static constexpr const char* kLast = "-- the end of the error output --";
+
+    // The complaints of all the error output written before the call.
+    std::vector<std::string> ReadSoFar() {
+        if (!m_reader.joinable()) return {};
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const int marks = m_marks;
+        lock.unlock();
+        Mark(kMark);
+        lock.lock();
+        // A reader that stopped (the pipe broken) holds up no test.
+        m_marked.wait_for(lock, std::chrono::seconds(10), [&] { return m_marks > marks; });
+        return std::exchange(m_complaints, {});
+    }
+
+    void Mark(const char* mark) {
+        std::fflush(stderr);
+        const std::string line = std::string(mark) + '\n';
+        if (write(2, line.data(), line.size()) < 0) std::perror("error output watch");
+    }
+
+    // Whether a line ends in `mark` (a mark follows what part of a line came
+    // before it); the mark is taken off.
+    static bool TakeMark(std::string& line, const char* mark) {
+        const size_t at = line.rfind(mark);
+        if (at == std::string::npos || at + std::strlen(mark) != line.size()) return false;
+        line.erase(at);
+        return true;
+    }
+
+    void Read(int in) {
+        std::string line;
+        char buffer[4096];
+        bool last = false;
+        for (ssize_t got;
+             !last && ((got = read(in, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR));) {
+            for (ssize_t i = 0; i < got && !last; ++i) {
+                if (buffer[i] != '\n') {
+                    line += buffer[i];
+                    continue;
+                }
+                last = TakeMark(line, kLast);
+                const bool marked = !last && TakeMark(line, kMark);
+                if (!line.empty()) Pass(line);
+                line.clear();
+                if (marked) {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    ++m_marks;
+                    m_marked.notify_all();
+                }
+            }
+        }
+        close(in);
+    }
+
+    void Pass(const std::string& line) {
+        if (write(m_saved, (line + '\n').data(), line.size() + 1) < 0) return;
+        if (!IsComplaint(line)) return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_complaints.push_back(line);
+    }
+
+    int m_saved = -1;
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_marked;
+    int m_marks = 0;
+    std::vector<std::string> m_complaints;
+};
+
+int RunOne(const char* self, const std::string& name) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string filter = "--gtest_filter=";
+        filter.append(name);
+        execl(self, self, filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    g_log_set_default_handler(FailOnToolkitWarnings, nullptr);
+    const std::vector<std::string> tests = SelectedTests();
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    if (tests.size() <= 1) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorOutputWatch);
+        return RUN_ALL_TESTS();
+    }
+    std::vector<std::string> failed;
+    for (const std::string& name : tests) {
+        if (RunOne("/proc/self/exe", name) != 0) failed.push_back(name);
+    }
+    std::printf("\n%zu GUI tests, %zu failed\n", tests.size(), failed.size());
+    for (const std::string& name : failed) std::printf("  FAILED %s\n", name.c_str());
+    return failed.empty() ? 0 : 1;
+}
