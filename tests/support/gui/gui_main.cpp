@@ -210,6 +210,11 @@ int RunOne(const char* self, const std::string& name) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The toolkit's own settings (the file chooser's view and size) stay in
+    // memory: a test's X server has no session bus to store them through,
+    // and a test leaves the user's desktop settings alone. Programs the tests
+    // start inherit it.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     g_log_set_default_handler(FailOnToolkitWarnings, nullptr);
     const std::vector<std::string> tests = SelectedTests();
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
