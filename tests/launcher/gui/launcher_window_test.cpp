@@ -23,6 +23,7 @@
 #include "launcher_session.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/gui/user_input.h"
 
 using namespace launcher;
 
@@ -90,20 +91,26 @@ TEST_F(LauncherWindow, EachHalfStartsItsConfiguratorWhileTheWindowHides) {
         ASSERT_TRUE(PumpUntil(WindowShown)) << half.picture;
         // The pointer leaves, so the next half starts from its normal state.
         user.MouseMove(wxPoint(1, 1));
-        PumpFor(100);
+        ASSERT_TRUE(PumpUntil([&] {
+            return App().MainFrame()->View()->Button(half.button)->GetState() == CHoverButton::kNormal;
+        })) << half.picture;
     }
 }
 
 TEST_F(LauncherWindow, ADoubleClickStartsOnce) {
     Tree().Hold(kCmdStartQ730);
     user.MouseMove(CentreOf(CKV3View::kButtonQ730));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([] {
+        return App().MainFrame()->View()->Button(CKV3View::kButtonQ730)->GetState() == CHoverButton::kHover;
+    }));
     user.MouseDblClick();
     ASSERT_TRUE(PumpUntil([] { return !WindowShown(); }));
-    PumpFor(300);
+    // The second click reaches the launcher while the first start runs.
+    user_input::HandleEventsSent();
     Tree().Release(kCmdStartQ730);
     ASSERT_TRUE(PumpUntil([] { return !App().Core().Busy() && WindowShown(); }));
-    PumpFor(300);
+    // Whatever the clicks left to do is done: a second start would be posted or running now.
+    user_input::HandleEventsSent();
     EXPECT_EQ(Starts(kCmdStartQ730), 1u);
     EXPECT_FALSE(App().Core().Busy());
 }
@@ -217,7 +224,9 @@ TEST_F(LauncherLinkDialog, AnExceptionReplyToTheModelReadStartsNothing) {
                                 "launcher-no-model-reply"));
     Menu(kLinkMenuId);
     EXPECT_EQ(dialogs.texts, std::vector<std::string>{LoadString(kStrNoModelReply)});
-    PumpFor(200);
+    // A start would have been posted by now, and be pending or running.
+    user_input::HandleEventsSent();
+    EXPECT_FALSE(App().Core().Busy());
     EXPECT_EQ(Starts(kCmdStartQ730), 0u);
     EXPECT_TRUE(WindowShown());
 }

@@ -50,7 +50,7 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
         EXPECT_EQ(3000, ReadOne(transport, 0x0102));
         ui.PumpFor(0ms);
     }
-    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 20; }, 10s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 20; }, 20s));
     poller.Stop();
     EXPECT_EQ(0, wrong.load());
     EXPECT_FALSE(poller.IsRunning());

@@ -401,6 +401,25 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
                    "the window " + name + " to close", limit);
 }
 
+void HandleEventsSent() {
+    // A round trip on each connection: the server has carried out the input
+    // requests sent before, and the events they caused are in the program's
+    // queue once its own round trip returns.
+    XConnection& x = XConnection::Get();
+    if (x.display()) XSync(x.display(), False);
+    if (Display* program = wxGetX11Display()) XSync(program, False);
+    if (!wxTheApp) return;
+    // Quiet twice in a row: handling one event may queue another. A program
+    // whose timers keep it busy ends the loop by the round limit.
+    for (int quiet = 0, round = 0; quiet < 2 && round < 1000; ++round) {
+        const bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxTheApp->ProcessIdle();
+        quiet = busy ? 0 : quiet + 1;
+    }
+}
+
 bool ClickAt(wxWindow& control, wxPoint point) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
     if (!top) {

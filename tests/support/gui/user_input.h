@@ -69,6 +69,13 @@ TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience) {
 // Waits until the window is no longer on screen (or no longer exists).
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 
+// Lets the program handle every event that is already on its way to it: the
+// input sent so far (through XTest or wxUIActionSimulator) reaches the
+// program's connection to the X server, and the event loop runs until nothing
+// is left to handle. What the program does about that input has been done
+// when it returns; a test that proves something does not happen checks after it.
+void HandleEventsSent();
+
 // A left click by the pointer in the middle of `control`, once its window is
 // on screen where the program put it (as a person's click, it also raises a
 // window that was behind and gives it the focus); false (and a test failure)
