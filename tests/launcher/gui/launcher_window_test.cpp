@@ -51,6 +51,17 @@ bool WindowShown() {
     return App().MainFrame()->IsShownOnScreen();
 }
 
+// The window is on screen where the launcher put it: the pointer finds its
+// buttons where the program believes they are.
+bool WindowPlaced() {
+    return user_input::WaitFor(
+        [] {
+            const user_input::WindowOnScreen seen = user_input::Observe(*App().MainFrame());
+            return seen.mapped && seen.placed;
+        },
+        "the launcher's window to be placed");
+}
+
 class LauncherWindow : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PumpUntil(WindowShown)); }
@@ -78,6 +89,7 @@ TEST_F(LauncherWindow, EachHalfStartsItsConfiguratorWhileTheWindowHides) {
     for (const auto& half : halves) {
         const size_t before = Starts(half.command);
         Tree().Hold(half.command);
+        ASSERT_TRUE(WindowPlaced()) << half.picture;
         user.MouseMove(CentreOf(half.button));
         ASSERT_TRUE(PumpUntil([&] {
             return App().MainFrame()->View()->Button(half.button)->GetState() == CHoverButton::kHover;
@@ -99,6 +111,7 @@ TEST_F(LauncherWindow, EachHalfStartsItsConfiguratorWhileTheWindowHides) {
 
 TEST_F(LauncherWindow, ADoubleClickStartsOnce) {
     Tree().Hold(kCmdStartQ730);
+    ASSERT_TRUE(WindowPlaced());
     user.MouseMove(CentreOf(CKV3View::kButtonQ730));
     ASSERT_TRUE(PumpUntil([] {
         return App().MainFrame()->View()->Button(CKV3View::kButtonQ730)->GetState() == CHoverButton::kHover;

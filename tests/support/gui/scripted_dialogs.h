@@ -94,5 +94,5 @@ bool EnterProgram(wxApp* app, std::vector<char*>& argv);
 void LeaveProgram(wxApp* app, wxWindow* mainWindow);
 // Lets the program handle what is waiting: events, idle work, painting.
 void PumpEvents(int rounds = 5);
-// Pumps until `done` holds; false when ten seconds passed first.
+// Pumps until `done` holds; false when the user's patience (user_input::kPatience) ran out first.
 bool PumpEventsUntil(const std::function<bool()>& done);

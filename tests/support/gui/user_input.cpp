@@ -420,6 +420,26 @@ void HandleEventsSent() {
     }
 }
 
+bool WaitForPopup(const std::string& what, seconds limit) {
+    return WaitFor(
+        [] {
+            XConnection& x = XConnection::Get();
+            if (!x.display()) return false;
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(x.display(), x.root(), &root, &parent, &children, &count)) return false;
+            bool shown = false;
+            for (unsigned int i = 0; i < count && !shown; ++i) {
+                XWindowAttributes attributes{};
+                shown = XGetWindowAttributes(x.display(), children[i], &attributes) &&
+                        attributes.override_redirect && attributes.map_state == IsViewable;
+            }
+            if (children) XFree(children);
+            return shown;
+        },
+        what + " to show", limit);
+}
+
 bool ClickAt(wxWindow& control, wxPoint point) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
     if (!top) {

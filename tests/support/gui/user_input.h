@@ -76,6 +76,11 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 // when it returns; a test that proves something does not happen checks after it.
 void HandleEventsSent();
 
+// Waits until a pop-up (a tooltip, an open menu: a window the window manager
+// does not manage) is on screen; false, with a test failure naming `what`,
+// after the limit.
+bool WaitForPopup(const std::string& what, seconds limit = kPatience);
+
 // A left click by the pointer in the middle of `control`, once its window is
 // on screen where the program put it (as a person's click, it also raises a
 // window that was behind and gives it the focus); false (and a test failure)

@@ -36,6 +36,8 @@
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 #include "support/frame_text.h"
+#include "support/reply_timeouts.h"
+#include "support/gui/user_input.h"
 
 using namespace q730;
 
@@ -79,7 +81,7 @@ protected:
         document = std::make_unique<CQ730Doc>(state.frame);
         session.SetDocument(document.get());
         LoadDriveSim(sim, *document, DriveIdentity{}, 0);
-        transport.SetReplyTimeout(300);
+        transport.SetReplyTimeout(kReplyPatienceMs);
         transport.m_remoteAddress.sin_family = AF_INET;
         transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
         transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -327,13 +329,13 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
 // Under a window manager the dialog gets its final size only once it is on
 // screen: wait for that before measuring what fits.
 void WaitUntilPlaced(wxDialog& dialog) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + user_input::kPatience;
     wxSize last;
     int steady = 0;
     while (steady < 5 && std::chrono::steady_clock::now() < until) {
         wxTheApp->Yield(true);
         const wxSize now = dialog.GetClientSize();
-        steady = dialog.IsShownOnScreen() && now == last ? steady + 1 : 0;
+        steady = dialog.IsShownOnScreen() && user_input::Observe(dialog).placed && now == last ? steady + 1 : 0;
         last = now;
         wxMilliSleep(10);
     }
@@ -492,9 +494,9 @@ TEST_F(PagesGui, ThePumpModeListFollowsTheDriveFlags) {
     }
 }
 
-// Runs the dialog's events until `done` holds or two seconds have passed.
+// Runs the dialog's events until `done` holds or the user's patience ran out.
 bool RunUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto until = std::chrono::steady_clock::now() + user_input::kPatience;
     while (!done() && std::chrono::steady_clock::now() < until) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);

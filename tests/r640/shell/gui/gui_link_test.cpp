@@ -121,6 +121,7 @@ TEST_F(LinkedProgram, AFailingAutoRefreshStopsWithOneMessage) {
     session.dialogs.Expect(PressButton(wxID_OK));
     session.dialogs.Expect(AnswerErrorDialog());
     session.Command(cmd::AutoRefresh);
+    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     EXPECT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
     session.Pump(20);

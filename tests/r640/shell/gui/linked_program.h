@@ -13,6 +13,7 @@
 #include "r640_session.h"
 #include "support/frame_text.h"
 #include "support/loopback.h"
+#include "support/reply_timeouts.h"
 
 class LinkedProgram : public testing::Test {
 protected:
@@ -26,7 +27,7 @@ protected:
         session.Command(r640::cmd::FileNew);
         CTransportHolder& transport = session.Frame().Transport();
         transport.m_remoteAddress = Loopback(sim.StartTcp());
-        transport.SetReplyTimeout(150);
+        transport.SetReplyTimeout(kReplyPatienceMs);
         transport.m_pacedSleep = [](std::chrono::milliseconds) {};
         ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
         session.Frame().Fields().m_stations = stations;
