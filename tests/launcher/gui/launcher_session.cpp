@@ -161,11 +161,10 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 
 void Screenshot(const std::string& name) {
     // What the program has still to handle and paint shows first.
-    user_input::HandleEventsSent();
-    for (wxWindow* window : wxTopLevelWindows) window->Update();
+    user_input::SettleForPicture();
     const std::string folder = FERROWEN_BINARY_DIR "/test-screenshots";
     std::filesystem::create_directories(folder);
-    EXPECT_EQ(std::system(("import -window root '" + folder + "/" + name + ".png'").c_str()), 0);
+    EXPECT_TRUE(user_input::SaveScreen(folder + "/" + name + ".png"));
 }
 
 bool Press(wxWindow& dialog, int id) {

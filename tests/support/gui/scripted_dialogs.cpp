@@ -286,10 +286,7 @@ std::string ScreenshotPath(const std::string& name) {
 }
 
 void Screenshot(const std::string& name, wxWindow* front) {
-    const std::string path = ScreenshotPath(name);
-    SaveScreenPicture(path, front);
-    if (std::system("command -v import > /dev/null") == 0)
-        std::system(("import -window root '" + path + "'").c_str());
+    SaveScreenPicture(ScreenshotPath(name), front);
 }
 
 bool SaveScreenPicture(const std::string& path, wxWindow* front) {
@@ -300,11 +297,10 @@ bool SaveScreenPicture(const std::string& path, wxWindow* front) {
         top->Raise();
     }
     if (front) front->Raise();
-    // GTK paints on its frame clock: give it a few ticks to show the last changes.
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    user_input::SettleForPicture(front);
+    // Read from the X server: wx's copy of the screen can still show the state
+    // before a modal dialog came.
+    if (user_input::SaveScreen(path)) return true;
     wxScreenDC screen;
     const wxSize size = screen.GetSize();
     wxBitmap shot(size);

@@ -592,17 +592,20 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& i
     return false;
 }
 
-bool SaveScreen(const std::string& path) {
+bool SaveScreen(const std::string& path, const wxRect& area) {
     XConnection& x = XConnection::Get();
     if (!x.display()) return false;
     XWindowAttributes root{};
     XGetWindowAttributes(x.display(), x.root(), &root);
-    XImage* shot = XGetImage(x.display(), x.root(), 0, 0, static_cast<unsigned>(root.width),
-                             static_cast<unsigned>(root.height), AllPlanes, ZPixmap);
+    const wxRect screen(0, 0, root.width, root.height);
+    const wxRect part = area.IsEmpty() ? screen : area.Intersect(screen);
+    if (part.IsEmpty()) return false;
+    XImage* shot = XGetImage(x.display(), x.root(), part.x, part.y, static_cast<unsigned>(part.width),
+                             static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
     if (!shot) return false;
-    wxImage image(root.width, root.height);
-    for (int y = 0; y < root.height; ++y) {
-        for (int x0 = 0; x0 < root.width; ++x0) {
+    wxImage image(part.width, part.height);
+    for (int y = 0; y < part.height; ++y) {
+        for (int x0 = 0; x0 < part.width; ++x0) {
             const unsigned long pixel = XGetPixel(shot, x0, y);
             image.SetRGB(x0, y, static_cast<unsigned char>((pixel & shot->red_mask) >> 16),
                          static_cast<unsigned char>((pixel & shot->green_mask) >> 8),
@@ -612,6 +615,17 @@ bool SaveScreen(const std::string& path) {
     XDestroyImage(shot);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+void SettleForPicture(const wxWindow* front) {
+    HandleEventsSent();
+    for (wxTopLevelWindow* window : ShownTopLevelWindows()) window->Update();
+    const auto* top = front ? dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(
+                                  const_cast<wxWindow*>(front)))
+                            : nullptr;
+    if (!top) return;
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    while (!Observe(*top).topmost && Clock::now() < end) Pump();
 }
 
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done) {

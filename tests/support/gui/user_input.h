@@ -120,8 +120,14 @@ bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener)
 bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);
 
 // The screen as the X server shows it, as a PNG file; nothing is raised or
-// focused for it, so the test's windows stay as they are.
-bool SaveScreen(const std::string& path);
+// focused for it, so the test's windows stay as they are. With an `area`, only
+// that part of the screen (cut to the screen). Read in the test's process: no
+// program is started for it.
+bool SaveScreen(const std::string& path, const wxRect& area = wxRect());
+// Before a picture: the events on their way are handled, every shown window
+// is painted, and `front` (when given) is looked for on top for a moment. A
+// picture checks nothing, so a window that does not come on top fails no test.
+void SettleForPicture(const wxWindow* front = nullptr);
 
 // Whether a window manager runs on the display ($DISPLAY).
 bool WindowManagerRuns();

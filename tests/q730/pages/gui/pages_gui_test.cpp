@@ -43,21 +43,13 @@ using namespace q730;
 
 namespace {
 
-// The dialog's own area of the screen as a PNG, taken by ImageMagick's import
-// from the X server (a wx screen context of GTK 3 can show stale pixels).
+// The dialog's own area of the screen as a PNG, read from the X server (a wx
+// screen context of GTK 3 can show stale pixels).
 bool SaveWindowShot(wxWindow* window, const std::string& path) {
     window->Raise();
     window->Refresh();
-    window->Update();
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    const wxRect rect = window->GetScreenRect();
-    const std::string command = "import -window root -crop " + std::to_string(rect.GetWidth()) + "x" +
-                                std::to_string(rect.GetHeight()) + "+" + std::to_string(rect.GetX()) + "+" +
-                                std::to_string(rect.GetY()) + " '" + path + "'";
-    return std::system(command.c_str()) == 0;
+    user_input::SettleForPicture(window);
+    return user_input::SaveScreen(path, window->GetScreenRect());
 }
 
 void Press(wxWindow* button) {

@@ -30,6 +30,7 @@
 #include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 
@@ -68,11 +69,7 @@ Dialog& As(wxDialog& dialog) {
 void Shoot(wxDialog& dialog, const std::string& name, bool screen = false) {
     // The dialog has just opened, or another closed over it: let it paint first.
     dialog.Refresh();
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    dialog.Update();
+    user_input::SettleForPicture(&dialog);
     if (screen) {
         EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath(name + "-screen"), &dialog));
     }

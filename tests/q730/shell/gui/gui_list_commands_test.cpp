@@ -117,10 +117,6 @@ TEST_F(ListCommandsTest, CompareWithoutALinkListsFactoryAgainstSetValues) {
     heading.SetMask(wxLIST_MASK_TEXT);
     ASSERT_TRUE(dialog->m_list->GetColumn(3, heading));
     EXPECT_EQ(Std(heading.GetText()), LoadString(kStrColumnEdited));
-    for (int i = 0; i < 30; ++i) {
-        s.Pump();
-        wxMilliSleep(10);
-    }
     Screenshot("ListCommands.compare-result", dialog);
 
     // Save: a name without extension gets .txt; the file is the list's text.

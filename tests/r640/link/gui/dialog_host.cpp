@@ -20,6 +20,7 @@
 
 #include "private_x_server.h"
 #include "shared/base/string_table.h"
+#include "support/gui/user_input.h"
 
 namespace {
 
@@ -77,22 +78,16 @@ private:
 
 }  // namespace
 
-// GTK paints on its frame clock: a few ticks first let it show the last changes.
+// The dialog in front, with its last changes painted.
 void Screenshot(wxTopLevelWindow& dialog, const std::string& name) {
     dialog.Raise();
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    user_input::SettleForPicture(&dialog);
     const std::string folder = FERROWEN_BINARY_DIR "/test-screenshots";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + name + ".png";
-    // The X server's own picture when ImageMagick is there: wx's screen DC
-    // keeps showing its first picture of the screen under GTK 3.
-    if (std::system("command -v import > /dev/null") == 0) {
-        EXPECT_EQ(std::system(("import -window root '" + path + "'").c_str()), 0);
-        return;
-    }
+    // The X server's own picture: wx's screen DC keeps showing its first
+    // picture of the screen under GTK 3.
+    if (user_input::SaveScreen(path)) return;
     wxScreenDC screen;
     const wxSize size = screen.GetSize();
     wxBitmap bitmap(size);
