@@ -109,7 +109,8 @@ public:
         const wxRect place = m_dialog->GetScreenRect();
         // The X server shows the dialog where the program believes it is (a
         // box of the toolkit keeps no such belief).
-        const bool placed = dynamic_cast<wxMessageDialogBase*>(m_dialog) || user_input::Observe(*m_dialog).placed;
+        const bool placed =
+            dynamic_cast<wxMessageDialogBase*>(m_dialog) || user_input::Observe(*m_dialog).placed;
         const bool ready = onTop && placed && place == m_lastPlace && ChildrenPlacedInside(m_dialog);
         m_lastPlace = place;
         // Painted and settled: a few ticks on top with the focus, in one place

@@ -620,9 +620,9 @@ bool SaveScreen(const std::string& path, const wxRect& area) {
 void SettleForPicture(const wxWindow* front) {
     HandleEventsSent();
     for (wxTopLevelWindow* window : ShownTopLevelWindows()) window->Update();
-    const auto* top = front ? dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(
-                                  const_cast<wxWindow*>(front)))
-                            : nullptr;
+    const auto* top =
+        front ? dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(front)))
+              : nullptr;
     if (!top) return;
     const auto end = Clock::now() + std::chrono::seconds(2);
     while (!Observe(*top).topmost && Clock::now() < end) Pump();

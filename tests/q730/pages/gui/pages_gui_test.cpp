@@ -36,8 +36,8 @@
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 #include "support/frame_text.h"
-#include "support/reply_timeouts.h"
 #include "support/gui/user_input.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 
@@ -327,7 +327,8 @@ void WaitUntilPlaced(wxDialog& dialog) {
     while (steady < 5 && std::chrono::steady_clock::now() < until) {
         wxTheApp->Yield(true);
         const wxSize now = dialog.GetClientSize();
-        steady = dialog.IsShownOnScreen() && user_input::Observe(dialog).placed && now == last ? steady + 1 : 0;
+        steady =
+            dialog.IsShownOnScreen() && user_input::Observe(dialog).placed && now == last ? steady + 1 : 0;
         last = now;
         wxMilliSleep(10);
     }

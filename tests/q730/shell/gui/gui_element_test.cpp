@@ -251,7 +251,8 @@ TEST_F(ElementEditor, SymbolListShowsNotesMarksAndStoresEditedNotes) {
     EXPECT_EQ(Std(list->m_list->GetItemText(0, 2)), "Start");
     list->m_list->SetColumnWidth(2, 40);
     PressOn(cell, WXK_DOWN);
-    s.Pump(2);
+    // The editor moves once the list has handled the key and the old editor's end.
+    s.PumpUntil([&] { return list->m_list->Editor() && list->m_list->Editor()->Row() == 1; });
     cell = list->m_list->Editor();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Row(), 1);

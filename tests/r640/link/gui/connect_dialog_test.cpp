@@ -20,8 +20,8 @@
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/wx_text.h"
 #include "support/loopback.h"
-#include "support/test_folder.h"
 #include "support/reply_timeouts.h"
+#include "support/test_folder.h"
 
 namespace {
 

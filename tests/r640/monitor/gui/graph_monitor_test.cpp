@@ -27,8 +27,8 @@
 #include "shared/base/ui_services.h"
 #include "shared/trend/trend_bitmap.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
-#include "support/python_tool.h"
 #include "support/gui/user_input.h"
+#include "support/python_tool.h"
 #include "support/test_folder.h"
 
 using namespace r640;
@@ -51,7 +51,6 @@ bool PumpUntil(const std::function<bool()>& done) {
     }
     return done();
 }
-
 
 // The tests' openpyxl helper: dumps a workbook as text, builds one from such a text.
 const std::string kOpenpyxlTool = FERROWEN_SOURCE_DIR "/tests/q730/exchange/openpyxl_tool.py";
