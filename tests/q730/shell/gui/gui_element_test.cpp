@@ -1,8 +1,8 @@
 // The element editor as the user meets it: opened from the ladder view on a
 // coil, its pages filled and checked, OK storing into the program.
 #include <gtest/gtest.h>
-#include <wx/stattext.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstring>
@@ -26,6 +26,7 @@
 #include "shared/pages/ui/validated_edit.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
 
 using namespace q730;
@@ -286,6 +287,11 @@ TEST_F(ElementEditor, SymbolListShowsNotesMarksAndStoresEditedNotes) {
     // Shown again: the choice of the view is checked; the command hides it.
     s.Command(ladder::SymbolList);
     EXPECT_TRUE(list->m_notes->GetValue());
+    // On screen before the command hides it: the toolkit takes a window's late
+    // map as shown again.
+    EXPECT_TRUE(
+        user_input::WaitFor([&] { return user_input::Observe(*list).mapped; }, "the symbol list to show"));
+    user_input::HandleEventsSent();
     s.Command(ladder::SymbolList);
     EXPECT_FALSE(list->IsShown());
 }
