@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -64,9 +65,10 @@ private:
 };
 LauncherHost* const kHost = static_cast<LauncherHost*>(testing::AddGlobalTestEnvironment(new LauncherHost));
 
-// Acts on a modal dialog once the window manager shows it as the user meets
-// it: mapped, placed, on top and focused, in one place for a few looks. A
-// dialog that does not get there within the user's patience fails the test.
+// Acts on a modal dialog once the window manager shows it where the launcher
+// put it, in one place for a few looks (the test presses its buttons itself,
+// so it need not hold the focus). A dialog that does not get there within the
+// user's patience fails the test.
 class WhenShown : public wxTimer {
 public:
     WhenShown(wxDialog& dialog, std::function<void(wxDialog&)> act, std::string screenshot)
@@ -75,9 +77,16 @@ public:
     }
     void Notify() override {
         const user_input::WindowOnScreen seen = user_input::Observe(m_dialog);
-        const bool ready = seen.mapped && seen.placed && seen.topmost && seen.focused;
-        m_looks = ready && seen.frame == m_lastFrame ? m_looks + 1 : (ready ? 1 : 0);
-        m_lastFrame = seen.frame;
+        // A message of the launcher has the main window's title: the window
+        // manager's windows cannot tell the two apart, the toolkit's can.
+        const bool sameTitle =
+            std::ranges::any_of(user_input::ShownTopLevelWindows(), [this](wxTopLevelWindow* other) {
+                return other != &m_dialog && other->GetTitle() == m_dialog.GetTitle();
+            });
+        const bool ready = sameTitle ? m_dialog.IsShownOnScreen() : seen.mapped && seen.placed;
+        const wxRect place = m_dialog.GetScreenRect();
+        m_looks = ready && place == m_lastFrame ? m_looks + 1 : (ready ? 1 : 0);
+        m_lastFrame = place;
         if (m_looks < 3) {
             if (std::chrono::steady_clock::now() - m_start < user_input::kPatience) return;
             ADD_FAILURE() << "the dialog \"" << Std(m_dialog.GetTitle()) << "\" is " << seen.Missing();

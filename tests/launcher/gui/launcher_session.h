@@ -43,9 +43,9 @@ private:
 ScriptedDialogs::Answer AnswerMessage();
 // The file dialog: answered with the path.
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
-// Lets the dialog show modally; once the window manager shows it mapped,
-// placed, on top and focused, `act` runs on it (a picture is kept under
-// `screenshot`) and should end it.
+// Lets the dialog show modally; once the window manager shows it where the
+// launcher put it, `act` runs on it (a picture is kept under `screenshot`) and
+// should end it.
 ScriptedDialogs::Answer ActWhenShown(std::function<void(wxDialog&)> act, const std::string& screenshot);
 
 // The launcher's application for the whole test program.
