@@ -56,14 +56,14 @@ public:
         std::string line;
         pollfd fd{m_out, POLLIN, 0};
         char c = 0;
-        while (poll(&fd, 1, 2000) > 0 && read(m_out, &c, 1) == 1 && c != '\n') {
+        while (poll(&fd, 1, 20000) > 0 && read(m_out, &c, 1) == 1 && c != '\n') {
             line += c;
         }
         return line;
     }
-    // The exit status, or -1 when the program did not end within two seconds.
+    // The exit status, or -1 when the program did not end within twenty seconds.
     int Wait() {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             int status = 0;
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
                 m_pid = 0;

@@ -35,13 +35,13 @@ export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 100 xdotool getdisplaygeometry > /dev/null || fail "no X server"
+wait_for 200 xdotool getdisplaygeometry > /dev/null || fail "no X server"
 
 # A Q730 drive on a pseudo terminal.
 "$build/bin/drive-sim" --pty > "$work/drive.out" 2>&1 &
 pids+=($!)
 pty_known() { [[ -s $work/drive.out ]]; }
-wait_for 100 pty_known || fail "the simulated drive did not start"
+wait_for 200 pty_known || fail "the simulated drive did not start"
 pty=$(head -1 "$work/drive.out")
 
 # The first shown window of that title (xdotool's own name search misses some
@@ -84,10 +84,11 @@ visible_windows() { xdotool search --onlyvisible --name '' 2> /dev/null | wc -l;
 windows=$(visible_windows)
 xdotool key alt+l
 menu_open() { (($(visible_windows) > windows)); }
-wait_for 100 menu_open || fail "the Link menu did not open"
+wait_for 200 menu_open || fail "the Link menu did not open"
 xdotool key l
-link_dialog() { shown_window Link; }
-wait_for 100 link_dialog || fail "the Link dialog did not open"
+# Shown and active: the keys typed next reach it.
+link_dialog() { shown_window Link && [[ $(xdotool getactivewindow getwindowname 2> /dev/null) == Link ]]; }
+wait_for 200 link_dialog || fail "the Link dialog did not open"
 xdotool key ctrl+a
 xdotool type --delay 20 "$pty"
 xdotool key Return

@@ -16,6 +16,7 @@
 #include "shared/link/transport_holder.h"
 #include "support/frame_text.h"
 #include "support/queued_ui.h"
+#include "support/reply_timeouts.h"
 
 using namespace launcher;
 using namespace std::chrono_literals;
@@ -31,7 +32,7 @@ protected:
         core.SetWindow({[this] { ++hides; }, [this] { ++shows; },
                         [this](std::function<void()> work) { posted.push_back(std::move(work)); }});
         transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-        transport.SetReplyTimeout(200);
+        transport.SetReplyTimeout(kReplyPatienceMs);
     }
     void TearDown() override {
         WaitForEnd();
@@ -55,7 +56,7 @@ protected:
         core.LinkFromDialog(true, settings);
     }
     bool WaitForEnd() {
-        return ui.PumpUntil([this] { return !core.Busy(); }, 10s);
+        return ui.PumpUntil([this] { return !core.Busy(); }, 20s);
     }
     void RunPosted() {
         while (!posted.empty()) {
@@ -132,6 +133,7 @@ TEST_F(LauncherStart, AFailedModelReadClosesThePortAndStartsNothing) {
         {drivesim::FaultKind::BadCrc, "bad CRC"},
     };
     const std::string pty = StartDrive(0x0420);
+    transport.SetReplyTimeout(kSilentDriveTimeoutMs);
     for (const auto& fault : faults) {
         drivesim::Fault spoil;
         spoil.kind = fault.kind;

@@ -10,13 +10,14 @@
 #include <chrono>
 
 // The load is over once the main loop has had nothing to do for a while; on a
-// busy machine the loader's next batch can take long to come, so the quiet
-// spell is 50 ms and the wait ends only after ten seconds without one.
+// busy machine of two cores the loader's thread can wait long for its turn
+// before its next batch comes, so the quiet spell is 250 ms and the wait ends
+// only after twenty seconds without one.
 inline void SettleFileChooser() {
     using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + std::chrono::seconds(10);
+    const auto until = Clock::now() + std::chrono::seconds(20);
     auto quietSince = Clock::now();
-    while (Clock::now() - quietSince < std::chrono::milliseconds(50) && Clock::now() < until) {
+    while (Clock::now() - quietSince < std::chrono::milliseconds(250) && Clock::now() < until) {
         if (g_main_context_iteration(nullptr, FALSE))
             quietSince = Clock::now();
         else

@@ -3,10 +3,13 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 class PtyPair {
 public:
@@ -33,6 +36,19 @@ public:
     int Master() const { return m_master; }
     int Slave() const { return m_slave; }
     bool Ok() const { return m_slave >= 0; }
+
+    // Waits until at least `count` bytes written at the master wait to be read
+    // at the slave: the terminal layer hands them over on a worker of its own,
+    // so they may come a moment after the write returned. False after `limit`.
+    bool WaitForInput(int count, std::chrono::seconds limit = std::chrono::seconds(20)) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int waiting = 0;
+            if (ioctl(m_slave, FIONREAD, &waiting) == 0 && waiting >= count) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
 private:
     int m_master = -1;

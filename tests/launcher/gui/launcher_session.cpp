@@ -9,6 +9,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 
 namespace {
 
@@ -62,6 +65,10 @@ private:
 };
 LauncherHost* const kHost = static_cast<LauncherHost*>(testing::AddGlobalTestEnvironment(new LauncherHost));
 
+// Acts on a modal dialog once the window manager shows it where the launcher
+// put it, in one place for a few looks (the test presses its buttons itself,
+// so it need not hold the focus). A dialog that does not get there within the
+// user's patience fails the test.
 class WhenShown : public wxTimer {
 public:
     WhenShown(wxDialog& dialog, std::function<void(wxDialog&)> act, std::string screenshot)
@@ -69,8 +76,25 @@ public:
         Start(20);
     }
     void Notify() override {
-        m_ticks = m_dialog.IsShownOnScreen() ? m_ticks + 1 : 0;
-        if (m_ticks < 5) return;
+        const user_input::WindowOnScreen seen = user_input::Observe(m_dialog);
+        // A message of the launcher has the main window's title: the window
+        // manager's windows cannot tell the two apart, the toolkit's can.
+        const bool sameTitle =
+            std::ranges::any_of(user_input::ShownTopLevelWindows(), [this](wxTopLevelWindow* other) {
+                return other != &m_dialog && other->GetTitle() == m_dialog.GetTitle();
+            });
+        const bool ready = sameTitle ? m_dialog.IsShownOnScreen() : seen.mapped && seen.placed;
+        const wxRect place = m_dialog.GetScreenRect();
+        m_looks = ready && place == m_lastFrame ? m_looks + 1 : (ready ? 1 : 0);
+        m_lastFrame = place;
+        if (m_looks < 3) {
+            if (std::chrono::steady_clock::now() - m_start < user_input::kPatience) return;
+            ADD_FAILURE() << "the dialog \"" << Std(m_dialog.GetTitle()) << "\" is " << seen.Missing();
+            Stop();
+            m_dialog.EndModal(wxID_ABORT);
+            wxTheApp->CallAfter([this] { delete this; });
+            return;
+        }
         Stop();
         if (!m_screenshot.empty()) Screenshot(m_screenshot);
         m_act(m_dialog);
@@ -86,7 +110,9 @@ private:
     wxDialog& m_dialog;
     std::function<void(wxDialog&)> m_act;
     std::string m_screenshot;
-    int m_ticks = 0;
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    wxRect m_lastFrame;
+    int m_looks = 0;
 };
 
 }  // namespace
@@ -142,16 +168,12 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
-void PumpFor(int ms) {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    PumpUntil([end] { return wxGetLocalTimeMillis() > end; }, ms + 1000);
-}
-
 void Screenshot(const std::string& name) {
-    PumpFor(100);
+    // What the program has still to handle and paint shows first.
+    user_input::SettleForPicture();
     const std::string folder = FERROWEN_BINARY_DIR "/test-screenshots";
     std::filesystem::create_directories(folder);
-    EXPECT_EQ(std::system(("import -window root '" + folder + "/" + name + ".png'").c_str()), 0);
+    EXPECT_TRUE(user_input::SaveScreen(folder + "/" + name + ".png"));
 }
 
 bool Press(wxWindow& dialog, int id) {

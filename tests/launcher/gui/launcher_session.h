@@ -43,17 +43,18 @@ private:
 ScriptedDialogs::Answer AnswerMessage();
 // The file dialog: answered with the path.
 ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
-// Lets the dialog show modally; once it has been on screen for a few ticks,
-// `act` runs on it (a picture is kept under `screenshot`) and should end it.
+// Lets the dialog show modally; once the window manager shows it where the
+// launcher put it, `act` runs on it (a picture is kept under `screenshot`) and
+// should end it.
 ScriptedDialogs::Answer ActWhenShown(std::function<void(wxDialog&)> act, const std::string& screenshot);
 
 // The launcher's application for the whole test program.
 launcher::CKV3App& App();
 const LauncherTree& Tree();
 
-// Runs the event loop until `done` holds or the time is up.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
-void PumpFor(int ms);
+// Runs the event loop until `done` holds or the time is up (by default the
+// patience of a user on a busy machine of two cores).
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 // Keeps a picture of the whole screen.
 void Screenshot(const std::string& name);
 // Presses a button of a dialog as a click does; false when missing or disabled.

@@ -23,6 +23,7 @@
 #include "launcher_session.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/gui/user_input.h"
 
 using namespace launcher;
 
@@ -48,6 +49,17 @@ wxPoint CentreOf(int buttonId) {
 
 bool WindowShown() {
     return App().MainFrame()->IsShownOnScreen();
+}
+
+// The window is on screen where the launcher put it: the pointer finds its
+// buttons where the program believes they are.
+bool WindowPlaced() {
+    return user_input::WaitFor(
+        [] {
+            const user_input::WindowOnScreen seen = user_input::Observe(*App().MainFrame());
+            return seen.mapped && seen.placed;
+        },
+        "the launcher's window to be placed");
 }
 
 class LauncherWindow : public testing::Test {
@@ -77,6 +89,7 @@ TEST_F(LauncherWindow, EachHalfStartsItsConfiguratorWhileTheWindowHides) {
     for (const auto& half : halves) {
         const size_t before = Starts(half.command);
         Tree().Hold(half.command);
+        ASSERT_TRUE(WindowPlaced()) << half.picture;
         user.MouseMove(CentreOf(half.button));
         ASSERT_TRUE(PumpUntil([&] {
             return App().MainFrame()->View()->Button(half.button)->GetState() == CHoverButton::kHover;
@@ -90,20 +103,27 @@ TEST_F(LauncherWindow, EachHalfStartsItsConfiguratorWhileTheWindowHides) {
         ASSERT_TRUE(PumpUntil(WindowShown)) << half.picture;
         // The pointer leaves, so the next half starts from its normal state.
         user.MouseMove(wxPoint(1, 1));
-        PumpFor(100);
+        ASSERT_TRUE(PumpUntil([&] {
+            return App().MainFrame()->View()->Button(half.button)->GetState() == CHoverButton::kNormal;
+        })) << half.picture;
     }
 }
 
 TEST_F(LauncherWindow, ADoubleClickStartsOnce) {
     Tree().Hold(kCmdStartQ730);
+    ASSERT_TRUE(WindowPlaced());
     user.MouseMove(CentreOf(CKV3View::kButtonQ730));
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([] {
+        return App().MainFrame()->View()->Button(CKV3View::kButtonQ730)->GetState() == CHoverButton::kHover;
+    }));
     user.MouseDblClick();
     ASSERT_TRUE(PumpUntil([] { return !WindowShown(); }));
-    PumpFor(300);
+    // The second click reaches the launcher while the first start runs.
+    user_input::HandleEventsSent();
     Tree().Release(kCmdStartQ730);
     ASSERT_TRUE(PumpUntil([] { return !App().Core().Busy() && WindowShown(); }));
-    PumpFor(300);
+    // Whatever the clicks left to do is done: a second start would be posted or running now.
+    user_input::HandleEventsSent();
     EXPECT_EQ(Starts(kCmdStartQ730), 1u);
     EXPECT_FALSE(App().Core().Busy());
 }
@@ -217,7 +237,9 @@ TEST_F(LauncherLinkDialog, AnExceptionReplyToTheModelReadStartsNothing) {
                                 "launcher-no-model-reply"));
     Menu(kLinkMenuId);
     EXPECT_EQ(dialogs.texts, std::vector<std::string>{LoadString(kStrNoModelReply)});
-    PumpFor(200);
+    // A start would have been posted by now, and be pending or running.
+    user_input::HandleEventsSent();
+    EXPECT_FALSE(App().Core().Busy());
     EXPECT_EQ(Starts(kCmdStartQ730), 0u);
     EXPECT_TRUE(WindowShown());
 }

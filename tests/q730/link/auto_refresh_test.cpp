@@ -91,6 +91,7 @@ TEST_F(Q730LinkAutoRefresh, AFailedPassShowsItsErrorOnceChangesNothingAndSwitche
     link.sim.SetRegister(0x0005, 4);
     link.document->SetParamChanged(0, 5);
     link.ClearLog();
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = static_cast<int>(group07)});
     refresh.OnTimer();
     ASSERT_TRUE(PassEnds());

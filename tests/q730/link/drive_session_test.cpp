@@ -118,6 +118,7 @@ TEST(Q730LinkRegisterHelpers, FailureStyles) {
     EXPECT_TRUE(link.transport.IsOpen());
     // Silent: only the last error.
     link.ui.messages.clear();
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = FaultKind::Silence});
     EXPECT_FALSE(link.session.ReadParam1101(1, value));
     EXPECT_EQ(link.state.lastError, LoadString(kStrTimeout));
@@ -155,6 +156,7 @@ TEST(Q730LinkRegisterHelpers, TheSessionKeepsWhyItsLastExchangeEnded) {
         {"bad CRC", FaultKind::BadCrc, ExchangeReason::CrcError, 0},
         {"wrong station", FaultKind::WrongStation, ExchangeReason::ForeignReply, 0},
     };
+    link.ExpectTimeouts();  // a reply from another station is waited out
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         link.sim.InjectFault({.kind = c.fault, .exceptionCode = c.exceptionCode});
@@ -206,6 +208,7 @@ TEST(Q730LinkIdentity, DriveCodeFailureClosesThePort) {
     int code = -1;
     ASSERT_TRUE(link.session.ReadDriveCode(1, code));
     EXPECT_EQ(code, 40);
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = FaultKind::Silence});
     EXPECT_FALSE(link.session.ReadDriveCode(1, code));
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});

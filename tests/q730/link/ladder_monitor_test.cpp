@@ -42,6 +42,7 @@ TEST_P(LadderMonitor, StartNeedsThePlcAsRunSourceAndWritesNothingOtherwise) {
     EXPECT_EQ(upper, 500);
     EXPECT_EQ(lower, 50);
 
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::CommFailure);
 }
@@ -89,6 +90,7 @@ TEST_P(LadderMonitor, AStatePassReadsEveryElementKind) {
 
 TEST_P(LadderMonitor, AFailedPassIsReportedNotHidden) {
     link.sim.SetRegister(0xA600, 1);
+    link.ExpectTimeouts();
     for (auto kind :
          {drivesim::FaultKind::Silence, drivesim::FaultKind::BadCrc, drivesim::FaultKind::Exception}) {
         link.sim.ClearFaults();
@@ -186,6 +188,7 @@ TEST_P(LadderMonitor, EachPassTakesTheResolutionOfIts0102) {
         }
         EXPECT_TRUE(ok);
     }
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_FALSE(monitor.ReadMaxFrequency(1, engine));
 }

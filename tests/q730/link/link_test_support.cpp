@@ -63,7 +63,7 @@ LinkedDrive::LinkedDrive(const DriveSetup& setup) : sim(SimOptions(setup)) {
     const std::vector<std::string> unconverted = LoadDriveSim(sim, *document, identity, setup.controlMode);
     // The parameters' factory values fill the password registers too: the locks show again.
     sim.LockPasswords();
-    transport.SetReplyTimeout(150);
+    transport.SetReplyTimeout(kReplyPatienceMs);
     std::string port = "TCPIP";
     if (setup.pty) {
         port = sim.StartPty();

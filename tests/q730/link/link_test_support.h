@@ -23,6 +23,7 @@
 #include "shared/link/transport_holder.h"
 #include "support/drive_sim_loader.h"
 #include "support/queued_ui.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 
@@ -73,6 +74,9 @@ public:
     // The whole frames, as "01 10 01 00 ...".
     std::vector<std::string> Frames() const;
     void ClearLog() { sim.ClearLog(); }
+    // The test makes the drive stay silent: each exchange that times out
+    // waits only briefly.
+    void ExpectTimeouts() { transport.SetReplyTimeout(kSilentDriveTimeoutMs); }
 
     ParamGroup& Group(int groupNumber);
     // A group value array from the set values, as write-all builds it (the

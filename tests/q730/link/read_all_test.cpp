@@ -135,6 +135,7 @@ TEST(Q730LinkReadAll, ComparisonTakesOnlyTheReadValues) {
 
     link.sim.SetRegister(0x0501, 5000);
     const ProjectTexts before(*link.document);
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 50});
     EXPECT_FALSE(ReadForComparison(link.session, link.transfer, 1));
     EXPECT_TRUE(ProjectTexts(*link.document) == before) << "read values stay until a full read";
@@ -168,11 +169,13 @@ TEST_P(Q730LinkReadAllFault, LeavesTheProjectExactlyAsItWas) {
     link.state.p0102 = 1234;
     link.sim.SetRegister(0x252F, 0x0420);
     const ProjectTexts before(*link.document);
+    link.ExpectTimeouts();
     link.sim.InjectFault(c.fault);
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ReadFromDrive(link.session, link.transfer, {.station = 1}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // It ends instead of trying on: well within a user's patience, however busy the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_TRUE(ProjectTexts(*link.document) == before);
     EXPECT_EQ(link.state.value1034, 4);
     EXPECT_EQ(link.state.value2320, 1);

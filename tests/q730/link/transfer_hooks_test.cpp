@@ -100,6 +100,7 @@ TEST(Q730LinkGroup17, AFailedMotorRequestStoresNothing) {
     LinkedDrive link;
     link.sim.SetRegister(0x1102, 1);
     for (ParamEntry& entry : link.Group(17).entries) entry.readValue = "old";
+    link.ExpectTimeouts();
     link.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 5});
     EXPECT_FALSE(link.transfer.ReadGroup17(1));
     EXPECT_EQ(link.state.lastError, LoadString(kStrTimeout));

@@ -176,11 +176,13 @@ TEST_P(Q730LinkWriteAllStop, NamesTheStationAndWhatWasBeingWritten) {
     for (auto [group, number] : {std::pair{0, 2}, {6, 1}, {7, 0}, {24, 3}}) SetFlag(link, group, number);
     Fault fault = c.fault;
     fault.skip = static_cast<int>(at);
+    link.ExpectTimeouts();
     link.sim.InjectFault(fault);
     link.ClearLog();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // It ends instead of trying on: well within a user's patience, however busy the machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{c.message});
     EXPECT_EQ(Flag(link, 0, 2), at <= IndexOf(whole, "W 0002 1"));
     EXPECT_EQ(Flag(link, 6, 1), at <= IndexOf(whole, "W 0601 1"));

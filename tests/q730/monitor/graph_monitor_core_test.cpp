@@ -80,6 +80,7 @@ TEST_P(GraphMonitorDrive, EveryFailureEndsTheTickWithItsMessage) {
     };
     for (const Case& c : cases) {
         drive->sim.ClearFaults();
+        drive->ExpectTimeouts();
         drive->sim.InjectFault(c.fault);
         const TrendReadResult read = ReadQ730TrendBlock(drive->transport, drive->state, 1);
         EXPECT_FALSE(read.ok) << c.name;
@@ -104,6 +105,7 @@ TEST_P(GraphMonitorDrive, SamplerRecordsARampUntilTheDriveFallsSilent) {
     sampler.SetStopped([&] { stopped = true; });
     sampler.Start();
     ASSERT_TRUE(drive->ui.PumpUntil([&] { return recorder.Store().Samples().size() >= 5; }, 10s));
+    drive->ExpectTimeouts();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     ASSERT_TRUE(drive->ui.PumpUntil([&] { return stopped; }, 10s));
     EXPECT_EQ(std::vector<std::string>{LoadString(61588)}, drive->ui.messages);

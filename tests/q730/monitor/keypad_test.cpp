@@ -39,6 +39,7 @@ TEST(Keypad, TickStopsAtTheFirstFailedStep) {
     MonitorDrive drive;
     KeypadState state;
     std::optional<std::string> seed;
+    drive.link.ExpectTimeouts();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 2});
     EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
@@ -95,6 +96,7 @@ TEST(Keypad, KeyRefusalsAndFailures) {
     };
     for (const auto& c : cases) {
         drive.link.sim.SetRegister(0x2501, 0);
+        drive.link.ExpectTimeouts();
         drive.link.sim.InjectFault(c.fault);
         const KeyOutcome outcome = RunKeypadKey(drive.port, 1, c.key, state);
         EXPECT_EQ(outcome.message, LoadString(c.message)) << c.message;

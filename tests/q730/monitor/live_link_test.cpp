@@ -19,6 +19,7 @@ TEST(LiveLink, FailuresStayWithTheWindowsOwnState) {
     MonitorDrive drive;
     LiveLink live(drive.link.session);
     drive.link.state.lastError = "program";
+    drive.link.ExpectTimeouts();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence});
     TerminalPanelValues values;
     EXPECT_FALSE(PollTerminalPanel(live.Port(), 1, values));
@@ -30,6 +31,7 @@ TEST(LiveLink, FailuresStayWithTheWindowsOwnState) {
 TEST(LiveLink, ADroppedLinkFailsThePollAndClosesTheProgramsLink) {
     MonitorDrive drive;
     LiveLink live(drive.link.session);
+    drive.link.ExpectTimeouts();
     drive.link.sim.InjectFault({.kind = FaultKind::DropConnection});
     StatusPanelValues values;
     EXPECT_FALSE(PollStatusPanel(live.Port(), 1, values));

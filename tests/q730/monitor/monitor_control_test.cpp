@@ -158,12 +158,14 @@ TEST(MonitorControl, FiltersKeepTheOldTextOnABadKeystroke) {
 TEST(MonitorControl, FailuresGiveTheTransportMessageAndWriteNothing) {
     MonitorDrive drive;
     MonitorControlCore core(drive.port);
+    drive.link.ExpectTimeouts();
     drive.link.sim.InjectFault({FaultKind::Silence});
     EXPECT_EQ(core.Command(1, ControlCommand::Run), LoadString(kStrTimeout));
     drive.link.sim.InjectFault({FaultKind::Exception, 2});
     EXPECT_EQ(core.Toggle(1, 0), LoadString(kStrCommError));
     EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "R 2501 1"}));
 
+    drive.link.ExpectTimeouts();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 1});  // the 0x2501 read of the poll
     EXPECT_FALSE(core.Poll(1));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));

@@ -179,6 +179,7 @@ TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
     Group(3);
     for (int position : {0, 15, 39}) drive->document->SetParamChanged(3, position);
     // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000; the group's first block goes, the second fails.
+    drive->ExpectTimeouts();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 7});
     Transmit();
     EXPECT_EQ(Messages().size(), 1u);

@@ -41,7 +41,10 @@ TEST_P(PageDriveRules, ARowWriteTheDriveDidNotConfirmLeavesTheParameterModified)
         // Silent from the write on: the lock, 00-00, run state, model code,
         // firmware and drive code answer.
         {"no_reply",
-         [](LinkedDrive& d) { d.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 6}); },
+         [](LinkedDrive& d) {
+             d.ExpectTimeouts();
+             d.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 6});
+         },
          true,
          kStrTimeout,
          0},

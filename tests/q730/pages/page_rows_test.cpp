@@ -253,6 +253,7 @@ TEST_F(RowSteps, DriveFaultsDuringAWriteShowOneMessageAndChangeNothing) {
          "Station Num 1 \nDATA Over Range"},
     };
     for (const Case& c : cases) {
+        drive->ExpectTimeouts();
         drive->sim.InjectFault(c.fault);
         Press(page, 9);
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
@@ -266,6 +267,7 @@ TEST_F(RowSteps, AFailedRefreshOf0102IsShown) {
     Link();
     ParaPageCore& page = Page(kPara00Page2);
     page.Values().SetText(1077, "50.00");
+    drive->ExpectTimeouts();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 4});
     Press(page, 8);
     EXPECT_TRUE(Writes().empty());

@@ -34,7 +34,10 @@ TEST_F(R640Compare, ReadValuesComeFromAFullRead) {
         CR640Doc document(project);
         drive.sim.SetRegister(0x0D01, 1100);
         drive.sim.SetRegister(0x0400, 3);  // 04-00 differs from its set value
-        if (fails) drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 8});
+        if (fails) {
+            drive.ExpectTimeouts();
+            drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 8});
+        }
         DifferenceList differences;
         EXPECT_EQ(
             RunCompare(document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1, differences),

@@ -31,7 +31,10 @@ TEST_P(R640Link, EveryStationAnswersOrNothingIsLinked) {
     drive.sim.SetRegister(0x252F, c.series);
     drive.sim.SetRegister(0x0D00, 0x04B5);
     drive.sim.SetRegister(0x0D01, 1040);
-    if (c.fault) drive.sim.InjectFault(*c.fault);
+    if (c.fault) {
+        drive.ExpectTimeouts();
+        drive.sim.InjectFault(*c.fault);
+    }
     drive.fields.m_stations = c.stations;
     EXPECT_EQ(LinkStations(drive.session, drive.transport), c.linked);
     InstallUiServices(nullptr);

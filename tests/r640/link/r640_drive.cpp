@@ -68,7 +68,7 @@ R640Drive::R640Drive(const R640Setup& setup)
     fields.m_nModelCode = setup.modelCode;
     session.SetFirmware(setup.firmware);
     session.SetReadTarget(&table);
-    transport.SetReplyTimeout(150);
+    transport.SetReplyTimeout(kReplyPatienceMs);
     std::string port = "TCPIP";
     if (setup.pty) {
         port = sim.StartPty();

@@ -10,6 +10,7 @@
 #include "r640/link/drive_session.h"
 #include "r640/link/param_transfer.h"
 #include "shared/link/transport_holder.h"
+#include "support/reply_timeouts.h"
 
 using namespace r640;
 
@@ -42,6 +43,9 @@ public:
     // The request frames since the last ClearLog, as hex texts.
     std::vector<std::string> Frames() const;
     void ClearLog() { sim.ClearLog(); }
+    // The test makes the drive stay silent: each exchange that times out
+    // waits only briefly.
+    void ExpectTimeouts() { transport.SetReplyTimeout(kSilentDriveTimeoutMs); }
     std::vector<std::string> ReadValues(int group) const;
     // The set values of a group as a write takes them.
     GroupValues SetValues(int group) const;

@@ -92,7 +92,10 @@ TEST_P(R640RegisterHelper, ReadsItsRegisterOrReportsOnce) {
     HeadlessUiServices& ui = bench.ui;
     drive.sim.SetReadOnly(c.reg, false);
     drive.sim.SetRegister(c.reg, c.value);
-    if (c.fault) drive.sim.InjectFault(*c.fault);
+    if (c.fault) {
+        drive.ExpectTimeouts();
+        drive.sim.InjectFault(*c.fault);
+    }
     RegisterHelpers helpers(drive.transport, drive.fields);
     int out = kUntouched;
     EXPECT_EQ(c.call(helpers, out), c.ok);
@@ -167,6 +170,7 @@ TEST(R640RegisterHelpers, RunSourceKeepsItsValueWhenTheReadFails) {
     EXPECT_TRUE(helpers.ReadRunSource(1));
     EXPECT_EQ(drive.fields.m_nRunSource, 2);
     drive.fields.m_nRunSource = 5;
+    drive.ExpectTimeouts();
     drive.sim.InjectFault(kSilent);
     EXPECT_FALSE(helpers.ReadRunSource(1));
     InstallUiServices(nullptr);

@@ -121,6 +121,7 @@ TEST(R640Read, FailureStoresNothingOfTheGroup) {
         R640Drive drive({.modelCode = 1205, .firmware = 1.5f});
         drive.sim.SetRegister(0x0500, 3);
         for (ParamEntry& entry : drive.table[static_cast<size_t>(c.group)].m_entries) entry.m_strRead = "old";
+        drive.ExpectTimeouts();
         drive.sim.InjectFault(c.fault);
         EXPECT_FALSE(drive.transfer.ReadGroup(c.group, 1));
         EXPECT_EQ(drive.fields.m_strLastError, c.message);
@@ -146,7 +147,10 @@ TEST(R640ReadAll, TableTakesAllGroupsOrNone) {
         SCOPED_TRACE(fails);
         R640Drive drive({.modelCode = 17826997, .firmware = 1.5f});
         drive.sim.SetRegister(0x0D08, 42);
-        if (fails) drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 12});
+        if (fails) {
+            drive.ExpectTimeouts();
+            drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 12});
+        }
         std::vector<ParamGroup> table = EmptyTable(2);
         EXPECT_EQ(ReadAllGroups(drive.transfer, drive.session, table, 1), !fails);
         EXPECT_EQ(table[0].m_entries[0].m_strRead, fails ? "" : "0");

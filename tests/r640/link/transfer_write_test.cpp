@@ -218,6 +218,7 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         R640Drive drive({.stations = {3}});
+        drive.ExpectTimeouts();
         drive.sim.InjectFault(c.fault);
         EXPECT_FALSE(drive.transfer.WriteGroup(c.group, Filled(25, "1"), 3));
         EXPECT_EQ(drive.fields.m_strLastError, c.message);
@@ -226,6 +227,7 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
 
 TEST(R640Write, RunSourceReadFailureLeavesAMessage) {
     R640Drive drive;
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     GroupValues values = Filled(20, "0");
     values[4] = "1";
@@ -236,6 +238,7 @@ TEST(R640Write, RunSourceReadFailureLeavesAMessage) {
 TEST(R640Write, WriteRegistersNamesItsGroup) {
     R640Drive drive;
     const uint16_t values[] = {0, 0, 0, 0, 0};
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_FALSE(drive.transfer.WriteRegisters(values, 1, 2, 0, 5));
     EXPECT_EQ(drive.fields.m_strLastError, "Station Num 1:write parameter group 2 TimeOut!");

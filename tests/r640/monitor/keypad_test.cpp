@@ -172,6 +172,7 @@ TEST_F(KeypadDrive, TickReadsItsFourBlocks) {
     EXPECT_EQ(state.status, 0x0005);
     EXPECT_EQ(state.monitor[10], 10);
 
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2});
     KeypadState after = state;
     after.monitor[0] = 1;
@@ -200,6 +201,7 @@ TEST_F(KeypadDrive, RunAndStopKeys) {
     const KeyOutcome refused = RunKeypadKey(drive.port, 1, kKeyRun, state);
     EXPECT_EQ(refused.message, LoadString(kStrWriteRunError));
     EXPECT_FALSE(refused.stopPolling);
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     const KeyOutcome silent = RunKeypadKey(drive.port, 1, kKeyRun, state);
     EXPECT_EQ(silent.message, "TimeOut!");

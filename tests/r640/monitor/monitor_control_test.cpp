@@ -45,6 +45,7 @@ TEST_F(MonitorControl, FailedReadSendsNoWrite) {
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52});
     EXPECT_EQ(core.Press(1, ControlButton::Run), "Communication error!");
     EXPECT_EQ(drive.Frames().size(), 1u);
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_EQ(core.Press(1, ControlButton::Stop), "TimeOut!");
 }

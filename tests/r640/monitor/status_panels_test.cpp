@@ -103,6 +103,7 @@ TEST(StatusPanel, PollsReadTheirRegistersPaced) {
               (std::vector<std::string>{"01 03 25 20 00 08 4E CA", "01 03 25 22 00 01 2F 0C"}));
     EXPECT_EQ(drive.pauses, (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(10))));
 
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     const StatusValues before = values;
     const RegisterResult result = PollStatusPanel(drive.port, 1, values);

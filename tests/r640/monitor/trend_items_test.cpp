@@ -93,6 +93,7 @@ TEST_P(GraphTick, EveryFailureEndsTheTickWithItsText) {
     drive->transport.m_pacedSleep = [](std::chrono::milliseconds) {};
     for (const Case& c : cases) {
         drive->sim.ClearFaults();
+        drive->ExpectTimeouts();
         drive->sim.InjectFault(c.fault);
         const TrendReadResult read = ReadR640TrendBlock(drive->transport, 1);
         EXPECT_FALSE(read.ok) << c.name;
@@ -117,6 +118,7 @@ TEST_P(GraphTick, SamplerRecordsARampUntilTheDriveFallsSilent) {
     sampler.SetStopped([&] { stopped = true; });
     sampler.Start();
     ASSERT_TRUE(ui.PumpUntil([&] { return recorder.Store().Samples().size() >= 5; }, 10s));
+    drive->ExpectTimeouts();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     ASSERT_TRUE(ui.PumpUntil([&] { return stopped; }, 10s));
     EXPECT_EQ(std::vector<std::string>{"TimeOut!"}, ui.messages);

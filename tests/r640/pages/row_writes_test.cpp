@@ -105,6 +105,8 @@ TEST_F(BroadcastRow, AStationThatFailsItsChecksIsNamedAndNothingIsSent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LinkThree();
+        // Each case stops at its station; only the silent one waits out a reply.
+        drive->ExpectTimeouts();
         c.drive(drive->sim);
         PressRow(c.row, c.row == 0 ? "2.0" : "100");
         EXPECT_EQ(Frames().size(), c.asked);

@@ -47,6 +47,7 @@ protected:
         drivesim::Fault fault = GetParam().fault;
         fault.skip = skip;
         drive.ClearLog();
+        drive.ExpectTimeouts();
         drive.sim.InjectFault(fault);
     }
 };

@@ -13,6 +13,7 @@ protected:
     Watchdog() : ShellFixture(R640Setup{.stations = {1}}) {
         drive.fields.m_stations = {1, 3};
         drive.fields.m_bLinked = 1;
+        drive.ExpectTimeouts();
     }
 };
 
@@ -35,6 +36,7 @@ TEST_F(Watchdog, DropsASilentStationAndNeverAsksItAgain) {
 }
 
 TEST_F(Watchdog, NoStationLeftUnlinksAndClosesThePort) {
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     const WatchdogTick tick = RunWatchdogTick(link);
     EXPECT_EQ(tick.dropped, (std::vector<int>{1, 3}));
@@ -82,6 +84,7 @@ TEST_F(Passwords, AStillLockedDriveGetsNoNewPassword) {
 }
 
 TEST_F(Passwords, ATimeOutOnTheFirstWriteSendsNoSecond) {
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     drive.ClearLog();
     EXPECT_FALSE(SetPassword(link, 1, 7));

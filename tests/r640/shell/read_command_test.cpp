@@ -49,6 +49,7 @@ TEST_F(ReadCommand, AFailureAtGroup07KeepsEverySetValue) {
     document->m_paramChanged.fill(1);
     const auto before = SetValues();
     drive.ClearLog();
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = group07, .times = -1});
     EXPECT_FALSE(ReadProject(link, *document, 1));
     EXPECT_EQ(SetValues(), before);

@@ -126,6 +126,7 @@ TEST_F(WriteCommand, AFailureKeepsTheFlagsOfTheGroupsNotWritten) {
     TakeMessages();
     document->m_paramChanged.fill(1);
     drive.ClearLog();
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = group07, .times = -1});
     EXPECT_FALSE(WriteProject(link, *document, 1));
     EXPECT_EQ(TakeMessages().size(), 1u);

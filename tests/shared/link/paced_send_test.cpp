@@ -7,6 +7,7 @@
 #include "drivesim/drive_sim.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
+#include "support/reply_timeouts.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 TEST(PacedSend, WaitsTenMillisecondsAndPassesResultsThrough) {
     drivesim::DriveSim sim;
     CTransportHolder holder;
-    holder.SetReplyTimeout(300);
+    holder.SetReplyTimeout(kReplyPatienceMs);
     const std::string path = sim.StartPty();
     ASSERT_NE(holder.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0);
     uint8_t request[8];
@@ -26,6 +27,7 @@ TEST(PacedSend, WaitsTenMillisecondsAndPassesResultsThrough) {
     EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeReply);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(10));
 
+    holder.SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeTimeout);
     sim.InjectFault({.kind = drivesim::FaultKind::BadCrc});
@@ -36,7 +38,7 @@ TEST(PacedSend, WaitsTenMillisecondsAndPassesResultsThrough) {
 TEST(PacedSend, PausesBeforeTheRequestLeaves) {
     drivesim::DriveSim sim;
     CTransportHolder holder;
-    holder.SetReplyTimeout(300);
+    holder.SetReplyTimeout(kReplyPatienceMs);
     const std::string path = sim.StartPty();
     ASSERT_NE(holder.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0);
     std::vector<std::pair<std::chrono::milliseconds, size_t>>

@@ -28,13 +28,14 @@ TEST(TransportHolder, LongReadsPurgeInsteadOfReading) {
     uint8_t buffer[200] = {};
 
     ASSERT_EQ(write(pty.Master(), bytes, sizeof bytes), 5);
+    ASSERT_TRUE(pty.WaitForInput(5));
     uint32_t count = 77;
     EXPECT_EQ(holder.Read(buffer, 160, &count, nullptr, 200), 0u);
     EXPECT_EQ(count, 5u);
     EXPECT_EQ(buffer[4], 5);
 
     ASSERT_EQ(write(pty.Master(), bytes, sizeof bytes), 5);
-    usleep(50'000);
+    ASSERT_TRUE(pty.WaitForInput(5));
     count = 77;
     EXPECT_EQ(holder.Read(buffer, 161, &count, nullptr, 200), 0u);
     EXPECT_EQ(count, 77u) << "the count is not written";

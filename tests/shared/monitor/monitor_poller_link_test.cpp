@@ -12,6 +12,7 @@
 #include "shared/monitor/monitor_poller.h"
 #include "support/loopback.h"
 #include "support/queued_ui.h"
+#include "support/reply_timeouts.h"
 
 using namespace std::chrono_literals;
 
@@ -33,7 +34,7 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
     sim.SetRegister(0x2523, 1234);
     sim.SetRegister(0x0102, 3000);
     CTransportHolder transport;
-    transport.SetReplyTimeout(150);
+    transport.SetReplyTimeout(kReplyPatienceMs);
     transport.m_remoteAddress = Loopback(sim.StartTcp());
     ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
 
@@ -50,7 +51,7 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
         EXPECT_EQ(3000, ReadOne(transport, 0x0102));
         ui.PumpFor(0ms);
     }
-    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 20; }, 10s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 20; }, 20s));
     poller.Stop();
     EXPECT_EQ(0, wrong.load());
     EXPECT_FALSE(poller.IsRunning());

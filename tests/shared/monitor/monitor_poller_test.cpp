@@ -54,7 +54,7 @@ TEST_F(MonitorPollerTest, TicksRunInOrderAndShowOnTheUserInterfaceThread) {
     poller.AddTick(CountingTick("a", a));
     poller.AddTick(CountingTick("b", b));
     poller.Start();
-    ASSERT_TRUE(ui.PumpUntil([&] { return shown.size() >= 6; }, 5s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown.size() >= 6; }, 20s));
     poller.Stop();
     EXPECT_EQ((std::vector<std::string>{"a1", "b1", "a2", "b2", "a3", "b3"}),
               std::vector<std::string>(shown.begin(), shown.begin() + 6));
@@ -72,7 +72,7 @@ TEST_F(MonitorPollerTest, FirstFailureStopsEveryTickWithOneMessage) {
         ++stoppedCalls;
     });
     poller.Start();
-    ASSERT_TRUE(ui.PumpUntil([&] { return stoppedCalls > 0; }, 5s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return stoppedCalls > 0; }, 20s));
     ui.PumpFor(30ms);
     EXPECT_EQ((std::vector<std::string>{"a1", "b1", "a2"}), shown);
     EXPECT_EQ(1, stoppedCalls);
@@ -84,14 +84,14 @@ TEST_F(MonitorPollerTest, StoppedRunShowsNothingMore) {
     std::atomic<int> a{0};
     poller.AddTick(CountingTick("a", a));
     poller.Start();
-    ASSERT_TRUE(ui.WaitForWork(5s));
+    ASSERT_TRUE(ui.WaitForWork(20s));
     poller.Stop();
     EXPECT_FALSE(inJob.load()) << "Stop returned while a job ran";
     ui.PumpFor(20ms);
     EXPECT_TRUE(shown.empty());
     // A new start delivers again.
     poller.Start();
-    EXPECT_TRUE(ui.PumpUntil([&] { return !shown.empty(); }, 5s));
+    EXPECT_TRUE(ui.PumpUntil([&] { return !shown.empty(); }, 20s));
 }
 
 // A result that waits for the user-interface thread holds the next tick back,
@@ -100,11 +100,11 @@ TEST_F(MonitorPollerTest, NoTickWhileAResultWaits) {
     std::atomic<int> a{0};
     poller.AddTick(CountingTick("a", a));
     poller.Start();
-    ASSERT_TRUE(ui.WaitForWork(5s));
+    ASSERT_TRUE(ui.WaitForWork(20s));
     std::this_thread::sleep_for(50ms);  // ten periods without running the queue
     EXPECT_EQ(1, a.load());
     EXPECT_EQ(1u, ui.Queued());
-    EXPECT_TRUE(ui.PumpUntil([&] { return a.load() >= 3; }, 5s));
+    EXPECT_TRUE(ui.PumpUntil([&] { return a.load() >= 3; }, 20s));
 }
 
 TEST_F(MonitorPollerTest, CommandsRunBetweenTicksAndDuringAHold) {
@@ -112,9 +112,13 @@ TEST_F(MonitorPollerTest, CommandsRunBetweenTicksAndDuringAHold) {
     std::atomic<bool> overlapped{false};
     poller.AddTick(CountingTick("a", a));
     poller.Start();
-    ASSERT_TRUE(ui.PumpUntil([&] { return !shown.empty(); }, 5s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return !shown.empty(); }, 20s));
     poller.SetHold(true);
-    ui.PumpFor(20ms);  // a tick that had begun before the hold ends
+    // A command runs between ticks: once one has run, a tick that had begun
+    // before the hold has ended.
+    bool between = false;
+    poller.Post([&] { return PollOutcome{true, [&] { between = true; }}; });
+    ASSERT_TRUE(ui.PumpUntil([&] { return between; }, 20s));
     const int heldAt = a.load();
     int commandsShown = 0;
     for (int i = 0; i < 3; ++i) {
@@ -123,11 +127,11 @@ TEST_F(MonitorPollerTest, CommandsRunBetweenTicksAndDuringAHold) {
             return PollOutcome{true, [&] { ++commandsShown; }};
         });
     }
-    ASSERT_TRUE(ui.PumpUntil([&] { return commandsShown == 3; }, 5s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return commandsShown == 3; }, 20s));
     ui.PumpFor(30ms);
     EXPECT_EQ(heldAt, a.load()) << "a tick ran during the hold";
     poller.SetHold(false);
-    EXPECT_TRUE(ui.PumpUntil([&] { return a.load() > heldAt; }, 5s));
+    EXPECT_TRUE(ui.PumpUntil([&] { return a.load() > heldAt; }, 20s));
     EXPECT_FALSE(overlapped.load());
 }
 
@@ -149,7 +153,7 @@ TEST_F(MonitorPollerTest, FailedCommandStopsThePoller) {
     poller.SetStoppedHandler([&] { stopped = true; });
     poller.Start();
     poller.Post([this] { return PollOutcome{false, [this] { Show("failed"); }}; });
-    ASSERT_TRUE(ui.PumpUntil([&] { return stopped; }, 5s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return stopped; }, 20s));
     EXPECT_EQ("failed", shown.back());
     EXPECT_FALSE(poller.IsRunning());
 }

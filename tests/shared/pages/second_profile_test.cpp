@@ -17,6 +17,7 @@
 #include "shared/link/transport_holder.h"
 #include "shared/pages/group_core.h"
 #include "shared/pages/para_page_core.h"
+#include "support/reply_timeouts.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -285,7 +286,7 @@ TEST_F(SecondProfile, FiltersOfDecimalAndIntegerRows) {
 TEST_F(SecondProfile, TransportPathsBroadcastPacedAndFailures) {
     drivesim::DriveSim sim;
     CTransportHolder transport;
-    transport.SetReplyTimeout(150);
+    transport.SetReplyTimeout(kReplyPatienceMs);
     transport.m_remoteAddress.sin_family = AF_INET;
     transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
     transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -306,6 +307,7 @@ TEST_F(SecondProfile, TransportPathsBroadcastPacedAndFailures) {
     ASSERT_EQ(sim.RequestLog().size(), 1u);
     EXPECT_EQ(Messages().back(), "Write successful!");
 
+    transport.SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     page->OnRowButton(1);
     EXPECT_EQ(Messages().back(), "Station Num 1TimeOut!");

@@ -37,7 +37,7 @@ TEST(TrendSampler, SamplesUntilTheFirstFailure) {
     sampler.SetChanged([&] { ++changed; });
     sampler.SetStopped([&] { stopped = true; });
     sampler.Start();
-    ASSERT_TRUE(ui.PumpUntil([&] { return stopped; }, 5s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return stopped; }, 20s));
     ui.PumpFor(20ms);
     EXPECT_FALSE(sampler.IsSampling());
     EXPECT_EQ(4, ticks.load());

@@ -28,6 +28,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/file_chooser.h"
+#include "support/gui/user_input.h"
 
 namespace fs = std::filesystem;
 
@@ -100,13 +101,17 @@ public:
     void Notify() override {
         const auto now = Clock::now();
         if (m_actedAt) {
-            if (now - *m_actedAt > std::chrono::seconds(5)) Give_up("the user's press did not close it");
+            if (now - *m_actedAt > user_input::kPatience) Give_up("the user's press did not close it");
             return;
         }
         const FocusedWindow focused = WindowWithFocus();
         const bool onTop = focused.found && focused.topmost && focused.title == TitleOf(m_dialog);
         const wxRect place = m_dialog->GetScreenRect();
-        const bool ready = onTop && place == m_lastPlace && ChildrenPlacedInside(m_dialog);
+        // The X server shows the dialog where the program believes it is (a
+        // box of the toolkit keeps no such belief).
+        const bool placed =
+            dynamic_cast<wxMessageDialogBase*>(m_dialog) || user_input::Observe(*m_dialog).placed;
+        const bool ready = onTop && placed && place == m_lastPlace && ChildrenPlacedInside(m_dialog);
         m_lastPlace = place;
         // Painted and settled: a few ticks on top with the focus, in one place
         // with its children inside it.
@@ -117,7 +122,7 @@ public:
             if (!m_screenshot.empty()) Screenshot(m_screenshot);
             m_actedAt = now;
             m_act(m_dialog);
-        } else if (now - m_start > std::chrono::seconds(10)) {
+        } else if (now - m_start > user_input::kPatience) {
             Give_up(onTop ? std::string("it was not placed: its children are not inside it or it still moves")
                           : "it is not the topmost window with the focus (the focus is on \"" + focused.title +
                                 (focused.topmost ? "\", on top)" : "\", not on top)"));
@@ -282,10 +287,7 @@ std::string ScreenshotPath(const std::string& name) {
 }
 
 void Screenshot(const std::string& name, wxWindow* front) {
-    const std::string path = ScreenshotPath(name);
-    SaveScreenPicture(path, front);
-    if (std::system("command -v import > /dev/null") == 0)
-        std::system(("import -window root '" + path + "'").c_str());
+    SaveScreenPicture(ScreenshotPath(name), front);
 }
 
 bool SaveScreenPicture(const std::string& path, wxWindow* front) {
@@ -296,11 +298,10 @@ bool SaveScreenPicture(const std::string& path, wxWindow* front) {
         top->Raise();
     }
     if (front) front->Raise();
-    // GTK paints on its frame clock: give it a few ticks to show the last changes.
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    user_input::SettleForPicture(front);
+    // Read from the X server: wx's copy of the screen can still show the state
+    // before a modal dialog came.
+    if (user_input::SaveScreen(path)) return true;
     wxScreenDC screen;
     const wxSize size = screen.GetSize();
     wxBitmap shot(size);
@@ -362,7 +363,7 @@ void PumpEvents(int rounds) {
 }
 
 bool PumpEventsUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + user_input::kPatience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         PumpEvents(1);

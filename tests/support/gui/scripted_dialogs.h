@@ -74,9 +74,9 @@ ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot = {}
 
 // Where failing tests leave their screenshots: <build>/test-screenshots/.
 std::string ScreenshotPath(const std::string& name);
-// A picture of the screen for a person to look at, under that name. With
-// ImageMagick's import at hand it reads the X server itself: wx's screen copy
-// can show an older state of the screen once a modal dialog has been on it.
+// A picture of the screen for a person to look at, under that name, read from
+// the X server itself: wx's screen copy can show an older state of the screen
+// once a modal dialog has been on it.
 void Screenshot(const std::string& name, wxWindow* front = nullptr);
 // The screen as a PNG file, the program's main window raised and then
 // `front`, when given; false when it could not be taken.
@@ -94,5 +94,5 @@ bool EnterProgram(wxApp* app, std::vector<char*>& argv);
 void LeaveProgram(wxApp* app, wxWindow* mainWindow);
 // Lets the program handle what is waiting: events, idle work, painting.
 void PumpEvents(int rounds = 5);
-// Pumps until `done` holds; false when ten seconds passed first.
+// Pumps until `done` holds; false when the user's patience (user_input::kPatience) ran out first.
 bool PumpEventsUntil(const std::function<bool()>& done);

@@ -442,6 +442,25 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
                    "the window " + name + " to close", limit);
 }
 
+void HandleEventsSent() {
+    // A round trip on each connection: the server has carried out the input
+    // requests sent before, and the events they caused are in the program's
+    // queue once its own round trip returns.
+    XConnection& x = XConnection::Get();
+    if (x.display()) XSync(x.display(), False);
+    if (Display* program = wxGetX11Display()) XSync(program, False);
+    if (!wxTheApp) return;
+    // Quiet twice in a row: handling one event may queue another. A program
+    // whose timers keep it busy ends the loop by the round limit.
+    for (int quiet = 0, round = 0; quiet < 2 && round < 1000; ++round) {
+        const bool busy = wxTheApp->Pending() || wxTheApp->HasPendingEvents();
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxTheApp->ProcessIdle();
+        quiet = busy ? 0 : quiet + 1;
+    }
+}
+
 bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
     if (!top) {
@@ -714,17 +733,20 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector
     return opened && SendSymbol(XK_Return, {});
 }
 
-bool SaveScreen(const std::string& path) {
+bool SaveScreen(const std::string& path, const wxRect& area) {
     XConnection& x = XConnection::Get();
     if (!x.display()) return false;
     XWindowAttributes root{};
     XGetWindowAttributes(x.display(), x.root(), &root);
-    XImage* shot = XGetImage(x.display(), x.root(), 0, 0, static_cast<unsigned>(root.width),
-                             static_cast<unsigned>(root.height), AllPlanes, ZPixmap);
+    const wxRect screen(0, 0, root.width, root.height);
+    const wxRect part = area.IsEmpty() ? screen : area.Intersect(screen);
+    if (part.IsEmpty()) return false;
+    XImage* shot = XGetImage(x.display(), x.root(), part.x, part.y, static_cast<unsigned>(part.width),
+                             static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
     if (!shot) return false;
-    wxImage image(root.width, root.height);
-    for (int y = 0; y < root.height; ++y) {
-        for (int x0 = 0; x0 < root.width; ++x0) {
+    wxImage image(part.width, part.height);
+    for (int y = 0; y < part.height; ++y) {
+        for (int x0 = 0; x0 < part.width; ++x0) {
             const unsigned long pixel = XGetPixel(shot, x0, y);
             image.SetRGB(x0, y, static_cast<unsigned char>((pixel & shot->red_mask) >> 16),
                          static_cast<unsigned char>((pixel & shot->green_mask) >> 8),
@@ -734,6 +756,17 @@ bool SaveScreen(const std::string& path) {
     XDestroyImage(shot);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+}
+
+void SettleForPicture(const wxWindow* front) {
+    HandleEventsSent();
+    for (wxTopLevelWindow* window : ShownTopLevelWindows()) window->Update();
+    const auto* top =
+        front ? dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(front)))
+              : nullptr;
+    if (!top) return;
+    const auto end = Clock::now() + std::chrono::seconds(2);
+    while (!Observe(*top).topmost && Clock::now() < end) Pump();
 }
 
 std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, bool* done) {

@@ -75,6 +75,13 @@ TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience) {
 // Waits until the window is no longer on screen (or no longer exists).
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
 
+// Lets the program handle every event that is already on its way to it: the
+// input sent so far (through XTest or wxUIActionSimulator) reaches the
+// program's connection to the X server, and the event loop runs until nothing
+// is left to handle. What the program does about that input has been done
+// when it returns; a test that proves something does not happen checks after it.
+void HandleEventsSent();
+
 // A left click by the pointer in the middle of `control`, once its window is
 // on screen where the program put it (as a person's click, it also raises a
 // window that was behind and gives it the focus); false (and a test failure)
@@ -144,8 +151,14 @@ bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener)
 bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);
 
 // The screen as the X server shows it, as a PNG file; nothing is raised or
-// focused for it, so the test's windows stay as they are.
-bool SaveScreen(const std::string& path);
+// focused for it, so the test's windows stay as they are. With an `area`, only
+// that part of the screen (cut to the screen). Read in the test's process: no
+// program is started for it.
+bool SaveScreen(const std::string& path, const wxRect& area = wxRect());
+// Before a picture: the events on their way are handled, every shown window
+// is painted, and `front` (when given) is looked for on top for a moment. A
+// picture checks nothing, so a window that does not come on top fails no test.
+void SettleForPicture(const wxWindow* front = nullptr);
 
 // Whether a window manager runs on the display ($DISPLAY).
 bool WindowManagerRuns();

@@ -28,6 +28,7 @@
 #include "shared/ui/exchange_format_dlg.h"
 #include "support/loopback.h"
 #include "support/python_tool.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 using namespace std::chrono_literals;
@@ -60,7 +61,7 @@ protected:
                                 .amplitude = 40,
                                 .period = 40});
         CTransportHolder& transport = s.App().Transport();
-        transport.SetReplyTimeout(200);
+        transport.SetReplyTimeout(kReplyPatienceMs);
         transport.m_remoteAddress = Loopback(drive.StartTcp());
         ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
         s.Frame().Drive().connected = true;
@@ -244,6 +245,7 @@ TEST_F(GraphMonitorGui, ADriveFallingSilentStopsTheRecordingWithOneMessage) {
         Tool(dialog, trend::Start);
         ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 3; }));
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
         drive.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRecording(); }));
         s.Pump(10);

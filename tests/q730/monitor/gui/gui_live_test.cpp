@@ -173,11 +173,13 @@ TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
-        // The picture and the field sit in the places the resource keeps for them.
+        // The picture and the field sit in the places the resource keeps for
+        // them, once the window manager has placed the dialog.
         for (wxWindow* placed :
              {static_cast<wxWindow*>(dlg.Picture()), static_cast<wxWindow*>(dlg.FrequencyEdit())}) {
-            EXPECT_TRUE(placed->IsShownOnScreen());
-            EXPECT_TRUE(dlg.GetScreenRect().Contains(placed->GetScreenRect()));
+            EXPECT_TRUE(PumpUntil([&] {
+                return placed->IsShownOnScreen() && dlg.GetScreenRect().Contains(placed->GetScreenRect());
+            })) << "on screen inside the dialog";
         }
         EXPECT_EQ(dlg.Picture()->GetSize(), wxSize(500, 471));
         dlg.FrequencyEdit()->SetFocus();
@@ -219,6 +221,7 @@ TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 4; }));
         s.dialogs.Expect(AnswerErrorDialog());
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(PumpUntil([&] { return dlg.PollFailed(); }));
         s.Pump(20);
@@ -254,6 +257,7 @@ TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
         Press(&dlg, "IDC_START");
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
         s.dialogs.Expect(AnswerErrorDialog());
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
         sim.InjectFault({.kind = drivesim::FaultKind::Silence});
         ASSERT_TRUE(
             PumpUntil([&] { return !dlg.StatusPanel()->IsPolling() || !dlg.TerminalPanel()->IsPolling(); }));

@@ -10,13 +10,14 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "support/drive_sim_loader.h"
 #include "support/loopback.h"
+#include "support/reply_timeouts.h"
 
 // False when the link did not open.
 inline bool LinkToSimulatedDrive(GuiSession& s, drivesim::DriveSim& sim) {
     LoadDriveSim(sim, s.Frame().Document()->Core(), DriveIdentity{33, 1440, 0x0400}, 0);
     sim.SetRegisters(0x000C, {1000, 10});
     CTransportHolder& transport = s.App().Transport();
-    transport.SetReplyTimeout(200);
+    transport.SetReplyTimeout(kReplyPatienceMs);
     transport.m_remoteAddress = Loopback(sim.StartTcp());
     if (!transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) return false;
     s.Frame().Drive().connected = true;

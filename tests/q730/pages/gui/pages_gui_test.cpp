@@ -36,26 +36,20 @@
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 #include "support/frame_text.h"
+#include "support/gui/user_input.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 
 namespace {
 
-// The dialog's own area of the screen as a PNG, taken by ImageMagick's import
-// from the X server (a wx screen context of GTK 3 can show stale pixels).
+// The dialog's own area of the screen as a PNG, read from the X server (a wx
+// screen context of GTK 3 can show stale pixels).
 bool SaveWindowShot(wxWindow* window, const std::string& path) {
     window->Raise();
     window->Refresh();
-    window->Update();
-    for (int i = 0; i < 20; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    const wxRect rect = window->GetScreenRect();
-    const std::string command = "import -window root -crop " + std::to_string(rect.GetWidth()) + "x" +
-                                std::to_string(rect.GetHeight()) + "+" + std::to_string(rect.GetX()) + "+" +
-                                std::to_string(rect.GetY()) + " '" + path + "'";
-    return std::system(command.c_str()) == 0;
+    user_input::SettleForPicture(window);
+    return user_input::SaveScreen(path, window->GetScreenRect());
 }
 
 void Press(wxWindow* button) {
@@ -79,7 +73,7 @@ protected:
         document = std::make_unique<CQ730Doc>(state.frame);
         session.SetDocument(document.get());
         LoadDriveSim(sim, *document, DriveIdentity{}, 0);
-        transport.SetReplyTimeout(300);
+        transport.SetReplyTimeout(kReplyPatienceMs);
         transport.m_remoteAddress.sin_family = AF_INET;
         transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
         transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -327,13 +321,14 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
 // Under a window manager the dialog gets its final size only once it is on
 // screen: wait for that before measuring what fits.
 void WaitUntilPlaced(wxDialog& dialog) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto until = std::chrono::steady_clock::now() + user_input::kPatience;
     wxSize last;
     int steady = 0;
     while (steady < 5 && std::chrono::steady_clock::now() < until) {
         wxTheApp->Yield(true);
         const wxSize now = dialog.GetClientSize();
-        steady = dialog.IsShownOnScreen() && now == last ? steady + 1 : 0;
+        steady =
+            dialog.IsShownOnScreen() && user_input::Observe(dialog).placed && now == last ? steady + 1 : 0;
         last = now;
         wxMilliSleep(10);
     }
@@ -492,9 +487,9 @@ TEST_F(PagesGui, ThePumpModeListFollowsTheDriveFlags) {
     }
 }
 
-// Runs the dialog's events until `done` holds or two seconds have passed.
+// Runs the dialog's events until `done` holds or the user's patience ran out.
 bool RunUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto until = std::chrono::steady_clock::now() + user_input::kPatience;
     while (!done() && std::chrono::steady_clock::now() < until) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);

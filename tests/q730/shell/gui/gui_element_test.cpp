@@ -1,8 +1,8 @@
 // The element editor as the user meets it: opened from the ladder view on a
 // coil, its pages filled and checked, OK storing into the program.
 #include <gtest/gtest.h>
-#include <wx/stattext.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
 #include <cstring>
@@ -26,6 +26,7 @@
 #include "shared/pages/ui/validated_edit.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
 
 using namespace q730;
@@ -251,7 +252,8 @@ TEST_F(ElementEditor, SymbolListShowsNotesMarksAndStoresEditedNotes) {
     EXPECT_EQ(Std(list->m_list->GetItemText(0, 2)), "Start");
     list->m_list->SetColumnWidth(2, 40);
     PressOn(cell, WXK_DOWN);
-    s.Pump(2);
+    // The editor moves once the list has handled the key and the old editor's end.
+    s.PumpUntil([&] { return list->m_list->Editor() && list->m_list->Editor()->Row() == 1; });
     cell = list->m_list->Editor();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->Row(), 1);
@@ -285,6 +287,11 @@ TEST_F(ElementEditor, SymbolListShowsNotesMarksAndStoresEditedNotes) {
     // Shown again: the choice of the view is checked; the command hides it.
     s.Command(ladder::SymbolList);
     EXPECT_TRUE(list->m_notes->GetValue());
+    // On screen before the command hides it: the toolkit takes a window's late
+    // map as shown again.
+    EXPECT_TRUE(
+        user_input::WaitFor([&] { return user_input::Observe(*list).mapped; }, "the symbol list to show"));
+    user_input::HandleEventsSent();
     s.Command(ladder::SymbolList);
     EXPECT_FALSE(list->IsShown());
 }

@@ -33,7 +33,7 @@ using namespace q730;
 namespace {
 
 // Lets the program run until `done` holds; the timers of the watch tick meanwhile.
-bool RunUntil(GuiSession& s, const std::function<bool()>& done, int timeoutMs = 5000) {
+bool RunUntil(GuiSession& s, const std::function<bool()>& done, int timeoutMs = 20000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;

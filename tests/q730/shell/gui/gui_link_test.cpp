@@ -30,7 +30,9 @@
 #include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 using namespace std::chrono_literals;
@@ -67,11 +69,7 @@ Dialog& As(wxDialog& dialog) {
 void Shoot(wxDialog& dialog, const std::string& name, bool screen = false) {
     // The dialog has just opened, or another closed over it: let it paint first.
     dialog.Refresh();
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
-    dialog.Update();
+    user_input::SettleForPicture(&dialog);
     if (screen) {
         EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath(name + "-screen"), &dialog));
     }
@@ -128,7 +126,7 @@ protected:
         LoadDriveSim(drive, s.Frame().Document()->Core(), {kModel, firmwareWord, 0x0400}, 0);
         drive.LockPasswords();
         CTransportHolder& transport = s.App().Transport();
-        transport.SetReplyTimeout(300);
+        transport.SetReplyTimeout(kReplyPatienceMs);
         transport.m_searchSettings.target = Loopback(modules.Port());
         transport.m_searchSettings.localPort = 0;
         transport.m_searchSettings.replyGapMs = 300;
@@ -349,6 +347,7 @@ TEST_F(DriveCommands, ADriveSilentDuringConnectLeavesNoLink) {
     drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
+    s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     drive.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     s.dialogs.Expect(ActAndPress(
         [port](wxDialog& d) {
@@ -510,6 +509,7 @@ TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
     ASSERT_NE(group07, pass.end());
     drive.ClearLog();
     drive.SetRegister(0x0005, 4);
+    s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     drive.InjectFault({.kind = drivesim::FaultKind::Silence,
                        .skip = static_cast<int>(group07 - pass.begin()),
                        .times = -1});

@@ -30,6 +30,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 
@@ -116,10 +117,6 @@ TEST_F(ListCommandsTest, CompareWithoutALinkListsFactoryAgainstSetValues) {
     heading.SetMask(wxLIST_MASK_TEXT);
     ASSERT_TRUE(dialog->m_list->GetColumn(3, heading));
     EXPECT_EQ(Std(heading.GetText()), LoadString(kStrColumnEdited));
-    for (int i = 0; i < 30; ++i) {
-        s.Pump();
-        wxMilliSleep(10);
-    }
     Screenshot("ListCommands.compare-result", dialog);
 
     // Save: a name without extension gets .txt; the file is the list's text.
@@ -162,7 +159,7 @@ TEST_F(ListCommandsTest, CompareWithTheDriveReadsTheChosenStation) {
     drivesim::DriveSim sim(drivesim::Options{.stations = {3, 5, 7}});
     LoadDriveSim(sim, Doc(), DriveIdentity{33, 1440, 0x0400}, 0);
     CTransportHolder& transport = s.App().Transport();
-    transport.SetReplyTimeout(300);
+    transport.SetReplyTimeout(kReplyPatienceMs);
     transport.m_remoteAddress.sin_family = AF_INET;
     transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
     transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

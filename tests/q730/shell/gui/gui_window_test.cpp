@@ -10,6 +10,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 
 using namespace q730;
 
@@ -110,7 +112,8 @@ TEST_F(ShellWindow, SmallWindowKeepsEveryPaneAndToolbar) {
     CMainFrame& f = s.Frame();
     // The window manager restores the window first, then takes the new size.
     const auto waitFor = [this](const std::function<bool()>& done) {
-        for (int i = 0; i < 300 && !done(); ++i) {
+        const auto until = std::chrono::steady_clock::now() + user_input::kPatience;
+        while (!done() && std::chrono::steady_clock::now() < until) {
             s.Pump(1);
             wxMilliSleep(10);
         }

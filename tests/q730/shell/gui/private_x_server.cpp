@@ -93,7 +93,7 @@ void PrivateXServer::StartWindowManager() {
     if (child < 0) return;
     m_windowManager = child;
     // Ready once it has claimed the screen: it names itself on the root window.
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (!WindowManagerRunning() && Clock::now() < deadline) {
         if (waitpid(child, nullptr, WNOHANG) == child) {
             m_windowManager = -1;

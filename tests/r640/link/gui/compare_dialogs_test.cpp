@@ -116,6 +116,7 @@ TEST_F(R640CompareCommand, OnlineReadsTheChosenStationBeforeComparingSetWithRead
 TEST_F(R640CompareCommand, AFailedReadShowsOneMessageAndChangesNothing) {
     drive.fields.m_bLinked = 1;
     drive.fields.m_stations = {1, 4};
+    drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 3});
     EXPECT_FALSE(Compare([](CCompareChoiceDlg& choice) { EXPECT_TRUE(Press(choice, wxID_OK)); }, 1));
     EXPECT_EQ(dialog, nullptr);

@@ -20,6 +20,7 @@
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/wx_text.h"
 #include "support/loopback.h"
+#include "support/reply_timeouts.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
         drive.sim.SetRegister(0x252F, 0x0100);
         drive.transport.Close();
         drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-        drive.transport.SetReplyTimeout(300);
+        drive.transport.SetReplyTimeout(kReplyPatienceMs);
         drivePort = ntohs(drive.transport.m_remoteAddress.sin_port);
         drive.transport.m_remoteAddress = {};
         SearchOn(modules);

@@ -20,6 +20,7 @@
 
 #include "private_x_server.h"
 #include "shared/base/string_table.h"
+#include "support/gui/user_input.h"
 
 namespace {
 
@@ -55,15 +56,35 @@ private:
 };
 testing::Environment* const kHost = testing::AddGlobalTestEnvironment(new WxHost);
 
-// Acts on a modal dialog once it has been on screen for a few timer ticks.
+// Counts the looks in a row that find a dialog on screen where the program put
+// it and in one place, as the window manager shows it.
+class PlacedLooks {
+public:
+    // The looks so far, this one included; 0 when it is not placed.
+    int Look(const wxDialog* dialog) {
+        const user_input::WindowOnScreen seen =
+            dialog ? user_input::Observe(*dialog) : user_input::WindowOnScreen{};
+        const bool placed = seen.mapped && seen.placed;
+        m_looks = placed && dialog == m_dialog && seen.frame == m_frame ? m_looks + 1 : (placed ? 1 : 0);
+        m_dialog = dialog;
+        m_frame = seen.frame;
+        return m_looks;
+    }
+
+private:
+    const wxDialog* m_dialog = nullptr;
+    wxRect m_frame;
+    int m_looks = 0;
+};
+
+// Acts on a modal dialog once the window manager shows it where the program put it.
 class ActWhenShown : public wxTimer {
 public:
     ActWhenShown(wxDialog& dialog, std::function<void()> act) : m_dialog(dialog), m_act(std::move(act)) {
         Start(20);
     }
     void Notify() override {
-        m_ticks = m_dialog.IsShownOnScreen() ? m_ticks + 1 : 0;
-        if (m_ticks < 5) return;
+        if (m_looks.Look(&m_dialog) < 3) return;
         Stop();
         m_act();
         if (m_dialog.IsShown()) m_dialog.EndModal(wxID_ABORT);
@@ -72,27 +93,21 @@ public:
 private:
     wxDialog& m_dialog;
     std::function<void()> m_act;
-    int m_ticks = 0;
+    PlacedLooks m_looks;
 };
 
 }  // namespace
 
-// GTK paints on its frame clock: a few ticks first let it show the last changes.
+// The dialog in front, with its last changes painted.
 void Screenshot(wxTopLevelWindow& dialog, const std::string& name) {
     dialog.Raise();
-    for (int i = 0; i < 10; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    user_input::SettleForPicture(&dialog);
     const std::string folder = FERROWEN_BINARY_DIR "/test-screenshots";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + name + ".png";
-    // The X server's own picture when ImageMagick is there: wx's screen DC
-    // keeps showing its first picture of the screen under GTK 3.
-    if (std::system("command -v import > /dev/null") == 0) {
-        EXPECT_EQ(std::system(("import -window root '" + path + "'").c_str()), 0);
-        return;
-    }
+    // The X server's own picture: wx's screen DC keeps showing its first
+    // picture of the screen under GTK 3.
+    if (user_input::SaveScreen(path)) return;
     wxScreenDC screen;
     const wxSize size = screen.GetSize();
     wxBitmap bitmap(size);
@@ -145,8 +160,7 @@ struct ActOnNextDialog::Watch : public wxTimer {
     }
     void Notify() override {
         wxDialog* dialog = NewDialog();
-        ticks = dialog ? ticks + 1 : 0;
-        if (ticks < 5) return;
+        if (looks.Look(dialog) < 3) return;
         Stop();
         done = true;
         act(*dialog);
@@ -154,7 +168,7 @@ struct ActOnNextDialog::Watch : public wxTimer {
     }
     std::function<void(wxDialog&)> act;
     std::vector<wxWindow*> before;
-    int ticks = 0;
+    PlacedLooks looks;
     bool done = false;
 };
 

@@ -27,6 +27,7 @@
 #include "shared/base/ui_services.h"
 #include "shared/trend/trend_bitmap.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
+#include "support/gui/user_input.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
 
@@ -41,23 +42,14 @@ public:
     void RunOnUiThread(std::function<void()> work) override { wxTheApp->CallAfter(std::move(work)); }
 };
 
-// Runs the event loop until `done` holds or five seconds have passed.
+// Runs the event loop until `done` holds or the user's patience ran out.
 bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + user_input::kPatience;
     while (!done() && std::chrono::steady_clock::now() < end) {
         wxTheApp->Yield(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
-}
-
-// Runs the event loop for a while (GTK shows the last changes).
-void PumpFor(std::chrono::milliseconds time) {
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 // The tests' openpyxl helper: dumps a workbook as text, builds one from such a text.
@@ -175,7 +167,7 @@ TEST_F(R640GraphMonitor, RecordsARampReadsItWithTheCursorAndTakesItOutAndBack) {
                      chart->Update();
                      dialog.OnPause();
                      EXPECT_FALSE(dialog.IsRecording());
-                     PumpFor(std::chrono::milliseconds(300));
+                     user_input::HandleEventsSent();
                      Screenshot(dialog, "r640_graph_monitor");
                      EXPECT_EQ("10.00", chart->State().cursorText[0]);
                      EXPECT_EQ("50.00", chart->State().cursorText[1]);
@@ -400,7 +392,7 @@ TEST_F(R640GraphMonitor, WithoutALinkFourToolsAreGrey) {
                            dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
                            wxAuiToolBar* bar = dialog.Toolbar();
                            bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-                           PumpFor(std::chrono::milliseconds(300));
+                           user_input::HandleEventsSent();
                            for (const char* name :
                                 {"ID_GRAPH_START", "ID_GRAPH_PAUSE", "ID_GRAPH_SET", "ID_GRAPH_DIM_TIME"})
                                EXPECT_FALSE(bar->GetToolEnabled(CGraphMonitorDlg::CommandId(name))) << name;
@@ -455,10 +447,11 @@ TEST_F(R640GraphMonitor, TheToolbarShowsTheBundlesPicturesInOrder) {
                        [&] {
                            const wxRect tool =
                                bar->GetToolRect(CGraphMonitorDlg::CommandId("ID_GRAPH_EXPORT"));
+                           const int popups = user_input::PopupsShown();
                            wxUIActionSimulator().MouseMove(
                                bar->ClientToScreen(tool.GetPosition() + wxPoint(10, 10)));
                            EXPECT_TRUE(PumpUntil([&] { return bar->GetToolTipText() == "Export"; }));
-                           PumpFor(std::chrono::milliseconds(1000));
+                           EXPECT_TRUE(user_input::WaitForPopup(popups));
                            Screenshot(dialog, "r640_graph_toolbar_tip");
                        }),
               wxID_ABORT);
@@ -472,9 +465,11 @@ TEST_F(R640GraphMonitor, ADriveSilentMidRunStopsSamplingWithOneMessage) {
                  [&] {
                      dialog.OnStart();
                      ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 3; }));
+                     drive.ExpectTimeouts();
                      drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
                      ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRecording(); }));
-                     PumpFor(std::chrono::milliseconds(300));
+                     // What the stopped run had sent on its way is shown.
+                     user_input::HandleEventsSent();
                  }),
         wxID_ABORT);
     EXPECT_EQ(std::vector<std::string>{"TimeOut!"}, ui.messages);
@@ -494,7 +489,7 @@ TEST_F(R640GraphMonitor, BesideItsOpenerItIsReusedAndGoesWithIt) {
     EXPECT_EQ(first, ShowGraphMonitorBeside(opener, Context()));
     EXPECT_GT(first->GetScreenPosition().x, opener->GetScreenRect().GetRight());
     opener->Destroy();
-    PumpFor(std::chrono::milliseconds(300));
+    user_input::HandleEventsSent();
 }
 
 }  // namespace

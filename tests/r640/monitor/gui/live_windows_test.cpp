@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "dialog_host.h"
 #include "r640/link/link_fields.h"
@@ -26,6 +28,7 @@
 #include "shared/base/string_table.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
+#include "support/gui/user_input.h"
 
 using namespace r640;
 
@@ -39,9 +42,9 @@ public:
     std::vector<std::string> messages;
 };
 
-// Runs the event loop until `done` holds or five seconds passed.
+// Runs the event loop until `done` holds or the user's patience ran out.
 bool WaitFor(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + user_input::kPatience;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         wxYield();
@@ -206,6 +209,7 @@ TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
         auto& status = dynamic_cast<CMonitorStatusDlg&>(dialog);
         ASSERT_TRUE(Press(status, XRCID(CMonitorStatusDlg::kStartButton)));
         ASSERT_TRUE(WaitFor([&] { return status.TerminalPanel()->Terminals() == 0x0041; }));
+        drive.ExpectTimeouts();
         drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
         EXPECT_TRUE(WaitFor(
@@ -223,23 +227,28 @@ TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
 }
 
 // A drive that answers 300 ms late keeps no window waiting: the polls wait on
-// their worker while the window goes on handling its events.
+// their worker while the window goes on handling its events. An event the
+// window handles while a request has no reply yet proves it; on a busy
+// machine the reply may come before the event is handled, so the user tries
+// again with the next request. A window that waited for the drive would never
+// handle an event before the reply.
 TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
-    drive.transport.SetReplyTimeout(1000);
+    drive.transport.SetReplyTimeout(kReplyPatienceMs);
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
     ActOnNextDialog user([&](wxDialog& dialog) {
-        auto outstanding = [&] {
+        auto handledWhileAwaited = [&] {
             const std::vector<drivesim::LoggedRequest> log = drive.sim.RequestLog();
-            return !log.empty() && !log.back().replyLastByte;
+            if (log.empty() || log.back().replyLastByte) return false;
+            const size_t waiting = log.size();
+            // Shared with the handler, which outlives this try when it comes late.
+            auto awaited = std::make_shared<std::optional<bool>>();
+            dialog.CallAfter([&sim = drive.sim, waiting, awaited] {
+                *awaited = !sim.RequestLog().at(waiting - 1).replyLastByte;
+            });
+            EXPECT_TRUE(WaitFor([&] { return awaited->has_value(); })) << "the window handles no events";
+            return awaited->value_or(false);
         };
-        ASSERT_TRUE(WaitFor(outstanding));
-        const size_t waiting = drive.sim.RequestLog().size();
-        bool handled = false;
-        dialog.CallAfter([&] { handled = true; });
-        for (int i = 0; i < 5 && !handled; ++i) wxYield();
-        EXPECT_TRUE(handled);
-        const std::vector<drivesim::LoggedRequest> log = drive.sim.RequestLog();
-        EXPECT_FALSE(log.at(waiting - 1).replyLastByte) << "handled while the reply was still awaited";
+        EXPECT_TRUE(WaitFor(handledWhileAwaited)) << "handled while the reply was still awaited";
         EXPECT_TRUE(ui.messages.empty());
     });
     OpenKeyPadDlg(nullptr, drive.transport, fields);

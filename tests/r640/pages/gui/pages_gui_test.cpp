@@ -19,15 +19,22 @@
 
 namespace {
 
-// Lets GTK deliver what the simulated user did.
+// Lets GTK deliver what the simulated user did, and the program handle it.
 void Settle() {
-    for (int i = 0; i < 15; ++i) {
-        wxYield();
-        wxMilliSleep(10);
-    }
+    user_input::HandleEventsSent();
 }
 
+// A click in the middle of the window, once the window manager shows its
+// dialog where the program put it.
 void ClickOn(wxWindow& window) {
+    const auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(user_input::WaitFor(
+        [top] {
+            const user_input::WindowOnScreen seen = user_input::Observe(*top);
+            return seen.mapped && seen.placed;
+        },
+        "the dialog to be placed"));
     wxUIActionSimulator user;
     user.MouseMove(window.GetScreenRect().GetPosition() + window.GetSize() / 2);
     user.MouseClick();

@@ -23,6 +23,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/station_select_dlg.h"
 #include "support/frame_text.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
 
 using namespace r640;
@@ -56,7 +57,12 @@ TEST_F(LinkedProgram, ReadAndWriteShowTheirStepInTheProgressWindow) {
     for (const auto& step : steps) {
         const std::string text = GroupStepText(step.caption, 7, 247);
         Ui().ReportProgress(text, 7, kGroupCount);
-        ASSERT_TRUE(session.PumpUntil([&] { return progress.IsShownOnScreen(); }));
+        // Placed at its final size, and its map handled (a late map would show it again after Hide).
+        ASSERT_TRUE(session.PumpUntil([&] {
+            const user_input::WindowOnScreen seen = user_input::Observe(progress);
+            return progress.IsShownOnScreen() && seen.mapped && seen.placed;
+        }));
+        user_input::HandleEventsSent();
         EXPECT_EQ(progress.m_strText, wxString::FromUTF8(text));
         EXPECT_EQ(progress.m_ctlProgress->GetValue(), 7);
         // The highest station number is whole, not cut at the window's edge.
@@ -121,6 +127,7 @@ TEST_F(LinkedProgram, AFailingAutoRefreshStopsWithOneMessage) {
     session.dialogs.Expect(PressButton(wxID_OK));
     session.dialogs.Expect(AnswerErrorDialog());
     session.Command(cmd::AutoRefresh);
+    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     EXPECT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
     session.Pump(20);

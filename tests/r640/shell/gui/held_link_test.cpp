@@ -109,6 +109,7 @@ TEST_F(ThreeStations, ADriveGoneUnderRefreshIsOneMessage) {
     session.Command(cmd::AutoRefresh);
     ASSERT_TRUE(session.Frame().IsPolling());
     session.dialogs.texts.clear();
+    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     session.dialogs.Expect([&](wxDialog* dialog) {
         // The watchdog's timer fires while the message is up.
@@ -144,6 +145,7 @@ TEST_F(LinkedProgram, AWatchdogTickDuringItsMessageSendsNothing) {
 // commands and timer, with the refresh stopped.
 TEST_F(HeldLink, NoStationLeftIsTheStateOfNoLink) {
     StartRefresh();
+    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     session.dialogs.Expect(AnswerErrorDialog());
     session.Frame().OnWatchdogTick();

@@ -15,6 +15,7 @@
 #include "support/frame_text.h"
 #include "support/gui/user_input.h"
 #include "support/loopback.h"
+#include "support/reply_timeouts.h"
 
 class LinkedProgram : public testing::Test {
 protected:
@@ -28,7 +29,7 @@ protected:
         session.Command(r640::cmd::FileNew);
         CTransportHolder& transport = session.Frame().Transport();
         transport.m_remoteAddress = Loopback(sim.StartTcp());
-        transport.SetReplyTimeout(150);
+        transport.SetReplyTimeout(kReplyPatienceMs);
         transport.m_pacedSleep = [](std::chrono::milliseconds) {};
         ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
         session.Frame().Fields().m_stations = stations;
