@@ -23,9 +23,7 @@ trap cleanup EXIT
 # shellcheck source=script_helpers.sh
 source "$(dirname "$0")/script_helpers.sh"
 
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" > "$work/install.log"
-tree=$prefix/lib/ferrowen
+install_suite "$build" "$work"
 chmod -R a-w "$tree"
 # Root may write where the modes forbid it: the tree's listing shows what changed.
 listing() { (cd "$tree" && find . -printf '%p %s %T@\n' | sort); }

@@ -16,9 +16,7 @@ trap cleanup EXIT
 # shellcheck source=script_helpers.sh
 source "$(dirname "$0")/script_helpers.sh"
 
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" > "$work/install.log"
-tree=$prefix/lib/ferrowen
+install_suite "$build" "$work"
 
 # The runnable tree, and the links the desktop entries name.
 for file in "M7 Программа Ferrowen" Z7ozi/strings-launcher.txt Z7ozi/bitmaps/131.png \

@@ -15,3 +15,12 @@ wait_for() {
     done
     return 1
 }
+
+# Installs the build folder $1 into $2/prefix and sets `prefix` and `tree`
+# (the installed suite's own folder); the install's output goes to
+# $2/install.log.
+install_suite() {
+    prefix=$2/prefix
+    cmake --install "$1" --prefix "$prefix" > "$2/install.log"
+    tree=$prefix/lib/ferrowen
+}
