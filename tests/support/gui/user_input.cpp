@@ -22,7 +22,6 @@
 #include <optional>
 #include <thread>
 
-#include "support/file_chooser.h"
 
 // Xlib last: its macros (None, Bool, Status ...) would break the headers above.
 #include <X11/XKBlib.h>
@@ -172,6 +171,45 @@ std::optional<Window> OwnXWindow(const wxTopLevelWindow& window) {
     void* gdkWindow = widgetWindow(window.GetHandle());
     if (!gdkWindow) return std::nullopt;
     return static_cast<Window>(windowXid(gdkWindow));
+}
+
+// Whether a press at the pointer reaches `control`: the toolkit lays out a
+// window's new children on its next frame, and until then a press where the
+// program put them goes to the window beneath. The toolkit is asked which of
+// its windows is under the pointer and whether that window is the control's.
+// (Its functions are looked up in the running program: the toolkit's headers
+// are not needed to build the tests.)
+bool PressReaches(const wxWindow& control) {
+    struct Toolkit {
+        void* (*displayDefault)();
+        void* (*defaultSeat)(void*);
+        void* (*seatPointer)(void*);
+        void* (*windowAtPosition)(void*, int*, int*);
+        void (*userData)(void*, void**);
+        int (*isAncestor)(void*, void*);
+    };
+    static const Toolkit gtk = [] {
+        Toolkit t{};
+        t.displayDefault = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+        t.defaultSeat = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_display_get_default_seat"));
+        t.seatPointer = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_seat_get_pointer"));
+        t.windowAtPosition = reinterpret_cast<void* (*)(void*, int*, int*)>(
+            dlsym(RTLD_DEFAULT, "gdk_device_get_window_at_position"));
+        t.userData = reinterpret_cast<void (*)(void*, void**)>(dlsym(RTLD_DEFAULT, "gdk_window_get_user_data"));
+        t.isAncestor = reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
+        return t;
+    }();
+    if (!gtk.displayDefault || !gtk.defaultSeat || !gtk.seatPointer || !gtk.windowAtPosition || !gtk.userData ||
+        !gtk.isAncestor)
+        return true;  // not the GTK toolkit: the X server's answer stands alone
+    void* own = control.GetHandle();
+    void* display = gtk.displayDefault();
+    void* seat = display ? gtk.defaultSeat(display) : nullptr;
+    void* pointer = seat ? gtk.seatPointer(seat) : nullptr;
+    void* window = pointer ? gtk.windowAtPosition(pointer, nullptr, nullptr) : nullptr;
+    void* widget = nullptr;
+    if (window) gtk.userData(window, &widget);
+    return own && widget && (widget == own || gtk.isAncestor(widget, own));
 }
 
 // The client window the window manager keeps for a window of this program:
@@ -507,11 +545,15 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
             unsigned int mask = 0;
             XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
             under = child;
-            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, *client);
+            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, *client) &&
+                   PressReaches(control);
         },
         "the pointer to rest on " + name);
     if (!reached) {
-        ADD_FAILURE() << name << " is covered by the window \"" << x.Title(under) << "\"";
+        if (under != 0 && x.Contains(under, *client))
+            ADD_FAILURE() << "a press at the pointer does not reach " << name;
+        else
+            ADD_FAILURE() << name << " is covered by the window \"" << x.Title(under) << "\"";
         return false;
     }
     for (int click = 0; click < clicks; ++click) {
@@ -786,7 +828,7 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
 
 namespace {
 
-void AnswerChooser(wxFileDialog& chooser, const std::string& path) {
+void AnswerChooser(wxFileDialog& chooser, const std::string& path, const std::function<void()>& beforeReturn) {
     const wxString title = chooser.GetMessage();
     if (!WaitUntilActive(title)) return;
     // A chooser that opens files shows its location box on Ctrl+L; one that
@@ -794,24 +836,35 @@ void AnswerChooser(wxFileDialog& chooser, const std::string& path) {
     if (!chooser.HasFlag(wxFD_SAVE)) SendSymbol(XK_l, {XK_Control_L});
     SendSymbol(XK_a, {XK_Control_L});
     for (char c : path) SendSymbol(static_cast<KeySym>(static_cast<unsigned char>(c)), {});
-    // The folder of the typed path loads meanwhile; Return once it is loaded.
-    SettleFileChooser();
-    if (WaitUntilActive(title)) SendSymbol(XK_Return, {});
-    WaitFor([&] { return !chooser.IsModal(); }, "the file chooser to take " + path);
+    // What the chooser itself would give now (a program's own dialog class
+    // may answer with its preset path until the chooser closes).
+    if (!WaitFor([&] { return Utf8(chooser.wxFileDialog::GetPath()) == path; },
+                 "the file chooser to take the typed " + path))
+        return;
+    if (beforeReturn) beforeReturn();
+    // The chooser checks a typed path in the background and takes Return
+    // only once it has: Return again while it stays.
+    for (int press = 0; press < 20 && chooser.IsModal(); ++press) {
+        if (!PressKeyInActive(title, WXK_RETURN)) return;
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (chooser.IsModal() && Clock::now() < until) Pump();
+    }
+    if (chooser.IsModal()) ADD_FAILURE() << "Return did not close the file chooser";
 }
 
 }  // namespace
 
-std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done) {
-    return [path, done](wxDialog* dialog) {
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done,
+                                                std::function<void()> beforeReturn) {
+    return [path, done, beforeReturn](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
             ADD_FAILURE() << "\"" << Utf8(dialog->GetTitle()) << "\" is no file dialog";
             return static_cast<int>(wxID_CANCEL);
         }
         // Within the chooser's own loop, once it runs.
-        chooser->CallAfter([chooser, path, done] {
-            AnswerChooser(*chooser, path);
+        chooser->CallAfter([chooser, path, done, beforeReturn] {
+            AnswerChooser(*chooser, path, beforeReturn);
             if (done) *done = true;
             if (chooser->IsModal()) {
                 ADD_FAILURE() << "the file chooser is still open";

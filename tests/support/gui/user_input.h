@@ -139,9 +139,11 @@ bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
 
 // An answer for a file dialog (GTK's chooser) as a user gives it: once the
 // chooser is on top with the focus, the path (ASCII, absolute) typed into its
-// location box with the keys, the folder load that starts let finish, then
-// Return. `done`, when given, is set once the chooser has gone.
-std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr);
+// location box with the keys; once the chooser has taken it, `beforeReturn`
+// (a picture of it, say), then Return until the chooser goes. `done`, when
+// given, is set once the chooser has gone.
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr,
+                                                std::function<void()> beforeReturn = {});
 
 // Escape pressed in `beside` (a window opened beside or over the modal
 // `opener`) closes it alone: it leaves the screen, the opener stays modal.

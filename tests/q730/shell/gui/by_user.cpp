@@ -1,11 +1,9 @@
 #include "by_user.h"
 
 #include <gtest/gtest.h>
-#include <wx/filedlg.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -31,47 +29,13 @@ bool SaveSettledScreen(const std::string& name) {
     return true;
 }
 
-// The file chooser as a user answers it: once it is the active window, the
-// whole path is typed over its name box (a path that starts with "/" in an
-// open chooser opens its location box) and, once the chooser has taken it,
-// Return pressed. The toolkit's chooser has no window of wx that follows it:
-// the keys go to the window the window manager made active, under its title.
+// The file chooser as a user answers it, its picture taken once it holds the typed path.
 ScriptedDialogs::Answer TypePath(const std::string& path, const std::string& screenshot) {
-    return [path, screenshot](wxDialog* shown) {
-        auto* chooser = dynamic_cast<wxFileDialog*>(shown);
-        EXPECT_NE(chooser, nullptr) << "expected the file chooser";
-        if (!chooser) return static_cast<int>(wxID_CANCEL);
-        chooser->CallAfter([chooser, path, screenshot] {
-            const wxString title = chooser->GetMessage();
-            const auto type = [&] {
-                if (chooser->GetWindowStyle() & wxFD_SAVE) {
-                    ASSERT_TRUE(user::PressKeyInActive(title, 'A', wxMOD_CONTROL));
-                }
-                ASSERT_TRUE(user::TypeTextInActive(title, path));
-                // What the chooser would give now (the program's own dialog
-                // class answers with the preset path until then).
-                ASSERT_TRUE(user::WaitFor([&] { return Std(chooser->wxFileDialog::GetPath()) == path; },
-                                          "the chooser to take the typed path"));
-                if (!screenshot.empty()) {
-                    EXPECT_TRUE(SaveSettledScreen(screenshot));
-                }
-                // The chooser checks a typed folder in the background and
-                // takes Return only once it has: Return again while it stays.
-                for (int press = 0; press < 20 && chooser->IsModal(); ++press) {
-                    ASSERT_TRUE(user::PressKeyInActive(title, WXK_RETURN));
-                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-                    while (chooser->IsModal() && std::chrono::steady_clock::now() < until) {
-                        PumpEvents(1);
-                        wxMilliSleep(5);
-                    }
-                }
-                EXPECT_FALSE(chooser->IsModal()) << "Return did not close the file chooser";
-            };
-            type();
-            if (chooser->IsModal()) chooser->EndModal(wxID_CANCEL);
-        });
-        return static_cast<int>(wxID_NONE);
-    };
+    return user::AnswerFileChooser(path, nullptr, [screenshot] {
+        if (!screenshot.empty()) {
+            EXPECT_TRUE(SaveSettledScreen(screenshot));
+        }
+    });
 }
 
 // The preview frame a print command opened: whole on the screen; Next page,
