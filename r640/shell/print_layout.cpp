@@ -1,5 +1,6 @@
 #include "r640/shell/print_layout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "shared/base/string_table.h"
@@ -20,9 +21,18 @@ struct PageFrame {
     int t;
 };
 
+// The footer's first line, and the room a row's text keeps above it.
+constexpr int kFooterTop = 200;
+constexpr int kRowRoom = 40;
+
 PageFrame FrameOf(int page, int H) {
-    if (page == 1) return {0, (H - 50) / 40, 400, 550};
-    return {kPageRows * page - 40, (H - 50) / 42, 150, 300};
+    PageFrame frame = page == 1 ? PageFrame{0, (H - 50) / 40, 400, 550}
+                                : PageFrame{kPageRows * page - 40, (H - 50) / 42, 150, 300};
+    // A short page (landscape) closes the rows up so that the last one stays
+    // above the footer; a tall page keeps its spacing.
+    const int rows = page == 1 ? kFirstPageRows : kPageRows;
+    frame.L = std::max(1, std::min(frame.L, (H - kFooterTop - kRowRoom - frame.t) / (rows - 1)));
+    return frame;
 }
 
 void AddTitleBlock(PrintPage& page, const ProjectValues& project, int W) {
@@ -44,7 +54,7 @@ void AddColumnHeadings(PrintPage& page, const PageFrame& frame, int W) {
 }
 
 void AddFooter(PrintPage& page, const PrintStamp& stamp, int number, int W, int H) {
-    page.items.push_back(PrintText(50, H - 200, stamp.date, kPrintHeadingFont));
+    page.items.push_back(PrintText(50, H - kFooterTop, stamp.date, kPrintHeadingFont));
     page.items.push_back(PrintText(50, H - 140, stamp.time, kPrintHeadingFont));
     page.items.push_back(PrintText(W - 500, H - 140, LoadString(kStrPrintPage), kPrintHeadingFont));
     page.items.push_back(PrintText(W - 200, H - 140, std::to_string(number), kPrintHeadingFont));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "print_test_time.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/string_table.h"
@@ -100,6 +102,28 @@ TEST_F(PrintLayout, PlacesOnAnA4Page) {
     EXPECT_EQ(lines[0][0], 200);
     EXPECT_EQ(lines[0][1], 473);
     EXPECT_EQ(lines[1][0], 219);
+}
+
+// On a landscape page every row stays above the footer's date, on each kind
+// of page (the first below the title, the next ones below the headings).
+TEST_F(PrintLayout, RowsOfALandscapePageStayAboveTheFooter) {
+    for (const PrintArea area : {kA4, PrintArea{2970, 2100}, PrintArea{2794, 2159}}) {
+        const PrintSheet sheet = ListPrintout(Groups({80}), project, {"Date:2026-12-13", "Time:03:04:05"}, area);
+        ASSERT_EQ(sheet.pages.size(), 3u);
+        for (size_t p = 0; p < sheet.pages.size(); ++p) {
+            const PrintItem* date = Find(sheet.pages[p], "Date:2026-12-13");
+            ASSERT_NE(date, nullptr);
+            int lowest = 0;
+            int previous = -1;
+            for (const PrintItem& item : sheet.pages[p].items) {
+                if (item.x != 100) continue;  // the rows' parameter texts
+                EXPECT_GT(item.y, previous) << "rows in order, none on another";
+                previous = item.y;
+                lowest = std::max(lowest, item.y);
+            }
+            EXPECT_LE(lowest + 30, date->y) << "page " << p + 1 << " of " << area.width << "x" << area.height;
+        }
+    }
 }
 
 TEST_F(PrintLayout, EveryRowOnceAndGroupsRunOnWithoutARepeatedHeading) {
