@@ -2,14 +2,16 @@
 # Builds the headless code and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the unit and integration tests; then the
 # tests of shared exchanges under ThreadSanitizer. The first build also holds
-# the fuzz targets that scripts/fuzz.sh runs.
+# the fuzz targets that scripts/fuzz.sh runs. With --build-only both builds
+# are made and no test runs (scripts/test.sh builds them while the main
+# tests run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build_only=0
+if [[ ${1:-} == --build-only ]]; then build_only=1; fi
 source "$root/scripts/sanitizer-build.sh"
 build=$(configure_sanitizer_build "$root")
 cmake --build "$build" -j "$(nproc)"
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$build" -L 'unit|integration' -j "$(nproc)" --output-on-failure --timeout 300
 
 # The exchanges that several threads share (the transport, the auto-refresh
 # worker, the monitoring pollers, the simulated drive) once more under
@@ -22,5 +24,9 @@ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWE
     { cat "$tsan.configure.log"; exit 1; }
 cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link_tests shared_monitor_tests drivesim_tests q730_link_drive_tests \
     q730_monitor_tests
+if ((build_only)); then exit 0; fi
+
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$build" -L 'unit|integration' -j "$(nproc)" --output-on-failure --timeout 300
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.' \
     -j "$(nproc)" --output-on-failure --timeout 300
