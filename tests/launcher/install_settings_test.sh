@@ -12,10 +12,13 @@ if [[ -z ${FERROWEN_INSIDE_X:-} ]]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 work=$(mktemp -d)
-pids=()
 cleanup() {
-    [[ -s $work/configurator.pid ]] && kill "$(head -1 "$work/configurator.pid")" 2> /dev/null || true
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    # Only what still runs: a process ended and waited for has given up its
+    # number, which another process may have taken since.
+    pkill -f "^${tree:-$work}/M7-H4100 Ferrowen/M7-H4100 Ferrowen\$" 2> /dev/null || true
+    local running
+    running=$(jobs -p)
+    [[ -z $running ]] || kill $running 2> /dev/null || true
     chmod -R u+w "$work" 2> /dev/null || true
     rm -rf "$work"
 }
@@ -32,12 +35,10 @@ listing > "$work/tree.before"
 export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
-pids+=($!)
 wait_for 200 xdotool getdisplaygeometry > /dev/null || fail "no X server"
 
 # A Q730 drive on a pseudo terminal.
 "$build/bin/drive-sim" --pty > "$work/drive.out" 2>&1 &
-pids+=($!)
 pty_known() { [[ -s $work/drive.out ]]; }
 wait_for 200 pty_known || fail "the simulated drive did not start"
 pty=$(head -1 "$work/drive.out")
@@ -60,7 +61,6 @@ configurator_running() { pgrep -f "^$tree/M7-H4100 Ferrowen/M7-H4100 Ferrowen\$"
 start_launcher() {
     "$prefix/bin/m7-ferrowen" > "$work/launcher.log" 2>&1 &
     launcher_pid=$!
-    pids+=("$launcher_pid")
     wait_for 300 launcher_window || fail "the launcher's window did not show: $(cat "$work/launcher.log")"
     xdotool windowactivate --sync "$(head -1 "$work/window")"
 }

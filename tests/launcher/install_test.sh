@@ -7,9 +7,14 @@
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
-launcher_pid=
+xvfb_run_pid=
 cleanup() {
-    [[ -n $launcher_pid ]] && kill "$launcher_pid" 2> /dev/null || true
+    # The launcher is ended, not xvfb-run: xvfb-run stops its X server once
+    # its command ends, and killed itself it would leave both running.
+    if [[ -n $xvfb_run_pid ]]; then
+        pkill -f "^$work/prefix/bin/m7-ferrowen " 2> /dev/null || true
+        wait "$xvfb_run_pid" 2> /dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -61,7 +66,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 project="$work/проект линии.qpc"
 : > "$project"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$prefix/bin/m7-ferrowen" "$project" > "$work/launcher.log" 2>&1 &
-launcher_pid=$!
+xvfb_run_pid=$!
 configurator() { pgrep -f "^$tree/M7-H4100 Ferrowen/M7-H4100 Ferrowen\$" > "$work/configurator.pid"; }
 wait_for 300 configurator || fail "the Q730 configurator did not start: $(cat "$work/launcher.log")"
 no_handover() { [[ ! -e $XDG_RUNTIME_DIR/curfile.ini ]]; }
