@@ -22,7 +22,6 @@
 #include <optional>
 #include <thread>
 
-
 // Xlib last: its macros (None, Bool, Status ...) would break the headers above.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
