@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -574,7 +575,17 @@ bool ClickTool(wxAuiToolBar& toolbar, int toolId) {
 
 bool Click(wxWindow& control) {
     const wxSize size = control.GetClientSize();
-    return ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
+    if (!ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2))) return false;
+    // A box clicked to be typed into: a person types once the caret shows in
+    // it. Keys sent sooner can reach the box that had the focus, as the
+    // toolkit may move the focus only after it has handled them.
+    if (!dynamic_cast<wxTextEntry*>(&control) || !control.IsEnabled()) return true;
+    return WaitFor(
+        [&] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && (focus == &control || control.IsDescendant(focus));
+        },
+        "the caret in the clicked box");
 }
 
 namespace {

@@ -86,7 +86,7 @@ void HandleEventsSent();
 // on screen where the program put it (as a person's click, it also raises a
 // window that was behind and gives it the focus); false (and a test failure)
 // when the control is not shown whole inside its window, is disabled, or
-// another window covers it.
+// another window covers it. A text box clicked has the focus on return.
 bool Click(wxWindow& control);
 // A left click at a point of the control's client area; `clicks` 2 for a
 // double click.
