@@ -6,6 +6,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "q730/shell/command_table.h"
 #include "q730/shell/shell_strings.h"
@@ -21,6 +22,7 @@
 #include "q730/shell/ui/view_commands.h"
 #include "shared/ui/command_bars.h"
 #include "shared/ui/project_bar.h"
+#include "shared/ui/status_bar.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
@@ -93,18 +95,12 @@ void CMainFrame::CreateToolbars() {
 }
 
 void CMainFrame::CreateStatusPanes() {
-    wxStatusBar* bar = CreateStatusBar(kStatusPaneCount);
     // The panes share the bar's width as they share the screen's in a
     // maximised window; widths from the screen's would push the last panes
     // out of a window narrower than the screen.
-    const auto fitPanes = [bar](int width) {
+    CreateSharedWidthStatusBar(this, [](int width) {
         const auto widths = PaneWidths(width);
-        bar->SetStatusWidths(kStatusPaneCount, widths.data());
-    };
-    fitPanes(bar->GetSize().GetWidth());
-    bar->Bind(wxEVT_SIZE, [fitPanes](wxSizeEvent& event) {
-        fitPanes(event.GetSize().GetWidth());
-        event.Skip();
+        return std::vector<int>(widths.begin(), widths.end());
     });
     for (int pane = 0; pane < kStatusPaneCount; ++pane)
         SetStatusText(BundleText(kStrPaneProject + pane), pane);

@@ -6,6 +6,8 @@
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
+#include <vector>
+
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/command_controller.h"
 #include "r640/shell/ui/main_frame.h"
@@ -13,6 +15,7 @@
 #include "shared/ui/command_bars.h"
 #include "shared/ui/frame_show.h"
 #include "shared/ui/project_bar.h"
+#include "shared/ui/status_bar.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
@@ -62,16 +65,9 @@ void CMainFrame::CreateToolbar() {
 }
 
 void CMainFrame::CreateStatusPanes() {
-    wxStatusBar* bar = CreateStatusBar(kStatusPaneCount);
     // Pane 0 takes 3/14 of the width, pane 2 two sevenths, the others a seventh each.
-    const auto fitPanes = [bar](int width) {
-        const int widths[kStatusPaneCount] = {width * 3 / 14, width / 7, 2 * width / 7, width / 7, width / 7};
-        bar->SetStatusWidths(kStatusPaneCount, widths);
-    };
-    fitPanes(bar->GetSize().GetWidth());
-    bar->Bind(wxEVT_SIZE, [fitPanes](wxSizeEvent& event) {
-        fitPanes(event.GetSize().GetWidth());
-        event.Skip();
+    CreateSharedWidthStatusBar(this, [](int width) {
+        return std::vector<int>{width * 3 / 14, width / 7, 2 * width / 7, width / 7, width / 7};
     });
     for (int pane = 0; pane < kStatusPaneCount; ++pane) SetStatusText(BundleText(kStrPaneFile + pane), pane);
     SetStatusBarPane(0);
