@@ -11,9 +11,9 @@ ferrowen_add_gtest(r640_print_tests
 target_compile_definitions(r640_print_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
 
 # The dialogs shown modally from the R640 test host under X, the shared status
-# bar, and the printout
-# on a PostScript printer, read back as PDF. A warning or critical message of
-# the toolkit fails the test that caused it, as in the program's GUI tests.
+# bar, and the printout on a PostScript printer, read back as PDF. A warning or
+# critical message of the toolkit fails the test that caused it, as in the
+# program's GUI tests.
 if(FERROWEN_GUI)
     find_package(X11 REQUIRED)
     pkg_check_modules(PRINT_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
