@@ -13,8 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 build=${FERROWEN_BUILD_DIR:-$root/build}
 # The sanitizer builds compile meanwhile at the lowest priority: the GUI tests
-# take turns at the X server and spend most of their time waiting on it, and
-# the tests keep the processor whenever they want it.
+# spend most of their time waiting on their X servers, and the tests keep the
+# processor whenever they want it.
 sanitizer_log=$(mktemp)
 setsid nice -n 19 "$root/scripts/sanitize.sh" --build-only > "$sanitizer_log" 2>&1 &
 sanitizer_builds=$!
