@@ -9,7 +9,6 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
@@ -76,12 +75,11 @@ protected:
         return Canvas().CalcScrolledPosition(wxPoint(point.x, point.y));
     }
     // The user clicks a cell of the diagram, or clicks it twice in a row.
+    // A double click sends both clicks at once: a second click sent after
+    // the first was handled can come later than the toolkit's double-click
+    // time on a loaded machine, and make two single clicks.
     bool ClickCell(int column, int line, bool twice = false) {
-        if (!user::ClickAt(Canvas(), CellOnCanvas(column, line))) return false;
-        // The pointer rests where the first click was: the second press
-        // follows at once, as a double click.
-        if (twice) wxUIActionSimulator().MouseClick();
-        return true;
+        return user::ClickAt(Canvas(), CellOnCanvas(column, line), twice ? 2 : 1);
     }
     GuiSession s;
 };
