@@ -6,21 +6,16 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/toplevel.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <thread>
 
 #include "private_x_server.h"
+#include "support/gui/screen_pixels.h"
 
 inline bool StartBenchWx() {
     // Windows are mapped, framed and placed as users meet them, and a run
@@ -32,28 +27,6 @@ inline bool StartBenchWx() {
     static char* argv[] = {name, nullptr};
     wxApp::SetInstance(new wxApp);
     return wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-}
-
-// The number of colours in an image, counted up to `enough`: one colour is an
-// empty picture.
-inline size_t ColoursIn(const wxImage& image, size_t enough = 3) {
-    std::set<uint32_t> colours;
-    const unsigned char* rgb = image.GetData();
-    const size_t pixels = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
-    for (size_t i = 0; i < pixels && colours.size() < enough; ++i, rgb += 3)
-        colours.insert(uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]);
-    return colours.size();
-}
-
-// What the X server shows of a window.
-inline wxImage ShownPixels(wxWindow* window) {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
 }
 
 // Counts the paint events of a window. Bound after the window's own handler,

@@ -22,8 +22,8 @@
 #include "q730/shell/ui/view_commands.h"
 #include "shared/ui/command_bars.h"
 #include "shared/ui/project_bar.h"
-#include "shared/ui/status_bar.h"
 #include "shared/ui/resource_bundle.h"
+#include "shared/ui/status_bar.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {

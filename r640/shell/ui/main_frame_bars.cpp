@@ -15,8 +15,8 @@
 #include "shared/ui/command_bars.h"
 #include "shared/ui/frame_show.h"
 #include "shared/ui/project_bar.h"
-#include "shared/ui/status_bar.h"
 #include "shared/ui/resource_bundle.h"
+#include "shared/ui/status_bar.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {

@@ -579,7 +579,7 @@ bool Click(wxWindow& control) {
     // A box clicked to be typed into: a person types once the caret shows in
     // it. Keys sent sooner can reach the box that had the focus, as the
     // toolkit may move the focus only after it has handled them.
-    if (!dynamic_cast<wxTextEntry*>(&control) || !control.IsEnabled()) return true;
+    if (!dynamic_cast<wxTextEntry*>(&control)) return true;
     return WaitFor(
         [&] {
             wxWindow* focus = wxWindow::FindFocus();

@@ -3,34 +3,16 @@
 // drawing library meets no rectangle of negative size (its "*** BUG ***" on
 // the error output fails the test), and shows once the pane has room again.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/statusbr.h>
 
-#include <set>
 #include <vector>
 
 #include "shared/ui/status_bar.h"
+#include "support/gui/screen_pixels.h"
 #include "support/gui/user_input.h"
 
 namespace {
-
-// The colours the screen shows inside `area`.
-size_t ColoursShown(const wxRect& area) {
-    wxBitmap shot(area.GetSize());
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage image = shot.ConvertToImage();
-    std::set<unsigned long> colours;
-    const unsigned char* rgb = image.GetData();
-    for (int i = 0; i < area.width * area.height; ++i, rgb += 3)
-        colours.insert((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-    return colours.size();
-}
 
 TEST(SharedWidthStatusBar, APaneSetWithoutRoomShowsItsTextOnceItHasRoom) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Panes");
@@ -57,7 +39,7 @@ TEST(SharedWidthStatusBar, APaneSetWithoutRoomShowsItsTextOnceItHasRoom) {
     EXPECT_TRUE(user_input::WaitFor(
         [&] {
             bar->Update();
-            return ColoursShown(wxRect(bar->ClientToScreen(pane.GetPosition()), pane.GetSize())) > 1;
+            return ColoursIn(ScreenPixels(wxRect(bar->ClientToScreen(pane.GetPosition()), pane.GetSize()))) > 1;
         },
         "the pane's text on screen"));
     frame->Destroy();
