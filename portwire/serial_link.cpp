@@ -37,12 +37,28 @@ bool SpeedOf(uint32_t baud, speed_t* speed) {
     return false;
 }
 
+// Clears the exclusive flag. The flag belongs to the terminal, not to the
+// descriptor: it outlives the close while anyone else holds the terminal open
+// (the other side of a pseudo terminal, another process on a real port), and
+// every later open but root's would fail as busy.
+void ReleaseExclusive(int fd) {
+    ioctl(fd, TIOCNXCL);
+}
+
+// Closes a port that was taken for exclusive use and then failed to open.
+void CloseExclusive(int fd) {
+    ReleaseExclusive(fd);
+    close(fd);
+}
+
 // A serial port; without a line (a pseudo terminal) frames take no wire time
 // and need no gap.
 class SerialLink : public LinkBackend {
 public:
     SerialLink(int fd, uint32_t baud, int bitsPerChar, bool lineTimed)
         : LinkBackend(fd), m_baud(baud), m_bits(bitsPerChar), m_lineTimed(lineTimed) {}
+    // The port is given back free for the next program (the base closes it).
+    ~SerialLink() override { ReleaseExclusive(m_fd); }
 
     bool Purge() override {
         tcflush(m_fd, TCIFLUSH);
@@ -194,13 +210,13 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
     termios current{};
     if (tcgetattr(fd, &current) != 0) {
         const int err = errno;
-        close(fd);
+        CloseExclusive(fd);
         *error = "the settings of the port " + path + " cannot be read: " + std::strerror(err);
         return nullptr;
     }
     if (tcsetattr(fd, TCSANOW, &tio) != 0) {
         *error = SettingsErrorText(fd, path, tio, errno);
-        close(fd);
+        CloseExclusive(fd);
         return nullptr;
     }
     tcflush(fd, TCIOFLUSH);

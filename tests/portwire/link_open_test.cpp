@@ -1,6 +1,7 @@
 // Opening links: every failure is clean, says why, and leaves nothing open.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
 #include "support/loopback.h"
+#include "support/ordinary_user.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -175,6 +177,69 @@ TEST(LinkOpen, PortInUseByAnotherLinkIsRefused) {
     first.Close();
     EXPECT_NE(OpenSerial(second, pty.Path()), 0) << "a closed port is free again";
 }
+
+bool ExclusiveFlagSet(int fd) {
+    int exclusive = -1;
+    return ioctl(fd, TIOCGEXCL, &exclusive) != 0 || exclusive != 0;
+}
+
+// How a link that had taken the port for exclusive use let go of it.
+struct PortRelease {
+    const char* name;
+    void (*release)(const std::string& path);
+};
+
+void PrintTo(const PortRelease& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PortReleaseTest : public testing::TestWithParam<PortRelease> {};
+
+// The exclusive flag belongs to the terminal and outlives a close while the
+// other side stays open (a simulated drive, a bridge to a serial server).
+// Root ignores it, so the next open is made as an ordinary user, to whom the
+// pseudo terminal is given as grantpt gives it to the user who asks for one.
+TEST_P(PortReleaseTest, LeavesThePortFreeForAnOrdinaryUser) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    GetParam().release(pty.Path());
+    EXPECT_FALSE(ExclusiveFlagSet(pty.Slave()));
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(pty.Path().c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
+    }
+    const std::string path = pty.Path();
+    EXPECT_EQ(RunAsOrdinaryUser([&path] {
+                  CSerial link;
+                  return OpenSerial(link, path) != 0 ? 0 : 1;
+              }),
+              0)
+        << "the port stayed in use";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortReleaseTest,
+    testing::Values(PortRelease{"Closed",
+                                [](const std::string& path) {
+                                    CSerial link;
+                                    ASSERT_NE(OpenSerial(link, path), 0) << link.LastOpenError();
+                                    link.Close();
+                                }},
+                    PortRelease{"LeftOpenUntilDestroyed",
+                                [](const std::string& path) {
+                                    CSerial link;
+                                    ASSERT_NE(OpenSerial(link, path), 0) << link.LastOpenError();
+                                }},
+                    // A pseudo terminal takes the first open with parity (it
+                    // changes the speed) and refuses the second once it holds the port.
+                    PortRelease{"SettingsRefused",
+                                [](const std::string& path) {
+                                    CSerial first;
+                                    first.InitComm(path.c_str(), 9600, 8, 2, 1.0f, 2048, 2048);
+                                    first.Close();
+                                    CSerial second;
+                                    ASSERT_EQ(second.InitComm(path.c_str(), 9600, 8, 2, 1.0f, 2048, 2048), 0);
+                                }}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LinkOpen, RefusedTcpAddressFailsAtOnce) {
     CSerial link;
