@@ -49,18 +49,22 @@ ReplyProgress Done(size_t length) {
 
 }  // namespace
 
-ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
-                                 size_t receivedLength, size_t expectedLength) {
-    if (requestLength < 6 || receivedLength < 2) return Need();
-    const uint8_t station = request[0];
+namespace {
+
+// Where the head of the bytes is not the reply's: a whole frame of another
+// station or function, when its header tells its length and its own CRC
+// matches; else nothing can be said yet.
+ReplyProgress ForeignAtHead(const uint8_t* received, size_t receivedLength) {
+    const size_t length = ForeignFrameLength(received, receivedLength);
+    if (length == 0 || length == SIZE_MAX || receivedLength < length || !FrameCrcMatches(received, length))
+        return Need();
+    return {ReplyProgress::Foreign, length, ExchangeReason::ForeignReply};
+}
+
+// Where the head is the request's station and function.
+ReplyProgress OursAtHead(const uint8_t* request, const uint8_t* received, size_t receivedLength,
+                         size_t expectedLength) {
     const uint8_t function = request[1];
-    const bool ours = received[0] == station && (received[1] & 0x7F) == function;
-    if (!ours) {
-        const size_t length = ForeignFrameLength(received, receivedLength);
-        if (length == SIZE_MAX) return {ReplyProgress::Foreign, receivedLength, ExchangeReason::ForeignReply};
-        if (length == 0 || receivedLength < length) return Need();
-        return {ReplyProgress::Foreign, length, ExchangeReason::ForeignReply};
-    }
     if (received[1] & 0x80) {
         return receivedLength < kExceptionReplyLength ? Need() : Done(kExceptionReplyLength);
     }
@@ -81,6 +85,49 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
         return {ReplyProgress::Foreign, expectedLength, ExchangeReason::EchoMismatch};
     }
     return Done(expectedLength);
+}
+
+// Whether a whole reply to the request starts at `at`: its station and
+// function, its length (an exception's, or the expected one with a read's
+// byte count to match) and its CRC.
+bool WholeReplyAt(const uint8_t* request, const uint8_t* received, size_t receivedLength, size_t at,
+                  size_t expectedLength) {
+    const uint8_t* frame = received + at;
+    const size_t have = receivedLength - at;
+    if (have < kExceptionReplyLength || frame[0] != request[0] || (frame[1] & 0x7F) != request[1])
+        return false;
+    if (frame[1] & 0x80) return FrameCrcMatches(frame, kExceptionReplyLength);
+    if (have < expectedLength) return false;
+    if (request[1] == kFnReadRegisters && 5u + frame[2] != expectedLength) return false;
+    return FrameCrcMatches(frame, expectedLength);
+}
+
+// The offset after the head at which a whole reply to the request starts; 0
+// when there is none.
+size_t LaterReplyOffset(const uint8_t* request, const uint8_t* received, size_t receivedLength,
+                        size_t expectedLength) {
+    for (size_t at = 1; at + kExceptionReplyLength <= receivedLength; ++at) {
+        if (WholeReplyAt(request, received, receivedLength, at, expectedLength)) return at;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// Bytes that do not begin the reply (noise as a line driver turns around, a
+// frame cut short) may sit before it. Before they are given up on as a frame
+// of their own, whose length their header would only claim, the reply is
+// looked for at every later byte, and only what precedes it is dropped.
+ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
+                                 size_t receivedLength, size_t expectedLength) {
+    if (requestLength < 6 || receivedLength < 2) return Need();
+    const bool ours = received[0] == request[0] && (received[1] & 0x7F) == request[1];
+    const ReplyProgress atHead = ours ? OursAtHead(request, received, receivedLength, expectedLength)
+                                      : ForeignAtHead(received, receivedLength);
+    if (atHead.kind == ReplyProgress::Complete || atHead.kind == ReplyProgress::Foreign) return atHead;
+    if (const size_t later = LaterReplyOffset(request, received, receivedLength, expectedLength); later > 0)
+        return {ReplyProgress::Foreign, later, ExchangeReason::ForeignReply};
+    return atHead;
 }
 
 bool ReplyEchoesRequest(const uint8_t* request, const uint8_t* reply) {

@@ -154,6 +154,39 @@ TEST_P(ExchangeTest, FaultsGiveTheirKinds) {
     }
 }
 
+struct StrayCase {
+    const char* name;
+    std::vector<uint8_t> bytes;  // sent just before the reply
+};
+
+// Noise as a line driver turns around, or the rest of a frame cut short, ahead
+// of the reply: the reply behind it is taken, whatever the bytes' header
+// would claim as a frame's length.
+const StrayCase kStrayCases[] = {
+    {"OneZero", {0x00}},
+    {"OneLikeTheStation", {0x01}},
+    {"Several", {0xFF, 0x00, 0x7E, 0x13}},
+    {"PartialReadOfAnotherStation", {0x02, 0x03, 0x04, 0x11}},
+    {"PartialWriteOfAnotherStation", {0x02, 0x10, 0x01}},
+    {"PartialExceptionOfAnotherStation", {0x03, 0x83}},
+};
+
+TEST_P(ExchangeTest, ReplyBehindStrayBytesIsTaken) {
+    for (const auto& c : kStrayCases) {
+        m_sim.InjectFault({.kind = FaultKind::LeadingBytes, .leadingBytes = c.bytes});
+        ExchangeResult result;
+        EXPECT_EQ(ReadValues(0x0100, 2, result), (std::vector<uint16_t>{0x1100, 0x1101}))
+            << c.name << ": " << ExchangeReasonText(result.reason);
+        m_sim.InjectFault({.kind = FaultKind::LeadingBytes, .leadingBytes = c.bytes});
+        uint8_t write[8];
+        BuildWriteRegisterFrame(1, 0x0105, 0xBEEF, write);
+        EXPECT_EQ(m_link.CommandSend(write, 8, m_reply, 8, result), ErrTypeReply)
+            << c.name << ": " << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(0x0105), 0xBEEF) << c.name;
+        m_sim.SetRegister(0x0105, 0x1105);
+    }
+}
+
 TEST_P(ExchangeTest, LateReplyIsNotTakenAsTheNextAnswer) {
     m_sim.InjectFault({.kind = FaultKind::Delay, .delayMs = static_cast<int>(kTimeoutMs) + 150});
     ExchangeResult result;

@@ -13,6 +13,11 @@ std::vector<uint8_t> WithCrc(std::vector<uint8_t> frame) {
     return frame;
 }
 
+std::vector<uint8_t> Cat(std::vector<uint8_t> head, const std::vector<uint8_t>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 TEST(ModbusCrc, KnownFramesAndEmptyInput) {
     const uint8_t read0102[] = {0x01, 0x03, 0x01, 0x02, 0x00, 0x01};
     EXPECT_EQ(ModbusCrc16(6, read0102), 0x3624);  // sent as 24 36
@@ -53,6 +58,7 @@ TEST_P(ReplyProgressTest, Decides) {
 }
 
 const std::vector<uint8_t> kRead2 = WithCrc({0x01, 0x03, 0x01, 0x00, 0x00, 0x02});
+const std::vector<uint8_t> kRead1At3 = WithCrc({0x03, 0x03, 0x01, 0x00, 0x00, 0x01});
 const std::vector<uint8_t> kWrite = WithCrc({0x01, 0x06, 0x01, 0x00, 0x00, 0x0F});
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,36 +96,60 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplyProgress::Complete,
                      8,
                      {}},
-        ProgressCase{"OtherStationReadFrameIsSkippedWhole",
+        ProgressCase{"OtherStationReadFrameIsSkippedWhole", kRead2, WithCrc({2, 3, 2, 0, 0}), 9,
+                     ReplyProgress::Foreign, 7, ExchangeReason::ForeignReply},
+        ProgressCase{"DamagedFrameOfOtherStationIsNotSkippedWhole",
                      kRead2,
                      {2, 3, 2, 0, 0, 0, 0},
                      9,
-                     ReplyProgress::Foreign,
-                     7,
-                     ExchangeReason::ForeignReply},
+                     ReplyProgress::NeedMore,
+                     0,
+                     {}},
         ProgressCase{
             "OtherStationNeedsItsWholeFrame", kRead2, {2, 3, 2, 0}, 9, ReplyProgress::NeedMore, 0, {}},
-        ProgressCase{"OtherFunctionWriteEcho",
+        ProgressCase{"OtherFunctionWriteEcho", kRead2, kWrite, 9, ReplyProgress::Foreign, 8,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{"OtherStationException", kWrite, WithCrc({2, 0x86, 2}), 8, ReplyProgress::Foreign, 5,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{
+            "UnknownFunctionWaitsForTheReply", kWrite, {1, 0x2B, 7}, 8, ReplyProgress::NeedMore, 0, {}},
+        // Stray bytes ahead of the reply: only they are dropped.
+        ProgressCase{"StrayByteBeforeRead", kRead2, Cat({0}, WithCrc({1, 3, 4, 0, 1, 0, 2})), 9,
+                     ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
+        ProgressCase{"StrayBytesBeforeRead", kRead2, Cat({0xFF, 0, 0x7E}, WithCrc({1, 3, 4, 0, 1, 0, 2})), 9,
+                     ReplyProgress::Foreign, 3, ExchangeReason::ForeignReply},
+        ProgressCase{"PartialForeignFrameBeforeRead", kRead2,
+                     Cat({2, 3, 4, 0x11}, WithCrc({1, 3, 4, 0, 1, 0, 2})), 9, ReplyProgress::Foreign, 4,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{"StrayStationByteBeforeRead", kRead2, Cat({1}, WithCrc({1, 3, 4, 0, 1, 0, 2})), 9,
+                     ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
+        ProgressCase{"StrayStationByteBeforeException", kRead2, Cat({1}, WithCrc({1, 0x83, 2})), 9,
+                     ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
+        ProgressCase{"StrayByteBeforeException", kRead2, Cat({0}, WithCrc({1, 0x83, 2})), 9,
+                     ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
+        ProgressCase{"StrayByteBeforeWriteEcho", kWrite, Cat({0}, kWrite), 8, ReplyProgress::Foreign, 1,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{
+            "StrayByteBeforeHalfAReply", kRead2, {0, 1, 3, 4, 0, 1}, 9, ReplyProgress::NeedMore, 0, {}},
+        // Station 3's read reply behind a stray 3 looks like its reply with a
+        // byte count of 3 and a bad CRC.
+        ProgressCase{"StrayByteLikeStationAndFunction", kRead1At3, Cat({3}, WithCrc({3, 3, 2, 0, 5})), 7,
+                     ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
+        // A frame the reply's checks refuse is no better behind a stray byte.
+        ProgressCase{"LateReadBehindStrayByteIsNotTaken",
                      kRead2,
-                     {1, 6, 1, 0, 0, 0xF, 0, 0},
+                     Cat({0}, WithCrc({1, 3, 2, 0, 7})),
                      9,
-                     ReplyProgress::Foreign,
-                     8,
-                     ExchangeReason::ForeignReply},
-        ProgressCase{"OtherStationException",
-                     kWrite,
-                     {2, 0x86, 2, 0, 0},
-                     8,
-                     ReplyProgress::Foreign,
-                     5,
-                     ExchangeReason::ForeignReply},
-        ProgressCase{"UnknownFunctionDropsAll",
-                     kWrite,
-                     {1, 0x2B, 7},
-                     8,
-                     ReplyProgress::Foreign,
-                     3,
-                     ExchangeReason::ForeignReply},
+                     ReplyProgress::NeedMore,
+                     0,
+                     {}},
+        ProgressCase{"DamagedReadBehindStrayByteIsNotTaken",
+                     kRead2,
+                     {0, 1, 3, 4, 0, 1, 0, 2, 0, 0},
+                     9,
+                     ReplyProgress::NeedMore,
+                     0,
+                     {}},
         ProgressCase{"WriteEchoComplete", kWrite, kWrite, 8, ReplyProgress::Complete, 8, {}}),
     [](const testing::TestParamInfo<ProgressCase>& i) { return i.param.name; });
 

@@ -103,6 +103,9 @@ void MangleReply(std::vector<uint8_t>& reply, const Fault& fault) {
                 RestampCrc(reply);
             }
             break;
+        case FaultKind::LeadingBytes:
+            reply.insert(reply.begin(), fault.leadingBytes.begin(), fault.leadingBytes.end());
+            break;
         default:
             break;
     }

@@ -38,7 +38,7 @@ private:
 size_t KnownRequestLength(std::span<const uint8_t> bytes);
 
 // Rewrites a reply as `fault` says (bad CRC, wrong station, short reply, wrong
-// byte count). Faults about timing or silence leave the bytes alone.
+// byte count, bytes ahead of it). Faults about timing or silence leave the bytes alone.
 void MangleReply(std::vector<uint8_t>& reply, const Fault& fault);
 
 // An exception reply with a standard code 1 to 4 gets the R640's own code

@@ -25,6 +25,7 @@ enum class FaultKind {
     Trickle,         // send the reply one byte at a time, `delayMs` apart
     Delay,           // send the reply `delayMs` late
     WrongByteCount,  // a read reply whose byte count field is one too small (CRC recomputed)
+    LeadingBytes,    // send `leadingBytes` just before the reply (noise as a line driver turns around)
 };
 
 // Faults are applied in the order they were injected, one at a time: the
@@ -36,12 +37,13 @@ enum class FaultKind {
 // WrongByteCount leaves a reply without a byte count (a write's) unchanged.
 struct Fault {
     FaultKind kind = FaultKind::None;
-    uint8_t exceptionCode = 0;  // Exception
-    int delayMs = 0;            // Trickle, Delay
-    int dropBytes = 1;          // ShortReply
-    uint8_t otherStation = 0;   // WrongStation: 0 means station + 1
-    int skip = 0;               // answer this many requests normally first
-    int times = 1;              // how many replies the fault affects; -1 for all
+    uint8_t exceptionCode = 0;            // Exception
+    int delayMs = 0;                      // Trickle, Delay
+    int dropBytes = 1;                    // ShortReply
+    uint8_t otherStation = 0;             // WrongStation: 0 means station + 1
+    int skip = 0;                         // answer this many requests normally first
+    int times = 1;                        // how many replies the fault affects; -1 for all
+    std::vector<uint8_t> leadingBytes{};  // LeadingBytes
 };
 
 struct LoggedRequest {
