@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "drivesim/drive_sim.h"
+#include "wire.h"
 
 namespace {
 
@@ -63,5 +64,65 @@ TEST(DriveSimPasswords, WritesOpenSetAndRemoveTheLocks) {
     modbus_close(master);
     modbus_free(master);
 }
+
+struct LockedWrite {
+    const char* name;
+    wire::Bytes request;
+    bool refused;
+};
+
+void PrintTo(const LockedWrite& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Station 1 locked by its parameter password, of either series.
+class LockedDriveTest : public testing::TestWithParam<std::tuple<drivesim::DriveSeries, LockedWrite>> {};
+
+// A locked drive refuses every write that names a parameter with the drive's
+// own exception code, and applies none of it; it keeps taking the password
+// and the writes that are not parameters (control, frequency, PLC).
+TEST_P(LockedDriveTest, RefusesParameterWritesOnly) {
+    const auto& [series, c] = GetParam();
+    drivesim::Options options =
+        series == drivesim::DriveSeries::R640 ? drivesim::R640Options(1) : drivesim::Options{};
+    options.passwords = true;
+    options.parameterPassword = 4711;
+    DriveSim drive(options);
+    auto client = wire::StartAndConnect(drive, wire::Transport::Tcp);
+    const uint16_t first = static_cast<uint16_t>(c.request[2] << 8 | c.request[3]);
+    const uint16_t before = drive.GetRegister(first);
+    const wire::Bytes reply = client->Exchange(c.request);
+    if (c.refused) {
+        EXPECT_EQ(reply,
+                  wire::WithCrc({1, static_cast<uint8_t>(c.request[1] | 0x80), drivesim::kLockedException}));
+        EXPECT_EQ(drive.GetRegister(first), before) << "nothing of a refused write is applied";
+    } else {
+        EXPECT_EQ(wire::Bytes(reply.begin(), reply.begin() + 6),
+                  wire::Bytes(c.request.begin(), c.request.begin() + 6));
+    }
+    // Entered, the password lets the same write in.
+    client->Exchange(wire::WriteRequest(1, drivesim::kRegLockState, 4711));
+    const wire::Bytes unlocked = client->Exchange(c.request);
+    ASSERT_GE(unlocked.size(), 6u);
+    EXPECT_EQ(unlocked[1], c.request[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedDriveTest,
+    testing::Combine(
+        testing::Values(drivesim::DriveSeries::Q730, drivesim::DriveSeries::R640),
+        testing::Values(
+            LockedWrite{"OneParameter", wire::WriteRequest(1, 0x0105, 7), true},
+            LockedWrite{"LastGroup", wire::WriteRequest(1, 0x1807, 1), true},
+            LockedWrite{"GroupBlock", wire::WriteManyRequest(1, 0x0300, {1, 2, 3}), true},
+            LockedWrite{"BlockEndingOnThePassword", wire::WriteManyRequest(1, 0x0D05, {1, 2, 0}), true},
+            LockedWrite{"WrongPassword", wire::WriteRequest(1, drivesim::kRegLockState, 1), false},
+            LockedWrite{"ControlWord", wire::WriteRequest(1, drivesim::kRegControlWord, 1), false},
+            LockedWrite{"FrequencyCommand", wire::WriteRequest(1, drivesim::kRegFrequencyCommand, 5000),
+                        false})),
+    [](const auto& i) {
+        return std::string(std::get<0>(i.param) == drivesim::DriveSeries::R640 ? "R640" : "Q730") +
+               std::get<1>(i.param).name;
+    });
 
 }  // namespace

@@ -166,11 +166,11 @@ Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
 
 std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
     std::vector<uint8_t> reply;
-    bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
+    bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, uint8_t refusal) {
         const auto now = std::chrono::steady_clock::now();
         control.Advance(station, map, now);
-        if (writesReadOnly) {
-            reply = engine.ReplyException(MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+        if (refusal != 0) {
+            reply = engine.ReplyException(refusal);
         } else if (const std::optional<uint8_t> refused = plcLock.Apply(engine.Request(), map)) {
             reply = engine.ReplyException(*refused);
         } else {
@@ -187,8 +187,8 @@ std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
 
 void DriveSim::Impl::ApplyBroadcast() {
     for (uint8_t station : bank.Stations()) {
-        bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, bool writesReadOnly) {
-            if (!writesReadOnly) {
+        bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, uint8_t refusal) {
+            if (refusal == 0) {
                 engine.Reply(map);  // libmodbus applies a broadcast and sends nothing
                 control.AfterWrite(station, engine.Request(), map, std::chrono::steady_clock::now());
             }

@@ -9,6 +9,8 @@ constexpr uint16_t kRegLadderPassword = 0xAA01;
 constexpr uint16_t kRegLadderLock = 0xAA03;
 constexpr uint8_t kFnWriteOne = 0x06;
 constexpr uint8_t kFnWriteMany = 0x10;
+// Parameter GG-NN is register GG x 256 + NN; the last group is 24.
+constexpr uint32_t kLastParameterRegister = 0x18FF;
 
 uint16_t Word(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint16_t>((bytes[at] << 8) | bytes[at + 1]);
@@ -29,6 +31,15 @@ void PasswordLocks::LockAll(uint8_t station, uint16_t* registers) {
     s.ladderLocked = s.ladderPassword != 0;
     s.lastParameterWrite.reset();
     Show(s, registers);
+}
+
+bool PasswordLocks::RefusesWrite(uint8_t station, uint32_t first, uint32_t count) const {
+    const auto found = m_stations.find(station);
+    if (found == m_stations.end() || !found->second.parametersLocked) return false;
+    for (uint32_t reg = first; reg < first + count && reg <= kLastParameterRegister; ++reg) {
+        if (reg != kRegLock) return true;
+    }
+    return false;
 }
 
 void PasswordLocks::AfterRequest(uint8_t station, std::span<const uint8_t> request, uint16_t* registers) {

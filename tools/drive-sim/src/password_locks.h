@@ -6,7 +6,10 @@
 //   - locked: writing the password unlocks; any other value leaves it locked;
 //   - unlocked or without a password: a value written twice in a row (no
 //     other write to 0x0D07 between) becomes the password, 0 removes it; the
-//     drive stays unlocked until it is locked again (LockAll, a power cycle).
+//     drive stays unlocked until it is locked again (LockAll, a power cycle);
+//   - while locked the drive refuses writes to its parameters (registers of
+//     groups 00 to 24, 0x0000-0x18FF) but 0x0D07 itself; control, status and
+//     PLC registers stay writable.
 // Ladder program password (0xAA03 reads 1 while locked, else 0):
 //   - locked: writing the password to 0xAA01 unlocks; any other value leaves it;
 //   - unlocked: a value written to 0xAA01 becomes the password and locks the
@@ -28,6 +31,9 @@ public:
 
     // The lock registers of a new station's map, locked when a password is set.
     void Init(uint8_t station, uint16_t* registers);
+    // Whether the station refuses a write of `count` registers from `first`:
+    // it names a parameter while the parameter password is in force.
+    bool RefusesWrite(uint8_t station, uint32_t first, uint32_t count) const;
     // After a request was applied to a station's map: a write of 0x0D07 or
     // 0xAA01 (function 0x06 or 0x10) acts on the locks.
     void AfterRequest(uint8_t station, std::span<const uint8_t> request, uint16_t* registers);

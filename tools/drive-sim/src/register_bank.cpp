@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "plc_area.h"
 
@@ -117,9 +118,9 @@ void RegisterBank::SetReadOnly(uint16_t address, bool readOnly) {
 void RegisterBank::Apply(uint8_t station, std::span<const uint8_t> request, const MapAction& action) {
     std::lock_guard lock(m_mutex);
     modbus_mapping_t& map = MapOf(station);
-    const bool writesReadOnly = WritesReadOnly(request);
-    action(map, writesReadOnly);
-    if (m_locks && !writesReadOnly) m_locks->AfterRequest(station, request, map.tab_registers);
+    const uint8_t refusal = RefusalOf(station, request);
+    action(map, refusal);
+    if (m_locks && refusal == 0) m_locks->AfterRequest(station, request, map.tab_registers);
 }
 
 void RegisterBank::LockPasswords() {
@@ -137,23 +138,34 @@ bool RegisterBank::RangeHasReadOnly(uint32_t first, uint32_t count) const {
     return false;
 }
 
-// Looks at the registers a write request names; `request` is the whole RTU
-// frame that libmodbus accepted.
-bool RegisterBank::WritesReadOnly(std::span<const uint8_t> request) const {
-    if (request.size() < 6) {
-        return false;
-    }
+namespace {
+
+// The registers a write request names (first, count); none for a request
+// that writes nothing. `request` is the whole RTU frame that libmodbus accepted.
+std::optional<std::pair<uint32_t, uint32_t>> WrittenRange(std::span<const uint8_t> request) {
+    if (request.size() < 6) return std::nullopt;
     switch (request[1]) {
         case MODBUS_FC_WRITE_SINGLE_REGISTER:
         case MODBUS_FC_MASK_WRITE_REGISTER:
-            return RangeHasReadOnly(Word(request, 2), 1);
+            return std::pair{Word(request, 2), 1u};
         case MODBUS_FC_WRITE_MULTIPLE_REGISTERS:
-            return RangeHasReadOnly(Word(request, 2), Word(request, 4));
+            return std::pair{Word(request, 2), Word(request, 4)};
         case MODBUS_FC_WRITE_AND_READ_REGISTERS:
-            return request.size() >= 10 && RangeHasReadOnly(Word(request, 6), Word(request, 8));
+            if (request.size() < 10) return std::nullopt;
+            return std::pair{Word(request, 6), Word(request, 8)};
         default:
-            return false;
+            return std::nullopt;
     }
+}
+
+}  // namespace
+
+uint8_t RegisterBank::RefusalOf(uint8_t station, std::span<const uint8_t> request) const {
+    const auto range = WrittenRange(request);
+    if (!range) return 0;
+    if (RangeHasReadOnly(range->first, range->second)) return MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS;
+    if (m_locks && m_locks->RefusesWrite(station, range->first, range->second)) return kLockedException;
+    return 0;
 }
 
 }  // namespace drivesim::detail

@@ -19,9 +19,11 @@ namespace drivesim::detail {
 
 class RegisterBank {
 public:
-    // Receives the station's map and whether the request would write a
-    // read-only register; runs under the bank's lock.
-    using MapAction = std::function<void(_modbus_mapping_t& map, bool writesReadOnly)>;
+    // Receives the station's map and the exception code with which the
+    // station refuses the request's write (0: none): a read-only register
+    // (illegal data address), a parameter while its password is in force
+    // (kLockedException). Runs under the bank's lock.
+    using MapAction = std::function<void(_modbus_mapping_t& map, uint8_t refusal)>;
 
     explicit RegisterBank(const Options& options);
     ~RegisterBank();
@@ -37,8 +39,8 @@ public:
     uint16_t Get(uint16_t address, uint8_t station) const;
     void SetReadOnly(uint16_t address, bool readOnly);
 
-    // Runs the action on the station's map; a write it applied then acts on
-    // the password locks.
+    // Runs the action on the station's map; a write that was not refused then
+    // acts on the password locks.
     void Apply(uint8_t station, std::span<const uint8_t> request, const MapAction& action);
     // Locks every password that is set, on every station.
     void LockPasswords();
@@ -50,7 +52,7 @@ private:
     using MapPtr = std::unique_ptr<_modbus_mapping_t, MapDeleter>;
 
     _modbus_mapping_t& MapOf(uint8_t station) const;
-    bool WritesReadOnly(std::span<const uint8_t> request) const;
+    uint8_t RefusalOf(uint8_t station, std::span<const uint8_t> request) const;
     bool RangeHasReadOnly(uint32_t first, uint32_t count) const;
 
     mutable std::mutex m_mutex;

@@ -92,9 +92,10 @@ struct Options {
     // last byte on the line to the reply's first.
     std::chrono::microseconds lineTurnaround{0};
     // With `passwords` the drive guards its parameters and its ladder program
-    // with passwords, as src/password_locks.h describes; without, the
-    // password registers are plain registers. The passwords it starts with,
-    // locked (0: none):
+    // with passwords, as src/password_locks.h describes (while the parameter
+    // password is in force, parameter writes are answered with exception
+    // kLockedException); without, the password registers are plain
+    // registers. The passwords it starts with, locked (0: none):
     bool passwords = false;
     uint16_t parameterPassword = 0;  // behind 0x0D07
     uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
@@ -181,6 +182,10 @@ constexpr uint16_t kR640FirstSeries = 0x0100;
 constexpr uint16_t kR640SecondSeries = 0x0110;
 // 0x0D07 of a drive whose parameter password is in force.
 constexpr uint16_t kLockedReading = 2;
+// The exception code with which a drive whose parameter password is in force
+// refuses a parameter write: one of the drive's own codes past the four
+// standard ones, which the programs show as a write the drive's mode refuses.
+constexpr uint8_t kLockedException = 0x55;
 constexpr uint16_t kRegSeriesCode = 0x252F;
 // The Q730's PLC: the ladder image from 0xA000 (timer mask at 0xA2B8), run
 // state, download flag, program password, password entry and lock state.
