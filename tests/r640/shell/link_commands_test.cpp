@@ -54,6 +54,26 @@ TEST_F(Watchdog, SendsNothingWhileUnlinked) {
     EXPECT_TRUE(Frames().empty());
 }
 
+// Stations 1 to 3 linked; the drive serves 1 and 3, so 2 is silent.
+class WatchdogOfThree : public ShellFixture {
+protected:
+    WatchdogOfThree() : ShellFixture(R640Setup{.stations = {1, 3}}) {
+        drive.fields.m_stations = {1, 2, 3};
+        drive.fields.m_bLinked = 1;
+        drive.ExpectTimeouts();
+    }
+};
+
+// A byte of noise as the line turns around, just before station 3's reply:
+// station 3 answered and stays; only the silent station is named.
+TEST_F(WatchdogOfThree, AStrayByteBeforeAReplyDropsOnlyTheSilentStation) {
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::LeadingBytes, .skip = 1, .leadingBytes = {0x00}});
+    const WatchdogTick tick = RunWatchdogTick(link);
+    EXPECT_EQ(tick.dropped, std::vector<int>{2});
+    EXPECT_EQ(drive.fields.m_stations, (StationList{1, 3}));
+    EXPECT_EQ(DroppedStationsText(tick.dropped), "The station num 2 communcation error!");
+}
+
 class Passwords : public ShellFixture {
 protected:
     // The function byte of each request since the log was cleared.
