@@ -273,8 +273,10 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     const int kind = SendWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
     if (kind != ErrTypeReply) {
-        Ui().ShowMessage(LoadString(TransportErrorString(kind)), MessageKind::Error);
+        m_state->lastError = LoadString(TransportErrorString(kind));
+        Ui().ShowMessage(m_state->lastError, MessageKind::Error);
     } else {
+        m_state->lastError = StationExceptionMessage(reply[2], station);
         ShowStationException(reply[2], station);
     }
     return false;

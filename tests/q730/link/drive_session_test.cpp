@@ -132,7 +132,9 @@ TEST(Q730LinkRegisterHelpers, FailureStyles) {
     EXPECT_EQ(value, -1);
 }
 
-TEST(Q730LinkRegisterHelpers, WriteRegisterShowsTheStationsException) {
+// The failure is shown and left as the last error, for a caller that reports
+// what stopped it.
+TEST(Q730LinkRegisterHelpers, WriteRegisterShowsAndRecordsItsFailure) {
     LinkedDrive link;
     EXPECT_TRUE(link.session.WriteRegister(1, 0x0100, 0x10F));
     EXPECT_EQ(link.sim.GetRegister(0x0100), 0x10F);
@@ -140,6 +142,12 @@ TEST(Q730LinkRegisterHelpers, WriteRegisterShowsTheStationsException) {
     EXPECT_FALSE(link.session.WriteRegister(1, 0x0100, 1));
     ASSERT_EQ(link.ui.messages.size(), 1u);
     EXPECT_EQ(link.ui.messages[0], "Station Num 1 \nAddress Error ");
+    EXPECT_EQ(link.state.lastError, "Station Num 1 \nAddress Error ");
+    link.ExpectTimeouts();
+    link.sim.InjectFault({.kind = FaultKind::Silence});
+    EXPECT_FALSE(link.session.WriteRegister(1, 0x0100, 1));
+    EXPECT_EQ(link.ui.messages.back(), LoadString(kStrTimeout));
+    EXPECT_EQ(link.state.lastError, LoadString(kStrTimeout));
 }
 
 TEST(Q730LinkRegisterHelpers, TheSessionKeepsWhyItsLastExchangeEnded) {
