@@ -53,9 +53,13 @@ std::string Two(int number) {
     return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
 }
 
-// The last-error text becomes: station, what was being written, why.
+// The last-error text becomes: station, what was being written, why. A drive
+// that refused the write (a locked drive, a value it does not take) says why
+// in its exception code.
 bool Stopped(DriveSession& session, int station, const std::string& what) {
     std::string& error = session.State().lastError;
+    const ExchangeResult& exchange = session.LastExchange();
+    if (exchange.reason == ExchangeReason::Exception) error = ModbusExceptionText(exchange.exceptionCode);
     error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), what, error});
     return false;
 }

@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Stop{"Curve",
                            "S 0100",
                            {.kind = FaultKind::Exception, .exceptionCode = 2},
-                           "Station 1: writing parameter 01-00 did not go through. Communication error!"},
+                           "Station 1: writing parameter 01-00 did not go through. Address Error "},
                       Stop{"Group07Silent",
                            "W 0700 3",
                            {.kind = FaultKind::Silence, .times = -1},
@@ -218,6 +218,27 @@ INSTANTIATE_TEST_SUITE_P(
                            {.kind = FaultKind::Exception, .exceptionCode = 2},
                            "Station Num 1 \nAddress Error "}),
     CaseName());
+
+// A drive whose parameter password is in force refuses the first parameter
+// write: one message with the station and the drive's refusal, nothing more
+// sent, and every modified mark of the project kept.
+TEST(Q730LinkWriteAll, ALockedDriveStopsItAtTheFirstWriteWithOneMessage) {
+    LinkedDrive link({.passwords = true, .parameterPassword = 4711});
+    const std::pair<int, int> marked[] = {{0, 2}, {1, 0}, {6, 1}, {13, 6}, {0, 1}};
+    for (auto [group, number] : marked) SetFlag(link, group, number);
+    link.ClearLog();
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    EXPECT_EQ(link.ui.messages,
+              std::vector<std::string>{
+                  "Station 1: writing parameter 01-00 did not go through. Writing Mode Error "});
+    const std::vector<std::string> requests = link.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), "S 0100");
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const std::string& r) { return r[0] == 'W' || r[0] == 'S'; }),
+              1);
+    for (auto [group, number] : marked) EXPECT_TRUE(Flag(link, group, number)) << group << "-" << number;
+}
 
 TEST(Q730LinkWriteAll, A0002Or1100NotZeroKeeps0001) {
     LinkedDrive link;
