@@ -10,7 +10,10 @@
 namespace {
 
 drivesim::Options OptionsOf(const R640Setup& setup) {
-    return drivesim::R640Options(FamilyOf(setup.modelCode), setup.stations);
+    drivesim::Options options = drivesim::R640Options(FamilyOf(setup.modelCode), setup.stations);
+    options.passwords = setup.parameterPassword != 0;
+    options.parameterPassword = setup.parameterPassword;
+    return options;
 }
 
 }  // namespace

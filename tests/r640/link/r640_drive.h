@@ -22,6 +22,9 @@ struct R640Setup {
     // Fills every station's groups 00 to 13 with the factory values of the
     // family's shipped definition file.
     bool factory = false;
+    // Non-zero: the drive guards its parameters with this password, in force
+    // from the start (13-07 reads 2, parameter writes are refused).
+    uint16_t parameterPassword = 0;
 };
 
 // The register value of a factory text: its decimal number scaled by the

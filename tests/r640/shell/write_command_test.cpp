@@ -2,6 +2,8 @@
 // the group writes against the simulated drive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell_fixture.h"
 
 namespace {
@@ -95,16 +97,19 @@ TEST_F(WriteCommand, ProgressStepsOfWriteAndRead) {
 
 class LockedStations : public ShellFixture {
 protected:
-    LockedStations() : ShellFixture(R640Setup{.stations = {1, 3}}) {}
+    // Both stations' parameters locked by a password.
+    LockedStations() : ShellFixture(R640Setup{.stations = {1, 3}, .parameterPassword = 4711}) {}
 };
 
+// One message names the station and why; the project keeps every modified mark.
 TEST_F(LockedStations, ALockedStationGetsOnlyTheLockRead) {
-    drive.sim.SetRegister(kRegParamPassword, 2, 3);
+    document->m_paramChanged.fill(1);
     drive.ClearLog();
     EXPECT_FALSE(WriteProject(link, *document, 3));
     EXPECT_EQ(Frames(), std::vector<std::string>{"03 03 0D 07 00 01 36 85"});
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{"The station num 3 has exist password, can't write parameter value!"});
+    EXPECT_EQ(std::count(document->m_paramChanged.begin(), document->m_paramChanged.end(), 0), 0);
 }
 
 TEST_F(WriteCommand, ARunningDriveIsRefusedBeforeItsVersionIsRead) {
