@@ -18,6 +18,17 @@ void ShowError(const std::string& text) {
     Ui().ShowMessage(text, MessageKind::Error);
 }
 
+// The one message of a command that stopped: why and, when its last exchange
+// timed out, the stations that a check made at once found gone, so that the
+// watchdog does not report the same event later in a second message.
+void ShowStopped(ShellLink& link, std::string message) {
+    if (link.session.LastExchange().errType == ErrTypeTimeout && link.checkStations) {
+        const std::string dropped = link.checkStations();
+        if (!dropped.empty()) message += "\n" + dropped;
+    }
+    ShowError(message);
+}
+
 // One register read through the session; the transport kind and the word.
 int ReadWord(ShellLink& link, int station, uint16_t reg, int& value, uint8_t* reply) {
     uint16_t word = 0;
@@ -128,7 +139,7 @@ bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
     if (!read) {
         link.session.SetFirmware(oldFirmware);
         link.Fields().m_nModelCode = oldModel;
-        ShowError(link.Fields().m_strLastError);
+        ShowStopped(link, link.Fields().m_strLastError);
         return false;
     }
     TakeReadValues(scratch.Groups());
@@ -222,7 +233,9 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station) {
         Ui().ReportProgress(GroupStepText(kStrWriting, g, station), g, kGroupCount);
         if (!link.transfer.WriteGroup(g, (*values)[static_cast<size_t>(g)], station)) {
             Ui().ReportProgress({}, -1, kGroupCount);
-            ShowError(link.Fields().m_strLastError);
+            std::string message = link.Fields().m_strLastError;
+            if (g > 0) message += "\n" + FormatString(kStrWrittenUpTo, g - 1);
+            ShowStopped(link, message);
             return false;
         }
         // The group is on the drive now, whatever the groups after it meet.

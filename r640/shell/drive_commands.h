@@ -26,6 +26,10 @@ struct ShellLink {
     DriveSession& session;
     CParamTransfer& transfer;
     CTransportHolder& transport;
+    // Checks the linked stations at once after a command stopped on a
+    // time-out, and gives the text of the stations it dropped (empty: none),
+    // which the command's one message ends with. Unset: no check.
+    std::function<std::string()> checkStations{};
     LinkFields& Fields() { return session.Fields(); }
     // The register helpers over this link (they report their own failures).
     RegisterHelpers Registers() { return RegisterHelpers(transport, session.Fields()); }
@@ -38,7 +42,8 @@ std::string GroupStepText(int caption, int group, int station);
 // ---- Read: identifies the drive, reloads the definitions of its model and
 // reads every group, all into a scratch copy of the document; the document,
 // the project's model and the fields' model take it only after all 14 groups.
-// False after the one message that says why, the project unchanged. The
+// False after the one message that says why (with the stations dropped when a
+// group read timed out), the project unchanged. The
 // caller shows the success message once the list shows the values.
 bool ReadProject(ShellLink& link, CR640Doc& document, int station);
 
@@ -54,7 +59,9 @@ std::optional<std::vector<GroupValues>> CollectWriteValues(const std::vector<Par
 // digits at the end count 0); nothing for a longer text or a non-digit.
 std::optional<int> DigitsValue(const std::string& text, int base);
 // Lock, run state, firmware, then every group. The changed flags of each
-// group that reached the drive are cleared. False after the one message.
+// group that reached the drive are cleared. False after the one message; when
+// a group failed, it also says up to which group the drive was written, and
+// after a time-out which stations were dropped.
 bool WriteProject(ShellLink& link, CR640Doc& document, int station);
 
 // ---- Passwords (after the lock was read and the dialog answered). ----

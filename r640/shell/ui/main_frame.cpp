@@ -46,6 +46,13 @@ CMainFrame::CMainFrame(FrameServices services, FrameHooks hooks)
     m_values.m_nModelCode = m_fields.m_nModelCode;
     InitTrendSettings(m_values);
     m_pProgress = new CProgressDlg(this);
+    // A command that stopped on a time-out checks the stations at once and
+    // names those it dropped in its own message.
+    m_link.checkStations = [this] {
+        std::string dropped;
+        if (m_fields.m_bLinked) CheckStations(dropped);
+        return dropped;
+    };
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { OnWatchdogTick(); }, kWatchdogTimer);
 }

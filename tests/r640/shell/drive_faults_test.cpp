@@ -89,4 +89,67 @@ TEST_P(DriveFaults, WriteKeepsTheFlagsOfEveryGroupNotTaken) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, DriveFaults, testing::ValuesIn(kFaults), NameOf);
 
+// Station 1 linked, with the frame's check of the linked stations after a
+// time-out: the watchdog's tick, its dropped stations' text.
+class OneMessage : public ShellFixture {
+protected:
+    OneMessage() {
+        drive.fields.m_stations = {1};
+        drive.fields.m_bLinked = 1;
+        link.checkStations = [this] {
+            ++checks;
+            const WatchdogTick tick = RunWatchdogTick(link);
+            return tick.dropped.empty() ? std::string() : DroppedStationsText(tick.dropped);
+        };
+        MakeWritable();
+    }
+    // Fails the request at `skip` of the command (and, silent, all after it).
+    void FailAt(int skip, drivesim::FaultKind kind) {
+        drive.ClearLog();
+        drive.ExpectTimeouts();
+        drive.sim.InjectFault(
+            {.kind = kind, .skip = skip, .times = kind == drivesim::FaultKind::Silence ? -1 : 1});
+    }
+    // The index of the first request of group 07 in a whole Write.
+    int Group07OfAWrite() {
+        drive.ClearLog();
+        EXPECT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+        TakeMessages();
+        const auto frames = Frames();
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].rfind("01 10 07", 0) == 0) return static_cast<int>(i);
+        return -1;
+    }
+    int checks = 0;
+};
+
+// A drive gone during a command: one message with the failure and the
+// stations that no longer answer, and they are no longer linked, so that no
+// watchdog message follows for the same event.
+TEST_F(OneMessage, ADriveGoneDuringReadIsOneMessageWithTheStationsDropped) {
+    FailAt(5, drivesim::FaultKind::Silence);
+    EXPECT_FALSE(ReadProject(link, *document, 1));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TimeOut!\nThe station num 1 communcation error!"});
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(drive.fields.m_bLinked, 0);
+}
+
+// A Write stopped part-way also says which groups the drive now holds.
+TEST_F(OneMessage, AWriteStoppedPartWaySaysUpToWhichGroupItWrote) {
+    const int group07 = Group07OfAWrite();
+    ASSERT_GT(group07, 0);
+    FailAt(group07, drivesim::FaultKind::BadCrc);
+    EXPECT_FALSE(WriteProject(link, *document, 1));
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"Station Num 1:write parameter group 7 CRC parity error!\n"
+                                       "Written up to group 6; the rest not written."});
+    EXPECT_EQ(checks, 0) << "no time-out, no check";
+    FailAt(group07, drivesim::FaultKind::Silence);
+    EXPECT_FALSE(WriteProject(link, *document, 1));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Station Num 1:write parameter group 7 TimeOut!\n"
+                                                       "Written up to group 6; the rest not written.\n"
+                                                       "The station num 1 communcation error!"});
+    EXPECT_EQ(drive.fields.m_stations, StationList{});
+}
+
 }  // namespace

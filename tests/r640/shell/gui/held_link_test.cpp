@@ -125,6 +125,25 @@ TEST_F(ThreeStations, ADriveGoneUnderRefreshIsOneMessage) {
     EXPECT_EQ(StatusPane(session, 4), "Unlink");
 }
 
+// A drive lost during Read: the Read's one message names the failure and the
+// station it dropped; the watchdog's next tick has nothing more to say.
+TEST_F(LinkedProgram, ADriveLostDuringReadIsOneMessage) {
+    StartLinked({1});
+    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 5, .times = -1});
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(AnswerErrorDialog());
+    session.Command(cmd::Read);
+    session.Frame().OnWatchdogTick();
+    session.Pump();
+    // The station dialog, then the one message.
+    EXPECT_EQ(session.dialogs.texts,
+              (std::vector<std::string>{"Read", "TimeOut!\nThe station num 1 communcation error!"}));
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    EXPECT_EQ(StatusPane(session, 4), "Unlink");
+}
+
 // While the message of a dropped station is up, the timer's next tick asks no station.
 TEST_F(LinkedProgram, AWatchdogTickDuringItsMessageSendsNothing) {
     StartLinked({1, 3});
