@@ -38,6 +38,13 @@ void DriveSession::Fail(const std::string& reason) {
     m_fields->m_strLastError = prefix + reason;
 }
 
+bool DriveSession::StopAsked() {
+    if (!m_stop || !m_stop->load()) return false;
+    m_stopped = true;
+    m_lastExchange = ExchangeResult{};
+    return true;
+}
+
 int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values,
                                uint8_t* reply) {
     const size_t count = std::min(values.size(), kMaxReadCount);
@@ -46,6 +53,7 @@ int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<ui
                             request);
     const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
     std::fill(reply, reply + expected, uint8_t{0});
+    if (StopAsked()) return ErrTypeComm;
     const int kind = m_transport->CommandSend(request, sizeof request, reply, expected, m_lastExchange);
     if (kind == ErrTypeReply && reply[1] == kFnRead) DecodeReadRegisters(reply, values.first(count));
     return kind;
@@ -56,6 +64,7 @@ int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<c
     const std::vector<uint8_t> request =
         BuildWriteRegistersFrameOfLowWords(static_cast<uint8_t>(station & 0xFF), firstRegister, values);
     std::fill(reply, reply + 8, uint8_t{0});
+    if (StopAsked()) return ErrTypeComm;
     return m_transport->CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply, 8,
                                     m_lastExchange);
 }

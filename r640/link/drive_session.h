@@ -4,6 +4,7 @@
 // text; a group write's block failures are prefixed with its station and group.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,6 +44,13 @@ public:
     void SetWriteRunSource(int value) { m_writeRunSource = value; }
     int WriteRunSource() const { return m_writeRunSource; }
 
+    // While *stop is set, an exchange sends nothing and fails at once: a
+    // worker's pass gives the link up between two exchanges when a command
+    // asks for it. TakeStopped tells whether an exchange was refused so since
+    // it was last asked.
+    void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
+    bool TakeStopped() { return std::exchange(m_stopped, false); }
+
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
     int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
     int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);
@@ -70,6 +78,7 @@ public:
 
 private:
     void Fail(const std::string& reason);
+    bool StopAsked();
 
     CSerial* m_transport;
     LinkFields* m_fields;
@@ -80,6 +89,8 @@ private:
     int m_writeRunSource = 0;
     ExchangeResult m_lastExchange;
     std::vector<std::pair<int, int>>* m_journal = nullptr;
+    const std::atomic<bool>* m_stop = nullptr;
+    bool m_stopped = false;
 };
 
 // The R640 text of a transport failure kind.

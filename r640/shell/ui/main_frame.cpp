@@ -2,6 +2,7 @@
 // tree, the link watchdog and auto-refresh.
 #include "r640/shell/ui/main_frame.h"
 
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -24,6 +25,9 @@ namespace {
 constexpr int kWatchdogTimer = 1;
 constexpr int kWatchdogPeriodMs = 10000;
 constexpr auto kPollPeriod = std::chrono::milliseconds(100);
+// How often the window repaints while a command waits for a refresh pass to
+// give up the link.
+constexpr auto kPaintSlice = std::chrono::milliseconds(15);
 // Tree item data: "Parameter" and the groups 2002 + 2 x group.
 constexpr int kTreeParameter = 2000;
 constexpr int kTreeFirstGroup = 2002;
@@ -280,8 +284,20 @@ void CMainFrame::BeginLinkHold() {
     if (m_linkHolds++ > 0) return;
     m_linkHeld.store(true);
     HoldPolling(true);
-    // A pass under way ends before the command speaks to the drive.
-    const std::lock_guard<std::mutex> passEnded(m_pollPass);
+    WaitForPassToYield();
+}
+
+// A pass under way gives the link up before its next exchange, so the command
+// waits at most for the exchange in progress. Meanwhile the window keeps
+// painting: only paint and layout events are handled, so no command, key or
+// click starts in between (they wait in their queues).
+void CMainFrame::WaitForPassToYield() {
+    std::unique_lock<std::timed_mutex> pass(m_pollPass, std::try_to_lock);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (!pass.owns_lock()) {
+        if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+        pass.try_lock_for(kPaintSlice);
+    }
 }
 
 void CMainFrame::EndLinkHold() {
@@ -309,15 +325,20 @@ void CMainFrame::StartPolling(int station) {
     m_pollFields = m_fields;
     m_pollSession = std::make_unique<DriveSession>(Transport(), m_pollFields);
     m_pollSession->SetFirmware(Document()->m_fFirmwareVersion);
+    m_pollSession->SetStopFlag(&m_linkHeld);
     m_pollTransfer = std::make_unique<CParamTransfer>(*m_pollSession);
     m_poller = std::make_unique<MonitorPoller>(kPollPeriod);
     const auto shape = std::make_shared<const std::vector<ParamGroup>>(ShapeOf(Document()->Groups()));
     m_poller->AddTick([this, shape, station]() -> PollOutcome {
         std::vector<ParamGroup> table = *shape;
         {
-            const std::lock_guard<std::mutex> pass(m_pollPass);
+            const std::lock_guard<std::timed_mutex> pass(m_pollPass);
             if (m_linkHeld.load()) return {true, {}};
-            if (!PollPass(*m_pollTransfer, *m_pollSession, table, station)) {
+            const bool read = PollPass(*m_pollTransfer, *m_pollSession, table, station);
+            // A command took the link between two exchanges: the pass is
+            // dropped, and a later one reads again.
+            if (m_pollSession->TakeStopped()) return {true, {}};
+            if (!read) {
                 const std::string error = m_pollFields.m_strLastError;
                 return {false, [this, error] { OnPollFailed(error); }};
             }

@@ -153,6 +153,7 @@ private:
     void HoldPolling(bool hold);
     void BeginLinkHold();
     void EndLinkHold();
+    void WaitForPassToYield();
     // Checks every linked station; false when none was dropped.
     bool CheckStations(std::string& message);
 
@@ -178,9 +179,10 @@ private:
     bool m_tickMissed = false;
     std::vector<std::function<void()>> m_afterHold;
     // Set while the link is held; an auto-refresh pass runs under m_pollPass
-    // and only while it is clear.
+    // and only while it is clear: set mid-pass, the pass stops before its
+    // next exchange.
     std::atomic<bool> m_linkHeld{false};
-    std::mutex m_pollPass;
+    std::timed_mutex m_pollPass;
 
     // Auto-refresh runs on a session of its own over the same transport, so
     // its worker never shares the frame's last-error text or read target.

@@ -53,6 +53,7 @@ struct DriveSim::Impl {
     void Deliver(const Frame& frame, const Outcome& outcome, uint64_t logNumber);
     void SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs, uint64_t logNumber);
     void SendAtLineSpeed(const Frame& frame, const std::vector<uint8_t>& reply, uint64_t logNumber);
+    bool WaitForRelease();
 
     Options options;
     detail::RegisterBank bank;
@@ -69,6 +70,7 @@ struct DriveSim::Impl {
     std::condition_variable queueChanged;
     std::deque<Frame> queue;
     bool stopping = false;
+    int releasedReplies = 0;  // held replies the test let go, not yet sent
 };
 
 void DriveSim::Impl::Start(const LinkOpener& open) {
@@ -208,6 +210,9 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     if (fault.kind == FaultKind::Delay && !link->Pause(fault.delayMs)) {
         return;
     }
+    if (fault.kind == FaultKind::HoldReply && !WaitForRelease()) {
+        return;
+    }
     if (fault.kind == FaultKind::Trickle) {
         SendTrickled(frame.client, outcome.reply, fault.delayMs, logNumber);
     } else if (options.lineBaud != 0) {
@@ -216,6 +221,15 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
         log.NoteReply(logNumber, std::chrono::steady_clock::now());
         link->Send(frame.client, outcome.reply);
     }
+}
+
+// Waits until the test lets a held reply go; false when the drive stops first.
+bool DriveSim::Impl::WaitForRelease() {
+    std::unique_lock lock(queueMutex);
+    queueChanged.wait(lock, [&] { return stopping || releasedReplies > 0; });
+    if (stopping) return false;
+    --releasedReplies;
+    return true;
 }
 
 void DriveSim::Impl::SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs,
@@ -320,6 +334,14 @@ void DriveSim::ClearMonitorSignals() {
 
 void DriveSim::ClearFaults() {
     m_impl->faults.Clear();
+}
+
+void DriveSim::ReleaseReply() {
+    {
+        std::lock_guard lock(m_impl->queueMutex);
+        ++m_impl->releasedReplies;
+    }
+    m_impl->queueChanged.notify_all();
 }
 
 std::vector<LoggedRequest> DriveSim::RequestLog() const {

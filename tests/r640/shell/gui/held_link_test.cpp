@@ -4,7 +4,9 @@
 // and a save that fails keeps the project open.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "linked_program.h"
 #include "r640/shell/command_table.h"
@@ -93,6 +95,32 @@ TEST_F(HeldLink, ATickDueInsideReadsQuestionsWaitsForTheRead) {
         return false;
     }));
     EXPECT_TRUE(session.Frame().IsPolling());
+    session.Command(cmd::AutoRefresh);
+}
+
+// A command asked for in the middle of a refresh pass waits only for the
+// exchange in progress: the drive keeps the pass's third reply until the hold
+// has been asked, and the next request on the line is the command's, not the
+// pass's fourth.
+TEST_F(HeldLink, AHoldAskedMidPassWaitsOnlyForTheExchangeInProgress) {
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 2});
+    StartRefresh();
+    ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
+    size_t sentBeforeRelease = 0;
+    std::thread drive([&] {
+        while (!session.Frame().IsPollingHeld()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sentBeforeRelease = sim.RequestLog().size();
+        sim.ReleaseReply();
+    });
+    // A watchdog tick: its hold, then station 1's liveness register.
+    session.Frame().OnWatchdogTick();
+    drive.join();
+    EXPECT_EQ(sentBeforeRelease, 3u);
+    const std::vector<std::string> frames = Frames();
+    ASSERT_EQ(frames.size(), 4u) << testing::PrintToString(frames);
+    EXPECT_EQ(frames[3].rfind("01 03 25 01", 0), 0u) << frames[3];
+    // The station was there: no message after the refresh's station dialog.
+    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"Station Select"});
     session.Command(cmd::AutoRefresh);
 }
 

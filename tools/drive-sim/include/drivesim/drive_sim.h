@@ -26,6 +26,7 @@ enum class FaultKind {
     Delay,           // send the reply `delayMs` late
     WrongByteCount,  // a read reply whose byte count field is one too small (CRC recomputed)
     LeadingBytes,    // send `leadingBytes` just before the reply (noise as a line driver turns around)
+    HoldReply,       // keep the reply until ReleaseReply() (a drive busy for as long as a test needs)
 };
 
 // Faults are applied in the order they were injected, one at a time: the
@@ -154,6 +155,9 @@ public:
 
     void InjectFault(const Fault& fault);
     void ClearFaults();
+    // Lets one reply that a HoldReply fault keeps go out (the next one to be
+    // held, when none is held yet).
+    void ReleaseReply();
 
     // Every frame received, for any station, in order. A request is logged
     // once the drive has acted on it (a write is in the map), before its reply
