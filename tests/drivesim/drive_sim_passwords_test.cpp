@@ -117,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
             LockedWrite{"GroupBlock", wire::WriteManyRequest(1, 0x0300, {1, 2, 3}), true},
             LockedWrite{"BlockEndingOnThePassword", wire::WriteManyRequest(1, 0x0D05, {1, 2, 0}), true},
             LockedWrite{"WrongPassword", wire::WriteRequest(1, drivesim::kRegLockState, 1), false},
+            LockedWrite{"LadderFramesWord", wire::WriteRequest(1, 0x170A, 77), false},
             LockedWrite{"ControlWord", wire::WriteRequest(1, drivesim::kRegControlWord, 1), false},
             LockedWrite{"FrequencyCommand", wire::WriteRequest(1, drivesim::kRegFrequencyCommand, 5000),
                         false})),

@@ -11,6 +11,8 @@ constexpr uint8_t kFnWriteOne = 0x06;
 constexpr uint8_t kFnWriteMany = 0x10;
 // Parameter GG-NN is register GG x 256 + NN; the last group is 24.
 constexpr uint32_t kLastParameterRegister = 0x18FF;
+// 23-10, the ladder program's password word, is a password too.
+constexpr uint32_t kRegLadderFramesWord = 0x170A;
 
 uint16_t Word(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint16_t>((bytes[at] << 8) | bytes[at + 1]);
@@ -37,7 +39,7 @@ bool PasswordLocks::RefusesWrite(uint8_t station, uint32_t first, uint32_t count
     const auto found = m_stations.find(station);
     if (found == m_stations.end() || !found->second.parametersLocked) return false;
     for (uint32_t reg = first; reg < first + count && reg <= kLastParameterRegister; ++reg) {
-        if (reg != kRegLock) return true;
+        if (reg != kRegLock && reg != kRegLadderFramesWord) return true;
     }
     return false;
 }

@@ -8,8 +8,8 @@
 //     other write to 0x0D07 between) becomes the password, 0 removes it; the
 //     drive stays unlocked until it is locked again (LockAll, a power cycle);
 //   - while locked the drive refuses writes to its parameters (registers of
-//     groups 00 to 24, 0x0000-0x18FF) but 0x0D07 itself; control, status and
-//     PLC registers stay writable.
+//     groups 00 to 24, 0x0000-0x18FF) but the password words 0x0D07 and
+//     0x170A (23-10); control, status and PLC registers stay writable.
 // Ladder program password (0xAA03 reads 1 while locked, else 0):
 //   - locked: writing the password to 0xAA01 unlocks; any other value leaves it;
 //   - unlocked: a value written to 0xAA01 becomes the password and locks the
