@@ -70,11 +70,9 @@ std::vector<std::string> CsvLinesOf(const std::vector<ParamGroup>& groups, const
 }
 
 ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state) {
-    return [&document, &state](const ExchangeTable& table, bool factory) {
-        std::vector<ParamGroup> groups = document.Groups();
-        TakeValues(table, groups);
-        return ProjectValueFaults(document, groups, factory, state);
-    };
+    return ColumnCheck([&document, &state](const ExchangeValues& values) {
+        return ProjectValueFaults(document, values, state);
+    });
 }
 
 std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,

@@ -40,7 +40,7 @@ bool Take0102FromProject(GroupCall& call);
 // limits kept back, a line break after the eleventh.
 void ReportUnwrittenFrequencies(GroupCall& call);
 
-// The table of a group index; null for a group whose pages are not built.
+// The table of a group index; null for an index outside the program's groups.
 const GroupTable* GroupTableOf(int groupIndex);
 // The same for the group indexes 14 to 23 (groups 14 to 24).
 const GroupTable* GroupTableOf14To24(int groupIndex);

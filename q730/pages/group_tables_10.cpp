@@ -80,7 +80,7 @@ void AfterApply10(GroupCall& call) {
     const int entry = call.document.ParamIndex(10, 34);
     if (entry < 0) return;
     const int count = AtoiLike(call.document.Value(10, entry));
-    if (count >= 0 && count <= 4) Q730DriveOf(call.drive).Session().State().value1034 = count;
+    if (count >= 0 && count <= 4) call.drive.SetSetting(kSetting1034, count);
 }
 
 }  // namespace

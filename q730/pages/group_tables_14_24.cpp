@@ -93,7 +93,7 @@ void RelayDigits24(GroupCall& call) {
 
 bool Gates24(GroupCall& call) {
     RelayDigits24(call);
-    const int count = Q730DriveOf(call.drive).Session().State().value1034;
+    const int count = call.drive.Setting(kSetting1034);
     ParaPageCore& page = call.group.Page(1);
     const RangeChoice range = page_hooks::Range1046(page.Call(), false);
     for (const int row : {1, 4}) {

@@ -98,7 +98,7 @@ bool Gates23(GroupCall& call) {
 // The dialog's OK: the 23-20 choice becomes the drive state's.
 void Store2320(GroupCall& call) {
     const int selection = call.group.Page(2).Values().Selection(1002);
-    if (selection >= 0) Q730DriveOf(call.drive).Session().State().value2320 = selection;
+    if (selection >= 0) call.drive.SetSetting(kSetting2320, selection);
 }
 
 constexpr GroupFamily kFamily23[] = {{-1, kTabs23, {}, kCheck23, kCheck23, kGather23}};

@@ -192,7 +192,7 @@ std::optional<int> DecimalCount(int count) {
 std::optional<int> LiveCount(const PageCall& call) {
     const std::optional<std::string> text = call.page.LiveText(1034);
     if (text) return DecimalCount(AtoiLike(*text));
-    return DecimalCount(Q730DriveOf(call.drive).Session().State().value1034);
+    return DecimalCount(call.drive.Setting(kSetting1034));
 }
 
 // Register value of 10-46 at d decimals: the epsilon stays below one unit at four.
@@ -216,7 +216,7 @@ bool Step1046(RowCall& call) {
     // The drive's 10-34, read just now, decides bounds, text and scale.
     const std::optional<int> count = DecimalCount(call.companionValue);
     if (!count) return call.Refuse(kStrValueRetained, std::to_string(call.companionValue));
-    Q730DriveOf(call.drive).Session().State().value1034 = *count;
+    call.drive.SetSetting(kSetting1034, *count);
     const int control = call.spec->Control();
     const std::string typed = call.page.Values().Text(control);
     if (TestRange(typed, kRanges1046[*count]) != RangeResult::Inside) return call.RefuseRange(0);
@@ -228,7 +228,7 @@ bool Step1046(RowCall& call) {
 }
 
 std::optional<int64_t> Convert1046(const PageCall& call, const std::string& text) {
-    const std::optional<int> count = DecimalCount(Q730DriveOf(call.drive).Session().State().value1034);
+    const std::optional<int> count = DecimalCount(call.drive.Setting(kSetting1034));
     return count ? Scaled1046(text, *count) : std::nullopt;
 }
 

@@ -68,7 +68,36 @@ GroupWriter WriterOf(int groupNumber) {
     }
 }
 
+// The drive state's value of a page setting; null for an id the Q730 lacks.
+int* SettingField(DriveState& state, int id) {
+    switch (id) {
+        case kSetting0330:
+            return &state.value0330;
+        case kSetting1034:
+            return &state.value1034;
+        case kSetting2320:
+            return &state.value2320;
+        default:
+            return nullptr;
+    }
+}
+
+PageFacts FactsOf(const DriveState& state, const CQ730Doc* document) {
+    return {state.connected,     DriveSession::VariantOf(document),
+            state.firmware,      state.frame.modelCode,
+            state.highFrequency, state.p0102};
+}
+
 }  // namespace
+
+FactsDrive Q730FactsDrive(const DriveState& state, const CQ730Doc& project) {
+    DriveState offline = state;
+    offline.connected = false;
+    FactsDrive drive(FactsOf(offline, &project));
+    for (const int id : {kSetting0330, kSetting1034, kSetting2320})
+        drive.SetSetting(id, *SettingField(offline, id));
+    return drive;
+}
 
 Q730PageDrive::Q730PageDrive(DriveSession& session, CParamTransfer& transfer, PageLinkHooks hooks)
     : m_session(session), m_transfer(transfer), m_hooks(std::move(hooks)) {}
@@ -78,10 +107,7 @@ Q730PageDrive& Q730DriveOf(PageDrive& drive) {
 }
 
 PageFacts Q730PageDrive::Facts() const {
-    const DriveState& state = m_session.State();
-    return {state.connected,     DriveSession::VariantOf(m_session.Document()),
-            state.firmware,      state.frame.modelCode,
-            state.highFrequency, state.p0102};
+    return FactsOf(m_session.State(), m_session.Document());
 }
 
 bool Q730PageDrive::SelectStation(int& station) {
@@ -191,11 +217,12 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
 }
 
 int Q730PageDrive::Setting(int id) const {
-    return id == kSetting0330 ? m_session.State().value0330 : 0;
+    const int* field = SettingField(m_session.State(), id);
+    return field ? *field : 0;
 }
 
 void Q730PageDrive::SetSetting(int id, int value) {
-    if (id == kSetting0330) m_session.State().value0330 = value;
+    if (int* field = SettingField(m_session.State(), id)) *field = value;
 }
 
 // ---- Document ----

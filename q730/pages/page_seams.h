@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "shared/pages/facts_drive.h"
 #include "shared/pages/page_seams.h"
 
 namespace q730 {
@@ -14,9 +15,14 @@ namespace q730 {
 class CParamTransfer;
 class CQ730Doc;
 class DriveSession;
+struct DriveState;
 
-// Program settings the pages read and set through the drive seam.
+// Program settings the pages read and set through the drive seam: values of
+// the drive state that the rows of 03-30, 10-46 (the decimals of 10-34) and
+// group 23 (the scaling selector 23-20) follow.
 inline constexpr int kSetting0330 = 330;
+inline constexpr int kSetting1034 = 1034;
+inline constexpr int kSetting2320 = 2320;
 
 // What the opener of the pages gives besides the session: the station
 // question and the parameter unlock of the main frame's commands.
@@ -59,8 +65,13 @@ private:
     PageLinkHooks m_hooks;
 };
 
-// The Q730 drive seam of a page call (the Q730 tables run only on it).
+// The Q730 drive seam of a page call that talks to the drive (the Q730 tables
+// send only on it).
 Q730PageDrive& Q730DriveOf(PageDrive& drive);
+
+// The facts of `state` without a link: the drive as last known but not
+// connected, the model variant of `project`, and the page settings.
+FactsDrive Q730FactsDrive(const DriveState& state, const CQ730Doc& project);
 
 class Q730PageDocument : public ListedPageDocument {
 public:

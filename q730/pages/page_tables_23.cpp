@@ -100,7 +100,7 @@ namespace page_hooks {
 bool PercentMode(const PageCall& call) {
     const std::optional<std::string> text = call.page.LiveText(2320);
     if (text && !text->empty()) return AtoiLike(*text) != 0;
-    return Q730DriveOf(call.drive).Session().State().value2320 != 0;
+    return call.drive.Setting(kSetting2320) != 0;
 }
 
 }  // namespace page_hooks
@@ -173,7 +173,7 @@ void TickPercent(PageCall& call) {
 
 // A successful write of 23-20 is what the drive holds now.
 void Store2320(RowCall& call, int64_t value) {
-    Q730DriveOf(call.drive).Session().State().value2320 = static_cast<int>(value);
+    call.drive.SetSetting(kSetting2320, static_cast<int>(value));
 }
 
 template <int Code>

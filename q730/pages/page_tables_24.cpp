@@ -37,9 +37,11 @@ constexpr const char* kOffOn[] = {"0:отключено", "1:включено"};
 // The pump mode list is open only when the drive's flags allow a change,
 // as read when the page opens (nothing is said when that read fails).
 void FillPumpMode(PageCall& call) {
-    DriveSession& session = Q730DriveOf(call.drive).Session();
     int flag = 0;
-    if (session.State().connected) session.ReadDriveFlags(session.State().station, flag);
+    if (call.Facts().connected) {
+        DriveSession& session = Q730DriveOf(call.drive).Session();
+        session.ReadDriveFlags(session.State().station, flag);
+    }
     call.page.Values().SetEnabled(1002, flag == 1);
 }
 

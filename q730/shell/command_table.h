@@ -1,7 +1,6 @@
 // The main frame's commands in one table: the number each command has, its
-// name in the bundle's menus, the toolbar and picture that show it, and
-// whether this program handles it yet. Menus, toolbars and accelerators are
-// built from it; the status-bar prompt and tool tip of a command are the
+// name in the bundle's menus, and the toolbar and picture that show it.
+// Menus, toolbars and accelerators are built from it; the status-bar prompt and tool tip of a command are the
 // string of its number, "prompt\ntip".
 #pragma once
 
@@ -117,7 +116,6 @@ struct ShellCommand {
     const char* name;              // the menu item's name in the bundle ("ID_FILE_NEW")
     int toolbar;                   // 0 when on no toolbar
     int image;                     // picture index in that toolbar's strip
-    bool built;                    // false: a later part of the program handles it; shown disabled until then
     bool separatorBefore = false;  // a toolbar separator goes before its button
 };
 

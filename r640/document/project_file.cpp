@@ -31,7 +31,7 @@ bool EndsInXx(const std::string& model) {
 
 // A name of the model table stays as it is: the reseller's names end without
 // "xx", and that is how this program writes them. Such a name with "xx"
-// appended (as an earlier reader took it, and saved it again) is that model.
+// appended is that model too.
 // Old files name the other models without "xx", and the second family as
 // "R640S-...".
 std::string NormalisedModel(std::string model) {

@@ -31,6 +31,7 @@ public:
     std::vector<ParamGroup>& Groups() { return m_groups; }
     const std::vector<ParamGroup>& Groups() const { return m_groups; }
     ProjectValues& Project() { return *m_project; }
+    const ProjectValues& Project() const { return *m_project; }
     // The message of the last operation that failed.
     const std::string& LastError() const { return m_lastError; }
 

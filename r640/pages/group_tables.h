@@ -12,7 +12,7 @@ namespace r640 {
 const GroupTable* GroupTableOf(int group);
 // The model family index of the group tables: 1 for model codes above 10000, else 0.
 int FamilyIndexOf(int modelCode);
-// Whether every page the family shows has its rows (groups 05 to 13 get theirs later).
+// Whether the table has the family's pages, each with its rows.
 bool GroupPagesBuilt(const GroupTable& table, int family);
 
 }  // namespace r640

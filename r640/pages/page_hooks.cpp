@@ -73,7 +73,7 @@ bool Step00(RowCall& call, bool firstFamily) {
                          MessageKind::Warning);
         return false;
     }
-    if (code == 1 && drive.Session().Fields().m_nRunSource != 0)
+    if (code == 1 && drive.Setting(kSetting0002) != 0)
         return call.Refuse(firstFamily ? kStrReadOnly : kStrRunSourceNotKeypad);
     return FormSelection(call);
 }
@@ -108,13 +108,13 @@ bool Recheck00B(RowCall& call) {
 void After0002A(RowCall& call, int64_t value) {
     // A broadcast gets no answer: the run source stays as last read.
     if (call.station == 0) return;
-    R640DriveOf(call.drive).Session().Fields().m_nRunSource = static_cast<int>(value);
+    call.drive.SetSetting(kSetting0002, static_cast<int>(value));
     call.page.Values().SetEnabled(1025, value == 0);
     call.page.View().PushValues();
 }
 
 void Fill00A(PageCall& call) {
-    call.page.Values().SetEnabled(1025, R640DriveOf(call.drive).Session().Fields().m_nRunSource == 0);
+    call.page.Values().SetEnabled(1025, call.drive.Setting(kSetting0002) == 0);
 }
 
 // ---- Group 01 ----

@@ -40,7 +40,22 @@ void ShowStationFailure(int station, int stringId) {
     Ui().ShowMessage(FormatString(kStrStation, station) + LoadString(stringId), MessageKind::Error);
 }
 
+PageFacts FactsOf(bool linked, int modelCode, float firmware) {
+    PageFacts facts;
+    facts.connected = linked;
+    facts.modelCode = modelCode;
+    facts.variant = FamilyOf(modelCode) == 2 ? 1 : 0;
+    facts.firmware = firmware;
+    return facts;
+}
+
 }  // namespace
+
+FactsDrive R640FactsDrive(const CR640Doc& project) {
+    FactsDrive drive(FactsOf(false, project.Project().m_nModelCode, project.m_fFirmwareVersion));
+    drive.SetSetting(kSetting0002, LinkFields().m_nRunSource);
+    return drive;
+}
 
 R640PageDrive::R640PageDrive(CTransportHolder& transport, DriveSession& session, CParamTransfer& transfer,
                              CR640Doc& document, PageLinkHooks hooks)
@@ -57,12 +72,7 @@ R640PageDrive& R640DriveOf(PageDrive& drive) {
 
 PageFacts R640PageDrive::Facts() const {
     const LinkFields& fields = m_session.Fields();
-    PageFacts facts;
-    facts.connected = fields.m_bLinked != 0;
-    facts.modelCode = fields.m_nModelCode;
-    facts.variant = FamilyOf(fields.m_nModelCode) == 2 ? 1 : 0;
-    facts.firmware = m_document.m_fFirmwareVersion;
-    return facts;
+    return FactsOf(fields.m_bLinked != 0, fields.m_nModelCode, m_document.m_fFirmwareVersion);
 }
 
 bool R640PageDrive::SelectStation(int& station) {
@@ -315,6 +325,14 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     m_session.SetWriteJournal(nullptr);
     for (const auto& entry : journal) written.push_back(entry);
     return ok;
+}
+
+int R640PageDrive::Setting(int id) const {
+    return id == kSetting0002 ? m_session.Fields().m_nRunSource : 0;
+}
+
+void R640PageDrive::SetSetting(int id, int value) {
+    if (id == kSetting0002) m_session.Fields().m_nRunSource = value;
 }
 
 // ---- Document ----

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "r640/link/register_helpers.h"
+#include "shared/pages/facts_drive.h"
 #include "shared/pages/page_seams.h"
 
 class CTransportHolder;
@@ -19,6 +20,10 @@ namespace r640 {
 class CParamTransfer;
 class CR640Doc;
 class DriveSession;
+
+// The page setting that holds the run source (00-02) as last read; the rows
+// of group 00 follow it.
+inline constexpr int kSetting0002 = 2;
 
 // What the opener gives besides the session: the station question of the
 // main frame (Station Select), and how a broadcast write waits its 100 ms.
@@ -56,6 +61,8 @@ public:
     bool WriteRowPair(int station, int reg, uint32_t value) override;
     bool IsParamAvailable(int code) const override;
     bool WriteGroup(int groupNumber, const GroupTexts& texts, int station, WrittenEntries& written) override;
+    int Setting(int id) const override;
+    void SetSetting(int id, int value) override;
 
     // 00-02 of the station into the link's run-source value; shows its failure.
     bool ReadRunSource(int station);
@@ -73,7 +80,6 @@ private:
     // are asked themselves.
     std::vector<int> AskedStations(int station) const;
     bool UnlockOne(int station);
-    bool ReadFirmwareOne(int station, float& version);
     bool ReadRegisterOne(int station, int reg, int& value);
     bool ReadParamTextOne(int station, int number, int& value, bool wrongReplyIsCommError);
     // A value of every asked station; a broadcast is checked against one
@@ -95,8 +101,13 @@ private:
     std::vector<int> m_runningStations;  // of the last run-state read
 };
 
-// The R640 drive seam of a page call (the R640 tables run only on it).
+// The R640 drive seam of a page call that talks to the drive (the R640 tables
+// send only on it).
 R640PageDrive& R640DriveOf(PageDrive& drive);
+
+// The facts of `project` without a link: its model and firmware version, not
+// connected, and the run source of a fresh link.
+FactsDrive R640FactsDrive(const CR640Doc& project);
 
 class R640PageDocument : public ListedPageDocument {
 public:

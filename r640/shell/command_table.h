@@ -1,7 +1,6 @@
 // The R640 main frame's commands in one table: the number of each command,
-// its name in the bundle's menus, the toolbar picture that shows it and
-// whether the program handles it yet. Menus, the toolbar and the greying of
-// unbuilt commands come from it; a command's prompt and tool tip are the
+// its name in the bundle's menus and the toolbar picture that shows it.
+// Menus and the toolbar come from it; a command's prompt and tool tip are the
 // string of its number, "prompt\ntip".
 #pragma once
 
@@ -58,7 +57,6 @@ struct ShellCommand {
     int id;
     const char* name;  // the menu item's name in the bundle ("ID_FILE_NEW")
     int image;         // picture index in the main toolbar's strip; -1 when not on it
-    bool built;        // false: shown greyed until a later part handles it
     bool separatorBefore = false;
 };
 

@@ -61,11 +61,8 @@ void Commit(CR640Doc& document, std::vector<ParamGroup> groups) {
 
 // The pages' check of values, on the table of `document`'s model.
 ExchangeCheck ValueCheckOf(const CR640Doc& document) {
-    return [&document](const ExchangeTable& table, bool factory) {
-        std::vector<ParamGroup> groups = document.Groups();
-        TakeValues(table, groups);
-        return ProjectValueFaults(document, groups, factory);
-    };
+    return ColumnCheck(
+        [&document](const ExchangeValues& values) { return ProjectValueFaults(document, values); });
 }
 
 bool Refuse(const std::string& message) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "shared/base/csv_file.h"
 #include "shared/base/decimal_text.h"
@@ -99,6 +100,17 @@ std::string WorkbookErrorText(WorkbookError error, const std::string& detail, co
 }
 
 }  // namespace
+
+ExchangeCheck ColumnCheck(std::function<ExchangeFaults(const ExchangeValues& values)> check) {
+    return [check = std::move(check)](const ExchangeTable& table, bool factory) {
+        ExchangeValues values;
+        for (const std::vector<ExchangeRow>& rows : table) {
+            std::vector<std::string>& column = values.emplace_back();
+            for (const ExchangeRow& row : rows) column.push_back(factory ? row.factory : row.set);
+        }
+        return check(values);
+    };
+}
 
 std::string FormatExchangeText(int id, std::initializer_list<std::string> arguments) {
     std::string pattern = LoadString(id);

@@ -35,6 +35,13 @@ using ExchangeTable = std::vector<std::vector<ExchangeRow>>;
 using ExchangeFaults = std::map<std::pair<size_t, size_t>, std::string>;
 using ExchangeCheck = std::function<ExchangeFaults(const ExchangeTable& table, bool factory)>;
 
+// The values of a table's set column, or of its factory column, by (group,
+// entry).
+using ExchangeValues = std::vector<std::vector<std::string>>;
+// The exchange's check from a check of values alone: `check` gets the column
+// that the exchange asks about.
+ExchangeCheck ColumnCheck(std::function<ExchangeFaults(const ExchangeValues& values)> check);
+
 // A program's numbered texts for the exchange.
 struct ExchangeTexts {
     int columnParameter = 0;  // column titles

@@ -22,6 +22,8 @@ struct MonitorPoller::Shared {
     std::shared_ptr<std::atomic<bool>> hold;
     std::weak_ptr<MonitorPoller*> alive;
     int generation = 0;
+    // Periods whose ticks have run or been skipped.
+    std::atomic<uint64_t> periods{0};
 };
 
 MonitorPoller::MonitorPoller(std::chrono::milliseconds period)
@@ -32,6 +34,10 @@ MonitorPoller::MonitorPoller(std::chrono::milliseconds period)
 MonitorPoller::~MonitorPoller() {
     Stop();
     *m_alive = nullptr;
+}
+
+uint64_t MonitorPoller::PeriodsDone() const {
+    return m_shared ? m_shared->periods.load() : 0;
 }
 
 void MonitorPoller::AddTick(PollJob job) {
@@ -126,6 +132,7 @@ void MonitorPoller::Start() {
                     if (!Deliver(shared, tick(), handOver)) return;
                 }
             }
+            shared->periods.fetch_add(1);
             next = NextTickStart(started, Clock::now(), shared->period);
         }
     });

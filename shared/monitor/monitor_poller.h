@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -62,6 +63,9 @@ public:
     // While held, ticks are skipped; queued commands still run.
     void SetHold(bool hold);
     bool IsHeld() const;
+    // The periods of the last run whose ticks have run, or been skipped by a
+    // hold (0 before the first run): once it has grown, a tick had its turn.
+    uint64_t PeriodsDone() const;
 
     // Queues a command for the worker, to run before the next tick. When the
     // poller does not run, the command runs at once on the calling thread and

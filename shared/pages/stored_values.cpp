@@ -272,3 +272,14 @@ std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const Program
     }
     return faults;
 }
+
+std::map<std::pair<size_t, size_t>, std::string> GivenValueFaults(const ProgramPages& program,
+                                                                  const GivenValues& values,
+                                                                  PageDocument& scratch, PageDrive& drive) {
+    for (size_t g = 0; g < values.size(); ++g) {
+        const int group = static_cast<int>(g);
+        const size_t count = std::min(values[g].size(), static_cast<size_t>(scratch.EntryCount(group)));
+        for (size_t k = 0; k < count; ++k) scratch.SetValue(group, static_cast<int>(k), values[g][k]);
+    }
+    return StoredValueFaults(program, values.size(), scratch, drive);
+}

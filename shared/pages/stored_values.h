@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class GroupCore;
 class PageDocument;
@@ -59,6 +60,17 @@ struct ProgramPages {
 std::map<std::pair<size_t, size_t>, std::string> StoredValueFaults(const ProgramPages& program,
                                                                    size_t groupCount, PageDocument& document,
                                                                    PageDrive& drive);
+
+// Values given for a project's entries (an import's): by group index, then
+// entry position.
+using GivenValues = std::vector<std::vector<std::string>>;
+
+// The same for given values: they go into `scratch`, a document seam over a
+// copy of the project, whose groups are then checked on `drive` (a FactsDrive
+// where nothing may ask a drive).
+std::map<std::pair<size_t, size_t>, std::string> GivenValueFaults(const ProgramPages& program,
+                                                                  const GivenValues& values,
+                                                                  PageDocument& scratch, PageDrive& drive);
 
 // The text of a fault: "<code> "<value>": <why>" in the profile's texts, which
 // start at `firstText` (the pattern, then one text a fault).

@@ -1,17 +1,18 @@
-// A full repaint of a 1920 x 1080 ladder view whose program fills every cell,
-// has a note for every element and shows the block panel of every line (the
-// lines shown hold comparator, drive-control, AS and MD blocks).
+// A full repaint of a ladder view that fills the screen of the test display
+// (a frame maximised under its window manager), painted by the ladder
+// painter through a buffered paint DC as the view paints: its program fills
+// every cell, has a note for every element and shows the block panel of
+// every line (the lines shown hold comparator, drive-control, AS and MD
+// blocks).
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
+#include <wx/dcbuffer.h>
+#include <wx/frame.h>
 #include <wx/graphics.h>
-#include <wx/image.h>
-#include <wx/init.h>
 
 #include <memory>
 #include <string>
 
+#include "bench_wx.h"
 #include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_test_doc.h"
@@ -24,24 +25,9 @@ using namespace q730;
 namespace {
 
 bool StartWx() {
-    static const bool started = [] {
-        wxApp::SetInstance(new wxApp());
-        int argc = 1;
-        char name[] = "bench_ladder_paint";
-        char* argv[] = {name, nullptr};
-        return wxEntryStart(argc, argv) && LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin");
-    }();
+    static const bool started =
+        StartBenchWx() && LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin");
     return started;
-}
-
-// False for an empty picture: every pixel of one colour.
-bool HasTwoColours(const wxImage& image) {
-    const unsigned char* rgb = image.GetData();
-    const size_t bytes = 3 * static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
-    for (size_t i = 3; i < bytes; ++i) {
-        if (rgb[i] != rgb[i % 3]) return true;
-    }
-    return false;
 }
 
 // Notes on every element.
@@ -52,42 +38,73 @@ void AddNotes(CElemNote& notes) {
     }
 }
 
-void BM_LadderFullRepaint(benchmark::State& state) {
-    if (!StartWx()) {
-        state.SkipWithError("no display for wx");
-        return;
-    }
+// The full ladder with its editor, in a window that paints it as the ladder
+// view does, scrolled to line 20 with the cursor on line 24.
+struct LadderWindow {
     TestLadderDoc doc;
-    FillFullLadder(doc.program);
-    AddNotes(doc.notes);
     ScriptedEditorUi ui;
     LadderClipboard clipboard;
-    LadderEditor editor(doc, ui, clipboard);
-    const int xOrg = DiagramOrigin(0, 1920);
-    editor.SetOrigin(xOrg);
-    for (int line = 0; line < BaseLineCount; ++line) editor.LeftDown(CellPoint({kCoilColumn, line}, xOrg));
-    editor.RecountFreeCells();
-    editor.SetCursor({2, 24});
-    const int scroll = LineTop(20);
-    LadderPaintInput in;
-    in.program = &doc.program;
-    in.lineCount = doc.lineCount;
-    in.notes = &doc.notes;
-    in.editor = &editor;
-    in.xOrg = xOrg;
-    in.scrollY = scroll;
-    in.area = wxRect(0, scroll, 1920, 1080);
+    LadderEditor editor{doc, ui, clipboard};
     const LadderPainter painter;
-    wxBitmap bitmap(1920, 1080, 24);
-    wxMemoryDC dc(bitmap);
-    for (auto _ : state) {
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-        gc->Translate(0, -scroll);
-        painter.Paint(*gc, in);
-        gc->Flush();
+    wxFrame* frame = nullptr;
+    wxWindow* view = nullptr;
+    std::unique_ptr<PaintCount> paints;
+    bool shown = false;
+
+    LadderWindow() {
+        FillFullLadder(doc.program);
+        AddNotes(doc.notes);
+        frame = new wxFrame(nullptr, wxID_ANY, "bench");
+        view = new wxWindow(frame, wxID_ANY);
+        view->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        view->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
+        paints = std::make_unique<PaintCount>(view);
+        frame->Maximize();
+        shown = paints->ShowAndWaitForPaint(frame);
+        const int xOrg = Origin();
+        editor.SetOrigin(xOrg);
+        for (int line = 0; line < BaseLineCount; ++line)
+            editor.LeftDown(CellPoint({kCoilColumn, line}, xOrg));
+        editor.RecountFreeCells();
+        editor.SetCursor({2, 24});
     }
-    dc.SelectObject(wxNullBitmap);
-    if (!HasTwoColours(bitmap.ConvertToImage())) state.SkipWithError("the picture is of one colour");
+
+    int Origin() const { return DiagramOrigin(0, view->GetClientSize().GetWidth()); }
+
+    void Paint() {
+        wxAutoBufferedPaintDC dc(view);
+        LadderPaintInput in;
+        in.program = &doc.program;
+        in.lineCount = doc.lineCount;
+        in.notes = &doc.notes;
+        in.editor = &editor;
+        in.xOrg = Origin();
+        in.scrollY = LineTop(20);
+        in.area = wxRect(wxPoint(0, in.scrollY), view->GetClientSize());
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+        gc->Translate(0, -in.scrollY);
+        painter.Paint(*gc, in);
+    }
+};
+
+void BM_LadderFullRepaint(benchmark::State& state) {
+    if (!StartWx()) {
+        state.SkipWithError("no X display or no string bundle");
+        return;
+    }
+    static LadderWindow window;
+    if (!window.shown) {
+        state.SkipWithError("the ladder window was never mapped and painted");
+        return;
+    }
+    const int64_t before = window.paints->Count();
+    for (auto _ : state) {
+        window.view->Refresh(false);
+        window.view->Update();
+    }
+    window.paints->Check(state, before);
+    state.counters["width"] = window.view->GetClientSize().GetWidth();
+    state.counters["height"] = window.view->GetClientSize().GetHeight();
 }
 
 BENCHMARK(BM_LadderFullRepaint)->Unit(benchmark::kMillisecond);

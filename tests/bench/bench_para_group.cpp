@@ -1,13 +1,15 @@
 // The time a user waits for the group parameter dialog of group 00: its five
-// pages built from their tables, filled from a project, laid out and shown,
-// then closed. Needs an X display (the test command runs one); without one
-// the benchmark says so and measures nothing.
+// pages built from their tables, filled from a project, laid out, shown until
+// the window manager has mapped it and its first page has painted, then
+// closed. Needs an X display (the test command runs one); without one the
+// benchmark says so and measures nothing.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
 #include <memory>
 
 #include "bench_bundle.h"
+#include "dialog_bench.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/pages/ui/para_group_dlg.h"
@@ -42,16 +44,7 @@ void OpenGroup00(benchmark::State& state) {
     session.SetDocument(&document);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     const ParaGroupContext context{document, session, {}, {}, {}};
-    for (auto _ : state) {
-        auto dialog = std::make_unique<CParaGroupDlg>(frame, context, 0, 18);
-        if (!dialog->Built()) {
-            state.SkipWithError("the dialog did not build");
-            break;
-        }
-        dialog->Show();
-        dialog->Update();
-        benchmark::DoNotOptimize(dialog->PageCount());
-    }
+    OpenDialogEachIteration(state, [&] { return std::make_unique<CParaGroupDlg>(frame, context, 0, 18); });
     frame->Destroy();
     InstallUiServices(nullptr);
 }

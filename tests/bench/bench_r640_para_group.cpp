@@ -1,6 +1,7 @@
 // The time a user waits for the R640 group parameter dialog of group 00 of
 // the second family: its three pages built from their tables, filled from a
-// project, laid out and shown, then closed. Needs an X display (the test
+// project, laid out, shown until the window manager has mapped it and its
+// first page has painted, then closed. Needs an X display (the test
 // command runs one); without one the benchmark says so and measures nothing.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "bench_bundle.h"
+#include "dialog_bench.h"
 #include "r640/document/r640_doc.h"
 #include "r640/link/drive_session.h"
 #include "r640/pages/ui/para_group_dlg.h"
@@ -34,16 +36,7 @@ void OpenGroup00SecondFamily(benchmark::State& state) {
     DriveSession session(transport, fields);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     const ParaGroupContext context{document, transport, session, {}, {}, {}};
-    for (auto _ : state) {
-        auto dialog = std::make_unique<CParaGroupDlg>(frame, context, 0, 18);
-        if (!dialog->Built()) {
-            state.SkipWithError("the dialog did not build");
-            break;
-        }
-        dialog->Show();
-        dialog->Update();
-        benchmark::DoNotOptimize(dialog->PageCount());
-    }
+    OpenDialogEachIteration(state, [&] { return std::make_unique<CParaGroupDlg>(frame, context, 0, 18); });
     frame->Destroy();
     InstallUiServices(nullptr);
 }

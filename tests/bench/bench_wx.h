@@ -77,6 +77,19 @@ private:
     int64_t m_count = 0;
 };
 
+// Waits until the X server shows more than one colour of the window; false
+// when that did not come within ten seconds.
+inline bool WaitUntilPainted(const wxWindow* window) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ColoursIn(ShownPixels(window)) < 2) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // Fails the benchmark when a picture painted off screen is of one colour.
 inline void CheckPicture(benchmark::State& state, const wxBitmap& bitmap) {
     if (!state.error_occurred() && ColoursIn(bitmap.ConvertToImage()) < 2)

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -80,34 +80,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, FrameGapOnALine,
                                          LineCase{"B115200_8N2", 115200, 8, 0, 2.0f}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// A reply that came whole proves its request has left the line, however soon
-// it came: the next request waits the gap after the reply's last byte, not the
-// request's own wire time first. At 1200 baud a request is 67 ms on the wire
-// and the gap 29 ms; a drive that answers at once shows the difference.
-TEST(FrameGapOnALine, CountsFromTheLastByteOfAWholeReply) {
-    constexpr uint32_t kBaud = 1200;
-    drivesim::DriveSim sim;
-    CSerial link;
-    link.SetLineTiming(LineTiming::Always);
-    const std::string path = sim.StartPty();
-    ASSERT_NE(link.InitComm(path.c_str(), kBaud, 8, 0, 1.0f, 2048, 2048), 0) << link.LastOpenError();
-    const auto gap = std::chrono::nanoseconds(RtuFrameGapNs(kBaud, 10));
-    const auto requestWire = std::chrono::nanoseconds(int64_t{8} * 10 * 1'000'000'000 / kBaud);
-    uint8_t request[8];
-    uint8_t reply[7];
-    BuildReadRegistersFrame(1, 0x0100, 1, request);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeReply) << i;
-
-    const auto log = sim.RequestLog();
-    ASSERT_EQ(log.size(), 3u);
-    for (size_t i = 1; i < log.size(); ++i) {
-        ASSERT_TRUE(log[i - 1].replyLastByte);
-        const auto silence = log[i].received - *log[i - 1].replyLastByte;
-        EXPECT_GE(silence, gap) << "request " << i;
-        EXPECT_LT(silence, requestWire + gap) << "request " << i << " waited out its predecessor's wire time";
-    }
-}
-
 // A pseudo terminal carries no line: by port it gets no wire time and no gap;
 // told that its peer plays a line, it gets both. A TCP link never has them.
 TEST(LineTimingOfPorts, APseudoTerminalHasNoneUnlessItPlaysALine) {
@@ -134,6 +106,35 @@ std::vector<uint8_t> Drain(int fd, int waitMs) {
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     return bytes;
+}
+
+// A reply that came whole proves its request has left the line, however soon
+// it came: from then on the line counts as last busy with the reply's last
+// byte, as read, and not with the request still on the wire. A request of
+// 2000 bytes is 17 s on the wire at 1200 baud; the other end answers it at
+// once, and the time recorded is the read's.
+TEST(FrameGapOnALine, CountsFromTheLastByteOfAWholeReply) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    std::string error;
+    std::unique_ptr<LinkBackend> link(
+        OpenSerialLink(pty.Path(), 1200, 8, 0, 1.0f, LineTiming::Always, &error));
+    ASSERT_TRUE(link) << error;
+    const std::vector<uint8_t> request(2000, 0x55);
+    ASSERT_TRUE(link->SendAll(request.data(), request.size(), MonotonicNs() + 10'000'000'000));
+    ASSERT_EQ(Drain(pty.Master(), 100).size(), request.size());
+    const uint8_t answer[7] = {0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86};
+    ASSERT_EQ(write(pty.Master(), answer, sizeof answer), static_cast<ssize_t>(sizeof answer));
+
+    std::vector<uint8_t> reply;
+    const int64_t readFrom = MonotonicNs();
+    while (reply.size() < sizeof answer)
+        ASSERT_EQ(link->ReadSome(reply, sizeof answer - reply.size(), MonotonicNs() + 10'000'000'000),
+                  LinkBackend::ReadOutcome::Data);
+    const int64_t readTo = MonotonicNs();
+    link->NoteReplyComplete();
+    EXPECT_GE(link->LastByteNs(), readFrom);
+    EXPECT_LE(link->LastByteNs(), readTo) << "the request's wire time still counts";
 }
 
 // Input that never pauses for the settle time after a failed exchange: the

@@ -99,7 +99,6 @@ void ListCommands::OnPrintSetup(wxCommandEvent&) {
 // The station dialog with the link's stations, as every command that reads
 // one drive asks; -1 when cancelled.
 int ListCommands::ChooseStation() {
-    if (m_frame.Services().selectStation) return m_frame.Services().selectStation();
     if (!m_frame.Link().AskStation()) return -1;
     return m_frame.Drive().station;
 }

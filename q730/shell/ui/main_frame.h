@@ -145,7 +145,6 @@ private:
     void CreateProjectBar();
     void CreateAccelerators();
     void BindCommands();
-    void DisableUnbuiltCommands(wxUpdateUIEvent& event);
 
     // Closing (main_frame.cpp).
     void OnClose(wxCloseEvent& event);

@@ -142,17 +142,7 @@ void CMainFrame::BindCommands() {
     m_liveCommands = std::make_unique<LiveCommands>(*this);
     m_liveCommands->SetGraphOpener([this](wxWindow* opener) { m_monitorCommands->ShowGraphBeside(opener); });
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
-    for (const ShellCommand& command : ShellCommands()) {
-        if (!command.built)
-            Bind(wxEVT_UPDATE_UI, &CMainFrame::DisableUnbuiltCommands, this, CommandWindowId(command.id));
-    }
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-}
-
-void CMainFrame::DisableUnbuiltCommands(wxUpdateUIEvent& event) {
-    // A view that handles the command answers first (the views come before the
-    // frame); nothing else does yet.
-    event.Enable(false);
 }
 
 void CMainFrame::UpdateStatusPanes(int pane, const std::string& text) {

@@ -50,9 +50,8 @@ void CMainFrame::PlaceChildFrame(CProjectChildFrame* frame) {
 }
 
 ViewContext CMainFrame::MakeViewContext() {
-    GroupPageOpener opener = m_services.openGroupPage;
-    if (!opener) opener = [this](int group, int startRow) { return OpenGroupPage(group, startRow); };
-    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell, opener};
+    return {[this](wxView* view, int kind) { return MakeChildFrame(view, kind); }, &m_shell,
+            [this](int group, int startRow) { return OpenGroupPage(group, startRow); }};
 }
 
 bool CMainFrame::OpenGroupPage(int group, int startRow) {

@@ -31,13 +31,6 @@ struct ShellServices {
     std::function<void()> savePortSettings;
     // The model name of the drive Connect found.
     std::function<void(const std::string&)> setDriveModel;
-    // Opens the group parameter dialog at a group table index and an entry
-    // position; true when it applied its values. Unset until the parameter
-    // pages are built: a double click in the list then opens nothing.
-    std::function<bool(int group, int startRow)> openGroupPage;
-    // Asks for the station of a command that addresses one drive; -1 when
-    // cancelled. Unset: the station dialog with the link's stations.
-    std::function<int()> selectStation;
 };
 
 }  // namespace q730

@@ -66,8 +66,8 @@ private:
 // Opens the group parameter dialog of group 0 to 13 at an entry position
 // (the parameter list's double click; -1 from the group commands), modally.
 // True when OK closed it; the project is then marked modified. False for a
-// group whose pages are not built yet, for a project that lacks an entry its
-// pages show (a message names it), and for Cancel.
+// group without pages for the project's family, for a project that lacks an
+// entry its pages show (a message names it), and for Cancel.
 bool OpenParaGroupDialog(wxWindow* parent, const ParaGroupContext& context, int group, int startRow);
 
 // The dialogs of the bundle's pages-dialogs.xrc and the controls the code looks up.

@@ -5,10 +5,8 @@
 
 namespace r640 {
 
-// The one list of the controllers that other parts add to the frame: each
-// makes its controller here, e.g.
-//     controllers.push_back(std::make_unique<PrintCommands>(frame));
-// and sets its commands' `built` flag in the command table.
+// The frame's controllers beside its project, link and view commands:
+// printing and the list exchange, each binding its own rows of the table.
 std::vector<std::unique_ptr<CommandController>> MakeExtraControllers(CMainFrame& frame) {
     std::vector<std::unique_ptr<CommandController>> controllers;
     controllers.push_back(std::make_unique<PrintCommands>(frame));

@@ -383,6 +383,10 @@ bool CMainFrame::IsPollingHeld() const {
     return m_poller && m_poller->IsHeld();
 }
 
+uint64_t CMainFrame::PollPeriodsDone() const {
+    return m_poller ? m_poller->PeriodsDone() : 0;
+}
+
 // ---------------------------------------------------------------- Closing
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -121,6 +121,8 @@ public:
     void StopPolling();
     bool IsPolling() const;
     bool IsPollingHeld() const;
+    // Auto-refresh periods done since its start (MonitorPoller::PeriodsDone).
+    uint64_t PollPeriodsDone() const;
     // While a link command runs, its questions, file dialogs and messages
     // included, neither the watchdog nor an auto-refresh pass touches the
     // link: a pass under way ends first, and a tick that falls due runs once

@@ -83,12 +83,6 @@ void CMainFrame::BindCommands() {
     m_linkCommands = std::make_unique<LinkCommands>(*this);
     m_viewCommands = std::make_unique<ViewCommands>(*this);
     m_extraControllers = MakeExtraControllers(*this);
-    for (const ShellCommand& command : ShellCommands()) {
-        if (!command.built)
-            Bind(
-                wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); },
-                CommandWindowId(command.id));
-    }
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
 

@@ -29,8 +29,8 @@ bool ParaGroupDialogBase::Build(std::unique_ptr<GroupCore> core, const PageFacto
     for (int tab = 0; tab < m_core->TabCount(); ++tab) {
         CParaPage* page = factory(m_tabs, m_core->SharedPage(tab));
         page->SetClickSink(clicked);
-        // Without the spaces that widened the tabs of the tables' labels: GTK
-        // sizes a tab by its text, and a group's tabs all fit side by side
+        // A tab shows its table label without the label's padding spaces: GTK
+        // sizes a tab by its text, and so a group's tabs all fit side by side
         // (tabs that do not fit would scroll, and GTK complains as it draws
         // the ones scrolled off).
         m_tabs->AddPage(page, Wx(m_core->TabLabel(tab)).Strip(wxString::both), tab == start);

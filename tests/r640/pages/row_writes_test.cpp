@@ -66,7 +66,8 @@ protected:
 TEST_F(BroadcastRow, IsCheckedOnEveryLinkedStationThenSentOnce) {
     LinkThree();
     PressRow(0, "2.0");
-    drive->sim.WaitForRequests(13, 1000);  // the broadcast is logged after the press returned
+    // The broadcast is logged after the press returned.
+    ASSERT_TRUE(drive->sim.WaitForRequests(13, 5000));
     EXPECT_EQ(Heads(Frames()),
               (std::vector<std::string>{"01 03 0D 07", "02 03 0D 07", "03 03 0D 07",  // locks
                                         "01 03 25 20", "02 03 25 20", "03 03 25 20",  // run states

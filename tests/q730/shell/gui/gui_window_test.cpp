@@ -88,7 +88,7 @@ TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
             EXPECT_FALSE(parts[i].second.Intersects(parts[j].second))
                 << parts[i].first << " / " << parts[j].first;
     }
-    // Commands that later parts of the program bring are shown disabled.
+    // The toolbar's commands that need no link are enabled.
     wxAuiToolBar* toolbar = nullptr;
     for (wxWindow* child : f.GetChildren()) {
         auto* tools = dynamic_cast<wxAuiToolBar*>(child);

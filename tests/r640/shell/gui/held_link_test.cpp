@@ -73,9 +73,13 @@ TEST_F(HeldLink, ATickDueInsideReadsQuestionsWaitsForTheRead) {
     const auto tickInside = [&](ScriptedDialogs::Answer answer) {
         return [&, answer](wxDialog* dialog) {
             const size_t before = sim.RequestLog().size();
+            const uint64_t periods = session.Frame().PollPeriodsDone();
             session.Frame().OnWatchdogTick();
-            // Several refresh periods, in which nothing may reach the drive.
-            quiet.push_back(!sim.WaitForRequests(before + 1, 400));
+            // Two refresh periods have their turn while the question is up;
+            // nothing may reach the drive meanwhile.
+            const bool turned = user_input::WaitFor(
+                [&] { return session.Frame().PollPeriodsDone() >= periods + 2; }, "two refresh periods");
+            quiet.push_back(turned && sim.RequestLog().size() == before);
             return answer(dialog);
         };
     };
