@@ -32,12 +32,11 @@ std::optional<RegisterValue> ScaledValue(const std::string& text, int decimals, 
     return RegisterValue{*value, decimals};
 }
 
-// A frequency at the drive's resolution: a text with a digit below it
-// ("123.45" at one decimal) is refused, never cut to what the drive holds.
+// A frequency at the drive's resolution.
 std::optional<RegisterValue> FrequencyValue(const std::string& text, int decimals, int epsilonDigits) {
-    const std::optional<DecimalNumber> number = ParseDecimal(text);
-    if (!number || DecimalsNeeded(*number) > decimals) return std::nullopt;
-    return ScaledValue(text, decimals, epsilonDigits);
+    const std::optional<int64_t> value = ScaleAtResolution(text, decimals, epsilonDigits);
+    if (!value) return std::nullopt;
+    return RegisterValue{*value, decimals};
 }
 
 // D as the forms of 10-46, 24-11 and 24-14 take it.

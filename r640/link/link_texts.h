@@ -22,8 +22,11 @@ std::string TableShortText(int group, int position);
 // "GG-NN".
 std::string ParamCodeText(int group, int number);
 
+// The prefix that names a station in a message.
+inline constexpr int kStrStation = 61480;  // "Station Num %d"
+
 // The R640 drive answers an exception with the codes 0x51 to 0x54; the texts
-// are the bundle's strings 61609 to 61613, the station prefix 61480.
-inline constexpr ModbusExceptionTable kR640Exceptions{0x51, 61480, 61609, 61613};
+// are the bundle's strings 61609 to 61613.
+inline constexpr ModbusExceptionTable kR640Exceptions{0x51, kStrStation, 61609, 61613};
 
 }  // namespace r640

@@ -53,8 +53,6 @@ int TextOfKind(int kind, bool otherKindsShown) {
     return 0;
 }
 
-constexpr int kStrStationPrefix = 61480;  // "Station Num %d"
-
 void Show(const std::string& text) {
     Ui().ShowMessage(text, MessageKind::Error);
 }
@@ -130,7 +128,7 @@ RegisterHelpers::RegisterHelpers(CTransportHolder& transport, LinkFields& fields
     : m_transport(&transport), m_fields(&fields) {}
 
 std::string RegisterHelpers::Prefix(int station) const {
-    return m_nameStation ? FormatString(kStrStationPrefix, station) : std::string();
+    return m_nameStation ? FormatString(kStrStation, station) : std::string();
 }
 
 bool RegisterHelpers::ReadLockState(int station, bool& locked) {

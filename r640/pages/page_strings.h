@@ -1,15 +1,16 @@
 // The numbers of the texts that the R640 parameter pages show.
 #pragma once
 
-// The texts of the drive register helpers: kStrCrcParity, kStrTimeOut,
-// kStrCommunication, kStrReadPassword, kStrStationLocked, kStrDriveRunning.
+// The station prefix kStrStation of the link's texts, and the texts of the
+// drive register helpers: kStrCrcParity, kStrTimeOut, kStrCommunication,
+// kStrReadPassword, kStrStationLocked, kStrDriveRunning.
+#include "r640/link/link_texts.h"
 #include "r640/link/register_helpers.h"
 
 namespace r640 {
 
 inline constexpr int kStrOutOfRange = 61460;     // "Beyond the range!"
 inline constexpr int kStrGroupCaption = 61461;   // "R640 Parameter"
-inline constexpr int kStrStation = 61480;        // "Station Num %d"
 inline constexpr int kStrReadOnly = 61483;       // "The parameter read only!"
 inline constexpr int kStrSame0005Write = 61532;  // "The value of parameter 00-05 and 00-06 can't be same!"
 inline constexpr int kStrSame1000 = 61533;       // "The value of parameter 10-00 and 10-01can't be same!"

@@ -185,3 +185,9 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
 int DecimalsNeeded(const DecimalNumber& number) {
     return number.exponent < 0 ? -number.exponent : 0;
 }
+
+std::optional<int64_t> ScaleAtResolution(std::string_view text, int decimals, int epsilonDigits) {
+    const std::optional<DecimalNumber> number = ParseDecimal(text);
+    if (!number || DecimalsNeeded(*number) > decimals) return std::nullopt;
+    return ScaleAndTruncate(*number, decimals, epsilonDigits);
+}

@@ -29,6 +29,12 @@ int DecimalsNeeded(const DecimalNumber& number);
 // toward zero, all exact. Nothing when the result has more than 15 digits.
 std::optional<int64_t> ScaleAndTruncate(const DecimalNumber& number, int decimals, int epsilonDigits = 0);
 
+// A text's value at a resolution of `decimals` digits, scaled as ScaleAndTruncate
+// scales it. Nothing when the text does not parse or has a digit below that
+// resolution ("123.45" at one decimal): such a value is refused, never cut to
+// what the register holds.
+std::optional<int64_t> ScaleAtResolution(std::string_view text, int decimals, int epsilonDigits = 0);
+
 // A text whose value is a whole number ("12", "-3", "12.0", "1e2"). Nothing for
 // other texts or more than 15 digits.
 std::optional<int64_t> ParseWholeNumber(std::string_view text);

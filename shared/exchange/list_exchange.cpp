@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "shared/base/csv_file.h"
@@ -280,6 +281,15 @@ std::string ExportPathOf(const std::string& chosen, ImportFormat format) {
     // A name that ends in another exchange format's extension takes this one in its place.
     if (given != ImportFormat::Unknown) return chosen.substr(0, chosen.rfind('.') + 1) + extension;
     return chosen + "." + extension;
+}
+
+std::optional<std::string> ConfirmedExportPath(const std::string& chosen, ImportFormat format, int replaceText) {
+    std::string path = ExportPathOf(chosen, format);
+    std::error_code error;
+    if (path != chosen && std::filesystem::is_regular_file(path, error) &&
+        !Ui().AskYesNo(FillText(LoadString(replaceText), {path}), false))
+        return std::nullopt;
+    return path;
 }
 
 bool ImportExchangeFile(const std::string& path, const std::function<bool()>& importWorkbook,

@@ -112,3 +112,9 @@ bool ImportExchangeFile(const std::string& path, const std::function<bool()>& im
 // the format's extension (in any case), else with the extension added, so a
 // workbook is never written under a CSV name, nor CSV text under a workbook's.
 std::string ExportPathOf(const std::string& chosen, ImportFormat format);
+// The path an export of the format writes, from the name chosen in a save
+// dialog that asked about replacing the name as typed: ExportPathOf, and when
+// that is another name under which a file stands, the question `replaceText`
+// (the bundle's string, filled with the path) decides. Nothing when the user
+// keeps that file.
+std::optional<std::string> ConfirmedExportPath(const std::string& chosen, ImportFormat format, int replaceText);

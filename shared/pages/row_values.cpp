@@ -143,9 +143,7 @@ std::optional<int64_t> ScaledRegisterValue(std::string_view text, int decimals, 
 }
 
 std::optional<int64_t> FrequencyRegisterValue(std::string_view text, int decimals, int epsilonDigits) {
-    const std::optional<DecimalNumber> number = ParseDecimal(text);
-    if (!number || DecimalsNeeded(*number) > decimals) return std::nullopt;
-    return ScaledRegisterValue(text, decimals, epsilonDigits, false);
+    return Unsigned16(ScaleAtResolution(text, decimals, epsilonDigits));
 }
 
 std::optional<int64_t> RegisterValueOf(const RowSpec& row, std::string_view text, const PageFacts& facts) {

@@ -1,7 +1,6 @@
 #include "q730/shell/ui/list_commands.h"
 
 #include <wx/cmndata.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/printdlg.h>
 
@@ -145,16 +144,13 @@ void ListCommands::ExportTo(int format) {
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT, workbook ? BundleText(kStrExportName) : wxString());
     if (dialog.ShowModal() != wxID_OK) return;
     const CQ730Doc& core = m_frame.Document()->Core();
-    const std::string chosen = Std(dialog.GetPath());
-    const std::string path = ExportPathOf(chosen, workbook ? ImportFormat::Workbook : ImportFormat::Csv);
-    // The dialog asked about the name as typed; a file under the name the export takes is asked about here.
-    if (path != chosen && wxFileExists(path) &&
-        !Ui().AskYesNo(FillText(LoadString(kStrReplaceFile), {path}), false))
-        return;
+    const std::optional<std::string> path = ConfirmedExportPath(
+        Std(dialog.GetPath()), workbook ? ImportFormat::Workbook : ImportFormat::Csv, kStrReplaceFile);
+    if (!path) return;
     if (workbook) {
-        ExportWorkbook(core, path);
+        ExportWorkbook(core, *path);
     } else {
-        ExportCsv(core, ModelNameFromCode(m_frame.Drive().frame.modelCode), LocalNow(), path);
+        ExportCsv(core, ModelNameFromCode(m_frame.Drive().frame.modelCode), LocalNow(), *path);
     }
 }
 

@@ -1,12 +1,7 @@
 #include "r640/shell/ui/exchange_files.h"
 
-#include <wx/filefn.h>
-
 #include "r640/document/r640_doc.h"
 #include "r640/shell/exchange_list.h"
-#include "shared/base/decimal_text.h"
-#include "shared/base/string_table.h"
-#include "shared/base/ui_services.h"
 #include "shared/exchange/list_exchange.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/file_dialog.h"
@@ -23,14 +18,11 @@ bool ExportParameterList(wxWindow* parent, CR640Doc& document) {
     CFileDialog dialog(parent, BundleFilter(kStrExportFilter, {pattern, pattern}),
                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return false;
-    const std::string chosen = Std(dialog.GetPath());
-    const std::string path = ExportPathOf(chosen, workbook ? ImportFormat::Workbook : ImportFormat::Csv);
-    // The dialog asked about the name as typed; a file under the name the export takes is asked about here.
-    if (path != chosen && wxFileExists(path) &&
-        !Ui().AskYesNo(FillText(LoadString(kStrReplaceFile), {path}), false))
-        return false;
-    if (workbook) return ExportWorkbook(document.Groups(), path);
-    return ExportCsv(document.Groups(), document.Project().m_nModelCode, LocalNow(), path);
+    const std::optional<std::string> path = ConfirmedExportPath(
+        Std(dialog.GetPath()), workbook ? ImportFormat::Workbook : ImportFormat::Csv, kStrReplaceFile);
+    if (!path) return false;
+    if (workbook) return ExportWorkbook(document.Groups(), *path);
+    return ExportCsv(document.Groups(), document.Project().m_nModelCode, LocalNow(), *path);
 }
 
 bool ImportParameterList(wxWindow* parent, CR640Doc& document) {
