@@ -22,7 +22,6 @@ namespace {
 constexpr uint8_t kFnRead = 0x03;
 constexpr uint8_t kFnWriteOne = 0x06;
 constexpr uint8_t kFnWriteMany = 0x10;
-constexpr size_t kMaxReadCount = 125;
 
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -95,32 +94,24 @@ void DriveSession::CloseLink() {
     if (m_linkClosed) m_linkClosed();
 }
 
+RegisterSend DriveSession::Sender() {
+    return [this](const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected) {
+        return Send(request, length, reply, expected);
+    };
+}
+
 int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values,
                                uint8_t* reply) {
-    const size_t count = std::min(values.size(), kMaxReadCount);
-    uint8_t request[8];
-    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), firstRegister, static_cast<uint16_t>(count),
-                            request);
-    const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
-    std::fill(reply, reply + expected, uint8_t{0});
-    const int kind = Send(request, sizeof request, reply, expected);
-    if (kind == ErrTypeReply && reply[1] == kFnRead) DecodeReadRegisters(reply, values.first(count));
-    return kind;
+    return ExchangeReadRegisters(Sender(), station, firstRegister, values, reply);
 }
 
 int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values,
                                 uint8_t reply[8]) {
-    const std::vector<uint8_t> request =
-        BuildWriteRegistersFrameOfLowWords(static_cast<uint8_t>(station & 0xFF), firstRegister, values);
-    std::fill(reply, reply + 8, uint8_t{0});
-    return Send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
+    return ExchangeWriteRegisters(Sender(), station, firstRegister, values, reply);
 }
 
 int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, uint8_t reply[8]) {
-    uint8_t request[8];
-    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
-    std::fill(reply, reply + 8, uint8_t{0});
-    return Send(request, sizeof request, reply, 8);
+    return ExchangeWriteRegister(Sender(), station, reg, value, reply);
 }
 
 // ---- Register helpers ----
@@ -136,7 +127,7 @@ void DriveSession::CloseAfterFailure() {
 }
 
 bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style) {
-    uint8_t reply[5 + 2 * kMaxReadCount];
+    uint8_t reply[5 + 2 * kMaxReadRegisters];
     const int kind = ExchangeRead(station, reg, values, reply);
     if (kind == ErrTypeReply && reply[1] == kFnRead) return true;
     switch (style) {

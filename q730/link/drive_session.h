@@ -14,6 +14,7 @@
 #include "portwire/exchange.h"
 #include "q730/document/param_types.h"
 #include "q730/link/drive_state.h"
+#include "shared/link/modbus_frames.h"
 
 class CSerial;
 
@@ -86,6 +87,7 @@ public:
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
     // Function 0x03 of `values.size()` registers (at most 125). `reply` holds
     // at least 5 + 2 x count bytes.
+    RegisterSend Sender();
     int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
     // Function 0x10 of the low 16 bits of `values` (at most 123).
     int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);

@@ -12,7 +12,6 @@ namespace r640 {
 
 namespace {
 constexpr uint8_t kFnRead = 0x03;
-constexpr size_t kMaxReadCount = 125;
 }  // namespace
 
 const char* TransportFailureText(int kind) {
@@ -45,28 +44,22 @@ bool DriveSession::StopAsked() {
     return true;
 }
 
+// A session asked to stop sends nothing more.
+RegisterSend DriveSession::Sender() {
+    return [this](const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected) {
+        if (StopAsked()) return static_cast<int>(ErrTypeComm);
+        return m_transport->CommandSend(request, length, reply, expected, m_lastExchange);
+    };
+}
+
 int DriveSession::ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values,
                                uint8_t* reply) {
-    const size_t count = std::min(values.size(), kMaxReadCount);
-    uint8_t request[8];
-    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), firstRegister, static_cast<uint16_t>(count),
-                            request);
-    const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
-    std::fill(reply, reply + expected, uint8_t{0});
-    if (StopAsked()) return ErrTypeComm;
-    const int kind = m_transport->CommandSend(request, sizeof request, reply, expected, m_lastExchange);
-    if (kind == ErrTypeReply && reply[1] == kFnRead) DecodeReadRegisters(reply, values.first(count));
-    return kind;
+    return ExchangeReadRegisters(Sender(), station, firstRegister, values, reply);
 }
 
 int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values,
                                 uint8_t reply[8]) {
-    const std::vector<uint8_t> request =
-        BuildWriteRegistersFrameOfLowWords(static_cast<uint8_t>(station & 0xFF), firstRegister, values);
-    std::fill(reply, reply + 8, uint8_t{0});
-    if (StopAsked()) return ErrTypeComm;
-    return m_transport->CommandSend(request.data(), static_cast<uint32_t>(request.size()), reply, 8,
-                                    m_lastExchange);
+    return ExchangeWriteRegisters(Sender(), station, firstRegister, values, reply);
 }
 
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {

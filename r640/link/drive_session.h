@@ -14,6 +14,7 @@
 #include "portwire/exchange.h"
 #include "r640/document/param_types.h"
 #include "r640/link/link_fields.h"
+#include "shared/link/modbus_frames.h"
 
 class CSerial;
 
@@ -52,6 +53,7 @@ public:
     bool TakeStopped() { return std::exchange(m_stopped, false); }
 
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
+    RegisterSend Sender();
     int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
     int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);
     const ExchangeResult& LastExchange() const { return m_lastExchange; }

@@ -62,3 +62,32 @@ std::vector<uint8_t> BuildWriteRegistersFrameOfLowWords(uint8_t station, uint16_
     for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<uint16_t>(values[i] & 0xFFFF);
     return BuildWriteRegistersFrame(station, firstRegister, words);
 }
+
+int ExchangeReadRegisters(const RegisterSend& send, int station, uint16_t firstRegister,
+                          std::span<uint16_t> values, uint8_t* reply) {
+    constexpr uint8_t kFunctionRead = 0x03;
+    const size_t count = std::min(values.size(), kMaxReadRegisters);
+    uint8_t request[8];
+    BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), firstRegister, static_cast<uint16_t>(count),
+                            request);
+    const uint32_t expected = static_cast<uint32_t>(5 + 2 * count);
+    std::fill(reply, reply + expected, uint8_t{0});
+    const int kind = send(request, sizeof request, reply, expected);
+    if (kind == ErrTypeReply && reply[1] == kFunctionRead) DecodeReadRegisters(reply, values.first(count));
+    return kind;
+}
+
+int ExchangeWriteRegisters(const RegisterSend& send, int station, uint16_t firstRegister,
+                           std::span<const int64_t> values, uint8_t reply[8]) {
+    const std::vector<uint8_t> request =
+        BuildWriteRegistersFrameOfLowWords(static_cast<uint8_t>(station & 0xFF), firstRegister, values);
+    std::fill(reply, reply + 8, uint8_t{0});
+    return send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
+}
+
+int ExchangeWriteRegister(const RegisterSend& send, int station, uint16_t reg, uint16_t value, uint8_t reply[8]) {
+    uint8_t request[8];
+    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
+    std::fill(reply, reply + 8, uint8_t{0});
+    return send(request, sizeof request, reply, 8);
+}
