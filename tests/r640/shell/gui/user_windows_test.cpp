@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,52 @@ TEST_F(UserWindows, ARefusedOkPutsTheCursorInTheRefusedBox) {
     ASSERT_EQ(session.dialogs.texts.size(), 1u);
     EXPECT_EQ(session.dialogs.texts[0], "Beyond the range!");
     session.Frame().Document()->SetModifiedFlag(false);
+}
+
+// A locked drive: from the group dialog opened at 00-14, its row write and
+// its transmit each ask for the station and then say that the station is
+// locked; each dialog opens above the group dialog with the focus, and the
+// pointer and Return answer it there. Nothing is written.
+TEST_F(UserWindows, TheLockedStationsMessagesComeAboveTheGroupDialog) {
+    StartLinked();
+    sim.SetRegister(kRegParamPassword, kLockedReading);
+    CParameterListCtrl& list = *session.Frame().View()->List();
+    const int row = static_cast<int>(EntryOf(0, "00-14")) + 1;  // after group 00's heading
+    wxRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(row, 1, cell));
+    UserOpens<CParaGroupDlg>(
+        [&] {
+            return user::ClickAt(*list.RowsWindow(), cell.GetPosition() + wxPoint(20, cell.height / 2), 2);
+        },
+        [&](CParaGroupDlg& dialog) {
+            ASSERT_TRUE(user::WaitUntilReady(dialog));
+            CParaPage& page = *dialog.Page(1);
+            const struct {
+                const char* name;
+                wxWindow* button;
+            } writes[] = {{"r640-locked-row-write",
+                           page.FindWindow(page.Core().ButtonId(page.Core().RowOfControl(1037)))},
+                          {"r640-locked-transmit", dialog.TransmitButton()}};
+            for (const auto& write : writes) {
+                SCOPED_TRACE(write.name);
+                sim.ClearLog();
+                session.dialogs.Expect(PressButton(wxID_OK, std::string(write.name) + "-station"));
+                session.dialogs.Expect(PressKey(WXK_RETURN, std::string(write.name) + "-locked"));
+                ASSERT_NE(write.button, nullptr);
+                ASSERT_TRUE(user::Click(*write.button));
+                EXPECT_TRUE(
+                    user::WaitFor([&] { return session.dialogs.Pending() == 0u; }, "the write's dialogs"));
+                const std::vector<std::string> functions = Functions();
+                EXPECT_EQ(std::count(functions.begin(), functions.end(), "06"), 0) << "nothing written";
+            }
+            EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+        });
+    ASSERT_TRUE(AllAnswered());
+    // Station, message; station, message: both messages say that a password guards station 1.
+    ASSERT_EQ(session.dialogs.texts.size(), 4u);
+    EXPECT_NE(session.dialogs.texts[1].find("station num 1 has exist password"), std::string::npos)
+        << session.dialogs.texts[1];
+    EXPECT_EQ(session.dialogs.texts[3], session.dialogs.texts[1]);
 }
 
 // Export: the format dialog's CSV clicked and Return pressed, the chooser
