@@ -145,3 +145,15 @@ void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {
         });
     });
 }
+
+wxWindow* BesideParent(wxWindow& opener) {
+    wxWindow* root = &opener;
+    while (root->GetParent()) root = root->GetParent();
+    return root;
+}
+
+void HandToOpener(wxWindow& window, wxWindow& opener) {
+    if (window.GetParent() == &opener) return;
+    if (wxWindow* parent = window.GetParent()) parent->RemoveChild(&window);
+    opener.AddChild(&window);
+}

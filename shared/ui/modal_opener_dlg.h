@@ -62,3 +62,21 @@ void PlaceBeside(wxWindow& window, wxWindow& opener, wxPoint offset = {});
 // takes no input. Call once, when the window is made.
 void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
 
+// Makes a window that opens beside `opener` and lets the one the user clicks
+// come to the front. The window manager keeps a window in front of the window
+// it was made with, so an opener clicked would stay covered: `make` makes the
+// window with BesideParent(opener) as its parent, and HandToOpener then hands
+// it to the opener, which it goes with and among whose children it is found.
+// Returns what `make` made.
+//
+// The parent such a window is made with: the window at the root of the
+// opener's parents (the main window).
+wxWindow* BesideParent(wxWindow& opener);
+// Moves `window` from its parent's children to the opener's.
+void HandToOpener(wxWindow& window, wxWindow& opener);
+template <class Make>
+auto MakeBeside(wxWindow& opener, Make make) {
+    auto* window = make(BesideParent(opener));
+    HandToOpener(*window, opener);
+    return window;
+}

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
+#include <string>
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
@@ -118,6 +120,51 @@ TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
         EXPECT_TRUE(user::WaitFor([&] { return sim.GetRegister(0x2522) == 0x01; }, "S1 forced on"));
         ASSERT_TRUE(user::EscapeClosesItAlone(*control, status));
         EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
+// The window clicked comes to the front: the graph monitor, and then monitor
+// status, opened from monitor control and moved over the right half of its
+// frequency box; a click on the box's left half brings monitor control in
+// front of them, so that the box's right half takes the pointer again.
+TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        // A box of the window, where a click does nothing but give the focus.
+        wxTextCtrl* box = nullptr;
+        for (wxWindow* child : control.GetChildren())
+            if (!box) box = dynamic_cast<wxTextCtrl*>(child);
+        ASSERT_NE(box, nullptr);
+        const struct {
+            const char* name;
+            wxButton* button;
+            std::function<wxTopLevelWindow*()> opened;
+        } cases[] = {
+            {"graph", ButtonOf(control, CMonitorControlBase::kGraphButton),
+             [] { return user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor"); }},
+            {"status", control.ShowStatusButton(),
+             [] { return user::WaitForWindowOf<CMonitorStatusDlg>("monitor status"); }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_NE(c.button, nullptr);
+            ASSERT_TRUE(user::Click(*c.button));
+            wxTopLevelWindow* beside = c.opened();
+            ASSERT_NE(beside, nullptr);
+            const wxRect boxOnScreen = box->GetScreenRect();
+            beside->Move(boxOnScreen.GetLeft() + boxOnScreen.GetWidth() / 2, control.GetScreenPosition().y);
+            ASSERT_TRUE(user::WaitUntilReady(*beside));
+            ASSERT_TRUE(
+                user::ClickAt(*box, wxPoint(boxOnScreen.GetWidth() / 4, boxOnScreen.GetHeight() / 2)));
+            EXPECT_TRUE(user::WaitUntilReady(control));
+            EXPECT_TRUE(
+                user::ClickAt(*box, wxPoint(boxOnScreen.GetWidth() * 3 / 4, boxOnScreen.GetHeight() / 2)))
+                << "monitor control stays covered";
+            EXPECT_TRUE(
+                user::SaveScreen(ScreenshotPath(std::string("BesideWindows.control-in-front-of-") + c.name)));
+            beside->Hide();
+            ASSERT_TRUE(user::WaitUntilGone(*beside));
+        }
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
 
