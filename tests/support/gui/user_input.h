@@ -148,6 +148,11 @@ std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* d
 // Escape pressed in `beside` (a window opened beside or over the modal
 // `opener`) closes it alone: it leaves the screen, the opener stays modal.
 bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener);
+// `beside`, a window opened from `opener`, moved over the right half of the
+// opener's first text box; a click on the box's left half (which only gives
+// it the focus) brings the opener in front, so that the box's right half
+// takes the pointer; false (and a test failure) when it stays covered.
+bool ClickBringsOpenerToFront(wxTopLevelWindow& opener, wxTopLevelWindow& beside);
 // Ends a modal dialog as a user does: a click on `button`, or Escape when
 // null; true once it is no longer modal.
 bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);

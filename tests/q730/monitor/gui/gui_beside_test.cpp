@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/display.h>
-#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
@@ -124,16 +123,10 @@ TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
 }
 
 // The window clicked comes to the front: the graph monitor, and then monitor
-// status, opened from monitor control and moved over the right half of its
-// frequency box; a click on the box's left half brings monitor control in
-// front of them, so that the box's right half takes the pointer again.
+// status, opened from monitor control and moved over part of it; a click on
+// monitor control brings it in front of them.
 TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
-        // A box of the window, where a click does nothing but give the focus.
-        wxTextCtrl* box = nullptr;
-        for (wxWindow* child : control.GetChildren())
-            if (!box) box = dynamic_cast<wxTextCtrl*>(child);
-        ASSERT_NE(box, nullptr);
         const struct {
             const char* name;
             wxButton* button;
@@ -150,15 +143,7 @@ TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
             ASSERT_TRUE(user::Click(*c.button));
             wxTopLevelWindow* beside = c.opened();
             ASSERT_NE(beside, nullptr);
-            const wxRect boxOnScreen = box->GetScreenRect();
-            beside->Move(boxOnScreen.GetLeft() + boxOnScreen.GetWidth() / 2, control.GetScreenPosition().y);
-            ASSERT_TRUE(user::WaitUntilReady(*beside));
-            ASSERT_TRUE(
-                user::ClickAt(*box, wxPoint(boxOnScreen.GetWidth() / 4, boxOnScreen.GetHeight() / 2)));
-            EXPECT_TRUE(user::WaitUntilReady(control));
-            EXPECT_TRUE(
-                user::ClickAt(*box, wxPoint(boxOnScreen.GetWidth() * 3 / 4, boxOnScreen.GetHeight() / 2)))
-                << "monitor control stays covered";
+            EXPECT_TRUE(user::ClickBringsOpenerToFront(control, *beside));
             EXPECT_TRUE(
                 user::SaveScreen(ScreenshotPath(std::string("BesideWindows.control-in-front-of-") + c.name)));
             beside->Hide();

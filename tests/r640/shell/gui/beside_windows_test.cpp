@@ -9,6 +9,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
+#include <string>
 
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
@@ -62,6 +63,36 @@ TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
         EXPECT_TRUE(user::WaitFor([&] { return status->StatusPanel()->IsPolling(); }, "Start to poll"));
         ASSERT_TRUE(user::EscapeClosesItAlone(*status, control));
         EXPECT_TRUE(user::CloseModal(control));
+    });
+}
+
+// The window clicked comes to the front: the graph monitor, and then the
+// status window, opened from Control and moved over part of it; a click on
+// Control brings it in front of them.
+TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        const struct {
+            const char* name;
+            wxButton* button;
+            std::function<wxTopLevelWindow*()> opened;
+        } cases[] = {
+            {"graph", ButtonOf(control, CMonitorControlBase::kGraphButton),
+             [] { return user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor"); }},
+            {"status", control.ShowStatusButton(),
+             [] { return user::WaitForWindowOf<CMonitorStatusDlg>("the status window"); }},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_NE(c.button, nullptr);
+            ASSERT_TRUE(user::Click(*c.button));
+            wxTopLevelWindow* beside = c.opened();
+            ASSERT_NE(beside, nullptr);
+            EXPECT_TRUE(user::ClickBringsOpenerToFront(control, *beside));
+            EXPECT_TRUE(user::SaveScreen(ScreenshotPath(std::string("r640-control-in-front-of-") + c.name)));
+            beside->Hide();
+            ASSERT_TRUE(user::WaitUntilGone(*beside));
+        }
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
 
