@@ -593,6 +593,21 @@ bool ClickBringsOpenerToFront(wxTopLevelWindow& opener, wxTopLevelWindow& beside
     return WaitUntilReady(opener) && ClickAt(*box, wxPoint(rect.GetWidth() * 3 / 4, rect.GetHeight() / 2));
 }
 
+void ExpectClickedOpenerInFront(wxTopLevelWindow& opener, const std::vector<OpenedBeside>& windows,
+                                const std::function<std::string(const std::string&)>& pictureOf) {
+    for (const OpenedBeside& window : windows) {
+        SCOPED_TRACE(window.name);
+        ASSERT_NE(window.button, nullptr);
+        ASSERT_TRUE(Click(*window.button));
+        wxTopLevelWindow* beside = window.opened();
+        ASSERT_NE(beside, nullptr);
+        EXPECT_TRUE(ClickBringsOpenerToFront(opener, *beside));
+        EXPECT_TRUE(SaveScreen(pictureOf(window.name)));
+        beside->Hide();
+        ASSERT_TRUE(WaitUntilGone(*beside));
+    }
+}
+
 bool Click(wxWindow& control) {
     const wxSize size = control.GetClientSize();
     if (!ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2))) return false;

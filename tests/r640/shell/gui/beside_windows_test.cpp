@@ -71,27 +71,13 @@ TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
 // Control brings it in front of them.
 TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
-        const struct {
-            const char* name;
-            wxButton* button;
-            std::function<wxTopLevelWindow*()> opened;
-        } cases[] = {
-            {"graph", ButtonOf(control, CMonitorControlBase::kGraphButton),
-             [] { return user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor"); }},
-            {"status", control.ShowStatusButton(),
-             [] { return user::WaitForWindowOf<CMonitorStatusDlg>("the status window"); }},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.name);
-            ASSERT_NE(c.button, nullptr);
-            ASSERT_TRUE(user::Click(*c.button));
-            wxTopLevelWindow* beside = c.opened();
-            ASSERT_NE(beside, nullptr);
-            EXPECT_TRUE(user::ClickBringsOpenerToFront(control, *beside));
-            EXPECT_TRUE(user::SaveScreen(ScreenshotPath(std::string("r640-control-in-front-of-") + c.name)));
-            beside->Hide();
-            ASSERT_TRUE(user::WaitUntilGone(*beside));
-        }
+        user::ExpectClickedOpenerInFront(
+            control,
+            {{"graph", ButtonOf(control, CMonitorControlBase::kGraphButton),
+              [] { return user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor"); }},
+             {"status", control.ShowStatusButton(),
+              [] { return user::WaitForWindowOf<CMonitorStatusDlg>("the status window"); }}},
+            [](const std::string& name) { return ScreenshotPath("r640-control-in-front-of-" + name); });
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
