@@ -5,14 +5,17 @@
 
 #include <initializer_list>
 
+#include "shared/ui/top_windows.h"
+
 // A file dialog whose path, once set, is the answer when nobody changes it:
-// GTK's chooser gives nothing back until it has been on screen.
+// GTK's chooser gives nothing back until it has been on screen. It belongs to
+// the window DialogParent(parent) gives (top_windows.h).
 class CFileDialog : public wxFileDialog {
 public:
     CFileDialog(wxWindow* parent, const wxString& filter, long style,
                 const wxString& defaultName = wxEmptyString, const wxString& title = wxFileSelectorPromptStr,
                 const wxString& folder = wxEmptyString)
-        : wxFileDialog(parent, title, folder, defaultName, filter, style) {}
+        : wxFileDialog(DialogParent(parent), title, folder, defaultName, filter, style) {}
     void SetPath(const wxString& path) override {
         m_preset = path;
         wxFileDialog::SetPath(path);

@@ -73,7 +73,7 @@ void KeepButtonsPlaced(wxDialog* dialog) {
 }  // namespace
 
 CErrorDlg::CErrorDlg(wxWindow* parent) {
-    wxXmlResource::Get()->LoadDialog(this, parent ? parent : DialogParent(), kResource);
+    wxXmlResource::Get()->LoadDialog(this, DialogParent(parent), kResource);
     PrepareDialog(this);
     m_btnClose = FindWindow(wxID_CANCEL);
     KeepButtonsPlaced(this);
@@ -97,7 +97,7 @@ void CErrorDlg::OnPaint(wxPaintEvent&) {
 }
 
 CMessageDlg::CMessageDlg(wxWindow* parent) {
-    wxXmlResource::Get()->LoadDialog(this, parent ? parent : DialogParent(), kResource);
+    wxXmlResource::Get()->LoadDialog(this, DialogParent(parent), kResource);
     PrepareDialog(this);
     m_btnYes = FindWindow(wxID_OK);
     m_btnNo = FindWindow(wxID_CANCEL);
@@ -127,6 +127,8 @@ void CMessageDlg::OnPaint(wxPaintEvent&) {
 
 CProgressDlg::CProgressDlg(wxWindow* parent) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    // It shows only while a transfer runs: no dialog is to belong to it.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
     m_text = XRCCTRL(*this, kTextControl, wxStaticText);
     m_ctlProgress = XRCCTRL(*this, kBarControl, wxGauge);
     Hide();
@@ -150,7 +152,8 @@ void CProgressDlg::FitWidthTo(int textWidth) {
     if (grow <= 0) return;
     m_text->SetSize(m_text->GetSize().GetWidth() + grow, m_text->GetSize().GetHeight());
     if (m_ctlProgress)
-        m_ctlProgress->SetSize(m_ctlProgress->GetSize().GetWidth() + grow, m_ctlProgress->GetSize().GetHeight());
+        m_ctlProgress->SetSize(m_ctlProgress->GetSize().GetWidth() + grow,
+                               m_ctlProgress->GetSize().GetHeight());
     SetSize(GetSize().GetWidth() + grow, GetSize().GetHeight());
 }
 

@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 
 // One message with one button (dialog 158). The button, Escape and the close
-// box end it with wxID_CANCEL. Without a parent it belongs to the main window
-// (top_windows.h).
+// box end it with wxID_CANCEL. It belongs to the window DialogParent(parent)
+// gives (top_windows.h).
 class CErrorDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_ERROR";
@@ -29,8 +29,8 @@ private:
 };
 
 // A Yes/No question (dialog 775): wxID_OK for Yes (button or Enter),
-// wxID_CANCEL for No, Escape or the close box. Without a parent it belongs to
-// the main window.
+// wxID_CANCEL for No, Escape or the close box. It belongs to the window
+// DialogParent(parent) gives.
 class CMessageDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_MESSAGE";

@@ -5,10 +5,14 @@
 // number pad beside a group dialog) would ignore the user. This one instead
 // disables the other windows for as long as it runs: each window then takes
 // its own input, and Escape acts on the window that has the focus. Dialogs
-// run modally over any of them block them all, as usual.
+// run modally over any of them block them all, as usual. However its run
+// ends (ended while another modal window runs over it, an exception out of
+// its loop, the program's window closing), ShowModal returns once the loops
+// above it have, and the windows it disabled take input again.
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -24,6 +28,13 @@ public:
     bool IsModal() const override { return m_modal; }
 
 private:
+    // Binds the windows that this one disables and the program's window.
+    void WatchOthers();
+    // Undoes what ShowModal set up, however its loop ended.
+    void LeaveModal();
+    // The program's window asked to close (the program ending) while this
+    // one is modal: this one ends first, and the window closes after.
+    void OnProgramClosing(wxCloseEvent& event);
     // A window disabled by this one that the window manager activates (its
     // focus fallback when a message over this dialog goes) hands the
     // activation back to this dialog, which would otherwise take no keys.
@@ -32,6 +43,9 @@ private:
     wxGUIEventLoop* m_loop = nullptr;
     bool m_modal = false;
     std::vector<wxWindow*> m_disabled;
+    // The program's window, watched for its close while this one is modal.
+    wxWeakRef<wxWindow> m_program;
+    enum class Closing { None, Asked, Forced } m_closing = Closing::None;
 };
 
 // Places `window` beside `opener`: its left edge at the opener's right edge
@@ -47,3 +61,22 @@ void PlaceBeside(wxWindow& window, wxWindow& opener, wxPoint offset = {});
 // back, so that the user's next key goes to it rather than to a window that
 // takes no input. Call once, when the window is made.
 void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
+
+// Makes a window that opens beside `opener` and lets the one the user clicks
+// come to the front. The window manager keeps a window in front of the window
+// it was made with, so an opener clicked would stay covered: `make` makes the
+// window with BesideParent(opener) as its parent, and HandToOpener then hands
+// it to the opener, which it goes with and among whose children it is found.
+// Returns what `make` made.
+//
+// The parent such a window is made with: the window at the root of the
+// opener's parents (the main window).
+wxWindow* BesideParent(wxWindow& opener);
+// Moves `window` from its parent's children to the opener's.
+void HandToOpener(wxWindow& window, wxWindow& opener);
+template <class Make>
+auto MakeBeside(wxWindow& opener, Make make) {
+    auto* window = make(BesideParent(opener));
+    HandToOpener(*window, opener);
+    return window;
+}

@@ -4,6 +4,7 @@
 
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::string TextOf(const wxTextCtrl* edit) {
 // Loads the dialog and binds its OK; the first edit takes the focus.
 template <class Dialog>
 void Load(Dialog* dialog, wxWindow* parent, const char* resource, void (Dialog::*onOk)(wxCommandEvent&)) {
-    wxXmlResource::Get()->LoadDialog(dialog, parent, resource);
+    wxXmlResource::Get()->LoadDialog(dialog, DialogParent(parent), resource);
     dialog->Bind(wxEVT_BUTTON, onOk, dialog, wxID_OK);
 }
 

@@ -3,6 +3,8 @@
 // typed (shared/base/password_checks.h, or a program's own rules); the
 // commands send the numbers. The
 // edits are masked and their texts are never shown or kept after the command.
+// Each belongs to the window DialogParent(parent) gives (top_windows.h), so
+// that it opens over the window the user acted in.
 #pragma once
 
 #include <wx/dialog.h>

@@ -8,6 +8,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/frame_show.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -30,7 +31,8 @@ public:
         Bind(wxEVT_SHOW, &CPreviewFrame::OnShown, this);
     }
     ~CPreviewFrame() override {
-        if (wxWindow* parent = GetParent()) parent->Unbind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
+        if (wxWindow* parent = GetParent())
+            parent->Unbind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
     }
 
     // Shown while the window it was opened from is still active (the menu's
@@ -75,7 +77,7 @@ bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data
         data.SetToPage(kLastPossiblePage);
     }
     wxPrinter printer(&data);
-    if (!printer.Print(parent, &printout, prompt)) return false;
+    if (!printer.Print(DialogParent(parent), &printout, prompt)) return false;
     data = printer.GetPrintDialogData();
     return true;
 }
@@ -109,7 +111,7 @@ wxPreviewFrame* OpenPreviewFrame(wxPrintPreview* preview, wxWindow* parent, long
 
 void RunPageSetup(wxWindow* parent, wxPrintDialogData& data) {
     wxPageSetupDialogData setup(data.GetPrintData());
-    wxPageSetupDialog dialog(parent, &setup);
+    wxPageSetupDialog dialog(DialogParent(parent), &setup);
     if (dialog.ShowModal() == wxID_OK) data.SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
 }
 

@@ -10,6 +10,8 @@
 
 // Prints with the print dialog when `prompt`, else every page at once; the
 // choices of a job that printed stay in `data`. False when nothing printed.
+// The print dialog, like the page set-up's, belongs to the window
+// DialogParent(parent) gives (top_windows.h).
 bool RunPrintJob(wxWindow* parent, wxPrintout& printout, wxPrintDialogData& data, bool prompt);
 
 // Opens the preview of a printout (one for the screen, one for printing from

@@ -4,11 +4,12 @@
 
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 CStationSelectDlg::CStationSelectDlg(wxWindow* parent, const StationList& stations, int refusalText)
     : m_stations(stations), m_refusalText(refusalText) {
-    wxXmlResource::Get()->LoadDialog(this, parent, kResource);
+    wxXmlResource::Get()->LoadDialog(this, DialogParent(parent), kResource);
     m_station = XRCCTRL(*this, kStationControl, wxComboBox);
     Bind(wxEVT_BUTTON, &CStationSelectDlg::OnOK, this, wxID_OK);
     if (m_station) {

@@ -1,6 +1,7 @@
 // The station selection dialog (dialog 284): which station of the current link
 // a command addresses. Every command that reads from or writes to one drive
-// asks it first.
+// asks it first. It belongs to the window DialogParent(parent) gives
+// (top_windows.h), so that it opens over the window the user acted in.
 #pragma once
 
 #include <wx/combobox.h>

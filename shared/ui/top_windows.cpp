@@ -49,9 +49,48 @@ struct ShowWatch {
     }
 };
 
+// A window that a dialog can belong to: on screen, taking input, and not
+// one that shows only for a moment (a dialog over it would lose its place).
+bool CanHoldDialogs(const wxWindow* window) {
+    return window && window->IsShownOnScreen() && window->IsEnabled() && !window->IsBeingDeleted() &&
+           !window->HasExtraStyle(wxWS_EX_TRANSIENT);
+}
+
+// The modal window that the program runs over the others: of those modal
+// now, the one made last (a modal window opens over those made before it).
+wxWindow* TopmostModal() {
+    for (auto node = wxTopLevelWindows.GetLast(); node; node = node->GetPrevious()) {
+        auto* dialog = wxDynamicCast(node->GetData(), wxDialog);
+        if (dialog && dialog->IsModal() && dialog->IsShown()) return dialog;
+    }
+    return nullptr;
+}
+
+// The program's top-level window that the window manager has made active.
+wxWindow* ActiveWindow() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = static_cast<wxTopLevelWindow*>(window);
+        if (top->IsActive()) return top;
+    }
+    return nullptr;
+}
+
+// Whether `window` is `base` or was opened from it (its parent, or a parent's parent ...).
+bool OpenedFrom(const wxWindow* window, const wxWindow* base) {
+    for (; window; window = window->GetParent())
+        if (window == base) return true;
+    return false;
+}
+
 }  // namespace
 
-wxWindow* DialogParent() {
+wxWindow* DialogParent(wxWindow* owner) {
+    wxWindow* modal = TopmostModal();
+    wxWindow* active = ActiveWindow();
+    if (CanHoldDialogs(active) && (!modal || OpenedFrom(active, modal))) return active;
+    if (CanHoldDialogs(modal)) return modal;
+    wxWindow* top = owner ? wxGetTopLevelParent(owner) : nullptr;
+    if (CanHoldDialogs(top)) return top;
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     return main && main->IsShown() && !main->IsBeingDeleted() ? main : nullptr;
 }
@@ -93,7 +132,7 @@ void EnterPressesDefaultButton(wxDialog* dialog) {
 }
 
 int ShowMessageBox(const wxString& text, long style, wxWindow* parent, const wxString& caption) {
-    if (!parent) parent = DialogParent();
+    parent = DialogParent(parent);
     if (!parent) style |= wxSTAY_ON_TOP;
     CMessageBox box(parent, text, caption.empty() ? wxTheApp->GetAppDisplayName() : caption,
                     style | wxCENTRE);

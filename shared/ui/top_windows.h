@@ -1,16 +1,22 @@
 // Where the program's windows appear under a window manager, and how they take
 // the keyboard. The main window is on screen before the start-up shows any
-// message; every dialog belongs to the main window, is raised and takes the
-// focus; a dialog shown before the main window stays on top of other windows,
-// centred on the screen.
+// message; every dialog belongs to the window the user acted in (the main
+// window, or a window over it), is raised and takes the focus; a dialog shown
+// before the main window stays on top of other windows, centred on the screen.
 #pragma once
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/string.h>
 
-// The window a dialog belongs to: the main window once it is shown, else none.
-wxWindow* DialogParent();
+// The window a dialog shown now belongs to, so that it opens above the window
+// the user acted in, active and taking the keys: the program's active window
+// when it can hold a dialog (shown, enabled, not a passing window such as the
+// progress window) and is the topmost modal window or was opened from it
+// (a window beside it); else the topmost modal window; else the top-level
+// window of `owner`; else the main window once it is shown; else none.
+// `owner` is the window the caller would have the dialog belong to.
+wxWindow* DialogParent(wxWindow* owner = nullptr);
 
 // Readies a dialog made with its parent (DialogParent() when the caller has
 // none): without a parent it stays on top of other windows; each time it is
@@ -31,8 +37,8 @@ void CentreDialog(wxDialog* dialog);
 void EnterPressesDefaultButton(wxDialog* dialog);
 
 // A message box with the program's name (or the caption given) as its
-// caption, over the given window or else over the main window (on top of
-// other windows before the main window is shown), wide enough for its whole
+// caption, over the window DialogParent(parent) gives (on top of other
+// windows before the main window is shown), wide enough for its whole
 // caption; wxMessageBox's style and answers (wxOK, wxYES, wxNO, wxCANCEL).
 int ShowMessageBox(const wxString& text, long style, wxWindow* parent = nullptr,
                    const wxString& caption = wxString());

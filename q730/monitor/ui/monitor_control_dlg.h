@@ -34,7 +34,7 @@ public:
 private:
     void BindControls();
     PollOutcome PollTick() override;
-    CLiveDialog* NewStatusDialog(int stationIndex) override;
+    CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
     void ShowCaptions(uint16_t word);
     std::string RunSet(size_t edit, const std::string& text);
     std::string Filter(size_t edit, const std::string& kept, const std::string& typed) const;

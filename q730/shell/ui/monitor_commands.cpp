@@ -4,6 +4,7 @@
 #include "q730/monitor/ui/live_dialog.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/modal_opener_dlg.h"
 
 namespace q730 {
 
@@ -50,7 +51,8 @@ void MonitorCommands::ShowGraphBeside(wxWindow* opener) {
         if ((graph = dynamic_cast<CGraphMonitorDlg*>(child))) break;
     }
     if (!graph) {
-        graph = new CGraphMonitorDlg(opener, Context(), true);
+        graph = MakeBeside(
+            *opener, [this](wxWindow* parent) { return new CGraphMonitorDlg(parent, Context(), true); });
         PlaceBeside(*graph, *opener);
         ReturnFocusOnHide(*graph, *opener);
     }

@@ -188,7 +188,8 @@ CGraphMonitorDlg* ShowGraphMonitorBeside(wxWindow* opener, const GraphMonitorCon
     auto* dialog =
         dynamic_cast<CGraphMonitorDlg*>(wxWindow::FindWindowByName(CGraphMonitorDlg::kResource, opener));
     if (!dialog) {
-        dialog = new CGraphMonitorDlg(opener, context, true);
+        dialog = MakeBeside(
+            *opener, [&context](wxWindow* parent) { return new CGraphMonitorDlg(parent, context, true); });
         dialog->SetName(CGraphMonitorDlg::kResource);
         // Beside the opener, on its right, whole on the screen.
         PlaceBeside(*dialog, *opener, wxPoint(8, 0));

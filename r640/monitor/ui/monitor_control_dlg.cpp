@@ -61,8 +61,8 @@ void CMonitorControlDlg::BindControls() {
     });
 }
 
-CLiveDialog* CMonitorControlDlg::NewStatusDialog(int stationIndex) {
-    return new CMonitorStatusDlg(this, m_context, stationIndex);
+CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {
+    return new CMonitorStatusDlg(parent, m_context, stationIndex);
 }
 
 CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {

@@ -35,7 +35,7 @@ public:
 private:
     void BindControls();
     PollOutcome PollTick() override;
-    CLiveDialog* NewStatusDialog(int stationIndex) override;
+    CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
     void ShowJogLabels(int forward, int reverse);
 
     LiveContext m_context;

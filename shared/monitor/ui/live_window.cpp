@@ -39,9 +39,9 @@ bool ChangeLabel(wxButton* button, const wxString& label) {
 }
 
 void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
-                const std::function<CLiveDialog*()>& make) {
+                const std::function<CLiveDialog*(wxWindow* parent)>& make) {
     if (child == nullptr) {
-        child = make();
+        child = MakeBeside(opener, make);
         ReturnFocusOnHide(*child, opener);
     } else {
         child->SetStationIndex(stationIndex);

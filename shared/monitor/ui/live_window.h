@@ -41,10 +41,11 @@ public:
 };
 
 // Shows `child` beside `opener` (whole on the screen) on the station entry
-// `stationIndex`: made by `make` at the first call, shown again after; the
-// child's own opener button is disabled, as its opener is already there.
-// Hidden, it gives the focus back to the opener.
+// `stationIndex`: made by `make` with the parent it is given at the first
+// call (MakeBeside: a click brings either window to the front), shown again
+// after; the child's own opener button is disabled, as its opener is
+// already there. Hidden, it gives the focus back to the opener.
 void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
-                const std::function<CLiveDialog*()>& make);
+                const std::function<CLiveDialog*(wxWindow* parent)>& make);
 // Destroys `child` (its poller joined by its destructor) and forgets it.
 void DestroyChild(CLiveDialog*& child);

@@ -15,7 +15,8 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
     m_showStatus = XRCCTRL(*this, kShowStatusButton, wxButton);
     if (m_showStatus) {
         m_showStatus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            ShowBeside(m_pStatusDlg, *this, m_nStationSel, [this] { return NewStatusDialog(m_nStationSel); });
+            ShowBeside(m_pStatusDlg, *this, m_nStationSel,
+                       [this](wxWindow* owner) { return NewStatusDialog(owner, m_nStationSel); });
         });
     }
     if (wxButton* graph = XRCCTRL(*this, kGraphButton, wxButton)) {

@@ -45,8 +45,8 @@ protected:
 
     // One read of the drive on the poller's worker.
     virtual PollOutcome PollTick() = 0;
-    // Makes the program's monitor status window as a child of this one.
-    virtual CLiveDialog* NewStatusDialog(int stationIndex) = 0;
+    // Makes the program's monitor status window with the parent given.
+    virtual CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) = 0;
     CLiveDialog* StatusWindow() const { return m_pStatusDlg; }
 
     // The button `name` queues `job` on the poller; its message, if any, is

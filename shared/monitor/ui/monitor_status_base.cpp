@@ -63,7 +63,7 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
             ShowBeside(m_pControlDlg, *this, m_nStationSel,
-                       [this] { return NewControlDialog(m_nStationSel); });
+                       [this](wxWindow* owner) { return NewControlDialog(owner, m_nStationSel); });
         },
         XRCID(kShowControlButton));
     Bind(wxEVT_SHOW, &CMonitorStatusBase::OnShow, this);

@@ -90,8 +90,8 @@ protected:
     // room for a whole picture, and fits the window to them.
     void AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
                    const wxSize& pictureSize);
-    // Makes the program's monitor control window as a child of this one.
-    virtual CLiveDialog* NewControlDialog(int stationIndex) = 0;
+    // Makes the program's monitor control window with the parent given.
+    virtual CLiveDialog* NewControlDialog(wxWindow* parent, int stationIndex) = 0;
     CLiveDialog* ControlWindow() const { return m_pControlDlg; }
 
 private:
@@ -131,8 +131,8 @@ protected:
     }
 
 private:
-    CLiveDialog* NewControlDialog(int stationIndex) override {
-        return new TControlDlg(this, m_context, stationIndex);
+    CLiveDialog* NewControlDialog(wxWindow* parent, int stationIndex) override {
+        return new TControlDlg(parent, m_context, stationIndex);
     }
 
     Context m_context;

@@ -11,9 +11,9 @@ ferrowen_add_gtest(r640_print_tests
 target_compile_definitions(r640_print_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
 
 # The dialogs shown modally from the R640 test host under X, the shared status
-# bar, and the printout on a PostScript printer, read back as PDF. A warning or
-# critical message of the toolkit fails the test that caused it, as in the
-# program's GUI tests.
+# bar and modal opener dialog, and the printout on a PostScript printer, read
+# back as PDF. A warning or critical message of the toolkit fails the test that
+# caused it, as in the program's GUI tests.
 if(FERROWEN_GUI)
     find_package(X11 REQUIRED)
     pkg_check_modules(PRINT_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
@@ -22,6 +22,7 @@ if(FERROWEN_GUI)
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_dialogs_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_frame_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/status_bar_test.cpp
+            ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/modal_opener_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp

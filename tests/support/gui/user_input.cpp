@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -165,7 +166,8 @@ private:
 std::optional<Window> OwnXWindow(const wxTopLevelWindow& window) {
     using WidgetWindow = void* (*)(void*);
     using WindowXid = unsigned long (*)(void*);
-    static const auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto widgetWindow =
+        reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto windowXid = reinterpret_cast<WindowXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     if (!widgetWindow || !windowXid || !window.GetHandle()) return std::nullopt;
     void* gdkWindow = widgetWindow(window.GetHandle());
@@ -191,16 +193,18 @@ bool PressReaches(const wxWindow& control) {
     static const Toolkit gtk = [] {
         Toolkit t{};
         t.displayDefault = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
-        t.defaultSeat = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_display_get_default_seat"));
+        t.defaultSeat =
+            reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_display_get_default_seat"));
         t.seatPointer = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_seat_get_pointer"));
         t.windowAtPosition = reinterpret_cast<void* (*)(void*, int*, int*)>(
             dlsym(RTLD_DEFAULT, "gdk_device_get_window_at_position"));
-        t.userData = reinterpret_cast<void (*)(void*, void**)>(dlsym(RTLD_DEFAULT, "gdk_window_get_user_data"));
+        t.userData =
+            reinterpret_cast<void (*)(void*, void**)>(dlsym(RTLD_DEFAULT, "gdk_window_get_user_data"));
         t.isAncestor = reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_is_ancestor"));
         return t;
     }();
-    if (!gtk.displayDefault || !gtk.defaultSeat || !gtk.seatPointer || !gtk.windowAtPosition || !gtk.userData ||
-        !gtk.isAncestor)
+    if (!gtk.displayDefault || !gtk.defaultSeat || !gtk.seatPointer || !gtk.windowAtPosition ||
+        !gtk.userData || !gtk.isAncestor)
         return true;  // not the GTK toolkit: the X server's answer stands alone
     void* own = control.GetHandle();
     void* display = gtk.displayDefault();
@@ -418,9 +422,9 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     const WindowOnScreen seen = Observe(window);
     const wxRect area = wxDisplay(0u).GetClientArea();
     if (area.Contains(seen.frame)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Describe(window) << " at " << seen.frame.x << "," << seen.frame.y
-                                         << " " << seen.frame.width << "x" << seen.frame.height
-                                         << " leaves the screen " << area.width << "x" << area.height;
+    return ::testing::AssertionFailure()
+           << Describe(window) << " at " << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width
+           << "x" << seen.frame.height << " leaves the screen " << area.width << "x" << area.height;
 }
 
 bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
@@ -573,6 +577,37 @@ bool ClickTool(wxAuiToolBar& toolbar, int toolId) {
     return ClickAt(toolbar, tool.GetPosition() + tool.GetSize() / 2);
 }
 
+bool ClickBringsOpenerToFront(wxTopLevelWindow& opener, wxTopLevelWindow& beside) {
+    wxTextCtrl* box = nullptr;
+    for (wxWindow* child : opener.GetChildren())
+        if (!box) box = dynamic_cast<wxTextCtrl*>(child);
+    if (!box) {
+        ADD_FAILURE() << Describe(opener) << " has no text box";
+        return false;
+    }
+    // The box's own middle parts: its ends are the frame's, not the box's.
+    const wxRect rect = box->GetScreenRect();
+    beside.Move(rect.GetLeft() + rect.GetWidth() / 2, opener.GetScreenPosition().y);
+    if (!WaitUntilReady(beside) || !ClickAt(*box, wxPoint(rect.GetWidth() / 4, rect.GetHeight() / 2)))
+        return false;
+    return WaitUntilReady(opener) && ClickAt(*box, wxPoint(rect.GetWidth() * 3 / 4, rect.GetHeight() / 2));
+}
+
+void ExpectClickedOpenerInFront(wxTopLevelWindow& opener, const std::vector<OpenedBeside>& windows,
+                                const std::function<std::string(const std::string&)>& pictureOf) {
+    for (const OpenedBeside& window : windows) {
+        SCOPED_TRACE(window.name);
+        ASSERT_NE(window.button, nullptr);
+        ASSERT_TRUE(Click(*window.button));
+        wxTopLevelWindow* beside = window.opened();
+        ASSERT_NE(beside, nullptr);
+        EXPECT_TRUE(ClickBringsOpenerToFront(opener, *beside));
+        EXPECT_TRUE(SaveScreen(pictureOf(window.name)));
+        beside->Hide();
+        ASSERT_TRUE(WaitUntilGone(*beside));
+    }
+}
+
 bool Click(wxWindow& control) {
     const wxSize size = control.GetClientSize();
     if (!ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2))) return false;
@@ -674,7 +709,8 @@ bool WaitUntilActive(const wxString& title, seconds limit) {
         },
         "the window \"" + wanted + "\" to be active and on top", limit);
     if (!ready)
-        ADD_FAILURE() << "the active window is \"" << seen.title << "\"" << (seen.topmost ? "" : ", not on top");
+        ADD_FAILURE() << "the active window is \"" << seen.title << "\""
+                      << (seen.topmost ? "" : ", not on top");
     return ready;
 }
 
@@ -838,7 +874,8 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
 
 namespace {
 
-void AnswerChooser(wxFileDialog& chooser, const std::string& path, const std::function<void()>& beforeReturn) {
+void AnswerChooser(wxFileDialog& chooser, const std::string& path,
+                   const std::function<void()>& beforeReturn) {
     const wxString title = chooser.GetMessage();
     if (!WaitUntilActive(title)) return;
     // A chooser that opens files shows its location box on Ctrl+L; one that

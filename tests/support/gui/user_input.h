@@ -148,6 +148,22 @@ std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* d
 // Escape pressed in `beside` (a window opened beside or over the modal
 // `opener`) closes it alone: it leaves the screen, the opener stays modal.
 bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener);
+// `beside`, a window opened from `opener`, moved over the right half of the
+// opener's first text box; a click on the box's left half (which only gives
+// it the focus) brings the opener in front, so that the box's right half
+// takes the pointer; false (and a test failure) when it stays covered.
+bool ClickBringsOpenerToFront(wxTopLevelWindow& opener, wxTopLevelWindow& beside);
+// A window that a button of an opener opens beside it: `opened` waits for it.
+struct OpenedBeside {
+    const char* name;
+    wxWindow* button;
+    std::function<wxTopLevelWindow*()> opened;
+};
+// For each: the button clicked, the window it opens moved over the opener
+// and the opener clicked (ClickBringsOpenerToFront), a picture of the screen
+// kept at pictureOf(name), the window hidden again.
+void ExpectClickedOpenerInFront(wxTopLevelWindow& opener, const std::vector<OpenedBeside>& windows,
+                                const std::function<std::string(const std::string&)>& pictureOf);
 // Ends a modal dialog as a user does: a click on `button`, or Escape when
 // null; true once it is no longer modal.
 bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);

@@ -9,6 +9,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
+#include <string>
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
@@ -118,6 +119,24 @@ TEST_F(BesideWindows, StatusOpensControlWhichTakesThePointerAndTheKeys) {
         EXPECT_TRUE(user::WaitFor([&] { return sim.GetRegister(0x2522) == 0x01; }, "S1 forced on"));
         ASSERT_TRUE(user::EscapeClosesItAlone(*control, status));
         EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
+// The window clicked comes to the front: the graph monitor, and then monitor
+// status, opened from monitor control and moved over part of it; a click on
+// monitor control brings it in front of them.
+TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        user::ExpectClickedOpenerInFront(
+            control,
+            {{"graph", ButtonOf(control, CMonitorControlBase::kGraphButton),
+              [] { return user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor"); }},
+             {"status", control.ShowStatusButton(),
+              [] { return user::WaitForWindowOf<CMonitorStatusDlg>("monitor status"); }}},
+            [](const std::string& name) {
+                return ScreenshotPath("BesideWindows.control-in-front-of-" + name);
+            });
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
+#include <string>
 
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
@@ -62,6 +63,22 @@ TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
         EXPECT_TRUE(user::WaitFor([&] { return status->StatusPanel()->IsPolling(); }, "Start to poll"));
         ASSERT_TRUE(user::EscapeClosesItAlone(*status, control));
         EXPECT_TRUE(user::CloseModal(control));
+    });
+}
+
+// The window clicked comes to the front: the graph monitor, and then the
+// status window, opened from Control and moved over part of it; a click on
+// Control brings it in front of them.
+TEST_F(BesideWindows, AClickBringsControlInFrontOfTheWindowsItOpened) {
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        user::ExpectClickedOpenerInFront(
+            control,
+            {{"graph", ButtonOf(control, CMonitorControlBase::kGraphButton),
+              [] { return user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor"); }},
+             {"status", control.ShowStatusButton(),
+              [] { return user::WaitForWindowOf<CMonitorStatusDlg>("the status window"); }}},
+            [](const std::string& name) { return ScreenshotPath("r640-control-in-front-of-" + name); });
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
 

@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,20 @@ protected:
         ADD_FAILURE() << "no parameter " << code;
         return 0;
     }
+    // Double-clicks parameter 00-NN ("00-14") in the list; `act` works the
+    // group dialog it opens and must close it.
+    void OpenGroupAt(const std::string& code, const std::function<void(CParaGroupDlg&)>& act) {
+        CParameterListCtrl& list = *session.Frame().View()->List();
+        const int row = static_cast<int>(EntryOf(0, code)) + 1;  // after group 00's heading
+        wxRect cell;
+        ASSERT_TRUE(list.GetSubItemRect(row, 1, cell));
+        UserOpens<CParaGroupDlg>(
+            [&] {
+                return user::ClickAt(*list.RowsWindow(), cell.GetPosition() + wxPoint(20, cell.height / 2),
+                                     2);
+            },
+            act);
+    }
     wxAuiToolBar* Toolbar() {
         for (wxWindow* child : session.Frame().GetChildren())
             if (auto* bar = dynamic_cast<wxAuiToolBar*>(child)) return bar;
@@ -107,44 +122,74 @@ protected:
 // replaces it and OK takes it.
 TEST_F(UserWindows, ARefusedOkPutsTheCursorInTheRefusedBox) {
     ASSERT_NO_FATAL_FAILURE(StartWithProject());
-    CParameterListCtrl& list = *session.Frame().View()->List();
     const size_t entry = EntryOf(0, "00-14");
-    const int row = static_cast<int>(entry) + 1;  // after group 00's heading
-    wxRect cell;
-    ASSERT_TRUE(list.GetSubItemRect(row, 1, cell));
-    UserOpens<CParaGroupDlg>(
-        [&] {
-            return user::ClickAt(*list.RowsWindow(), cell.GetPosition() + wxPoint(20, cell.height / 2), 2);
-        },
-        [&](CParaGroupDlg& dialog) {
-            EXPECT_EQ(dialog.m_nGroup, 0);
-            EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
-            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.Page(1)->Control(1037));
-            ASSERT_NE(edit, nullptr);
-            ASSERT_TRUE(TypeInto(*edit, "0"));
-            // The first tab shown: the refused box is out of sight when OK is pressed.
-            ASSERT_TRUE(user::ClickAt(*dialog.Tabs(), wxPoint(30, 12)));
-            ASSERT_TRUE(user::WaitFor([&] { return dialog.Tabs()->GetSelection() == 0; }, "the first tab"));
-            session.dialogs.Expect(PressButton(wxID_OK, "r640-refused-ok-message"));
-            wxWindow& ok = *dialog.FindWindow(wxID_OK);
-            ASSERT_TRUE(user::Click(ok));
-            EXPECT_TRUE(
-                user::WaitFor([&] { return session.dialogs.Pending() == 0 && wxWindow::FindFocus() == edit; },
-                              "the cursor in the refused box"));
-            EXPECT_TRUE(dialog.IsModal());
-            EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
-            EXPECT_EQ(Std(edit->GetStringSelection()), "0") << "its text selected";
-            SaveScreen("r640-refused-ok-cursor");
-            // Typed over the selection.
-            ASSERT_TRUE(user::TypeText(dialog, "12.5"));
-            ASSERT_TRUE(user::WaitFor([&] { return edit->GetValue() == "12.5"; }, "12.5 in the box"));
-            EXPECT_TRUE(user::CloseModal(dialog, &ok));
-        });
+    OpenGroupAt("00-14", [&](CParaGroupDlg& dialog) {
+        EXPECT_EQ(dialog.m_nGroup, 0);
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
+        auto* edit = dynamic_cast<wxTextCtrl*>(dialog.Page(1)->Control(1037));
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(TypeInto(*edit, "0"));
+        // The first tab shown: the refused box is out of sight when OK is pressed.
+        ASSERT_TRUE(user::ClickAt(*dialog.Tabs(), wxPoint(30, 12)));
+        ASSERT_TRUE(user::WaitFor([&] { return dialog.Tabs()->GetSelection() == 0; }, "the first tab"));
+        session.dialogs.Expect(PressButton(wxID_OK, "r640-refused-ok-message"));
+        wxWindow& ok = *dialog.FindWindow(wxID_OK);
+        ASSERT_TRUE(user::Click(ok));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return session.dialogs.Pending() == 0 && wxWindow::FindFocus() == edit; },
+                          "the cursor in the refused box"));
+        EXPECT_TRUE(dialog.IsModal());
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
+        EXPECT_EQ(Std(edit->GetStringSelection()), "0") << "its text selected";
+        SaveScreen("r640-refused-ok-cursor");
+        // Typed over the selection.
+        ASSERT_TRUE(user::TypeText(dialog, "12.5"));
+        ASSERT_TRUE(user::WaitFor([&] { return edit->GetValue() == "12.5"; }, "12.5 in the box"));
+        EXPECT_TRUE(user::CloseModal(dialog, &ok));
+    });
     EXPECT_EQ(SetValue(0, static_cast<int>(entry)), "12.5");
     EXPECT_TRUE(session.Frame().Document()->IsModified());
     ASSERT_EQ(session.dialogs.texts.size(), 1u);
     EXPECT_EQ(session.dialogs.texts[0], "Beyond the range!");
     session.Frame().Document()->SetModifiedFlag(false);
+}
+
+// A locked drive: from the group dialog opened at 00-14, its row write and
+// its transmit each ask for the station and then say that the station is
+// locked; each dialog opens above the group dialog with the focus, and the
+// pointer and Return answer it there. Nothing is written.
+TEST_F(UserWindows, TheLockedStationsMessagesComeAboveTheGroupDialog) {
+    StartLinked();
+    sim.SetRegister(kRegParamPassword, kLockedReading);
+    OpenGroupAt("00-14", [&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        CParaPage& page = *dialog.Page(1);
+        const struct {
+            const char* name;
+            wxWindow* button;
+        } writes[] = {
+            {"r640-locked-row-write", page.FindWindow(page.Core().ButtonId(page.Core().RowOfControl(1037)))},
+            {"r640-locked-transmit", dialog.TransmitButton()}};
+        for (const auto& write : writes) {
+            SCOPED_TRACE(write.name);
+            sim.ClearLog();
+            session.dialogs.Expect(PressButton(wxID_OK, std::string(write.name) + "-station"));
+            session.dialogs.Expect(PressKey(WXK_RETURN, std::string(write.name) + "-locked"));
+            ASSERT_NE(write.button, nullptr);
+            ASSERT_TRUE(user::Click(*write.button));
+            EXPECT_TRUE(
+                user::WaitFor([&] { return session.dialogs.Pending() == 0u; }, "the write's dialogs"));
+            const std::vector<std::string> functions = Functions();
+            EXPECT_EQ(std::count(functions.begin(), functions.end(), "06"), 0) << "nothing written";
+        }
+        EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+    });
+    ASSERT_TRUE(AllAnswered());
+    // Station, message; station, message: both messages say that a password guards station 1.
+    ASSERT_EQ(session.dialogs.texts.size(), 4u);
+    EXPECT_NE(session.dialogs.texts[1].find("station num 1 has exist password"), std::string::npos)
+        << session.dialogs.texts[1];
+    EXPECT_EQ(session.dialogs.texts[3], session.dialogs.texts[1]);
 }
 
 // Export: the format dialog's CSV clicked and Return pressed, the chooser
