@@ -21,6 +21,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/profile_text.h"
+#include "shared/ui/assert_output.h"
 #include "shared/ui/wx_text.h"
 #include "support/special_files.h"
 
@@ -392,6 +393,40 @@ TEST(ProgramStart, AFifoOnTheCommandLineIsRefusedWithItsReason) {
         << s.dialogs.texts[0];
     EXPECT_EQ(s.Frame().Document(), nullptr);
     EXPECT_TRUE(s.Frame().IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped programs send a failed check of the toolkit to the error
+// output as one line, where its debug box would stop the user's work (and
+// its Stop button end the program). Run in a child: the handler is the
+// process's own.
+TEST(ShippedProgram, AFailedToolkitCheckGoesToTheErrorOutput) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        SendWxChecksToErrorOutput(kProgramName);
+        wxFAIL_MSG("a check that fails");
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string errors;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        errors.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program goes on";
+    EXPECT_EQ(errors.rfind("M7-H4100 Ferrowen: wx check failed: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find("a check that fails\n"), std::string::npos) << errors;
 }
 
 }  // namespace
