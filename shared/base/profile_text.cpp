@@ -43,6 +43,11 @@ bool IsPlainText(std::string_view line) {
     return true;
 }
 
+std::string_view TrimmedLeft(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
 std::string_view Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
@@ -127,10 +132,13 @@ class ProfileFilter {
 public:
     // True when the line is kept.
     bool Keep(std::string_view line) {
+        // The reader takes a value up to the line's end, blanks and all.
+        const std::string_view text = TrimmedLeft(line);
+        // A damaged group line takes its entries along.
+        if (!text.empty() && text.front() == '[')
+            return KeepGroup(IsPlainText(line) ? Trimmed(text) : std::string_view());
         if (!IsPlainText(line)) return false;
-        const std::string_view text = Trimmed(line);
         if (text.empty() || text.front() == '#' || text.front() == ';') return true;
-        if (text.front() == '[') return KeepGroup(text);
         return m_groupKept && KeepEntry(text);
     }
 
@@ -149,7 +157,7 @@ private:
         if (equals == std::string_view::npos) return false;
         const std::string_view raw = Trimmed(text.substr(0, equals));
         const auto key = Unescaped(raw, "[]\" \t");
-        return key && IsEntryKey(raw, *key) && IsEntryValue(Trimmed(text.substr(equals + 1))) &&
+        return key && IsEntryKey(raw, *key) && IsEntryValue(TrimmedLeft(text.substr(equals + 1))) &&
                m_keys.insert(LowerAscii(*key)).second;
     }
 

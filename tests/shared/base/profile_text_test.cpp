@@ -30,7 +30,9 @@ const Case kCases[] = {
     {"a backslash at the end", "k=a\\\nj=1\n", "j=1\n"},
     {"an escape the reader does not know", "k=a\\qb\n", ""},
     {"escapes it knows", "k=a\\\\b\\\"c\\n\\t\\r\n", "k=a\\\\b\\\"c\\n\\t\\r\n"},
-    {"quotes that do not pair", "k=\"abc\nj=a\"b\ni=\"\n", ""},
+    {"quotes that do not pair", "k=\"abc\nj=a\"b\ni=\"\nh=\"a\" \n", ""},
+    {"blanks after a value", "k=a \nj= \"b\"\n", "k=a \nj= \"b\"\n"},
+    {"a group line of bytes that are no UTF-8", "[a]\nj=1\n[g\xff]\nk=1\n", "[a]\nj=1\n"},
     {"bytes that are no UTF-8", "k=\xff\nj=\xc0\x80\ni=\xed\xa0\x80\nh=\xe4\xbd\n", ""},
     {"control characters",
      std::string("k=a\x01"
