@@ -7,7 +7,7 @@
 #include "project_file_support.h"
 #include "q730/document/document_strings.h"
 #include "shared/base/string_table.h"
-#include "support/ordinary_user.h"
+#include "support/read_only_file.h"
 #include "support/special_files.h"
 #include "support/test_folder.h"
 
@@ -80,10 +80,8 @@ TEST_F(ProjectDamageTest, FilesThatAreNoProjectAreRefusedAndTheDocumentStays) {
 // root may write any file.
 TEST_F(ProjectDamageTest, SaveOverAReadOnlyFileIsRefusedNamingIt) {
     TestFolder shared;
-    const std::string path = shared.Write("read-only.qpc", "old");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    for (const std::string& owned : {path, shared.Path()})
-        ASSERT_EQ(chown(owned.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
+    const std::string path = MakeReadOnlyFileOfOrdinaryUser(shared, "read-only.qpc", "old");
+    ASSERT_FALSE(path.empty());
     const int result = RunAsOrdinaryUser([&] {
         if (doc->SaveProject(path)) return 1;
         const std::string expected = LoadString(kStrProjectNotWritten) + "\n" + path + "\nPermission denied";

@@ -12,7 +12,7 @@
 #include "r640/document/r640_doc.h"
 #include "shared/base/byte_stream.h"
 #include "shared/base/string_table.h"
-#include "support/ordinary_user.h"
+#include "support/read_only_file.h"
 #include "support/special_files.h"
 #include "support/test_folder.h"
 
@@ -76,10 +76,8 @@ TEST_F(R640ProjectFile, FilesThatAreNoProjectAreRefusedNamed) {
 // root may write any file.
 TEST_F(R640ProjectFile, SaveOverAReadOnlyFileIsRefusedNamingIt) {
     TestFolder shared;
-    const std::string path = shared.Write("read-only.rf7", "old");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    for (const std::string& owned : {path, shared.Path()})
-        ASSERT_EQ(chown(owned.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
+    const std::string path = MakeReadOnlyFileOfOrdinaryUser(shared, "read-only.rf7", "old");
+    ASSERT_FALSE(path.empty());
     CR640Doc document(project);
     const int result = RunAsOrdinaryUser([&] {
         if (document.SaveTo(path)) return 1;

@@ -16,7 +16,7 @@
 #include "shared/base/port_settings.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
-#include "support/ordinary_user.h"
+#include "support/read_only_file.h"
 #include "support/test_folder.h"
 
 namespace fs = std::filesystem;
@@ -112,10 +112,8 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 // user, since root may write any file.
 TEST(AtomicWrite, RefusesAReadOnlyFileAndLeavesIt) {
     TestFolder folder;
-    const std::string path = folder.Write("project.qpc", "old");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
-    ASSERT_EQ(chown(folder.Path().c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
+    const std::string path = MakeReadOnlyFileOfOrdinaryUser(folder, "project.qpc", "old");
+    ASSERT_FALSE(path.empty());
     const int result = RunAsOrdinaryUser([&] {
         std::string reason;
         if (WriteFileAtomically(path, Bytes("new"), &reason)) return 1;
