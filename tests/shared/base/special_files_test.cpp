@@ -82,7 +82,8 @@ TEST(SpecialFiles, ALinkToARegularFileIsRead) {
 }
 
 // The settings files of the user's folder: a special or oversized file there
-// is passed over for the program folder's defaults, never waited on.
+// is named on the error output and passed over for the program folder's
+// defaults, never waited on.
 TEST(SpecialFiles, PortSettingsPassThemOver) {
     for (const SpecialFile& special : SpecialFiles(kSettingsBound)) {
         SCOPED_TRACE(special.name);
@@ -93,7 +94,11 @@ TEST(SpecialFiles, PortSettingsPassThemOver) {
         ASSERT_TRUE(special.make(user.File("qcomfile.ini")));
         PortSettings settings;
         settings.stationText = "9";
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(LoadPortSettings(settings, "qcomfile.ini"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind(user.File("qcomfile.ini") + ": ", 0), 0u)
+            << "named on the error output: " << said;
         EXPECT_EQ(settings.stationText, "9");
         program.Write("qcomfile.ini", "/dev/ttyS1\n5\n011\n3\n");
         EXPECT_TRUE(LoadPortSettings(settings, "qcomfile.ini"));
