@@ -1,5 +1,7 @@
 #include "launcher/launcher_core.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -51,10 +53,10 @@ void LauncherCore::OnStart(int command) {
     const ConfiguratorEntry* entry = FindConfigurator(m_table, command);
     if (!entry || m_runner.Running()) return;
     if (m_bHandoverPending) {
-        HandOver(kOpenLink, {}, nullptr);
+        HandOver(kOpenLink, *entry, {}, nullptr);
         m_bHandoverPending = false;
     } else {
-        HandOver(kPlainStart, {}, nullptr);
+        HandOver(kPlainStart, *entry, {}, nullptr);
     }
     std::string reason;
     if (!Spawn(*entry, &reason))
@@ -69,7 +71,7 @@ bool LauncherCore::OpenProjectFile(const std::string& path) {
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
     bool refused = false;
-    HandOver(kOpenProject, ec ? path : absolute, &refused);
+    HandOver(kOpenProject, *entry, ec ? path : absolute, &refused);
     if (refused) return false;
     std::string reason;
     if (Spawn(*entry, &reason)) return true;
@@ -79,16 +81,17 @@ bool LauncherCore::OpenProjectFile(const std::string& path) {
 
 // Writes the hand-over file. A failed write is told, and the caller starts the
 // program all the same; a project path that no hand-over can carry is refused.
-void LauncherCore::HandOver(int mode, const std::string& projectPath, bool* refused) {
+void LauncherCore::HandOver(int mode, const ConfiguratorEntry& entry, const std::string& projectPath,
+                            bool* refused) {
     std::string text;
-    if (mode == kOpenProject && !FormatProjectHandover(projectPath, text)) {
+    if (mode == kOpenProject && !FormatProjectHandover(projectPath, entry.program, text)) {
         Tell(kStrProjectPathLineBreak, {}, MessageKind::Warning);
         if (refused) *refused = true;
         return;
     }
     if (mode == kPlainStart) text = FormatPlainHandover();
     std::string reason;
-    if (mode == kOpenLink && !FormatLinkHandover(m_settings, text)) {
+    if (mode == kOpenLink && !FormatLinkHandover(m_settings, entry.program, text)) {
         reason = m_settings.portName + ": not a serial device path";
     } else if (WriteHandoverFile(HandoverFilePath(), text, &reason)) {
         return;
@@ -104,6 +107,8 @@ bool LauncherCore::Spawn(const ConfiguratorEntry& entry, std::string* reason) {
             if (m_window.show) m_window.show();
         },
         reason);
+    // A hand-over that no program will take is not left for a later start.
+    if (!started) ::unlink(HandoverFilePath().c_str());
     if (started && m_window.hide) m_window.hide();
     return started;
 }

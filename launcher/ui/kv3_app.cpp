@@ -97,6 +97,8 @@ void CKV3App::OpenProfile() {
     config->SetPath(kRecentSection);
     m_recent.Load(*config);
     config->SetPath("/");
+    for (size_t i = m_recent.GetCount(); i-- > 0;)
+        if (!CanBePath(Std(m_recent.GetHistoryFile(i)))) m_recent.RemoveFileFromHistory(i);
 }
 
 void CKV3App::BindCommands() {

@@ -5,6 +5,7 @@
 #include "launcher/ui/kv3_app.h"
 #include "launcher/ui/launcher_bundle.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/assert_output.h"
 
 wxIMPLEMENT_APP_NO_MAIN(launcher::CKV3App);
 
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
                      "program\n");
         return 1;
     }
+    SendWxChecksToErrorOutput("M7 Программа Ferrowen");
     return wxEntry(argc, argv);
 }

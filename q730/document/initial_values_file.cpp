@@ -2,11 +2,12 @@
 // up to a line "END". Record r holds the model-dependent factory values of
 // target r; value column k belongs to model code k + 1 (k <= 17) or k + 15.
 #include <array>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "q730/document/document_strings.h"
 #include "q730/document/q730_doc.h"
+#include "shared/base/atomic_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/text_lines.h"
 #include "shared/base/ui_services.h"
@@ -88,11 +89,12 @@ void CQ730Doc::SplitInitialLine(const std::string& line, InitialValueRecord& rec
 }
 
 bool CQ730Doc::LoadInitialParams(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFileText(path, kMaxDataFileBytes, text, nullptr)) {
         ShowFileProblem(kStrFileUnreadable, path);
         return false;
     }
+    std::istringstream in(std::move(text));
     return LoadInitialParamsFrom(in, path);
 }
 

@@ -1,8 +1,9 @@
 #include "q730/document/model_list_file.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "q730/document/document_strings.h"
+#include "shared/base/atomic_file.h"
 #include "shared/base/string_table.h"
 
 namespace q730 {
@@ -46,11 +47,12 @@ ModelList ParseModelList(std::istream& in) {
 }
 
 bool ReadModelList(const std::string& path, ModelList& list) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFileText(path, kMaxDataFileBytes, text, nullptr)) {
         list = ModelList{};
         return false;
     }
+    std::istringstream in(std::move(text));
     list = ParseModelList(in);
     return true;
 }

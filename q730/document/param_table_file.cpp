@@ -3,10 +3,11 @@
 // "#" followed by the group's name.
 #include <algorithm>
 #include <climits>
-#include <fstream>
+#include <sstream>
 
 #include "q730/document/document_strings.h"
 #include "q730/document/q730_doc.h"
+#include "shared/base/atomic_file.h"
 #include "shared/base/text_lines.h"
 
 namespace q730 {
@@ -89,11 +90,12 @@ int ParseParamTable(std::istream& in, std::vector<ParamGroup>& groups, CQ730Doc:
 }  // namespace
 
 bool CQ730Doc::LoadParamTable(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFileText(path, kMaxDataFileBytes, text, nullptr)) {
         ShowFileProblem(kStrDefinitionUnreadable, path);
         return false;
     }
+    std::istringstream in(std::move(text));
     return LoadParamTableFrom(in, path);
 }
 

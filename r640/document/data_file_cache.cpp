@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
+#include "shared/base/atomic_file.h"
 
 namespace r640 {
 
@@ -17,11 +16,9 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 }
 
 std::optional<std::string> ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    std::string text;
+    if (!::ReadFileText(path, kMaxDataFileBytes, text, nullptr)) return std::nullopt;
+    return text;
 }
 
 }  // namespace r640

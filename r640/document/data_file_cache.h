@@ -26,7 +26,7 @@ struct FileStamp {
 // The stamp of a file; none when it cannot be examined.
 std::optional<FileStamp> StampOf(const std::string& path);
 
-// The whole text of a file; none when it cannot be opened.
+// The whole text of a file; none when it cannot be read or is no regular file.
 std::optional<std::string> ReadFileText(const std::string& path);
 
 // The parsed form of files, one per path, kept while the file's stamp stays.

@@ -98,7 +98,7 @@ bool ExportWorkbook(const std::vector<ParamGroup>& groups, const std::string& pa
 bool ImportCsv(CR640Doc& document, const std::string& path) {
     std::vector<std::string> lines;
     if (!ReadExchangeCsv(path, lines, kTexts)) return false;
-    if (lines.empty()) return Refuse(FormatExchangeText(kStrCsvLineRefused, {"0", ""}));
+    if (lines.empty()) return Refuse(FormatExchangeText(kStrCsvLineRefused, {"1", ""}));
     // The model's rebuild happens on a copy of the project and its document.
     ProjectValues project = document.Project();
     CR640Doc scratch(project);

@@ -1,9 +1,9 @@
 #include "r640/shell/model_select.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "shared/base/atomic_file.h"
 #include "shared/base/string_table.h"
 
 namespace r640 {
@@ -55,11 +55,8 @@ ModelList ParseModelList(std::string_view text) {
 }
 
 ModelList ReadModelFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text(kMaxModelFileBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text;
+    if (!ReadFileText(path, kMaxModelFileBytes, text, nullptr)) return {};
     return ParseModelList(text);
 }
 

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -18,16 +17,24 @@ std::string ErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
-// A link to an existing file is replaced through its target, not by a plain file.
+// A link is kept and its target replaced, also a target still to be made;
+// the chain of links is followed as the system would (at most 40 of them).
 fs::path ResolveTarget(const std::string& path) {
+    fs::path target(path);
     std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        fs::path target = fs::canonical(path, ec);
-        if (!ec) {
-            return target;
-        }
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    return fs::path(path);
+    return target;
+}
+
+// An existing file that the user may not write (mode 0444, say) is refused
+// as writing it directly would be, though its folder would let a new file be
+// renamed over it.
+bool MayReplace(const fs::path& target) {
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
 // Creates a new file beside the target with a random name; -1 on failure.
@@ -88,10 +95,53 @@ void SetReason(std::string* reason, std::string text) {
     if (reason) *reason = std::move(text);
 }
 
+std::string NotARegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) return ErrnoText(EISDIR);
+    if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+    if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+    return "not a regular file";
+}
+
+// The file behind fd, checked again (it may have been swapped since it was
+// looked at), read to its end but never past maxBytes.
+bool ReadOpenFile(int fd, size_t maxBytes, std::string& text, std::string* reason) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetReason(reason, NotARegularFile(st.st_mode));
+        return false;
+    }
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+        SetReason(reason, ErrnoText(EFBIG));
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            SetReason(reason, ErrnoText(errno));
+            return false;
+        }
+        if (got == 0) return true;
+        if (text.size() + static_cast<size_t>(got) > maxBytes) {
+            // The file grew past the bound while it was read.
+            SetReason(reason, ErrnoText(EFBIG));
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
     fs::path target = ResolveTarget(path);
+    if (!MayReplace(target)) {
+        SetReason(reason, ErrnoText(errno));
+        return false;
+    }
     std::string tempPath;
     int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {
@@ -119,21 +169,30 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
                    std::string* reason) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    uintmax_t size = fs::file_size(path, ec);
-    if (!in || ec) {
-        SetReason(reason, ec ? ec.message() : ErrnoText(errno));
-        return false;
-    }
-    if (size > maxBytes) {
-        SetReason(reason, ErrnoText(EFBIG));
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        SetReason(reason, ErrnoText(EIO));
-        return false;
-    }
+    std::string text;
+    if (!ReadFileText(path, maxBytes, text, reason)) return false;
+    bytes.assign(text.begin(), text.end());
     return true;
+}
+
+bool ReadFileText(const std::string& path, size_t maxBytes, std::string& text, std::string* reason) {
+    // Looked at before it is opened: opening a device can act on it, and
+    // without O_NONBLOCK opening a FIFO waits for a writer for good.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        SetReason(reason, ErrnoText(errno));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetReason(reason, NotARegularFile(st.st_mode));
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SetReason(reason, ErrnoText(errno));
+        return false;
+    }
+    const bool read = ReadOpenFile(fd, maxBytes, text, reason);
+    ::close(fd);
+    return read;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,7 @@ HandoverRecord ParseOpenProject(const std::vector<std::string>& lines, std::stri
     HandoverRecord record;
     record.mode = HandoverMode::OpenProject;
     record.projectPath = LineOrEmpty(lines, 1);
+    record.program = LineOrEmpty(lines, 2);
     if (record.projectPath.empty()) return record;
     if (record.projectPath.front() != '/' || HasControlCharacter(record.projectPath) ||
         record.projectPath.size() > 4096) {
@@ -118,6 +120,43 @@ bool ParseLinkLines(const std::vector<std::string>& lines, HandoverLink& link, s
     return true;
 }
 
+struct HandoverText {
+    bool missing = false;
+    bool readable = false;
+    bool stale = false;
+    std::string text;
+};
+
+bool IsStale(const timespec& written) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long age = static_cast<long long>(now.tv_sec) - static_cast<long long>(written.tv_sec);
+    return age > kHandoverLifetimeSeconds || age < -kHandoverLifetimeSeconds;
+}
+
+// Reads the file without following a link or blocking; a regular file of
+// this user of at most kMaxHandoverBytes only.
+HandoverText ReadHandoverText(const std::string& path) {
+    HandoverText read;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        read.missing = errno == ENOENT;
+        return read;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        static_cast<size_t>(st.st_size) <= kMaxHandoverBytes) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while (read.text.size() <= kMaxHandoverBytes && (got = ::read(fd, buffer, sizeof buffer)) > 0)
+            read.text.append(buffer, static_cast<size_t>(got));
+        read.readable = got == 0 && read.text.size() <= kMaxHandoverBytes;
+        read.stale = IsStale(st.st_mtim);
+    }
+    close(fd);
+    return read;
+}
+
 }  // namespace
 
 std::string PrivateRunFolder() {
@@ -153,33 +192,26 @@ HandoverRecord ParseHandover(const std::string& text, std::string* problem) {
     HandoverRecord record;
     if (!ParseLinkLines(lines, record.link, problem)) return {};
     record.mode = HandoverMode::OpenLink;
+    record.program = LineOrEmpty(lines, 6);
     return record;
 }
 
-HandoverRecord TakeHandoverFile(const std::string& path, std::string* problem) {
+HandoverRecord TakeHandoverFile(const std::string& path, const std::string& program, std::string* problem) {
     if (problem) problem->clear();
     if (path.empty()) return {};
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int openError = errno;
-    std::string text;
-    bool readable = false;
-    if (fd >= 0) {
-        struct stat st {};
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            static_cast<size_t>(st.st_size) <= kMaxHandoverBytes) {
-            char buffer[4096];
-            ssize_t got = 0;
-            while (text.size() <= kMaxHandoverBytes && (got = read(fd, buffer, sizeof buffer)) > 0) {
-                text.append(buffer, static_cast<size_t>(got));
-            }
-            readable = got == 0 && text.size() <= kMaxHandoverBytes;
-        }
-        close(fd);
-    }
+    const HandoverText read = ReadHandoverText(path);
+    if (read.missing) return {};
+    std::string why;
+    const HandoverRecord record =
+        read.readable && !read.stale ? ParseHandover(read.text, &why) : HandoverRecord{};
+    // Another program's hand-over waits for that program.
+    if (record.mode != HandoverMode::None && record.program != program) return {};
     // The file is consumed whatever it held: a link or a foreign file goes too
     // (unlink removes a link itself, never its target).
     unlink(path.c_str());
-    if (fd < 0 && openError == ENOENT) return {};
-    if (!readable) return Refused(problem, "hand-over: " + path + " is not a readable file of this user");
-    return ParseHandover(text, problem);
+    if (!read.readable)
+        return Refused(problem, "hand-over: " + path + " is not a readable file of this user");
+    if (read.stale) return Refused(problem, "hand-over: " + path + " is older than a start takes");
+    if (problem) *problem = why;
+    return record;
 }

@@ -29,24 +29,28 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
 }  // namespace
 
 std::string FormatPlainHandover() {
     return "0\n";
 }
 
-bool FormatProjectHandover(const std::string& projectPath, std::string& text) {
-    if (projectPath.find_first_of("\r\n") != std::string::npos) return false;
-    text = "1\n" + projectPath + "\n";
+bool FormatProjectHandover(const std::string& projectPath, const std::string& program, std::string& text) {
+    if (HasLineBreak(projectPath) || HasLineBreak(program)) return false;
+    text = "1\n" + projectPath + "\n" + program + "\n";
     return true;
 }
 
-bool FormatLinkHandover(const HandoverLinkValues& link, std::string& text) {
-    if (!IsAcceptablePortName(link.portName)) return false;
+bool FormatLinkHandover(const HandoverLinkValues& link, const std::string& program, std::string& text) {
+    if (!IsAcceptablePortName(link.portName) || HasLineBreak(program)) return false;
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "%d\n%d%d%d\n%d\n%d\n", link.baud, link.dataBits, link.parity,
                   link.stopBits, link.station, link.mainsIndex);
-    text = "2\n" + link.portName + "\n" + numbers;
+    text = "2\n" + link.portName + "\n" + numbers + program + "\n";
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "shared/base/port_settings.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -22,12 +24,15 @@ bool WriteText(const std::string& path, const std::string& text) {
     return WriteFileAtomically(path, std::span<const uint8_t>(bytes, text.size()), &reason);
 }
 
+// A file that is there but cannot be read (a FIFO, a folder, a device, too
+// large) is named on the error output and passed over like a missing one.
 bool ReadText(const std::string& path, std::string& text) {
-    std::vector<uint8_t> bytes;
     std::string reason;
-    if (!ReadWholeFile(path, kMaxPortSettingsBytes, bytes, &reason)) return false;
-    text.assign(bytes.begin(), bytes.end());
-    return true;
+    if (ReadFileText(path, kMaxPortSettingsBytes, text, &reason)) return true;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        std::fprintf(stderr, "%s: %s; not read\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "shared/base/program_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,6 +16,16 @@ std::string g_userFolder;
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/') folder += '/';
     return folder;
+}
+
+// $HOME, else the home folder of the user's password entry (a program started
+// without HOME, as some service managers start them); empty without either.
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    if (entry && entry->pw_dir && entry->pw_dir[0] == '/') return entry->pw_dir;
+    return {};
 }
 
 }  // namespace
@@ -41,8 +53,8 @@ std::string ProgramFile(const std::string& name) {
 std::string UserConfigFolderFor(const std::string& programName) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return WithSlash(config) + programName + "/";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return WithSlash(home) + ".config/" + programName + "/";
+    const std::string home = HomeFolder();
+    if (!home.empty()) return WithSlash(home) + ".config/" + programName + "/";
     return {};
 }
 

@@ -14,7 +14,9 @@ bool SetProgramFolderFromExecutable();
 std::string ProgramFile(const std::string& name);
 
 // The user's configuration folder of a program: $XDG_CONFIG_HOME/<name>/ when
-// that is an absolute path, else $HOME/.config/<name>/; empty without either.
+// that is an absolute path, else <home>/.config/<name>/, the home being $HOME
+// or, without it, the home folder of the user's password entry; empty without
+// a home.
 std::string UserConfigFolderFor(const std::string& programName);
 // The running program's user folder with its closing '/'; empty until set.
 const std::string& UserSettingsFolder();

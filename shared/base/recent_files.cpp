@@ -1,5 +1,7 @@
 #include "shared/base/recent_files.h"
 
+#include <limits.h>
+
 #include <algorithm>
 
 void RecentFileList::Add(const std::string& path) {
@@ -17,11 +19,16 @@ void RecentFileList::Remove(size_t index) {
     Changed();
 }
 
+bool CanBePath(const std::string& text) {
+    if (text.empty() || text.size() >= PATH_MAX) return false;
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= 0 && c < 0x20; });
+}
+
 void RecentFileList::Assign(const std::vector<std::string>& paths) {
     m_entries.clear();
     for (const std::string& path : paths) {
         if (m_entries.size() == m_capacity) break;
-        if (!path.empty() && std::find(m_entries.begin(), m_entries.end(), path) == m_entries.end())
+        if (CanBePath(path) && std::find(m_entries.begin(), m_entries.end(), path) == m_entries.end())
             m_entries.push_back(path);
     }
 }

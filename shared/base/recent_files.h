@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// False for a text that no file's path can be: empty, PATH_MAX bytes or
+// longer, or holding a control character such as a line break.
+bool CanBePath(const std::string& text);
+
 class RecentFileList {
 public:
     explicit RecentFileList(size_t capacity = 8) : m_capacity(capacity) {}
@@ -15,8 +19,8 @@ public:
     void Add(const std::string& path);
     // Removes the entry at index; an index past the end changes nothing.
     void Remove(size_t index);
-    // Replaces the entries (as read from the profile, newest first); empty
-    // texts are skipped and the list is cut to its capacity.
+    // Replaces the entries (as read from the profile, newest first); texts
+    // that cannot be paths are skipped and the list is cut to its capacity.
     void Assign(const std::vector<std::string>& paths);
     // Called whenever Add or Remove changed the entries (Assign, which reads
     // what was written, does not call it): the owner writes the list there.

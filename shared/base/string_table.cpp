@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#include "shared/base/atomic_file.h"
 
 namespace {
 
@@ -71,11 +72,13 @@ bool ParseEntry(const std::string& line, int* id, std::string* text) {
 }
 
 bool ReadStringFile(const std::string& path, std::map<int, std::string>& loaded, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
+    std::string content;
+    std::string reason;
+    if (!ReadFileText(path, kMaxDataFileBytes, content, &reason)) {
+        if (error) *error = "cannot read " + path + ": " + reason;
         return false;
     }
+    std::istringstream in(std::move(content));
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -201,7 +201,7 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
         // A line that ends in its comma holds an empty value, which the check names.
         if (fields.size() == 1 && lines[n].ends_with(',')) fields.emplace_back();
         if (g >= table.size() || fields.size() != 2 || !SameCode(fields[0], table[g][k].text))
-            return FormatExchangeText(texts.csvLineRefused, {std::to_string(n), lines[n]});
+            return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), lines[n]});
         table[g][k].source = static_cast<int>(n);
         table[g][k++].set = fields[1];
     }
@@ -209,7 +209,7 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
         FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
     if (!fault) return std::nullopt;
     const size_t n = static_cast<size_t>(table[fault->first.first][fault->first.second].source);
-    return FormatExchangeText(texts.csvLineRefused, {std::to_string(n), lines[n]}) + "\n" + fault->second;
+    return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), lines[n]}) + "\n" + fault->second;
 }
 
 bool WriteExchangeCsv(const std::vector<std::string>& lines, const std::string& path,

@@ -1,10 +1,10 @@
 #include "shared/ui/program_profile.h"
 
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 
 #include "shared/base/program_folder.h"
+#include "shared/profile/profile_file.h"
 #include "shared/ui/wx_text.h"
 
 void OpenProgramProfile(wxApp& app, const wxString& name, const wxString& vendor) {
@@ -14,10 +14,8 @@ void OpenProgramProfile(wxApp& app, const wxString& name, const wxString& vendor
     SetUserSettingsFolder(UserConfigFolderFor(Std(name)));
     MakeUserSettingsFolder();
     const wxFileName file(Wx(UserSettingsFolder()), name + ".conf");
-    wxConfigBase::Set(
-        new wxFileConfig(name, vendor, file.GetFullPath(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE));
+    wxConfigBase::Set(OpenProfileFile(Std(file.GetFullPath())));
 }
-
 void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxString& entry) {
     wxConfigBase* config = wxConfigBase::Get();
     std::vector<std::string> paths;

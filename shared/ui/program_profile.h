@@ -7,8 +7,8 @@
 #include "shared/base/recent_files.h"
 
 // Makes $XDG_CONFIG_HOME/<name>/<name>.conf (or ~/.config/...) the program's
-// profile, and its folder the user's settings folder (UserSettingsFolder); the
-// folder is made private when it is new.
+// profile (see profile_file.h), and its folder the user's settings folder
+// (UserSettingsFolder); the folder is made private when it is new.
 void OpenProgramProfile(wxApp& app, const wxString& name, const wxString& vendor);
 // The list from entries "<entry>" 1 to the list's capacity of the section.
 void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxString& entry);

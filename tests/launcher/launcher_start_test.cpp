@@ -87,7 +87,8 @@ TEST_F(LauncherStart, ALinkedQ730StartsItsConfiguratorWithTheLinkThenPlainly) {
     EXPECT_EQ(FrameText(sim->RequestLog()[0].bytes), "01 03 25 2F 00 01 BE CF");
     EXPECT_FALSE(transport.IsOpen());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartQ730), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartQ730),
+              "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\nM7-H4100 Ferrowen\n<end>\n");
     EXPECT_EQ(core.m_nModelCode, 0x0420);
     EXPECT_FALSE(core.m_bHandoverPending);
     EXPECT_EQ(hides, 1);
@@ -117,7 +118,8 @@ TEST_F(LauncherStart, TheLinkSettingsAreKeptAndSavedOnlyWhenTheDriveAnswered) {
     settings.mainsIndex = 1;
     LinkAsTheDialogDoes(settings);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n38400\n801\n1\n1\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartR640),
+              "handover=present\n2\n" + pty + "\n38400\n801\n1\n1\nM7-6300 Ferrowen\n<end>\n");
     EXPECT_EQ(tree.UserFiles().Read("comfile.ini"), pty + "\n38400\n801\n1\n1\n");
     EXPECT_FALSE(std::filesystem::exists(tree.Files().File("comfile.ini")))
         << "the launcher's folder is not written";
@@ -163,7 +165,8 @@ TEST_F(LauncherStart, SavedSettingsWithAnUnknownModelStartTheR640Configurator) {
     core.LinkWithSavedSettings();
     EXPECT_FALSE(transport.IsOpen());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartR640),
+              "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\nM7-6300 Ferrowen\n<end>\n");
     EXPECT_FALSE(core.m_bHandoverPending);
     EXPECT_FALSE(std::filesystem::exists(tree.UserFiles().File("comfile.ini")));
 }
@@ -181,7 +184,7 @@ TEST_F(LauncherStart, AProjectStartsItsConfiguratorWithItsPathUnchanged) {
     const std::string project = tree.Files().Write("мой проект.Rf7", "");
     EXPECT_TRUE(core.OpenProjectFile(project));
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n1\n" + project + "\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n1\n" + project + "\nM7-6300 Ferrowen\n<end>\n");
     EXPECT_EQ(hides, 1);
     EXPECT_EQ(shows, 1);
 }
@@ -207,8 +210,13 @@ TEST_F(LauncherStart, AProjectPathWithALineBreakIsRefused) {
     EXPECT_EQ(tree.Runs(kCmdStartQ730), "");
 }
 
+// The hand-over written for a program that did not start is removed, so that
+// no later start of another program takes it.
 TEST_F(LauncherStart, AProgramThatIsNotThereIsToldWithItsPath) {
+    core.m_bHandoverPending = true;
+    core.m_settings.portName = "TCPIP";
     core.OnStart(kCmdStartS950);
+    EXPECT_FALSE(std::filesystem::exists(tree.HandoverFile()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find(LoadString(kStrProgramNotStarted)), std::string::npos);
     EXPECT_NE(ui.messages[0].find("M7-6600 Ferrowen/M7-6600 Ferrowen: No such file"), std::string::npos)
@@ -221,6 +229,7 @@ TEST_F(LauncherStart, AProgramThatIsNotThereIsToldWithItsPath) {
     EXPECT_FALSE(core.OpenProjectFile(project));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].rfind(LoadString(kStrCreateProcessFailed), 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(tree.HandoverFile()));
 }
 
 TEST_F(LauncherStart, AFailedHandOverIsToldAndTheProgramStartsAnyway) {

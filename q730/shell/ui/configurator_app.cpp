@@ -104,7 +104,7 @@ bool CConfiguratorApp::LoadBundle() {
 
 void CConfiguratorApp::OpenProfile() {
     // $XDG_CONFIG_HOME/M7-H4100 Ferrowen/M7-H4100 Ferrowen.conf.
-    OpenProgramProfile(*this, "M7-H4100 Ferrowen", BundleText(kStrProfileVendor));
+    OpenProgramProfile(*this, kProgramName, BundleText(kStrProfileVendor));
 }
 
 void CConfiguratorApp::ReadRecentFiles() {

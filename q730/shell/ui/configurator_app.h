@@ -21,6 +21,9 @@ namespace q730 {
 class CMainFrame;
 class CProjectChildFrame;
 
+// The program file's name, which also names its profile and its hand-overs.
+inline constexpr const char* kProgramName = "M7-H4100 Ferrowen";
+
 class CConfiguratorApp : public wxApp {
 public:
     CConfiguratorApp();

@@ -1,8 +1,6 @@
 // The start-up's hand-over from the launcher (curfile.ini): mode 1 opens the
 // named project; mode 2 opens the link the launcher found, probes the drive
 // and starts a project for it.
-#include <cstdio>
-
 #include "q730/document/model_table.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/startup_link.h"
@@ -11,6 +9,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/ui_services.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 
@@ -30,9 +29,8 @@ void ShowError(const std::string& text) {
 
 void CConfiguratorApp::RunHandover() {
     std::string problem;
-    const HandoverRecord record = TakeHandoverFile(HandoverFilePath(), &problem);
-    // A file that fails its checks came from no launcher of ours; it is only noted.
-    if (!problem.empty()) std::fprintf(stderr, "M7-H4100 Ferrowen: %s\n", problem.c_str());
+    const HandoverRecord record = TakeHandoverFile(HandoverFilePath(), kProgramName, &problem);
+    if (!problem.empty()) Ui().ShowMessage("curfile.ini: " + problem, MessageKind::Error);
     if (record.mode == HandoverMode::OpenProject && !record.projectPath.empty()) {
         m_pMainFrame->OpenProjectFile(record.projectPath);
     } else if (record.mode == HandoverMode::OpenLink) {

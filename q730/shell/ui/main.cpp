@@ -4,6 +4,7 @@
 
 #include "q730/shell/ui/configurator_app.h"
 #include "shared/base/program_folder.h"
+#include "shared/ui/assert_output.h"
 
 wxIMPLEMENT_APP_NO_MAIN(q730::CConfiguratorApp);
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
             "M7-H4100 Ferrowen: cannot start: the resource bundle Uiskin is missing beside the program\n");
         return 1;
     }
+    SendWxChecksToErrorOutput(q730::kProgramName);
     return wxEntry(argc, argv);
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kRecentSection = "/My Recent File List";
 constexpr const char* kRecentEntry = "MyFile%d";
-constexpr const char* kProgramName = "M7-6300 Ferrowen";
 
 }  // namespace
 
@@ -70,7 +69,7 @@ bool CConfiguratorApp::OnInit() {
     ShowMaximised(m_pMainFrame);
     ProcessCommandLine();
     std::string problem;
-    RunHandover(TakeHandoverFile(HandoverFilePath(), &problem));
+    RunHandover(TakeHandoverFile(HandoverFilePath(), kProgramName, &problem));
     if (!problem.empty()) Ui().ShowMessage("curfile.ini: " + problem, MessageKind::Error);
     LoadPortSettings();
     return true;

@@ -19,6 +19,9 @@ namespace r640 {
 
 class CMainFrame;
 
+// The program file's name, which also names its profile and its hand-overs.
+inline constexpr const char* kProgramName = "M7-6300 Ferrowen";
+
 // The bundle's strings, dialogs and menus, with the command names; false
 // with the reason when the bundle cannot serve.
 bool LoadShellBundle(const std::string& folder, std::string* error);

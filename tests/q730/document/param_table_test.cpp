@@ -5,7 +5,10 @@
 #include "document_test_base.h"
 #include "project_fixture.h"
 #include "q730/document/document_strings.h"
+#include "q730/document/model_list_file.h"
+#include "shared/base/atomic_file.h"
 #include "shared/base/string_table.h"
+#include "support/special_files.h"
 
 using namespace q730;
 
@@ -97,6 +100,27 @@ TEST_F(ParamTableTest, AnOverlongLineIsRefusedAndTheTablesStay) {
     EXPECT_TRUE(doc->IsPresent(23, 73));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].find(LoadString(kStrDataLineTooLong)), std::string::npos);
+}
+
+// The data files beside the program, made special: each is refused without
+// waiting on it, named in the message, and the tables stay.
+TEST_F(ParamTableTest, SpecialDataFilesAreRefusedNamedAndTheTablesStay) {
+    for (const SpecialFile& special : SpecialFiles(kMaxDataFileBytes)) {
+        SCOPED_TRACE(special.name);
+        const std::string name = std::string(special.name) + ".dat";
+        ASSERT_TRUE(special.make(folder.File(name)));
+        ui.messages.clear();
+        EXPECT_FALSE(doc->LoadParamTable(folder.File(name)));
+        EXPECT_FALSE(doc->LoadInitialParams(folder.File(name)));
+        EXPECT_EQ(doc->Groups().size(), 24u);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_NE(ui.messages[0].find(name), std::string::npos);
+        EXPECT_NE(ui.messages[1].find(name), std::string::npos);
+        ModelList models;
+        models.names.push_back("kept");
+        EXPECT_FALSE(ReadModelList(folder.File(name), models));
+        EXPECT_TRUE(models.names.empty());
+    }
 }
 
 TEST_F(ParamTableTest, AMissingFileLeavesTheTablesAndSaysWhy) {

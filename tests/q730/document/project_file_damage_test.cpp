@@ -2,10 +2,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "project_file_support.h"
 #include "q730/document/document_strings.h"
 #include "shared/base/string_table.h"
+#include "support/read_only_file.h"
+#include "support/special_files.h"
+#include "support/test_folder.h"
 
 using namespace q730;
 
@@ -54,6 +58,40 @@ protected:
 
     std::vector<uint8_t> good;
 };
+
+// A FIFO, a device, a folder or a file past the 64 MiB bound in a project's
+// place: refused at once with the file's reason, the document as it was.
+TEST_F(ProjectDamageTest, FilesThatAreNoProjectAreRefusedAndTheDocumentStays) {
+    for (const SpecialFile& special : SpecialFiles(64u << 20)) {
+        SCOPED_TRACE(special.name);
+        const std::string path = folder.File(std::string(special.name) + ".qpc");
+        ASSERT_TRUE(special.make(path));
+        const Snapshot before = Take();
+        std::string message;
+        EXPECT_FALSE(doc->Load(path, &message));
+        EXPECT_EQ(message.rfind(LoadString(kStrFileUnreadable) + "\n\n" + path + "\n", 0), 0u) << message;
+        EXPECT_FALSE(doc->ProjectDetail().empty());
+        EXPECT_TRUE(Take() == before);
+    }
+}
+
+// Save over a project file of mode 0444 is refused naming the file, which
+// stays as it was; Save As to another name goes. Run as an ordinary user:
+// root may write any file.
+TEST_F(ProjectDamageTest, SaveOverAReadOnlyFileIsRefusedNamingIt) {
+    TestFolder shared;
+    const std::string path = MakeReadOnlyFileOfOrdinaryUser(shared, "read-only.qpc", "old");
+    ASSERT_FALSE(path.empty());
+    const int result = RunAsOrdinaryUser([&] {
+        if (doc->SaveProject(path)) return 1;
+        const std::string expected = LoadString(kStrProjectNotWritten) + "\n" + path + "\nPermission denied";
+        if (ui.messages.empty() || ui.messages.back() != expected) return 2;
+        return doc->SaveProject(shared.File("copy.qpc")) ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shared.Read("read-only.qpc"), "old");
+    EXPECT_TRUE(std::filesystem::exists(shared.File("copy.qpc")));
+}
 
 TEST_F(ProjectDamageTest, AFileCutShortIsRefusedAndTheDocumentStays) {
     // Every block boundary of the layout and a byte either side of it, and a sweep through the rest.

@@ -139,7 +139,8 @@ TEST_F(ExchangeTest, RefusedCsvLineIsNamedAndNothingIsApplied) {
         const std::string path = WriteCsv(lines);
         const auto before = SetValues();
         EXPECT_FALSE(ImportCsv(*doc, path, drive));
-        EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(c.line), c.text));
+        // Lines are numbered from 1, as an editor shows them.
+        EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(c.line + 1), c.text));
         EXPECT_EQ(SetValues(), before) << "the lines before it are not applied either";
     }
 }
@@ -348,7 +349,7 @@ TEST_F(ExchangeTest, CsvValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
         const auto before = SetValues();
         doc->SetModifiedFlag(false);
         EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
-        EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(n), lines[n]) + "\n" +
+        EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, std::to_string(n + 1), lines[n]) + "\n" +
                                      ValueRefusal(Entry(0, c.entry).code.substr(0, 5), c.value, c.why));
         EXPECT_EQ(SetValues(), before);
         EXPECT_FALSE(doc->IsModified());
@@ -357,7 +358,7 @@ TEST_F(ExchangeTest, CsvValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
     std::vector<std::string> lines = base;
     lines[3 + 15] = Entry(0, 16).code + ",1.0";
     EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
-    EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, "18", lines[18]));
+    EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, "19", lines[18]));
 }
 
 // A damaged definition file can leave a group shorter than its pages: its

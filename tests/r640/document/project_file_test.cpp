@@ -1,13 +1,19 @@
 // The R640 project file: its layout, old files, and damaged files that change nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "r640/document/data_file_cache.h"
 #include "r640/document/model_table.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/byte_stream.h"
 #include "shared/base/string_table.h"
+#include "support/read_only_file.h"
+#include "support/special_files.h"
 #include "support/test_folder.h"
 
 using namespace r640;
@@ -42,6 +48,46 @@ protected:
 
     ProjectValues project;
 };
+
+// A FIFO, a device, a folder or a file past the 16 MiB bound in a project's
+// place: refused at once naming the file, the project as it was. A project
+// of the program's own data files is refused the same way when its
+// definition file is made special.
+TEST_F(R640ProjectFile, FilesThatAreNoProjectAreRefusedNamed) {
+    for (const SpecialFile& special : SpecialFiles(16u << 20)) {
+        SCOPED_TRACE(special.name);
+        TestFolder folder;
+        const std::string path = folder.File("line.rf7");
+        ASSERT_TRUE(special.make(path));
+        CR640Doc document(project);
+        const std::vector<uint8_t> before = document.SerializeProject();
+        EXPECT_FALSE(document.OnOpenDocument(path));
+        EXPECT_NE(document.LastError().find("line.rf7: "), std::string::npos) << document.LastError();
+        EXPECT_EQ(document.SerializeProject(), before);
+        EXPECT_EQ(project.m_strProjectPath, "");
+
+        ASSERT_TRUE(special.make(folder.File("PARAM.DAT")));
+        EXPECT_FALSE(ReadFileText(folder.File("PARAM.DAT")).has_value());
+    }
+}
+
+// Save over a project file of mode 0444 is refused naming the file, which
+// stays as it was; Save As to another name goes. Run as an ordinary user:
+// root may write any file.
+TEST_F(R640ProjectFile, SaveOverAReadOnlyFileIsRefusedNamingIt) {
+    TestFolder shared;
+    const std::string path = MakeReadOnlyFileOfOrdinaryUser(shared, "read-only.rf7", "old");
+    ASSERT_FALSE(path.empty());
+    CR640Doc document(project);
+    const int result = RunAsOrdinaryUser([&] {
+        if (document.SaveTo(path)) return 1;
+        if (document.LastError() != path + ": Permission denied") return 2;
+        return document.SaveTo(shared.File("copy.rf7")) ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shared.Read("read-only.rf7"), "old");
+    EXPECT_TRUE(std::filesystem::exists(shared.File("copy.rf7")));
+}
 
 TEST_F(R640ProjectFile, StartsWithVersionModelAndGroups) {
     CR640Doc document(project);

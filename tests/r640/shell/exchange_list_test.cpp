@@ -141,7 +141,7 @@ TEST_F(R640Exchange, CsvValuesAreCheckedForTheModelItsModelLineNames) {
     EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
     EXPECT_EQ(
         LastMessage(),
-        "Line " + std::to_string(at) + "(" + lines[at] +
+        "Line " + std::to_string(at + 1) + "(" + lines[at] +
             ") of the import ffile is error.\nparameter 02-01, value \"4.2\": outside the range 0.2~3.8.");
     EXPECT_EQ(SetValues(), before);
     EXPECT_FALSE(doc->IsModified());
@@ -162,13 +162,13 @@ TEST_F(R640Exchange, RefusedCsvFilesChangeNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {"swapped lines", [](auto& l) { std::swap(l[4], l[5]); }, "Line 4(" + good[5] + ")"},
+        {"swapped lines", [](auto& l) { std::swap(l[4], l[5]); }, "Line 5(" + good[5] + ")"},
         {"another parameter's comma", [&](auto& l) { l[first] = comma00 + ",5"; },
-         "Line 3(" + comma00 + ",5)"},
+         "Line 4(" + comma00 + ",5)"},
         {"more lines than entries", [](auto& l) { l.push_back("13-99 extra,1"); },
-         "Line " + std::to_string(good.size()) + "(13-99 extra,1)"},
-        {"a line of one field", [](auto& l) { l[first] = "00-00 only"; }, "Line 3(00-00 only)"},
-        {"no line at all", [](auto& l) { l.clear(); }, "Line 0()"},
+         "Line " + std::to_string(good.size() + 1) + "(13-99 extra,1)"},
+        {"a line of one field", [](auto& l) { l[first] = "00-00 only"; }, "Line 4(00-00 only)"},
+        {"no line at all", [](auto& l) { l.clear(); }, "Line 1()"},
     };
     for (const Case& c : cases) {
         ChangeEverySetValue();
@@ -302,7 +302,7 @@ TEST_F(R640Exchange, ValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
         lines[n] = Entry(g, k).m_strText + "," + c.value;
         WriteCsv(lines);
         EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
-        EXPECT_EQ(LastMessage(), "Line " + std::to_string(n) + "(" + lines[n] +
+        EXPECT_EQ(LastMessage(), "Line " + std::to_string(n + 1) + "(" + lines[n] +
                                      ") of the import ffile is error.\n" + ValueRefusal(c));
         EXPECT_EQ(SetValues(), before);
 

@@ -1,5 +1,6 @@
 #include "shared/base/handover_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "support/test_folder.h"
@@ -70,53 +72,111 @@ TEST(HandoverParseFields, LinkFieldsAsWritten) {
     EXPECT_EQ(ParseHandover("2\nTCPIP\n9600\n812\n1\n").link.secondModelWord, 0u);
 }
 
-class HandoverFileTake : public ::testing::Test {
-protected:
-    TestFolder folder;
-    std::string path = folder.Path() + "/curfile.ini";
+constexpr const char* kProgram = "M7-H4100 Ferrowen";
+
+// The file's write time moved by the seconds (negative: into the past).
+void MoveWriteTime(const std::string& path, long seconds) {
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct TakeCase {
+    const char* name;
+    std::function<void(const TestFolder&, const std::string& path)> make;
+    HandoverMode mode;
+    bool problem;
+    bool left;  // the file is still there afterwards
 };
 
-TEST_F(HandoverFileTake, ReadsAndDeletesAValidFile) {
-    folder.Write("curfile.ini", "1\n/tmp/p.qpc\n");
-    std::string problem;
-    const HandoverRecord r = TakeHandoverFile(path, &problem);
-    EXPECT_EQ(r.mode, HandoverMode::OpenProject);
+const TakeCase kTakeCases[] = {
+    {"for this program",
+     [](const TestFolder& f, const std::string&) {
+         f.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
+     },
+     HandoverMode::OpenProject, false, false},
+    {"a link for this program",
+     [](const TestFolder& f, const std::string&) {
+         f.Write("curfile.ini", "2\nTCPIP\n9600\n812\n1\n0\nM7-H4100 Ferrowen\n");
+     },
+     HandoverMode::OpenLink, false, false},
+    {"for another program, waiting for it",
+     [](const TestFolder& f, const std::string&) {
+         f.Write("curfile.ini", "1\n/tmp/p.spc\nM7-6600 Ferrowen\n");
+     },
+     HandoverMode::None, false, true},
+    {"naming no program",
+     [](const TestFolder& f, const std::string&) { f.Write("curfile.ini", "2\nTCPIP\n9600\n812\n1\n0\n"); },
+     HandoverMode::None, false, true},
+    {"older than a start takes",
+     [](const TestFolder& f, const std::string& path) {
+         f.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
+         MoveWriteTime(path, -kHandoverLifetimeSeconds - 3600);
+     },
+     HandoverMode::None, true, false},
+    {"another program's, older than a start takes",
+     [](const TestFolder& f, const std::string& path) {
+         f.Write("curfile.ini", "1\n/tmp/p.spc\nM7-6600 Ferrowen\n");
+         MoveWriteTime(path, -kHandoverLifetimeSeconds - 3600);
+     },
+     HandoverMode::None, true, false},
+    {"dated ahead",
+     [](const TestFolder& f, const std::string& path) {
+         f.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
+         MoveWriteTime(path, kHandoverLifetimeSeconds + 3600);
+     },
+     HandoverMode::None, true, false},
+    {"a damaged field",
+     [](const TestFolder& f, const std::string&) {
+         f.Write("curfile.ini", "2\n/dev/ttyS0\n9600\n812\n99\n0\nM7-H4100 Ferrowen\n");
+     },
+     HandoverMode::None, true, false},
+    {"oversized",
+     [](const TestFolder& f, const std::string&) { f.Write("curfile.ini", std::string(70 * 1024, '1')); },
+     HandoverMode::None, true, false},
+    {"a FIFO", [](const TestFolder&, const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+     HandoverMode::None, true, false},
+    {"a link to a device",
+     [](const TestFolder&, const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+     HandoverMode::None, true, false},
+    {"a folder", [](const TestFolder&, const std::string& path) { std::filesystem::create_directory(path); },
+     HandoverMode::None, true, true},
+    {"missing", [](const TestFolder&, const std::string&) {}, HandoverMode::None, false, false},
+};
+
+TEST(HandoverFileTake, TakesOnlyAFreshFileOfItsProgram) {
+    for (const TakeCase& c : kTakeCases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const std::string path = folder.File("curfile.ini");
+        c.make(folder, path);
+        std::string problem = "x";
+        const HandoverRecord r = TakeHandoverFile(path, kProgram, &problem);
+        EXPECT_EQ(r.mode, c.mode);
+        EXPECT_EQ(!problem.empty(), c.problem) << problem;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), c.left);
+    }
+}
+
+TEST(HandoverFileTake, ReadsTheFieldsOfItsFile) {
+    TestFolder folder;
+    folder.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
+    const HandoverRecord r = TakeHandoverFile(folder.File("curfile.ini"), kProgram);
     EXPECT_EQ(r.projectPath, "/tmp/p.qpc");
-    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(r.program, kProgram);
 }
 
-TEST_F(HandoverFileTake, DeletesWhatItRefuses) {
-    folder.Write("curfile.ini", "2\n/dev/ttyS0\n9600\n812\n99\n0\n");
-    std::string problem;
-    EXPECT_EQ(TakeHandoverFile(path, &problem).mode, HandoverMode::None);
-    EXPECT_FALSE(problem.empty());
-    EXPECT_FALSE(std::filesystem::exists(path));
-
-    folder.Write("curfile.ini", std::string(70 * 1024, '1'));
-    EXPECT_EQ(TakeHandoverFile(path, &problem).mode, HandoverMode::None);
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST_F(HandoverFileTake, RemovesALinkAndLeavesItsTarget) {
-    const std::string target = folder.Write("target.ini", "1\n/tmp/p.qpc\n");
+TEST(HandoverFileTake, RemovesALinkAndLeavesItsTarget) {
+    TestFolder folder;
+    const std::string path = folder.File("curfile.ini");
+    const std::string target = folder.Write("target.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
     std::filesystem::create_symlink(target, path);
     std::string problem;
-    EXPECT_EQ(TakeHandoverFile(path, &problem).mode, HandoverMode::None);
+    EXPECT_EQ(TakeHandoverFile(path, kProgram, &problem).mode, HandoverMode::None);
     EXPECT_FALSE(problem.empty());
     EXPECT_FALSE(std::filesystem::is_symlink(path));
     EXPECT_TRUE(std::filesystem::exists(target));
-}
-
-TEST_F(HandoverFileTake, NeverBlocksOnAFifo) {
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    EXPECT_EQ(TakeHandoverFile(path).mode, HandoverMode::None);
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
-}
-
-TEST_F(HandoverFileTake, MissingFileIsNoProblem) {
-    std::string problem = "x";
-    EXPECT_EQ(TakeHandoverFile(path, &problem).mode, HandoverMode::None);
-    EXPECT_TRUE(problem.empty());
 }
 
 class PrivateFolder : public ::testing::Test {

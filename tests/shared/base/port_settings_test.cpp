@@ -1,7 +1,9 @@
 #include "shared/base/port_settings.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,20 +143,28 @@ TEST_F(PortSettingsPlaces, NoFileLeavesTheSettings) {
     EXPECT_EQ(s.stationText, "9");
 }
 
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config; without
+// HOME the home of the user's password entry (so that the settings are still
+// saved when a program starts without it).
 TEST(UserConfigFolder, FollowsTheXdgRule) {
     struct Case {
         const char* config;  // nullptr: unset
         const char* home;
-        const char* expected;
+        std::string expected;
     };
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string userHome =
+        std::string(user->pw_dir) + (std::string(user->pw_dir).ends_with('/') ? "" : "/");
     const Case cases[] = {
         {"/cfg", "/home/u", "/cfg/P/"},
         {"/cfg/", "/home/u", "/cfg/P/"},
         {"relative", "/home/u", "/home/u/.config/P/"},
         {"", "/home/u", "/home/u/.config/P/"},
         {nullptr, "/home/u", "/home/u/.config/P/"},
-        {nullptr, nullptr, ""},
+        {nullptr, nullptr, userHome + ".config/P/"},
+        {nullptr, "relative", userHome + ".config/P/"},
+        {"/cfg", nullptr, "/cfg/P/"},
     };
     const auto saved = [](const char* name) {
         const char* value = std::getenv(name);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "support/python_tool.h"
+#include "support/special_files.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -119,6 +120,22 @@ TEST_F(OtherWriters, DamagedAndForeignFilesAreNamed) {
     Workbook book;
     Read("bomb.xlsx", book, &detail);
     EXPECT_EQ(detail, "xl/workbook.xml") << "the part that is too large";
+}
+
+// A FIFO, a device, a folder or a file past the bound in a workbook's
+// place: refused at once with the reason, nothing read.
+TEST(Workbook, FilesThatAreNoWorkbookAreRefusedWithTheReason) {
+    for (const SpecialFile& special : SpecialFiles(kMaxWorkbookFileBytes)) {
+        TestFolder folder;
+        const std::string path = folder.File("list.xlsx");
+        ASSERT_TRUE(special.make(path)) << special.name;
+        Workbook book;
+        book.AddSheet("before");
+        std::string detail;
+        EXPECT_EQ(ReadWorkbook(path, book, &detail), WorkbookError::CannotRead) << special.name;
+        EXPECT_FALSE(detail.empty()) << special.name;
+        EXPECT_TRUE(book.sheets.empty()) << special.name;
+    }
 }
 
 TEST(Workbook, AFailedWriteSaysWhyAndLeavesNoFile) {

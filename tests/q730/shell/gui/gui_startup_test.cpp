@@ -1,12 +1,15 @@
 // Start-up of the real program: without its bundle, with a project on the
 // command line, with each hand-over mode of the launcher, the simulated drive
 // answering over a pseudo terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/statusbr.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -17,7 +20,10 @@
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/profile_text.h"
+#include "shared/ui/assert_output.h"
 #include "shared/ui/wx_text.h"
+#include "support/special_files.h"
 
 using namespace q730;
 
@@ -113,7 +119,10 @@ TEST(ProgramStart, WithoutArgumentsShowsNoProject) {
 
 class Handover : public ::testing::Test {
 protected:
-    void Hand(const std::string& text) { session.RunFolder().Write("curfile.ini", text); }
+    // The fields of a hand-over, then the program it is for.
+    void Hand(const std::string& fields, const std::string& program = "M7-H4100 Ferrowen") {
+        session.RunFolder().Write("curfile.ini", fields + program + "\n");
+    }
     bool HandoverGone() const {
         return !fs::exists(fs::symlink_status(session.RunFolder().File("curfile.ini")));
     }
@@ -154,7 +163,7 @@ TEST_F(Handover, ModeOneWithAFileThatIsNoProject) {
 }
 
 TEST_F(Handover, ModeOneWithoutPathOpensNothing) {
-    Hand("1\n");
+    Hand("1\n\n");
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(HandoverGone());
     EXPECT_EQ(session.Frame().Document(), nullptr);
@@ -221,13 +230,203 @@ TEST_F(Handover, ModeTwoWithAPortThatDoesNotOpen) {
     EXPECT_EQ(PortSettingsFile(), "/dev/ferrowen-no-such-port\n3\n110\n1\n");
 }
 
-TEST_F(Handover, ARefusedFileIsDeletedAndIgnored) {
-    Hand("2\n/etc/passwd\n9600\n812\n1\n0\n");
+// A hand-over left by a start that failed long ago (the launcher of an
+// older version, a killed start) opens nothing: it is named and deleted.
+TEST_F(Handover, AStaleFileIsNamedDeletedAndOpensNothing) {
+    const std::string path = MakeProject(session.Work(), "old.qpc", 1);
+    Hand("1\n" + path + "\n");
+    const std::string file = session.RunFolder().File("curfile.ini");
+    const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    session.dialogs.Expect(PressButton(wxID_CANCEL));
     ASSERT_TRUE(session.Start());
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_NE(session.dialogs.texts[0].find("older than a start takes"), std::string::npos)
+        << session.dialogs.texts[0];
+    EXPECT_TRUE(HandoverGone());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
+// The S950's hand-over, left by a failed start of it, is not the Q730's.
+TEST_F(Handover, AFileForAnotherProgramIsLeftForIt) {
+    const std::string path = MakeProject(session.Work(), "other.qpc", 1);
+    Hand("1\n" + path + "\n", "M7-6600 Ferrowen");
+    ASSERT_TRUE(session.Start());
+    EXPECT_FALSE(HandoverGone());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+}
+
+// A refused file is named in a box over the main window, as the R640 does.
+TEST_F(Handover, ARefusedFileIsNamedDeletedAndIgnored) {
+    Hand("2\n/etc/passwd\n9600\n812\n1\n0\n");
+    session.dialogs.Expect(PressButton(wxID_CANCEL, "startup-handover-refused"));
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_EQ(session.dialogs.texts[0].rfind("curfile.ini: hand-over: the port", 0), 0u)
+        << session.dialogs.texts[0];
     EXPECT_TRUE(HandoverGone());
     EXPECT_EQ(session.Frame().Document(), nullptr);
     EXPECT_FALSE(
         fs::exists(session.ConfigFolder().File(std::string(GuiSession::kUserFolder) + "qcomfile.ini")));
+}
+
+}  // namespace
+
+namespace {
+
+// Profiles of every kind a user may find in the program's settings folder:
+// the program reaches its window without the toolkit's debug box (which the
+// test run counts as a failure), with what could be read of the file.
+std::string RandomBytes(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t state = 12345;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::string ProfilePath(const GuiSession& session) {
+    const std::string path =
+        session.ConfigFolder().File(std::string(GuiSession::kUserFolder) + "M7-H4100 Ferrowen.conf");
+    fs::create_directories(fs::path(path).parent_path());
+    return path;
+}
+
+const std::string kKeptProfile = "[My File List]\nMyFile1=/tmp/kept.qpc\n";
+
+struct ProfileCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> recent;  // the recent projects read
+};
+
+void PrintTo(const ProfileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// One program start a case: the toolkit keeps its first display for good.
+class DamagedProfileStart : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(DamagedProfileStart, TheProgramStartsWithWhatCanBeRead) {
+    GuiSession session;
+    std::ofstream(ProfilePath(session), std::ios::binary) << GetParam().text;
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.Frame().IsShown());
+    EXPECT_EQ(session.App().RecentFiles().Entries(), GetParam().recent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedProfileStart,
+    ::testing::Values(
+        ProfileCase{"an entry without a key", "=x\n" + kKeptProfile, {"/tmp/kept.qpc"}},
+        ProfileCase{"the mark of a fixed entry alone", "!=x\n" + kKeptProfile, {"/tmp/kept.qpc"}},
+        ProfileCase{
+            "a backslash and a stray quote", kKeptProfile + "MyFile2=a\\\nMyFile3=\"b\n", {"/tmp/kept.qpc"}},
+        ProfileCase{
+            "a group given twice", kKeptProfile + "[My File List]\nMyFile2=/tmp/x.qpc\n", {"/tmp/kept.qpc"}},
+        ProfileCase{"random bytes", RandomBytes(64 * 1024), {}},
+        ProfileCase{
+            "random bytes after what can be read", kKeptProfile + RandomBytes(4096), {"/tmp/kept.qpc"}},
+        ProfileCase{"an entry that cannot be a path",
+                    kKeptProfile + "MyFile2=/tmp/" + std::string(5000, 'x') + "\n",
+                    {"/tmp/kept.qpc"}},
+        ProfileCase{
+            "a recent entry of 20 MB", kKeptProfile + "MyFile2=" + std::string(20 << 20, 'x') + "\n", {}}),
+    [](const ::testing::TestParamInfo<ProfileCase>& param) { return "Case" + std::to_string(param.index); });
+
+class SpecialProfileStart : public ::testing::TestWithParam<size_t> {};
+
+// A FIFO, a folder, a device or a file past the bound in the profile's
+// place is not waited on, and not replaced when the recent projects change.
+TEST_P(SpecialProfileStart, TheFileIsNotWaitedOnNorReplaced) {
+    const SpecialFile special = SpecialFiles(kMaxProfileBytes)[GetParam()];
+    SCOPED_TRACE(special.name);
+    GuiSession session;
+    const std::string path = ProfilePath(session);
+    ASSERT_TRUE(special.make(path));
+    const auto type = fs::symlink_status(path).type();
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.Frame().IsShown());
+    const std::string project = MakeProject(session.Work(), "p.qpc", 1);
+    ASSERT_TRUE(session.Frame().OpenProjectFile(project));
+    session.Stop();
+    EXPECT_EQ(fs::symlink_status(path).type(), type) << "a file that could not be read is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpecialProfileStart, ::testing::Range<size_t>(0, SpecialFiles(0).size()));
+
+// A profile that is a link (a dotfile manager's) stays a link; the recent
+// projects are written to its target under their key names.
+TEST(LinkedProfile, TheLinkIsKeptAndItsTargetWritten) {
+    GuiSession session;
+    TestFolder dotfiles;
+    const std::string target = dotfiles.Write("q730.conf", "[My File List]\nMyFile1=/tmp/old.qpc\n");
+    const std::string path =
+        session.ConfigFolder().File(std::string(GuiSession::kUserFolder) + "M7-H4100 Ferrowen.conf");
+    fs::create_directories(fs::path(path).parent_path());
+    fs::create_symlink(target, path);
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.App().RecentFiles().Entries(), std::vector<std::string>{"/tmp/old.qpc"});
+    const std::string project = MakeProject(session.Work(), "new.qpc", 1);
+    ASSERT_TRUE(session.Frame().OpenProjectFile(project));
+    session.Stop();
+    EXPECT_TRUE(fs::is_symlink(path));
+    // Under the key names the toolkit writes (a blank of a name escaped).
+    EXPECT_EQ(dotfiles.Read("q730.conf"),
+              "[My\\ File\\ List]\nMyFile1=" + project + "\nMyFile2=/tmp/old.qpc\n");
+}
+
+// A FIFO named on the command line: the window comes up and says that the
+// file cannot be opened and why, instead of waiting on it for good.
+TEST(ProgramStart, AFifoOnTheCommandLineIsRefusedWithItsReason) {
+    GuiSession s;
+    const std::string fifo = s.Work().File("fifo.qpc");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    s.dialogs.Expect(PressKey(WXK_RETURN, "startup-fifo"));
+    ASSERT_TRUE(s.Start({fifo}));
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    EXPECT_NE(s.dialogs.texts[0].find(fifo + "\nnot a regular file (a FIFO)"), std::string::npos)
+        << s.dialogs.texts[0];
+    EXPECT_EQ(s.Frame().Document(), nullptr);
+    EXPECT_TRUE(s.Frame().IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped programs send a failed check of the toolkit to the error
+// output as one line, where its debug box would stop the user's work (and
+// its Stop button end the program). Run in a child: the handler is the
+// process's own.
+TEST(ShippedProgram, AFailedToolkitCheckGoesToTheErrorOutput) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        SendWxChecksToErrorOutput(kProgramName);
+        wxFAIL_MSG("a check that fails");
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string errors;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        errors.append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program goes on";
+    EXPECT_EQ(errors.rfind("M7-H4100 Ferrowen: wx check failed: ", 0), 0u) << errors;
+    EXPECT_NE(errors.find("a check that fails\n"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // launcher's hand-over file, the recent projects, and New through the model
 // slot.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,10 +37,35 @@ TEST(R640Startup, OpensTheProjectOfTheCommandLine) {
     EXPECT_EQ(StatusPane(session, 0), "File name:line.rf7");
 }
 
+// A FIFO named on the command line: the window comes up and names the file
+// and why it cannot be opened, instead of waiting on it for good.
+TEST(R640Startup, AFifoOnTheCommandLineIsRefusedWithItsReason) {
+    R640Session session;
+    const std::string fifo = session.Work().File("fifo.rf7");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    session.dialogs.Expect(AnswerErrorDialog());
+    ASSERT_TRUE(session.Start({fifo}));
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_NE(session.dialogs.texts[0].find("fifo.rf7: not a regular file (a FIFO)"), std::string::npos)
+        << session.dialogs.texts[0];
+    EXPECT_TRUE(session.Frame().IsShown());
+}
+
+// A hand-over that the launcher wrote for another program waits for it.
+TEST(R640Startup, AHandOverForAnotherProgramIsLeftForIt) {
+    R640Session session;
+    const std::string project = SaveProject(session, "other.rf7");
+    std::ofstream(session.RunFolder().File("curfile.ini")) << "1\n" << project << "\nM7-H4100 Ferrowen\n";
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.Frame().Document(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(session.RunFolder().File("curfile.ini")));
+}
+
 TEST(R640Startup, HandOverModeOneOpensTheProject) {
     R640Session session;
-    std::ofstream(session.RunFolder().File("curfile.ini")) << "1\n"
-                                                           << SaveProject(session, "handed.rf7") << "\n";
+    std::ofstream(session.RunFolder().File("curfile.ini"))
+        << "1\n"
+        << SaveProject(session, "handed.rf7") << "\nM7-6300 Ferrowen\n";
     ASSERT_TRUE(session.Start());
     ASSERT_NE(session.Frame().Document(), nullptr);
     EXPECT_EQ(StatusPane(session, 0), "File name:handed.rf7");

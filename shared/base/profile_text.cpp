@@ -1,0 +1,181 @@
+#include "shared/base/profile_text.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace {
+
+std::string LowerAscii(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// The length of the UTF-8 sequence that starts at text[at]; 0 when it is
+// invalid (overlong, a surrogate, above U+10FFFF or cut short).
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    const unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// Valid UTF-8 with no control character but the tab.
+bool IsPlainText(std::string_view line) {
+    for (size_t at = 0; at < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[at]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+        const size_t length = Utf8SequenceLength(line, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string_view TrimmedLeft(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A name as the toolkit writes it, each character that is no letter or digit
+// possibly escaped by a backslash: the name itself; none when a backslash
+// ends it or one of `unescapedBad` stands unescaped.
+std::optional<std::string> Unescaped(std::string_view raw, std::string_view unescapedBad) {
+    std::string name;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\') {
+            if (++i == raw.size()) return std::nullopt;
+        } else if (unescapedBad.find(raw[i]) != std::string_view::npos) {
+            return std::nullopt;
+        }
+        name.push_back(raw[i]);
+    }
+    return name;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// A group path "a/b": printable ASCII, parts neither empty nor "." or "..".
+bool IsGroupPath(std::string_view path) {
+    if (path.empty() || !IsPrintableAscii(path)) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (end == path.size()) return true;
+        start = end + 1;
+    }
+}
+
+bool IsEntryKey(std::string_view raw, const std::string& key) {
+    return !key.empty() && raw.front() != '!' && IsPrintableAscii(key) && key.find('/') == std::string::npos;
+}
+
+// Where the first unescaped c stands in text; npos without one.
+size_t FindUnescaped(std::string_view text, char c) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == c)
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// A value the reader takes whole: escapes only of \\ \" \n \t \r, and a '"'
+// only unescaped as the pair of quotes around the whole value.
+bool IsEntryValue(std::string_view value) {
+    const bool quoted = !value.empty() && value.front() == '"';
+    if (quoted && (value.size() < 2 || value.back() != '"')) return false;
+    const size_t end = quoted ? value.size() - 1 : value.size();
+    for (size_t i = quoted ? 1 : 0; i < end; ++i) {
+        if (value[i] == '"') return false;
+        if (value[i] != '\\') continue;
+        if (++i >= end || std::string_view("\\\"ntr").find(value[i]) == std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+class ProfileFilter {
+public:
+    // True when the line is kept.
+    bool Keep(std::string_view line) {
+        // The reader takes a value up to the line's end, blanks and all.
+        const std::string_view text = TrimmedLeft(line);
+        // A damaged group line takes its entries along.
+        if (!text.empty() && text.front() == '[')
+            return KeepGroup(IsPlainText(line) ? Trimmed(text) : std::string_view());
+        if (!IsPlainText(line)) return false;
+        if (text.empty() || text.front() == '#' || text.front() == ';') return true;
+        return m_groupKept && KeepEntry(text);
+    }
+
+private:
+    bool KeepGroup(std::string_view text) {
+        m_groupKept = false;
+        m_keys.clear();
+        if (text.size() < 2 || text.back() != ']') return false;
+        const auto path = Unescaped(text.substr(1, text.size() - 2), "[]\"");
+        m_groupKept = path && IsGroupPath(*path) && m_groups.insert(LowerAscii(*path)).second;
+        return m_groupKept;
+    }
+
+    bool KeepEntry(std::string_view text) {
+        const size_t equals = FindUnescaped(text, '=');
+        if (equals == std::string_view::npos) return false;
+        const std::string_view raw = Trimmed(text.substr(0, equals));
+        const auto key = Unescaped(raw, "[]\" \t");
+        return key && IsEntryKey(raw, *key) && IsEntryValue(TrimmedLeft(text.substr(equals + 1))) &&
+               m_keys.insert(LowerAscii(*key)).second;
+    }
+
+    bool m_groupKept = true;  // entries before the first group belong to the root
+    std::set<std::string> m_groups;
+    std::set<std::string> m_keys;
+};
+
+}  // namespace
+
+std::string SanitiseProfileText(std::string_view text) {
+    // A byte-order mark is no part of the first line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    ProfileFilter filter;
+    std::string kept;
+    for (const std::string_view line : SplitLines(text)) {
+        if (!filter.Keep(line)) continue;
+        kept.append(line).push_back('\n');
+    }
+    return kept;
+}

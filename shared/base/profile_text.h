@@ -1,0 +1,22 @@
+// The text of a program's profile (an INI-style file of "[group]" lines and
+// "key=value" entries) made safe to hand to the toolkit's reader, which stops
+// on lines it cannot parse: only lines of the forms it takes whole are kept.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What the programs read of a profile, as for the port-settings files.
+inline constexpr size_t kMaxProfileBytes = 64 * 1024;
+
+// The lines of text that are blank, a comment ('#' or ';' first), a group
+// "[a/b]" or an entry "key=value", in valid UTF-8 without control
+// characters; names as the toolkit writes them (printable ASCII, any
+// character escaped by a backslash, "[My\ File\ List]"). Dropped: every
+// other line; an entry whose key is empty, holds a '/' or an unescaped blank,
+// '[', ']' or '"', starts with '!' or repeats a key of its group (letter case
+// aside); a value with a stray quote or an escape other than \\ \" \n \t \r;
+// a group named twice or with an empty, "." or ".." part, and the entries
+// under a dropped group line. Lines end in "\n".
+std::string SanitiseProfileText(std::string_view text);

@@ -1,0 +1,84 @@
+#include "shared/profile/profile_file.h"
+
+#include <wx/fileconf.h>
+#include <wx/mstream.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <system_error>
+
+#include "shared/base/atomic_file.h"
+#include "shared/base/profile_text.h"
+
+namespace {
+
+// The toolkit's file profile fed with what the program read itself (bounded,
+// without blocking, a regular file only, lines the toolkit cannot parse left
+// out) and written back through a temporary file, a link kept and its target
+// written. A profile that is there but cannot be read is not written either:
+// what it holds stays for a run that can read it.
+class ProgramProfile : public wxFileConfig {
+public:
+    ProgramProfile(const std::string& text, std::string path, bool writable)
+        : ProgramProfile(wxMemoryInputStream(text.data(), text.size()), std::move(path), writable) {
+        m_written = text;
+    }
+    ~ProgramProfile() override { ProgramProfile::Flush(); }
+
+    bool Flush(bool = false) override {
+        if (!m_writable) return true;
+        wxMemoryOutputStream out;
+        if (!Save(out, wxConvUTF8)) return false;
+        std::string text(out.GetLength(), '\0');
+        out.CopyTo(text.data(), text.size());
+        if (text == m_written) return true;
+        std::string reason;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        if (!WriteFileAtomically(m_path, std::span<const uint8_t>(bytes, text.size()), &reason)) {
+            std::fprintf(stderr, "%s: %s\n", m_path.c_str(), reason.c_str());
+            return false;
+        }
+        m_written = std::move(text);
+        return true;
+    }
+
+private:
+    ProgramProfile(wxMemoryInputStream&& in, std::string path, bool writable)
+        : wxFileConfig(in, wxConvUTF8), m_path(std::move(path)), m_writable(writable) {
+        // Values are taken as written: a '$' in a project's path is no variable.
+        SetExpandEnvVars(false);
+    }
+
+    std::string m_path;
+    bool m_writable;
+    std::string m_written;
+};
+
+// The profile file's text, or empty; *writable false when a file is there that
+// cannot be read (too large, no regular file, no permission).
+std::string ReadProfile(const std::string& path, bool* writable) {
+    std::string text;
+    std::string reason;
+    *writable = true;
+    if (ReadFileText(path, kMaxProfileBytes, text, &reason)) return text;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return {};
+    std::fprintf(stderr, "%s: %s; the profile is not read nor written this run\n", path.c_str(),
+                 reason.c_str());
+    *writable = false;
+    return {};
+}
+
+}  // namespace
+
+wxConfigBase* NewProgramProfile(const std::string& fileText, const std::string& path, bool writable) {
+    return new ProgramProfile(SanitiseProfileText(fileText), path, writable);
+}
+
+wxConfigBase* OpenProfileFile(const std::string& path) {
+    bool writable = true;
+    const std::string text = ReadProfile(path, &writable);
+    return NewProgramProfile(text, path, writable);
+}

@@ -1,0 +1,53 @@
+// A damaged profile is read for what it holds: the lines that the toolkit's
+// reader would stop on (with its debug box) are left out, the rest kept.
+#include "shared/base/profile_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::string kept;
+};
+
+const Case kCases[] = {
+    {"a whole profile",
+     "; comment\n# comment\n\n[Recent File List]\nFile1=/home/u/проект 1.qpc\nFile2 = \"/tmp/a b \"\n",
+     "; comment\n# comment\n\n[Recent File List]\nFile1=/home/u/проект 1.qpc\nFile2 = \"/tmp/a b \"\n"},
+    {"an entry without a key", "=x\nk=v\n", "k=v\n"},
+    {"a key that is only the mark of a fixed entry", "!=x\n!k=v\n", ""},
+    {"a key with a blank or a path", "a b=1\na/b=1\na[1]=1\n", ""},
+    {"names the toolkit escaped", "[My\\ File\\ List]\nMy\\ File\\=1=x\n",
+     "[My\\ File\\ List]\nMy\\ File\\=1=x\n"},
+    {"a backslash ending a name", "[a\\]\nk=1\n[b]\nk\\=1\nj\\\n", "[b]\n"},
+    {"a line that is no entry", "junk\nk=v\n", "k=v\n"},
+    {"a key given twice, letter case aside", "[g]\nk=1\nK=2\nk=3\n", "[g]\nk=1\n"},
+    {"a group given twice, with its entries", "[g]\nk=1\n[G]\nk=2\nj=3\n[h]\nk=4\n", "[g]\nk=1\n[h]\nk=4\n"},
+    {"damaged group lines, with their entries",
+     "[]\na=1\n[a//b]\nb=1\n[..]\nc=1\n[a\nd=1\n[x]y]\ne=1\n[ok/sub]\nf=1\n", "[ok/sub]\nf=1\n"},
+    {"a backslash at the end", "k=a\\\nj=1\n", "j=1\n"},
+    {"an escape the reader does not know", "k=a\\qb\n", ""},
+    {"escapes it knows", "k=a\\\\b\\\"c\\n\\t\\r\n", "k=a\\\\b\\\"c\\n\\t\\r\n"},
+    {"quotes that do not pair", "k=\"abc\nj=a\"b\ni=\"\nh=\"a\" \n", ""},
+    {"blanks after a value", "k=a \nj= \"b\"\n", "k=a \nj= \"b\"\n"},
+    {"a group line of bytes that are no UTF-8", "[a]\nj=1\n[g\xff]\nk=1\n", "[a]\nj=1\n"},
+    {"bytes that are no UTF-8", "k=\xff\nj=\xc0\x80\ni=\xed\xa0\x80\nh=\xe4\xbd\n", ""},
+    {"control characters",
+     std::string("k=a\x01"
+                 "b\nj=a\x7f\ni=a\0b\n",
+                 17),
+     ""},
+    {"line ends of the other systems", "[g]\r\nk=v\r\n", "[g]\nk=v\n"},
+    {"a byte-order mark", "\xEF\xBB\xBF[g]\nk=v\n", "[g]\nk=v\n"},
+    {"a last line without its end", "k=v", "k=v\n"},
+};
+
+TEST(ProfileText, KeepsWhatTheReaderTakesWhole) {
+    for (const Case& c : kCases) {
+        EXPECT_EQ(SanitiseProfileText(c.text), c.kept) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// What the shared readers make of files that are no regular file, too large
+// or damaged, and how a file is replaced: a read-only file is refused, a
+// link in the user's settings folder is kept and its target written.
+#include "support/special_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <span>
+
+#include "shared/base/atomic_file.h"
+#include "shared/base/csv_file.h"
+#include "shared/base/port_settings.h"
+#include "shared/base/program_folder.h"
+#include "shared/base/string_table.h"
+#include "support/read_only_file.h"
+#include "support/test_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kSettingsBound = 64 * 1024;
+
+// Runs the check on each special file made for a reader of the bound.
+void ForEachSpecialFile(size_t bound, const std::function<void(const std::string& path)>& check) {
+    for (const SpecialFile& special : SpecialFiles(bound)) {
+        SCOPED_TRACE(special.name);
+        TestFolder folder;
+        const std::string path = folder.File("file");
+        ASSERT_TRUE(special.make(path));
+        check(path);
+    }
+}
+
+// Each reader refuses each special file without waiting on it, with the
+// system's reason or what the file is.
+TEST(SpecialFiles, EveryReaderRefusesThem) {
+    ForEachSpecialFile(kSettingsBound, [](const std::string& path) {
+        std::string text;
+        std::string reason;
+        EXPECT_FALSE(ReadFileText(path, kSettingsBound, text, &reason));
+        EXPECT_FALSE(reason.empty());
+    });
+    ForEachSpecialFile(CCsvFile::kMaxBytes, [](const std::string& path) {
+        CCsvFile csv;
+        std::string reason;
+        EXPECT_FALSE(csv.OpenForReading(path, &reason));
+        EXPECT_FALSE(reason.empty());
+    });
+    ForEachSpecialFile(kMaxDataFileBytes, [](const std::string& path) {
+        std::string error;
+        EXPECT_FALSE(LoadStringTable(path, &error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+    });
+}
+
+TEST(SpecialFiles, TheReasonSaysWhatTheFileIs) {
+    TestFolder folder;
+    const std::string fifo = folder.File("fifo.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string text;
+    std::string reason;
+    EXPECT_FALSE(ReadFileText(fifo, 100, text, &reason));
+    EXPECT_EQ(reason, "not a regular file (a FIFO)");
+    EXPECT_FALSE(ReadFileText(folder.Path(), 100, text, &reason));
+    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_FALSE(ReadFileText("/dev/zero", 100, text, &reason));
+    EXPECT_EQ(reason, "not a regular file (a device)");
+}
+
+TEST(SpecialFiles, ALinkToARegularFileIsRead) {
+    TestFolder folder;
+    const std::string target = folder.Write("target.csv", "a,b\r\n");
+    ASSERT_EQ(symlink(target.c_str(), folder.File("link.csv").c_str()), 0);
+    std::string text;
+    ASSERT_TRUE(ReadFileText(folder.File("link.csv"), 100, text, nullptr));
+    EXPECT_EQ(text, "a,b\r\n");
+}
+
+// The settings files of the user's folder: a special or oversized file there
+// is named on the error output and passed over for the program folder's
+// defaults, never waited on.
+TEST(SpecialFiles, PortSettingsPassThemOver) {
+    for (const SpecialFile& special : SpecialFiles(kSettingsBound)) {
+        SCOPED_TRACE(special.name);
+        TestFolder user;
+        TestFolder program;
+        SetUserSettingsFolder(user.Path());
+        SetProgramFolder(program.Path());
+        ASSERT_TRUE(special.make(user.File("qcomfile.ini")));
+        PortSettings settings;
+        settings.stationText = "9";
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadPortSettings(settings, "qcomfile.ini"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind(user.File("qcomfile.ini") + ": ", 0), 0u)
+            << "named on the error output: " << said;
+        EXPECT_EQ(settings.stationText, "9");
+        program.Write("qcomfile.ini", "/dev/ttyS1\n5\n011\n3\n");
+        EXPECT_TRUE(LoadPortSettings(settings, "qcomfile.ini"));
+        EXPECT_EQ(settings.stationText, "3");
+    }
+    SetUserSettingsFolder("");
+    SetProgramFolder("");
+}
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// A file of mode 0444 is refused as a direct write would be, the file left as
+// it was; another name in the same folder is written. Run as an ordinary
+// user, since root may write any file.
+TEST(AtomicWrite, RefusesAReadOnlyFileAndLeavesIt) {
+    TestFolder folder;
+    const std::string path = MakeReadOnlyFileOfOrdinaryUser(folder, "project.qpc", "old");
+    ASSERT_FALSE(path.empty());
+    const int result = RunAsOrdinaryUser([&] {
+        std::string reason;
+        if (WriteFileAtomically(path, Bytes("new"), &reason)) return 1;
+        if (reason != "Permission denied") return 2;
+        return WriteFileAtomically(folder.File("other.qpc"), Bytes("new"), &reason) ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(folder.Read("project.qpc"), "old");
+    EXPECT_EQ(folder.Read("other.qpc"), "new");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0444));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.Path())) ++files;
+    EXPECT_EQ(files, 2u) << "no temporary file is left";
+}
+
+// A dotfile manager keeps the user's settings as links into a folder of its
+// own: the link stays and its target (also one still to be made) is written.
+TEST(AtomicWrite, KeepsALinkAndWritesItsTarget) {
+    TestFolder user;
+    TestFolder dotfiles;
+    SetUserSettingsFolder(user.Path());
+    const std::string target = dotfiles.Write("qcomfile.ini", "old\n");
+    ASSERT_EQ(symlink(target.c_str(), user.File("qcomfile.ini").c_str()), 0);
+    EXPECT_TRUE(SaveSettingsText("new\n", "qcomfile.ini"));
+    EXPECT_TRUE(fs::is_symlink(user.File("qcomfile.ini")));
+    EXPECT_EQ(dotfiles.Read("qcomfile.ini"), "new\n");
+    // A relative link whose target is not there yet.
+    std::error_code ec;
+    fs::create_symlink("../" + fs::path(dotfiles.Path()).filename().string() + "/later.ini",
+                       user.File("comfile.ini"), ec);
+    ASSERT_FALSE(ec);
+    EXPECT_TRUE(SaveSettingsText("made\n", "comfile.ini"));
+    EXPECT_TRUE(fs::is_symlink(user.File("comfile.ini")));
+    EXPECT_EQ(dotfiles.Read("later.ini"), "made\n");
+    SetUserSettingsFolder("");
+}
+
+}  // namespace
