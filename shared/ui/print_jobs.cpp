@@ -28,20 +28,14 @@ public:
                          parent ? parent->GetSize() : wxDefaultSize),
           m_buttons(buttons) {
         if (parent) parent->Bind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
-        Bind(wxEVT_SHOW, &CPreviewFrame::OnShown, this);
+        // Shown while the window it was opened from is still active (the
+        // menu's or the dialog's end hands that window the activation again):
+        // it asks for the activation once it is on the screen.
+        RaiseWhenShown(this);
     }
     ~CPreviewFrame() override {
         if (wxWindow* parent = GetParent())
             parent->Unbind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
-    }
-
-    // Shown while the window it was opened from is still active (the menu's
-    // or the dialog's end hands that window the activation again): it asks
-    // for the activation once it is on the screen.
-    bool Show(bool show = true) override {
-        const bool changed = wxPreviewFrame::Show(show);
-        if (show) CallAfter([this] { Raise(); });
-        return changed;
     }
 
 protected:
@@ -51,13 +45,6 @@ protected:
     }
 
 private:
-    // Shown (by the program or the toolkit): a request for the activation
-    // made while the window manager still maps the window can come too early,
-    // so each of them asks again once the toolkit is done.
-    void OnShown(wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown()) CallAfter([this] { Raise(); });
-    }
     void OnParentActivated(wxActivateEvent& event) {
         event.Skip();
         // After the activation is done; raising within it would be undone.
