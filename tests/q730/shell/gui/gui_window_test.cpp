@@ -294,7 +294,9 @@ TEST_F(ShellWindow, AboutLinkOpensItsAddress) {
     CAboutDlg about(&s.Frame());
     ASSERT_NE(about.m_link, nullptr);
     about.Show();
-    s.Pump();
+    // The link is clicked in the box the window manager made active, as a
+    // user's click makes it.
+    ASSERT_TRUE(s.PumpUntil([&about] { return about.IsActive(); }));
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("about"), &about));
     wxMouseEvent click(wxEVT_LEFT_UP);
     click.SetEventObject(about.m_link);
