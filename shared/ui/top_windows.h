@@ -22,6 +22,26 @@ void PrepareDialog(wxDialog* dialog);
 // after it, or left it with the window that opened it.
 void RaiseWhenShown(wxTopLevelWindow* window);
 
+// Places `window` beside `opener`, which may move for it: the window's left
+// edge at the opener's right edge and its top at the opener's top, both moved
+// by `offset`, so that the opener's controls stay in sight and reach. Where
+// the work area has no room on the right, a top-level opener first moves left
+// (not off the work area); where there is still too little, the window
+// narrows (and shortens to the work area), never below its minimum size, and
+// a window without one keeps its size. Only a window that still does not fit
+// then covers the opener's right side, as little as the work area lets it: it
+// always lies whole on the opener's screen (its top-left corner kept on the
+// screen first, should it be larger than the screen).
+void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
+
+// The top-level child of `opener` of the class Window (shown or hidden), or null.
+template <class Window>
+Window* ChildWindowOf(const wxWindow& opener) {
+    for (wxWindow* child : opener.GetChildren())
+        if (auto* found = dynamic_cast<Window*>(child); found && found->IsTopLevel()) return found;
+    return nullptr;
+}
+
 // Centres a dialog on its parent, or on the screen when it has none.
 void CentreDialog(wxDialog* dialog);
 

@@ -87,6 +87,30 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
     });
 }
 
+// The graph monitor opened beside monitor control leaves its run and stop
+// buttons in sight: the pointer presses STOP where it shows on the screen and
+// the running drive stops.
+TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*graph));
+        EXPECT_TRUE(WholeOnScreen(control));
+        user::SettleForPicture(graph);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-leaves-stop-" +
+                                                    std::to_string(screen.width) + "x" +
+                                                    std::to_string(screen.height))));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::CloseModal(control));
+    });
+}
+
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
     sim.SetRegisters(0x2520, {0x0002, 3, 0x0021, 5000, 2500});
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {

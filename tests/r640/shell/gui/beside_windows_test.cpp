@@ -6,6 +6,7 @@
 // the focus.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
 
 using namespace r640;
@@ -49,6 +51,29 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
         EXPECT_TRUE(user::WaitFor([&] { return !graph->IsRecording(); }, "the Pause key to stop"));
         // Escape hides the graph monitor only.
         ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+}
+
+// The graph monitor opened beside the control window leaves its RUN and STOP
+// in sight: the pointer presses STOP where it shows on the screen and the
+// running drive stops.
+TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::WholeOnScreen(control));
+        user::SettleForPicture(graph);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + std::to_string(screen.width) +
+                                                    "x" + std::to_string(screen.height))));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
