@@ -127,6 +127,44 @@ TEST_F(LauncherDialogs, LinkToDriveTakesTheTypedPortAndStation) {
     EXPECT_EQ(App().Core().m_settings.station, 1);
 }
 
+// A link whose drive did not answer keeps the port the user typed: the
+// dialog opens on it again, and Link there reaches that drive, not the one
+// the last link reached.
+TEST_F(LauncherDialogs, AFailedLinkKeepsTheTypedPortForTheNextTry) {
+    drivesim::Options options;
+    options.seriesCode = 0x0420;
+    drivesim::DriveSim sim(options);
+    const std::string port = sim.StartPty();
+    drivesim::Fault fault;
+    fault.kind = drivesim::FaultKind::Exception;
+    fault.exceptionCode = 2;
+    sim.InjectFault(fault);
+    App().Core().m_settings.portName = "/dev/ttyS0";
+    App().m_listPorts = [] { return std::vector<std::string>{"/dev/ttyS0"}; };
+    const size_t before = Tree().Runs(kCmdStartQ730).size();
+    bool told = false;
+    FromMenu<CConnectDlg>("Link", "Link to Drive...", [&](CConnectDlg& dialog) {
+        auto& portBox = *XRCCTRL(dialog, CConnectDlg::kPortControl, wxComboBox);
+        ASSERT_TRUE(TypeInto(portBox, portBox, port));
+        dialogs.Expect(user::ActOnModal(
+            [](wxDialog& message) { EXPECT_TRUE(user::CloseModal(message, message.FindWindow(wxID_OK))); },
+            &told));
+        ASSERT_TRUE(user::Click(*dialog.FindWindow(wxID_OK)));
+        EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "Link to close the dialog"));
+    });
+    ASSERT_TRUE(user::WaitFor([&] { return told; }, "the drive's silence told"));
+    EXPECT_EQ(dialogs.texts, std::vector<std::string>{LoadString(kStrNoModelReply)});
+    FromMenu<CConnectDlg>("Link", "Link to Drive...", [&](CConnectDlg& dialog) {
+        EXPECT_EQ(XRCCTRL(dialog, CConnectDlg::kPortControl, wxComboBox)->GetValue().utf8_string(), port);
+        ASSERT_TRUE(user::Click(*dialog.FindWindow(wxID_OK)));
+        EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "Link to close the dialog"));
+    });
+    ASSERT_TRUE(RanOnce(kCmdStartQ730, before));
+    EXPECT_NE(Tree().Runs(kCmdStartQ730).find("handover=present\n2\n" + port + "\n", before),
+              std::string::npos);
+    EXPECT_EQ(App().Core().m_settings.portName, port);
+}
+
 // File Open: the chooser answered with a typed path starts the project's configurator.
 TEST_F(LauncherDialogs, FileOpenStartsTheConfiguratorOfTheChosenProject) {
     const std::string project = Tree().Files().Write("line2.Qpc", "");
