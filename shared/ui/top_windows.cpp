@@ -51,12 +51,6 @@ struct ShowWatch {
     }
 };
 
-// The work area of the screen that shows `window` (the first screen when none does).
-wxRect WorkAreaOf(const wxWindow& window) {
-    const int display = wxDisplay::GetFromWindow(&window);
-    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-}
-
 // A length cut to `room`, though never below `minimum`; a length without a
 // minimum (-1) stays as it is.
 int WithinRoom(int length, int room, int minimum) {
@@ -65,6 +59,11 @@ int WithinRoom(int length, int room, int minimum) {
 }
 
 }  // namespace
+
+wxRect WorkAreaOf(const wxWindow& window) {
+    const int display = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
 
 wxWindow* DialogParent() {
     wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

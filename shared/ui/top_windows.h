@@ -9,6 +9,10 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+// The work area (the screen less the window manager's panels) of the screen
+// that shows `window`, or of the first screen when none does.
+wxRect WorkAreaOf(const wxWindow& window);
+
 // The window a dialog belongs to: the main window once it is shown, else none.
 wxWindow* DialogParent();
 
