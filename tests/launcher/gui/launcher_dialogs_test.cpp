@@ -44,7 +44,12 @@ bool TypeInto(wxTextEntry& entry, wxWindow& box, const std::string& text) {
 
 class LauncherDialogs : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(user::WaitUntilReady(Frame())); }
+    // The window and every window opened from its menus lie whole on the
+    // screen (the tests run at 1024 x 768 too).
+    void SetUp() override {
+        ASSERT_TRUE(user::WaitUntilReady(Frame()));
+        EXPECT_TRUE(user::WholeOnScreen(Frame()));
+    }
     void TearDown() override {
         EXPECT_TRUE(user::WaitFor([] { return !App().Core().Busy() && Frame().IsShownOnScreen(); },
                                   "the launcher's window back"));
@@ -55,7 +60,12 @@ protected:
     template <class Opened>
     void FromMenu(const char* menu, const char* item, std::function<void(Opened&)> act) {
         bool acted = false;
-        dialogs.Expect(user::ActOnModalOf<Opened>(std::move(act), &acted));
+        dialogs.Expect(user::ActOnModalOf<Opened>(
+            [act = std::move(act)](Opened& opened) {
+                EXPECT_TRUE(user::WholeOnScreen(opened));
+                act(opened);
+            },
+            &acted));
         ASSERT_TRUE(user::ChooseFromMenu(Frame(), menu, item));
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, std::string("the window of ") + item));
     }
