@@ -13,18 +13,18 @@
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
 #include "linked_drive.h"
+#include "q730/document/list_rows.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/monitor_control_dlg.h"
 #include "q730/monitor/ui/monitor_status_dlg.h"
 #include "q730/shell/command_table.h"
+#include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
-#include "q730/document/list_rows.h"
-#include "q730/shell/ui/child_frames.h"
-#include "shared/ui/parameter_list_ctrl.h"
 #include "shared/base/string_table.h"
+#include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 #include "support/gui/user_input.h"
@@ -112,9 +112,11 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
                                                     std::to_string(screen.width) + "x" +
                                                     std::to_string(screen.height))));
         ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
         ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
         EXPECT_TRUE(user::CloseModal(control));
     });
 }
