@@ -115,12 +115,15 @@ bool LauncherCore::Spawn(const ConfiguratorEntry& entry, std::string* reason) {
 
 void LauncherCore::LinkFromDialog(bool portOpened, const LauncherLinkSettings& dialogSettings) {
     m_settings.station = dialogSettings.station;
+    if (m_tried) m_tried->station = dialogSettings.station;
     if (!portOpened) return;
     const ModelReadResult read = ReadModelAndClose(m_transport, dialogSettings.station);
     if (!read.answered) {
+        m_tried = dialogSettings;
         Tell(kStrNoModelReply, {}, MessageKind::Error);
         return;
     }
+    m_tried.reset();
     m_settings = dialogSettings;
     SavePortSettings();
     StartForModel(read);

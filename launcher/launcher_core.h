@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "launcher/configurators.h"
@@ -44,7 +45,13 @@ public:
     // Command 32776 once its connection dialog has ended: the dialog's station
     // is kept; with the port the dialog opened, the model read, then the
     // dialog's settings kept and saved and the model's configurator started.
+    // When the drive did not answer, the dialog's settings are kept for the
+    // dialog alone: the kept and saved settings stay those of the last link.
     void LinkFromDialog(bool portOpened, const LauncherLinkSettings& dialogSettings);
+    // What the connection dialog opens on: after a link whose drive did not
+    // answer, what the user chose in the dialog then, so that Link tries that
+    // drive again; else the kept settings.
+    const LauncherLinkSettings& DialogSettings() const { return m_tried ? *m_tried : m_settings; }
     // Command 32777: the same with the kept settings, nothing saved.
     void LinkWithSavedSettings();
 
@@ -68,6 +75,7 @@ private:
     LauncherWindow m_window;
     ProcessRunner m_runner;
     bool m_startPosted = false;
+    std::optional<LauncherLinkSettings> m_tried;
 };
 
 }  // namespace launcher

@@ -159,7 +159,7 @@ void CKV3App::OnFileOpen() {
 }
 
 void CKV3App::OnLink() {
-    CConnectDlg dialog(m_pMainFrame, m_transport, m_core->m_settings, m_listPorts());
+    CConnectDlg dialog(m_pMainFrame, m_transport, m_core->DialogSettings(), m_listPorts());
     dialog.ShowModal();
     m_core->LinkFromDialog(dialog.m_bPortOpened, dialog.m_settings);
 }

@@ -1,13 +1,10 @@
 #include "shared/ui/modal_opener_dlg.h"
 
 #include <wx/app.h>
-#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
-
-#include <algorithm>
 
 CModalOpenerDialog::~CModalOpenerDialog() {
     if (m_modal) EndModal(wxID_CANCEL);
@@ -113,26 +110,6 @@ void CModalOpenerDialog::EndModal(int returnCode) {
     // ended while another one runs over it still returns.
     if (m_loop) m_loop->ScheduleExit();
     Hide();
-}
-
-void PlaceBeside(wxWindow& window, wxWindow& opener, wxPoint offset) {
-    const int display = wxDisplay::GetFromWindow(&opener);
-    const wxRect area =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    const wxSize size = window.GetSize();
-    wxRect rect = opener.GetScreenRect();
-    // No room on the right: a top-level opener moves left, as far as the
-    // screen lets it, so that both show side by side.
-    const int over = rect.GetRight() + 1 + offset.x + size.GetWidth() - (area.GetRight() + 1);
-    const int shift = std::min(over, rect.GetLeft() - area.GetLeft());
-    if (shift > 0 && opener.IsTopLevel()) {
-        rect.Offset(-shift, 0);
-        opener.Move(rect.GetPosition());
-    }
-    wxPoint at(rect.GetRight() + 1 + offset.x, rect.GetTop() + offset.y);
-    at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - size.GetWidth()));
-    at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - size.GetHeight()));
-    window.Move(at);
 }
 
 void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {

@@ -48,14 +48,6 @@ private:
     enum class Closing { None, Asked, Forced } m_closing = Closing::None;
 };
 
-// Places `window` beside `opener`: its left edge at the opener's right edge
-// and its top at the opener's top, both moved by `offset`. Where the screen
-// has no room on the right, a top-level opener first moves left (not off the
-// screen) so that both show side by side; then the window moves in as far as
-// needed to lie whole on the opener's screen, never cut (its top-left corner
-// kept on the screen first, should it be larger than the screen).
-void PlaceBeside(wxWindow& window, wxWindow& opener, wxPoint offset = {});
-
 // For a window that opens beside (or over) `opener`: whenever it is hidden
 // while the opener is still shown, the opener is raised and takes the focus
 // back, so that the user's next key goes to it rather than to a window that

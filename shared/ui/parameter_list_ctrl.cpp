@@ -353,6 +353,10 @@ CParameterListCtrl::CParameterListCtrl(wxWindow* parent, wxWindowID id, const Pa
     sizer->Add(m_rows, 1, wxEXPAND);
     SetSizer(sizer);
     Bind(wxEVT_SYS_COLOUR_CHANGED, &CParameterListCtrl::OnSysColourChanged, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        FitGivingColumn();
+        event.Skip();
+    });
 }
 
 void CParameterListCtrl::ReadSystemColours() {
@@ -394,6 +398,23 @@ void CParameterListCtrl::RebuildHeader() {
     m_header->DeleteAllColumns();
     for (const ParamListColumn& column : m_columns)
         m_header->AppendColumn(wxHeaderColumnSimple(column.title, column.width, wxALIGN_LEFT, 0));
+}
+
+void CParameterListCtrl::SetGivingColumn(int column, int minimum) {
+    m_giving = column;
+    m_givingMinimum = minimum;
+    m_givingWidest = GetColumnWidth(column);
+    FitGivingColumn();
+}
+
+void CParameterListCtrl::FitGivingColumn() {
+    if (m_giving < 0 || m_giving >= GetColumnCount()) return;
+    int others = 0;
+    for (int column = 0; column < GetColumnCount(); ++column)
+        if (column != m_giving) others += m_columns[column].width;
+    // Beside the others and the vertical scroll bar.
+    const int room = GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 4;
+    SetColumnWidth(m_giving, std::clamp(room, m_givingMinimum, std::max(m_givingMinimum, m_givingWidest)));
 }
 
 int CParameterListCtrl::GetColumnWidth(int column) const {

@@ -56,6 +56,10 @@ public:
     void SetColumnWidth(int column, int width);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     int GetColumnWidth(int column) const;
+    // The column that gives way when the list is narrower than its columns:
+    // it narrows, down to `minimum`, so that the others stay in sight whole,
+    // and widens again up to the width it has now.
+    void SetGivingColumn(int column, int minimum);
 
     // The rows changed (count, folding, texts): the scroll range follows and
     // the visible rows are painted again. The glyphs are part of the rows, so
@@ -100,6 +104,7 @@ private:
     void ReadSystemColours();
     void RebuildHeader();
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void FitGivingColumn();
 
     ParamListStyle m_style;
     const ParamListModel* m_model = nullptr;
@@ -113,6 +118,10 @@ private:
     int m_charHeight = 16;
     wxSize m_glyphSize;
     int m_selected = -1;
+    // The column that gives way, its narrowest and its widest.
+    int m_giving = -1;
+    int m_givingMinimum = 0;
+    int m_givingWidest = 0;
     std::function<void(int, int)> m_onDoubleClick;
     // Button face and shadow, highlight, highlight text, window, window text, grid.
     wxColour m_face, m_shadow, m_highlight, m_highlightText, m_window, m_windowText, m_grid;

@@ -13,6 +13,8 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 // Longer than the toolkit waits for the window manager before it shows a
@@ -82,7 +84,19 @@ bool OpenedFrom(const wxWindow* window, const wxWindow* base) {
     return false;
 }
 
+// A length cut to `room`, though never below `minimum`; a length without a
+// minimum (-1) stays as it is.
+int WithinRoom(int length, int room, int minimum) {
+    if (length <= room || minimum < 0) return length;
+    return std::max(room, minimum);
+}
+
 }  // namespace
+
+wxRect WorkAreaOf(const wxWindow& window) {
+    const int display = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
 
 wxWindow* DialogParent(wxWindow* owner) {
     wxWindow* modal = TopmostModal();
@@ -106,6 +120,33 @@ void RaiseWhenShown(wxTopLevelWindow* window) {
         // Once the window is mapped.
         if (event.IsShown()) window->CallAfter([window] { window->Raise(); });
     });
+}
+
+void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
+    const wxRect area = WorkAreaOf(opener);
+    wxSize size = window.GetSize();
+    wxRect rect = opener.GetScreenRect();
+    // No room on the right: a top-level opener moves left, as far as the
+    // work area lets it, so that both show side by side.
+    const int over = rect.GetRight() + 1 + offset.x + size.GetWidth() - (area.GetRight() + 1);
+    const int shift = std::min(over, rect.GetLeft() - area.GetLeft());
+    if (shift > 0 && opener.IsTopLevel()) {
+        rect.Offset(-shift, 0);
+        opener.Move(rect.GetPosition());
+    }
+    // Still no room: the window narrows into what is left beside the opener.
+    const int room = area.GetRight() + 1 - (rect.GetRight() + 1 + offset.x);
+    const wxSize minimum = window.GetMinSize();
+    const wxSize fitted(WithinRoom(size.GetWidth(), room, minimum.GetWidth()),
+                        WithinRoom(size.GetHeight(), area.GetHeight(), minimum.GetHeight()));
+    if (fitted != size) {
+        size = fitted;
+        window.SetSize(size);
+    }
+    wxPoint at(rect.GetRight() + 1 + offset.x, rect.GetTop() + offset.y);
+    at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - size.GetWidth()));
+    at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - size.GetHeight()));
+    window.Move(at);
 }
 
 void CentreDialog(wxDialog* dialog) {
@@ -154,9 +195,7 @@ int ShowMessageBox(const wxString& text, long style, wxWindow* parent, const wxS
 void ShowMaximised(wxFrame* frame) {
     // Without a window manager a window cannot be maximised; it then gets the
     // whole work area itself.
-    const int display = wxDisplay::GetFromWindow(frame);
-    const wxRect area =
-        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = WorkAreaOf(*frame);
     frame->SetSize(area);
     wxMenuBar* menus = frame->GetMenuBar();
     if (menus) menus->Hide();

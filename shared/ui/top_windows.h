@@ -18,6 +18,10 @@
 // `owner` is the window the caller would have the dialog belong to.
 wxWindow* DialogParent(wxWindow* owner = nullptr);
 
+// The work area (the screen less the window manager's panels) of the screen
+// that shows `window`, or of the first screen when none does.
+wxRect WorkAreaOf(const wxWindow& window);
+
 // Readies a dialog made with its parent (DialogParent() when the caller has
 // none): without a parent it stays on top of other windows; each time it is
 // shown it is raised and takes the focus.
@@ -27,6 +31,26 @@ void PrepareDialog(wxDialog* dialog);
 // the focus: a window manager may have given the focus to a window mapped
 // after it, or left it with the window that opened it.
 void RaiseWhenShown(wxTopLevelWindow* window);
+
+// Places `window` beside `opener`, which may move for it: the window's left
+// edge at the opener's right edge and its top at the opener's top, both moved
+// by `offset`, so that the opener's controls stay in sight and reach. Where
+// the work area has no room on the right, a top-level opener first moves left
+// (not off the work area); where there is still too little, the window
+// narrows (and shortens to the work area), never below its minimum size, and
+// a window without one keeps its size. Only a window that still does not fit
+// then covers the opener's right side, as little as the work area lets it: it
+// always lies whole on the opener's screen (its top-left corner kept on the
+// screen first, should it be larger than the screen).
+void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
+
+// The top-level child of `opener` of the class Window (shown or hidden), or null.
+template <class Window>
+Window* ChildWindowOf(const wxWindow& opener) {
+    for (wxWindow* child : opener.GetChildren())
+        if (auto* found = dynamic_cast<Window*>(child); found && found->IsTopLevel()) return found;
+    return nullptr;
+}
 
 // Centres a dialog on its parent, or on the screen when it has none.
 void CentreDialog(wxDialog* dialog);

@@ -18,3 +18,9 @@ target_include_directories(launcher_gui_tests PRIVATE
 target_compile_definitions(launcher_gui_tests PRIVATE
     LAUNCHER_STUB_CONFIGURATOR="$<TARGET_FILE:launcher_stub_configurator>")
 add_dependencies(launcher_gui_tests launcher_stub_configurator)
+# The windows a user opens from the launcher once more on a small screen,
+# where each must lie whole.
+add_test(NAME launcher_gui_tests.small_screen.LauncherDialogs COMMAND launcher_gui_tests
+         --gtest_filter=LauncherDialogs.*)
+set_tests_properties(launcher_gui_tests.small_screen.LauncherDialogs PROPERTIES
+                     ENVIRONMENT FERROWEN_TEST_SCREEN=1024x768x24 LABELS "gui;launcher" TIMEOUT 240)

@@ -1,9 +1,6 @@
 #include "q730/shell/ui/child_frames.h"
 
-#include <wx/settings.h>
 #include <wx/sizer.h>
-
-#include <algorithm>
 
 #include "q730/document/list_print.h"
 #include "q730/document/list_strings.h"
@@ -59,19 +56,10 @@ bool CParameterView::OnCreate(wxDocument* doc, long flags) {
     m_list->SetDoubleClickHandler([this](int row, int column) { OnDoubleClick(row, column); });
     m_list->Bind(wxEVT_BUTTON, &CParameterView::OnFoldCommand, this, kFoldCommandBase,
                  kFoldCommandBase + kMaxFoldGroups - 1);
-    m_list->Bind(wxEVT_SIZE, &CParameterView::OnListSize, this);
+    m_list->SetGivingColumn(kCodeColumn, kMinCodeColumnWidth);
     frame->SetView(this, m_list);
     FillList();
     return true;
-}
-
-void CParameterView::OnListSize(wxSizeEvent& event) {
-    // The name column gives way first when the window is narrower than the
-    // four columns, so that the values stay in sight.
-    const int others = kGlyphColumnWidth + kFactoryColumnWidth + kSetColumnWidth;
-    const int room = m_list->GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 4;
-    m_list->SetColumnWidth(kCodeColumn, std::clamp(room, kMinCodeColumnWidth, kCodeColumnWidth));
-    event.Skip();
 }
 
 void CParameterView::FillList() {

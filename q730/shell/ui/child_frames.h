@@ -77,7 +77,6 @@ private:
     CQ730WxDoc* Doc() const;
     void OnDoubleClick(int row, int column);
     void OnFoldCommand(wxCommandEvent& event);
-    void OnListSize(wxSizeEvent& event);
     // Repaints column `column` (-1 every column) of a group's parameter rows.
     void RedrawGroup(int groupIndex, int column);
 

@@ -5,6 +5,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/modal_opener_dlg.h"
+#include "shared/ui/top_windows.h"
 
 namespace q730 {
 
@@ -46,14 +47,11 @@ void MonitorCommands::GraphMonitor() {
 
 void MonitorCommands::ShowGraphBeside(wxWindow* opener) {
     if (!opener) return;
-    CGraphMonitorDlg* graph = nullptr;
-    for (wxWindow* child : opener->GetChildren()) {
-        if ((graph = dynamic_cast<CGraphMonitorDlg*>(child))) break;
-    }
+    auto* graph = ChildWindowOf<CGraphMonitorDlg>(*opener);
     if (!graph) {
         graph = MakeBeside(
             *opener, [this](wxWindow* parent) { return new CGraphMonitorDlg(parent, Context(), true); });
-        PlaceBeside(*graph, *opener);
+        PlaceBesideMovingOpener(*graph, *opener);
         ReturnFocusOnHide(*graph, *opener);
     }
     graph->Show();

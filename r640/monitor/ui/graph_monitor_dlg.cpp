@@ -12,6 +12,7 @@
 #include "shared/ui/file_dialog.h"
 #include "shared/ui/modal_opener_dlg.h"
 #include "shared/ui/resource_bundle.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -185,14 +186,13 @@ int ShowGraphMonitor(wxWindow* parent, const GraphMonitorContext& context) {
 }
 
 CGraphMonitorDlg* ShowGraphMonitorBeside(wxWindow* opener, const GraphMonitorContext& context) {
-    auto* dialog =
-        dynamic_cast<CGraphMonitorDlg*>(wxWindow::FindWindowByName(CGraphMonitorDlg::kResource, opener));
+    auto* dialog = ChildWindowOf<CGraphMonitorDlg>(*opener);
     if (!dialog) {
         dialog = MakeBeside(
             *opener, [&context](wxWindow* parent) { return new CGraphMonitorDlg(parent, context, true); });
         dialog->SetName(CGraphMonitorDlg::kResource);
         // Beside the opener, on its right, whole on the screen.
-        PlaceBeside(*dialog, *opener, wxPoint(8, 0));
+        PlaceBesideMovingOpener(*dialog, *opener, wxPoint(8, 0));
         ReturnFocusOnHide(*dialog, *opener);
     }
     dialog->Show();

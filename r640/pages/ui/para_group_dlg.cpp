@@ -13,6 +13,7 @@
 #include "r640/pages/ui/small_keyboard_dlg.h"
 #include "shared/ui/modal_opener_dlg.h"
 #include "shared/ui/station_select_dlg.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -82,7 +83,7 @@ void CParaGroupDlg::OnSmallKeyboard(wxCommandEvent&) {
         if (event.GetEventObject() == m_keyboard) m_keyboard = nullptr;
     });
     // Beside the dialog, where it hides none of the page's rows, whole on the screen.
-    PlaceBeside(*m_keyboard, *this, wxPoint(8, GetSize().GetHeight() / 3));
+    PlaceBesideMovingOpener(*m_keyboard, *this, wxPoint(8, GetSize().GetHeight() / 3));
     ReturnFocusOnHide(*m_keyboard, *this);
     m_keyboard->Show();
     if (wxTextCtrl* edit = KeypadEdit()) edit->SetFocus();

@@ -10,7 +10,10 @@ namespace r640 {
 namespace {
 
 // Column 0 takes no room: the R640 list has no fold glyphs.
+// The name column narrows down to its minimum when the window cannot show
+// all of it, so that the values stay in sight.
 constexpr int kNameWidth = 650;
+constexpr int kMinNameWidth = 240;
 constexpr int kDefaultWidth = 110;
 constexpr int kSetWidth = 150;
 
@@ -31,6 +34,7 @@ CR640View::CR640View(wxWindow* parent, CR640Doc& document)
                          {BundleText(kStrColumnName), kNameWidth},
                          {BundleText(kStrColumnDefault), kDefaultWidth},
                          {BundleText(kStrColumnSet), kSetWidth}});
+    m_pList->SetGivingColumn(1, kMinNameWidth);
     m_pList->SetModel(&m_rows);
     m_pList->SetDoubleClickHandler([this](int row, int column) { OnDoubleClick(row, column); });
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index) {
@@ -47,7 +48,7 @@ void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
         child->SetStationIndex(stationIndex);
     }
     if (wxButton* button = child->OpenerButton()) button->Disable();
-    PlaceBeside(*child, opener);
+    PlaceBesideMovingOpener(*child, opener);
     child->Show();
     child->Raise();
 }

@@ -4,12 +4,24 @@
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 #include "shared/pages/ui/para_page.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
+
+namespace {
+
+// A window manager's frame around a dialog: its borders and its title bar, on
+// the large side.
+const wxSize kFrameRoom(16, 40);
+
+}  // namespace
 
 ParaGroupDialogBase::ParaGroupDialogBase(wxWindow* parent, const GroupDialogIds& ids) : m_ids(ids) {
     wxXmlResource::Get()->LoadDialog(this, parent, ids.resource);
     m_tabs = dynamic_cast<wxNotebook*>(FindWindow(ids.tabs));
+    if (m_tabs) m_designedTabs = m_tabs->GetMinSize();
     Bind(wxEVT_BUTTON, &ParaGroupDialogBase::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &ParaGroupDialogBase::OnTransmit, this, ids.transmit);
 }
@@ -57,17 +69,28 @@ bool ParaGroupDialogBase::Build(std::unique_ptr<GroupCore> core, const PageFacto
 }
 
 void ParaGroupDialogBase::FitPages() {
-    // The tab area holds the largest page whole.
+    // The tab area holds the largest page whole, and is as large as the
+    // resource made it as far as the work area has room for the dialog: on a
+    // small screen that size gives way, never what the pages need.
     wxSize largest;
     for (CParaPage* page : m_pages) {
         page->InvalidateBestSize();
         largest.IncTo(page->GetBestSize());
     }
-    wxSize minimum = m_tabs->CalcSizeFromPage(largest);
-    minimum.IncTo(m_tabs->GetMinSize());
+    const wxSize needed = m_tabs->CalcSizeFromPage(largest);
+    // What the dialog has around the tab area: its buttons, and the window
+    // manager's frame with room to spare (the toolkit learns the frame's size
+    // only once the first window is on screen).
+    const wxSize room = WorkAreaOf(*this).GetSize() - GetClientSize() + m_tabs->GetSize() - kFrameRoom;
+    wxSize minimum(std::min(m_designedTabs.x, room.x), std::min(m_designedTabs.y, room.y));
+    minimum.IncTo(needed);
     m_tabs->SetMinSize(minimum);
+    // The dialog as small as its contents let it, however large it was made
+    // before, and never smaller: the user may only enlarge it.
+    SetMinSize(wxDefaultSize);
     Layout();
     Fit();
+    SetMinSize(GetSize());
 }
 
 void ParaGroupDialogBase::ShowTab(int tab) {

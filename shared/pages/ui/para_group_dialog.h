@@ -51,7 +51,8 @@ public:
     void ShowTab(int tab);
 
 private:
-    // Sizes the tab area to the largest page and the dialog to it.
+    // Sizes the tab area to the largest page and the dialog to it, within the
+    // work area as far as the pages let it.
     void FitPages();
     void OnOK(wxCommandEvent& event);
     void OnTransmit(wxCommandEvent& event);
@@ -60,6 +61,8 @@ private:
     GroupDialogIds m_ids;
     std::unique_ptr<GroupCore> m_core;
     wxNotebook* m_tabs = nullptr;
+    // The tab area's size in the resource.
+    wxSize m_designedTabs;
     std::vector<CParaPage*> m_pages;
     std::vector<CParaPage*> m_hidden;
     KeypadTarget m_keypad;

@@ -41,6 +41,8 @@ int FirstInvertedCurve(const TrendCurves& curves) {
     return -1;
 }
 
+const wxSize kReadableSize(560, 440);
+
 }  // namespace
 
 CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, TrendReadPlan plan,
@@ -51,6 +53,9 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
       m_sampler(m_recorder, std::move(plan)),
       m_bandTimer(this) {
     wxXmlResource::Get()->LoadDialog(this, parent, m_setup.names.resource);
+    // The smallest the window may get, by its placement or the user: the
+    // curves, the time axis and the maximum and minimum boxes still readable.
+    SetMinSize(FromDIP(kReadableSize));
     m_recorder.StartRecording(TrendClocks::System().clockMsOfDay());
     m_chart = new CTrendChart(this, wxID_ANY, m_recorder, m_setup.style, m_setup.chartTexts);
     wxXmlResource::Get()->AttachUnknownControl(m_setup.names.chart, m_chart, this);

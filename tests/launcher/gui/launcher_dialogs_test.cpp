@@ -44,7 +44,12 @@ bool TypeInto(wxTextEntry& entry, wxWindow& box, const std::string& text) {
 
 class LauncherDialogs : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(user::WaitUntilReady(Frame())); }
+    // The window and every window opened from its menus lie whole on the
+    // screen (the tests run at 1024 x 768 too).
+    void SetUp() override {
+        ASSERT_TRUE(user::WaitUntilReady(Frame()));
+        EXPECT_TRUE(user::WholeOnScreen(Frame()));
+    }
     void TearDown() override {
         EXPECT_TRUE(user::WaitFor([] { return !App().Core().Busy() && Frame().IsShownOnScreen(); },
                                   "the launcher's window back"));
@@ -55,7 +60,12 @@ protected:
     template <class Opened>
     void FromMenu(const char* menu, const char* item, std::function<void(Opened&)> act) {
         bool acted = false;
-        dialogs.Expect(user::ActOnModalOf<Opened>(std::move(act), &acted));
+        dialogs.Expect(user::ActOnModalOf<Opened>(
+            [act = std::move(act)](Opened& opened) {
+                EXPECT_TRUE(user::WholeOnScreen(opened));
+                act(opened);
+            },
+            &acted));
         ASSERT_TRUE(user::ChooseFromMenu(Frame(), menu, item));
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, std::string("the window of ") + item));
     }
@@ -125,6 +135,44 @@ TEST_F(LauncherDialogs, LinkToDriveTakesTheTypedPortAndStation) {
     EXPECT_NE(Tree().Runs(kCmdStartQ730).find("handover=present\n2\n" + port + "\n", before),
               std::string::npos);
     EXPECT_EQ(App().Core().m_settings.station, 1);
+}
+
+// A link whose drive did not answer keeps the port the user typed: the
+// dialog opens on it again, and Link there reaches that drive, not the one
+// the last link reached.
+TEST_F(LauncherDialogs, AFailedLinkKeepsTheTypedPortForTheNextTry) {
+    drivesim::Options options;
+    options.seriesCode = 0x0420;
+    drivesim::DriveSim sim(options);
+    const std::string port = sim.StartPty();
+    drivesim::Fault fault;
+    fault.kind = drivesim::FaultKind::Exception;
+    fault.exceptionCode = 2;
+    sim.InjectFault(fault);
+    App().Core().m_settings.portName = "/dev/ttyS0";
+    App().m_listPorts = [] { return std::vector<std::string>{"/dev/ttyS0"}; };
+    const size_t before = Tree().Runs(kCmdStartQ730).size();
+    bool told = false;
+    FromMenu<CConnectDlg>("Link", "Link to Drive...", [&](CConnectDlg& dialog) {
+        auto& portBox = *XRCCTRL(dialog, CConnectDlg::kPortControl, wxComboBox);
+        ASSERT_TRUE(TypeInto(portBox, portBox, port));
+        dialogs.Expect(user::ActOnModal(
+            [](wxDialog& message) { EXPECT_TRUE(user::CloseModal(message, message.FindWindow(wxID_OK))); },
+            &told));
+        ASSERT_TRUE(user::Click(*dialog.FindWindow(wxID_OK)));
+        EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "Link to close the dialog"));
+    });
+    ASSERT_TRUE(user::WaitFor([&] { return told; }, "the drive's silence told"));
+    EXPECT_EQ(dialogs.texts, std::vector<std::string>{LoadString(kStrNoModelReply)});
+    FromMenu<CConnectDlg>("Link", "Link to Drive...", [&](CConnectDlg& dialog) {
+        EXPECT_EQ(XRCCTRL(dialog, CConnectDlg::kPortControl, wxComboBox)->GetValue().utf8_string(), port);
+        ASSERT_TRUE(user::Click(*dialog.FindWindow(wxID_OK)));
+        EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "Link to close the dialog"));
+    });
+    ASSERT_TRUE(RanOnce(kCmdStartQ730, before));
+    EXPECT_NE(Tree().Runs(kCmdStartQ730).find("handover=present\n2\n" + port + "\n", before),
+              std::string::npos);
+    EXPECT_EQ(App().Core().m_settings.portName, port);
 }
 
 // File Open: the chooser answered with a typed path starts the project's configurator.

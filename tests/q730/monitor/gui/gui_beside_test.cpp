@@ -14,15 +14,18 @@
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
 #include "linked_drive.h"
+#include "q730/document/list_rows.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/monitor_control_dlg.h"
 #include "q730/monitor/ui/monitor_status_dlg.h"
 #include "q730/shell/command_table.h"
+#include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/string_table.h"
+#include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 #include "support/gui/user_input.h"
@@ -52,6 +55,11 @@ protected:
     // window it opens, once that is on screen, and must close it.
     template <class Opened>
     void FromMenu(const char* item, const std::function<void(Opened&)>& act) {
+        FromMenu<Opened>(item, "Parameter", act);
+    }
+    // The same from another menu.
+    template <class Opened>
+    void FromMenu(const char* item, const char* menu, const std::function<void(Opened&)>& act) {
         bool acted = false;
         s.dialogs.Expect(user::ActOnModal(
             [&](wxDialog& dialog) {
@@ -60,7 +68,7 @@ protected:
                 act(*opened);
             },
             &acted));
-        ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "Parameter", item));
+        ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), menu, item));
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
@@ -86,6 +94,66 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
         ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
         EXPECT_TRUE(user::CloseModal(control));
     });
+}
+
+// The graph monitor opened beside monitor control leaves its run and stop
+// buttons in sight: the pointer presses STOP where it shows on the screen and
+// the running drive stops.
+TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*graph));
+        EXPECT_TRUE(WholeOnScreen(control));
+        user::SettleForPicture(graph);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-leaves-stop-" +
+                                                    std::to_string(screen.width) + "x" +
+                                                    std::to_string(screen.height))));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::CloseModal(control));
+    });
+}
+
+// Every window the user opens from the menus lies whole on the screen, and the
+// parameter list shows its Set column however narrow the window (the tests
+// run at 1024 x 768 too).
+TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
+    EXPECT_TRUE(WholeOnScreen(s.Frame()));
+    CParameterListCtrl& list = *s.Frame().GetParamView()->List();
+    wxRect set;
+    ASSERT_TRUE(list.GetSubItemRect(1, kSetColumn, set));
+    EXPECT_LE(set.GetRight(), list.RowsWindow()->GetClientSize().x) << "the Set column cut";
+    const struct {
+        const char* menu;
+        const char* item;
+    } windows[] = {{"Drive", "Connect..."},
+                   {"Parameter", "Compare..."},
+                   {"Parameter", "Monitor Control..."},
+                   {"Parameter", "Monitor Status..."},
+                   {"Parameter", "Graph Monitor..."},
+                   {"Parameter", "KeyPad..."},
+                   {"Help", "About Q730-Ferrowen..."}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.item);
+        FromMenu<wxDialog>(window.item, window.menu, [](wxDialog& dialog) {
+            EXPECT_TRUE(WholeOnScreen(dialog));
+            if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
+                EXPECT_TRUE(user::CloseModal(dialog, cancel));
+                return;
+            }
+            // The keypad has only its close box.
+            dialog.Close();
+            EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "the window to close"));
+        });
+    }
 }
 
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {

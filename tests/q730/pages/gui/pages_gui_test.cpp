@@ -340,6 +340,8 @@ void PagesGui::CheckEveryPageOf(std::initializer_list<int> groups) {
             WaitUntilPlaced(dialog);
             EXPECT_LE(dialog.GetSize().GetWidth(), 1600);
             EXPECT_LE(dialog.GetSize().GetHeight(), 1000);
+            // Whole on the screen, however small (the tests run at 1024 x 768 too).
+            EXPECT_TRUE(user_input::WholeOnScreen(dialog));
             for (int tab = 0; tab < dialog.PageCount(); ++tab) {
                 dialog.ShowTab(tab);
                 CheckPage(dialog, tab);

@@ -6,6 +6,7 @@
 // the focus.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
@@ -15,7 +16,10 @@
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
+#include "r640/shell/ui/r640_view.h"
+#include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
 
 using namespace r640;
@@ -52,6 +56,62 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
         ASSERT_TRUE(user::EscapeClosesItAlone(*graph, control));
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
+}
+
+// The graph monitor opened beside the control window leaves its RUN and STOP
+// in sight: the pointer presses STOP where it shows on the screen and the
+// running drive stops.
+TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::WholeOnScreen(control));
+        user::SettleForPicture(graph);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + std::to_string(screen.width) +
+                                                    "x" + std::to_string(screen.height))));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+}
+
+// Every window of the program lies whole on the screen, and the parameter
+// list shows its Set Value column however narrow the window (the tests run at
+// 1024 x 768 too).
+TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
+    EXPECT_TRUE(user::WholeOnScreen(session.Frame()));
+    CParameterListCtrl& list = *session.Frame().View()->List();
+    wxRect set;
+    ASSERT_TRUE(list.GetSubItemRect(1, 3, set));
+    EXPECT_LE(set.GetRight(), list.RowsWindow()->GetClientSize().x) << "the Set Value column cut";
+    EXPECT_GT(set.width, 0);
+    const struct {
+        const char* menu;
+        std::vector<wxString> path;
+    } windows[] = {{"INV", {"Connect..."}},
+                   {"INV", {"Compare..."}},
+                   {"INV", {"Parameter Password", "Set or Change..."}},
+                   {"INV", {"Status"}},
+                   {"INV", {"Control"}},
+                   {"Parameter", {"08-XX"}},
+                   {"File", {"Print Title..."}},
+                   {"Help", {"About M7-6300 Ferrowen..."}}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.path.back().utf8_string());
+        UserOpens<wxDialog>([&] { return user::ChooseFromMenu(session.Frame(), window.menu, window.path); },
+                            [](wxDialog& dialog) {
+                                EXPECT_TRUE(user::WholeOnScreen(dialog));
+                                EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+                            });
+    }
 }
 
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
