@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint8_t kFnRead = 0x03;
 constexpr uint8_t kFnWriteOne = 0x06;
-constexpr uint8_t kFnWriteMany = 0x10;
 
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));

@@ -112,17 +112,6 @@ void CModalOpenerDialog::EndModal(int returnCode) {
     Hide();
 }
 
-void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {
-    window.Bind(wxEVT_SHOW, [&opener](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown()) return;
-        // After the hiding is done; a call on the opener goes with it.
-        opener.CallAfter([&opener] {
-            if (opener.IsShown() && !opener.IsBeingDeleted()) opener.Raise();
-        });
-    });
-}
-
 wxWindow* BesideParent(wxWindow& opener) {
     wxWindow* root = &opener;
     while (root->GetParent()) root = root->GetParent();

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+#include "shared/ui/top_windows.h"
+
 class wxGUIEventLoop;
 
 class CModalOpenerDialog : public wxDialog {
@@ -48,12 +50,6 @@ private:
     enum class Closing { None, Asked, Forced } m_closing = Closing::None;
 };
 
-// For a window that opens beside (or over) `opener`: whenever it is hidden
-// while the opener is still shown, the opener is raised and takes the focus
-// back, so that the user's next key goes to it rather than to a window that
-// takes no input. Call once, when the window is made.
-void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
-
 // Makes a window that opens beside `opener` and lets the one the user clicks
 // come to the front. The window manager keeps a window in front of the window
 // it was made with, so an opener clicked would stay covered: `make` makes the
@@ -70,5 +66,22 @@ template <class Make>
 auto MakeBeside(wxWindow& opener, Make make) {
     auto* window = make(BesideParent(opener));
     HandToOpener(*window, opener);
+    return window;
+}
+
+// The window of the class Window that `opener` opened, shown again; the first
+// time one made by MakeBeside with `make`, placed beside the opener
+// (PlaceBesideMovingOpener, moved by `offset`) and giving the focus back to
+// the opener when hidden. Raised either way.
+template <class Window, class Make>
+Window* ShowOnceBeside(wxWindow& opener, Make make, wxPoint offset = {}) {
+    Window* window = ChildWindowOf<Window>(opener);
+    if (!window) {
+        window = MakeBeside(opener, make);
+        PlaceBesideMovingOpener(*window, opener, offset);
+        ReturnFocusOnHide(*window, opener);
+    }
+    window->Show();
+    window->Raise();
     return window;
 }

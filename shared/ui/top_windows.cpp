@@ -122,6 +122,17 @@ void RaiseWhenShown(wxTopLevelWindow* window) {
     });
 }
 
+void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {
+    window.Bind(wxEVT_SHOW, [&opener](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) return;
+        // After the hiding is done; a call on the opener goes with it.
+        opener.CallAfter([&opener] {
+            if (opener.IsShown() && !opener.IsBeingDeleted()) opener.Raise();
+        });
+    });
+}
+
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
     const wxRect area = WorkAreaOf(opener);
     wxSize size = window.GetSize();

@@ -32,6 +32,12 @@ void PrepareDialog(wxDialog* dialog);
 // after it, or left it with the window that opened it.
 void RaiseWhenShown(wxTopLevelWindow* window);
 
+// For a window that opens beside (or over) `opener`: whenever it is hidden
+// while the opener is still shown, the opener is raised and takes the focus
+// back, so that the user's next key goes to it rather than to a window that
+// takes no input. Call once, when the window is made.
+void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
+
 // Places `window` beside `opener`, which may move for it: the window's left
 // edge at the opener's right edge and its top at the opener's top, both moved
 // by `offset`, so that the opener's controls stay in sight and reach. Where

@@ -5,7 +5,6 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/modal_opener_dlg.h"
-#include "shared/ui/top_windows.h"
 
 namespace q730 {
 
@@ -47,15 +46,8 @@ void MonitorCommands::GraphMonitor() {
 
 void MonitorCommands::ShowGraphBeside(wxWindow* opener) {
     if (!opener) return;
-    auto* graph = ChildWindowOf<CGraphMonitorDlg>(*opener);
-    if (!graph) {
-        graph = MakeBeside(
-            *opener, [this](wxWindow* parent) { return new CGraphMonitorDlg(parent, Context(), true); });
-        PlaceBesideMovingOpener(*graph, *opener);
-        ReturnFocusOnHide(*graph, *opener);
-    }
-    graph->Show();
-    graph->Raise();
+    ShowOnceBeside<CGraphMonitorDlg>(
+        *opener, [this](wxWindow* parent) { return new CGraphMonitorDlg(parent, Context(), true); });
 }
 
 }  // namespace q730

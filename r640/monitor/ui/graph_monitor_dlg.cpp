@@ -186,18 +186,15 @@ int ShowGraphMonitor(wxWindow* parent, const GraphMonitorContext& context) {
 }
 
 CGraphMonitorDlg* ShowGraphMonitorBeside(wxWindow* opener, const GraphMonitorContext& context) {
-    auto* dialog = ChildWindowOf<CGraphMonitorDlg>(*opener);
-    if (!dialog) {
-        dialog = MakeBeside(
-            *opener, [&context](wxWindow* parent) { return new CGraphMonitorDlg(parent, context, true); });
-        dialog->SetName(CGraphMonitorDlg::kResource);
-        // Beside the opener, on its right, whole on the screen.
-        PlaceBesideMovingOpener(*dialog, *opener, wxPoint(8, 0));
-        ReturnFocusOnHide(*dialog, *opener);
-    }
-    dialog->Show();
-    dialog->Raise();
-    return dialog;
+    // Beside the opener, on its right, whole on the screen.
+    return ShowOnceBeside<CGraphMonitorDlg>(
+        *opener,
+        [&context](wxWindow* parent) {
+            auto* dialog = new CGraphMonitorDlg(parent, context, true);
+            dialog->SetName(CGraphMonitorDlg::kResource);
+            return dialog;
+        },
+        wxPoint(8, 0));
 }
 
 }  // namespace r640
