@@ -92,10 +92,7 @@ void CModalOpenerDialog::OnProgramClosing(wxCloseEvent& event) {
 void CModalOpenerDialog::OnDisabledActivated(wxActivateEvent& event) {
     event.Skip();
     if (!event.GetActive() || !m_modal) return;
-    // After the activation is done; raising within it would be undone.
-    CallAfter([this] {
-        if (m_modal && IsShown()) Raise();
-    });
+    RaiseAfterEvent(*this);
 }
 
 void CModalOpenerDialog::EndModal(int returnCode) {

@@ -47,8 +47,7 @@ protected:
 private:
     void OnParentActivated(wxActivateEvent& event) {
         event.Skip();
-        // After the activation is done; raising within it would be undone.
-        if (event.GetActive() && IsShown()) CallAfter([this] { Raise(); });
+        if (event.GetActive()) RaiseAfterEvent(*this);
     }
 
     long m_buttons;

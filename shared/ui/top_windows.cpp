@@ -118,7 +118,13 @@ void RaiseWhenShown(wxTopLevelWindow* window) {
     window->Bind(wxEVT_SHOW, [window](wxShowEvent& event) {
         event.Skip();
         // Once the window is mapped.
-        if (event.IsShown()) window->CallAfter([window] { window->Raise(); });
+        if (event.IsShown()) RaiseAfterEvent(*window);
+    });
+}
+
+void RaiseAfterEvent(wxWindow& window) {
+    window.CallAfter([&window] {
+        if (window.IsShown() && !window.IsBeingDeleted()) window.Raise();
     });
 }
 
@@ -127,9 +133,7 @@ void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {
         event.Skip();
         if (event.IsShown()) return;
         // After the hiding is done; a call on the opener goes with it.
-        opener.CallAfter([&opener] {
-            if (opener.IsShown() && !opener.IsBeingDeleted()) opener.Raise();
-        });
+        RaiseAfterEvent(opener);
     });
 }
 

@@ -32,6 +32,10 @@ void PrepareDialog(wxDialog* dialog);
 // after it, or left it with the window that opened it.
 void RaiseWhenShown(wxTopLevelWindow* window);
 
+// Raises `window` once the toolkit is done with the event at hand, if it is
+// still shown then: a raise within an activation or a map would be undone.
+void RaiseAfterEvent(wxWindow& window);
+
 // For a window that opens beside (or over) `opener`: whenever it is hidden
 // while the opener is still shown, the opener is raised and takes the focus
 // back, so that the user's next key goes to it rather than to a window that
