@@ -16,25 +16,28 @@ public:
     PageFacts Facts() const override { return m_facts; }
 
     // No drive answers: every read and write fails without a message.
-    bool SelectStation(int& station) override;
-    bool Unlock(int station) override;
-    bool ReadControlMode(int station, int& mode) override;
-    bool ReadRegister(int station, int reg, int& value) override;
-    bool ReadRunState(int station, bool& running) override;
-    bool ReadFirmware(int station) override;
-    bool ReadModelCode(int station) override;
-    bool ReadDriveCode(int station, int& code) override;
-    bool Refresh0102(int station) override;
+    bool SelectStation(int&) override { return false; }
+    bool Unlock(int) override { return false; }
+    bool ReadControlMode(int, int&) override { return false; }
+    bool ReadRegister(int, int, int&) override { return false; }
+    bool ReadRunState(int, bool&) override { return false; }
+    bool ReadFirmware(int) override { return false; }
+    bool ReadModelCode(int) override { return false; }
+    bool ReadDriveCode(int, int&) override { return false; }
+    bool Refresh0102(int) override { return false; }
     std::string LastError() const override { return {}; }
-    bool WriteRow(int station, int reg, uint16_t value) override;
-    bool WriteRowPair(int station, int reg, uint32_t value) override;
-    bool WriteGroup(int groupNumber, const GroupTexts& texts, int station, WrittenEntries& written) override;
+    bool WriteRow(int, int, uint16_t) override { return false; }
+    bool WriteRowPair(int, int, uint32_t) override { return false; }
+    bool WriteGroup(int, const GroupTexts&, int, WrittenEntries&) override { return false; }
 
     // No drive limits the codes: the project's definition alone decides.
-    bool IsParamAvailable(int code) const override;
+    bool IsParamAvailable(int) const override { return true; }
 
     // Settings as given (0 for one never set); pages may change them.
-    int Setting(int id) const override;
+    int Setting(int id) const override {
+        const auto found = m_settings.find(id);
+        return found == m_settings.end() ? 0 : found->second;
+    }
     void SetSetting(int id, int value) override { m_settings[id] = value; }
 
 private:
