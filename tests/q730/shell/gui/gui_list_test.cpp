@@ -42,20 +42,21 @@ protected:
         const wxPoint at(cell.x + (dx < 0 ? cell.width / 2 : dx), cell.y + cell.height / 2);
         return list->RowsWindow()->ClientToScreen(at);
     }
+    // Each press is handled by the program before the test looks at what it did.
     void Click(const wxPoint& point, bool twice = false) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(point);
-        s.Pump();
+        user_input::HandleEventsSent();
         if (twice)
             mouse.MouseDblClick();
         else
             mouse.MouseClick();
-        s.Pump(10);
+        user_input::HandleEventsSent();
     }
     void Key(int code) {
         wxUIActionSimulator keys;
         keys.Char(code);
-        s.Pump(10);
+        user_input::HandleEventsSent();
     }
 
     GuiSession s;

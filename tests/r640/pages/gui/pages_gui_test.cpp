@@ -24,23 +24,6 @@ void Settle() {
     user_input::HandleEventsSent();
 }
 
-// A click in the middle of the window, once the window manager shows its
-// dialog where the program put it.
-void ClickOn(wxWindow& window) {
-    const auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&window));
-    ASSERT_NE(top, nullptr);
-    ASSERT_TRUE(user_input::WaitFor(
-        [top] {
-            const user_input::WindowOnScreen seen = user_input::Observe(*top);
-            return seen.mapped && seen.placed;
-        },
-        "the dialog to be placed"));
-    wxUIActionSimulator user;
-    user.MouseMove(window.GetScreenRect().GetPosition() + window.GetSize() / 2);
-    user.MouseClick();
-    Settle();
-}
-
 class PagesGui : public PagesFixture {
 protected:
     void SetUp() override {
@@ -115,7 +98,8 @@ TEST_F(PagesGui, RowButtonWritesToTheDrive) {
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
         CParaPage& page = *dialog.Page(1);
         ValueOf<wxTextCtrl>(page, 1037)->SetValue("12.5");
-        ClickOn(*page.FindWindow(1008));
+        ASSERT_TRUE(user_input::Click(*page.FindWindow(1008)));
+        ASSERT_TRUE(user_input::WaitFor([&] { return !Messages().empty(); }, "the row written"));
         Screenshot(dialog, "r640-group0A-row-written");
         ::Press(dialog, wxID_CANCEL);
     });
@@ -131,7 +115,8 @@ TEST_F(PagesGui, OkWithABadValueShowsItsTab) {
     ASSERT_TRUE(dialog.Built());
     const int result = RunModal(dialog, [&] {
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 0);
-        ClickOn(*dialog.FindWindow(wxID_OK));
+        ASSERT_TRUE(user_input::Click(*dialog.FindWindow(wxID_OK)));
+        ASSERT_TRUE(user_input::WaitFor([&] { return !Messages().empty(); }, "the value refused"));
         EXPECT_TRUE(dialog.IsShown());
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
         Screenshot(dialog, "r640-group1B-ok-refused");
@@ -148,7 +133,7 @@ TEST_F(PagesGui, EnterAndEscapeLeaveTheDialogOpen) {
     ASSERT_TRUE(dialog.Built());
     RunModal(dialog, [&] {
         wxTextCtrl* edit = ValueOf<wxTextCtrl>(*dialog.Page(1), 1034);
-        ClickOn(*edit);
+        ASSERT_TRUE(user_input::Click(*edit));
         for (int key : {WXK_RETURN, WXK_ESCAPE, WXK_NUMPAD_ENTER}) {
             wxUIActionSimulator().Char(key);
             Settle();
@@ -212,8 +197,12 @@ TEST_F(PagesGui, LaterGroupsWriteARowAndTheGroup) {
             RunModal(dialog, [&] {
                 dialog.ShowTab(c.tab);
                 Settle();
-                ClickOn(*dialog.Page(c.tab)->FindWindow(c.button));
-                ClickOn(*dialog.TransmitButton());
+                // Each press is handled before the next: the second must
+                // not land while the first write still holds the dialog.
+                ASSERT_TRUE(user_input::Click(*dialog.Page(c.tab)->FindWindow(c.button)));
+                ASSERT_TRUE(user_input::WaitFor([&] { return Messages().size() == 1; }, "the row written"));
+                ASSERT_TRUE(user_input::Click(*dialog.TransmitButton()));
+                ASSERT_TRUE(user_input::WaitFor([&] { return Messages().size() == 2; }, "the group written"));
                 ::Press(dialog, wxID_CANCEL);
             });
             EXPECT_EQ(Messages(), (std::vector<std::string>{Text(kStrWritten), Text(kStrWritten)}));
