@@ -71,6 +71,13 @@ constexpr const char* kNotOurs[] = {
     // The desktop's accessibility bus, which a private X server has not:
     // the accessibility bridge says so once as GTK starts.
     "Couldn't connect to accessibility bus",
+    // GTK's file chooser destroyed while its folder still loads: the load's
+    // end reaches the chooser's own tree view, which is gone. The programs
+    // show no tree view of their own, so no other tree view can be meant.
+    // Tests let the load finish before they answer a chooser, but on a busy
+    // machine the loader's thread can wait past any such wait.
+    "assertion 'GTK_IS_TREE_VIEW (tree_view)' failed",
+    "assertion 'GTK_IS_TREE_SELECTION (selection)' failed",
 };
 
 bool NotOurs(const std::string& text) {
