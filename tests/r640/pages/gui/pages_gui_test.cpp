@@ -24,6 +24,14 @@ void Settle() {
     user_input::HandleEventsSent();
 }
 
+// A click on a control whose press ends in a message (a write done, a value
+// refused), until the message is there: `said` messages in all; false (and
+// a test failure) when the click or the message failed.
+bool ClickUntilSaid(wxWindow& control, const std::vector<std::string>& messages, size_t said,
+                    const std::string& what) {
+    return user_input::Click(control) && user_input::WaitFor([&] { return messages.size() == said; }, what);
+}
+
 class PagesGui : public PagesFixture {
 protected:
     void SetUp() override {
@@ -98,8 +106,7 @@ TEST_F(PagesGui, RowButtonWritesToTheDrive) {
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
         CParaPage& page = *dialog.Page(1);
         ValueOf<wxTextCtrl>(page, 1037)->SetValue("12.5");
-        ASSERT_TRUE(user_input::Click(*page.FindWindow(1008)));
-        ASSERT_TRUE(user_input::WaitFor([&] { return !Messages().empty(); }, "the row written"));
+        ASSERT_TRUE(ClickUntilSaid(*page.FindWindow(1008), Messages(), 1, "the row written"));
         Screenshot(dialog, "r640-group0A-row-written");
         ::Press(dialog, wxID_CANCEL);
     });
@@ -115,8 +122,7 @@ TEST_F(PagesGui, OkWithABadValueShowsItsTab) {
     ASSERT_TRUE(dialog.Built());
     const int result = RunModal(dialog, [&] {
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 0);
-        ASSERT_TRUE(user_input::Click(*dialog.FindWindow(wxID_OK)));
-        ASSERT_TRUE(user_input::WaitFor([&] { return !Messages().empty(); }, "the value refused"));
+        ASSERT_TRUE(ClickUntilSaid(*dialog.FindWindow(wxID_OK), Messages(), 1, "the value refused"));
         EXPECT_TRUE(dialog.IsShown());
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
         Screenshot(dialog, "r640-group1B-ok-refused");
@@ -199,10 +205,9 @@ TEST_F(PagesGui, LaterGroupsWriteARowAndTheGroup) {
                 Settle();
                 // Each press is handled before the next: the second must
                 // not land while the first write still holds the dialog.
-                ASSERT_TRUE(user_input::Click(*dialog.Page(c.tab)->FindWindow(c.button)));
-                ASSERT_TRUE(user_input::WaitFor([&] { return Messages().size() == 1; }, "the row written"));
-                ASSERT_TRUE(user_input::Click(*dialog.TransmitButton()));
-                ASSERT_TRUE(user_input::WaitFor([&] { return Messages().size() == 2; }, "the group written"));
+                ASSERT_TRUE(ClickUntilSaid(*dialog.Page(c.tab)->FindWindow(c.button), Messages(), 1,
+                                           "the row written"));
+                ASSERT_TRUE(ClickUntilSaid(*dialog.TransmitButton(), Messages(), 2, "the group written"));
                 ::Press(dialog, wxID_CANCEL);
             });
             EXPECT_EQ(Messages(), (std::vector<std::string>{Text(kStrWritten), Text(kStrWritten)}));
