@@ -93,18 +93,18 @@ private:
 // longest section title, the mode column for the longest mode text and the
 // parameter column for the longest parameter line, each with a margin to the
 // rules on both sides.
-constexpr int kColumnRules[] = {15, 47, 61, 127, 185, 195};
+constexpr int kColumnRules[] = {15, 47, 61, 127, 184, 195};
 constexpr int kSectionX = 17;
 constexpr int kBlockX = 49;
 constexpr int kModeX = 63;
 constexpr int kParameterX = 129;
 constexpr int kUsedX = 187;
-constexpr int kHeadingX[] = {kSectionX, kBlockX, 83, 145, 186};
+constexpr int kHeadingX[] = {kSectionX, kBlockX, 83, 145, 185};
 
 // Rows, in mm below F0. A text is about 4.1 mm high from its top (the
 // 3.5 mm font with its line gap), so texts stand 5 mm apart, a block's
-// first row 1 mm below its section's rule, and blocks of several lines 1.8 mm
-// apart from the next block.
+// first row 1 mm below its section's rule, and a block of several lines ends
+// about 2 mm above the next block or rule.
 constexpr int kFrameTop = 20;
 constexpr int kHeadingRule = 26;
 constexpr int kFrameBottom = 260;
