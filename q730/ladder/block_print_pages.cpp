@@ -88,76 +88,114 @@ private:
     int m_pen;
 };
 
+// The columns, in mm from the drawing's base: the rules between them and
+// where each column's texts begin. The section column is wide enough for the
+// longest section title, the mode column for the longest mode text and the
+// parameter column for the longest parameter line, each with a margin to the
+// rules on both sides.
+constexpr int kColumnRules[] = {15, 47, 61, 127, 184, 195};
+constexpr int kSectionX = 17;
+constexpr int kBlockX = 49;
+constexpr int kModeX = 63;
+constexpr int kParameterX = 129;
+constexpr int kUsedX = 187;
+constexpr int kHeadingX[] = {kSectionX, kBlockX, 83, 145, 185};
+
+// Rows, in mm below F0. A text is about 4.1 mm high from its top (the
+// 3.5 mm font with its line gap), so texts stand 5 mm apart, a block's
+// first row 1 mm below its section's rule, and a block of several lines ends
+// about 2 mm above the next block or rule.
+constexpr int kFrameTop = 20;
+constexpr int kHeadingRule = 26;
+constexpr int kFrameBottom = 260;
+constexpr int kLinePitch = 5;
+// First page: the print time row, then timers, counters and comparators of
+// eight rows each.
+constexpr int kTimeRule = 32;
+constexpr int kSectionRules[] = {kTimeRule, 108, 184};
+// Second page: eight drive-control blocks of three lines, then four AS and
+// four MD blocks of two lines.
+constexpr int kDrivePitch = 16;
+constexpr int kAsMdPitch = 11;
+constexpr int kAsRule = kHeadingRule + 1 + 8 * kDrivePitch;
+constexpr int kMdRule = kAsRule + 1 + 4 * kAsMdPitch;
+
 void DrawCommonFrame(PageWriter& w) {
-    for (int y : {20, 26, 260}) w.HLine(y);
-    for (int x : {15, 36, 50, 115, 185, 195}) w.VLine(x, 20, 260);
+    for (int y : {kFrameTop, kHeadingRule, kFrameBottom}) w.HLine(y);
+    for (int x : kColumnRules) w.VLine(x, kFrameTop, kFrameBottom);
     w.TextMm(15, 14, LoadString(kStrBlockPageTitle), kBlockPageHeadingFont);
-    const int headingX[] = {17, 38, 79, 138, 186};
-    for (int i = 0; i < 5; ++i) w.TextMm(headingX[i], 21, LoadString(kStrColumnSection + i));
+    for (int i = 0; i < 5; ++i) w.TextMm(kHeadingX[i], kFrameTop + 1, LoadString(kStrColumnSection + i));
 }
 
 void DrawPrintTime(PageWriter& w, const std::tm& time) {
-    w.TextMm(17, 27, LoadString(kStrPrintTime));
-    w.TextMm(120, 27, LoadString(kStrSunday + (time.tm_wday % 7 + 7) % 7));
+    const int y = kHeadingRule + 1;
+    w.TextMm(kSectionX, y, LoadString(kStrPrintTime));
+    w.TextMm(kParameterX, y, LoadString(kStrSunday + (time.tm_wday % 7 + 7) % 7));
     // "%H:%M" and the date as "%y.%m.%d" (two-digit year, as the page prints it).
     char clock[16];
     char date[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d", time.tm_hour % 100, time.tm_min % 100);
     std::snprintf(date, sizeof date, "%02d.%02d.%02d", (time.tm_year + 1900) % 100, (time.tm_mon + 1) % 100,
                   time.tm_mday % 100);
-    w.TextMm(130, 27, clock);
-    w.TextMm(145, 27, date);
+    w.TextMm(kParameterX + 10, y, clock);
+    w.TextMm(kParameterX + 25, y, date);
+}
+
+// One block's row: its name, its mode or kind, its parameter lines one below
+// the other and its used marker.
+template <size_t Lines>
+void DrawBlockRow(PageWriter& w, int y, const std::string& name, const std::string& mode,
+                  const std::array<std::string, Lines>& parameters, const std::string& used) {
+    w.TextMm(kBlockX, y, name);
+    w.TextMm(kModeX, y, mode);
+    for (size_t k = 0; k < Lines; ++k)
+        w.TextMm(kParameterX, y + kLinePitch * static_cast<int>(k), parameters[k]);
+    w.TextMm(kUsedX, y, used);
 }
 
 void DrawFirstPage(PageWriter& w, const LadderProgram& program, const ElementUsage& usage,
                    const std::tm& time) {
     DrawCommonFrame(w);
-    for (int y : {32, 108, 184}) w.HLine(y);
+    for (int y : kSectionRules) w.HLine(y);
     DrawPrintTime(w, time);
-    w.TextMm(17, 33, LoadString(kStrSectionTimers));
-    w.TextMm(17, 109, LoadString(kStrSectionCounters));
-    w.TextMm(17, 185, LoadString(kStrSectionComparators));
+    const int timers = kSectionRules[0] + 1;
+    const int counters = kSectionRules[1] + 1;
+    const int comparators = kSectionRules[2] + 1;
+    w.TextMm(kSectionX, timers, LoadString(kStrSectionTimers));
+    w.TextMm(kSectionX, counters, LoadString(kStrSectionCounters));
+    w.TextMm(kSectionX, comparators, LoadString(kStrSectionComparators));
     for (int n = 1; n <= 8; ++n) {
-        const int row = 5 * (n - 1);
+        const int row = kLinePitch * (n - 1);
         const size_t used = static_cast<size_t>(n) + 1;
-        w.TextMm(40, 33 + row, BlockName("T", n));
-        w.TextMm(52, 33 + row, TimerModeText(program.Timer(n).Mode()));
-        w.TextMm(120, 33 + row, TimerParameterText(program, n));
-        w.TextMm(187, 33 + row, UsedMarker(usage.rows[ElementUsage::Timers], used));
-        w.TextMm(40, 109 + row, BlockName("C", n));
-        w.TextMm(52, 109 + row, CounterModeText(program.Counter(n).Mode()));
-        w.TextMm(120, 109 + row, CounterParameterText(program, n));
-        w.TextMm(187, 109 + row, UsedMarker(usage.rows[ElementUsage::Counters], used));
-        w.TextMm(40, 185 + row, BlockName("G", n));
-        w.TextMm(52, 185 + row, ComparatorModeText(program.Comparator(n).Mode()));
-        w.TextMm(120, 185 + row, ComparatorParameterText(program, n));
-        w.TextMm(187, 185 + row, UsedMarker(usage.rows[ElementUsage::Comparators], used));
+        DrawBlockRow<1>(w, timers + row, BlockName("T", n), TimerModeText(program.Timer(n).Mode()),
+                        {TimerParameterText(program, n)}, UsedMarker(usage.rows[ElementUsage::Timers], used));
+        DrawBlockRow<1>(w, counters + row, BlockName("C", n), CounterModeText(program.Counter(n).Mode()),
+                        {CounterParameterText(program, n)},
+                        UsedMarker(usage.rows[ElementUsage::Counters], used));
+        DrawBlockRow<1>(
+            w, comparators + row, BlockName("G", n), ComparatorModeText(program.Comparator(n).Mode()),
+            {ComparatorParameterText(program, n)}, UsedMarker(usage.rows[ElementUsage::Comparators], used));
     }
 }
 
 void DrawAsMdRow(PageWriter& w, const LadderProgram& program, const ElementUsage& usage, int n, bool md) {
-    const int y = 123 + 8 * (n - 1) + (md ? 69 : 0);
-    w.TextMm(40, y, BlockName(md ? "MD" : "AS", n));
-    w.TextMm(52, y, LoadString(md ? kStrKindMd : kStrKindAs));
-    const auto lines = AsMdParameterLines(program, n, md);
-    w.TextMm(120, y, lines[0]);
-    w.TextMm(120, y + 4, lines[1]);
-    w.TextMm(187, y, UsedMarker(md ? usage.md : usage.as, static_cast<size_t>(n) - 1));
+    const int y = (md ? kMdRule : kAsRule) + 1 + kAsMdPitch * (n - 1);
+    DrawBlockRow(w, y, BlockName(md ? "MD" : "AS", n), LoadString(md ? kStrKindMd : kStrKindAs),
+                 AsMdParameterLines(program, n, md),
+                 UsedMarker(md ? usage.md : usage.as, static_cast<size_t>(n) - 1));
 }
 
 void DrawSecondPage(PageWriter& w, const LadderProgram& program, const ElementUsage& usage) {
     DrawCommonFrame(w);
-    for (int y : {122, 191}) w.HLine(y);
-    w.TextMm(17, 24, LoadString(kStrSectionInverters));
-    w.TextMm(17, 123, LoadString(kStrSectionAs));
-    w.TextMm(17, 192, LoadString(kStrSectionMd));
+    for (int y : {kAsRule, kMdRule}) w.HLine(y);
+    const int drives = kHeadingRule + 1;
+    w.TextMm(kSectionX, drives, LoadString(kStrSectionInverters));
+    w.TextMm(kSectionX, kAsRule + 1, LoadString(kStrSectionAs));
+    w.TextMm(kSectionX, kMdRule + 1, LoadString(kStrSectionMd));
     for (int n = 1; n <= 8; ++n) {
-        const int y = 24 + 12 * (n - 1);
-        w.TextMm(40, y, BlockName("F", n));
-        w.TextMm(52, y, LoadString(kStrKindInverter));
-        const auto lines = InverterParameterLines(program, n);
-        for (int k = 0; k < 3; ++k) w.TextMm(120, y + 4 * k, lines[static_cast<size_t>(k)]);
-        w.TextMm(187, y, UsedMarker(usage.rows[ElementUsage::Drives], static_cast<size_t>(n) + 1));
+        DrawBlockRow(w, drives + kDrivePitch * (n - 1), BlockName("F", n), LoadString(kStrKindInverter),
+                     InverterParameterLines(program, n),
+                     UsedMarker(usage.rows[ElementUsage::Drives], static_cast<size_t>(n) + 1));
     }
     for (int n = 1; n <= 4; ++n) {
         DrawAsMdRow(w, program, usage, n, false);

@@ -45,6 +45,26 @@ constexpr int LineTop(int displayLine) {
     return kLadderTop + kLadderLineHeight * displayLine;
 }
 
+// Where the status band draws the mode label and the mode, in logical
+// pixels: the label at x_org + 450 and the mode a gap after it; when the mode
+// would end past `visibleRight` (the client's right edge), the pair moves
+// left until it fits, but not left of `leftmost` (the end of the texts
+// before it).
+struct StatusModePlace {
+    int label = 0;
+    int mode = 0;
+    bool operator==(const StatusModePlace&) const = default;
+};
+inline constexpr int kStatusModeGap = 8;
+constexpr StatusModePlace PlaceStatusMode(int xOrg, int visibleRight, int leftmost, int labelWidth,
+                                          int modeWidth) {
+    const int width = labelWidth + kStatusModeGap + modeWidth;
+    int label = xOrg + 450;
+    if (label + width > visibleRight - kStatusModeGap) label = visibleRight - kStatusModeGap - width;
+    if (label < leftmost) label = leftmost;
+    return {label, label + labelWidth + kStatusModeGap};
+}
+
 // The cell under a point, when it lies on the diagram (x from x_org - 20 to
 // x_org + 414, y from 20 down over the display lines).
 std::optional<LadderCellPos> CellAt(LadderPoint point, int xOrg, int lineCount);

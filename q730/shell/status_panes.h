@@ -8,6 +8,8 @@
 namespace q730 {
 
 inline constexpr int kStatusPaneCount = 6;
+// The pane that shows whether the drive is linked.
+inline constexpr int kLinkPane = 3;
 
 // The label of a pane: its default text up to and including the last colon.
 std::string PaneLabel(const std::string& defaultText);
@@ -19,7 +21,9 @@ std::string PaneLabel(const std::string& defaultText);
 std::optional<std::string> PaneText(int pane, const std::string& value, const std::string& defaultText);
 
 // Pane widths from a width H: H/7, H/10, H/6, H/10, H/7, H/6 (the status
-// bar's width, which is the screen's in a maximised window).
-std::array<int, kStatusPaneCount> PaneWidths(int width);
+// bar's width, which is the screen's in a maximised window). A pane narrower
+// than its `least` (the room its texts need) gets that room, first from the
+// part of the bar no pane takes, then from the panes wider than their least.
+std::array<int, kStatusPaneCount> PaneWidths(int width, const std::array<int, kStatusPaneCount>& least = {});
 
 }  // namespace q730

@@ -189,6 +189,7 @@ LadderPaintInput CPlcCanvas::PaintInput(const wxRect& area) const {
     in.monitoring = m_view->IsMonitoring();
     in.run = &m_view->RunState();
     in.left = m_clientLeft;
+    in.visibleRight = GetClientSize().GetWidth();
     in.xOrg = Origin();
     int x = 0;
     GetViewStart(&x, &in.scrollY);

@@ -4,6 +4,7 @@
 #include <wx/pen.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -56,6 +57,17 @@ void Fill(wxGraphicsContext& gc, const wxColour& colour, double x1, double y1, d
 struct Texts {
     Texts(wxGraphicsContext& context, const wxFont& textFont) : gc(context), font(textFont) {}
     void Draw(const wxString& text, double x, double y, const wxColour& colour) {
+        Use(colour);
+        gc.DrawText(text, x, y);
+    }
+    // The width of a text in this font, whole pixels up.
+    int Width(const wxString& text) {
+        Use(fonts.empty() ? *wxBLACK : current);
+        double width = 0, height = 0;
+        gc.GetTextExtent(text, &width, &height);
+        return static_cast<int>(std::ceil(width));
+    }
+    void Use(const wxColour& colour) {
         if (colour != current || fonts.empty()) {
             auto found =
                 std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.first == colour; });
@@ -64,7 +76,6 @@ struct Texts {
             gc.SetFont(found->second);
             current = colour;
         }
-        gc.DrawText(text, x, y);
     }
     wxGraphicsContext& gc;
     const wxFont& font;
@@ -313,16 +324,23 @@ void LadderPainter::DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in
     const int s = in.scrollY;
     Fill(gc, kWhite, in.xOrg - 60, s, in.xOrg + 630, s + 20);
     Texts texts(gc, m_font);
+    int leftmost = in.xOrg - 60;
     if (in.options.statusFields) {
         texts.Draw(BundleText(kStrFreeCells), in.xOrg + 70, s, kStatus);
         texts.Draw(ZeroPadded(in.editor->Usage().freeCells, 1), in.xOrg + 140, s, kBlue);
-        texts.Draw(BundleText(kStrFreeCellsAfter), in.xOrg + 175, s, kHeader);
+        const wxString after = BundleText(kStrFreeCellsAfter);
+        texts.Draw(after, in.xOrg + 175, s, kHeader);
+        leftmost = in.xOrg + 175 + texts.Width(after) + kStatusModeGap;
     }
-    texts.Draw(BundleText(kStrModeLabel), in.xOrg + 450, s, kBlue);
-    const int mode = in.simulating   ? kStrModeSimulating
-                     : in.monitoring ? kStrModeMonitoring
-                                     : kStrModeEditing;
-    texts.Draw(BundleText(mode), in.xOrg + 600, s, kBlue);
+    const wxString label = BundleText(kStrModeLabel);
+    const wxString mode = BundleText(in.simulating   ? kStrModeSimulating
+                                     : in.monitoring ? kStrModeMonitoring
+                                                     : kStrModeEditing);
+    // The label and the mode side by side, whole inside the window's width.
+    const StatusModePlace place =
+        PlaceStatusMode(in.xOrg, in.visibleRight, leftmost, texts.Width(label), texts.Width(mode));
+    texts.Draw(label, place.label, s, kBlue);
+    texts.Draw(mode, place.mode, s, kBlue);
 }
 
 // ---- Block panels ----

@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 #include <wx/graphics.h>
 
+#include <limits>
 #include <string>
 
 namespace q730 {
@@ -36,7 +37,10 @@ struct LadderPaintInput {
     bool monitoring = false;
     // The run state whose conducting slots are drawn while running.
     const LadderScanEngine* run = nullptr;
-    int left = 0;     // client rectangle's left edge
+    int left = 0;  // client rectangle's left edge
+    // The right edge of what the client shows unscrolled; the status band's
+    // texts end inside it.
+    int visibleRight = std::numeric_limits<int>::max();
     int xOrg = 0;     // diagram origin
     int scrollY = 0;  // vertical scroll position: the bands stay there
     wxRect area;      // what to draw, in logical pixels

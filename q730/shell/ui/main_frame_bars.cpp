@@ -6,6 +6,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "q730/shell/command_table.h"
@@ -20,6 +21,7 @@
 #include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/view_commands.h"
+#include "shared/base/string_table.h"
 #include "shared/ui/command_bars.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/resource_bundle.h"
@@ -35,6 +37,22 @@ constexpr const char* kProjectBarPane = "ProjectBar";
 
 wxString ToolbarPaneName(int number) {
     return wxString::Format("Toolbar%d", number);
+}
+
+// The room each pane needs for its texts in the bar's font, with the
+// toolkit's margins around a pane's text: every pane its first text, the link
+// pane either state. None before the bar exists.
+std::array<int, kStatusPaneCount> LeastPaneWidths(const wxStatusBar* bar) {
+    std::array<int, kStatusPaneCount> least{};
+    if (!bar) return least;
+    const int margins = 2 * bar->GetCharWidth();
+    const auto widthOf = [&](const std::string& text) { return bar->GetTextExtent(Wx(text)).x + margins; };
+    for (int pane = 0; pane < kStatusPaneCount; ++pane)
+        least[static_cast<size_t>(pane)] = widthOf(LoadString(kStrPaneProject + pane));
+    int& link = least[static_cast<size_t>(kLinkPane)];
+    for (int state : {kStrConnected, kStrNotConnected})
+        link = std::max(link, widthOf(PaneText(kLinkPane, LoadString(state), "").value_or("")));
+    return least;
 }
 
 }  // namespace
@@ -98,8 +116,8 @@ void CMainFrame::CreateStatusPanes() {
     // The panes share the bar's width as they share the screen's in a
     // maximised window; widths from the screen's would push the last panes
     // out of a window narrower than the screen.
-    CreateSharedWidthStatusBar(this, [](int width) {
-        const auto widths = PaneWidths(width);
+    CreateSharedWidthStatusBar(this, [this](int width) {
+        const auto widths = PaneWidths(width, LeastPaneWidths(GetStatusBar()));
         return std::vector<int>(widths.begin(), widths.end());
     });
     for (int pane = 0; pane < kStatusPaneCount; ++pane)

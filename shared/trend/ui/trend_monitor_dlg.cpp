@@ -50,8 +50,7 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
     : m_setup(std::move(setup)),
       m_recorder(m_setup.items, m_setup.spanMs),
       m_modeless(modeless),
-      m_sampler(m_recorder, std::move(plan)),
-      m_bandTimer(this) {
+      m_sampler(m_recorder, std::move(plan)) {
     wxXmlResource::Get()->LoadDialog(this, parent, m_setup.names.resource);
     // The smallest the window may get, by its placement or the user: the
     // curves, the time axis and the maximum and minimum boxes still readable.
@@ -75,6 +74,8 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
     m_chart->keyDown = [this](wxKeyEvent& e) { OnChartKey(e); };
     m_sampler.SetChanged([this] { m_chart->OnSample(); });
     m_sampler.SetStopped([this] { OnSamplingStopped(); });
+    // The timer is its own owner, so its ticks come to this handler; a timer
+    // owned by the dialog would send them to the dialog, where none waits.
     m_bandTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (m_band) m_band->Refresh(false);
     });

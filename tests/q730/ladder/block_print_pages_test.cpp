@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "ladder_test_doc.h"
 #include "q730/ladder/element_usage.h"
+#include "q730/ladder/ladder_print.h"
+#include "q730/ladder/print_title.h"
 #include "shared/base/string_table.h"
 
 using namespace q730;
@@ -164,9 +167,94 @@ TEST_F(BlockPrintPages, PagesPlaceTheFrameBelowTheContentTop) {
     EXPECT_TRUE(usedOnRow(first, f0 + 380));
     EXPECT_FALSE(usedOnRow(first, f0 + 330));
     // AS4 is used, on the fourth AS row of the second page; MD4 is not.
-    EXPECT_TRUE(usedOnRow(sheet.pages[1], f0 + 1230 + 240));
-    EXPECT_FALSE(usedOnRow(sheet.pages[1], f0 + 1920 + 240));
+    EXPECT_TRUE(usedOnRow(sheet.pages[1], f0 + 1560 + 330));
+    EXPECT_FALSE(usedOnRow(sheet.pages[1], f0 + 2010 + 330));
     EXPECT_NE(FindText(sheet.pages[1], "MD4"), nullptr);
+}
+
+// The room a text takes on paper, in sheet units: the fixed-pitch fonts of
+// the printout (the PostScript printer's Courier, the preview's monospaced
+// screen font) are 0.6 em wide a character, two for a CJK character, and a
+// line is under 1.2 em high from the text's top; a rule is as wide as its pen.
+struct PaperBox {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::string what;
+    bool Meets(const PaperBox& o) const {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+};
+
+size_t CharacterCells(const std::string& text) {
+    size_t cells = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        cells += c >= 0xE3 ? 2 : 1;
+    }
+    return cells;
+}
+
+PaperBox BoxOf(const PrintItem& item, const PrintSheet& sheet) {
+    if (item.kind != PrintItem::Kind::Text) {
+        const double half = item.penWidth / 2.0;
+        return {std::min(item.x, item.x2) - half, std::min(item.y, item.y2) - half,
+                std::max(item.x, item.x2) + half, std::max(item.y, item.y2) + half, "rule"};
+    }
+    const double em = sheet.fonts.at(static_cast<size_t>(item.font)).height;
+    const double width = 0.61 * em * static_cast<double>(CharacterCells(item.text));
+    const double left = item.align == PrintAlign::Centre ? item.x - width / 2 : item.x;
+    return {left, static_cast<double>(item.y), left + width, item.y + 1.2 * em, "\"" + item.text + "\""};
+}
+
+// Each text that meets another text or a rule, as "a at (x, y) meets b".
+std::vector<std::string> Clashes(const PrintSheet& sheet, const PrintPage& page) {
+    std::vector<std::string> clashes;
+    for (size_t i = 0; i < page.items.size(); ++i) {
+        if (page.items[i].kind != PrintItem::Kind::Text) continue;
+        const PaperBox text = BoxOf(page.items[i], sheet);
+        for (size_t j = 0; j < page.items.size(); ++j) {
+            if (j == i || (page.items[j].kind == PrintItem::Kind::Text && j < i)) continue;
+            const PaperBox other = BoxOf(page.items[j], sheet);
+            if (!text.Meets(other)) continue;
+            std::ostringstream clash;
+            clash << text.what << " at (" << page.items[i].x << ", " << page.items[i].y << ") meets "
+                  << other.what << " at (" << page.items[j].x << ", " << page.items[j].y << ")";
+            clashes.push_back(clash.str());
+        }
+    }
+    return clashes;
+}
+
+// Both block pages, with and without the title block, filled with the widest
+// texts the blocks print: no text touches another text or a rule.
+TEST_F(BlockPrintPages, NoTextTouchesAnotherOrARule) {
+    TestLadderDoc doc;
+    for (int n = 1; n <= 8; ++n) {
+        // Comparators "between the limits", timers with two presets.
+        doc.program.Range(BlockRecordStart<ComparatorBlock>(n) + 1, 1)[0] = 0x30;
+        doc.program.Range(BlockRecordStart<TimerBlock>(n) + 1, 1)[0] = 0x71;
+    }
+    doc.SetText(0, "I01-        \x07T02");
+    PrintTitleBlock title;
+    title.SetText(PrintTitleBlock::Title, "Conveyor 3");
+    title.SetText(PrintTitleBlock::Company, "Ferrowen");
+    for (const bool withTitle : {true, false}) {
+        LadderPrintSettings settings;
+        settings.printTitle = withTitle;
+        const PrintSheet sheet = PrepareLadderSheet(doc, title, settings);
+        ASSERT_GE(sheet.pages.size(), 2u);
+        const size_t first = sheet.pages.size() - 2;
+        // The texts the layout has to make room for are there.
+        for (const char* text : {"Comparators", "G1", "3:Lower <= value <= upper"})
+            EXPECT_NE(FindText(sheet.pages[first], text), nullptr) << text;
+        for (const char* text : {"Drive control", "F1", "Fwd/Rev:Low,Speed sel:Low", "MD4"})
+            EXPECT_NE(FindText(sheet.pages[first + 1], text), nullptr) << text;
+        for (size_t p = first; p < sheet.pages.size(); ++p) {
+            const PrintPage& page = sheet.pages[p];
+            EXPECT_EQ(Clashes(sheet, page), std::vector<std::string>{})
+                << "page " << p + 1 << (withTitle ? " with" : " without") << " the title block";
+        }
+    }
 }
 
 }  // namespace

@@ -61,6 +61,27 @@ TEST(LadderGeometry, HitTestAndScrollSizes) {
     EXPECT_EQ(LadderScrollHeight(81), 4980 + 62);
 }
 
+// The status band's mode: at x_org + 450 with the mode beside it when the
+// window is wide, moved left to end inside a narrower window, never over the
+// free-cell texts before it.
+TEST(LadderGeometry, StatusModeEndsInsideTheWindow) {
+    struct Case {
+        const char* name;
+        int visibleRight;
+        int leftmost;
+        StatusModePlace place;
+    };
+    // x_org 300, "Mode:" 35 pixels, "Monitoring" 70.
+    const Case cases[] = {
+        {"wide window", 1400, 0, {750, 793}},
+        {"just wide enough", 750 + 35 + 8 + 70 + 8, 0, {750, 793}},
+        {"narrower", 800, 0, {679, 722}},
+        {"too narrow for both", 600, 560, {560, 603}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceStatusMode(300, c.visibleRight, c.leftmost, 35, 70), c.place) << c.name;
+}
+
 TEST_F(LadderEditing, SlotPositionsSkipCommentLines) {
     doc.AddComment(2, "x");
     EXPECT_EQ(ElementPosition(doc.program, {0, 2}), std::nullopt);

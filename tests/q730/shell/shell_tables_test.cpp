@@ -108,6 +108,21 @@ TEST(StatusPanes, TextsWithTheirLabels) {
 TEST(StatusPanes, WidthsFromTheScreenWidth) {
     const std::array<int, 6> at1024{146, 102, 170, 102, 146, 170};
     EXPECT_EQ(PaneWidths(1024), at1024);
+    struct Case {
+        const char* name;
+        int width;
+        std::array<int, 6> least;
+        std::array<int, 6> widths;
+    };
+    const Case cases[] = {
+        {"every pane has its room", 1280, {100, 80, 60, 110, 100, 60}, {182, 128, 213, 128, 182, 213}},
+        // 24 more for the link pane, from the 188 no pane takes.
+        {"the link pane from the free part", 1024, {0, 0, 0, 126, 0, 0}, {146, 102, 170, 126, 146, 170}},
+        // 200 more: the 188 free, then 12 from a pane with most to spare.
+        {"beyond the bar", 1024, {0, 0, 0, 302, 0, 0}, {146, 102, 158, 302, 146, 170}},
+        {"no room to give", 300, {100, 100, 100, 100, 100, 100}, {100, 100, 100, 100, 100, 100}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PaneWidths(c.width, c.least), c.widths) << c.name;
 }
 
 TEST(HyperlinkErrors, KnownAndUnknownCodes) {

@@ -821,17 +821,17 @@ bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const std::vector
     return opened && SendSymbol(XK_Return, {});
 }
 
-bool SaveScreen(const std::string& path, const wxRect& area) {
+wxImage ScreenImage(const wxRect& area) {
     XConnection& x = XConnection::Get();
-    if (!x.display()) return false;
+    if (!x.display()) return {};
     XWindowAttributes root{};
     XGetWindowAttributes(x.display(), x.root(), &root);
     const wxRect screen(0, 0, root.width, root.height);
     const wxRect part = area.IsEmpty() ? screen : area.Intersect(screen);
-    if (part.IsEmpty()) return false;
+    if (part.IsEmpty()) return {};
     XImage* shot = XGetImage(x.display(), x.root(), part.x, part.y, static_cast<unsigned>(part.width),
                              static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
-    if (!shot) return false;
+    if (!shot) return {};
     wxImage image(part.width, part.height);
     for (int y = 0; y < part.height; ++y) {
         for (int x0 = 0; x0 < part.width; ++x0) {
@@ -842,6 +842,12 @@ bool SaveScreen(const std::string& path, const wxRect& area) {
         }
     }
     XDestroyImage(shot);
+    return image;
+}
+
+bool SaveScreen(const std::string& path, const wxRect& area) {
+    const wxImage image = ScreenImage(area);
+    if (!image.IsOk()) return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }

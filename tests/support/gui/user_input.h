@@ -26,6 +26,7 @@
 #include <vector>
 
 class wxAuiToolBar;
+class wxImage;
 class wxDialog;
 class wxFrame;
 class wxTopLevelWindow;
@@ -173,6 +174,9 @@ bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);
 // that part of the screen (cut to the screen). Read in the test's process: no
 // program is started for it.
 bool SaveScreen(const std::string& path, const wxRect& area = wxRect());
+// The same picture as an image (not ok when it could not be taken): what a
+// user's screen grabber reads from the X server, not the toolkit's own copy.
+wxImage ScreenImage(const wxRect& area = wxRect());
 // Before a picture: the events on their way are handled, every shown window
 // is painted, and `front` (when given) is looked for on top for a moment. A
 // picture checks nothing, so a window that does not come on top fails no test.

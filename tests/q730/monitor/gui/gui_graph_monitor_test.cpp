@@ -10,11 +10,12 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "gui_session.h"
 #include "drivesim/drive_sim.h"
+#include "gui_session.h"
 #include "q730/monitor/graph_monitor_core.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/interval_dlg.h"
@@ -26,6 +27,8 @@
 #include "shared/base/string_table.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
+#include "support/gui/screen_pixels.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
 #include "support/python_tool.h"
 #include "support/reply_timeouts.h"
@@ -185,6 +188,65 @@ TEST_F(GraphMonitorGui, RecordsARampReadsTheCursorAndRoundTripsBothFormats) {
         "ok = named and ws['A2'].value == 'Index' and ws['F2'].value == 'Time' and ws['A5'].value == '0'\n"
         "sys.exit(0 if ok else 1)\n");
     EXPECT_EQ(0, RunPython(script, {xlsx}));
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3) == 0;
+}
+
+// The band under the chart follows a recording by itself: once constant
+// values have been sampled, the X server shows their maxima and minima with
+// nothing else making the window paint, just as a repaint of the band then
+// shows them.
+TEST_F(GraphMonitorGui, TheBandShowsTheRunningMaximumAndMinimumWhileRecording) {
+    Link();
+    // The output frequency stays at 30.00 Hz, the current at 5.0 A.
+    drive.SetMonitorSignal(
+        {.address = 0x2524, .shape = drivesim::SignalShape::Ramp, .start = 3000, .step = 0});
+    drive.SetMonitorSignal({.address = 0x2527, .shape = drivesim::SignalShape::Ramp, .start = 50, .step = 0});
+    WithGraphMonitor([&](CGraphMonitorDlg& dialog) {
+        wxWindow* band = dialog.FindWindow(XRCID(CGraphMonitorDlg::kLegendControl));
+        ASSERT_NE(band, nullptr);
+        ASSERT_NE(dialog.Toolbar(), nullptr);
+        ASSERT_TRUE(user_input::WaitUntilReady(dialog));
+        // What the X server shows of the band, as a user's screen grabber reads it.
+        const wxRect shown(band->ClientToScreen(wxPoint(0, 0)), band->GetClientSize());
+        const auto onScreen = [&] { return user_input::ScreenImage(shown); };
+        wxImage before;
+        ASSERT_TRUE(user_input::WaitFor(
+            [&] {
+                before = onScreen();
+                return before.IsOk() && ColoursIn(before) > 2;
+            },
+            "the band on screen"));
+        ASSERT_TRUE(user_input::ClickTool(*dialog.Toolbar(), CommandWindowId(trend::Start)));
+        const TrendExtremes& output = dialog.Recorder().Extremes()[0];
+        const TrendExtremes& current = dialog.Recorder().Extremes()[1];
+        ASSERT_TRUE(user_input::WaitFor(
+            [&] {
+                return dialog.Recorder().Store().Samples().size() >= 5 && output.max == 30.0 &&
+                       output.min == 30.0 && current.min == 5.0;
+            },
+            "samples of 30.00 Hz and 5.0 A"));
+        // The band changes by itself from what it showed before the recording ...
+        wxImage during;
+        ASSERT_TRUE(user_input::WaitFor(
+            [&] {
+                during = onScreen();
+                return !SamePixels(during, before);
+            },
+            "the band showing the recording's maxima and minima"));
+        // ... to what it paints for the recording.
+        user_input::HandleEventsSent();
+        during = onScreen();
+        band->Refresh(false);
+        band->Update();
+        user_input::HandleEventsSent();
+        EXPECT_TRUE(SamePixels(during, onScreen()));
+        EXPECT_TRUE(dialog.IsRecording());
+        Screenshot("graph-monitor-band-recording", &dialog);
+    });
 }
 
 TEST_F(GraphMonitorGui, BadFilesLeaveTheChartAsItWas) {

@@ -110,9 +110,23 @@ TEST_F(LadderPrinting, TheProgramPrintsWithTitleNotesAndBlockPages) {
     EXPECT_NE(second.find("024"), std::string::npos);
     EXPECT_EQ(second.find("025"), std::string::npos);
     EXPECT_NE(PdfPageText(pdf, 5).find("5/5"), std::string::npos);
+    // On the block pages each word stands apart from every other, the
+    // section titles from the blocks beside them among them.
+    for (const int page : {4, 5}) {
+        const std::vector<PdfWord> words = PdfPageWords(pdf, page);
+        for (const char* text : {page == 4 ? "Comparators" : "control", page == 4 ? "G1" : "F1"})
+            EXPECT_TRUE(std::ranges::any_of(words, [&](const PdfWord& w) { return w.text == text; }))
+                << "page " << page << ": " << text;
+        for (size_t i = 0; i < words.size(); ++i) {
+            for (size_t j = i + 1; j < words.size(); ++j)
+                EXPECT_FALSE(words[i].Meets(words[j]))
+                    << "page " << page << ": \"" << words[i].text << "\" meets \"" << words[j].text << "\"";
+        }
+    }
     PdfPageImage(pdf, "LadderPrinting.page1", 1, 90);
     PdfPageImage(pdf, "LadderPrinting.page3", 3, 90);
     PdfPageImage(pdf, "LadderPrinting.page4", 4, 90);
+    PdfPageImage(pdf, "LadderPrinting.page5", 5, 90);
 }
 
 TEST_F(LadderPrinting, APrinterThatCannotBeOpenedEndsTheJobBeforeDrawing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
@@ -18,6 +19,8 @@
 
 #include "gui_session.h"
 #include "q730/document/q730_doc.h"
+#include "q730/ladder/ui/plc_canvas.h"
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/status_panes.h"
@@ -145,6 +148,68 @@ TEST_F(ShellWindow, SmallWindowKeepsEveryPaneAndToolbar) {
         EXPECT_GE(tools->GetSize().GetWidth(), tools->GetMinSize().GetWidth());
     }
     EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("main-window-1024x600")));
+}
+
+// The runs of blue text along one row band of a picture, left to right, from
+// column `from` on: [first, last] columns, runs more than `gap` blank columns
+// apart.
+std::vector<std::pair<int, int>> BlueRuns(const wxImage& band, int from, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = std::max(0, from); x < band.GetWidth(); ++x) {
+        bool blue = false;
+        for (int y = 0; y < band.GetHeight() && !blue; ++y)
+            blue = band.GetBlue(x, y) >= 160 && band.GetRed(x, y) <= 110 && band.GetGreen(x, y) <= 110;
+        if (!blue) continue;
+        if (runs.empty() || x - runs.back().second > gap + 1)
+            runs.emplace_back(x, x);
+        else
+            runs.back().second = x;
+    }
+    return runs;
+}
+
+// In the maximised window of a small screen (1024 x 768) as of a large one,
+// the link pane shows its text whole, either state fits it, and the ladder
+// view's status band shows "Mode:" and the mode beside it inside the window.
+TEST_F(ShellWindow, TheLinkPaneAndTheLadderModeShowWhole) {
+    ASSERT_TRUE(s.StartWithLadder());
+    CMainFrame& f = s.Frame();
+    ASSERT_TRUE(user_input::WaitUntilReady(f));
+    wxStatusBar* bar = f.GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(StatusPane(s, kLinkPane).find(LoadString(kStrNotConnected)), std::string::npos);
+    // The toolkit shortens a text that does not fit its pane as it paints it.
+    bar->Refresh();
+    bar->Update();
+    user_input::HandleEventsSent();
+    EXPECT_FALSE(bar->GetField(kLinkPane).IsEllipsized()) << bar->GetField(kLinkPane).GetText();
+    // Either state as the program puts it there once a link was tried fits
+    // inside the pane's margins.
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(kLinkPane, pane));
+    for (int state : {kStrConnected, kStrNotConnected}) {
+        const wxString text = Wx(PaneText(kLinkPane, LoadString(state), "").value_or(""));
+        EXPECT_LE(bar->GetTextExtent(text).x, pane.width - 4) << text << " in " << pane.width << " pixels";
+    }
+
+    CPlcView* view = f.GetPlcView();
+    ASSERT_NE(view, nullptr);
+    CPlcCanvas* canvas = view->Canvas();
+    const wxSize client = canvas->GetClientSize();
+    // The band's blue texts right of the free-cell count, once the view is
+    // on screen: "Mode:" and the mode.
+    const wxRect band(canvas->ClientToScreen(wxPoint(0, 0)), wxSize(client.x, 20));
+    std::vector<std::pair<int, int>> runs;
+    ASSERT_TRUE(user_input::WaitFor(
+        [&] {
+            runs = BlueRuns(user_input::ScreenImage(band), canvas->Origin() + 200, 6);
+            return !runs.empty();
+        },
+        "the ladder view's status band"));
+    ASSERT_EQ(runs.size(), 2u) << "window " << client.x << " wide";
+    EXPECT_LT(runs[1].second, client.x - 2) << "the mode runs to the window's edge";
+    EXPECT_GT(runs[1].second - runs[1].first, runs[0].second - runs[0].first) << "\"Editing\" is cut";
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("ladder-window-status")));
 }
 
 TEST_F(ShellWindow, EveryDialogHasTheControlsTheCodeUses) {

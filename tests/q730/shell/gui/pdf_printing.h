@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "shared/ui/wx_text.h"
 #include "support/test_folder.h"
@@ -70,4 +72,27 @@ inline void PdfPageImage(const std::string& pdf, const std::string& name, int pa
     std::system(("pdftoppm -png -r " + std::to_string(dpi) + " -f " + n + " -l " + n + " -singlefile '" +
                  pdf + "' '" + out.substr(0, out.size() - 4) + "'")
                     .c_str());
+}
+
+// A word of a page as poppler finds it, with its box in points.
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    bool Meets(const PdfWord& o) const {
+        return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax;
+    }
+};
+
+inline std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page) {
+    const std::string n = std::to_string(page);
+    const std::string html = CommandOutput("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' -");
+    static const std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        words.push_back({m[5].str(), std::stod(m[1].str()), std::stod(m[2].str()), std::stod(m[3].str()),
+                         std::stod(m[4].str())});
+    }
+    return words;
 }
