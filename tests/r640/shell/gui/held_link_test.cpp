@@ -256,29 +256,30 @@ TEST_F(SilentSecondStation, ALostDriveIsOneMessageForEachCommand) {
 
 // The watchdog asks the stations off the window's thread: while the drive
 // keeps station 1's reply, the window goes on with its events. A command that
-// relinked meanwhile stands: the tick's answer about the station it dropped
-// is not told, and the stations are asked again once the link is free.
+// links the stations meanwhile stands: the tick's answer, that station 3 was
+// silent before the command, drops nothing; the stations are asked again once
+// the link is free, and station 3 answers now.
 TEST_F(SilentSecondStation, ATickUnderWayLeavesTheWindowFreeAndACommandsLinkStands) {
-    StartLinked({1, 2});
+    StartLinked({1, 3});
     session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     session.Frame().OnWatchdogTick();
     bool handled = false;
     session.Frame().CallAfter([&] { handled = true; });
     EXPECT_TRUE(session.PumpUntil([&] { return handled; }));
     EXPECT_TRUE(session.Frame().IsCheckingStations());
     {
-        // A command links stations 1 and 3 while the tick waits.
+        // A command links stations 1 and 3 while the tick waits; the tick's
+        // answer comes after the command has ended.
         CMainFrame::LinkHold hold(session.Frame());
         session.Frame().Fields().m_stations = {1, 3};
-        sim.ReleaseReply();
-        EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
     }
-    // Asked again after the command: stations 1 and 3 answer.
+    sim.ReleaseReply();
     EXPECT_TRUE(session.PumpUntil([&] {
         size_t asked = 0;
         for (const std::string& frame : Frames()) asked += frame.rfind("03 03 25 01", 0) == 0;
-        return asked == 1 && !session.Frame().IsCheckingStations();
+        return asked == 2 && !session.Frame().IsCheckingStations();
     }));
     session.Pump();
     EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{});
