@@ -202,6 +202,7 @@ TEST_F(SilentSecondStation, ALostDriveIsOneMessageForEachCommand) {
     };
     struct Case {
         const char* what;
+        const char* picture;
         int command;
         int stationIndex;
         drivesim::Fault fault;
@@ -210,18 +211,21 @@ TEST_F(SilentSecondStation, ALostDriveIsOneMessageForEachCommand) {
     };
     const Case cases[] = {
         {"Read of the silent station",
+         "read",
          cmd::Read,
          1,
          {},
          "TimeOut!\nThe station num 2 communcation error!",
          {1, 3}},
         {"Write to the silent station",
+         "write",
          cmd::Write,
          1,
          {},
          "TimeOut!\nThe station num 2 communcation error!",
          {1, 3}},
         {"drive gone during Read",
+         "gone",
          cmd::Read,
          0,
          {.kind = drivesim::FaultKind::DropConnection, .skip = 5},
@@ -242,7 +246,7 @@ TEST_F(SilentSecondStation, ALostDriveIsOneMessageForEachCommand) {
         if (c.fault.kind != drivesim::FaultKind::None) sim.InjectFault(c.fault);
         session.dialogs.texts.clear();
         session.dialogs.Expect(choose(c.stationIndex));
-        session.dialogs.Expect(AnswerErrorDialog());
+        session.dialogs.Expect(PressButton(wxID_CANCEL, std::string("r640-lost-drive-") + c.picture));
         session.Command(c.command);
         session.Frame().OnWatchdogTick();
         EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
