@@ -107,7 +107,8 @@ void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::strin
 
 // One register read by the rule: true with the register's value, false after
 // the rule's report. The reply's station and byte count are not compared; its
-// CRC is the transport's concern. A report starts with `prefix`.
+// CRC is the transport's concern. A report starts with `prefix`, and after
+// a failure that may have lost the drive ends with what `note` gives.
 bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, int& value,
               const std::string& prefix, const LineFailureNote& note) {
     uint8_t request[8] = {};
