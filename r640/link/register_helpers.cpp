@@ -17,11 +17,13 @@ namespace {
 
 constexpr uint8_t kFnRead = 0x03;
 
+using LineFailureNote = std::function<std::string()>;
+
 // What a helper says when its exchange fails and when the reply carries
 // another function byte.
 enum class OnFailure {
     Silent,         // nothing
-    PasswordRead,   // 61520 for every failure
+    PasswordRead,   // 61478 for a time-out, 61479 for a failed line, else 61520
     Communication,  // 61479 for every failure
     ByKind,         // 61477/61478/61479 by the result kind; other kinds silent
     ByKindOrOther,  // 61477/61478, any other kind 61479
@@ -57,13 +59,16 @@ void Show(const std::string& text) {
     Ui().ShowMessage(text, MessageKind::Error);
 }
 
-void ReportFailure(OnFailure rule, int kind, const std::string& prefix) {
+// A report that may follow a lost drive ends with the note, so that the
+// stations found gone come in the same message.
+void ReportFailure(OnFailure rule, int kind, const std::string& prefix, const LineFailureNote& note) {
     int text = 0;
     switch (rule) {
         case OnFailure::Silent:
             return;
         case OnFailure::PasswordRead:
-            text = kStrReadPassword;
+            // A silent drive or a failed line is told as what it is, not as a password fault.
+            text = DriveMayBeGone(kind) ? TextOfKind(kind, true) : kStrReadPassword;
             break;
         case OnFailure::Communication:
             text = kStrCommunication;
@@ -75,7 +80,13 @@ void ReportFailure(OnFailure rule, int kind, const std::string& prefix) {
             text = TextOfKind(kind, true);
             break;
     }
-    if (text != 0) Show(prefix + LoadString(text));
+    if (text == 0) return;
+    std::string message = prefix + LoadString(text);
+    if (DriveMayBeGone(kind) && note) {
+        const std::string noted = note();
+        if (!noted.empty()) message += "\n" + noted;
+    }
+    Show(message);
 }
 
 void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::string& prefix) {
@@ -96,16 +107,17 @@ void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::strin
 
 // One register read by the rule: true with the register's value, false after
 // the rule's report. The reply's station and byte count are not compared; its
-// CRC is the transport's concern. A report starts with `prefix`.
+// CRC is the transport's concern. A report starts with `prefix`, and after
+// a failure that may have lost the drive ends with what `note` gives.
 bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, int& value,
-              const std::string& prefix) {
+              const std::string& prefix, const LineFailureNote& note) {
     uint8_t request[8] = {};
     uint8_t reply[7] = {};
     BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), rule.reg, 1, request);
     const int kind = rule.paced ? transport.SendPaced(request, sizeof request, reply, sizeof reply)
                                 : transport.CommandSend(request, sizeof request, reply, sizeof reply);
     if (kind != ErrTypeReply) {
-        ReportFailure(rule.onFailure, kind, prefix);
+        ReportFailure(rule.onFailure, kind, prefix, note);
         return false;
     }
     if (reply[1] != kFnRead) {
@@ -117,6 +129,10 @@ bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, 
 }
 
 }  // namespace
+
+bool DriveMayBeGone(int kind) {
+    return kind == ErrTypeTimeout || kind == ErrTypeComm;
+}
 
 float FirmwareVersionOf(int word) {
     // Scaled in double, then held in single precision: 1040 gives the float
@@ -133,14 +149,15 @@ std::string RegisterHelpers::Prefix(int station) const {
 
 bool RegisterHelpers::ReadLockState(int station, bool& locked) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, kLockRule, value, Prefix(station))) return false;
+    if (!ReadWord(*m_transport, station, kLockRule, value, Prefix(station), m_lineFailureNote)) return false;
     locked = value == kLockedReading;
     return true;
 }
 
 bool RegisterHelpers::ReadRunState(int station, bool& running) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, kRunStateRule, value, Prefix(station))) return false;
+    if (!ReadWord(*m_transport, station, kRunStateRule, value, Prefix(station), m_lineFailureNote))
+        return false;
     running = (value & 1) != 0;
     return true;
 }
@@ -150,49 +167,58 @@ bool RegisterHelpers::ReadRunSource(int station) {
 }
 
 bool RegisterHelpers::ReadParam0002(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0002), value, Prefix(station));
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0002), value, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadParam0003(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0003), value, Prefix(station));
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0003), value, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadParam0005(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0005), value, Prefix(station));
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0005), value, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadParam0006(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0006), value, Prefix(station));
+    return ReadWord(*m_transport, station, At(kShownParamRule, 0x0006), value, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadFirmwareVersion(int station, float& version) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value, Prefix(station)))
+    if (!ReadWord(*m_transport, station, At(kIdentityRule, kRegFirmwareVersion), value, Prefix(station),
+                  m_lineFailureNote))
         return false;
     version = FirmwareVersionOf(value);
     return true;
 }
 
 bool RegisterHelpers::ReadDriveCode(int station, int& code) {
-    return ReadWord(*m_transport, station, At(kIdentityRule, kRegDriveCode), code, Prefix(station));
+    return ReadWord(*m_transport, station, At(kIdentityRule, kRegDriveCode), code, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadModelCode(int station, int& series) {
-    return ReadWord(*m_transport, station, At(kIdentityRule, kRegSeries), series, Prefix(station));
+    return ReadWord(*m_transport, station, At(kIdentityRule, kRegSeries), series, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadParam0200(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0200), value, Prefix(station));
+    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0200), value, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadParam0201(int station, int& value) {
-    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0201), value, Prefix(station));
+    return ReadWord(*m_transport, station, At(kSilentParamRule, 0x0201), value, Prefix(station),
+                    m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadParam01(int station, int number, int& value) {
     if (number < 4 || number > 9) return false;
     return ReadWord(*m_transport, station, At(kSilentParamRule, static_cast<uint16_t>(0x0100 + number)),
-                    value, Prefix(station));
+                    value, Prefix(station), m_lineFailureNote);
 }
 
 bool RegisterHelpers::ReadFullModelCode(int station, int& modelCode) {

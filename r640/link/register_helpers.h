@@ -6,6 +6,7 @@
 // further message. No helper retries, closes the port or changes the link.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "r640/link/link_fields.h"
@@ -38,6 +39,10 @@ inline constexpr int kLockedReading = 2;
 // double and then held in single precision, so that 1310 gives the float
 // nearest 1.31 and a drive at a threshold has reached it.
 float FirmwareVersionOf(int word);
+
+// A result kind after which the drive may be gone: a time-out, or a line that
+// failed (closed, not open, a send or read that failed).
+bool DriveMayBeGone(int kind);
 
 class RegisterHelpers {
 public:
@@ -79,6 +84,10 @@ public:
     // While set, every report starts with "Station Num <station>": the
     // checks a broadcast makes of each station of the link name it.
     void NameStation(bool name) { m_nameStation = name; }
+    // After a report of an exchange that may have lost the drive, `note`
+    // gives what the same message ends with on a line of its own (the
+    // stations a check then dropped); empty: nothing. Unset: no note.
+    void SetLineFailureNote(std::function<std::string()> note) { m_lineFailureNote = std::move(note); }
 
 private:
     std::string Prefix(int station) const;
@@ -86,6 +95,7 @@ private:
     CTransportHolder* m_transport;
     LinkFields* m_fields;
     bool m_nameStation = false;
+    std::function<std::string()> m_lineFailureNote;
 };
 
 }  // namespace r640

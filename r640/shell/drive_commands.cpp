@@ -1,5 +1,6 @@
 #include "r640/shell/drive_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "r640/document/model_table.h"
@@ -19,22 +20,19 @@ void ShowError(const std::string& text) {
 }
 
 // The one message of a command that stopped: why and, when its last exchange
-// timed out, the stations that a check made at once found gone, so that the
-// watchdog does not report the same event later in a second message.
-void ShowStopped(ShellLink& link, std::string message) {
-    if (link.session.LastExchange().errType == ErrTypeTimeout && link.checkStations) {
+// timed out or the line failed, the stations that a check made at once found
+// gone, so that the watchdog does not report the same event later in a second
+// message.
+void ShowStopped(ShellLink& link, std::string message, int kind) {
+    if (DriveMayBeGone(kind) && link.checkStations) {
         const std::string dropped = link.checkStations();
         if (!dropped.empty()) message += "\n" + dropped;
     }
     ShowError(message);
 }
 
-// One register read through the session; the transport kind and the word.
-int ReadWord(ShellLink& link, int station, uint16_t reg, int& value, uint8_t* reply) {
-    uint16_t word = 0;
-    const int kind = link.session.ExchangeRead(station, reg, {&word, 1}, reply);
-    if (kind == ErrTypeReply && reply[1] == 0x03) value = word;
-    return kind;
+void ShowStopped(ShellLink& link, const std::string& message) {
+    ShowStopped(link, message, link.session.LastExchange().errType);
 }
 
 // Clears the write flag of the fields on every way out.
@@ -53,7 +51,7 @@ std::optional<bool> WritePassword(ShellLink& link, int station, int value) {
                             static_cast<uint16_t>(value), request);
     const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
     if (kind != ErrTypeReply) {
-        ShowError(TransportFailureText(kind));
+        ShowStopped(link, TransportFailureText(kind), kind);
         return std::nullopt;
     }
     return reply[1] == 0x06;
@@ -281,14 +279,29 @@ bool ClearPassword(ShellLink& link, int station, int value) {
 // ---------------------------------------------------------------- Watchdog
 
 WatchdogTick RunWatchdogTick(ShellLink& link) {
+    if (!link.Fields().m_bLinked) return {};
+    return DropStations(link, SilentStations(link.session, link.Fields().m_stations));
+}
+
+std::vector<int> SilentStations(DriveSession& session, const StationList& stations) {
+    std::vector<int> silent;
+    for (int station : stations) {
+        // Any reply, an exception reply too, shows the station is there.
+        uint16_t word = 0;
+        uint8_t reply[7] = {};
+        if (session.ExchangeRead(station, kRegLiveness, {&word, 1}, reply) != ErrTypeReply)
+            silent.push_back(station);
+    }
+    return silent;
+}
+
+WatchdogTick DropStations(ShellLink& link, const std::vector<int>& silent) {
     WatchdogTick tick;
     LinkFields& fields = link.Fields();
     if (!fields.m_bLinked) return tick;
     StationList alive;
     for (int station : fields.m_stations) {
-        uint8_t reply[7] = {};
-        int value = 0;
-        if (ReadWord(link, station, kRegLiveness, value, reply) == ErrTypeReply) {
+        if (std::find(silent.begin(), silent.end(), station) == silent.end()) {
             alive.push_back(station);
             continue;
         }

@@ -27,12 +27,17 @@ struct ShellLink {
     CParamTransfer& transfer;
     CTransportHolder& transport;
     // Checks the linked stations at once after a command stopped on a
-    // time-out, and gives the text of the stations it dropped (empty: none),
+    // time-out or a failed line, and gives the text of the stations it dropped (empty: none),
     // which the command's one message ends with. Unset: no check.
     std::function<std::string()> checkStations{};
     LinkFields& Fields() { return session.Fields(); }
-    // The register helpers over this link (they report their own failures).
-    RegisterHelpers Registers() { return RegisterHelpers(transport, session.Fields()); }
+    // The register helpers over this link (they report their own failures;
+    // one that may have lost the drive names the stations then dropped).
+    RegisterHelpers Registers() {
+        RegisterHelpers helpers(transport, session.Fields());
+        helpers.SetLineFailureNote(checkStations);
+        return helpers;
+    }
 };
 
 // The progress window's text at a group of Read (caption kStrReading) or
@@ -81,6 +86,14 @@ struct WatchdogTick {
 // Reads 0x2501 of every linked station; a station that does not answer is
 // dropped. Shows nothing: the caller shows the messages after the walk.
 WatchdogTick RunWatchdogTick(ShellLink& link);
+// The two halves of a tick, for a tick whose exchanges run on another thread
+// than the one that owns the link fields. SilentStations reads 0x2501 of each
+// station over `session` and gives those that did not answer, in list order;
+// it touches nothing but the session. DropStations takes them off the link as
+// a tick does (refresh stopped with its station, the port closed when none is
+// left).
+std::vector<int> SilentStations(DriveSession& session, const StationList& stations);
+WatchdogTick DropStations(ShellLink& link, const std::vector<int>& silent);
 // The one message of the stations a tick dropped: "The station num 1,2,3
 // communcation error!".
 std::string DroppedStationsText(const std::vector<int>& stations);

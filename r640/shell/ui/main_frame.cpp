@@ -6,6 +6,8 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <utility>
+
 #include "r640/document/model_table.h"
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/command_controller.h"
@@ -57,12 +59,16 @@ CMainFrame::CMainFrame(FrameServices services, FrameHooks hooks)
         if (m_fields.m_bLinked) CheckStations(dropped);
         return dropped;
     };
+    m_watchSession = std::make_unique<DriveSession>(*m_services.transport, m_watchFields);
+    m_watchSession->SetStopFlag(&m_linkHeld);
+    m_watchWorker = std::make_unique<MonitorPoller>(std::chrono::milliseconds(kWatchdogPeriodMs));
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { OnWatchdogTick(); }, kWatchdogTimer);
 }
 
 CMainFrame::~CMainFrame() {
     m_watchdog.Stop();
+    m_watchWorker->Stop();
     if (m_poller) m_poller->Stop();
     m_aui.UnInit();
     if (m_services.frameDestroyed) m_services.frameDestroyed();
@@ -258,13 +264,49 @@ void CMainFrame::OnWatchdogTick() {
         return;
     }
     m_tickMissed = false;
+    CheckStationsOffThread();
+}
+
+// A silent station costs the worker a reply time-out; the window goes on
+// painting and taking input meanwhile. The exchanges meet the refresh pass's
+// and the commands' on the transport's lock.
+void CMainFrame::CheckStationsOffThread() {
+    if (m_checkUnderWay) return;
+    m_checkUnderWay = true;
+    if (!m_watchWorker->IsRunning()) m_watchWorker->Start();
+    const uint64_t holdsBegun = m_holdsBegun;
+    m_watchWorker->Post([this, stations = m_fields.m_stations, holdsBegun]() -> PollOutcome {
+        std::vector<int> silent = SilentStations(*m_watchSession, stations);
+        m_watchSession->TakeStopped();
+        return {true,
+                [this, silent = std::move(silent), holdsBegun] { OnStationsChecked(silent, holdsBegun); }};
+    });
+}
+
+void CMainFrame::OnStationsChecked(const std::vector<int>& silent, uint64_t holdsBegun) {
+    m_checkUnderWay = false;
+    if (holdsBegun != m_holdsBegun || IsLinkHeld()) {
+        // A command took the link meanwhile, and may have dropped or linked
+        // stations: what it did stands, and the check runs again after it.
+        if (IsLinkHeld())
+            m_afterHold.push_back([this] { CheckStationsOffThread(); });
+        else
+            CallAfter(&CMainFrame::CheckStationsOffThread);
+        return;
+    }
+    std::string message = std::exchange(m_checkLead, std::string());
+    std::string dropped;
+    if (TakeCheck(DropStations(m_link, silent), dropped)) message += (message.empty() ? "" : "\n") + dropped;
+    if (message.empty()) return;
     LinkHold hold(*this);
-    std::string message;
-    if (CheckStations(message)) Ui().ShowMessage(message, MessageKind::Error);
+    Ui().ShowMessage(message, MessageKind::Error);
 }
 
 bool CMainFrame::CheckStations(std::string& message) {
-    const WatchdogTick tick = RunWatchdogTick(m_link);
+    return TakeCheck(RunWatchdogTick(m_link), message);
+}
+
+bool CMainFrame::TakeCheck(const WatchdogTick& tick, std::string& message) {
     if (tick.stopRefresh) StopPolling();
     if (tick.unlinked) {
         m_watchdog.Stop();
@@ -282,6 +324,7 @@ bool CMainFrame::CheckStations(std::string& message) {
 
 void CMainFrame::BeginLinkHold() {
     if (m_linkHolds++ > 0) return;
+    ++m_holdsBegun;
     m_linkHeld.store(true);
     HoldPolling(true);
     WaitForPassToYield();
@@ -359,11 +402,14 @@ void CMainFrame::OnPollFailed(const std::string& error) {
         m_afterHold.push_back([this, error] { OnPollFailed(error); });
         return;
     }
-    LinkHold hold(*this);
-    std::string message = error;
-    std::string dropped;
-    if (m_fields.m_bLinked && CheckStations(dropped)) message += (message.empty() ? "" : "\n") + dropped;
-    Ui().ShowMessage(message, MessageKind::Error);
+    if (!m_fields.m_bLinked) {
+        LinkHold hold(*this);
+        Ui().ShowMessage(error, MessageKind::Error);
+        return;
+    }
+    // A check under way (a tick's) ends with this failure's message.
+    m_checkLead = error;
+    CheckStationsOffThread();
 }
 
 void CMainFrame::StopPolling() {
@@ -399,6 +445,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         }
     }
     m_watchdog.Stop();
+    m_watchWorker->Stop();
     if (m_child) {
         m_child->Destroy();
         m_child = nullptr;

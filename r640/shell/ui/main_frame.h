@@ -114,8 +114,13 @@ public:
     // Starts the 10 s watchdog (a link stands).
     void StartWatchdog();
     bool WatchdogRunning() const { return m_watchdog.IsRunning(); }
-    // One watchdog tick, as the timer runs it.
+    // One watchdog tick, as the timer runs it: the linked stations are asked
+    // on a worker, and the stations that did not answer are dropped once the
+    // result is back on the window's thread.
     void OnWatchdogTick();
+    // A check of the stations (a tick's, or one after a failed refresh pass)
+    // is under way on the worker.
+    bool IsCheckingStations() const { return m_checkUnderWay; }
     // Auto-refresh of one station; stops any running one first.
     void StartPolling(int station);
     void StopPolling();
@@ -158,6 +163,13 @@ private:
     void WaitForPassToYield();
     // Checks every linked station; false when none was dropped.
     bool CheckStations(std::string& message);
+    // The panes, the refresh and the timer after a check; false when it
+    // dropped no station, else `message` names those it dropped.
+    bool TakeCheck(const WatchdogTick& tick, std::string& message);
+    // Asks the linked stations on the watchdog's worker, unless a check is
+    // under way already.
+    void CheckStationsOffThread();
+    void OnStationsChecked(const std::vector<int>& silent, uint64_t holdsBegun);
 
     FrameServices m_services;
     FrameHooks m_hooks;
@@ -180,6 +192,14 @@ private:
     int m_linkHolds = 0;
     bool m_tickMissed = false;
     std::vector<std::function<void()>> m_afterHold;
+    // Link holds begun so far: a check whose result comes back after another
+    // hold began is dropped, so that it never undoes what a command did to the
+    // link meanwhile; it runs again once the link is free.
+    uint64_t m_holdsBegun = 0;
+    bool m_checkUnderWay = false;
+    // What the one message of the check under way starts with: the failure
+    // that asked for it (empty for a tick).
+    std::string m_checkLead;
     // Set while the link is held; an auto-refresh pass runs under m_pollPass
     // and only while it is clear: set mid-pass, the pass stops before its
     // next exchange.
@@ -192,6 +212,13 @@ private:
     std::unique_ptr<DriveSession> m_pollSession;
     std::unique_ptr<CParamTransfer> m_pollTransfer;
     std::unique_ptr<MonitorPoller> m_poller;
+
+    // The watchdog's exchanges run on a worker of their own over a session of
+    // their own, which gives the link up between two exchanges when a command
+    // holds it.
+    LinkFields m_watchFields;
+    std::unique_ptr<DriveSession> m_watchSession;
+    std::unique_ptr<MonitorPoller> m_watchWorker;
 
     std::unique_ptr<ProjectCommands> m_projectCommands;
     std::unique_ptr<LinkCommands> m_linkCommands;

@@ -95,7 +95,7 @@ TEST_F(BroadcastRow, AStationThatFailsItsChecksIsNamedAndNothingIsSent) {
          "The station num 2 has exist password, can't write parameter value!"},
         {"silent",
          [](drivesim::DriveSim& d) { d.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2}); }, 0,
-         3, "Station Num 3Read parameter password error!"},
+         3, "Station Num 3TimeOut!"},
         {"running", [](drivesim::DriveSim& d) { d.SetRegister(kRegStatusWord, 1, 3); }, 3, 6,
          "Station Num 3INV is running,please stop it first."},
         {"firmware", [](drivesim::DriveSim& d) { d.SetRegister(drivesim::kRegFirmware, 1400, 2); }, 0, 8,

@@ -134,6 +134,49 @@ TEST_F(OneMessage, ADriveGoneDuringReadIsOneMessageWithTheStationsDropped) {
     EXPECT_EQ(drive.fields.m_bLinked, 0);
 }
 
+// A drive lost in the reads before the groups (identity and firmware; lock
+// and run state) or on a closed line ends as a lost group does: one message
+// with the failure told as what it is and the stations a check then dropped.
+// A drive that answered, however badly, asks for no check.
+TEST_F(OneMessage, ADriveLostAtAnyStepOfReadOrWriteIsOneMessage) {
+    using drivesim::FaultKind;
+    const std::string dropped = "\nThe station num 1 communcation error!";
+    struct Case {
+        const char* what;
+        bool write;
+        int skip;
+        FaultKind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"series code silent", false, 0, FaultKind::Silence, "TimeOut!" + dropped},
+        {"firmware silent", false, 2, FaultKind::Silence, "TimeOut!" + dropped},
+        {"line closed at the firmware", false, 2, FaultKind::DropConnection,
+         "Communication error!" + dropped},
+        {"line closed in a group", false, 5, FaultKind::DropConnection, "Communication error!" + dropped},
+        {"lock silent", true, 0, FaultKind::Silence, "TimeOut!" + dropped},
+        {"line closed at the lock", true, 0, FaultKind::DropConnection, "Communication error!" + dropped},
+        {"run state silent", true, 1, FaultKind::Silence, "TimeOut!" + dropped},
+        {"firmware of Write silent", true, 2, FaultKind::Silence, "TimeOut!" + dropped},
+        {"lock with a bad CRC", true, 0, FaultKind::BadCrc, "Read parameter password error!"},
+        {"run state with a bad CRC", true, 1, FaultKind::BadCrc, "CRC parity error!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.sim.ClearFaults();
+        ASSERT_TRUE(drive.transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+        drive.fields.m_stations = {1};
+        drive.fields.m_bLinked = 1;
+        checks = 0;
+        FailAt(c.skip, c.kind);
+        EXPECT_FALSE(c.write ? WriteProject(link, *document, 1) : ReadProject(link, *document, 1));
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
+        const bool lost = c.kind != FaultKind::BadCrc;
+        EXPECT_EQ(checks, lost ? 1 : 0);
+        EXPECT_EQ(drive.fields.m_bLinked, lost ? 0 : 1);
+    }
+}
+
 // A Write stopped part-way also says which groups the drive now holds.
 TEST_F(OneMessage, AWriteStoppedPartWaySaysUpToWhichGroupItWrote) {
     const int group07 = Group07OfAWrite();

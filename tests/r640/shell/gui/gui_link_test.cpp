@@ -103,6 +103,7 @@ TEST_F(LinkedProgram, TheWatchdogDropsASilentStationWithOneMessage) {
     session.Frame().UpdateStatusPanes(2, "1,3");
     session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-watchdog-message"));
     session.Frame().OnWatchdogTick();
+    EXPECT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
     EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"The station num 3 communcation error!"});
     EXPECT_EQ(StatusPane(session, 2), "Station Num:1");
     EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1}));

@@ -9,10 +9,12 @@
 #include <thread>
 
 #include "linked_program.h"
+#include "r640/link/ui/station_dlgs.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/ui/main_frame.h"
 #include "shared/ui/project_bar.h"
+#include "shared/ui/station_select_dlg.h"
 
 using namespace r640;
 
@@ -116,15 +118,16 @@ TEST_F(HeldLink, AHoldAskedMidPassWaitsOnlyForTheExchangeInProgress) {
         sentBeforeRelease = sim.RequestLog().size();
         sim.ReleaseReply();
     });
-    // A watchdog tick: its hold, then station 1's liveness register.
-    session.Frame().OnWatchdogTick();
+    // The password command: its hold, its station dialog, then the lock read.
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(CancelDialog());
+    session.Command(cmd::ParamPassword);
     drive.join();
     EXPECT_EQ(sentBeforeRelease, 3u);
     const std::vector<std::string> frames = Frames();
-    ASSERT_EQ(frames.size(), 4u) << testing::PrintToString(frames);
-    EXPECT_EQ(frames[3].rfind("01 03 25 01", 0), 0u) << frames[3];
-    // The station was there: no message after the refresh's station dialog.
-    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"Station Select"});
+    ASSERT_GE(frames.size(), 4u) << testing::PrintToString(frames);
+    EXPECT_EQ(frames[3].rfind("01 03 0D 07", 0), 0u) << frames[3];
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
     session.Command(cmd::AutoRefresh);
 }
 
@@ -167,13 +170,124 @@ TEST_F(LinkedProgram, ADriveLostDuringReadIsOneMessage) {
     session.dialogs.Expect(AnswerErrorDialog());
     session.Command(cmd::Read);
     session.Frame().OnWatchdogTick();
-    session.Pump();
+    EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
     // The station dialog, then the one message.
     EXPECT_EQ(session.dialogs.texts,
               (std::vector<std::string>{"Read", "TimeOut!\nThe station num 1 communcation error!"}));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
     EXPECT_EQ(StatusPane(session, 4), "Unlink");
+}
+
+// Stations 1 to 3 linked; the drive serves 1 and 3, so 2 is silent.
+class SilentSecondStation : public LinkedProgram {
+protected:
+    SilentSecondStation() : LinkedProgram({1, 3}) {}
+};
+
+// Read and Write with the chosen station silent, and the drive gone in the
+// middle of a Read: each ends in one message that tells the failure as it is
+// and names the stations dropped; the watchdog's next tick has nothing more
+// to say about them.
+TEST_F(SilentSecondStation, ALostDriveIsOneMessageForEachCommand) {
+    const auto choose = [](int index) {
+        return ActAndPress(
+            [index](wxDialog& dialog) {
+                if (auto* read = dynamic_cast<CReadStationDlg*>(&dialog))
+                    read->m_station->SetSelection(index);
+                if (auto* select = dynamic_cast<CStationSelectDlg*>(&dialog))
+                    select->m_station->SetSelection(index);
+            },
+            wxID_OK);
+    };
+    struct Case {
+        const char* what;
+        const char* picture;
+        int command;
+        int stationIndex;
+        drivesim::Fault fault;
+        std::string message;
+        StationList left;
+    };
+    const Case cases[] = {
+        {"Read of the silent station",
+         "read",
+         cmd::Read,
+         1,
+         {},
+         "TimeOut!\nThe station num 2 communcation error!",
+         {1, 3}},
+        {"Write to the silent station",
+         "write",
+         cmd::Write,
+         1,
+         {},
+         "TimeOut!\nThe station num 2 communcation error!",
+         {1, 3}},
+        {"drive gone during Read",
+         "gone",
+         cmd::Read,
+         0,
+         {.kind = drivesim::FaultKind::DropConnection, .skip = 5},
+         "Communication error!\nThe station num 1,2,3 communcation error!",
+         {}},
+    };
+    StartLinked({1, 2, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTransportHolder& transport = session.Frame().Transport();
+        if (!transport.IsOpen()) {
+            ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+        }
+        transport.SetReplyTimeout(kSilentDriveTimeoutMs);
+        session.Frame().Fields().m_stations = {1, 2, 3};
+        session.Frame().Fields().m_bLinked = 1;
+        sim.ClearFaults();
+        if (c.fault.kind != drivesim::FaultKind::None) sim.InjectFault(c.fault);
+        session.dialogs.texts.clear();
+        session.dialogs.Expect(choose(c.stationIndex));
+        session.dialogs.Expect(PressButton(wxID_CANCEL, std::string("r640-lost-drive-") + c.picture));
+        session.Command(c.command);
+        session.Frame().OnWatchdogTick();
+        EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
+        session.Pump();
+        EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{c.message});
+        EXPECT_EQ(session.dialogs.Pending(), 0u);
+        EXPECT_EQ(session.Frame().Fields().m_stations, c.left);
+    }
+    EXPECT_EQ(StatusPane(session, 4), "Unlink");
+}
+
+// The watchdog asks the stations off the window's thread: while the drive
+// keeps station 1's reply, the window goes on with its events. A command that
+// links the stations meanwhile stands: the tick's answer, that station 3 was
+// silent before the command, drops nothing; the stations are asked again once
+// the link is free, and station 3 answers now.
+TEST_F(SilentSecondStation, ATickUnderWayLeavesTheWindowFreeAndACommandsLinkStands) {
+    StartLinked({1, 3});
+    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    session.Frame().OnWatchdogTick();
+    bool handled = false;
+    session.Frame().CallAfter([&] { handled = true; });
+    EXPECT_TRUE(session.PumpUntil([&] { return handled; }));
+    EXPECT_TRUE(session.Frame().IsCheckingStations());
+    {
+        // A command links stations 1 and 3 while the tick waits; the tick's
+        // answer comes after the command has ended.
+        CMainFrame::LinkHold hold(session.Frame());
+        session.Frame().Fields().m_stations = {1, 3};
+    }
+    sim.ReleaseReply();
+    EXPECT_TRUE(session.PumpUntil([&] {
+        size_t asked = 0;
+        for (const std::string& frame : Frames()) asked += frame.rfind("03 03 25 01", 0) == 0;
+        return asked == 2 && !session.Frame().IsCheckingStations();
+    }));
+    session.Pump();
+    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{});
+    EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1, 3}));
 }
 
 // While the message of a dropped station is up, the timer's next tick asks no station.
@@ -187,6 +301,7 @@ TEST_F(LinkedProgram, AWatchdogTickDuringItsMessageSendsNothing) {
         return AnswerErrorDialog()(dialog);
     });
     session.Frame().OnWatchdogTick();
+    EXPECT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
     EXPECT_EQ(nested, 0u);
     EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"The station num 3 communcation error!"});
     EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1}));
@@ -200,7 +315,7 @@ TEST_F(HeldLink, NoStationLeftIsTheStateOfNoLink) {
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     session.dialogs.Expect(AnswerErrorDialog());
     session.Frame().OnWatchdogTick();
-    session.Pump();
+    EXPECT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
     EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
     EXPECT_FALSE(session.Frame().IsPolling());
     EXPECT_FALSE(session.Frame().WatchdogRunning());
@@ -209,7 +324,11 @@ TEST_F(HeldLink, NoStationLeftIsTheStateOfNoLink) {
     EXPECT_EQ(StatusPane(session, 1), "Version:");
     EXPECT_EQ(StatusPane(session, 2), "Station Num:");
     EXPECT_EQ(StatusPane(session, 4), "Unlink");
-    EXPECT_EQ(session.dialogs.texts.back(), "The station num 1 communcation error!");
+    // One message after the station dialog, with the refresh pass's time-out
+    // when the pass met the silence before the tick's answer came back.
+    ASSERT_EQ(session.dialogs.texts.size(), 2u) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_TRUE(session.dialogs.texts.back().ends_with("The station num 1 communcation error!"))
+        << session.dialogs.texts.back();
 }
 
 // Yes to saving a modified project whose save fails keeps it open, list and tree.
