@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <span>
 
+#include "support/killed_write.h"
 #include "support/ordinary_user.h"
 #include "support/test_folder.h"
 
@@ -139,35 +140,48 @@ TEST(LeftTemporaries, AWriteRemovesOnlyItsOwnKilledTemporaries) {
     }
 }
 
+int g_stalledSignal = -1;
+
+// Tells the test that the write reached the bound, then holds it there.
+void StallTheWrite(int) {
+    const char reached = 'x';
+    if (write(g_stalledSignal, &reached, 1) == 1) pause();
+    _exit(1);
+}
+
 // The temporary of a write still running (in another instance of the
-// program) is locked by it and stays.
-TEST(LeftTemporaries, ATemporaryInUseStays) {
+// program) stays; once its writer is gone it is a leftover.
+TEST(LeftTemporaries, ATemporaryOfARunningWriteStays) {
     TestFolder folder;
     const std::string project = folder.Write("T.qpc", "project");
-    const std::string busy = folder.Write(".T.qpc.555555.tmp", "being written");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    int stalled[2];
+    ASSERT_EQ(pipe(stalled), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A lock of another process, as a running write holds it.
-        const int held = open(busy.c_str(), O_RDONLY);
-        const char locked = flock(held, LOCK_EX) == 0 ? 'y' : 'n';
-        if (write(ready[1], &locked, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
+        // The write stops in the middle, its temporary file open.
+        g_stalledSignal = stalled[1];
+        signal(SIGXFSZ, StallTheWrite);
+        const rlimit limit{16, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WriteFileAtomically(project, Bytes(std::string(4096, 'n')), nullptr);
+        _exit(2);
     }
-    close(ready[1]);
-    char locked = 0;
-    ASSERT_EQ(read(ready[0], &locked, 1), 1);
-    close(ready[0]);
-    EXPECT_EQ(locked, 'y');
-    RemoveLeftTemporaries(project);
-    EXPECT_TRUE(fs::exists(busy));
+    close(stalled[1]);
+    char reached = 0;
+    const bool stalledMidWrite = read(stalled[0], &reached, 1) == 1;
+    close(stalled[0]);
+    if (stalledMidWrite) {
+        ASSERT_EQ(TemporaryFilesIn(folder.Path()).size(), 1u);
+        RemoveLeftTemporaries(project);
+        EXPECT_EQ(TemporaryFilesIn(folder.Path()).size(), 1u) << "the running write's file stays";
+    }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
+    ASSERT_TRUE(stalledMidWrite);
     RemoveLeftTemporaries(project);
-    EXPECT_FALSE(fs::exists(busy)) << "its writer gone, it is a leftover";
+    EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty()) << "its writer gone, it is a leftover";
+    EXPECT_EQ(folder.Read("T.qpc"), "project");
 }
 
 // Through a link to the project the temporaries lie beside its target.
