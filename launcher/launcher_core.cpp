@@ -53,10 +53,10 @@ void LauncherCore::OnStart(int command) {
     const ConfiguratorEntry* entry = FindConfigurator(m_table, command);
     if (!entry || m_runner.Running()) return;
     if (m_bHandoverPending) {
-        HandOver(kOpenLink, *entry, {}, nullptr);
+        HandOver(kOpenLink, {}, nullptr);
         m_bHandoverPending = false;
     } else {
-        HandOver(kPlainStart, *entry, {}, nullptr);
+        HandOver(kPlainStart, {}, nullptr);
     }
     std::string reason;
     if (!Spawn(*entry, &reason))
@@ -71,7 +71,7 @@ bool LauncherCore::OpenProjectFile(const std::string& path) {
     std::error_code ec;
     const std::string absolute = std::filesystem::absolute(path, ec).string();
     bool refused = false;
-    HandOver(kOpenProject, *entry, ec ? path : absolute, &refused);
+    HandOver(kOpenProject, ec ? path : absolute, &refused);
     if (refused) return false;
     std::string reason;
     if (Spawn(*entry, &reason)) return true;
@@ -81,17 +81,16 @@ bool LauncherCore::OpenProjectFile(const std::string& path) {
 
 // Writes the hand-over file. A failed write is told, and the caller starts the
 // program all the same; a project path that no hand-over can carry is refused.
-void LauncherCore::HandOver(int mode, const ConfiguratorEntry& entry, const std::string& projectPath,
-                            bool* refused) {
+void LauncherCore::HandOver(int mode, const std::string& projectPath, bool* refused) {
     std::string text;
-    if (mode == kOpenProject && !FormatProjectHandover(projectPath, entry.program, text)) {
+    if (mode == kOpenProject && !FormatProjectHandover(projectPath, text)) {
         Tell(kStrProjectPathLineBreak, {}, MessageKind::Warning);
         if (refused) *refused = true;
         return;
     }
     if (mode == kPlainStart) text = FormatPlainHandover();
     std::string reason;
-    if (mode == kOpenLink && !FormatLinkHandover(m_settings, entry.program, text)) {
+    if (mode == kOpenLink && !FormatLinkHandover(m_settings, text)) {
         reason = m_settings.portName + ": not a serial device path";
     } else if (WriteHandoverFile(HandoverFilePath(), text, &reason)) {
         return;

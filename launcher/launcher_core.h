@@ -35,8 +35,8 @@ public:
     // start while one is posted or a configurator runs is ignored: false.
     bool PostStart(int command);
     // Start command 144 to 147 now: the hand-over file (mode 2 when a link is
-    // pending, else mode 0) naming the program, then the program, the window
-    // hidden while it runs. A program that does not start leaves no hand-over.
+    // pending, else mode 0), then the program, the window hidden while it
+    // runs. A program that does not start leaves no hand-over.
     void OnStart(int command);
     // The project route: a path whose type names a program and whose file
     // exists starts that program with the hand-over in mode 1. True when it started.
@@ -66,7 +66,7 @@ public:
     int m_nModelCode = -1;
 
 private:
-    void HandOver(int mode, const ConfiguratorEntry& entry, const std::string& projectPath, bool* refused);
+    void HandOver(int mode, const std::string& projectPath, bool* refused);
     bool Spawn(const ConfiguratorEntry& entry, std::string* reason);
     void StartForModel(const ModelReadResult& read);
 

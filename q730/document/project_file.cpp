@@ -78,6 +78,8 @@ bool CQ730Doc::SaveProject(const std::string& path) {
     if (!EncodeProject(bytes)) {
         return false;
     }
+    // A save killed mid-write left its temporary file beside the project.
+    RemoveLeftTemporaries(path);
     std::string reason;
     if (!WriteFileAtomically(path, bytes, &reason)) {
         Ui().ShowMessage(LoadString(kStrProjectNotWritten) + "\n" + path + "\n" + reason, MessageKind::Error);

@@ -1,6 +1,8 @@
 #include "shared/base/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,16 +39,30 @@ bool MayReplace(const fs::path& target) {
     return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
-// Creates a new file beside the target with a random name; -1 on failure.
-int CreateTemporary(const fs::path& target, std::string& tempPath) {
+std::string TemporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+constexpr const char* kTemporarySuffix = ".tmp";
+constexpr size_t kTemporaryDigits = 6;
+
+fs::path FolderOf(const fs::path& target) {
+    return target.parent_path().empty() ? fs::path(".") : target.parent_path();
+}
+
+// Creates a new file beside the target with a random name, locked for as long
+// as it is open so that a later save can tell it from one a killed save left;
+// -1 on failure.
+int CreateTemporary(const fs::path& target, mode_t mode, std::string& tempPath) {
     std::random_device seed;
     std::mt19937 random(seed());
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const fs::path folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name.append(target.filename().string()).append(".").append(std::to_string(random() % 1000000));
-        tempPath = (folder / name.append(".tmp")).string();
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string name = TemporaryPrefix(target);
+        name.append(std::to_string(random() % 1000000)).append(kTemporarySuffix);
+        tempPath = (folder / name).string();
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) ::flock(fd, LOCK_EX);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -73,18 +89,32 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Writes, keeps the old file's permissions and flushes; errno tells a failure.
-bool FillTemporary(int fd, const fs::path& target, std::span<const uint8_t> bytes) {
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) {
+// The new file takes the old one's owner and group where the rights allow, so
+// that a run with root's rights leaves a user's file the user's. Without the
+// right (EPERM), or for an owner this system cannot map (EINVAL), it stays
+// the writer's as any new file would; at least the group is tried then.
+bool KeepOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return true;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    if (errno != EPERM && errno != EINVAL) return false;
+    if (now.st_gid == old.st_gid || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return true;
+    return errno == EPERM || errno == EINVAL;
+}
+
+// Writes, keeps the old file's owner and permissions (when `old` is given)
+// and flushes; errno tells a failure. The owner goes first: a change of owner
+// may clear the set-id bits.
+bool FillTemporary(int fd, const struct stat* old, std::span<const uint8_t> bytes) {
+    if (old && (!KeepOwner(fd, *old) || ::fchmod(fd, old->st_mode & 07777) != 0)) {
         return false;
     }
     return WriteAll(fd, bytes) && ::fsync(fd) == 0;
 }
 
 void SyncFolder(const fs::path& target) {
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -103,9 +133,60 @@ std::string NotARegularFile(mode_t mode) {
     return "not a regular file";
 }
 
-// The file behind fd, checked again (it may have been swapped since it was
-// looked at), read to its end but never past maxBytes.
-bool ReadOpenFile(int fd, size_t maxBytes, std::string& text, std::string* reason) {
+// Writes the bytes to a new temporary file beside the target (of the old
+// file's owner and mode when `old` is given, else of `mode`) and renames it
+// over the target.
+bool ReplaceThroughTemporary(const fs::path& target, std::span<const uint8_t> bytes, const struct stat* old,
+                             mode_t mode, std::string* reason) {
+    std::string tempPath;
+    int fd = CreateTemporary(target, mode, tempPath);
+    if (fd < 0) {
+        SetReason(reason, ErrnoText(errno));
+        return false;
+    }
+    const bool written = FillTemporary(fd, old, bytes) && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    const int error = errno;
+    // Closed only now, its bytes flushed already: until it is renamed its lock
+    // tells a later save that it is in use.
+    ::close(fd);
+    if (!written) {
+        ::unlink(tempPath.c_str());
+        SetReason(reason, ErrnoText(error));
+        return false;
+    }
+    SyncFolder(target);
+    return true;
+}
+
+// A name CreateTemporary gives for this prefix: the prefix, one to six
+// digits, ".tmp".
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    const size_t suffix = std::char_traits<char>::length(kTemporarySuffix);
+    if (name.size() <= prefix.size() + suffix || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix, suffix, kTemporarySuffix) != 0)
+        return false;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix);
+    return digits.size() <= kTemporaryDigits && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Removes the entry when it is a regular file of this user that no save holds
+// open (a running save keeps its temporary locked); never follows a link.
+void RemoveIfLeftOver(int folder, const char* name) {
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        ::unlinkat(folder, name, 0);
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+bool ReadOpenFileText(int fd, size_t maxBytes, std::string& text, std::string* reason) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SetReason(reason, NotARegularFile(st.st_mode));
@@ -134,37 +215,30 @@ bool ReadOpenFile(int fd, size_t maxBytes, std::string& text, std::string* reaso
     }
 }
 
-}  // namespace
-
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
     fs::path target = ResolveTarget(path);
     if (!MayReplace(target)) {
         SetReason(reason, ErrnoText(errno));
         return false;
     }
-    std::string tempPath;
-    int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) {
-        SetReason(reason, ErrnoText(errno));
-        return false;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    return ReplaceThroughTemporary(target, bytes, exists ? &old : nullptr, 0666, reason);
+}
+
+bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
+    return ReplaceThroughTemporary(fs::path(path), bytes, nullptr, 0600, reason);
+}
+
+void RemoveLeftTemporaries(const std::string& path) {
+    const fs::path target = ResolveTarget(path);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* folder = ::opendir(FolderOf(target).c_str());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (IsTemporaryName(entry->d_name, prefix)) RemoveIfLeftOver(::dirfd(folder), entry->d_name);
     }
-    bool written = FillTemporary(fd, target, bytes);
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        ::unlink(tempPath.c_str());
-        SetReason(reason, ErrnoText(error));
-        return false;
-    }
-    SyncFolder(target);
-    return true;
+    ::closedir(folder);
 }
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,
@@ -192,7 +266,7 @@ bool ReadFileText(const std::string& path, size_t maxBytes, std::string& text, s
         SetReason(reason, ErrnoText(errno));
         return false;
     }
-    const bool read = ReadOpenFile(fd, maxBytes, text, reason);
+    const bool read = ReadOpenFileText(fd, maxBytes, text, reason);
     ::close(fd);
     return read;
 }

@@ -10,9 +10,21 @@
 
 // False, with the system's reason in *reason (when given), when the file cannot be written;
 // the old file (if any) is then untouched and no temporary file is left.
-// An existing file keeps its permission bits and one the user may not write
-// is refused ("Permission denied"); a link is kept and its target written.
+// An existing file keeps its permission bits, and its owner and group where the
+// rights allow; one the user may not write is refused ("Permission denied"); a
+// link is kept and its target written.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);
+
+// Puts a new file of mode 0600 holding the bytes in place of whatever is at
+// path, written the same way: a link or file planted there is replaced, never
+// followed or written into.
+bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);
+
+// Removes the temporary files that earlier writes of the file at path left
+// when they were killed: those beside its target (as WriteFileAtomically
+// finds it) with the name such a write gives, regular files of this user that
+// no running write holds. Links, folders and other users' files stay.
+void RemoveLeftTemporaries(const std::string& path);
 
 // The whole file, at most maxBytes long. Only a regular file (or a link to
 // one) is read, opened without blocking: a FIFO, a device, a socket or a
@@ -25,3 +37,6 @@ inline constexpr size_t kMaxDataFileBytes = 16u << 20;
 
 // The same as text.
 bool ReadFileText(const std::string& path, size_t maxBytes, std::string& text, std::string* reason);
+// The same of a file already open: the file behind fd must be a regular file
+// of at most maxBytes, checked again as it is read.
+bool ReadOpenFileText(int fd, size_t maxBytes, std::string& text, std::string* reason);

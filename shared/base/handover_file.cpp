@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "shared/base/atomic_file.h"
+
 namespace {
 
 constexpr size_t kMaxHandoverBytes = 64 * 1024;
@@ -74,7 +76,6 @@ HandoverRecord ParseOpenProject(const std::vector<std::string>& lines, std::stri
     HandoverRecord record;
     record.mode = HandoverMode::OpenProject;
     record.projectPath = LineOrEmpty(lines, 1);
-    record.program = LineOrEmpty(lines, 2);
     if (record.projectPath.empty()) return record;
     if (record.projectPath.front() != '/' || HasControlCharacter(record.projectPath) ||
         record.projectPath.size() > 4096) {
@@ -144,13 +145,8 @@ HandoverText ReadHandoverText(const std::string& path) {
         return read;
     }
     struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        static_cast<size_t>(st.st_size) <= kMaxHandoverBytes) {
-        char buffer[4096];
-        ssize_t got = 0;
-        while (read.text.size() <= kMaxHandoverBytes && (got = ::read(fd, buffer, sizeof buffer)) > 0)
-            read.text.append(buffer, static_cast<size_t>(got));
-        read.readable = got == 0 && read.text.size() <= kMaxHandoverBytes;
+    if (fstat(fd, &st) == 0 && st.st_uid == geteuid()) {
+        read.readable = ReadOpenFileText(fd, kMaxHandoverBytes, read.text, nullptr);
         read.stale = IsStale(st.st_mtim);
     }
     close(fd);
@@ -192,11 +188,10 @@ HandoverRecord ParseHandover(const std::string& text, std::string* problem) {
     HandoverRecord record;
     if (!ParseLinkLines(lines, record.link, problem)) return {};
     record.mode = HandoverMode::OpenLink;
-    record.program = LineOrEmpty(lines, 6);
     return record;
 }
 
-HandoverRecord TakeHandoverFile(const std::string& path, const std::string& program, std::string* problem) {
+HandoverRecord TakeHandoverFile(const std::string& path, std::string* problem) {
     if (problem) problem->clear();
     if (path.empty()) return {};
     const HandoverText read = ReadHandoverText(path);
@@ -204,8 +199,6 @@ HandoverRecord TakeHandoverFile(const std::string& path, const std::string& prog
     std::string why;
     const HandoverRecord record =
         read.readable && !read.stale ? ParseHandover(read.text, &why) : HandoverRecord{};
-    // Another program's hand-over waits for that program.
-    if (record.mode != HandoverMode::None && record.program != program) return {};
     // The file is consumed whatever it held: a link or a foreign file goes too
     // (unlink removes a link itself, never its target).
     unlink(path.c_str());

@@ -25,7 +25,6 @@ struct HandoverRecord {
     HandoverMode mode = HandoverMode::None;
     std::string projectPath;  // mode 1; empty when the file has no second line
     HandoverLink link;        // mode 2
-    std::string program;      // modes 1 and 2: the program it is for, the line after the fields
 };
 
 // A hand-over is taken at the start of the program the launcher started just
@@ -49,16 +48,11 @@ bool IsAcceptablePortName(const std::string& name);
 // The record in a file's text. The first line is the mode and is compared as
 // exact text; any other first line means mode 0. Every field of modes 1 and 2
 // is checked; a field that fails gives mode None and says which in *problem.
-// The line after the fields names the program (none: empty).
 HandoverRecord ParseHandover(const std::string& text, std::string* problem = nullptr);
 
-// Takes the hand-over at path for the program (its program file's name): a
-// record of mode 1 or 2 for another program is left in place for that one
-// (mode None, no problem); anything else is deleted, whatever it held and
-// whether or not it could be read. The file is opened without following a
-// link and read only when it is a regular file of this user of at most
-// 64 KiB, written within kHandoverLifetimeSeconds; otherwise it is refused
-// (mode None, *problem says why). A missing file gives mode None with no
-// problem.
-HandoverRecord TakeHandoverFile(const std::string& path, const std::string& program,
-                                std::string* problem = nullptr);
+// Reads the hand-over at path and deletes it, whatever it held and whether or
+// not it could be read. The file is opened without following a link and read
+// only when it is a regular file of this user of at most 64 KiB, written
+// within kHandoverLifetimeSeconds; otherwise it is refused (mode None,
+// *problem says why). A missing file gives mode None with no problem.
+HandoverRecord TakeHandoverFile(const std::string& path, std::string* problem = nullptr);

@@ -15,18 +15,16 @@ struct HandoverLinkValues {
     int mainsIndex = 0;  // 0 for 50 Hz, 1 for 60 Hz
 };
 
+// The documented lines of each mode and nothing else, each ended by "\n".
 // Mode 0: "0\n".
 std::string FormatPlainHandover();
-// Modes 1 and 2 end in a line naming the program they are for (its program
-// file's name), which alone takes them.
-// Mode 1: "1\n<path>\n<program>\n". False when the path or the program holds
-// a line break, which would split it into lines the reader takes for others.
-bool FormatProjectHandover(const std::string& projectPath, const std::string& program, std::string& text);
+// Mode 1: "1\n<path>\n". False when the path holds a line break, which would
+// split it into lines the reader takes for others.
+bool FormatProjectHandover(const std::string& projectPath, std::string& text);
 // Mode 2: "2", the port, "%d" of the baud rate, "%d%d%d" of data bits, parity
-// and stop bits, "%d" of the station and of the mains index, the program,
-// each line ended by "\n". False when the port is no acceptable port name or
-// the program holds a line break.
-bool FormatLinkHandover(const HandoverLinkValues& link, const std::string& program, std::string& text);
+// and stop bits, "%d" of the station and of the mains index, each line ended
+// by "\n". False when the port is no acceptable port name.
+bool FormatLinkHandover(const HandoverLinkValues& link, std::string& text);
 
 // Writes the text to the path through a new temporary file of mode 0600 in the
 // same folder, renamed over the path: a link or file planted at the path is

@@ -87,8 +87,7 @@ TEST_F(LauncherStart, ALinkedQ730StartsItsConfiguratorWithTheLinkThenPlainly) {
     EXPECT_EQ(FrameText(sim->RequestLog()[0].bytes), "01 03 25 2F 00 01 BE CF");
     EXPECT_FALSE(transport.IsOpen());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartQ730),
-              "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\nM7-H4100 Ferrowen\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartQ730), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
     EXPECT_EQ(core.m_nModelCode, 0x0420);
     EXPECT_FALSE(core.m_bHandoverPending);
     EXPECT_EQ(hides, 1);
@@ -118,8 +117,7 @@ TEST_F(LauncherStart, TheLinkSettingsAreKeptAndSavedOnlyWhenTheDriveAnswered) {
     settings.mainsIndex = 1;
     LinkAsTheDialogDoes(settings);
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartR640),
-              "handover=present\n2\n" + pty + "\n38400\n801\n1\n1\nM7-6300 Ferrowen\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n38400\n801\n1\n1\n<end>\n");
     EXPECT_EQ(tree.UserFiles().Read("comfile.ini"), pty + "\n38400\n801\n1\n1\n");
     EXPECT_FALSE(std::filesystem::exists(tree.Files().File("comfile.ini")))
         << "the launcher's folder is not written";
@@ -165,8 +163,7 @@ TEST_F(LauncherStart, SavedSettingsWithAnUnknownModelStartTheR640Configurator) {
     core.LinkWithSavedSettings();
     EXPECT_FALSE(transport.IsOpen());
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartR640),
-              "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\nM7-6300 Ferrowen\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
     EXPECT_FALSE(core.m_bHandoverPending);
     EXPECT_FALSE(std::filesystem::exists(tree.UserFiles().File("comfile.ini")));
 }
@@ -184,9 +181,41 @@ TEST_F(LauncherStart, AProjectStartsItsConfiguratorWithItsPathUnchanged) {
     const std::string project = tree.Files().Write("мой проект.Rf7", "");
     EXPECT_TRUE(core.OpenProjectFile(project));
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n1\n" + project + "\nM7-6300 Ferrowen\n<end>\n");
+    EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n1\n" + project + "\n<end>\n");
     EXPECT_EQ(hides, 1);
     EXPECT_EQ(shows, 1);
+}
+
+// The hand-over's format is fixed for every program the launcher starts,
+// also for the S950 and T820 programs outside the suite that read it: each
+// mode writes its lines and nothing else, byte for byte.
+TEST_F(LauncherStart, EachModeWritesExactlyItsLinesForEveryProgram) {
+    core.m_settings.portName = "/dev/ttyUSB3";
+    core.m_settings.baud = 38400;
+    core.m_settings.dataBits = 7;
+    core.m_settings.parity = 2;
+    core.m_settings.stopBits = 2;
+    core.m_settings.station = 12;
+    core.m_settings.mainsIndex = 1;
+    for (const ConfiguratorEntry& entry : DefaultConfigurators()) {
+        SCOPED_TRACE(entry.program);
+        tree.Install(entry.command, LAUNCHER_STUB_CONFIGURATOR);
+        core.OnStart(entry.command);
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_EQ(Handover(entry.command), "handover=present\n0\n<end>\n");
+
+        core.m_bHandoverPending = true;
+        core.OnStart(entry.command);
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_EQ(Handover(entry.command), "handover=present\n2\n/dev/ttyUSB3\n38400\n722\n12\n1\n<end>\n");
+
+        if (entry.extension.empty()) continue;
+        const std::string project = tree.Files().Write("проект 1." + entry.extension, "");
+        EXPECT_TRUE(core.OpenProjectFile(project));
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_EQ(Handover(entry.command), "handover=present\n1\n" + project + "\n<end>\n");
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(LauncherStart, ProjectsThatNameNoProgramOrDoNotExistStartNothing) {

@@ -21,7 +21,7 @@ namespace q730 {
 class CMainFrame;
 class CProjectChildFrame;
 
-// The program file's name, which also names its profile and its hand-overs.
+// The program file's name, which also names its profile.
 inline constexpr const char* kProgramName = "M7-H4100 Ferrowen";
 
 class CConfiguratorApp : public wxApp {

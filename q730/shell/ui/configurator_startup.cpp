@@ -29,7 +29,7 @@ void ShowError(const std::string& text) {
 
 void CConfiguratorApp::RunHandover() {
     std::string problem;
-    const HandoverRecord record = TakeHandoverFile(HandoverFilePath(), kProgramName, &problem);
+    const HandoverRecord record = TakeHandoverFile(HandoverFilePath(), &problem);
     if (!problem.empty()) Ui().ShowMessage("curfile.ini: " + problem, MessageKind::Error);
     if (record.mode == HandoverMode::OpenProject && !record.projectPath.empty()) {
         m_pMainFrame->OpenProjectFile(record.projectPath);

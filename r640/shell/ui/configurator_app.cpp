@@ -69,7 +69,7 @@ bool CConfiguratorApp::OnInit() {
     ShowMaximised(m_pMainFrame);
     ProcessCommandLine();
     std::string problem;
-    RunHandover(TakeHandoverFile(HandoverFilePath(), kProgramName, &problem));
+    RunHandover(TakeHandoverFile(HandoverFilePath(), &problem));
     if (!problem.empty()) Ui().ShowMessage("curfile.ini: " + problem, MessageKind::Error);
     LoadPortSettings();
     return true;

@@ -19,7 +19,7 @@ namespace r640 {
 
 class CMainFrame;
 
-// The program file's name, which also names its profile and its hand-overs.
+// The program file's name, which also names its profile.
 inline constexpr const char* kProgramName = "M7-6300 Ferrowen";
 
 // The bundle's strings, dialogs and menus, with the command names; false

@@ -182,9 +182,8 @@ TEST_F(LauncherDialogs, FileOpenStartsTheConfiguratorOfTheChosenProject) {
     ExpectEnteredTwice(user::AnswerFileChooser(project));
     ASSERT_TRUE(user::ChooseFromMenu(Frame(), "File", "Open..."));
     ASSERT_TRUE(RanOnce(kCmdStartQ730, before));
-    EXPECT_NE(
-        Tree().Runs(kCmdStartQ730).find("handover=present\n1\n" + project + "\nM7-H4100 Ferrowen\n", before),
-        std::string::npos);
+    EXPECT_NE(Tree().Runs(kCmdStartQ730).find("handover=present\n1\n" + project + "\n<end>\n", before),
+              std::string::npos);
     EXPECT_EQ(App().Document().Path(), project);
 }
 

@@ -140,8 +140,7 @@ TEST_F(LauncherWindow, FileOpenRefusesOtherTypesAndStartsTheProjectsConfigurator
     dialogs.Expect(AnswerFileDialog(project));
     Menu(wxID_OPEN);
     ASSERT_TRUE(PumpUntil([] { return Starts(kCmdStartQ730) == 1 && WindowShown(); }));
-    EXPECT_EQ(LastHandover(kCmdStartQ730),
-              "handover=present\n1\n" + project + "\nM7-H4100 Ferrowen\n<end>\n");
+    EXPECT_EQ(LastHandover(kCmdStartQ730), "handover=present\n1\n" + project + "\n<end>\n");
     EXPECT_EQ(App().Document().Path(), project);
     EXPECT_EQ(App().Document().Title(), "линия 2.Qpc");
 }
@@ -186,8 +185,7 @@ TEST_F(LauncherLinkDialog, LinkReadsTheModelAndStartsItsConfiguratorWithTheLink)
                                 "launcher-connect-dialog"));
     Menu(kLinkMenuId);
     ASSERT_TRUE(PumpUntil([] { return Starts(kCmdStartQ730) == 1 && WindowShown(); }));
-    EXPECT_EQ(LastHandover(kCmdStartQ730),
-              "handover=present\n2\n" + port + "\n19200\n801\n1\n0\nM7-H4100 Ferrowen\n<end>\n");
+    EXPECT_EQ(LastHandover(kCmdStartQ730), "handover=present\n2\n" + port + "\n19200\n801\n1\n0\n<end>\n");
     EXPECT_TRUE(dialogs.texts.empty());
 }
 

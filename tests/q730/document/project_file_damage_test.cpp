@@ -7,6 +7,7 @@
 #include "project_file_support.h"
 #include "q730/document/document_strings.h"
 #include "shared/base/string_table.h"
+#include "support/killed_write.h"
 #include "support/read_only_file.h"
 #include "support/special_files.h"
 #include "support/test_folder.h"
@@ -305,6 +306,19 @@ TEST_F(ProjectDamageTest, AFailedWriteKeepsTheOldFileAndTheProject) {
     EXPECT_EQ(ui.messages[0].rfind(LoadString(kStrProjectNotWritten), 0), 0u);
     EXPECT_TRUE(doc->SaveProject(path));
     EXPECT_NE(ReadFile(path), old);
+}
+
+// Only this project's temporary files whose names a save gives (one a killed
+// save really left among them) go; another project's stays.
+TEST_F(ProjectDamageTest, ASaveRemovesTheTemporaryAKilledSaveLeft) {
+    const std::string path = folder.File("T.qpc");
+    ASSERT_TRUE(doc->SaveProject(path));
+    ASSERT_TRUE(KillMidWrite([&] { doc->SaveProject(path); }, 4096));
+    std::ofstream(folder.File(".T.qpc.7.tmp")) << "half";
+    std::ofstream(folder.File(".U.qpc.123456.tmp")) << "half";
+    ASSERT_EQ(TemporaryFilesIn(folder.Path().string()).size(), 3u) << "the killed save left its temporary";
+    EXPECT_TRUE(doc->SaveProject(path));
+    EXPECT_EQ(TemporaryFilesIn(folder.Path().string()), std::vector<std::string>{".U.qpc.123456.tmp"});
 }
 
 TEST_F(ProjectDamageTest, ASaveKeepsTheFilesPermissions) {

@@ -12,6 +12,7 @@
 #include "r640/document/r640_doc.h"
 #include "shared/base/byte_stream.h"
 #include "shared/base/string_table.h"
+#include "support/killed_write.h"
 #include "support/read_only_file.h"
 #include "support/special_files.h"
 #include "support/test_folder.h"
@@ -233,6 +234,19 @@ TEST_F(R640ProjectFile, FailedSaveIsReported) {
     EXPECT_NE(document.LastError().find(path), std::string::npos) << document.LastError();
     EXPECT_TRUE(std::filesystem::exists(path + "/inside"));
     EXPECT_TRUE(project.m_strProjectPath.empty());
+}
+
+// The next save removes the temporary file a killed save left; another
+// project's stays.
+TEST_F(R640ProjectFile, ASaveRemovesTheTemporaryAKilledSaveLeft) {
+    TestFolder folder;
+    CR640Doc document(project);
+    const std::string path = folder.File("T.rf7");
+    ASSERT_TRUE(KillMidWrite([&] { document.SaveTo(path); }, 16));
+    std::ofstream(folder.File(".U.rf7.123456.tmp")) << "half";
+    ASSERT_EQ(TemporaryFilesIn(folder.Path()).size(), 2u) << "the killed save left its temporary";
+    EXPECT_TRUE(document.SaveTo(path)) << document.LastError();
+    EXPECT_EQ(TemporaryFilesIn(folder.Path()), std::vector<std::string>{".U.rf7.123456.tmp"});
 }
 
 TEST_F(R640ProjectFile, ChangedFlagsByListRow) {

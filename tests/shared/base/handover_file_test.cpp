@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "support/ordinary_user.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -72,8 +73,6 @@ TEST(HandoverParseFields, LinkFieldsAsWritten) {
     EXPECT_EQ(ParseHandover("2\nTCPIP\n9600\n812\n1\n").link.secondModelWord, 0u);
 }
 
-constexpr const char* kProgram = "M7-H4100 Ferrowen";
-
 // The file's write time moved by the seconds (negative: into the past).
 void MoveWriteTime(const std::string& path, long seconds) {
     struct stat st {};
@@ -90,46 +89,36 @@ struct TakeCase {
     bool left;  // the file is still there afterwards
 };
 
+// Each configurator takes the file in the documented format, as the launcher
+// writes it for any program: the mode's lines and nothing else.
 const TakeCase kTakeCases[] = {
-    {"for this program",
-     [](const TestFolder& f, const std::string&) {
-         f.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
-     },
+    {"plain start", [](const TestFolder& f, const std::string&) { f.Write("curfile.ini", "0\n"); },
+     HandoverMode::None, false, false},
+    {"a project", [](const TestFolder& f, const std::string&) { f.Write("curfile.ini", "1\n/tmp/p.qpc\n"); },
      HandoverMode::OpenProject, false, false},
-    {"a link for this program",
+    {"a link",
      [](const TestFolder& f, const std::string&) {
-         f.Write("curfile.ini", "2\nTCPIP\n9600\n812\n1\n0\nM7-H4100 Ferrowen\n");
+         f.Write("curfile.ini", "2\n/dev/ttyUSB0\n9600\n812\n1\n0\n");
      },
      HandoverMode::OpenLink, false, false},
-    {"for another program, waiting for it",
-     [](const TestFolder& f, const std::string&) {
-         f.Write("curfile.ini", "1\n/tmp/p.spc\nM7-6600 Ferrowen\n");
-     },
-     HandoverMode::None, false, true},
-    {"naming no program",
-     [](const TestFolder& f, const std::string&) { f.Write("curfile.ini", "2\nTCPIP\n9600\n812\n1\n0\n"); },
-     HandoverMode::None, false, true},
+    {"a link over TCP",
+     [](const TestFolder& f, const std::string&) { f.Write("curfile.ini", "2\nTCPIP\n9600\n812\n1\n1\n"); },
+     HandoverMode::OpenLink, false, false},
     {"older than a start takes",
      [](const TestFolder& f, const std::string& path) {
-         f.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
-         MoveWriteTime(path, -kHandoverLifetimeSeconds - 3600);
-     },
-     HandoverMode::None, true, false},
-    {"another program's, older than a start takes",
-     [](const TestFolder& f, const std::string& path) {
-         f.Write("curfile.ini", "1\n/tmp/p.spc\nM7-6600 Ferrowen\n");
+         f.Write("curfile.ini", "1\n/tmp/p.qpc\n");
          MoveWriteTime(path, -kHandoverLifetimeSeconds - 3600);
      },
      HandoverMode::None, true, false},
     {"dated ahead",
      [](const TestFolder& f, const std::string& path) {
-         f.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
+         f.Write("curfile.ini", "1\n/tmp/p.qpc\n");
          MoveWriteTime(path, kHandoverLifetimeSeconds + 3600);
      },
      HandoverMode::None, true, false},
     {"a damaged field",
      [](const TestFolder& f, const std::string&) {
-         f.Write("curfile.ini", "2\n/dev/ttyS0\n9600\n812\n99\n0\nM7-H4100 Ferrowen\n");
+         f.Write("curfile.ini", "2\n/dev/ttyS0\n9600\n812\n99\n0\n");
      },
      HandoverMode::None, true, false},
     {"oversized",
@@ -145,14 +134,14 @@ const TakeCase kTakeCases[] = {
     {"missing", [](const TestFolder&, const std::string&) {}, HandoverMode::None, false, false},
 };
 
-TEST(HandoverFileTake, TakesOnlyAFreshFileOfItsProgram) {
+TEST(HandoverFileTake, TakesAFreshDocumentedFileOfThisUser) {
     for (const TakeCase& c : kTakeCases) {
         SCOPED_TRACE(c.name);
         TestFolder folder;
         const std::string path = folder.File("curfile.ini");
         c.make(folder, path);
         std::string problem = "x";
-        const HandoverRecord r = TakeHandoverFile(path, kProgram, &problem);
+        const HandoverRecord r = TakeHandoverFile(path, &problem);
         EXPECT_EQ(r.mode, c.mode);
         EXPECT_EQ(!problem.empty(), c.problem) << problem;
         EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)), c.left);
@@ -161,19 +150,36 @@ TEST(HandoverFileTake, TakesOnlyAFreshFileOfItsProgram) {
 
 TEST(HandoverFileTake, ReadsTheFieldsOfItsFile) {
     TestFolder folder;
-    folder.Write("curfile.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
-    const HandoverRecord r = TakeHandoverFile(folder.File("curfile.ini"), kProgram);
-    EXPECT_EQ(r.projectPath, "/tmp/p.qpc");
-    EXPECT_EQ(r.program, kProgram);
+    folder.Write("curfile.ini", "1\n/tmp/p.qpc\n");
+    EXPECT_EQ(TakeHandoverFile(folder.File("curfile.ini")).projectPath, "/tmp/p.qpc");
+    folder.Write("curfile.ini", "2\n/dev/ttyUSB0\n38400\n722\n12\n1\n");
+    const HandoverRecord r = TakeHandoverFile(folder.File("curfile.ini"));
+    EXPECT_EQ(r.link.portText, "/dev/ttyUSB0");
+    EXPECT_EQ(r.link.baud, 38400u);
+    EXPECT_EQ(r.link.stationText, "12");
+    EXPECT_EQ(r.link.secondModelWord, 1u);
+}
+
+// A file planted in the folder by another user (only root can make one
+// there) is refused and removed.
+TEST(HandoverFileTake, RefusesAnotherUsersFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+    TestFolder folder;
+    const std::string path = folder.Write("curfile.ini", "1\n/tmp/p.qpc\n");
+    ASSERT_EQ(chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
+    std::string problem;
+    EXPECT_EQ(TakeHandoverFile(path, &problem).mode, HandoverMode::None);
+    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(HandoverFileTake, RemovesALinkAndLeavesItsTarget) {
     TestFolder folder;
     const std::string path = folder.File("curfile.ini");
-    const std::string target = folder.Write("target.ini", "1\n/tmp/p.qpc\nM7-H4100 Ferrowen\n");
+    const std::string target = folder.Write("target.ini", "1\n/tmp/p.qpc\n");
     std::filesystem::create_symlink(target, path);
     std::string problem;
-    EXPECT_EQ(TakeHandoverFile(path, kProgram, &problem).mode, HandoverMode::None);
+    EXPECT_EQ(TakeHandoverFile(path, &problem).mode, HandoverMode::None);
     EXPECT_FALSE(problem.empty());
     EXPECT_FALSE(std::filesystem::is_symlink(path));
     EXPECT_TRUE(std::filesystem::exists(target));

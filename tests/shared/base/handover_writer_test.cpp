@@ -17,8 +17,8 @@ namespace {
 TEST(HandoverWriter, EachModeWritesExactlyItsLines) {
     EXPECT_EQ(FormatPlainHandover(), "0\n");
     std::string project;
-    ASSERT_TRUE(FormatProjectHandover("/home/инженер/мой проект.rf7", "M7-6300 Ferrowen", project));
-    EXPECT_EQ(project, "1\n/home/инженер/мой проект.rf7\nM7-6300 Ferrowen\n");
+    ASSERT_TRUE(FormatProjectHandover("/home/инженер/мой проект.rf7", project));
+    EXPECT_EQ(project, "1\n/home/инженер/мой проект.rf7\n");
     HandoverLinkValues link;
     link.portName = "/dev/pts/7";
     link.dataBits = 7;
@@ -27,8 +27,8 @@ TEST(HandoverWriter, EachModeWritesExactlyItsLines) {
     link.station = 12;
     link.mainsIndex = 1;
     std::string text;
-    ASSERT_TRUE(FormatLinkHandover(link, "M7-H4100 Ferrowen", text));
-    EXPECT_EQ(text, "2\n/dev/pts/7\n19200\n722\n12\n1\nM7-H4100 Ferrowen\n");
+    ASSERT_TRUE(FormatLinkHandover(link, text));
+    EXPECT_EQ(text, "2\n/dev/pts/7\n19200\n722\n12\n1\n");
 }
 
 TEST(HandoverWriter, TheConfiguratorsReaderTakesWhatIsWritten) {
@@ -37,7 +37,7 @@ TEST(HandoverWriter, TheConfiguratorsReaderTakesWhatIsWritten) {
     link.baud = 38400;
     link.station = 32;
     std::string text;
-    ASSERT_TRUE(FormatLinkHandover(link, "M7-H4100 Ferrowen", text));
+    ASSERT_TRUE(FormatLinkHandover(link, text));
     std::string problem;
     const HandoverRecord record = ParseHandover(text, &problem);
     EXPECT_EQ(problem, "");
@@ -45,26 +45,21 @@ TEST(HandoverWriter, TheConfiguratorsReaderTakesWhatIsWritten) {
     EXPECT_EQ(record.link.portText, link.portName);
     EXPECT_EQ(record.link.baud, 38400u);
     EXPECT_EQ(record.link.station, 32);
-    EXPECT_EQ(record.program, "M7-H4100 Ferrowen");
 
-    ASSERT_TRUE(FormatProjectHandover("/tmp/a b/проект.qpc", "M7-H4100 Ferrowen", text));
+    ASSERT_TRUE(FormatProjectHandover("/tmp/a b/проект.qpc", text));
     EXPECT_EQ(ParseHandover(text).projectPath, "/tmp/a b/проект.qpc");
-    EXPECT_EQ(ParseHandover(text).program, "M7-H4100 Ferrowen");
 }
 
 TEST(HandoverWriter, RefusesWhatWouldBreakTheLines) {
     std::string text = "unchanged";
     for (const char* path : {"/tmp/a\nb.rf7", "/tmp/a\rb.rf7", "/tmp/x.qpc\n2"}) {
-        EXPECT_FALSE(FormatProjectHandover(path, "M7-6300 Ferrowen", text)) << path;
+        EXPECT_FALSE(FormatProjectHandover(path, text)) << path;
     }
-    EXPECT_FALSE(FormatProjectHandover("/tmp/x.qpc", "M7-6300\nFerrowen", text));
     HandoverLinkValues link;
     for (const char* port : {"", "COM1", "/dev/../etc/passwd", "/dev/pts/1\n0"}) {
         link.portName = port;
-        EXPECT_FALSE(FormatLinkHandover(link, "M7-6300 Ferrowen", text)) << port;
+        EXPECT_FALSE(FormatLinkHandover(link, text)) << port;
     }
-    link.portName = "TCPIP";
-    EXPECT_FALSE(FormatLinkHandover(link, "M7-6300\rFerrowen", text));
     EXPECT_EQ(text, "unchanged");
 }
 

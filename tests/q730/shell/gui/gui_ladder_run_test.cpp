@@ -187,7 +187,7 @@ protected:
     void SetUp() override {
         sim.SetRegister(0x0002, 3);
         port = sim.StartPty();
-        s.RunFolder().Write("curfile.ini", "2\n" + port + "\n9600\n812\n1\n0\nM7-H4100 Ferrowen\n");
+        s.RunFolder().Write("curfile.ini", "2\n" + port + "\n9600\n812\n1\n0\n");
         ASSERT_TRUE(s.Start());
         view = s.Frame().GetPlcView();
         ASSERT_NE(view, nullptr);

@@ -494,7 +494,7 @@ protected:
     explicit LadderOnADrive(const drivesim::Options& options) : sim(options) {}
     void SetUp() override {
         port = sim.StartPty();
-        s.RunFolder().Write("curfile.ini", "2\n" + port + "\n9600\n812\n1\n0\nM7-H4100 Ferrowen\n");
+        s.RunFolder().Write("curfile.ini", "2\n" + port + "\n9600\n812\n1\n0\n");
         ASSERT_TRUE(s.Start());
         ASSERT_NE(s.Frame().GetPlcView(), nullptr);
     }

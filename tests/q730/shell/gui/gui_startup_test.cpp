@@ -119,10 +119,8 @@ TEST(ProgramStart, WithoutArgumentsShowsNoProject) {
 
 class Handover : public ::testing::Test {
 protected:
-    // The fields of a hand-over, then the program it is for.
-    void Hand(const std::string& fields, const std::string& program = "M7-H4100 Ferrowen") {
-        session.RunFolder().Write("curfile.ini", fields + program + "\n");
-    }
+    // A hand-over of exactly these lines, as the launcher writes it.
+    void Hand(const std::string& lines) { session.RunFolder().Write("curfile.ini", lines); }
     bool HandoverGone() const {
         return !fs::exists(fs::symlink_status(session.RunFolder().File("curfile.ini")));
     }
@@ -244,15 +242,6 @@ TEST_F(Handover, AStaleFileIsNamedDeletedAndOpensNothing) {
     EXPECT_NE(session.dialogs.texts[0].find("older than a start takes"), std::string::npos)
         << session.dialogs.texts[0];
     EXPECT_TRUE(HandoverGone());
-    EXPECT_EQ(session.Frame().Document(), nullptr);
-}
-
-// The S950's hand-over, left by a failed start of it, is not the Q730's.
-TEST_F(Handover, AFileForAnotherProgramIsLeftForIt) {
-    const std::string path = MakeProject(session.Work(), "other.qpc", 1);
-    Hand("1\n" + path + "\n", "M7-6600 Ferrowen");
-    ASSERT_TRUE(session.Start());
-    EXPECT_FALSE(HandoverGone());
     EXPECT_EQ(session.Frame().Document(), nullptr);
 }
 

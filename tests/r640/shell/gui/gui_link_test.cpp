@@ -158,8 +158,7 @@ TEST(R640Handover, ModeTwoLinksToTheHandedStationWithoutWatchdog) {
     drivesim::DriveSim sim(drivesim::R640Options(1));
     const std::string port = sim.StartPty();
     R640Session session;
-    std::ofstream(session.RunFolder().File("curfile.ini")) << "2\n"
-                                                           << port << "\n9600\n801\n1\n1\nM7-6300 Ferrowen\n";
+    std::ofstream(session.RunFolder().File("curfile.ini")) << "2\n" << port << "\n9600\n801\n1\n1\n";
     ASSERT_TRUE(session.Start());
     CMainFrame& frame = session.Frame();
     EXPECT_EQ(frame.Fields().m_bLinked, 1);

@@ -51,21 +51,10 @@ TEST(R640Startup, AFifoOnTheCommandLineIsRefusedWithItsReason) {
     EXPECT_TRUE(session.Frame().IsShown());
 }
 
-// A hand-over that the launcher wrote for another program waits for it.
-TEST(R640Startup, AHandOverForAnotherProgramIsLeftForIt) {
-    R640Session session;
-    const std::string project = SaveProject(session, "other.rf7");
-    std::ofstream(session.RunFolder().File("curfile.ini")) << "1\n" << project << "\nM7-H4100 Ferrowen\n";
-    ASSERT_TRUE(session.Start());
-    EXPECT_EQ(session.Frame().Document(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(session.RunFolder().File("curfile.ini")));
-}
-
 TEST(R640Startup, HandOverModeOneOpensTheProject) {
     R640Session session;
-    std::ofstream(session.RunFolder().File("curfile.ini"))
-        << "1\n"
-        << SaveProject(session, "handed.rf7") << "\nM7-6300 Ferrowen\n";
+    std::ofstream(session.RunFolder().File("curfile.ini")) << "1\n"
+                                                           << SaveProject(session, "handed.rf7") << "\n";
     ASSERT_TRUE(session.Start());
     ASSERT_NE(session.Frame().Document(), nullptr);
     EXPECT_EQ(StatusPane(session, 0), "File name:handed.rf7");
