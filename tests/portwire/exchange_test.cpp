@@ -17,6 +17,7 @@
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/loopback.h"
+#include "support/tcp_peer.h"
 
 namespace {
 
@@ -304,40 +305,6 @@ TEST(TcpExchange, DroppedConnectionIsACommunicationErrorAndStaysOne) {
     EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
     EXPECT_EQ(result.reason, ExchangeReason::LinkClosed);
 }
-
-// A TCP peer on loopback that the test ends, in order or with a reset.
-class TcpPeer {
-public:
-    TcpPeer() {
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = Loopback(0);
-        socklen_t length = sizeof address;
-        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listen, 1);
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~TcpPeer() {
-        if (m_peer >= 0) close(m_peer);
-        close(m_listen);
-    }
-    uint16_t Port() const { return m_port; }
-    void Accept() { m_peer = accept(m_listen, nullptr, nullptr); }
-    // Closes the connection; with `reset` the client gets a reset, not an end of stream.
-    void End(bool reset) {
-        if (reset) {
-            const linger now{1, 0};
-            setsockopt(m_peer, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-        }
-        close(m_peer);
-        m_peer = -1;
-    }
-
-private:
-    int m_listen = -1;
-    int m_peer = -1;
-    uint16_t m_port = 0;
-};
 
 enum class LinkLoss { PtyPeerGone, TcpReset, TcpEndedInOrder };
 
