@@ -61,15 +61,19 @@ void BM_CommandSendTcp(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandSendTcp)->UseRealTime();
 
+// Opens `link` to `sim` over a pseudo terminal; false, with the benchmark
+// stopped, when that failed.
+bool OpenPty(benchmark::State& state, drivesim::DriveSim& sim, CTransportHolder& link) {
+    const std::string path = sim.StartPty();
+    if (link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) return true;
+    state.SkipWithError("no pty link");
+    return false;
+}
+
 void BM_CommandSendPty(benchmark::State& state) {
     drivesim::DriveSim sim;
     CTransportHolder link;
-    const std::string path = sim.StartPty();
-    if (!link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
-        state.SkipWithError("no pty link");
-        return;
-    }
-    ReadLoop(state, link, sim);
+    if (OpenPty(state, sim, link)) ReadLoop(state, link, sim);
 }
 BENCHMARK(BM_CommandSendPty)->UseRealTime();
 
@@ -80,11 +84,7 @@ BENCHMARK(BM_CommandSendPty)->UseRealTime();
 void BM_SilentDriveExchangePty(benchmark::State& state) {
     drivesim::DriveSim sim;
     CTransportHolder link;
-    const std::string path = sim.StartPty();
-    if (!link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
-        state.SkipWithError("no pty link");
-        return;
-    }
+    if (!OpenPty(state, sim, link)) return;
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     uint8_t request[8];
     uint8_t reply[5 + 2 * kCount];
