@@ -22,21 +22,64 @@ namespace {
 constexpr uint8_t kFnReadRegisters = 0x03;
 constexpr uint8_t kFnWriteRegister = 0x06;
 constexpr uint8_t kFnWriteRegisters = 0x10;
+constexpr uint8_t kHighestStation = 247;
+constexpr uint8_t kMostReadBytes = 250;  // 125 registers
 
-// Length of a frame that is not the expected reply, where its header tells it.
-// 0 when it cannot be known yet (more bytes needed); SIZE_MAX when it never can.
-size_t ForeignFrameLength(const uint8_t* received, size_t receivedLength) {
-    const uint8_t function = received[1];
-    if (function & 0x80) return kExceptionReplyLength;
-    switch (function) {
-        case kFnReadRegisters:
-            return receivedLength < 3 ? 0 : 5u + received[2];
-        case kFnWriteRegister:
-        case kFnWriteRegisters:
-            return 8;
-        default:
-            return SIZE_MAX;
-    }
+// A frame that can start at some byte, as far as the bytes from there tell.
+struct Head {
+    enum Kind {
+        Pending,  // its length or some of its bytes have not arrived yet
+        NoFrame,  // no frame on the line starts with these bytes
+        Damaged,  // whole, with a CRC that does not match
+        Whole,    // whole, with a matching CRC
+    };
+    Kind kind = Pending;
+    size_t length = 0;
+    bool ours = false;  // of the request's station and function (or its exception)
+};
+
+// Length of a frame of another station or function, where its header tells
+// it: 0 while its byte count has not arrived; SIZE_MAX when no frame that a
+// slave sends to this master starts so (no station a slave answers as, a
+// function the master never asks for, a read's byte count no reply carries).
+size_t ForeignFrameLength(const uint8_t* bytes, size_t have) {
+    if (bytes[0] == 0 || bytes[0] > kHighestStation) return SIZE_MAX;
+    const uint8_t function = bytes[1] & 0x7F;
+    if (function != kFnReadRegisters && function != kFnWriteRegister && function != kFnWriteRegisters)
+        return SIZE_MAX;
+    if (bytes[1] & 0x80) return kExceptionReplyLength;
+    if (function != kFnReadRegisters) return 8;
+    if (have < 3) return 0;
+    const uint8_t count = bytes[2];
+    return count == 0 || count % 2 != 0 || count > kMostReadBytes ? SIZE_MAX : 5u + count;
+}
+
+// Length of a frame of the request's station and function: an exception's, a
+// read's by its byte count (0 while that has not arrived), else the expected
+// one.
+size_t OurFrameLength(const uint8_t* request, const uint8_t* bytes, size_t have, size_t expectedLength) {
+    if (bytes[1] & 0x80) return kExceptionReplyLength;
+    if (request[1] != kFnReadRegisters) return expectedLength;
+    return have < 3 ? 0 : 5u + bytes[2];
+}
+
+Head HeadAt(const uint8_t* request, const uint8_t* bytes, size_t have, size_t expectedLength) {
+    if (have < 2) return {};
+    const bool ours = bytes[0] == request[0] && (bytes[1] & 0x7F) == request[1];
+    const size_t length =
+        ours ? OurFrameLength(request, bytes, have, expectedLength) : ForeignFrameLength(bytes, have);
+    if (length == SIZE_MAX) return {Head::NoFrame, 0, false};
+    if (length == 0 || have < length) return {Head::Pending, length, ours};
+    return {FrameCrcMatches(bytes, length) ? Head::Whole : Head::Damaged, length, ours};
+}
+
+// Whether a frame of the request's station and function answers it: an
+// exception does; a normal reply when it has the expected length (a read's
+// byte count fits) and a write's echo fits (where the frame is long enough
+// to hold one).
+bool AnswersRequest(const uint8_t* request, const uint8_t* frame, size_t length, size_t expectedLength) {
+    if (frame[1] & 0x80) return true;
+    return length == expectedLength && (length < 6 || ReplyEchoesRequest(request, frame));
 }
 
 ReplyProgress Need() {
@@ -47,87 +90,76 @@ ReplyProgress Done(size_t length) {
     return {ReplyProgress::Complete, length, ExchangeReason::Ok};
 }
 
-}  // namespace
-
-namespace {
-
-// Where the head of the bytes is not the reply's: a whole frame of another
-// station or function, when its header tells its length and its own CRC
-// matches; else nothing can be said yet.
-ReplyProgress ForeignAtHead(const uint8_t* received, size_t receivedLength) {
-    const size_t length = ForeignFrameLength(received, receivedLength);
-    if (length == 0 || length == SIZE_MAX || receivedLength < length || !FrameCrcMatches(received, length))
-        return Need();
-    return {ReplyProgress::Foreign, length, ExchangeReason::ForeignReply};
+ReplyProgress Drop(size_t length, ExchangeReason reason) {
+    return {ReplyProgress::Foreign, length, reason};
 }
 
-// Where the head is the request's station and function.
-ReplyProgress OursAtHead(const uint8_t* request, const uint8_t* received, size_t receivedLength,
-                         size_t expectedLength) {
-    const uint8_t function = request[1];
-    if (received[1] & 0x80) {
-        return receivedLength < kExceptionReplyLength ? Need() : Done(kExceptionReplyLength);
-    }
-    if (function == kFnReadRegisters) {
-        if (receivedLength < 3) return Need();
-        const size_t length = 5u + received[2];
-        if (length == expectedLength) return receivedLength < length ? Need() : Done(length);
-        if (receivedLength < length) return Need();
-        // A whole frame of another size: a stray reply to an earlier request is
-        // skipped; a damaged one is a CRC error.
-        if (!FrameCrcMatches(received, length))
-            return {ReplyProgress::Invalid, length, ExchangeReason::CrcError};
-        return {ReplyProgress::Foreign, length, ExchangeReason::WrongByteCount};
-    }
-    if (receivedLength < expectedLength) return Need();
-    if ((function == kFnWriteRegister || function == kFnWriteRegisters) && expectedLength >= 6 &&
-        FrameCrcMatches(received, expectedLength) && !ReplyEchoesRequest(request, received)) {
-        return {ReplyProgress::Foreign, expectedLength, ExchangeReason::EchoMismatch};
-    }
-    return Done(expectedLength);
-}
-
-// Whether a whole reply to the request starts at `at`: its station and
-// function, its length (an exception's, or the expected one with a read's
-// byte count to match) and its CRC.
-bool WholeReplyAt(const uint8_t* request, const uint8_t* received, size_t receivedLength, size_t at,
-                  size_t expectedLength) {
-    const uint8_t* frame = received + at;
-    const size_t have = receivedLength - at;
-    if (have < kExceptionReplyLength || frame[0] != request[0] || (frame[1] & 0x7F) != request[1])
-        return false;
-    if (frame[1] & 0x80) return FrameCrcMatches(frame, kExceptionReplyLength);
-    if (have < expectedLength) return false;
-    if (request[1] == kFnReadRegisters && 5u + frame[2] != expectedLength) return false;
-    return FrameCrcMatches(frame, expectedLength);
-}
-
-// The offset after the head at which a whole reply to the request starts; 0
-// when there is none.
+// The offset after the head at which a whole reply to the request starts,
+// found by walking the line's frames from the byte after the head: a byte
+// that begins no frame or a damaged one is stepped over, a whole frame of
+// good CRC is passed whole, and a frame still arriving ends the walk. 0 when
+// there is none.
 size_t LaterReplyOffset(const uint8_t* request, const uint8_t* received, size_t receivedLength,
                         size_t expectedLength) {
-    for (size_t at = 1; at + kExceptionReplyLength <= receivedLength; ++at) {
-        if (WholeReplyAt(request, received, receivedLength, at, expectedLength)) return at;
+    for (size_t at = 1; at < receivedLength;) {
+        const Head head = HeadAt(request, received + at, receivedLength - at, expectedLength);
+        switch (head.kind) {
+            case Head::Pending:
+                return 0;
+            case Head::NoFrame:
+            case Head::Damaged:
+                ++at;
+                break;
+            case Head::Whole:
+                if (head.ours && AnswersRequest(request, received + at, head.length, expectedLength))
+                    return at;
+                at += head.length;
+                break;
+        }
     }
     return 0;
 }
 
+// A whole frame of the request's station and function at the head.
+ReplyProgress OurFrameAtHead(const uint8_t* request, const uint8_t* received, size_t receivedLength,
+                             const Head& head, size_t expectedLength) {
+    if (AnswersRequest(request, received, head.length, expectedLength) ||
+        (head.kind == Head::Damaged && head.length == expectedLength)) {
+        return Done(head.length);  // a damaged reply is the CRC check's to report
+    }
+    if (head.kind == Head::Whole) {
+        // A late reply to an earlier request: never the answer, whatever it holds.
+        return Drop(head.length, request[1] == kFnReadRegisters ? ExchangeReason::WrongByteCount
+                                                                : ExchangeReason::EchoMismatch);
+    }
+    // A damaged read reply of another size: stray bytes ahead of the reply
+    // when the reply follows whole, else a damaged reply.
+    if (const size_t later = LaterReplyOffset(request, received, receivedLength, expectedLength); later > 0)
+        return Drop(later, ExchangeReason::ForeignReply);
+    return {ReplyProgress::Invalid, head.length, ExchangeReason::CrcError};
+}
+
 }  // namespace
 
-// Bytes that do not begin the reply (noise as a line driver turns around, a
-// frame cut short) may sit before it. Before they are given up on as a frame
-// of their own, whose length their header would only claim, the reply is
-// looked for at every later byte, and only what precedes it is dropped.
+// Noise ahead of a frame (a line driver turning around, the rest of a frame
+// cut short) is dropped up to the first byte that can begin a frame; a frame
+// of another station or function whose CRC fails is noise in its first byte,
+// and what follows is looked at again. A frame whose length has not all
+// arrived is waited for, and a whole frame of good CRC is judged whole: what
+// it holds is never looked into.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
                                  size_t receivedLength, size_t expectedLength) {
-    if (requestLength < 6 || receivedLength < 2) return Need();
-    const bool ours = received[0] == request[0] && (received[1] & 0x7F) == request[1];
-    const ReplyProgress atHead = ours ? OursAtHead(request, received, receivedLength, expectedLength)
-                                      : ForeignAtHead(received, receivedLength);
-    if (atHead.kind == ReplyProgress::Complete || atHead.kind == ReplyProgress::Foreign) return atHead;
-    if (const size_t later = LaterReplyOffset(request, received, receivedLength, expectedLength); later > 0)
-        return {ReplyProgress::Foreign, later, ExchangeReason::ForeignReply};
-    return atHead;
+    if (requestLength < 6) return Need();
+    size_t noise = 0;
+    Head head = HeadAt(request, received, receivedLength, expectedLength);
+    while (head.kind == Head::NoFrame || (head.kind == Head::Damaged && !head.ours)) {
+        ++noise;
+        head = HeadAt(request, received + noise, receivedLength - noise, expectedLength);
+    }
+    if (noise > 0) return Drop(noise, ExchangeReason::ForeignReply);
+    if (head.kind == Head::Pending) return Need();
+    if (!head.ours) return Drop(head.length, ExchangeReason::ForeignReply);
+    return OurFrameAtHead(request, received, receivedLength, head, expectedLength);
 }
 
 bool ReplyEchoesRequest(const uint8_t* request, const uint8_t* reply) {

@@ -26,15 +26,21 @@ struct ReplyProgress {
     ExchangeReason reason = ExchangeReason::Ok;
 };
 
-// Decides on the bytes received so far. A reply belongs to the request when it
-// comes from the request's station with the request's function (or the function
-// with bit 7 set, a 5-byte exception reply). A normal reply is complete at
-// expectedLength bytes. Whole frames that cannot be the reply are Foreign, to be
-// dropped: those of another station or function (with their own length where the
-// function tells it, else all bytes received), and those of the right station
-// and function with a good CRC but another byte count or echo (a late reply to
-// an earlier request; `reason` says which). A read reply of another size whose
-// CRC fails is Invalid with reason CrcError.
+// Decides on the bytes received so far, frame by frame from the first byte as
+// a slave's frames lie on the line. A reply belongs to the request when it
+// comes from the request's station with the request's function (or the
+// function with bit 7 set, a 5-byte exception reply). A normal reply is
+// complete at expectedLength bytes. Foreign, to be dropped: bytes that begin
+// no frame a slave sends (noise), the first byte of a frame of another
+// station or function whose CRC fails (what follows is looked at again), and
+// whole frames that
+// cannot be the reply, skipped whole: those of another station or function
+// with a good CRC, and those of the right station and function with a good
+// CRC but another byte count or echo (a late reply to an earlier request;
+// `reason` says which). A frame whose length has not all arrived is waited
+// for; what a frame holds is never taken as the reply. A read reply of
+// another size whose CRC fails is Invalid with reason CrcError, unless a whole
+// reply follows it.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
                                  size_t receivedLength, size_t expectedLength);
 

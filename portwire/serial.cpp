@@ -29,6 +29,20 @@ ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped) {
                                                                           : ExchangeReason::Timeout);
 }
 
+// Whether an exchange that ended so ran out its time (TimedOutResult's reasons).
+bool EndedOnTimeout(ExchangeReason reason) {
+    switch (reason) {
+        case ExchangeReason::Timeout:
+        case ExchangeReason::ShortReply:
+        case ExchangeReason::ForeignReply:
+        case ExchangeReason::WrongByteCount:
+        case ExchangeReason::EchoMismatch:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 CSerial::CSerial() {
@@ -158,14 +172,14 @@ bool CSerial::PrepareToSend(ExchangeResult& result) {
     return true;
 }
 
-// Discards input until none has come for the settle time, counted from the
-// end of the unclean exchange or from the last byte since. A drive's late
-// reply to the failed request arrives and is dropped here; taken by the next
-// exchange, it would pass every check of a request of the same shape. Ok once
-// the line is quiet; LineBusy when it cannot be quiet within kSettleLimit
-// settle times; LinkClosed or ReadFailed when the link failed.
+// Discards input until none has come for the quiet time that the unclean
+// exchange asked for, counted from its end or from the last byte since. A
+// drive's late reply to the failed request arrives and is dropped here; taken
+// by the next exchange, it would pass every check of a request of the same
+// shape. Ok once the line is quiet; LineBusy when it cannot be quiet within
+// kSettleLimit quiet times; LinkClosed or ReadFailed when the link failed.
 ExchangeReason CSerial::SettleLine() {
-    const int64_t settleNs = int64_t{m_settleMs.load()} * 1'000'000;
+    const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
     if (settleNs > 0) {
         const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
         std::vector<uint8_t> discarded;
@@ -184,7 +198,10 @@ ExchangeReason CSerial::SettleLine() {
 }
 
 // Only an exchange that ended on a whole reply leaves the line clean. One that
-// sent nothing changes nothing.
+// sent nothing changes nothing. After a time-out the reply may still be on its
+// way: the line must then stay quiet for the reply time-out once more (the
+// settle time at least), so that a reply up to twice the time-out late is
+// dropped; a drive that has gone away costs that much more per exchange.
 void CSerial::NoteEnding(ExchangeReason reason) {
     switch (reason) {
         case ExchangeReason::Ok:
@@ -198,6 +215,9 @@ void CSerial::NoteEnding(ExchangeReason reason) {
         default:
             m_settlePending = true;
             m_settleFromNs = MonotonicNs();
+            m_settleQuietMs = m_settleMs;
+            if (m_settleQuietMs > 0 && EndedOnTimeout(reason))
+                m_settleQuietMs = std::max(m_settleQuietMs, m_replyTimeoutMs.load());
             break;
     }
 }

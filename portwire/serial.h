@@ -90,13 +90,13 @@ public:
     void SetConnectTimeout(uint32_t ms) { m_connectTimeoutMs = ms; }
 
     // How long input must have stopped, after an exchange that did not end on a
-    // whole reply, before the next request goes out. It must outlast the latest
-    // reply a drive may still send after the time-out. The wait ends as soon as
-    // the line has been quiet that long, counted from the failure, so it costs
-    // nothing when the next request comes later anyway. Input that never stops
-    // that long fails the request with ExchangeReason::LineBusy once
-    // kSettleLimit settle times have passed, and nothing is sent. 0 turns the
-    // settling off.
+    // whole reply, before the next request goes out; after a time-out, the
+    // reply time-out if that is longer, so that a reply up to twice the
+    // time-out late is dropped. The wait ends as soon as the line has been
+    // quiet that long, counted from the failure, so it costs nothing when the
+    // next request comes later anyway. Input that never stops that long fails
+    // the request with ExchangeReason::LineBusy once kSettleLimit such waits
+    // have passed, and nothing is sent. 0 turns the settling off.
     void SetSettleTime(uint32_t ms) { m_settleMs = ms; }
     uint32_t SettleTime() const { return m_settleMs; }
     static constexpr uint32_t kDefaultSettleMs = 500;
@@ -133,7 +133,9 @@ private:
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
-    // The line must settle before the next request; quiet counts from m_settleFromNs.
+    // The line must settle before the next request: quiet for m_settleQuietMs,
+    // counted from m_settleFromNs.
     bool m_settlePending = false;
     int64_t m_settleFromNs = 0;
+    uint32_t m_settleQuietMs = 0;
 };

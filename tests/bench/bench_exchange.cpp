@@ -3,7 +3,8 @@
 // master over TCP loopback to the simulated drive (RTU frames), and a libmodbus
 // master over TCP loopback to a libmodbus slave (its own Modbus TCP framing),
 // the nearest thing libmodbus has. Each benchmark counts the requests its
-// slave answered and fails when they are not one per iteration.
+// slave answered and fails when they are not one per iteration. Beside them,
+// what an exchange with a drive that has gone away costs.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
@@ -60,17 +61,45 @@ void BM_CommandSendTcp(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandSendTcp)->UseRealTime();
 
+// Opens `link` to `sim` over a pseudo terminal; false, with the benchmark
+// stopped, when that failed.
+bool OpenPty(benchmark::State& state, drivesim::DriveSim& sim, CTransportHolder& link) {
+    const std::string path = sim.StartPty();
+    if (link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) return true;
+    state.SkipWithError("no pty link");
+    return false;
+}
+
 void BM_CommandSendPty(benchmark::State& state) {
     drivesim::DriveSim sim;
     CTransportHolder link;
-    const std::string path = sim.StartPty();
-    if (!link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
-        state.SkipWithError("no pty link");
-        return;
-    }
-    ReadLoop(state, link, sim);
+    if (OpenPty(state, sim, link)) ReadLoop(state, link, sim);
 }
 BENCHMARK(BM_CommandSendPty)->UseRealTime();
+
+// What a drive that has gone away costs per exchange, with the programs'
+// reply time-out and settle time: the time-out, then the quiet wait before the
+// next request. One exchange times out before the loop, so that each measured
+// one waits as every later one does.
+void BM_SilentDriveExchangePty(benchmark::State& state) {
+    drivesim::DriveSim sim;
+    CTransportHolder link;
+    if (!OpenPty(state, sim, link)) return;
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    uint8_t request[8];
+    uint8_t reply[5 + 2 * kCount];
+    BuildReadRegistersFrame(1, kFirst, kCount, request);
+    link.CommandSend(request, 8, reply, sizeof reply);
+    sim.ClearLog();
+    for (auto _ : state) {
+        if (link.CommandSend(request, 8, reply, sizeof reply) != ErrTypeTimeout) {
+            state.SkipWithError("the silent drive's exchange did not time out");
+            break;
+        }
+    }
+    CheckAnswered(state, sim.RequestLog().size());  // received, here: none is answered
+}
+BENCHMARK(BM_SilentDriveExchangePty)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Reads with a connected libmodbus master until the loop ends.
 void LibmodbusReadLoop(benchmark::State& state, modbus_t* ctx) {

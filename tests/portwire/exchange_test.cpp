@@ -17,6 +17,7 @@
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/loopback.h"
+#include "support/tcp_peer.h"
 
 namespace {
 
@@ -213,6 +214,41 @@ TEST_P(ExchangeTest, LateReplyOfTheSameShapeIsNotTakenAsTheNextAnswer) {
     EXPECT_EQ(ReadValues(0x0100, 2, result), (std::vector<uint16_t>{0x1100, 0x1101})) << "in step again";
 }
 
+// How late a drive answers, in percent of the reply time-out.
+struct LateCase {
+    const char* name;
+    int percent;
+};
+
+const LateCase kLateCases[] = {
+    {"AQuarterTimeoutLate", 125},
+    {"HalfATimeoutLate", 150},
+    {"ThreeQuarterTimeoutsLate", 175},
+};
+
+// Behind a serial server or a radio link a drive answers past the time-out,
+// here by up to twice the time-out, while the next read of other registers
+// (same station, function and byte count) is due. The line stays quiet for
+// the time-out once more after a time-out, so each late reply is dropped and
+// the next read gets its own answer. The time-out is longer than the settle
+// time, which would otherwise cover these delays by itself.
+TEST_P(ExchangeTest, RepliesUpToTwiceTheTimeoutLateAreNotTakenAsTheNextAnswer) {
+    constexpr uint32_t kLongTimeoutMs = 800;
+    ASSERT_EQ(m_link.SettleTime(), CSerial::kDefaultSettleMs);
+    ASSERT_GT(kLongTimeoutMs, CSerial::kDefaultSettleMs);
+    m_link.SetReplyTimeout(kLongTimeoutMs);
+    m_sim.SetRegisters(0x0200, {0x2200, 0x2201});
+    for (const LateCase& c : kLateCases) {
+        m_sim.InjectFault(
+            {.kind = FaultKind::Delay, .delayMs = static_cast<int>(kLongTimeoutMs) * c.percent / 100});
+        ExchangeResult result;
+        EXPECT_TRUE(ReadValues(0x0100, 2, result).empty()) << c.name;
+        EXPECT_EQ(result.reason, ExchangeReason::Timeout) << c.name;
+        EXPECT_EQ(ReadValues(0x0200, 2, result), (std::vector<uint16_t>{0x2200, 0x2201}))
+            << c.name << ": " << ExchangeReasonText(result.reason);
+    }
+}
+
 struct EndingCase {
     const char* name;
     Fault fault;  // kind None: a normal reply
@@ -304,40 +340,6 @@ TEST(TcpExchange, DroppedConnectionIsACommunicationErrorAndStaysOne) {
     EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeComm);
     EXPECT_EQ(result.reason, ExchangeReason::LinkClosed);
 }
-
-// A TCP peer on loopback that the test ends, in order or with a reset.
-class TcpPeer {
-public:
-    TcpPeer() {
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = Loopback(0);
-        socklen_t length = sizeof address;
-        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_listen, 1);
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~TcpPeer() {
-        if (m_peer >= 0) close(m_peer);
-        close(m_listen);
-    }
-    uint16_t Port() const { return m_port; }
-    void Accept() { m_peer = accept(m_listen, nullptr, nullptr); }
-    // Closes the connection; with `reset` the client gets a reset, not an end of stream.
-    void End(bool reset) {
-        if (reset) {
-            const linger now{1, 0};
-            setsockopt(m_peer, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-        }
-        close(m_peer);
-        m_peer = -1;
-    }
-
-private:
-    int m_listen = -1;
-    int m_peer = -1;
-    uint16_t m_port = 0;
-};
 
 enum class LinkLoss { PtyPeerGone, TcpReset, TcpEndedInOrder };
 

@@ -2,21 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
 #include <vector>
 
+#include "line_cases.h"
+
 namespace {
-
-std::vector<uint8_t> WithCrc(std::vector<uint8_t> frame) {
-    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(frame.size()), frame.data());
-    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<uint8_t>(crc >> 8));
-    return frame;
-}
-
-std::vector<uint8_t> Cat(std::vector<uint8_t> head, const std::vector<uint8_t>& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
 
 TEST(ModbusCrc, KnownFramesAndEmptyInput) {
     const uint8_t read0102[] = {0x01, 0x03, 0x01, 0x02, 0x00, 0x01};
@@ -98,21 +90,42 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         ProgressCase{"OtherStationReadFrameIsSkippedWhole", kRead2, WithCrc({2, 3, 2, 0, 0}), 9,
                      ReplyProgress::Foreign, 7, ExchangeReason::ForeignReply},
+        // A frame whose CRC fails is not one: its bytes are looked at again
+        // for the start of a frame, here in vain up to the last byte.
         ProgressCase{"DamagedFrameOfOtherStationIsNotSkippedWhole",
                      kRead2,
                      {2, 3, 2, 0, 0, 0, 0},
                      9,
-                     ReplyProgress::NeedMore,
-                     0,
-                     {}},
+                     ReplyProgress::Foreign,
+                     6,
+                     ExchangeReason::ForeignReply},
         ProgressCase{
             "OtherStationNeedsItsWholeFrame", kRead2, {2, 3, 2, 0}, 9, ReplyProgress::NeedMore, 0, {}},
         ProgressCase{"OtherFunctionWriteEcho", kRead2, kWrite, 9, ReplyProgress::Foreign, 8,
                      ExchangeReason::ForeignReply},
         ProgressCase{"OtherStationException", kWrite, WithCrc({2, 0x86, 2}), 8, ReplyProgress::Foreign, 5,
                      ExchangeReason::ForeignReply},
-        ProgressCase{
-            "UnknownFunctionWaitsForTheReply", kWrite, {1, 0x2B, 7}, 8, ReplyProgress::NeedMore, 0, {}},
+        ProgressCase{"UnknownFunctionBeginsNoFrame",
+                     kWrite,
+                     {1, 0x2B, 7},
+                     8,
+                     ReplyProgress::Foreign,
+                     2,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{"OddByteCountBeginsNoFrame",
+                     kRead2,
+                     {2, 3, 3, 2, 3, 4},
+                     9,
+                     ReplyProgress::Foreign,
+                     1,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{"NoSlaveAnswersAsStationZero",
+                     kRead2,
+                     {0, 2, 3, 4, 0},
+                     9,
+                     ReplyProgress::Foreign,
+                     1,
+                     ExchangeReason::ForeignReply},
         // Stray bytes ahead of the reply: only they are dropped.
         ProgressCase{"StrayByteBeforeRead", kRead2, Cat({0}, WithCrc({1, 3, 4, 0, 1, 0, 2})), 9,
                      ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
@@ -129,29 +142,126 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
         ProgressCase{"StrayByteBeforeWriteEcho", kWrite, Cat({0}, kWrite), 8, ReplyProgress::Foreign, 1,
                      ExchangeReason::ForeignReply},
-        ProgressCase{
-            "StrayByteBeforeHalfAReply", kRead2, {0, 1, 3, 4, 0, 1}, 9, ReplyProgress::NeedMore, 0, {}},
+        ProgressCase{"StrayByteBeforeHalfAReply",
+                     kRead2,
+                     {0, 1, 3, 4, 0, 1},
+                     9,
+                     ReplyProgress::Foreign,
+                     1,
+                     ExchangeReason::ForeignReply},
+        ProgressCase{"HalfAReplyIsWaitedFor", kRead2, {1, 3, 4, 0, 1}, 9, ReplyProgress::NeedMore, 0, {}},
         // Station 3's read reply behind a stray 3 looks like its reply with a
         // byte count of 3 and a bad CRC.
         ProgressCase{"StrayByteLikeStationAndFunction", kRead1At3, Cat({3}, WithCrc({3, 3, 2, 0, 5})), 7,
                      ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
-        // A frame the reply's checks refuse is no better behind a stray byte.
-        ProgressCase{"LateReadBehindStrayByteIsNotTaken",
-                     kRead2,
-                     Cat({0}, WithCrc({1, 3, 2, 0, 7})),
-                     9,
-                     ReplyProgress::NeedMore,
-                     0,
-                     {}},
-        ProgressCase{"DamagedReadBehindStrayByteIsNotTaken",
-                     kRead2,
-                     {0, 1, 3, 4, 0, 1, 0, 2, 0, 0},
-                     9,
-                     ReplyProgress::NeedMore,
-                     0,
-                     {}},
         ProgressCase{"WriteEchoComplete", kWrite, kWrite, 8, ReplyProgress::Complete, 8, {}}),
     [](const testing::TestParamInfo<ProgressCase>& i) { return i.param.name; });
+
+// What a link that drops what CheckReplyProgress calls Foreign takes from
+// bytes arriving in chunks: the frame taken as complete, or none.
+struct Taken {
+    ReplyProgress::Kind kind = ReplyProgress::NeedMore;  // Complete, Invalid or NeedMore
+    std::vector<uint8_t> frame;                          // the frame taken, when Complete
+
+    bool operator==(const Taken&) const = default;
+};
+
+void PrintTo(const Taken& t, std::ostream* out) {
+    *out << "kind " << t.kind << ", frame of " << t.frame.size() << " bytes:";
+    for (const uint8_t b : t.frame) *out << ' ' << std::hex << int(b) << std::dec;
+}
+
+Taken TakeFromChunks(const std::vector<uint8_t>& request, const std::vector<std::vector<uint8_t>>& chunks,
+                     size_t expected) {
+    std::vector<uint8_t> received;
+    for (const auto& chunk : chunks) {
+        received.insert(received.end(), chunk.begin(), chunk.end());
+        for (;;) {
+            const auto p = CheckReplyProgress(request.data(), request.size(), received.data(),
+                                              received.size(), expected);
+            if (p.kind == ReplyProgress::Foreign) {
+                received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(p.length));
+                continue;
+            }
+            if (p.kind == ReplyProgress::Complete)
+                return {p.kind, std::vector<uint8_t>(received.begin(), received.begin() + p.length)};
+            if (p.kind == ReplyProgress::Invalid) return {p.kind, {}};
+            break;
+        }
+    }
+    return {};
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<uint8_t> request;
+    size_t expected;
+    std::vector<uint8_t> line;  // the bytes as they come
+    Taken taken;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TakenFromTheLine : public testing::TestWithParam<StreamCase> {};
+
+// However the bytes are cut into two chunks, and byte by byte, the same
+// frame is taken: a frame's bytes are never read as another frame while it
+// arrives.
+TEST_P(TakenFromTheLine, WhateverTheChunks) {
+    const auto& c = GetParam();
+    for (size_t cut = 0; cut <= c.line.size(); ++cut) {
+        const std::vector<uint8_t> first(c.line.begin(), c.line.begin() + static_cast<std::ptrdiff_t>(cut));
+        const std::vector<uint8_t> second(c.line.begin() + static_cast<std::ptrdiff_t>(cut), c.line.end());
+        EXPECT_EQ(TakeFromChunks(c.request, {first, second}, c.expected), c.taken) << "cut after " << cut;
+    }
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const uint8_t b : c.line) bytes.push_back({b});
+    EXPECT_EQ(TakeFromChunks(c.request, bytes, c.expected), c.taken) << "byte by byte";
+}
+
+Taken Complete(std::vector<uint8_t> frame) {
+    return {ReplyProgress::Complete, std::move(frame)};
+}
+
+// The cases that the exchanges also send over the wire, and more.
+std::vector<StreamCase> StreamCases() {
+    std::vector<StreamCase> cases;
+    for (const ReadLineCase& c : ReadLineCases()) {
+        cases.push_back({c.name, WithCrc({1, 3, 1, 0, 0, static_cast<uint8_t>(c.count)}), 5u + 2u * c.count,
+                         c.line, Complete(c.reply)});
+    }
+    const std::vector<uint8_t> lateReply = WithCrc({1, 3, 2, 0, 7});
+    const std::vector<uint8_t> damagedReply = {1, 3, 4, 0, 1, 0, 2, 0, 0};
+    const std::vector<StreamCase> more = {
+        {"Reply", kRead2, 9, kReply2, Complete(kReply2)},
+        {"ReplyAndMore", kRead2, 9, Cat(kReply2, kOtherReply2), Complete(kReply2)},
+        {"StrayByteBeforeAWriteEcho", kWrite, 8, Cat({0}, kWrite), Complete(kWrite)},
+        {"StrayByteLikeStationAndFunction", kRead1At3, 7, Cat({3}, WithCrc({3, 3, 2, 0, 5})),
+         Complete(WithCrc({3, 3, 2, 0, 5}))},
+        {"OtherStationsFrameThenTheReply", kRead2, 9, Cat(WithCrc({2, 3, 4, 1, 2, 3, 4}), kReply2),
+         Complete(kReply2)},
+        // A late reply to an earlier request, even behind a stray byte, is
+        // never the answer.
+        {"LateReplyBehindAStrayByte", kRead2, 9, Cat(Cat({0}, lateReply), kReply2), Complete(kReply2)},
+        {"LateReplyAlone", kRead2, 9, lateReply, {}},
+        // A damaged reply is left to the CRC check, with or without a stray
+        // byte ahead of it; one whose byte count is one too small (its CRC
+        // made over what was sent) is a CRC error.
+        {"DamagedReplyBehindAStrayByte", kRead2, 9, Cat({0}, damagedReply), Complete(damagedReply)},
+        {"ReplyWithAWrongByteCount",
+         kRead2,
+         9,
+         WithCrc({1, 3, 3, 0x11, 0x00, 0x11, 0x01}),
+         {ReplyProgress::Invalid, {}}},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakenFromTheLine, testing::ValuesIn(StreamCases()),
+                         [](const testing::TestParamInfo<StreamCase>& i) { return i.param.name; });
 
 TEST(ReplyEcho, WriteRepliesMustEchoRegisterAndValue) {
     std::vector<uint8_t> echo = kWrite;

@@ -1,0 +1,66 @@
+// Bytes on the line in answer to a read of station 1, and the reply a link
+// must take from them: the framing table decides on them however they are
+// cut, the exchanges send them over a pseudo terminal and TCP in two chunks.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "portwire/framing.h"
+
+inline std::vector<uint8_t> WithCrc(std::vector<uint8_t> frame) {
+    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(frame.size()), frame.data());
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+    return frame;
+}
+
+inline std::vector<uint8_t> Cat(std::vector<uint8_t> head, const std::vector<uint8_t>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// A read reply of `station` with `size` data bytes, all 0 but for `inside`
+// placed at `at`.
+inline std::vector<uint8_t> ReadReplyHolding(uint8_t station, size_t size, const std::vector<uint8_t>& inside,
+                                             size_t at) {
+    std::vector<uint8_t> frame = {station, 3, static_cast<uint8_t>(size)};
+    frame.resize(3 + size);
+    std::copy(inside.begin(), inside.end(), frame.begin() + 3 + static_cast<std::ptrdiff_t>(at));
+    return WithCrc(frame);
+}
+
+// Replies to a read of two registers of station 1.
+inline const std::vector<uint8_t> kReply2 = WithCrc({1, 3, 4, 0x11, 0x00, 0x11, 0x01});
+inline const std::vector<uint8_t> kOtherReply2 = WithCrc({1, 3, 4, 0xDE, 0xAD, 0xBE, 0xEF});
+inline const std::vector<uint8_t> kException2 = WithCrc({1, 0x83, 2});  // 01 83 02 C0 F1
+
+struct ReadLineCase {
+    const char* name;
+    uint16_t count;              // registers read from 0x0100 of station 1
+    std::vector<uint8_t> line;   // the bytes as they come
+    size_t cut;                  // where a USB adapter might cut them in two
+    std::vector<uint8_t> reply;  // the reply to take
+};
+
+inline std::vector<ReadLineCase> ReadLineCases() {
+    const std::vector<uint8_t> ownReply20 = ReadReplyHolding(1, 40, kException2, 7);
+    return {
+        // Our own 20-register reply whose data hold an exception reply.
+        {"OwnReplyHoldingAnException", 20, ownReply20, 20, ownReply20},
+        // Another station's 20-register frame holding a reply of the
+        // requested shape, then the reply.
+        {"OtherStationsFrameHoldingAReply", 2, Cat(ReadReplyHolding(2, 40, kOtherReply2, 11), kReply2), 25,
+         kReply2},
+        // A late 20-register reply to an earlier request holding a reply of
+        // the requested shape, then the reply.
+        {"LateReplyHoldingAReply", 2, Cat(ReadReplyHolding(1, 40, kOtherReply2, 3), kReply2), 20, kReply2},
+        // Noise as the line turns around, or a frame cut short, then the reply.
+        {"StrayByteThenTheReply", 2, Cat({0x00}, kReply2), 1, kReply2},
+        {"StrayBytesThenTheReply", 2, Cat({0xFF, 0x00, 0x7E, 0x13}, kReply2), 4, kReply2},
+        {"PartialForeignFrameThenTheReply", 2, Cat({0x02, 0x03, 0x04, 0x11}, kReply2), 4, kReply2},
+        {"StrayStationByteThenAnException", 2, Cat({0x01}, kException2), 1, kException2},
+    };
+}
