@@ -289,8 +289,10 @@ void CMainFrame::BeginLinkHold() {
 
 // A pass under way gives the link up before its next exchange, so the command
 // waits at most for the exchange in progress. Meanwhile the window keeps
-// painting: only paint and layout events are handled, so no command, key or
-// click starts in between (they wait in their queues).
+// painting: the window system's events other than input are handled (paint,
+// layout, but also the window manager's close request), and timers fire, while
+// keys and clicks wait in their queues, so no command starts in between. A
+// close or a watchdog tick that comes meanwhile waits for the hold's end.
 void CMainFrame::WaitForPassToYield() {
     std::unique_lock<std::timed_mutex> pass(m_pollPass, std::try_to_lock);
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -367,7 +369,11 @@ void CMainFrame::OnPollFailed(const std::string& error) {
 }
 
 void CMainFrame::StopPolling() {
+    // A pass under way gives the link up before its next exchange, so the
+    // window waits for the exchange in progress, not for the rest of the pass.
+    m_linkHeld.store(true);
     if (m_poller) m_poller->Stop();
+    m_linkHeld.store(IsLinkHeld());
     m_fields.m_bAutoRefresh = 0;
 }
 
@@ -390,6 +396,14 @@ uint64_t CMainFrame::PollPeriodsDone() const {
 // ---------------------------------------------------------------- Closing
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // A close asked while a command holds the link (the window manager's
+    // close handled while the command waits for a refresh pass) comes once the
+    // command has ended: the command still uses the project and the frame.
+    if (IsLinkHeld()) {
+        DeferClose(!event.CanVeto());
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
     // The worker stops before the save question is shown.
     StopPolling();
     if (Project() && Project()->IsModified() && event.CanVeto()) {
@@ -405,6 +419,15 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     }
     m_project.Close();
     Destroy();
+}
+
+void CMainFrame::DeferClose(bool force) {
+    if (m_closeDeferred) return;
+    m_closeDeferred = true;
+    m_afterHold.push_back([this, force] {
+        m_closeDeferred = false;
+        Close(force);
+    });
 }
 
 }  // namespace r640
