@@ -7,11 +7,13 @@
 // the program, so that a command waiting for a pass lets the window handle
 // events meanwhile.
 #include <gtest/gtest.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <tuple>
 
@@ -165,10 +167,11 @@ TEST_F(HeldLink, ACloseAskedWhileACommandWaitsForThePassComesAfterIt) {
     ASSERT_TRUE(user_input::WaitUntilReady(frame));
     ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
     // Each close request notes how many messages had been shown; the first
-    // lets the pass's held reply go.
-    std::vector<size_t> closes;
-    frame.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
-        closes.push_back(session.dialogs.texts.size());
+    // lets the pass's held reply go. Noted beyond the test's body, for a
+    // frame that is still open when the program ends.
+    auto closes = std::make_shared<std::vector<size_t>>();
+    frame.Bind(wxEVT_CLOSE_WINDOW, [this, closes](wxCloseEvent& event) {
+        closes->push_back(session.dialogs.texts.size());
         sim.ReleaseReply();
         event.Skip();
     });
@@ -178,12 +181,17 @@ TEST_F(HeldLink, ACloseAskedWhileACommandWaitsForThePassComesAfterIt) {
     const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
     TickTimer press([&] {
         if (!pressed && frame.IsPollingHeld()) pressed = user_input::PressKeyInActive(WXK_F4, wxMOD_ALT);
-        if (closes.empty() && std::chrono::steady_clock::now() > patience) sim.ReleaseReply();
+        if (closes->empty() && std::chrono::steady_clock::now() > patience) sim.ReleaseReply();
     });
     press.Start(5);
-    session.dialogs.Expect(PressButton(wxID_OK));
-    session.dialogs.Expect(AnswerMessageBox(wxID_OK));
-    session.dialogs.Expect(AnswerMessageBox(wxID_NO));
+    // OK to the station and to the Write's message, No to the save question,
+    // in whichever order they come.
+    const auto answer = [](wxDialog* dialog) {
+        const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box) return PressButton(wxID_OK)(dialog);
+        return AnswerMessageBox(box->GetMessage().Contains("save") ? wxID_NO : wxID_OK)(dialog);
+    };
+    for (int i = 0; i < 3; ++i) session.dialogs.Expect(answer);
     session.CommandFromLoop(cmd::Write);
     press.Stop();
     EXPECT_TRUE(pressed);
@@ -191,7 +199,7 @@ TEST_F(HeldLink, ACloseAskedWhileACommandWaitsForThePassComesAfterIt) {
     EXPECT_EQ(session.dialogs.texts,
               (std::vector<std::string>{"Station Select", "Station Select", "Write successful!",
                                         "The file has been modified,save it or not?"}));
-    EXPECT_EQ(closes, (std::vector<size_t>{1, 3}));
+    EXPECT_EQ(*closes, (std::vector<size_t>{1, 3}));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
