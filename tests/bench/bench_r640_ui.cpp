@@ -5,10 +5,13 @@
 // parameter list with every group of a second-family project listed; and an
 // auto-refresh pass delivered: from the poller's worker having the pass's
 // values to the values committed into the project and the list painted on
-// the user-interface thread, as the main frame does it.
+// the user-interface thread, as the main frame does it; and the wait of the
+// user-interface thread when auto-refresh is turned off in the middle of a
+// pass at 9600 baud.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -17,12 +20,15 @@
 #include <vector>
 
 #include "bench_windows.h"
+#include "drivesim/drive_sim.h"
 #include "r640/document/r640_doc.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/configurator_app.h"
+#include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/r640_view.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/transport_holder.h"
 
 using namespace r640;
 
@@ -145,5 +151,74 @@ void BM_R640AutoRefreshDelivered(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_R640AutoRefreshDelivered)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's main window with a new second-family project, linked to the
+// simulated drive over a pseudo terminal at 9600 baud, the drive playing the
+// line's speed.
+struct RefreshedFrame {
+    RefreshedFrame() : sim(LineOptions()) {
+        FrameServices services;
+        services.transport = &transport;
+        services.programFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
+        frame = new CMainFrame(std::move(services), FrameHooks{});
+        frame->Values().m_nModelCode = kSecondFamilyModel;
+        const std::string port = sim.StartPty();
+        ready = frame->OnCreate() && frame->NewProject() &&
+                transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+        frame->Fields().m_stations = {1};
+        frame->Fields().m_bLinked = 1;
+    }
+    static drivesim::Options LineOptions() {
+        drivesim::Options options = drivesim::R640Options(2);
+        options.lineBaud = 9600;
+        return options;
+    }
+
+    drivesim::DriveSim sim;
+    CTransportHolder transport;
+    CMainFrame* frame = nullptr;
+    bool ready = false;
+};
+
+// Auto-refresh turned off (as its command does) once the pass has sent three
+// requests: the time the user-interface thread waits in StopPolling. The
+// counters give the longest wait and the requests that still went out after
+// the refresh was turned off.
+void BM_R640RefreshTurnedOffMidPass(benchmark::State& state) {
+    if (!Start()) {
+        state.SkipWithError("no X display or no bundle");
+        return;
+    }
+    static RefreshedFrame refreshed;
+    if (!refreshed.ready) {
+        state.SkipWithError("the frame could not be linked to the simulated drive");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    CMainFrame& frame = *refreshed.frame;
+    double longest = 0;
+    size_t after = 0;
+    for (auto _ : state) {
+        const size_t sent = refreshed.sim.RequestLog().size();
+        frame.StartPolling(1);
+        if (!refreshed.sim.WaitForRequests(sent + 3, 10000) || frame.PollPeriodsDone() != 0) {
+            state.SkipWithError("the refresh was not in the middle of its first pass");
+            frame.StopPolling();
+            break;
+        }
+        const size_t atStop = refreshed.sim.RequestLog().size();
+        const Clock::time_point asked = Clock::now();
+        frame.StopPolling();
+        const double waited = std::chrono::duration<double>(Clock::now() - asked).count();
+        state.SetIterationTime(waited);
+        longest = std::max(longest, waited);
+        after += refreshed.sim.RequestLog().size() - atStop;
+        wxTheApp->ProcessPendingEvents();
+    }
+    state.counters["longest_ms"] = longest * 1000;
+    state.counters["requests_after_off"] =
+        benchmark::Counter(static_cast<double>(after), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_R640RefreshTurnedOffMidPass)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -271,7 +271,7 @@ void CMainFrame::OnWatchdogTick() {
 // painting and taking input meanwhile. The exchanges meet the refresh pass's
 // and the commands' on the transport's lock.
 void CMainFrame::CheckStationsOffThread() {
-    if (m_checkUnderWay) return;
+    if (m_checkUnderWay || m_closing) return;
     m_checkUnderWay = true;
     if (!m_watchWorker->IsRunning()) m_watchWorker->Start();
     const uint64_t holdsBegun = m_holdsBegun;
@@ -332,8 +332,10 @@ void CMainFrame::BeginLinkHold() {
 
 // A pass under way gives the link up before its next exchange, so the command
 // waits at most for the exchange in progress. Meanwhile the window keeps
-// painting: only paint and layout events are handled, so no command, key or
-// click starts in between (they wait in their queues).
+// painting: the window system's events other than input are handled (paint,
+// layout, but also the window manager's close request), and timers fire, while
+// keys and clicks wait in their queues, so no command starts in between. A
+// close or a watchdog tick that comes meanwhile waits for the hold's end.
 void CMainFrame::WaitForPassToYield() {
     std::unique_lock<std::timed_mutex> pass(m_pollPass, std::try_to_lock);
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -413,7 +415,11 @@ void CMainFrame::OnPollFailed(const std::string& error) {
 }
 
 void CMainFrame::StopPolling() {
+    // A pass under way gives the link up before its next exchange, so the
+    // window waits for the exchange in progress, not for the rest of the pass.
+    m_linkHeld.store(true);
     if (m_poller) m_poller->Stop();
+    m_linkHeld.store(IsLinkHeld());
     m_fields.m_bAutoRefresh = 0;
 }
 
@@ -436,6 +442,14 @@ uint64_t CMainFrame::PollPeriodsDone() const {
 // ---------------------------------------------------------------- Closing
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // A close asked while a command holds the link (the window manager's
+    // close handled while the command waits for a refresh pass) comes once the
+    // command has ended: the command still uses the project and the frame.
+    if (IsLinkHeld()) {
+        DeferClose(!event.CanVeto());
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
     // The worker stops before the save question is shown.
     StopPolling();
     if (Project() && Project()->IsModified() && event.CanVeto()) {
@@ -444,6 +458,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
+    // Work queued behind a hold may still come after the close: it starts no
+    // new check on a frame about to go.
+    m_closing = true;
     m_watchdog.Stop();
     m_watchWorker->Stop();
     if (m_child) {
@@ -452,6 +469,15 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     }
     m_project.Close();
     Destroy();
+}
+
+void CMainFrame::DeferClose(bool force) {
+    if (m_closeDeferred) return;
+    m_closeDeferred = true;
+    m_afterHold.push_back([this, force] {
+        m_closeDeferred = false;
+        Close(force);
+    });
 }
 
 }  // namespace r640

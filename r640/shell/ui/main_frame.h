@@ -143,6 +143,9 @@ public:
         CMainFrame& m_frame;
     };
     bool IsLinkHeld() const { return m_linkHolds > 0; }
+    // Whether a refresh pass under way is asked to give the link up before
+    // its next exchange: a hold, or the refresh stopping. Any thread.
+    bool IsPassAskedToStop() const { return m_linkHeld.load(); }
     // The panes and commands of no link.
     void ShowUnlinked();
 
@@ -153,6 +156,9 @@ private:
     void CreateProjectBar();
     void BindCommands();
     void OnClose(wxCloseEvent& event);
+    // Closes the frame once the last hold has ended (with its save question
+    // unless `force`).
+    void DeferClose(bool force);
     void ShowChildFor(R640Project& project);
     void CommitProject(R640Project& project);
     void ShowProjectTitle();
@@ -200,9 +206,11 @@ private:
     // What the one message of the check under way starts with: the failure
     // that asked for it (empty for a tick).
     std::string m_checkLead;
-    // Set while the link is held; an auto-refresh pass runs under m_pollPass
-    // and only while it is clear: set mid-pass, the pass stops before its
-    // next exchange.
+    bool m_closeDeferred = false;
+    bool m_closing = false;
+    // Set while the link is held or the refresh stops; an auto-refresh pass
+    // runs under m_pollPass and only while it is clear: set mid-pass, the
+    // pass stops before its next exchange.
     std::atomic<bool> m_linkHeld{false};
     std::timed_mutex m_pollPass;
 

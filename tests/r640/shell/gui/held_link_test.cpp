@@ -1,17 +1,27 @@
 // The R640 program's commands that share the link with auto-refresh, and the
 // watchdog's and Close's answers as the user meets them: the refresh is held
 // while a command talks to the drive, a watchdog message is no second tick,
-// and a save that fails keeps the project open.
+// a close asked while a command waits for a pass comes after the command, a
+// refresh turned off mid-pass stops at the next exchange, and a save that
+// fails keeps the project open. Commands run from a running event loop, as in
+// the program, so that a command waiting for a pass lets the window handle
+// events meanwhile.
 #include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
+#include <tuple>
 
 #include "linked_program.h"
 #include "r640/link/ui/station_dlgs.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
+#include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/station_select_dlg.h"
@@ -22,9 +32,10 @@ namespace {
 
 class HeldLink : public LinkedProgram {
 protected:
-    // Auto-refresh of station 1 running.
-    void StartRefresh() {
+    // Auto-refresh of station 1 running, replies awaited for `replyTimeoutMs`.
+    void StartRefresh(uint32_t replyTimeoutMs = kReplyPatienceMs) {
         StartLinked({1});
+        session.Frame().Transport().SetReplyTimeout(replyTimeoutMs);
         session.dialogs.Expect(PressButton(wxID_OK));
         session.Command(cmd::AutoRefresh);
         ASSERT_TRUE(session.Frame().IsPolling());
@@ -45,18 +56,18 @@ TEST_F(HeldLink, CommandsTalkingToTheDriveHoldTheRefresh) {
     // The password dialog comes after the lock read, within the command.
     session.dialogs.Expect(PressButton(wxID_OK));
     session.dialogs.Expect(NoteHold(CancelDialog()));
-    session.Command(cmd::ParamPassword);
+    session.CommandFromLoop(cmd::ParamPassword);
     // A Write to a locked drive says so within the write.
     sim.SetRegister(kRegParamPassword, 2);
     session.dialogs.Expect(PressButton(wxID_OK));
     session.dialogs.Expect(NoteHold(AnswerErrorDialog()));
-    session.Command(cmd::Write);
+    session.CommandFromLoop(cmd::Write);
     // Compare asks which values while it holds the link.
     session.dialogs.Expect(NoteHold(CancelDialog()));
-    session.Command(cmd::Compare);
+    session.CommandFromLoop(cmd::Compare);
     // A group's pages write rows and the group while their dialog is open.
     session.dialogs.Expect(NoteHold(CancelDialog()));
-    session.Command(kGroupCommands[4]);
+    session.CommandFromLoop(kGroupCommands[4]);
 
     EXPECT_EQ(held, std::vector<bool>(4, true));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
@@ -89,7 +100,7 @@ TEST_F(HeldLink, ATickDueInsideReadsQuestionsWaitsForTheRead) {
     session.dialogs.Expect(tickInside(AnswerMessageBox(wxID_YES)));
     session.dialogs.Expect(tickInside(AnswerFileDialog(session.Work().File("before-read.rf7"))));
     session.dialogs.Expect(tickInside(AnswerMessageBox(wxID_OK)));
-    session.Command(cmd::Read);
+    session.CommandFromLoop(cmd::Read);
     EXPECT_EQ(quiet, std::vector<bool>(3, true));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
@@ -121,7 +132,7 @@ TEST_F(HeldLink, AHoldAskedMidPassWaitsOnlyForTheExchangeInProgress) {
     // The password command: its hold, its station dialog, then the lock read.
     session.dialogs.Expect(PressButton(wxID_OK));
     session.dialogs.Expect(CancelDialog());
-    session.Command(cmd::ParamPassword);
+    session.CommandFromLoop(cmd::ParamPassword);
     drive.join();
     EXPECT_EQ(sentBeforeRelease, 3u);
     const std::vector<std::string> frames = Frames();
@@ -129,6 +140,105 @@ TEST_F(HeldLink, AHoldAskedMidPassWaitsOnlyForTheExchangeInProgress) {
     EXPECT_EQ(frames[3].rfind("01 03 0D 07", 0), 0u) << frames[3];
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     session.Command(cmd::AutoRefresh);
+}
+
+// A timer of the test that runs `tick` every few milliseconds while started;
+// it fires inside the program's waits as the program's own timers do.
+class TickTimer : public wxTimer {
+public:
+    explicit TickTimer(std::function<void()> tick) : m_tick(std::move(tick)) {}
+    void Notify() override { m_tick(); }
+
+private:
+    std::function<void()> m_tick;
+};
+
+// The window manager's close (Alt+F4 through the X server) while a Write
+// waits for a refresh pass to give the link up: the Write runs to its end,
+// then the window closes as asked, with the save question of the modified
+// project.
+TEST_F(HeldLink, ACloseAskedWhileACommandWaitsForThePassComesAfterIt) {
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 2});
+    StartRefresh();
+    CMainFrame& frame = session.Frame();
+    // Values the drive takes: 00-05 and 00-06 differ, 02-00 below 02-01, 10-00 and 10-01 differ.
+    for (const auto& [group, entry, value] :
+         {std::tuple{0, 4, "0"}, {0, 5, "1"}, {2, 0, "0.0"}, {2, 1, "60.0"}, {10, 0, "0"}, {10, 1, "1"}})
+        SetValue(group, entry) = value;
+    sim.SetRegister(0x0201, 600);
+    frame.Document()->SetModifiedFlag(true);
+    ASSERT_TRUE(user_input::WaitUntilReady(frame));
+    ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
+    // Each close request notes how many messages had been shown; the first
+    // lets the pass's held reply go. Noted beyond the test's body, for a
+    // frame that is still open when the program ends.
+    auto closes = std::make_shared<std::vector<size_t>>();
+    frame.Bind(wxEVT_CLOSE_WINDOW, [this, closes](wxCloseEvent& event) {
+        closes->push_back(session.dialogs.texts.size());
+        sim.ReleaseReply();
+        event.Skip();
+    });
+    // The user presses Alt+F4 once the Write waits for the pass; a close that
+    // never comes lets the reply go after the user's patience.
+    bool pressed = false;
+    const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
+    TickTimer press([&] {
+        if (!pressed && frame.IsPollingHeld()) pressed = user_input::PressKeyInActive(WXK_F4, wxMOD_ALT);
+        if (closes->empty() && std::chrono::steady_clock::now() > patience) sim.ReleaseReply();
+    });
+    press.Start(5);
+    // OK to the station and to the Write's message, No to the save question,
+    // in whichever order they come.
+    const auto answer = [](wxDialog* dialog) {
+        const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+        if (!box) return PressButton(wxID_OK)(dialog);
+        return AnswerMessageBox(box->GetMessage().Contains("save") ? wxID_NO : wxID_OK)(dialog);
+    };
+    for (int i = 0; i < 3; ++i) session.dialogs.Expect(answer);
+    session.CommandFromLoop(cmd::Write);
+    press.Stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(session.PumpUntil([&] { return session.App().MainFrame() == nullptr; }));
+    EXPECT_EQ(session.dialogs.texts,
+              (std::vector<std::string>{"Station Select", "Station Select", "Write successful!",
+                                        "The file has been modified,save it or not?"}));
+    EXPECT_EQ(*closes, (std::vector<size_t>{1, 3}));
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// Auto-refresh turned off in the middle of a pass: the pass stops before its
+// next exchange, so the window waits only for the exchange in progress, and
+// nothing the pass read reaches the project.
+TEST_F(HeldLink, RefreshTurnedOffMidPassStopsBeforeItsNextExchange) {
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 2});
+    // The held exchange outlasts the user's patience rather than time out.
+    StartRefresh(2 * std::chrono::duration_cast<std::chrono::milliseconds>(user_input::kPatience).count());
+    const auto values = [&] {
+        std::vector<std::string> texts;
+        for (const ParamGroup& group : session.Frame().Document()->Groups())
+            for (const auto& entry : group.m_entries) {
+                texts.push_back(entry.m_strRead);
+                texts.push_back(entry.m_strSet);
+            }
+        return texts;
+    };
+    const std::vector<std::string> before = values();
+    ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
+    // The drive keeps the third reply until the window has asked the pass to
+    // stop (or the user's patience ran out).
+    std::thread drive([&] {
+        const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
+        while (!session.Frame().IsPassAskedToStop() && std::chrono::steady_clock::now() < patience)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sim.ReleaseReply();
+    });
+    session.CommandFromLoop(cmd::AutoRefresh);
+    drive.join();
+    EXPECT_FALSE(session.Frame().IsPolling());
+    session.Pump();
+    EXPECT_EQ(Frames().size(), 3u) << testing::PrintToString(Frames());
+    EXPECT_TRUE(values() == before);
+    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"Station Select"});
 }
 
 class ThreeStations : public LinkedProgram {
@@ -168,7 +278,7 @@ TEST_F(LinkedProgram, ADriveLostDuringReadIsOneMessage) {
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 5, .times = -1});
     session.dialogs.Expect(PressButton(wxID_OK));
     session.dialogs.Expect(AnswerErrorDialog());
-    session.Command(cmd::Read);
+    session.CommandFromLoop(cmd::Read);
     session.Frame().OnWatchdogTick();
     EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
     // The station dialog, then the one message.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/statusbr.h>
@@ -22,6 +23,12 @@ namespace {
 
 std::string StagedProgramFolder() {
     return FERROWEN_BINARY_DIR "/stage/M7-6300 Ferrowen/";
+}
+
+void SendCommand(r640::CMainFrame& frame, int id) {
+    wxCommandEvent event(wxEVT_MENU, r640::CommandWindowId(id));
+    event.SetEventObject(&frame);
+    frame.ProcessWindowEvent(event);
 }
 
 }  // namespace
@@ -84,9 +91,21 @@ r640::CMainFrame& R640Session::Frame() {
 }
 
 void R640Session::Command(int id) {
-    wxCommandEvent event(wxEVT_MENU, r640::CommandWindowId(id));
-    event.SetEventObject(&Frame());
-    Frame().ProcessWindowEvent(event);
+    SendCommand(Frame(), id);
+    Pump();
+}
+
+void R640Session::FromLoop(const std::function<void()>& work) {
+    wxGUIEventLoop loop;
+    wxTheApp->CallAfter([&] {
+        work();
+        loop.Exit();
+    });
+    loop.Run();
+}
+
+void R640Session::CommandFromLoop(int id) {
+    FromLoop([this, id] { SendCommand(Frame(), id); });
     Pump();
 }
 

@@ -36,6 +36,13 @@ public:
     r640::CMainFrame& Frame();
     // Runs a menu command through the main window.
     void Command(int id);
+    // Runs `work` from a running event loop, as the program runs a menu
+    // choice's handler, and returns once it has ended: a wait inside it that
+    // lets the window handle events does so as in the program. What the work
+    // leaves to run after it (CallAfter) is still to come on return.
+    void FromLoop(const std::function<void()>& work);
+    // A menu command run so, then what it left to run.
+    void CommandFromLoop(int id);
     // Whether a command is offered (its update handlers asked as the menu does).
     bool IsEnabled(int id);
 
