@@ -83,7 +83,8 @@ TEST(ProgramProfile, KeepsEveryValueTheToolkitWrites) {
     TestFolder folder;
     const std::string path = folder.File("profile.conf");
     {
-        wxFileConfig toolkitProfile(wxEmptyString, wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+        wxFileConfig toolkitProfile(wxEmptyString, wxEmptyString, path, wxEmptyString,
+                                    wxCONFIG_USE_LOCAL_FILE);
         for (size_t i = 0; i < std::size(kValues); ++i)
             ASSERT_TRUE(toolkitProfile.Write(Key(i), wxString::FromUTF8(kValues[i].text)));
         ASSERT_TRUE(toolkitProfile.Flush());
