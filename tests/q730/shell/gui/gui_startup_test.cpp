@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
@@ -129,8 +130,21 @@ protected:
     std::string PortSettingsFile() const {
         return session.ConfigFolder().Read(std::string(GuiSession::kUserFolder) + "qcomfile.ini");
     }
+    // A hand-over of mode 2 to a simulated drive (station 3, model 46,
+    // firmware 1.44) on a pseudo terminal; the terminal's name.
+    std::string HandALinkToADrive() {
+        drivesim::Options options;
+        options.stations = {3};
+        options.modelCode = 46;
+        options.firmwareWord = 144;
+        drive = std::make_unique<drivesim::DriveSim>(options);
+        const std::string port = drive->StartPty();
+        Hand("2\n" + port + "\n19200\n812\n3\n77\n");
+        return port;
+    }
 
     GuiSession session;
+    std::unique_ptr<drivesim::DriveSim> drive;
 };
 
 TEST_F(Handover, ModeZeroAndOtherLinesChangeNothing) {
@@ -170,13 +184,7 @@ TEST_F(Handover, ModeOneWithoutPathOpensNothing) {
 }
 
 TEST_F(Handover, ModeTwoLinksToTheDriveAndStartsAProject) {
-    drivesim::Options options;
-    options.stations = {3};
-    options.modelCode = 46;
-    options.firmwareWord = 144;
-    drivesim::DriveSim sim(options);
-    const std::string port = sim.StartPty();
-    Hand("2\n" + port + "\n19200\n812\n3\n77\n");
+    const std::string port = HandALinkToADrive();
     ASSERT_TRUE(session.Start());
     CMainFrame& f = session.Frame();
     EXPECT_TRUE(HandoverGone());
@@ -193,7 +201,7 @@ TEST_F(Handover, ModeTwoLinksToTheDriveAndStartsAProject) {
     EXPECT_EQ(Pane(session, 4), " Model:M7-Н4100-075H");
     EXPECT_EQ(Pane(session, 5), "ID:3");
     EXPECT_EQ(PortSettingsFile(), port + "\n4\n111\n3\n");
-    const auto log = sim.RequestLog();
+    const auto log = drive->RequestLog();
     ASSERT_FALSE(log.empty());
     const std::vector<uint8_t> probe(log[0].bytes.begin(), log[0].bytes.begin() + 6);
     EXPECT_EQ(probe, (std::vector<uint8_t>{3, 0x03, 0x0D, 0x00, 0x00, 0x02}));
@@ -276,13 +284,7 @@ TEST_F(Handover, ARefusedFileIsNamedDeletedAndIgnored) {
 // each, with the Enter key the user closes it, and the link of the hand-over
 // writes none of them over.
 TEST_F(Handover, ALinkKeepsTheSettingsFilesThatCannotBeRead) {
-    drivesim::Options options;
-    options.stations = {3};
-    options.modelCode = 46;
-    options.firmwareWord = 144;
-    drivesim::DriveSim sim(options);
-    const std::string port = sim.StartPty();
-    Hand("2\n" + port + "\n19200\n812\n3\n77\n");
+    HandALinkToADrive();
     const std::string folder = session.ConfigFolder().File(GuiSession::kUserFolder);
     fs::create_directories(folder);
     ASSERT_EQ(mkfifo((folder + "qcomfile.ini").c_str(), 0600), 0);
