@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "launcher/launcher_link.h"
 #include "launcher/launcher_strings.h"
 #include "launcher/ui/about_dlg.h"
 #include "launcher/ui/connect_dlg.h"
@@ -67,6 +68,8 @@ bool CKV3App::OnInit() {
     }
     m_core->LoadPortSettings();
     if (!m_core->Busy()) ShowWindow();
+    // After the window: a message shown before it would be stacked below it.
+    TellUnreadableSettingsFiles({kPortSettingsFile});
     return true;
 }
 

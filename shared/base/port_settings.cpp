@@ -1,8 +1,6 @@
 #include "shared/base/port_settings.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "shared/base/handover_file.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 
 namespace {
 
@@ -22,17 +21,6 @@ bool WriteText(const std::string& path, const std::string& text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     std::string reason;
     return WriteFileAtomically(path, std::span<const uint8_t>(bytes, text.size()), &reason);
-}
-
-// A file that is there but cannot be read (a FIFO, a folder, a device, too
-// large) is named on the error output and passed over like a missing one.
-bool ReadText(const std::string& path, std::string& text) {
-    std::string reason;
-    if (ReadFileText(path, kMaxPortSettingsBytes, text, &reason)) return true;
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        std::fprintf(stderr, "%s: %s; not read\n", path.c_str(), reason.c_str());
-    return false;
 }
 
 }  // namespace
@@ -82,12 +70,17 @@ void ParsePortSettings(const std::string& text, PortSettings& settings) {
 bool SaveSettingsText(const std::string& text, const std::string& fileName) {
     // Only the user's folder: the program folder belongs to every user of the
     // installation and is not written.
-    return MakeUserSettingsFolder() && WriteText(UserSettingsFolder() + fileName, text);
+    if (!MakeUserSettingsFolder()) return false;
+    const std::string path = UserSettingsFolder() + fileName;
+    // A file there that this run cannot read is kept for a run that can.
+    std::string old;
+    if (ReadSettingsFile(path, kMaxPortSettingsBytes, old) == SettingsFileRead::Unreadable) return false;
+    return WriteText(path, text);
 }
 
 bool LoadSettingsText(std::string& text, const std::string& fileName) {
     for (const std::string& path : PortSettingsFilePaths(fileName))
-        if (ReadText(path, text)) return true;
+        if (ReadSettingsFile(path, kMaxPortSettingsBytes, text) == SettingsFileRead::Read) return true;
     return false;
 }
 

@@ -32,9 +32,10 @@ void ParsePortSettings(const std::string& text, PortSettings& settings);
 std::vector<std::string> PortSettingsFilePaths(const std::string& fileName);
 
 // A settings file's whole text, written (atomically) into the user's settings
-// folder, which is made when missing; the program folder is never written.
-// Read from the first of the places above where it opens. False when the
-// write fails or no file opens.
+// folder, which is made when missing; the program folder is never written,
+// nor a file there that this run cannot read (settings_files.h). Read from
+// the first of the places above where it opens. False when the write fails or
+// is refused, or no file opens.
 bool SaveSettingsText(const std::string& text, const std::string& fileName);
 bool LoadSettingsText(std::string& text, const std::string& fileName);
 

@@ -87,8 +87,11 @@ bool IsGroupPath(std::string_view path) {
     }
 }
 
-bool IsEntryKey(std::string_view raw, const std::string& key) {
-    return !key.empty() && raw.front() != '!' && IsPrintableAscii(key) && key.find('/') == std::string::npos;
+// An entry name the toolkit reads and writes back under the same name: not
+// empty, printable ASCII, no '/' (a path to another group) and no '!' first
+// (the mark of an entry the program may not change).
+bool IsEntryKey(std::string_view key) {
+    return !key.empty() && key.front() != '!' && IsPrintableAscii(key) && key.find('/') == std::string::npos;
 }
 
 // Where the first unescaped c stands in text; npos without one.
@@ -102,16 +105,18 @@ size_t FindUnescaped(std::string_view text, char c) {
     return std::string_view::npos;
 }
 
-// A value the reader takes whole: escapes only of \\ \" \n \t \r, and a '"'
-// only unescaped as the pair of quotes around the whole value.
+// A value the reader takes without a warning: no backslash alone at its end
+// and, in a value that starts with a quote, no unescaped quote but the one
+// that ends it. A quote in a value that does not start with one is a
+// character of the value, as the toolkit writes it ("Pump "A" speed").
 bool IsEntryValue(std::string_view value) {
-    const bool quoted = !value.empty() && value.front() == '"';
-    if (quoted && (value.size() < 2 || value.back() != '"')) return false;
-    const size_t end = quoted ? value.size() - 1 : value.size();
-    for (size_t i = quoted ? 1 : 0; i < end; ++i) {
-        if (value[i] == '"') return false;
-        if (value[i] != '\\') continue;
-        if (++i >= end || std::string_view("\\\"ntr").find(value[i]) == std::string_view::npos) return false;
+    const bool quoted = value.starts_with('"');
+    for (size_t i = quoted ? 1 : 0; i < value.size(); ++i) {
+        if (value[i] == '\\') {
+            if (++i == value.size()) return false;
+        } else if (quoted && value[i] == '"' && i + 1 != value.size()) {
+            return false;
+        }
     }
     return true;
 }
@@ -155,9 +160,8 @@ private:
     bool KeepEntry(std::string_view text) {
         const size_t equals = FindUnescaped(text, '=');
         if (equals == std::string_view::npos) return false;
-        const std::string_view raw = Trimmed(text.substr(0, equals));
-        const auto key = Unescaped(raw, "[]\" \t");
-        return key && IsEntryKey(raw, *key) && IsEntryValue(TrimmedLeft(text.substr(equals + 1))) &&
+        const auto key = Unescaped(Trimmed(text.substr(0, equals)), "");
+        return key && IsEntryKey(*key) && IsEntryValue(TrimmedLeft(text.substr(equals + 1))) &&
                m_keys.insert(LowerAscii(*key)).second;
     }
 

@@ -14,9 +14,11 @@ inline constexpr size_t kMaxProfileBytes = 64 * 1024;
 // "[a/b]" or an entry "key=value", in valid UTF-8 without control
 // characters; names as the toolkit writes them (printable ASCII, any
 // character escaped by a backslash, "[My\ File\ List]"). Dropped: every
-// other line; an entry whose key is empty, holds a '/' or an unescaped blank,
-// '[', ']' or '"', starts with '!' or repeats a key of its group (letter case
-// aside); a value with a stray quote or an escape other than \\ \" \n \t \r;
-// a group named twice or with an empty, "." or ".." part, and the entries
-// under a dropped group line. Lines end in "\n".
+// other line; an entry whose name (its escapes undone) is empty, holds a '/',
+// starts with '!' or repeats a name of its group (letter case aside); a value
+// that ends in a lone backslash or starts with a quote and holds another
+// unescaped one before its end (a quote in any other value is kept, as the
+// toolkit writes it); a group with an unescaped '[', ']' or '"' in its name,
+// named twice or with an empty, "." or ".." part, and the entries under a
+// dropped group line. Lines end in "\n".
 std::string SanitiseProfileText(std::string_view text);

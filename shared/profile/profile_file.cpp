@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <span>
-#include <system_error>
 
 #include "shared/base/atomic_file.h"
 #include "shared/base/profile_text.h"
+#include "shared/base/settings_files.h"
 
 namespace {
 
@@ -56,21 +55,6 @@ private:
     std::string m_written;
 };
 
-// The profile file's text, or empty; *writable false when a file is there that
-// cannot be read (too large, no regular file, no permission).
-std::string ReadProfile(const std::string& path, bool* writable) {
-    std::string text;
-    std::string reason;
-    *writable = true;
-    if (ReadFileText(path, kMaxProfileBytes, text, &reason)) return text;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) return {};
-    std::fprintf(stderr, "%s: %s; the profile is not read nor written this run\n", path.c_str(),
-                 reason.c_str());
-    *writable = false;
-    return {};
-}
-
 }  // namespace
 
 wxConfigBase* NewProgramProfile(const std::string& fileText, const std::string& path, bool writable) {
@@ -78,7 +62,7 @@ wxConfigBase* NewProgramProfile(const std::string& fileText, const std::string& 
 }
 
 wxConfigBase* OpenProfileFile(const std::string& path) {
-    bool writable = true;
-    const std::string text = ReadProfile(path, &writable);
+    std::string text;
+    const bool writable = ReadSettingsFile(path, kMaxProfileBytes, text) != SettingsFileRead::Unreadable;
     return NewProgramProfile(text, path, writable);
 }

@@ -17,6 +17,7 @@ wxConfigBase* NewProgramProfile(const std::string& fileText, const std::string& 
 // The profile of the file at path: read at most kMaxProfileBytes of a regular
 // file, opened without blocking. A file that is there but cannot be read
 // (too large, a FIFO, a folder, a device, no permission) is named on stderr
-// and gives an empty profile that is not written, so that it stays for a run
-// that can read it; a missing file gives an empty profile that is.
+// and noted (settings_files.h), and gives an empty profile that is not
+// written, so that it stays for a run that can read it; a missing file gives
+// an empty profile that is.
 wxConfigBase* OpenProfileFile(const std::string& path);

@@ -3,7 +3,10 @@
 #include <wx/config.h>
 #include <wx/filename.h>
 
+#include "shared/base/port_settings.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
+#include "shared/base/ui_services.h"
 #include "shared/profile/profile_file.h"
 #include "shared/ui/wx_text.h"
 
@@ -37,4 +40,11 @@ void WriteRecentFiles(const RecentFileList& list, const wxString& section, const
     // To the file now (through a temporary file): the profile is otherwise
     // written only at a normal exit.
     config->Flush();
+}
+
+void TellUnreadableSettingsFiles(std::initializer_list<const char*> fileNames) {
+    std::string text;
+    for (const char* fileName : fileNames) LoadSettingsText(text, fileName);
+    const std::string message = UnreadableSettingsMessage();
+    if (!message.empty()) Ui().ShowMessage(message, MessageKind::Warning);
 }

@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 
+#include <initializer_list>
+
 #include "shared/base/recent_files.h"
 
 // Makes $XDG_CONFIG_HOME/<name>/<name>.conf (or ~/.config/...) the program's
@@ -15,3 +17,8 @@ void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxStri
 // The list into the section (written to its file at once, so that it
 // outlives a killed run).
 void WriteRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry);
+// Reads the named settings files of the user's settings folder as the
+// program reads them, then tells the user in one message of every settings
+// file of this run (the profile too) that cannot be read, and so will not
+// keep what is changed; no message when all could be read.
+void TellUnreadableSettingsFiles(std::initializer_list<const char*> fileNames);

@@ -2,14 +2,17 @@
 // comfile.ini), the Ethernet device list file and the model list file on any text: no crash, and settings
 // that were read write back to text that reads the same. The programs'
 // profile reader on the same text: no check of the toolkit fails and its log
-// reports nothing (either would reach the user in a box), and every group
-// and entry that was kept reads and writes.
+// reports nothing (either would reach the user in a box), and every entry
+// that was kept, changed and written reads again as it was written.
+#include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -45,13 +48,16 @@ void AbortOnCheck(const wxString& file, int line, const wxString&, const wxStrin
     std::abort();
 }
 
-void WalkGroup(wxConfigBase& profile) {
+using Values = std::map<std::string, std::string>;
+
+// Every entry under the profile's current group, by its path.
+void CollectValues(wxConfigBase& profile, Values& values) {
     wxString name;
     long index = 0;
     for (bool more = profile.GetFirstEntry(name, index); more; more = profile.GetNextEntry(name, index)) {
         wxString value;
         if (!profile.Read(name, &value)) std::abort();
-        profile.Write(name, value + "x");
+        values[std::string((profile.GetPath() + "/" + name).utf8_str())] = std::string(value.utf8_str());
     }
     std::vector<wxString> groups;
     for (bool more = profile.GetFirstGroup(name, index); more; more = profile.GetNextGroup(name, index))
@@ -59,11 +65,34 @@ void WalkGroup(wxConfigBase& profile) {
     for (const wxString& group : groups) {
         const wxString path = profile.GetPath();
         profile.SetPath(group);
-        WalkGroup(profile);
+        CollectValues(profile, values);
         profile.SetPath(path);
     }
 }
 
+// Each value changed once: every other one to a form the writer must quote
+// and escape (a blank first, quotes, a backslash and a tab).
+void ChangeValues(wxConfigBase& profile, Values& values) {
+    bool quoted = false;
+    for (auto& [path, value] : values) {
+        value = quoted ? " \"" + value + "\" \\\t" : value + "x";
+        quoted = !quoted;
+        profile.Write(wxString::FromUTF8(path), wxString::FromUTF8(value));
+    }
+}
+
+// What the profile writes to its file when flushed.
+std::string SavedText(wxConfigBase& profile) {
+    wxMemoryOutputStream out;
+    if (!dynamic_cast<wxFileConfig&>(profile).Save(out, wxConvUTF8)) std::abort();
+    std::string text(out.GetLength(), '\0');
+    out.CopyTo(text.data(), text.size());
+    return text;
+}
+
+// The profile read as the programs read it, each value changed, a group
+// written anew as the recent projects are, written and read again: every
+// value as it was written.
 void ReadProfile(const std::string& text) {
     static const bool installed = [] {
         delete wxLog::SetActiveTarget(new AbortingLog);
@@ -72,9 +101,17 @@ void ReadProfile(const std::string& text) {
     }();
     (void)installed;
     std::unique_ptr<wxConfigBase> profile(NewProgramProfile(text, std::string(), false));
-    WalkGroup(*profile);
+    Values values;
+    CollectValues(*profile, values);
+    ChangeValues(*profile, values);
     profile->DeleteGroup("/My File List");
-    profile->Write("/My File List/MyFile1", "/tmp/a b.qpc");
+    std::erase_if(values, [](const auto& entry) { return entry.first.starts_with("/My File List/"); });
+    profile->Write("/My File List/MyFile1", "/tmp/a \"b\".qpc");
+    values["/My File List/MyFile1"] = "/tmp/a \"b\".qpc";
+    std::unique_ptr<wxConfigBase> again(NewProgramProfile(SavedText(*profile), std::string(), false));
+    Values read;
+    CollectValues(*again, read);
+    if (read != values) std::abort();
 }
 
 }  // namespace

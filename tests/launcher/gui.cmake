@@ -4,20 +4,25 @@
 # dialogs opened from the window, worked through the X server.
 find_package(X11 REQUIRED)
 pkg_check_modules(LAUNCHER_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
-ferrowen_add_gtest(launcher_gui_tests
-    SOURCES
-        gui/launcher_session.cpp
-        gui/launcher_window_test.cpp
-        gui/launcher_dialogs_test.cpp
-        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
-        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-    LIBS launcher_ui drivesim X11::X11 ferrowen_gui_user PkgConfig::LAUNCHER_GLIB
-    LABELS gui launcher)
-target_include_directories(launcher_gui_tests PRIVATE
-    ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${CMAKE_CURRENT_SOURCE_DIR})
-target_compile_definitions(launcher_gui_tests PRIVATE
-    LAUNCHER_STUB_CONFIGURATOR="$<TARGET_FILE:launcher_stub_configurator>")
-add_dependencies(launcher_gui_tests launcher_stub_configurator)
+# A test program of the launcher's window: the launcher starts once in each.
+function(launcher_add_gui_test name)
+    ferrowen_add_gtest(${name}
+        SOURCES
+            gui/launcher_session.cpp
+            ${ARGN}
+            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
+            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
+        LIBS launcher_ui drivesim X11::X11 ferrowen_gui_user PkgConfig::LAUNCHER_GLIB
+        LABELS gui launcher)
+    target_include_directories(${name} PRIVATE
+        ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE
+        LAUNCHER_STUB_CONFIGURATOR="$<TARGET_FILE:launcher_stub_configurator>")
+    add_dependencies(${name} launcher_stub_configurator)
+endfunction()
+launcher_add_gui_test(launcher_gui_tests gui/launcher_window_test.cpp gui/launcher_dialogs_test.cpp)
+# The launcher started with settings files it cannot read.
+launcher_add_gui_test(launcher_startup_gui_tests gui/launcher_startup_test.cpp)
 # The windows a user opens from the launcher once more on a small screen,
 # where each must lie whole.
 add_test(NAME launcher_gui_tests.small_screen.LauncherDialogs COMMAND launcher_gui_tests

@@ -14,6 +14,7 @@
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/startup_link.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/connect_dlg.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/shell_bundle.h"
@@ -80,6 +81,7 @@ bool CConfiguratorApp::OnInit() {
     ProcessCommandLine();
     RunHandover();
     LoadPortSettings();
+    TellUnreadableSettingsFiles({kPortSettingsFileName, kDeviceListFileName});
     return true;
 }
 

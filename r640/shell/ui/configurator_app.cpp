@@ -72,6 +72,7 @@ bool CConfiguratorApp::OnInit() {
     RunHandover(TakeHandoverFile(HandoverFilePath(), &problem));
     if (!problem.empty()) Ui().ShowMessage("curfile.ini: " + problem, MessageKind::Error);
     LoadPortSettings();
+    TellUnreadableSettingsFiles({kR640PortSettingsFile, "wx4comfile.ini"});
     return true;
 }
 

@@ -45,6 +45,7 @@ public:
         static int argc = 1;
         static char name[] = "launcher_gui_tests";
         static char* argv[] = {name, nullptr};
+        if (BeforeLauncherStart()) BeforeLauncherStart()(m_profile.Path());
         m_app = new launcher::CKV3App();
         wxApp::SetInstance(m_app);
         ASSERT_TRUE(wxEntryStart(argc, argv));
@@ -148,6 +149,11 @@ ScriptedDialogs::Answer ActWhenShown(std::function<void(wxDialog&)> act, const s
         new WhenShown(*dialog, act, screenshot);
         return static_cast<int>(wxID_NONE);
     };
+}
+
+std::function<void(const std::string& configHome)>& BeforeLauncherStart() {
+    static std::function<void(const std::string&)> prepare;
+    return prepare;
 }
 
 launcher::CKV3App& App() {

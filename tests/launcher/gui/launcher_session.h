@@ -48,6 +48,10 @@ ScriptedDialogs::Answer AnswerFileDialog(const std::string& path);
 // should end it.
 ScriptedDialogs::Answer ActWhenShown(std::function<void(wxDialog&)> act, const std::string& screenshot);
 
+// What a test program does before the launcher starts, given the folder of
+// the user's settings ($XDG_CONFIG_HOME); set it before the tests run.
+std::function<void(const std::string& configHome)>& BeforeLauncherStart();
+
 // The launcher's application for the whole test program.
 launcher::CKV3App& App();
 const LauncherTree& Tree();

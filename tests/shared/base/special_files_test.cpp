@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <span>
 
@@ -15,6 +17,7 @@
 #include "shared/base/csv_file.h"
 #include "shared/base/port_settings.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/string_table.h"
 #include "support/read_only_file.h"
 #include "support/test_folder.h"
@@ -106,6 +109,94 @@ TEST(SpecialFiles, PortSettingsPassThemOver) {
     }
     SetUserSettingsFolder("");
     SetProgramFolder("");
+}
+
+// A settings file that is there but cannot be read is never written over in
+// that run: a save is refused and the file stays as it was, for a run that
+// can read it. It is named on the error output and in the message of the
+// unreadable files once, however often it is read or saved. A file the user
+// may write but not read is tried as an ordinary user.
+struct UnreadableCase {
+    const char* name;
+    std::function<bool(const TestFolder& user, const std::string& path)> make;
+    bool asOrdinaryUser = false;
+};
+
+const UnreadableCase kUnreadableCases[] = {
+    {"a file the user may write but not read",
+     [](const TestFolder& user, const std::string& path) {
+         user.Write("qcomfile.ini", "/dev/ttyS1\n5\n011\n3\n");
+         // The user may write it, but not read it.
+         return chmod(path.c_str(), 0200) == 0 && chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup) == 0 &&
+                chown(user.Path().c_str(), kOrdinaryUser, kOrdinaryGroup) == 0;
+     },
+     true},
+    {"a FIFO", [](const TestFolder&, const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
+    {"a folder", [](const TestFolder&, const std::string& path) { return fs::create_directory(path); }},
+    {"larger than the bound",
+     [](const TestFolder&, const std::string& path) {
+         std::ofstream(path, std::ios::binary).put('x');
+         return truncate(path.c_str(), static_cast<off_t>(kSettingsBound) + 1) == 0;
+     }},
+};
+
+// Reads and saves the file twice: 0 when every read and save is refused and
+// the file is noted once, else the step that went wrong.
+int ReadAndSaveUnreadable(const std::string& path) {
+    for (int round = 0; round < 2; ++round) {
+        PortSettings settings;
+        if (LoadPortSettings(settings, "qcomfile.ini")) return 1;
+        settings.portName = "/dev/ttyS2";
+        if (SavePortSettings(settings, "qcomfile.ini")) return 2;
+    }
+    const auto files = UnreadableSettingsFiles();
+    const auto named = std::count_if(
+        files.begin(), files.end(), [&](const std::string& file) { return file.rfind(path + ": ", 0) == 0; });
+    if (named != 1) return 3;
+    return UnreadableSettingsMessage().find(path + ": ") == std::string::npos ? 4 : 0;
+}
+
+TEST(SettingsFiles, OneThatCannotBeReadIsNotWrittenOverAndNamedOnce) {
+    for (const UnreadableCase& c : kUnreadableCases) {
+        SCOPED_TRACE(c.name);
+        TestFolder user;
+        SetUserSettingsFolder(user.Path());
+        SetProgramFolder("");
+        const std::string path = user.File("qcomfile.ini");
+        ASSERT_TRUE(c.make(user, path));
+        const auto type = fs::symlink_status(path).type();
+        const std::string before = type == fs::file_type::regular ? user.Read("qcomfile.ini") : "";
+        // The child's error output goes where the test's goes.
+        testing::internal::CaptureStderr();
+        const int result = c.asOrdinaryUser ? RunAsOrdinaryUser([&] { return ReadAndSaveUnreadable(path); })
+                                            : ReadAndSaveUnreadable(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_TRUE(user.Read("qcomfile.ini") == before) << "the file is as it was";
+        }
+        size_t named = 0;
+        for (size_t at = said.find(path + ": "); at != std::string::npos; at = said.find(path + ": ", at + 1))
+            ++named;
+        EXPECT_EQ(named, 1u) << said;
+    }
+    SetUserSettingsFolder("");
+}
+
+// A missing file is no unreadable one: it is written.
+TEST(SettingsFiles, AMissingOneIsWritten) {
+    TestFolder user;
+    SetUserSettingsFolder(user.Path());
+    SetProgramFolder("");
+    PortSettings settings;
+    EXPECT_FALSE(LoadPortSettings(settings, "qcomfile.ini"));
+    settings.portName = "/dev/ttyS2";
+    EXPECT_TRUE(SavePortSettings(settings, "qcomfile.ini"));
+    EXPECT_EQ(user.Read("qcomfile.ini").rfind("/dev/ttyS2\n", 0), 0u);
+    for (const std::string& file : UnreadableSettingsFiles())
+        EXPECT_EQ(file.find(user.Path()), std::string::npos);
+    SetUserSettingsFolder("");
 }
 
 std::span<const uint8_t> Bytes(const std::string& text) {

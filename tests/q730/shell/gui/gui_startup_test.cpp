@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
@@ -127,8 +128,21 @@ protected:
     std::string PortSettingsFile() const {
         return session.ConfigFolder().Read(std::string(GuiSession::kUserFolder) + "qcomfile.ini");
     }
+    // A hand-over of mode 2 to a simulated drive (station 3, model 46,
+    // firmware 1.44) on a pseudo terminal; the terminal's name.
+    std::string HandALinkToADrive() {
+        drivesim::Options options;
+        options.stations = {3};
+        options.modelCode = 46;
+        options.firmwareWord = 144;
+        drive = std::make_unique<drivesim::DriveSim>(options);
+        const std::string port = drive->StartPty();
+        Hand("2\n" + port + "\n19200\n812\n3\n77\n");
+        return port;
+    }
 
     GuiSession session;
+    std::unique_ptr<drivesim::DriveSim> drive;
 };
 
 TEST_F(Handover, ModeZeroAndOtherLinesChangeNothing) {
@@ -168,13 +182,7 @@ TEST_F(Handover, ModeOneWithoutPathOpensNothing) {
 }
 
 TEST_F(Handover, ModeTwoLinksToTheDriveAndStartsAProject) {
-    drivesim::Options options;
-    options.stations = {3};
-    options.modelCode = 46;
-    options.firmwareWord = 144;
-    drivesim::DriveSim sim(options);
-    const std::string port = sim.StartPty();
-    Hand("2\n" + port + "\n19200\n812\n3\n77\n");
+    const std::string port = HandALinkToADrive();
     ASSERT_TRUE(session.Start());
     CMainFrame& f = session.Frame();
     EXPECT_TRUE(HandoverGone());
@@ -191,7 +199,7 @@ TEST_F(Handover, ModeTwoLinksToTheDriveAndStartsAProject) {
     EXPECT_EQ(Pane(session, 4), " Model:M7-Н4100-075H");
     EXPECT_EQ(Pane(session, 5), "ID:3");
     EXPECT_EQ(PortSettingsFile(), port + "\n4\n111\n3\n");
-    const auto log = sim.RequestLog();
+    const auto log = drive->RequestLog();
     ASSERT_FALSE(log.empty());
     const std::vector<uint8_t> probe(log[0].bytes.begin(), log[0].bytes.begin() + 6);
     EXPECT_EQ(probe, (std::vector<uint8_t>{3, 0x03, 0x0D, 0x00, 0x00, 0x02}));
@@ -260,6 +268,37 @@ TEST_F(Handover, ARefusedFileIsNamedDeletedAndIgnored) {
         fs::exists(session.ConfigFolder().File(std::string(GuiSession::kUserFolder) + "qcomfile.ini")));
 }
 
+// Settings files that cannot be read (the port settings a FIFO, the device
+// list past its bound, the profile a folder): one message at start names
+// each, with the Enter key the user closes it, and the link of the hand-over
+// writes none of them over.
+TEST_F(Handover, ALinkKeepsTheSettingsFilesThatCannotBeRead) {
+    HandALinkToADrive();
+    const std::string folder = session.ConfigFolder().File(GuiSession::kUserFolder);
+    fs::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder + "qcomfile.ini").c_str(), 0600), 0);
+    std::ofstream(folder + "wx4comfile.ini").put('x');
+    const uintmax_t large = 30u << 20;
+    fs::resize_file(folder + "wx4comfile.ini", large);
+    fs::create_directory(folder + "M7-H4100 Ferrowen.conf");
+    session.dialogs.Expect(PressKey(WXK_RETURN, "startup-unreadable-settings"));
+    ASSERT_TRUE(session.Start());
+    EXPECT_TRUE(session.Frame().Drive().connected);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    const std::string& text = session.dialogs.texts[0];
+    for (const char* name : {"M7-H4100 Ferrowen.conf", "qcomfile.ini", "wx4comfile.ini"})
+        EXPECT_EQ(text.find(folder + name + ": "), text.rfind(folder + name + ": "))
+            << name << " once: " << text;
+    EXPECT_NE(text.find(folder + "qcomfile.ini: not a regular file (a FIFO)"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + "wx4comfile.ini: "), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + "M7-H4100 Ferrowen.conf: Is a directory"), std::string::npos) << text;
+    session.Stop();
+    EXPECT_EQ(fs::symlink_status(folder + "qcomfile.ini").type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::file_size(folder + "wx4comfile.ini"), large);
+    EXPECT_TRUE(fs::is_directory(folder + "M7-H4100 Ferrowen.conf"));
+}
+
 }  // namespace
 
 namespace {
@@ -290,6 +329,7 @@ struct ProfileCase {
     const char* name;
     std::string text;
     std::vector<std::string> recent;  // the recent projects read
+    bool told = false;                // the file named in a message at start
 };
 
 void PrintTo(const ProfileCase& c, std::ostream* out) {
@@ -302,7 +342,9 @@ class DamagedProfileStart : public ::testing::TestWithParam<ProfileCase> {};
 TEST_P(DamagedProfileStart, TheProgramStartsWithWhatCanBeRead) {
     GuiSession session;
     std::ofstream(ProfilePath(session), std::ios::binary) << GetParam().text;
+    if (GetParam().told) session.dialogs.Expect(PressKey(WXK_RETURN));
     ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_TRUE(session.Frame().IsShown());
     EXPECT_EQ(session.App().RecentFiles().Entries(), GetParam().recent);
 }
@@ -312,8 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProfileCase{"an entry without a key", "=x\n" + kKeptProfile, {"/tmp/kept.qpc"}},
         ProfileCase{"the mark of a fixed entry alone", "!=x\n" + kKeptProfile, {"/tmp/kept.qpc"}},
-        ProfileCase{
-            "a backslash and a stray quote", kKeptProfile + "MyFile2=a\\\nMyFile3=\"b\n", {"/tmp/kept.qpc"}},
+        ProfileCase{"a backslash and a stray quote",
+                    kKeptProfile + "MyFile2=a\\\nMyFile3=\"b\"c\n",
+                    {"/tmp/kept.qpc"}},
         ProfileCase{
             "a group given twice", kKeptProfile + "[My File List]\nMyFile2=/tmp/x.qpc\n", {"/tmp/kept.qpc"}},
         ProfileCase{"random bytes", RandomBytes(64 * 1024), {}},
@@ -322,14 +365,17 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"an entry that cannot be a path",
                     kKeptProfile + "MyFile2=/tmp/" + std::string(5000, 'x') + "\n",
                     {"/tmp/kept.qpc"}},
-        ProfileCase{
-            "a recent entry of 20 MB", kKeptProfile + "MyFile2=" + std::string(20 << 20, 'x') + "\n", {}}),
+        ProfileCase{"a recent entry of 20 MB",
+                    kKeptProfile + "MyFile2=" + std::string(20 << 20, 'x') + "\n",
+                    {},
+                    true}),
     [](const ::testing::TestParamInfo<ProfileCase>& param) { return "Case" + std::to_string(param.index); });
 
 class SpecialProfileStart : public ::testing::TestWithParam<size_t> {};
 
 // A FIFO, a folder, a device or a file past the bound in the profile's
-// place is not waited on, and not replaced when the recent projects change.
+// place is not waited on, is named in a message at start, and is not
+// replaced when the recent projects change.
 TEST_P(SpecialProfileStart, TheFileIsNotWaitedOnNorReplaced) {
     const SpecialFile special = SpecialFiles(kMaxProfileBytes)[GetParam()];
     SCOPED_TRACE(special.name);
@@ -337,8 +383,11 @@ TEST_P(SpecialProfileStart, TheFileIsNotWaitedOnNorReplaced) {
     const std::string path = ProfilePath(session);
     ASSERT_TRUE(special.make(path));
     const auto type = fs::symlink_status(path).type();
+    session.dialogs.Expect(PressKey(WXK_RETURN));
     ASSERT_TRUE(session.Start());
     EXPECT_TRUE(session.Frame().IsShown());
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    EXPECT_NE(session.dialogs.texts[0].find(path + ": "), std::string::npos) << session.dialogs.texts[0];
     const std::string project = MakeProject(session.Work(), "p.qpc", 1);
     ASSERT_TRUE(session.Frame().OpenProjectFile(project));
     session.Stop();

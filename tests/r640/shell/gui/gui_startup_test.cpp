@@ -51,6 +51,35 @@ TEST(R640Startup, AFifoOnTheCommandLineIsRefusedWithItsReason) {
     EXPECT_TRUE(session.Frame().IsShown());
 }
 
+// Settings files that cannot be read (the port settings a FIFO, the device
+// list a folder, the profile past its bound): one message at start names
+// each, with the Enter key the user closes it, and none is written over.
+TEST(R640Startup, NamesTheSettingsFilesItCannotReadOnceAndKeepsThem) {
+    R640Session session;
+    const std::string folder = session.ConfigFolder().File(R640Session::kUserFolder);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(mkfifo((folder + "rcomfile.ini").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder + "wx4comfile.ini");
+    std::ofstream(folder + "M7-6300 Ferrowen.conf").put('x');
+    const uintmax_t large = 1u << 20;
+    std::filesystem::resize_file(folder + "M7-6300 Ferrowen.conf", large);
+    session.dialogs.Expect(PressKey(WXK_RETURN, "r640-unreadable-settings"));
+    ASSERT_TRUE(session.Start());
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    ASSERT_EQ(session.dialogs.texts.size(), 1u);
+    const std::string& text = session.dialogs.texts[0];
+    EXPECT_NE(text.find(folder + "rcomfile.ini: not a regular file (a FIFO)"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + "wx4comfile.ini: Is a directory"), std::string::npos) << text;
+    EXPECT_NE(text.find(folder + "M7-6300 Ferrowen.conf: "), std::string::npos) << text;
+    // As a link saves them.
+    session.App().SavePortSettings();
+    session.Stop();
+    EXPECT_EQ(std::filesystem::symlink_status(folder + "rcomfile.ini").type(),
+              std::filesystem::file_type::fifo);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "wx4comfile.ini"));
+    EXPECT_EQ(std::filesystem::file_size(folder + "M7-6300 Ferrowen.conf"), large);
+}
+
 TEST(R640Startup, HandOverModeOneOpensTheProject) {
     R640Session session;
     std::ofstream(session.RunFolder().File("curfile.ini")) << "1\n"
