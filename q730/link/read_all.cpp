@@ -10,6 +10,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/line_doubt.h"
 
 namespace q730 {
 
@@ -124,6 +125,23 @@ bool ReadIntoScratch(DriveSession& session, CParamTransfer& transfer, int statio
     return ReadAllParameters(session, transfer, station);
 }
 
+// A fresh scratch copy of the project's table, filled by ReadIntoScratch.
+bool ReadIntoFreshScratch(DriveSession& session, CParamTransfer& transfer, int station,
+                          std::vector<ParamGroup>& scratch, std::vector<EntryRef>& read) {
+    scratch = session.Document()->Groups();
+    read.clear();
+    return ReadIntoScratch(session, transfer, station, scratch, read);
+}
+
+// The model variant, then the firmware version: the firmware word's scale
+// follows the variant. Each shows its own failure.
+bool ReadIdentity(DriveSession& session, int station) {
+    float version = 0.0f;
+    if (!session.ReadModelCode(station) || !session.ReadFirmwareVersion(station, version)) return false;
+    session.State().firmware = version;
+    return true;
+}
+
 // Runs take(project entry, scratch entry) for each entry a read stored that
 // both tables hold.
 template <class Take>
@@ -174,15 +192,21 @@ void TakeReadValues(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
     });
 }
 
-bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station) {
+bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station,
+                             const std::function<bool(int round)>& first) {
     CQ730Doc* document = session.Document();
     if (!document) return session.ReportNoProject();
     DriveState& state = session.State();
     const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch = document->Groups();
+    std::vector<ParamGroup> scratch;
     std::vector<EntryRef> read;
-    if (ReadIntoScratch(session, transfer, station, scratch, read) && Commit(session, scratch, read))
-        return true;
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int round) {
+        Restore(state, before);
+        if (first && !first(round)) return false;
+        return ReadIntoFreshScratch(session, transfer, station, scratch, read);
+    });
+    if (check == ReadCheck::Clean && Commit(session, scratch, read)) return true;
+    if (check == ReadCheck::InDoubt) state.lastError = LoadString(kStrRepliesInDoubt);
     Restore(state, before);
     return false;
 }
@@ -190,18 +214,19 @@ bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, in
 bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station) {
     CQ730Doc* document = session.Document();
     if (!document) return session.ReportNoProject();
-    // The model variant first: the firmware word's scale follows it.
-    if (!session.ReadModelCode(station)) return false;
-    float version = 0.0f;
-    if (!session.ReadFirmwareVersion(station, version)) return false;
-    session.State().firmware = version;
     DriveState& state = session.State();
     const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch = document->Groups();
+    std::vector<ParamGroup> scratch;
     std::vector<EntryRef> read;
-    const bool complete = ReadIntoScratch(session, transfer, station, scratch, read);
+    bool shown = false;  // the identity reads show their own failures
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int) {
+        if (!ReadIdentity(session, station)) return !(shown = true);
+        return ReadIntoFreshScratch(session, transfer, station, scratch, read);
+    });
     Restore(state, before);
-    if (!complete) {
+    if (shown) return false;
+    if (check != ReadCheck::Clean) {
+        if (check == ReadCheck::InDoubt) state.lastError = LoadString(kStrRepliesInDoubt);
         Ui().ReportProgress(std::string(), -1, 0);
         Ui().ShowMessage(state.lastError, MessageKind::Error);
         return false;
@@ -215,22 +240,22 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
                    const LadderUpload& upload, const std::function<void()>& parametersRead) {
     CQ730Doc* document = session.Document();
     if (!document) return false;
-    // The model variant first: the firmware word's scale follows it.
     const int variantBefore = document->ModelVariant();
-    if (!session.ReadModelCode(request.station)) return false;
-    float version = 0.0f;
-    if (!session.ReadFirmwareVersion(request.station, version)) {
+    bool shown = false;  // the identity reads and the upload show their own failures
+    // The ladder program is uploaded once; a repeat of a read in doubt reads
+    // the identity and the parameters again.
+    const auto first = [&](int round) {
+        if (!ReadIdentity(session, request.station) ||
+            (round == 0 && request.program && upload && !upload(request.station))) {
+            return !(shown = true);
+        }
+        return true;
+    };
+    const bool read =
+        request.parameters ? ReadParametersFromDrive(session, transfer, request.station, first) : first(0);
+    if (!read) {
         document->SetModelVariant(variantBefore);
-        return false;
-    }
-    session.State().firmware = version;
-    if (request.program && upload && !upload(request.station)) {
-        document->SetModelVariant(variantBefore);
-        return false;
-    }
-    if (request.parameters && !ReadParametersFromDrive(session, transfer, request.station)) {
-        document->SetModelVariant(variantBefore);
-        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+        if (!shown) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
     }
     if (request.parameters && parametersRead) parametersRead();
