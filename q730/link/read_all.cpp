@@ -142,6 +142,28 @@ bool ReadIdentity(DriveSession& session, int station) {
     return true;
 }
 
+// ReadParametersFromDrive, with `first` run before each round (0, then 1 for
+// the repeat of a read in doubt).
+bool ReadAndCommit(DriveSession& session, CParamTransfer& transfer, int station,
+                   const std::function<bool(int round)>& first) {
+    CQ730Doc* document = session.Document();
+    if (!document) return session.ReportNoProject();
+    DriveState& state = session.State();
+    const ReadSettings before = SettingsOf(state);
+    std::vector<ParamGroup> scratch;
+    std::vector<EntryRef> read;
+    const auto round = [&](int number) {
+        Restore(state, before);
+        if (first && !first(number)) return false;
+        return ReadIntoFreshScratch(session, transfer, station, scratch, read);
+    };
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), round);
+    if (check == ReadCheck::Clean && Commit(session, scratch, read)) return true;
+    if (check == ReadCheck::InDoubt) state.lastError = LoadString(kStrRepliesInDoubt);
+    Restore(state, before);
+    return false;
+}
+
 // Runs take(project entry, scratch entry) for each entry a read stored that
 // both tables hold.
 template <class Take>
@@ -192,23 +214,8 @@ void TakeReadValues(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
     });
 }
 
-bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station,
-                             const std::function<bool(int round)>& first) {
-    CQ730Doc* document = session.Document();
-    if (!document) return session.ReportNoProject();
-    DriveState& state = session.State();
-    const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch;
-    std::vector<EntryRef> read;
-    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int round) {
-        Restore(state, before);
-        if (first && !first(round)) return false;
-        return ReadIntoFreshScratch(session, transfer, station, scratch, read);
-    });
-    if (check == ReadCheck::Clean && Commit(session, scratch, read)) return true;
-    if (check == ReadCheck::InDoubt) state.lastError = LoadString(kStrRepliesInDoubt);
-    Restore(state, before);
-    return false;
+bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station) {
+    return ReadAndCommit(session, transfer, station, {});
 }
 
 bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station) {
@@ -219,10 +226,11 @@ bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int stat
     std::vector<ParamGroup> scratch;
     std::vector<EntryRef> read;
     bool shown = false;  // the identity reads show their own failures
-    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int) {
+    const auto round = [&](int) {
         if (!ReadIdentity(session, station)) return !(shown = true);
         return ReadIntoFreshScratch(session, transfer, station, scratch, read);
-    });
+    };
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), round);
     Restore(state, before);
     if (shown) return false;
     if (check != ReadCheck::Clean) {
@@ -252,7 +260,7 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
         return true;
     };
     const bool read =
-        request.parameters ? ReadParametersFromDrive(session, transfer, request.station, first) : first(0);
+        request.parameters ? ReadAndCommit(session, transfer, request.station, first) : first(0);
     if (!read) {
         document->SetModelVariant(variantBefore);
         if (!shown) Ui().ShowMessage(session.State().lastError, MessageKind::Error);

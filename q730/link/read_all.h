@@ -32,10 +32,8 @@ bool ReadAllParameters(DriveSession& session, CParamTransfer& transfer, int stat
 // flag and settings stay as they were; the last-error text says why. When
 // input came that no request asked for (a reply repeated or held back on the
 // line), the read runs again; in doubt a second time, it fails with the text
-// that says so. `first`, when given, runs before each round (0, then 1 for
-// the repeat) and ends the read when it returns false.
-bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station,
-                             const std::function<bool(int round)>& first = {});
+// that says so.
+bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station);
 
 // The read values that a read stored into `scratch` (the entries of its
 // journal) become the project's read and set values; entries that the read

@@ -19,10 +19,12 @@ enum class ReadCheck {
 };
 
 // Runs `read(round)` (round 0, then 1 for the repeat); it fetches into scratch
-// storage and returns false on a failure it has reported. After a read that
-// went through, the line must stay quiet for a reply still due, and no
-// unrequested input may have come since the read began; otherwise the read
-// runs once more, and when that one is in doubt too, the result is InDoubt.
+// storage and returns false on a failure, which it reports (a message shown,
+// or a last-error text left for the caller). A failure ends it: the project
+// is unchanged, so nothing in doubt reaches it. After a read that went
+// through, the line must stay quiet for a reply still due, and no unrequested
+// input may have come since the read began; otherwise the read runs once
+// more, and when that one is in doubt too, the result is InDoubt.
 template <class Read>
 ReadCheck ReadBeyondDoubt(CSerial& transport, Read read) {
     for (int round = 0; round < 2; ++round) {

@@ -1,0 +1,173 @@
+// Reads whose replies are in doubt: a relay on the line repeats a reply, or
+// holds one back, and lets it go as the next request of the same shape goes
+// out. Whatever the link takes, no wrong value reaches the project: the read
+// runs again on a clean line, or ends with one message and changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link_test_support.h"
+#include "q730/link/auto_refresh.h"
+#include "q730/link/link_strings.h"
+#include "q730/link/read_all.h"
+#include "shared/base/string_table.h"
+
+using namespace q730;
+
+namespace {
+
+using drivesim::Fault;
+using drivesim::FaultKind;
+
+enum class Operation { ReadAll, Compare, RefreshPass };
+
+struct Outcome {
+    bool ok = false;
+    std::vector<ParamGroup> groups;  // the values the operation leaves (project or pass)
+    std::string lastError;
+};
+
+Outcome RunOperation(LinkedDrive& link, Operation operation) {
+    Outcome outcome;
+    if (operation == Operation::RefreshPass) {
+        outcome.groups = link.document->Groups();
+        link.session.SetReadTarget(&outcome.groups, link.document->ModelVariant());
+        outcome.ok = PollOnce(link.session, link.transfer, 1);
+        link.session.SetReadTarget(nullptr);
+    } else {
+        outcome.ok = operation == Operation::ReadAll
+                         ? ReadFromDrive(link.session, link.transfer, {.station = 1})
+                         : ReadForComparison(link.session, link.transfer, 1);
+        outcome.groups = link.document->Groups();
+    }
+    outcome.lastError = link.state.lastError;
+    return outcome;
+}
+
+// The first code of a value that differs between two tables ("" when none).
+std::string FirstDifference(const std::vector<ParamGroup>& a, const std::vector<ParamGroup>& b) {
+    for (size_t g = 0; g < a.size() && g < b.size(); ++g) {
+        for (size_t p = 0; p < a[g].entries.size() && p < b[g].entries.size(); ++p) {
+            const ParamEntry& x = a[g].entries[p];
+            const ParamEntry& y = b[g].entries[p];
+            if (x.readValue != y.readValue || x.setValue != y.setValue)
+                return x.code + ": " + x.readValue + " / " + y.readValue;
+        }
+    }
+    return a.size() == b.size() ? "" : "table sizes";
+}
+
+// The first exchange of `requests` ("R 0003 1") whose reply, given again to
+// the next one, would fit it (same register count) and carry other values.
+int FirstSwappablePair(const LinkedDrive& link, const std::vector<std::string>& requests) {
+    const auto parse = [](const std::string& text, unsigned& address, unsigned& count) {
+        std::istringstream in(text.substr(2));
+        in >> std::hex >> address >> std::dec >> count;
+    };
+    for (size_t i = 0; i + 1 < requests.size(); ++i) {
+        unsigned a = 0, n = 0, b = 0, m = 0;
+        parse(requests[i], a, n);
+        parse(requests[i + 1], b, m);
+        if (requests[i][0] != 'R' || requests[i + 1][0] != 'R' || n != m || a == b) continue;
+        for (unsigned r = 0; r < n; ++r) {
+            if (link.sim.GetRegister(static_cast<uint16_t>(a + r)) !=
+                link.sim.GetRegister(static_cast<uint16_t>(b + r)))
+                return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+struct DoubtCase {
+    const char* name;
+    Fault fault;  // skip is set to the first swappable pair
+    uint32_t quietFloorMs = 0;
+    bool heldOverACommand = false;  // the faulted command times out; the next one meets the held reply
+    bool doubtStays = false;        // every reply comes twice: the read ends with the message
+};
+
+const DoubtCase kDoubtCases[] = {
+    {"RepeatedReply", {.kind = FaultKind::RepeatReply}},
+    // The drive's real reply trails the taken copy by more than its answer
+    // time; the quiet floor of a slow relay covers it.
+    {"RealReplyTrailsTheCopy", {.kind = FaultKind::RepeatReply, .delayMs = 30}, 400},
+    {"HeldReplyLetGoAtTheNextCommand", {.kind = FaultKind::HoldUntilNext}, 0, true},
+    {"EveryReplyRepeated", {.kind = FaultKind::RepeatReply, .times = -1}, 0, false, true},
+};
+
+struct DoubtParam {
+    Operation operation;
+    bool pty;
+    DoubtCase doubt;
+};
+
+std::string NameOf(const ::testing::TestParamInfo<DoubtParam>& info) {
+    const char* operations[] = {"ReadAll", "Compare", "RefreshPass"};
+    return std::string(operations[static_cast<int>(info.param.operation)]) +
+           (info.param.pty ? "Pty" : "Tcp") + info.param.doubt.name;
+}
+
+class Q730ReadInDoubt : public ::testing::TestWithParam<DoubtParam> {};
+
+// A clean read of a drive like the faulted one gives the values the project
+// must get; a read that cannot get them leaves the project as it was.
+TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
+    const DoubtParam& param = GetParam();
+    const DriveSetup setup{.firmware = 1.51f, .pty = param.pty};
+    LinkedDrive reference(setup);
+    reference.ClearLog();
+    const Outcome right = RunOperation(reference, param.operation);
+    ASSERT_TRUE(right.ok) << right.lastError;
+    const int pair = FirstSwappablePair(reference, reference.Requests());
+    ASSERT_GE(pair, 0);
+
+    LinkedDrive link(setup);
+    link.transport.SetQuietFloor(param.doubt.quietFloorMs);
+    const std::vector<ParamGroup> before = link.document->Groups();
+    Fault fault = param.doubt.fault;
+    fault.skip = pair;
+    link.sim.InjectFault(fault);
+    if (param.doubt.heldOverACommand) {
+        link.ExpectTimeouts();
+        const Outcome failed = RunOperation(link, param.operation);
+        EXPECT_FALSE(failed.ok);
+        if (param.operation != Operation::RefreshPass) {
+            EXPECT_EQ(FirstDifference(failed.groups, before), "") << "a failed read changes nothing";
+        }
+        EXPECT_LE(link.ui.messages.size(), 1u);
+        link.ui.messages.clear();
+        link.transport.SetReplyTimeout(kReplyPatienceMs);
+    }
+    const Outcome got = RunOperation(link, param.operation);
+    if (param.doubt.doubtStays) {
+        EXPECT_FALSE(got.ok);
+        EXPECT_EQ(got.lastError, LoadString(kStrRepliesInDoubt));
+        // A failed pass is dropped by the auto-refresh, which shows its text.
+        if (param.operation != Operation::RefreshPass) {
+            EXPECT_EQ(FirstDifference(got.groups, before), "") << "the project keeps its values";
+            EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrRepliesInDoubt)});
+        }
+        return;
+    }
+    ASSERT_TRUE(got.ok) << got.lastError;
+    EXPECT_EQ(FirstDifference(got.groups, right.groups), "") << "the values are the drive's";
+    EXPECT_EQ(link.ui.messages, reference.ui.messages);
+}
+
+std::vector<DoubtParam> DoubtParams() {
+    std::vector<DoubtParam> params;
+    for (Operation operation : {Operation::ReadAll, Operation::Compare, Operation::RefreshPass}) {
+        for (bool pty : {true, false}) {
+            for (const DoubtCase& doubt : kDoubtCases) params.push_back({operation, pty, doubt});
+        }
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt, ::testing::ValuesIn(DoubtParams()), NameOf);
+
+}  // namespace
