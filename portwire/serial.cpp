@@ -215,11 +215,14 @@ void CSerial::NoteEnding(ExchangeReason reason) {
     }
 }
 
-// The answer time decays by a 32nd a reply, so that one slow answer (a drive
-// busy storing a value) does not lengthen every later quiet check for long.
+// The longest recent answer time decays by a 32nd a reply: replies taken one
+// exchange late come early and must not wear it down within a read. It is
+// held to four times the mean answer time, so that one slow answer (a drive
+// busy storing a value, a busy machine) does not lengthen the quiet checks.
 void CSerial::NoteAnswerTime(int64_t requestEndNs, int64_t firstByteNs) {
     const int64_t answer = std::max<int64_t>(0, firstByteNs - requestEndNs);
-    m_answerNs = std::max(answer, m_answerNs - m_answerNs / 32);
+    m_answerMeanNs = m_answerMeanNs == 0 ? answer : m_answerMeanNs + (answer - m_answerMeanNs) / 8;
+    m_answerNs = std::min(std::max(answer, m_answerNs - m_answerNs / 32), 4 * m_answerMeanNs);
 }
 
 // How long after the last byte seen the line must stay quiet for a reply
@@ -292,6 +295,7 @@ void CSerial::CloseLocked() {
     m_portName.clear();
     m_settlePending = false;
     m_answerNs = 0;
+    m_answerMeanNs = 0;
     m_requestEndNs = 0;
 }
 

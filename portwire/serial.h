@@ -170,8 +170,10 @@ private:
     std::atomic<uint32_t> m_quietFloorMs{0};
     std::atomic<uint64_t> m_unrequested{0};
     // The drive's recent answer time (from the request's end to the reply's
-    // first byte), a maximum that decays, and when the last request left.
+    // first byte): a maximum that decays, its mean, and when the last
+    // request left.
     int64_t m_answerNs = 0;
+    int64_t m_answerMeanNs = 0;
     int64_t m_requestEndNs = 0;
     // The line must settle before the next request; quiet counts from m_settleFromNs.
     bool m_settlePending = false;

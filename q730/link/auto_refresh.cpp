@@ -43,12 +43,10 @@ void LowerThreadPriority() {
 }  // namespace
 
 bool PollOnce(DriveSession& session, CParamTransfer& transfer, int station, const std::atomic<bool>* cancel) {
-    // A repeat starts from the table as the pass found it, so that nothing
-    // of a round in doubt stays behind.
-    std::vector<ParamGroup>* groups = session.ReadGroups();
-    const std::vector<ParamGroup> start = groups ? *groups : std::vector<ParamGroup>();
     const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int round) {
-        if (round > 0 && groups) *groups = start;
+        // A repeat notes only what it reads itself: nothing of a round in
+        // doubt is taken.
+        if (round > 0 && session.ReadJournal()) session.ReadJournal()->clear();
         int p0102 = 0;
         if (!session.ReadRegister(station, 0x0102, p0102)) return false;
         session.State().p0102 = p0102;
