@@ -29,6 +29,8 @@ struct Outcome {
     bool ok = false;
     std::vector<ParamGroup> groups;  // the values the operation leaves (project or pass)
     std::string lastError;
+    int variant = 0;  // the drive identity the read leaves
+    float firmware = 0.0f;
 };
 
 Outcome RunOperation(LinkedDrive& link, Operation operation) {
@@ -45,6 +47,8 @@ Outcome RunOperation(LinkedDrive& link, Operation operation) {
         outcome.groups = link.document->Groups();
     }
     outcome.lastError = link.state.lastError;
+    outcome.variant = link.document->ModelVariant();
+    outcome.firmware = link.state.firmware;
     return outcome;
 }
 
@@ -61,23 +65,32 @@ std::string FirstDifference(const std::vector<ParamGroup>& a, const std::vector<
     return a.size() == b.size() ? "" : "table sizes";
 }
 
-// The first exchange of `requests` ("R 0003 1") whose reply, given again to
-// the next one, would fit it (same register count) and carry other values.
-int FirstSwappablePair(const LinkedDrive& link, const std::vector<std::string>& requests) {
+// Whether the reply to request `from` ("R 0003 1"), given to request `to`,
+// would fit it (same register count) and carry other values.
+bool ReplyFitsWithOtherValues(const LinkedDrive& link, const std::vector<std::string>& requests, size_t from,
+                              size_t to) {
     const auto parse = [](const std::string& text, unsigned& address, unsigned& count) {
         std::istringstream in(text.substr(2));
         in >> std::hex >> address >> std::dec >> count;
     };
-    for (size_t i = 0; i + 1 < requests.size(); ++i) {
-        unsigned a = 0, n = 0, b = 0, m = 0;
-        parse(requests[i], a, n);
-        parse(requests[i + 1], b, m);
-        if (requests[i][0] != 'R' || requests[i + 1][0] != 'R' || n != m || a == b) continue;
-        for (unsigned r = 0; r < n; ++r) {
-            if (link.sim.GetRegister(static_cast<uint16_t>(a + r)) !=
-                link.sim.GetRegister(static_cast<uint16_t>(b + r)))
-                return static_cast<int>(i);
-        }
+    unsigned a = 0, n = 0, b = 0, m = 0;
+    parse(requests[from], a, n);
+    parse(requests[to], b, m);
+    if (requests[from][0] != 'R' || requests[to][0] != 'R' || n != m || a == b) return false;
+    for (unsigned r = 0; r < n; ++r) {
+        if (link.sim.GetRegister(static_cast<uint16_t>(a + r)) !=
+            link.sim.GetRegister(static_cast<uint16_t>(b + r)))
+            return true;
+    }
+    return false;
+}
+
+// The exchange whose reply a relay gives to a later request so that it does
+// harm: repeated, to the next request of the read; held over, to the first
+// request of the next read. -1 when there is none.
+int HarmfulExchange(const LinkedDrive& link, const std::vector<std::string>& requests, bool heldOver) {
+    for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < requests.size(); ++i) {
+        if (ReplyFitsWithOtherValues(link, requests, i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -120,12 +133,25 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     const DriveSetup setup{.firmware = 1.51f, .pty = param.pty};
     LinkedDrive reference(setup);
     reference.ClearLog();
-    const Outcome right = RunOperation(reference, param.operation);
+    Outcome right = RunOperation(reference, param.operation);
     ASSERT_TRUE(right.ok) << right.lastError;
-    const int pair = FirstSwappablePair(reference, reference.Requests());
+    const std::vector<std::string> requests = reference.Requests();
+    const int pair = HarmfulExchange(reference, requests, param.doubt.heldOverACommand);
     ASSERT_GE(pair, 0);
+    // A held reply lands on the model code: it reads as the other model
+    // variant's, so that taking it would show.
+    const bool landsOnModel = param.doubt.heldOverACommand && requests[0] == "R 252F 1";
+    const auto heldAddress =
+        static_cast<uint16_t>(std::stoul(requests[static_cast<size_t>(pair)].substr(2, 4), nullptr, 16));
+    if (landsOnModel) {
+        reference.sim.SetRegister(heldAddress, 0x0420);
+        reference.ui.messages.clear();
+        right = RunOperation(reference, param.operation);
+        ASSERT_TRUE(right.ok) << right.lastError;
+    }
 
     LinkedDrive link(setup);
+    if (landsOnModel) link.sim.SetRegister(heldAddress, 0x0420);
     link.transport.SetQuietFloor(param.doubt.quietFloorMs);
     const std::vector<ParamGroup> before = link.document->Groups();
     Fault fault = param.doubt.fault;
@@ -155,6 +181,8 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     }
     ASSERT_TRUE(got.ok) << got.lastError;
     EXPECT_EQ(FirstDifference(got.groups, right.groups), "") << "the values are the drive's";
+    EXPECT_EQ(got.variant, right.variant);
+    EXPECT_EQ(got.firmware, right.firmware);
     EXPECT_EQ(link.ui.messages, reference.ui.messages);
 }
 

@@ -85,24 +85,34 @@ protected:
         return ok;
     }
 
-    // The first request whose reply, given again to the next request, would
-    // fit it (same register count) and carry other values; -1 when none.
-    int FirstSwappablePair() const {
+    // Whether the reply to request `from`, given to request `to`, would fit
+    // it (same register count) and carry other values.
+    bool ReplyFitsWithOtherValues(size_t from, size_t to) const {
         const auto log = drive.sim.RequestLog();
-        for (size_t i = 0; i + 1 < log.size(); ++i) {
-            const auto& a = log[i].bytes;
-            const auto& b = log[i + 1].bytes;
-            if (a[1] != 0x03 || b[1] != 0x03 || a[4] != b[4] || a[5] != b[5] ||
-                (a[2] == b[2] && a[3] == b[3]))
-                continue;
-            const int first = a[2] << 8 | a[3], second = b[2] << 8 | b[3], count = a[4] << 8 | a[5];
-            for (int r = 0; r < count; ++r) {
-                if (drive.sim.GetRegister(static_cast<uint16_t>(first + r)) !=
-                    drive.sim.GetRegister(static_cast<uint16_t>(second + r)))
-                    return static_cast<int>(i);
-            }
+        const auto& a = log[from].bytes;
+        const auto& b = log[to].bytes;
+        if (a[1] != 0x03 || b[1] != 0x03 || a[4] != b[4] || a[5] != b[5] || (a[2] == b[2] && a[3] == b[3]))
+            return false;
+        const int first = a[2] << 8 | a[3], second = b[2] << 8 | b[3], count = a[4] << 8 | a[5];
+        for (int r = 0; r < count; ++r) {
+            if (drive.sim.GetRegister(static_cast<uint16_t>(first + r)) !=
+                drive.sim.GetRegister(static_cast<uint16_t>(second + r)))
+                return true;
         }
-        return -1;
+        return false;
+    }
+
+    // The exchange whose reply a relay gives to a later request so that it
+    // does harm: repeated, to the next request of the read; held over, to the
+    // first request of the next read. The group reads alone have no two
+    // requests of one shape: there the copy comes ahead of a reply of
+    // another shape (exchange 1).
+    int HarmfulExchange(bool heldOver) const {
+        const size_t count = drive.sim.RequestLog().size();
+        for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < count; ++i) {
+            if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
+        }
+        return 1;
     }
 };
 
@@ -113,10 +123,17 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     std::vector<ParamGroup> right;
     drive.ClearLog();
     ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
-    // The group reads alone have no two requests of one shape in a row: there
-    // the copy comes ahead of a reply of another shape.
-    const int swappable = FirstSwappablePair();
-    const int pair = swappable >= 0 ? swappable : 1;
+    const int pair = HarmfulExchange(doubt.heldOverACommand);
+    const std::vector<uint8_t> firstRequest = drive.sim.RequestLog()[0].bytes;
+    if (doubt.heldOverACommand && (firstRequest[2] << 8 | firstRequest[3]) == kRegSeries) {
+        // The held reply lands on the series code: it reads as the other
+        // family's, so that taking it would show.
+        const std::vector<uint8_t> held = drive.sim.RequestLog()[static_cast<size_t>(pair)].bytes;
+        drive.sim.SetRegister(static_cast<uint16_t>(held[2] << 8 | held[3]), kSecondFamilySeries);
+        ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
+    }
+    const int rightModel = document->Project().m_nModelCode;
+    const float rightFirmware = document->m_fFirmwareVersion;
     for (ParamGroup& group : document->Groups()) {
         for (ParamEntry& entry : group.m_entries) entry.m_strRead = entry.m_strSet = "kept";
     }
@@ -151,6 +168,8 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
     const bool withSet = GetParam().operation == Operation::Read;
     EXPECT_EQ(TextsOf(got, withSet), TextsOf(right, withSet)) << "the values are the drive's";
+    EXPECT_EQ(document->Project().m_nModelCode, rightModel);
+    EXPECT_EQ(document->m_fFirmwareVersion, rightFirmware);
 }
 
 std::vector<DoubtParam> DoubtParams() {
