@@ -125,14 +125,6 @@ bool ReadIntoScratch(DriveSession& session, CParamTransfer& transfer, int statio
     return ReadAllParameters(session, transfer, station);
 }
 
-// A fresh scratch copy of the project's table, filled by ReadIntoScratch.
-bool ReadIntoFreshScratch(DriveSession& session, CParamTransfer& transfer, int station,
-                          std::vector<ParamGroup>& scratch, std::vector<EntryRef>& read) {
-    scratch = session.Document()->Groups();
-    read.clear();
-    return ReadIntoScratch(session, transfer, station, scratch, read);
-}
-
 // The model variant, then the firmware version: the firmware word's scale
 // follows the variant. Each shows its own failure.
 bool ReadIdentity(DriveSession& session, int station) {
@@ -142,25 +134,38 @@ bool ReadIdentity(DriveSession& session, int station) {
     return true;
 }
 
-// ReadParametersFromDrive, with `first` run before each round (0, then 1 for
-// the repeat of a read in doubt).
+// What a read beyond doubt left in its scratch copy.
+struct ScratchRead {
+    ReadCheck check = ReadCheck::Failed;
+    std::vector<ParamGroup> groups;
+    std::vector<EntryRef> entries;  // the entries it stored
+};
+
+// 01-02 and every group into a fresh scratch copy of the project's table,
+// each round with the drive state's settings as they were `before` and
+// `first` run before it (0, then 1 for the repeat of a read in doubt).
+ScratchRead ReadScratchBeyondDoubt(DriveSession& session, CParamTransfer& transfer, int station,
+                                   const std::function<bool(int round)>& first, const ReadSettings& before) {
+    ScratchRead scratch;
+    scratch.check = ReadBeyondDoubt(session.Transport(), [&](int round) {
+        Restore(session.State(), before);
+        if (first && !first(round)) return false;
+        scratch.groups = session.Document()->Groups();
+        scratch.entries.clear();
+        return ReadIntoScratch(session, transfer, station, scratch.groups, scratch.entries);
+    });
+    if (scratch.check == ReadCheck::InDoubt) session.State().lastError = LoadString(kStrRepliesInDoubt);
+    return scratch;
+}
+
+// ReadParametersFromDrive, with `first` run before each round.
 bool ReadAndCommit(DriveSession& session, CParamTransfer& transfer, int station,
                    const std::function<bool(int round)>& first) {
-    CQ730Doc* document = session.Document();
-    if (!document) return session.ReportNoProject();
-    DriveState& state = session.State();
-    const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch;
-    std::vector<EntryRef> read;
-    const auto round = [&](int number) {
-        Restore(state, before);
-        if (first && !first(number)) return false;
-        return ReadIntoFreshScratch(session, transfer, station, scratch, read);
-    };
-    const ReadCheck check = ReadBeyondDoubt(session.Transport(), round);
-    if (check == ReadCheck::Clean && Commit(session, scratch, read)) return true;
-    if (check == ReadCheck::InDoubt) state.lastError = LoadString(kStrRepliesInDoubt);
-    Restore(state, before);
+    if (!session.Document()) return session.ReportNoProject();
+    const ReadSettings before = SettingsOf(session.State());
+    const ScratchRead scratch = ReadScratchBeyondDoubt(session, transfer, station, first, before);
+    if (scratch.check == ReadCheck::Clean && Commit(session, scratch.groups, scratch.entries)) return true;
+    Restore(session.State(), before);
     return false;
 }
 
@@ -221,25 +226,18 @@ bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, in
 bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station) {
     CQ730Doc* document = session.Document();
     if (!document) return session.ReportNoProject();
-    DriveState& state = session.State();
-    const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch;
-    std::vector<EntryRef> read;
+    const ReadSettings before = SettingsOf(session.State());
     bool shown = false;  // the identity reads show their own failures
-    const auto round = [&](int) {
-        if (!ReadIdentity(session, station)) return !(shown = true);
-        return ReadIntoFreshScratch(session, transfer, station, scratch, read);
-    };
-    const ReadCheck check = ReadBeyondDoubt(session.Transport(), round);
-    Restore(state, before);
+    const auto identity = [&](int) { return ReadIdentity(session, station) || !(shown = true); };
+    const ScratchRead scratch = ReadScratchBeyondDoubt(session, transfer, station, identity, before);
+    Restore(session.State(), before);
     if (shown) return false;
-    if (check != ReadCheck::Clean) {
-        if (check == ReadCheck::InDoubt) state.lastError = LoadString(kStrRepliesInDoubt);
+    if (scratch.check != ReadCheck::Clean) {
         Ui().ReportProgress(std::string(), -1, 0);
-        Ui().ShowMessage(state.lastError, MessageKind::Error);
+        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
     }
-    ForReadEntries(*document, scratch, read,
+    ForReadEntries(*document, scratch.groups, scratch.entries,
                    [](ParamEntry& target, const ParamEntry& source) { target.readValue = source.readValue; });
     return true;
 }

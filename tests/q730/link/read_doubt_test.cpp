@@ -15,6 +15,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/link/read_all.h"
 #include "shared/base/string_table.h"
+#include "support/relay_cases.h"
 
 using namespace q730;
 
@@ -95,34 +96,7 @@ int HarmfulExchange(const LinkedDrive& link, const std::vector<std::string>& req
     return -1;
 }
 
-struct DoubtCase {
-    const char* name;
-    Fault fault;  // skip is set to the first swappable pair
-    uint32_t quietFloorMs = 0;
-    bool heldOverACommand = false;  // the faulted command times out; the next one meets the held reply
-    bool doubtStays = false;        // every reply comes twice: the read ends with the message
-};
-
-const DoubtCase kDoubtCases[] = {
-    {"RepeatedReply", {.kind = FaultKind::RepeatReply}},
-    // The drive's real reply trails the taken copy by more than its answer
-    // time; the quiet floor of a slow relay covers it.
-    {"RealReplyTrailsTheCopy", {.kind = FaultKind::RepeatReply, .delayMs = 30}, 400},
-    {"HeldReplyLetGoAtTheNextCommand", {.kind = FaultKind::HoldUntilNext}, 0, true},
-    {"EveryReplyRepeated", {.kind = FaultKind::RepeatReply, .times = -1}, 0, false, true},
-};
-
-struct DoubtParam {
-    Operation operation;
-    bool pty;
-    DoubtCase doubt;
-};
-
-std::string NameOf(const ::testing::TestParamInfo<DoubtParam>& info) {
-    const char* operations[] = {"ReadAll", "Compare", "RefreshPass"};
-    return std::string(operations[static_cast<int>(info.param.operation)]) +
-           (info.param.pty ? "Pty" : "Tcp") + info.param.doubt.name;
-}
+using DoubtParam = RelayParam<Operation>;
 
 class Q730ReadInDoubt : public ::testing::TestWithParam<DoubtParam> {};
 
@@ -136,11 +110,11 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     Outcome right = RunOperation(reference, param.operation);
     ASSERT_TRUE(right.ok) << right.lastError;
     const std::vector<std::string> requests = reference.Requests();
-    const int pair = HarmfulExchange(reference, requests, param.doubt.heldOverACommand);
+    const int pair = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
     ASSERT_GE(pair, 0);
     // A held reply lands on the model code: it reads as the other model
     // variant's, so that taking it would show.
-    const bool landsOnModel = param.doubt.heldOverACommand && requests[0] == "R 252F 1";
+    const bool landsOnModel = param.relay.heldOverACommand && requests[0] == "R 252F 1";
     const auto heldAddress =
         static_cast<uint16_t>(std::stoul(requests[static_cast<size_t>(pair)].substr(2, 4), nullptr, 16));
     if (landsOnModel) {
@@ -152,12 +126,12 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
 
     LinkedDrive link(setup);
     if (landsOnModel) link.sim.SetRegister(heldAddress, 0x0420);
-    link.transport.SetQuietFloor(param.doubt.quietFloorMs);
+    link.transport.SetQuietFloor(param.relay.quietFloorMs);
     const std::vector<ParamGroup> before = link.document->Groups();
-    Fault fault = param.doubt.fault;
+    Fault fault = param.relay.fault;
     fault.skip = pair;
     link.sim.InjectFault(fault);
-    if (param.doubt.heldOverACommand) {
+    if (param.relay.heldOverACommand) {
         link.ExpectTimeouts();
         const Outcome failed = RunOperation(link, param.operation);
         EXPECT_FALSE(failed.ok);
@@ -169,7 +143,7 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
         link.transport.SetReplyTimeout(kReplyPatienceMs);
     }
     const Outcome got = RunOperation(link, param.operation);
-    if (param.doubt.doubtStays) {
+    if (param.relay.doubtStays) {
         EXPECT_FALSE(got.ok);
         EXPECT_EQ(got.lastError, LoadString(kStrRepliesInDoubt));
         // A failed pass is dropped by the auto-refresh, which shows its text.
@@ -186,16 +160,9 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_EQ(link.ui.messages, reference.ui.messages);
 }
 
-std::vector<DoubtParam> DoubtParams() {
-    std::vector<DoubtParam> params;
-    for (Operation operation : {Operation::ReadAll, Operation::Compare, Operation::RefreshPass}) {
-        for (bool pty : {true, false}) {
-            for (const DoubtCase& doubt : kDoubtCases) params.push_back({operation, pty, doubt});
-        }
-    }
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt, ::testing::ValuesIn(DoubtParams()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt,
+                         ::testing::ValuesIn(RelayParams({Operation::ReadAll, Operation::Compare,
+                                                          Operation::RefreshPass})),
+                         (RelayParamName<Operation>{{"ReadAll", "Compare", "RefreshPass"}}));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "r640/link/link_texts.h"
 #include "r640/link/read_all.h"
 #include "shell_fixture.h"
+#include "support/relay_cases.h"
 
 namespace {
 
@@ -18,34 +19,7 @@ using drivesim::FaultKind;
 
 enum class Operation { Read, RefreshPass, CompareRead };
 
-struct DoubtCase {
-    const char* name;
-    Fault fault;  // skip is set to the first swappable pair
-    uint32_t quietFloorMs = 0;
-    bool heldOverACommand = false;  // the faulted command times out; the next one meets the held reply
-    bool doubtStays = false;        // every reply comes twice: the read ends with the message
-};
-
-const DoubtCase kDoubtCases[] = {
-    {"RepeatedReply", {.kind = FaultKind::RepeatReply}},
-    // The drive's real reply trails the taken copy by more than its answer
-    // time; the quiet floor of a slow relay covers it.
-    {"RealReplyTrailsTheCopy", {.kind = FaultKind::RepeatReply, .delayMs = 30}, 400},
-    {"HeldReplyLetGoAtTheNextCommand", {.kind = FaultKind::HoldUntilNext}, 0, true},
-    {"EveryReplyRepeated", {.kind = FaultKind::RepeatReply, .times = -1}, 0, false, true},
-};
-
-struct DoubtParam {
-    Operation operation;
-    bool pty;
-    DoubtCase doubt;
-};
-
-std::string NameOf(const ::testing::TestParamInfo<DoubtParam>& info) {
-    const char* operations[] = {"Read", "RefreshPass", "CompareRead"};
-    return std::string(operations[static_cast<int>(info.param.operation)]) +
-           (info.param.pty ? "Pty" : "Tcp") + info.param.doubt.name;
-}
+using DoubtParam = RelayParam<Operation>;
 
 // The read values of every entry, group after group, and the set values
 // where the operation takes the read values as set values (Read).
@@ -119,7 +93,7 @@ protected:
 // A clean read of the drive gives the values the project must get; the
 // project's texts are then spoilt so that a read which keeps them shows.
 TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
-    const DoubtCase& doubt = GetParam().doubt;
+    const RelayCase& doubt = GetParam().relay;
     std::vector<ParamGroup> right;
     drive.ClearLog();
     ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
@@ -172,16 +146,9 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_EQ(document->m_fFirmwareVersion, rightFirmware);
 }
 
-std::vector<DoubtParam> DoubtParams() {
-    std::vector<DoubtParam> params;
-    for (Operation operation : {Operation::Read, Operation::RefreshPass, Operation::CompareRead}) {
-        for (bool pty : {true, false}) {
-            for (const DoubtCase& doubt : kDoubtCases) params.push_back({operation, pty, doubt});
-        }
-    }
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(Relays, R640ReadInDoubt, ::testing::ValuesIn(DoubtParams()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Relays, R640ReadInDoubt,
+                         ::testing::ValuesIn(RelayParams({Operation::Read, Operation::RefreshPass,
+                                                          Operation::CompareRead})),
+                         (RelayParamName<Operation>{{"Read", "RefreshPass", "CompareRead"}}));
 
 }  // namespace
