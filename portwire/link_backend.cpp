@@ -30,10 +30,15 @@ int MsUntil(int64_t deadlineNs) {
 }
 
 // Waits for the event on fd until the deadline: 1 ready, 0 timed out, -1 error.
+// To the nanosecond: a quiet check of a few dozen microseconds must not cost
+// a whole millisecond.
 int WaitFor(int fd, short events, int64_t deadlineNs) {
     for (;;) {
         pollfd p{fd, events, 0};
-        const int rc = poll(&p, 1, MsUntil(deadlineNs));
+        const int64_t left = std::max<int64_t>(0, deadlineNs - MonotonicNs());
+        const timespec wait{static_cast<time_t>(left / 1'000'000'000),
+                            static_cast<long>(left % 1'000'000'000)};
+        const int rc = ppoll(&p, 1, &wait, nullptr);
         if (rc < 0 && errno == EINTR) continue;
         if (rc <= 0) return rc;
         if (p.revents & (events | POLLHUP | POLLERR)) return 1;

@@ -26,8 +26,9 @@ public:
     virtual bool SendAll(const uint8_t* bytes, size_t length, int64_t deadlineNs);
     // Waits until the deadline for input; appends what is there.
     virtual ReadOutcome ReadSome(std::vector<uint8_t>& into, size_t maxBytes, int64_t deadlineNs);
-    // Discards waiting input. False when the peer has gone.
-    virtual bool Purge() = 0;
+    // Discards waiting input and says how many bytes it was. False when the
+    // peer has gone.
+    virtual bool Purge(size_t& discarded) = 0;
     // Time the given number of bytes takes on the wire (0 where there is no wire speed).
     virtual int64_t WireTimeNs(size_t bytes) const = 0;
     // Silence the line needs before a frame may start (0 where frames need no gap).
@@ -43,6 +44,8 @@ public:
     // A whole reply has come: the request it answers has left the line, so
     // the line was last busy with the reply's last byte, read just now.
     void NoteReplyComplete() { m_lastByteNs = m_lastReadNs; }
+    // When input was last read.
+    int64_t LastReadNs() const { return m_lastReadNs; }
 
     bool Broken() const { return m_broken; }
     // The system's error number of the last failed send or read (0 when the

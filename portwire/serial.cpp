@@ -108,20 +108,30 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     if (!PrepareToSend(result)) return result.errType;
     const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
-    if (!m_link->Purge() ||
+    size_t waiting = 0;
+    const bool purged = m_link->Purge(waiting);
+    // Bytes on a line that should have been silent: a repeated reply, or the
+    // real reply to a request whose answer was taken from another frame.
+    if (waiting > 0) NoteUnrequested();
+    if (!purged ||
         !m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
         result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
         return result.errType;
     }
+    m_requestEndNs = m_link->LastByteNs();
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
     std::vector<uint8_t> received;
     received.reserve(kMaxFrame);
+    int64_t firstByteNs = 0;
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
     for (;;) {
         const ReplyProgress progress =
             CheckReplyProgress(request, requestLength, received.data(), received.size(), expectedLength);
         switch (progress.kind) {
             case ReplyProgress::Foreign:
+                // A whole frame (its own CRC holds) is a reply nobody asked
+                // for; bytes that make no frame are noise.
+                if (FrameCrcMatches(received.data(), progress.length)) NoteUnrequested();
                 received.erase(received.begin(),
                                received.begin() + static_cast<std::ptrdiff_t>(progress.length));
                 skipped = progress.reason;
@@ -132,12 +142,15 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 return result.errType;
             case ReplyProgress::Complete:
                 m_link->NoteReplyComplete();
+                if (received.size() > progress.length) NoteUnrequested();
+                NoteAnswerTime(m_requestEndNs, firstByteNs);
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;
         }
         const size_t room = received.size() < kMaxFrame ? kMaxFrame - received.size() : 1;
         const auto outcome = m_link->ReadSome(received, room, deadline);
+        if (firstByteNs == 0 && outcome == LinkBackend::ReadOutcome::Data) firstByteNs = m_link->LastReadNs();
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
             if (!received.empty()) {
                 std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
@@ -222,6 +235,55 @@ void CSerial::NoteEnding(ExchangeReason reason) {
     }
 }
 
+// The longest recent answer time decays by a 32nd a reply: replies taken one
+// exchange late come early and must not wear it down within a read. It is
+// held to four times the mean answer time, so that one slow answer (a drive
+// busy storing a value, a busy machine) does not lengthen the quiet checks.
+void CSerial::NoteAnswerTime(int64_t requestEndNs, int64_t firstByteNs) {
+    const int64_t answer = std::max<int64_t>(0, firstByteNs - requestEndNs);
+    m_answerMeanNs = m_answerMeanNs == 0 ? answer : m_answerMeanNs + (answer - m_answerMeanNs) / 8;
+    m_answerNs = std::min(std::max(answer, m_answerNs - m_answerNs / 32), 4 * m_answerMeanNs);
+}
+
+// How long after the last byte seen the line must stay quiet for a reply
+// still due to have begun, as a deadline: capped by the reply time-out after
+// the last request.
+int64_t CSerial::QuietWindowNs() const {
+    const int64_t lastByte = m_link->LastByteNs();
+    const int64_t floor = int64_t{m_quietFloorMs.load()} * 1'000'000;
+    int64_t until =
+        std::max({lastByte + m_link->FrameGapNs(), m_requestEndNs + 2 * m_answerNs, lastByte + floor});
+    const int64_t limit = m_requestEndNs + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
+    return std::min(until, std::max(limit, lastByte + m_link->FrameGapNs()));
+}
+
+bool CSerial::CheckLineQuiet() {
+    std::lock_guard lock(m_mutex);
+    if (!m_link || m_link->Broken() || m_settlePending) return true;
+    std::vector<uint8_t> seen;
+    auto outcome = m_link->ReadSome(seen, kMaxFrame, QuietWindowNs());
+    if (outcome != LinkBackend::ReadOutcome::Data) return true;
+    NoteUnrequested();
+    // Read on until the line is quiet again, so the next request starts on a
+    // clean line; a line that never falls quiet is left to the settle.
+    const int64_t giveUp = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
+    while (outcome == LinkBackend::ReadOutcome::Data) {
+        const int64_t lastByte = m_link->LastByteNs();
+        const int64_t floor = int64_t{m_quietFloorMs.load()} * 1'000'000;
+        const int64_t quietUntil =
+            std::max({lastByte + m_link->FrameGapNs(), lastByte + 2 * m_answerNs, lastByte + floor});
+        if (quietUntil > giveUp) {
+            m_settlePending = true;
+            m_settleFromNs = MonotonicNs();
+            m_settleQuietMs = m_settleMs;
+            break;
+        }
+        seen.clear();
+        outcome = m_link->ReadSome(seen, kMaxFrame, quietUntil);
+    }
+    return false;
+}
+
 // A failure of the link itself, with the system's reason where it gave one.
 ExchangeResult CSerial::LinkFailure(ExchangeReason reason) const {
     ExchangeResult result = Result(ErrTypeComm, reason);
@@ -253,6 +315,9 @@ void CSerial::CloseLocked() {
     m_link.reset();
     m_portName.clear();
     m_settlePending = false;
+    m_answerNs = 0;
+    m_answerMeanNs = 0;
+    m_requestEndNs = 0;
 }
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,
@@ -291,7 +356,8 @@ bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
 
 void CSerial::PurgeInput() {
     std::lock_guard lock(m_mutex);
-    if (m_link) m_link->Purge();
+    size_t discarded = 0;
+    if (m_link) m_link->Purge(discarded);
 }
 
 bool CSerial::IsOpen() const {

@@ -14,6 +14,16 @@
 // the reply's last byte once a whole reply has come (it proves the request has
 // left the line), else the time the request's last byte left the wire. A
 // pseudo terminal carries no line and gets no line timing (see LineTiming).
+//
+// A single reply cannot tell which request it answers: a relay that repeats a
+// reply, or one that holds a reply back and lets it go as the next request
+// goes out, makes a reply of the right shape answer the wrong request. The
+// line tells afterwards, by a frame that nobody asked for: input found where
+// the line should be silent (before a request, after a taken reply, after
+// the last exchange) or a whole frame of another shape dropped during an
+// exchange. The link counts such findings (UnrequestedInput) and can check
+// that the line stays quiet after the last exchange (CheckLineQuiet), so a
+// caller can tell that the replies it took since it last looked are in doubt.
 #pragma once
 
 #include <netinet/in.h>
@@ -78,6 +88,27 @@ public:
     // Discards input that is waiting on the link.
     void PurgeInput();
 
+    // How many times input came that no request asked for: bytes waiting
+    // before a request or following a taken reply, a whole frame that was not
+    // the reply dropped during an exchange, input seen by CheckLineQuiet. A
+    // caller compares it before and after its exchanges: when it changed,
+    // the replies taken in between may answer other requests than theirs.
+    uint64_t UnrequestedInput() const { return m_unrequested.load(); }
+
+    // After a caller's last exchange: waits until a reply that would still be
+    // on its way to the last request has had time to begin (RTU's silence
+    // between frames after the last byte, and twice the drive's recent
+    // answer time after the last request left, at least the quiet floor), so
+    // that a real reply trailing a taken one is noticed. Input that comes is
+    // read until the line falls quiet again and counted; false then. The wait
+    // ends at once where it has passed already; true when nothing came, and
+    // when the last exchange failed (the next request lets the line settle).
+    bool CheckLineQuiet();
+    // The least time CheckLineQuiet watches the line after the last byte
+    // (0: only the frame gap and the answer time), for links whose answers
+    // come late and unevenly (a radio link, a busy gateway).
+    void SetQuietFloor(uint32_t ms) { m_quietFloorMs = ms; }
+
     bool IsOpen() const;
     bool IsTcp() const;
     std::string PortName() const;
@@ -121,6 +152,9 @@ private:
     bool PrepareToSend(ExchangeResult& result);
     ExchangeReason SettleLine();
     void NoteEnding(ExchangeReason reason);
+    void NoteUnrequested() { m_unrequested.fetch_add(1); }
+    void NoteAnswerTime(int64_t requestEndNs, int64_t firstByteNs);
+    int64_t QuietWindowNs() const;
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
 
@@ -133,6 +167,14 @@ private:
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
+    std::atomic<uint32_t> m_quietFloorMs{0};
+    std::atomic<uint64_t> m_unrequested{0};
+    // The drive's recent answer time (from the request's end to the reply's
+    // first byte): a maximum that decays, its mean, and when the last
+    // request left.
+    int64_t m_answerNs = 0;
+    int64_t m_answerMeanNs = 0;
+    int64_t m_requestEndNs = 0;
     // The line must settle before the next request: quiet for m_settleQuietMs,
     // counted from m_settleFromNs.
     bool m_settlePending = false;

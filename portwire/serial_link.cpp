@@ -60,7 +60,20 @@ public:
     // The port is given back free for the next program (the base closes it).
     ~SerialLink() override { ReleaseExclusive(m_fd); }
 
-    bool Purge() override {
+    // Reads out what waits rather than flushing it, so that the caller
+    // learns that something came while none was asked for.
+    bool Purge(size_t& discarded) override {
+        discarded = 0;
+        uint8_t sink[256];
+        for (;;) {
+            const ssize_t n = read(m_fd, sink, sizeof sink);
+            if (n > 0) {
+                discarded += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
         tcflush(m_fd, TCIFLUSH);
         return !m_broken;
     }

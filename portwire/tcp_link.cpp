@@ -41,11 +41,15 @@ public:
         return true;
     }
 
-    bool Purge() override {
+    bool Purge(size_t& discarded) override {
+        discarded = 0;
         uint8_t sink[256];
         for (;;) {
             const ssize_t n = recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
-            if (n > 0) continue;
+            if (n > 0) {
+                discarded += static_cast<size_t>(n);
+                continue;
+            }
             if (n == 0) {
                 NoteFailure(0, true);
             } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {

@@ -11,9 +11,12 @@
 #include "q730/document/list_rows.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
+#include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/line_doubt.h"
 
 namespace q730 {
 
@@ -40,10 +43,17 @@ void LowerThreadPriority() {
 }  // namespace
 
 bool PollOnce(DriveSession& session, CParamTransfer& transfer, int station, const std::atomic<bool>* cancel) {
-    int p0102 = 0;
-    if (!session.ReadRegister(station, 0x0102, p0102)) return false;
-    session.State().p0102 = p0102;
-    return ReadGroupsInOrder(transfer, station, [cancel](int) { return !cancel || !cancel->load(); });
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int round) {
+        // A repeat notes only what it reads itself: nothing of a round in
+        // doubt is taken.
+        if (round > 0 && session.ReadJournal()) session.ReadJournal()->clear();
+        int p0102 = 0;
+        if (!session.ReadRegister(station, 0x0102, p0102)) return false;
+        session.State().p0102 = p0102;
+        return ReadGroupsInOrder(transfer, station, [cancel](int) { return !cancel || !cancel->load(); });
+    });
+    if (check == ReadCheck::InDoubt) session.State().lastError = LoadString(kStrRepliesInDoubt);
+    return check == ReadCheck::Clean;
 }
 
 int IsParamChanged(const CQ730Doc& document, int shownGroup, int row) {

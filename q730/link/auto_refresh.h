@@ -22,7 +22,9 @@ struct EntryRef;
 // One pass on the calling thread: register 0x0102 into the drive state's 01-02
 // value, then every group into the session's read target. False at the first
 // failed exchange, with the last-error text set; also false, without a text,
-// when `cancel` is set between two groups.
+// when `cancel` is set between two groups. A pass during which input came that
+// no request asked for runs again; in doubt a second time, it fails with the
+// text that says so.
 bool PollOnce(DriveSession& session, CParamTransfer& transfer, int station,
               const std::atomic<bool>* cancel = nullptr);
 

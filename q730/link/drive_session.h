@@ -63,6 +63,7 @@ public:
     void SetWriteJournal(std::vector<EntryRef>* journal) { m_writeJournal = journal; }
     void NoteWritten(int group, int position);
     void SetReadJournal(std::vector<EntryRef>* journal) { m_readJournal = journal; }
+    std::vector<EntryRef>* ReadJournal() const { return m_readJournal; }
     void NoteRead(int group, int position);
 
     // ---- The link closing. ----

@@ -63,5 +63,8 @@ inline constexpr int kStrEntryMissing = 62331;
 inline constexpr int kStrTableIncomplete = 62333;
 // No project to transfer to or from.
 inline constexpr int kStrNoProject = 62332;
+// A read whose replies stayed in doubt (input that no request asked for),
+// also when it was repeated.
+inline constexpr int kStrRepliesInDoubt = 62334;
 
 }  // namespace q730

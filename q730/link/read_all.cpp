@@ -10,6 +10,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/line_doubt.h"
 
 namespace q730 {
 
@@ -124,6 +125,50 @@ bool ReadIntoScratch(DriveSession& session, CParamTransfer& transfer, int statio
     return ReadAllParameters(session, transfer, station);
 }
 
+// The model variant, then the firmware version: the firmware word's scale
+// follows the variant. Each shows its own failure.
+bool ReadIdentity(DriveSession& session, int station) {
+    float version = 0.0f;
+    if (!session.ReadModelCode(station) || !session.ReadFirmwareVersion(station, version)) return false;
+    session.State().firmware = version;
+    return true;
+}
+
+// What a read beyond doubt left in its scratch copy.
+struct ScratchRead {
+    ReadCheck check = ReadCheck::Failed;
+    std::vector<ParamGroup> groups;
+    std::vector<EntryRef> entries;  // the entries it stored
+};
+
+// 01-02 and every group into a fresh scratch copy of the project's table,
+// each round with the drive state's settings as they were `before` and
+// `first` run before it (0, then 1 for the repeat of a read in doubt).
+ScratchRead ReadScratchBeyondDoubt(DriveSession& session, CParamTransfer& transfer, int station,
+                                   const std::function<bool(int round)>& first, const ReadSettings& before) {
+    ScratchRead scratch;
+    scratch.check = ReadBeyondDoubt(session.Transport(), [&](int round) {
+        Restore(session.State(), before);
+        if (first && !first(round)) return false;
+        scratch.groups = session.Document()->Groups();
+        scratch.entries.clear();
+        return ReadIntoScratch(session, transfer, station, scratch.groups, scratch.entries);
+    });
+    if (scratch.check == ReadCheck::InDoubt) session.State().lastError = LoadString(kStrRepliesInDoubt);
+    return scratch;
+}
+
+// ReadParametersFromDrive, with `first` run before each round.
+bool ReadAndCommit(DriveSession& session, CParamTransfer& transfer, int station,
+                   const std::function<bool(int round)>& first) {
+    if (!session.Document()) return session.ReportNoProject();
+    const ReadSettings before = SettingsOf(session.State());
+    const ScratchRead scratch = ReadScratchBeyondDoubt(session, transfer, station, first, before);
+    if (scratch.check == ReadCheck::Clean && Commit(session, scratch.groups, scratch.entries)) return true;
+    Restore(session.State(), before);
+    return false;
+}
+
 // Runs take(project entry, scratch entry) for each entry a read stored that
 // both tables hold.
 template <class Take>
@@ -175,38 +220,24 @@ void TakeReadValues(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
 }
 
 bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station) {
-    CQ730Doc* document = session.Document();
-    if (!document) return session.ReportNoProject();
-    DriveState& state = session.State();
-    const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch = document->Groups();
-    std::vector<EntryRef> read;
-    if (ReadIntoScratch(session, transfer, station, scratch, read) && Commit(session, scratch, read))
-        return true;
-    Restore(state, before);
-    return false;
+    return ReadAndCommit(session, transfer, station, {});
 }
 
 bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station) {
     CQ730Doc* document = session.Document();
     if (!document) return session.ReportNoProject();
-    // The model variant first: the firmware word's scale follows it.
-    if (!session.ReadModelCode(station)) return false;
-    float version = 0.0f;
-    if (!session.ReadFirmwareVersion(station, version)) return false;
-    session.State().firmware = version;
-    DriveState& state = session.State();
-    const ReadSettings before = SettingsOf(state);
-    std::vector<ParamGroup> scratch = document->Groups();
-    std::vector<EntryRef> read;
-    const bool complete = ReadIntoScratch(session, transfer, station, scratch, read);
-    Restore(state, before);
-    if (!complete) {
+    const ReadSettings before = SettingsOf(session.State());
+    bool shown = false;  // the identity reads show their own failures
+    const auto identity = [&](int) { return ReadIdentity(session, station) || !(shown = true); };
+    const ScratchRead scratch = ReadScratchBeyondDoubt(session, transfer, station, identity, before);
+    Restore(session.State(), before);
+    if (shown) return false;
+    if (scratch.check != ReadCheck::Clean) {
         Ui().ReportProgress(std::string(), -1, 0);
-        Ui().ShowMessage(state.lastError, MessageKind::Error);
+        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
     }
-    ForReadEntries(*document, scratch, read,
+    ForReadEntries(*document, scratch.groups, scratch.entries,
                    [](ParamEntry& target, const ParamEntry& source) { target.readValue = source.readValue; });
     return true;
 }
@@ -215,22 +246,22 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
                    const LadderUpload& upload, const std::function<void()>& parametersRead) {
     CQ730Doc* document = session.Document();
     if (!document) return false;
-    // The model variant first: the firmware word's scale follows it.
     const int variantBefore = document->ModelVariant();
-    if (!session.ReadModelCode(request.station)) return false;
-    float version = 0.0f;
-    if (!session.ReadFirmwareVersion(request.station, version)) {
+    bool shown = false;  // the identity reads and the upload show their own failures
+    // The ladder program is uploaded once; a repeat of a read in doubt reads
+    // the identity and the parameters again.
+    const auto first = [&](int round) {
+        if (!ReadIdentity(session, request.station) ||
+            (round == 0 && request.program && upload && !upload(request.station))) {
+            return !(shown = true);
+        }
+        return true;
+    };
+    const bool read =
+        request.parameters ? ReadAndCommit(session, transfer, request.station, first) : first(0);
+    if (!read) {
         document->SetModelVariant(variantBefore);
-        return false;
-    }
-    session.State().firmware = version;
-    if (request.program && upload && !upload(request.station)) {
-        document->SetModelVariant(variantBefore);
-        return false;
-    }
-    if (request.parameters && !ReadParametersFromDrive(session, transfer, request.station)) {
-        document->SetModelVariant(variantBefore);
-        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+        if (!shown) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
     }
     if (request.parameters && parametersRead) parametersRead();

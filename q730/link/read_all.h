@@ -29,7 +29,10 @@ bool ReadAllParameters(DriveSession& session, CParamTransfer& transfer, int stat
 // values (the read values), the 23-20, 10-34 and 03-30 settings, the group 23
 // texts of that setting, the frequency resolution, and the modified flags
 // (cleared). On a failure the project and the drive state's 01-02, frequency
-// flag and settings stay as they were; the last-error text says why.
+// flag and settings stay as they were; the last-error text says why. When
+// input came that no request asked for (a reply repeated or held back on the
+// line), the read runs again; in doubt a second time, it fails with the text
+// that says so.
 bool ReadParametersFromDrive(DriveSession& session, CParamTransfer& transfer, int station);
 
 // The read values that a read stored into `scratch` (the entries of its
@@ -41,8 +44,9 @@ void TakeReadValues(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
 // The drive's values for a comparison: the firmware version, the model
 // variant, then every group into a scratch copy. Only after a full read do the
 // values read become the project's read values; set values, modified flags
-// and the drive state's 01-02 and settings stay as they were. Every failure
-// has been shown (and the progress window hidden) when it returns false.
+// and the drive state's 01-02 and settings stay as they were. A read in doubt
+// runs again, as ReadParametersFromDrive does. Every failure has been shown
+// (and the progress window hidden) when it returns false.
 bool ReadForComparison(DriveSession& session, CParamTransfer& transfer, int station);
 
 struct ReadRequest {

@@ -17,6 +17,11 @@ inline constexpr const char* kTextSame1000 = "The value of parameter 10-00 and 1
 inline constexpr const char* kText0200Below0201 = "The value of 02-00 must be less than the value of 02-01!";
 // A value that is no number of its form or does not fit its register.
 std::string ValueRefusedText(const std::string& text, const std::string& code);
+// A read whose replies stayed in doubt: input came that no request asked
+// for (a reply repeated or held back on the line), also when it was repeated.
+inline constexpr const char* kTextRepliesInDoubt =
+    "Replies came that no request asked for, also when the read was repeated, so the values read cannot be "
+    "trusted. The project is unchanged. A device on the line may repeat replies or hold them back.";
 // A project table that lacks entries a group's transfer addresses.
 std::string TableShortText(int group, int position);
 // "GG-NN".

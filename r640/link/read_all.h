@@ -9,7 +9,9 @@ namespace r640 {
 
 // Reads every group into a scratch copy of `table`; the table takes the copy
 // only when every group was read. False with the session's last-error text
-// otherwise, the table unchanged.
+// otherwise, the table unchanged. A read during which input came that no
+// request asked for runs again; in doubt a second time, it fails with the
+// text that says so.
 bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table,
                    int station);
 

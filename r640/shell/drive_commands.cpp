@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "r640/document/model_table.h"
 #include "r640/link/link_procedure.h"
@@ -9,6 +10,7 @@
 #include "r640/shell/shell_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/line_doubt.h"
 #include "shared/link/modbus_frames.h"
 
 namespace r640 {
@@ -104,42 +106,69 @@ void TakeReadValues(std::vector<ParamGroup>& groups) {
     }
 }
 
-}  // namespace
-
-bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
-    RegisterHelpers registers = link.Registers();
+// What one round of Read fetched: the drive's identity and a scratch
+// document of its model holding every group.
+struct ReadRound {
     int modelCode = 0;
     float firmware = 0.0f;
-    if (!registers.ReadFullModelCode(station, modelCode) || !registers.ReadFirmwareVersion(station, firmware))
-        return false;
-    std::string capacity;
-    const std::string modelName = LookupModelName(modelCode, capacity);
+    std::string modelName;
+    std::unique_ptr<CR640Doc> scratch;
+};
 
+// One round of Read. `shown`: a failure that has shown its own message (the
+// identity reads, the model's definitions); the group reads leave theirs in
+// the last-error text.
+bool ReadIntoScratch(ShellLink& link, CR640Doc& document, int station, ReadRound& round, bool& shown) {
+    RegisterHelpers registers = link.Registers();
+    round = {};
+    if (!registers.ReadFullModelCode(station, round.modelCode) ||
+        !registers.ReadFirmwareVersion(station, round.firmware)) {
+        return !(shown = true);
+    }
+    std::string capacity;
+    round.modelName = LookupModelName(round.modelCode, capacity);
     ProjectValues values = document.Project();
-    values.m_nModelCode = modelCode;
-    values.m_strModel = modelName;
+    values.m_nModelCode = round.modelCode;
+    values.m_strModel = round.modelName;
     // The scratch document reads the model's definitions as it is made; the
     // initial values follow, then the base-frequency settings.
-    CR640Doc scratch(values);
+    round.scratch = std::make_unique<CR640Doc>(values);
+    CR640Doc& scratch = *round.scratch;
     if (!scratch.LastError().empty() || !scratch.LoadInitialValues(InitialValuesPath(document))) {
         ShowError(scratch.LastError());
-        return false;
+        return !(shown = true);
     }
     scratch.ApplyBaseDefaults();
     std::vector<ParamGroup>* target = link.session.ReadGroups();
-    const float oldFirmware = link.session.Firmware();
-    const int oldModel = link.Fields().m_nModelCode;
     link.session.SetReadTarget(&scratch.Groups());
-    link.session.SetFirmware(firmware);
-    link.Fields().m_nModelCode = modelCode;
+    link.session.SetFirmware(round.firmware);
+    link.Fields().m_nModelCode = round.modelCode;
     const bool read = ReadEveryGroup(link, station, kStrReading);
     link.session.SetReadTarget(target);
-    if (!read) {
+    return read;
+}
+
+}  // namespace
+
+bool ReadProject(ShellLink& link, CR640Doc& document, int station) {
+    const float oldFirmware = link.session.Firmware();
+    const int oldModel = link.Fields().m_nModelCode;
+    ReadRound round;
+    bool shown = false;
+    const ReadCheck check = ReadBeyondDoubt(
+        link.transport, [&](int) { return ReadIntoScratch(link, document, station, round, shown); });
+    if (check != ReadCheck::Clean) {
         link.session.SetFirmware(oldFirmware);
         link.Fields().m_nModelCode = oldModel;
-        ShowStopped(link, link.Fields().m_strLastError);
+        if (!shown)
+            ShowStopped(link,
+                        check == ReadCheck::InDoubt ? kTextRepliesInDoubt : link.Fields().m_strLastError);
         return false;
     }
+    CR640Doc& scratch = *round.scratch;
+    const int modelCode = round.modelCode;
+    const float firmware = round.firmware;
+    const std::string& modelName = round.modelName;
     TakeReadValues(scratch.Groups());
     // The initial values reach the factory settings only now; the records
     // were read from IntialParam.DAT above.
@@ -422,10 +451,14 @@ std::vector<ParamGroup> ShapeOf(const std::vector<ParamGroup>& groups) {
 bool PollPass(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& scratch,
               int station) {
     session.SetReadTarget(&scratch);
-    for (int g = 0; g < kGroupCount; ++g) {
-        if (!transfer.ReadGroup(g, station)) return false;
-    }
-    return true;
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int) {
+        for (int g = 0; g < kGroupCount; ++g) {
+            if (!transfer.ReadGroup(g, station)) return false;
+        }
+        return true;
+    });
+    if (check == ReadCheck::InDoubt) session.Fields().m_strLastError = kTextRepliesInDoubt;
+    return check == ReadCheck::Clean;
 }
 
 bool CommitPoll(CR640Doc& document, const std::vector<ParamGroup>& scratch) {

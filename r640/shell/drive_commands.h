@@ -46,7 +46,9 @@ std::string GroupStepText(int caption, int group, int station);
 
 // ---- Read: identifies the drive, reloads the definitions of its model and
 // reads every group, all into a scratch copy of the document; the document,
-// the project's model and the fields' model take it only after all 14 groups.
+// the project's model and the fields' model take it only after all 14 groups,
+// and only when no input came that no request asked for (else it reads once
+// more; in doubt again, it stops with the message that says so).
 // False after the one message that says why (with the stations dropped when a
 // group read timed out), the project unchanged. The
 // caller shows the success message once the list shows the values.
@@ -127,7 +129,7 @@ bool RunHandoverLink(ShellLink& link, const HandoverLink& handed, PortSettings& 
 // A table with the entries of `groups`, empty texts: what a pass reads into.
 std::vector<ParamGroup> ShapeOf(const std::vector<ParamGroup>& groups);
 // One pass: every group of the station into `scratch`; false with the
-// session's last-error text.
+// session's last-error text. A pass in doubt runs again, as ReadAllGroups.
 bool PollPass(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& scratch, int station);
 // The pass's values become the document's read and set values and every
 // changed flag is cleared; false (nothing taken) when the table's shape changed.

@@ -197,6 +197,24 @@ TEST_P(FaultTiming, WrongByteCountLeavesAWriteEchoAlone) {
     EXPECT_EQ(m_client->Exchange(request), request);
 }
 
+// A relay's faults: the copy of the affected reply goes out as the next
+// request arrives, just ahead of that request's reply; a held reply not before.
+TEST_P(FaultTiming, RelayFaultsSendTheReplyAgainAsTheNextRequestArrives) {
+    Open(GetParam());
+    const Bytes other =
+        wire::ReadReply(1, {m_drive.GetRegister(kAddress + 2), m_drive.GetRegister(kAddress + 3)});
+    m_drive.InjectFault({.kind = FaultKind::RepeatReply});
+    EXPECT_EQ(Read(), NormalRead());
+    Bytes both = NormalRead();
+    both.insert(both.end(), other.begin(), other.end());
+    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kAddress + 2, 2)), both);
+
+    m_drive.InjectFault({.kind = FaultKind::HoldUntilNext});
+    EXPECT_TRUE(m_client->Exchange(wire::ReadRequest(1, kAddress, 2), 150).empty());
+    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kAddress + 2, 2)), both);
+    EXPECT_EQ(Read(), NormalRead()) << "one copy only";
+}
+
 INSTANTIATE_TEST_SUITE_P(DriveSim, FaultTiming, ::testing::Values(Transport::Pty, Transport::Tcp),
                          [](const auto& instance) { return wire::Name(instance.param); });
 

@@ -249,6 +249,55 @@ TEST_P(ExchangeTest, RepliesUpToTwiceTheTimeoutLateAreNotTakenAsTheNextAnswer) {
     }
 }
 
+struct UnaskedCase {
+    const char* name;
+    Fault fault;           // on the first of two reads; kind None: none
+    uint16_t secondCount;  // registers of the second read (the first reads 2)
+    uint32_t quietFloorMs;
+    bool inDoubt;  // the link must tell that input came unasked
+};
+
+// A relay repeats a reply, or holds one back, and lets it go as the next
+// request passes: taken or dropped, the link tells that input came unasked
+// (before the next request, after the taken reply, or in the quiet after the
+// last exchange). Noise ahead of a reply is no frame and tells nothing.
+const UnaskedCase kUnaskedCases[] = {
+    {"Clean", {}, 2, 0, false},
+    {"NoiseAheadOfTheReply", {.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x01}}, 2, 0, false},
+    {"RepeatedReplyOfTheSameShape", {.kind = FaultKind::RepeatReply}, 2, 0, true},
+    {"RepeatedReplyOfAnotherShape", {.kind = FaultKind::RepeatReply}, 3, 0, true},
+    {"HeldReplyOfTheSameShape", {.kind = FaultKind::HoldUntilNext}, 2, 0, true},
+    // The drive's real reply trails the taken copy by more than its answer
+    // time; a quiet floor (a relay whose answers come unevenly) covers it.
+    {"RealReplyTrailsTheCopy", {.kind = FaultKind::RepeatReply, .delayMs = 40}, 2, 400, true},
+};
+
+TEST_P(ExchangeTest, InputThatComesUnaskedIsTold) {
+    m_link.SetSettleTime(kShortSettleMs);
+    m_sim.SetRegisters(0x0200, {0x2200, 0x2201, 0x2202});
+    for (const auto& c : kUnaskedCases) {
+        m_link.SetQuietFloor(c.quietFloorMs);
+        if (c.fault.kind != FaultKind::None) m_sim.InjectFault(c.fault);
+        const uint64_t before = m_link.UnrequestedInput();
+        ExchangeResult result;
+        ReadValues(0x0100, 2, result);
+        const std::vector<uint16_t> second = ReadValues(0x0200, c.secondCount, result);
+        const bool quiet = m_link.CheckLineQuiet();
+        EXPECT_EQ(!quiet || m_link.UnrequestedInput() != before, c.inDoubt) << c.name;
+        if (!c.inDoubt) {
+            EXPECT_EQ(second, (std::vector<uint16_t>{0x2200, 0x2201})) << c.name;
+        } else if (c.secondCount == 3) {
+            EXPECT_EQ(second, (std::vector<uint16_t>{0x2200, 0x2201, 0x2202})) << c.name << ": copy dropped";
+        }
+        // The line is clean again: the next read gets its own values, and
+        // nothing more comes.
+        const uint64_t after = m_link.UnrequestedInput();
+        EXPECT_EQ(ReadValues(0x0100, 2, result), (std::vector<uint16_t>{0x1100, 0x1101})) << c.name;
+        EXPECT_TRUE(m_link.CheckLineQuiet()) << c.name;
+        EXPECT_EQ(m_link.UnrequestedInput(), after) << c.name;
+    }
+}
+
 struct EndingCase {
     const char* name;
     Fault fault;  // kind None: a normal reply

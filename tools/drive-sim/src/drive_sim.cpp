@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "drive_control.h"
 #include "fault_queue.h"
@@ -71,6 +72,10 @@ struct DriveSim::Impl {
     std::deque<Frame> queue;
     bool stopping = false;
     int releasedReplies = 0;  // held replies the test let go, not yet sent
+    // A reply that a relay fault sends again (or first) with the next reply,
+    // and the pause between the two (server thread only).
+    std::vector<uint8_t> relayed;
+    int relayGapMs = 0;
 };
 
 void DriveSim::Impl::Start(const LinkOpener& open) {
@@ -82,6 +87,7 @@ void DriveSim::Impl::Start(const LinkOpener& open) {
         stopping = false;
         queue.clear();
     }
+    relayed.clear();
     link = open([this](Frame frame) { Enqueue(std::move(frame)); });
     server = std::thread([this] { Serve(); });
 }
@@ -207,6 +213,21 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     if (outcome.reply.empty()) {
         return;
     }
+    std::vector<uint8_t> reply = outcome.reply;
+    if (!relayed.empty()) {
+        // The relay lets its copy go as this request passes, ahead of the reply.
+        const std::vector<uint8_t> copy = std::exchange(relayed, {});
+        if (relayGapMs == 0) {
+            reply.insert(reply.begin(), copy.begin(), copy.end());
+        } else if (!link->Send(frame.client, copy) || !link->Pause(relayGapMs)) {
+            return;
+        }
+    }
+    if (fault.kind == FaultKind::RepeatReply || fault.kind == FaultKind::HoldUntilNext) {
+        relayed = outcome.reply;
+        relayGapMs = fault.delayMs;
+        if (fault.kind == FaultKind::HoldUntilNext) return;
+    }
     if (fault.kind == FaultKind::Delay && !link->Pause(fault.delayMs)) {
         return;
     }
@@ -214,12 +235,12 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
         return;
     }
     if (fault.kind == FaultKind::Trickle) {
-        SendTrickled(frame.client, outcome.reply, fault.delayMs, logNumber);
+        SendTrickled(frame.client, reply, fault.delayMs, logNumber);
     } else if (options.lineBaud != 0) {
-        SendAtLineSpeed(frame, outcome.reply, logNumber);
+        SendAtLineSpeed(frame, reply, logNumber);
     } else {
         log.NoteReply(logNumber, std::chrono::steady_clock::now());
-        link->Send(frame.client, outcome.reply);
+        link->Send(frame.client, reply);
     }
 }
 

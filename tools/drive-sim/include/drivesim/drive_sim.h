@@ -27,6 +27,11 @@ enum class FaultKind {
     WrongByteCount,  // a read reply whose byte count field is one too small (CRC recomputed)
     LeadingBytes,    // send `leadingBytes` just before the reply (noise as a line driver turns around)
     HoldReply,       // keep the reply until ReleaseReply() (a drive busy for as long as a test needs)
+    // Relays on the line: when the next answered request arrives, a copy of
+    // the affected reply goes out just before that request's own reply
+    // (`delayMs` apart; 0 sends both in one write).
+    RepeatReply,    // send the reply, and once more as the next request arrives
+    HoldUntilNext,  // send the reply only as the next request arrives
 };
 
 // Faults are applied in the order they were injected, one at a time: the
@@ -39,7 +44,7 @@ enum class FaultKind {
 struct Fault {
     FaultKind kind = FaultKind::None;
     uint8_t exceptionCode = 0;            // Exception
-    int delayMs = 0;                      // Trickle, Delay
+    int delayMs = 0;                      // Trickle, Delay, RepeatReply, HoldUntilNext
     int dropBytes = 1;                    // ShortReply
     uint8_t otherStation = 0;             // WrongStation: 0 means station + 1
     int skip = 0;                         // answer this many requests normally first

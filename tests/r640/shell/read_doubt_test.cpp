@@ -1,0 +1,154 @@
+// Reads whose replies are in doubt: a relay on the line repeats a reply, or
+// holds one back, and lets it go as the next request of the same shape goes
+// out. Whatever the link takes, no wrong value reaches the project: the read
+// runs again on a clean line, or ends with one message and changes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "r640/link/link_texts.h"
+#include "r640/link/read_all.h"
+#include "shell_fixture.h"
+#include "support/relay_cases.h"
+
+namespace {
+
+using drivesim::Fault;
+using drivesim::FaultKind;
+
+enum class Operation { Read, RefreshPass, CompareRead };
+
+using DoubtParam = RelayParam<Operation>;
+
+// The read values of every entry, group after group, and the set values
+// where the operation takes the read values as set values (Read).
+std::vector<std::string> TextsOf(const std::vector<ParamGroup>& groups, bool withSet = true) {
+    std::vector<std::string> texts;
+    for (const ParamGroup& group : groups) {
+        for (const ParamEntry& entry : group.m_entries)
+            texts.push_back(entry.m_strRead + (withSet ? "|" + entry.m_strSet : ""));
+    }
+    return texts;
+}
+
+class R640ReadInDoubt : public ShellFixture, public ::testing::WithParamInterface<DoubtParam> {
+protected:
+    R640ReadInDoubt() : ShellFixture({.pty = GetParam().pty}) { FillFactoryGroups(drive.sim, 1); }
+
+    // Runs the operation; false with its one message or last-error text.
+    bool Run(std::vector<ParamGroup>& groups) {
+        drive.fields.m_strLastError.clear();
+        bool ok = false;
+        std::vector<ParamGroup>* target = drive.session.ReadGroups();
+        switch (GetParam().operation) {
+            case Operation::Read:
+                ok = ReadProject(link, *document, 1);
+                groups = document->Groups();
+                break;
+            case Operation::RefreshPass:
+                groups = ShapeOf(document->Groups());
+                ok = PollPass(drive.transfer, drive.session, groups, 1);
+                break;
+            case Operation::CompareRead:
+                ok = ReadAllGroups(drive.transfer, drive.session, document->Groups(), 1);
+                groups = document->Groups();
+                break;
+        }
+        drive.session.SetReadTarget(target);
+        return ok;
+    }
+
+    // Whether the reply to request `from`, given to request `to`, would fit
+    // it (same register count) and carry other values.
+    bool ReplyFitsWithOtherValues(size_t from, size_t to) const {
+        const auto log = drive.sim.RequestLog();
+        const auto& a = log[from].bytes;
+        const auto& b = log[to].bytes;
+        if (a[1] != 0x03 || b[1] != 0x03 || a[4] != b[4] || a[5] != b[5] || (a[2] == b[2] && a[3] == b[3]))
+            return false;
+        const int first = a[2] << 8 | a[3], second = b[2] << 8 | b[3], count = a[4] << 8 | a[5];
+        for (int r = 0; r < count; ++r) {
+            if (drive.sim.GetRegister(static_cast<uint16_t>(first + r)) !=
+                drive.sim.GetRegister(static_cast<uint16_t>(second + r)))
+                return true;
+        }
+        return false;
+    }
+
+    // The exchange whose reply a relay gives to a later request so that it
+    // does harm: repeated, to the next request of the read; held over, to the
+    // first request of the next read. The group reads alone have no two
+    // requests of one shape: there the copy comes ahead of a reply of
+    // another shape (exchange 1).
+    int HarmfulExchange(bool heldOver) const {
+        const size_t count = drive.sim.RequestLog().size();
+        for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < count; ++i) {
+            if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
+        }
+        return 1;
+    }
+};
+
+// A clean read of the drive gives the values the project must get; the
+// project's texts are then spoilt so that a read which keeps them shows.
+TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
+    const RelayCase& doubt = GetParam().relay;
+    std::vector<ParamGroup> right;
+    drive.ClearLog();
+    ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
+    const int pair = HarmfulExchange(doubt.heldOverACommand);
+    const std::vector<uint8_t> firstRequest = drive.sim.RequestLog()[0].bytes;
+    if (doubt.heldOverACommand && (firstRequest[2] << 8 | firstRequest[3]) == kRegSeries) {
+        // The held reply lands on the series code: it reads as the other
+        // family's, so that taking it would show.
+        const std::vector<uint8_t> held = drive.sim.RequestLog()[static_cast<size_t>(pair)].bytes;
+        drive.sim.SetRegister(static_cast<uint16_t>(held[2] << 8 | held[3]), kSecondFamilySeries);
+        ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
+    }
+    const int rightModel = document->Project().m_nModelCode;
+    const float rightFirmware = document->m_fFirmwareVersion;
+    for (ParamGroup& group : document->Groups()) {
+        for (ParamEntry& entry : group.m_entries) entry.m_strRead = entry.m_strSet = "kept";
+    }
+    const std::vector<std::string> kept = TextsOf(document->Groups());
+    TakeMessages();
+
+    drive.transport.SetQuietFloor(doubt.quietFloorMs);
+    Fault fault = doubt.fault;
+    fault.skip = pair;
+    drive.sim.InjectFault(fault);
+    std::vector<ParamGroup> got;
+    if (doubt.heldOverACommand) {
+        drive.ExpectTimeouts();
+        EXPECT_FALSE(Run(got));
+        EXPECT_EQ(TextsOf(document->Groups()), kept) << "a failed read changes nothing";
+        EXPECT_LE(TakeMessages().size(), 1u);
+        drive.transport.SetReplyTimeout(kReplyPatienceMs);
+    }
+    const bool ok = Run(got);
+    const std::vector<std::string> messages = TakeMessages();
+    if (doubt.doubtStays) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(TextsOf(document->Groups()), kept) << "the project keeps its values";
+        if (GetParam().operation == Operation::Read) {
+            EXPECT_EQ(messages, std::vector<std::string>{kTextRepliesInDoubt});
+        } else {
+            EXPECT_EQ(drive.fields.m_strLastError, kTextRepliesInDoubt);
+        }
+        return;
+    }
+    ASSERT_TRUE(ok) << drive.fields.m_strLastError << testing::PrintToString(messages);
+    EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+    const bool withSet = GetParam().operation == Operation::Read;
+    EXPECT_EQ(TextsOf(got, withSet), TextsOf(right, withSet)) << "the values are the drive's";
+    EXPECT_EQ(document->Project().m_nModelCode, rightModel);
+    EXPECT_EQ(document->m_fFirmwareVersion, rightFirmware);
+}
+
+INSTANTIATE_TEST_SUITE_P(Relays, R640ReadInDoubt,
+                         ::testing::ValuesIn(RelayParams({Operation::Read, Operation::RefreshPass,
+                                                          Operation::CompareRead})),
+                         (RelayParamName<Operation>{{"Read", "RefreshPass", "CompareRead"}}));
+
+}  // namespace
