@@ -17,6 +17,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/import_modified_cases.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
 
@@ -118,19 +119,8 @@ TEST_F(ExchangeTest, CsvExportedAndImportedReproducesEverySetValue) {
 TEST_F(ExchangeTest, AnImportMarksTheProjectModifiedOnlyWhenItChangedAValue) {
     ASSERT_TRUE(ExportCsv(*doc, "Q730-2010-H3", now, files.File("list.csv")));
     ASSERT_TRUE(ExportWorkbook(*doc, files.File("list.xlsx")));
-    const struct {
-        const char* what;
-        bool valueChangedSince;  // the file holds a value the project no longer does
-        bool modifiedBefore;
-        bool modifiedAfter;
-    } cases[] = {
-        {"the file just exported, a saved project", false, false, false},
-        {"the file just exported, a modified project", false, true, true},
-        {"a file that changes a value, a saved project", true, false, true},
-        {"a file that changes a value, a modified project", true, true, true},
-    };
     for (const char* file : {"list.csv", "list.xlsx"}) {
-        for (const auto& c : cases) {
+        for (const ImportModifiedCase& c : kImportModifiedCases) {
             SCOPED_TRACE(std::string(file) + ": " + c.what);
             if (c.valueChangedSince) Entry(0, 2).setValue = "changed";
             doc->SetModifiedFlag(c.modifiedBefore);

@@ -16,6 +16,7 @@
 #include "shared/base/csv_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "support/import_modified_cases.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
 
@@ -347,19 +348,8 @@ TEST_F(R640Exchange, ABadCellThatOpenpyxlWroteIsNamed) {
 TEST_F(R640Exchange, AnImportMarksTheProjectModifiedOnlyWhenItChangedAValue) {
     ASSERT_TRUE(ExportCsv(doc->Groups(), project.m_nModelCode, now, files.File("list.csv")));
     ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
-    const struct {
-        const char* what;
-        bool valueChangedSince;  // the file holds a value the project no longer does
-        bool modifiedBefore;
-        bool modifiedAfter;
-    } cases[] = {
-        {"the file just exported, a saved project", false, false, false},
-        {"the file just exported, a modified project", false, true, true},
-        {"a file that changes a value, a saved project", true, false, true},
-        {"a file that changes a value, a modified project", true, true, true},
-    };
     for (const char* file : {"list.csv", "list.xlsx"}) {
-        for (const auto& c : cases) {
+        for (const ImportModifiedCase& c : kImportModifiedCases) {
             SCOPED_TRACE(std::string(file) + ": " + c.what);
             if (c.valueChangedSince) Entry("02-01").m_strSet = "changed";
             doc->SetModifiedFlag(c.modifiedBefore);
