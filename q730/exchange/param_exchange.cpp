@@ -39,7 +39,7 @@ void TakeValues(const ExchangeTable& table, std::vector<ParamGroup>& groups) {
 
 // Applies an import to a copy of the project's table; only when all of it
 // went in does the copy replace the table (flags cleared, the project
-// modified). A refusal is shown and changes nothing.
+// modified when a value changed). A refusal is shown and changes nothing.
 template <class Apply>
 bool ApplyAndCommit(CQ730Doc& document, Apply apply, int doneText) {
     std::vector<ParamGroup> groups = document.Groups();
@@ -47,9 +47,10 @@ bool ApplyAndCommit(CQ730Doc& document, Apply apply, int doneText) {
         Ui().ShowMessage(*refused, MessageKind::Error);
         return false;
     }
+    const bool changed = ExchangeValuesDiffer(TableOf(document.Groups()), TableOf(groups));
     document.Groups() = std::move(groups);
     document.ClearModifiedFlags();
-    document.SetModifiedFlag(true);
+    if (changed) document.SetModifiedFlag(true);
     Ui().ShowMessage(LoadString(doneText), MessageKind::Information);
     return true;
 }

@@ -52,7 +52,8 @@ std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
                                          const std::vector<std::string>& lines, const ExchangeCheck& check);
 
 // The commands' work once the file is chosen; each shows its outcome. A
-// committed import clears the modified flags and marks the project modified.
+// committed import clears the modified flags and marks the project modified
+// when it changed a value; one that changed nothing leaves that as it was.
 // `state`: the drive facts the pages check the values with.
 bool ExportCsv(const CQ730Doc& document, const std::string& modelName, const std::tm& now,
                const std::string& path);

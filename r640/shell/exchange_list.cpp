@@ -51,11 +51,13 @@ void RepairCommaLines(std::vector<std::string>& lines) {
 }
 
 // The document takes a table that went in whole: changed flags cleared,
-// the project modified.
-void Commit(CR640Doc& document, std::vector<ParamGroup> groups) {
+// the project modified when a value (or, with `modelChanged`, the model)
+// changed; an import that changed nothing leaves that as it was.
+void Commit(CR640Doc& document, std::vector<ParamGroup> groups, bool modelChanged) {
+    const bool changed = modelChanged || ExchangeValuesDiffer(TableOf(document.Groups()), TableOf(groups));
     document.Groups() = std::move(groups);
     document.m_paramChanged.fill(0);
-    document.SetModifiedFlag(true);
+    if (changed) document.SetModifiedFlag(true);
     Ui().ShowMessage(LoadString(kStrImported), MessageKind::Information);
 }
 
@@ -109,10 +111,12 @@ bool ImportCsv(CR640Doc& document, const std::string& path) {
     if (auto refused = ApplyExchangeCsv(table, lines, kTexts, ValueCheckOf(scratch))) return Refuse(*refused);
     TakeValues(table, scratch.Groups());
     scratch.ApplyBaseDefaults();
+    const bool modelChanged = document.Project().m_nModelCode != project.m_nModelCode ||
+                              document.Project().m_strModel != project.m_strModel;
     document.Project().m_strModel = project.m_strModel;
     document.Project().m_nModelCode = project.m_nModelCode;
     document.m_initialRecords = scratch.m_initialRecords;
-    Commit(document, std::move(scratch.Groups()));
+    Commit(document, std::move(scratch.Groups()), modelChanged);
     return true;
 }
 
@@ -124,7 +128,7 @@ bool ImportWorkbook(CR640Doc& document, const std::string& path) {
         return Refuse(*refused);
     std::vector<ParamGroup> groups = document.Groups();
     TakeValues(table, groups);
-    Commit(document, std::move(groups));
+    Commit(document, std::move(groups), false);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // a workbook with the sheets Group0 to Group13. Imports go to a copy of the
 // project and are committed whole: a refused line or row, or a value the
 // project cannot hold (as the group pages check it for the project's model),
-// leaves the project as it was; a committed one marks it modified.
+// leaves the project as it was; a committed one that changed a value marks it
+// modified, one that changed nothing leaves the modified state as it was.
 #pragma once
 
 #include <ctime>

@@ -2,9 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The text up to its first NUL, at most maxBytes bytes, never ending inside a
 // UTF-8 sequence: a field counts stored bytes, and a cut character would
 // show as garbage.
 std::string_view FitUtf8(std::string_view text, size_t maxBytes);
+
+// The text as valid UTF-8: every byte sequence that is not a whole, shortest
+// encoding of a character (a text in another encoding, a cut character, an
+// encoded surrogate) becomes U+FFFD, one for each maximal part of a sequence
+// as Unicode recommends; valid text comes back as it is.
+std::string ValidUtf8(std::string_view text);

@@ -113,6 +113,16 @@ ExchangeCheck ColumnCheck(std::function<ExchangeFaults(const ExchangeValues& val
     };
 }
 
+bool ExchangeValuesDiffer(const ExchangeTable& before, const ExchangeTable& after) {
+    const auto same = [](const ExchangeRow& a, const ExchangeRow& b) {
+        return a.text == b.text && a.factory == b.factory && a.set == b.set;
+    };
+    return !std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                       [&](const std::vector<ExchangeRow>& a, const std::vector<ExchangeRow>& b) {
+                           return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+                       });
+}
+
 std::string FormatExchangeText(int id, std::initializer_list<std::string> arguments) {
     std::string pattern = LoadString(id);
     for (size_t at = pattern.find("%d"); at != std::string::npos; at = pattern.find("%d", at))

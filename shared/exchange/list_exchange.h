@@ -42,6 +42,13 @@ using ExchangeValues = std::vector<std::vector<std::string>>;
 // that the exchange asks about.
 ExchangeCheck ColumnCheck(std::function<ExchangeFaults(const ExchangeValues& values)> check);
 
+// Whether an import changed the project's values: an entry's text, factory
+// setting or set value, or the entries themselves. An import that changed
+// nothing leaves the project's modified state as it was, so a file just
+// exported and imported again asks for no save; one that changed a value
+// marks the project modified, so the change is never lost at exit unasked.
+bool ExchangeValuesDiffer(const ExchangeTable& before, const ExchangeTable& after);
+
 // A program's numbered texts for the exchange.
 struct ExchangeTexts {
     int columnParameter = 0;  // column titles

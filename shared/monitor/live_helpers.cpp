@@ -40,6 +40,7 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
         // The worker stays for the buttons; held, it runs no tick again.
         SetHold(true);
         Start();
+        if (m_onFailed) m_onFailed();
     });
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "shared/link/station_list.h"
 #include "shared/monitor/monitor_poller.h"
@@ -48,7 +50,11 @@ public:
     // Ticks run again (Start of a monitor status window).
     void Restart();
     bool Failed() const { return m_failed; }
+    // Runs on the user-interface thread once a failure ended the ticks, after
+    // its message was shown.
+    void SetFailedHandler(std::function<void()> failed) { m_onFailed = std::move(failed); }
 
 private:
     bool m_failed = false;
+    std::function<void()> m_onFailed;
 };

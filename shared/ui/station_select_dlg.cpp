@@ -1,5 +1,6 @@
 #include "shared/ui/station_select_dlg.h"
 
+#include <wx/textentry.h>
 #include <wx/xrc/xmlres.h>
 
 #include "shared/base/string_table.h"
@@ -10,7 +11,7 @@
 CStationSelectDlg::CStationSelectDlg(wxWindow* parent, const StationList& stations, int refusalText)
     : m_stations(stations), m_refusalText(refusalText) {
     wxXmlResource::Get()->LoadDialog(this, DialogParent(parent), kResource);
-    m_station = XRCCTRL(*this, kStationControl, wxComboBox);
+    m_station = dynamic_cast<wxControlWithItems*>(FindWindow(XRCID(kStationControl)));
     Bind(wxEVT_BUTTON, &CStationSelectDlg::OnOK, this, wxID_OK);
     if (m_station) {
         m_station->Clear();
@@ -23,8 +24,11 @@ CStationSelectDlg::CStationSelectDlg(wxWindow* parent, const StationList& statio
 
 void CStationSelectDlg::OnOK(wxCommandEvent&) {
     // The text names the station, whether picked from the list or typed.
-    const std::optional<int> station =
-        m_station ? ChosenStation(Std(m_station->GetValue()), m_stations) : std::nullopt;
+    const auto* typed = dynamic_cast<const wxTextEntry*>(m_station);
+    const wxString text = typed       ? typed->GetValue()
+                          : m_station ? m_station->GetStringSelection()
+                                      : wxString();
+    const std::optional<int> station = m_station ? ChosenStation(Std(text), m_stations) : std::nullopt;
     if (!station) {
         Ui().ShowMessage(LoadString(m_refusalText), MessageKind::Warning);
         return;

@@ -4,7 +4,7 @@
 // (top_windows.h), so that it opens over the window the user acted in.
 #pragma once
 
-#include <wx/combobox.h>
+#include <wx/ctrlsub.h>
 #include <wx/dialog.h>
 
 #include "shared/link/station_list.h"
@@ -21,7 +21,9 @@ public:
 
     // The chosen station after OK; -1 before.
     int m_nStation = -1;
-    wxComboBox* m_station = nullptr;
+    // A combo box that also takes a typed station, or a choice of the
+    // stations alone, as the program's resource makes it.
+    wxControlWithItems* m_station = nullptr;
 
 private:
     void OnOK(wxCommandEvent& event);

@@ -11,7 +11,7 @@ namespace r640 {
 
 CReadStationDlg::CReadStationDlg(wxWindow* parent, const StationList& linked) : m_linked(linked) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
-    m_station = XRCCTRL(*this, kStationControl, wxComboBox);
+    m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
         m_station->Clear();
         for (int station : m_linked) m_station->Append(wxString::Format("%d", station));
@@ -23,9 +23,9 @@ CReadStationDlg::CReadStationDlg(wxWindow* parent, const StationList& linked) : 
 }
 
 void CReadStationDlg::OnOK(wxCommandEvent&) {
-    // The list is read-only: with no station linked there is nothing to choose.
+    // A choice of the linked stations: with none linked there is nothing to choose.
     const std::optional<int> station =
-        m_station ? ChosenStation(Std(m_station->GetValue()), m_linked) : std::nullopt;
+        m_station ? ChosenStation(Std(m_station->GetStringSelection()), m_linked) : std::nullopt;
     if (!station) return;
     m_nStation = *station;
     EndModal(wxID_OK);

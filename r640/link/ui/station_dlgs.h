@@ -3,7 +3,7 @@
 // drive at once. Neither talks to a drive; they hand the choice to the caller.
 #pragma once
 
-#include <wx/combobox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -24,7 +24,7 @@ public:
     int DoModal() { return ShowModal(); }
 
     int m_nStation = 0;  // the chosen station after OK
-    wxComboBox* m_station = nullptr;
+    wxChoice* m_station = nullptr;
 
 private:
     void OnOK(wxCommandEvent& event);

@@ -73,8 +73,11 @@ CGraphMonitorDlg::CGraphMonitorDlg(wxWindow* parent, GraphMonitorContext context
           parent, Setup(), [this] { return ReadR640TrendBlock(*m_context.transport, m_station.load()); },
           modeless),
       m_context(std::move(context)) {
+    // With no project open the curves are a new project's (no item shown,
+    // the default scale): the chart shows its scale and the curve names
+    // while it samples, as with a project.
+    m_recorder.Curves() = CurvesOfSettings(m_context.project ? *m_context.project : ProjectValues{});
     if (m_context.project) {
-        m_recorder.Curves() = CurvesOfSettings(*m_context.project);
         const StationList none;
         ChooseStation(m_context.project->m_nTrendStation,
                       m_context.fields ? m_context.fields->m_stations : none, 1);

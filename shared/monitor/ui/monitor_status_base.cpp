@@ -58,6 +58,8 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);
     Bind(wxEVT_BUTTON, &CMonitorStatusBase::OnStart, this, XRCID(kStartButton));
     Bind(wxEVT_BUTTON, &CMonitorStatusBase::OnStop, this, XRCID(kStopButton));
+    m_start = XRCCTRL(*this, kStartButton, wxButton);
+    m_stop = XRCCTRL(*this, kStopButton, wxButton);
     m_showControl = XRCCTRL(*this, kShowControlButton, wxButton);
     Bind(
         wxEVT_BUTTON,
@@ -79,7 +81,7 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
         event.Skip();
     });
     // Enter presses Start, the default button, and never closes the window.
-    if (wxButton* start = XRCCTRL(*this, kStartButton, wxButton)) start->SetDefault();
+    if (m_start) m_start->SetDefault();
 }
 
 CMonitorStatusBase::~CMonitorStatusBase() {
@@ -97,7 +99,9 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
                 if (other != panel) other->StopPolling();
             }
         });
+        panel->SetFailedHandler([this] { ShowRunState(); });
     }
+    ShowRunState();
     // The pages came after the resource was laid out: room for a whole panel.
     m_tabs->SetMinSize(m_tabs->CalcSizeFromPage(pictureSize));
     GetSizer()->SetSizeHints(this);
@@ -107,6 +111,7 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
 void CMonitorStatusBase::OnStart(wxCommandEvent&) {
     m_bRunning = true;
     for (CLivePanelBase* panel : m_panels) panel->StartPolling();
+    ShowRunState();
 }
 
 void CMonitorStatusBase::OnStop(wxCommandEvent&) {
@@ -116,6 +121,22 @@ void CMonitorStatusBase::OnStop(wxCommandEvent&) {
 void CMonitorStatusBase::EndRun() {
     m_bRunning = false;
     for (CLivePanelBase* panel : m_panels) panel->EndRun();
+    ShowRunState();
+}
+
+void CMonitorStatusBase::ShowRunState() {
+    const int page = m_tabs->GetSelection();
+    if (page < 0 || page >= static_cast<int>(m_panels.size())) return;
+    const bool polling = m_panels[static_cast<size_t>(page)]->IsPolling();
+    if (!m_start || !m_stop) return;
+    // The button pressed goes grey: the keys go on to the other one, as a
+    // disabled button keeps none and Escape would then reach no window.
+    wxButton* disabled = polling ? m_start : m_stop;
+    wxButton* enabled = polling ? m_stop : m_start;
+    const bool focused = wxWindow::FindFocus() == disabled;
+    enabled->Enable();
+    disabled->Disable();
+    if (focused) enabled->SetFocus();
 }
 
 void CMonitorStatusBase::OnPageChanged(wxBookCtrlEvent& event) {
@@ -124,6 +145,7 @@ void CMonitorStatusBase::OnPageChanged(wxBookCtrlEvent& event) {
     if (page < 0 || page >= static_cast<int>(m_panels.size())) return;
     CLivePanelBase* shown = m_panels[static_cast<size_t>(page)];
     shown->SetStationIndex(shown->StationIndex());
+    ShowRunState();
 }
 
 void CMonitorStatusBase::OnShow(wxShowEvent& event) {

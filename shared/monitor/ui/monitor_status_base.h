@@ -3,7 +3,8 @@
 // its own; Start and Stop for all panels; Show Control opening the program's
 // monitor control window beside this one, destroyed with it. A panel whose
 // failure should stop the others too says so in its failure outcome: then
-// all panels stop before its one message is shown.
+// all panels stop before its one message is shown. Start and Stop tell
+// whether the shown panel polls, so a panel a failure stopped looks stopped.
 #pragma once
 
 #include <wx/button.h>
@@ -41,6 +42,9 @@ public:
     // Runs on the user-interface thread before a failure that stops the
     // other panels too shows its message.
     void SetStopOthersHandler(std::function<void()> handler) { m_onStopOthers = std::move(handler); }
+    // Runs on the user-interface thread once a failure stopped this panel,
+    // after its message was answered.
+    void SetFailedHandler(std::function<void()> handler) { m_poller.SetFailedHandler(std::move(handler)); }
 
 protected:
     // `entries` are the station list's texts as the program shows them.
@@ -100,6 +104,10 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnShow(wxShowEvent& event);
     void EndRun();
+    // Start and Stop show whether the panel on the shown tab polls: Start
+    // while it does not (never started, stopped, or stopped by a failure),
+    // Stop while it does.
+    void ShowRunState();
 
     StationList m_stations;
     int m_nStationSel = 0;
@@ -107,6 +115,8 @@ private:
     wxNotebook* m_tabs = nullptr;
     std::vector<CLivePanelBase*> m_panels;
     wxButton* m_showControl = nullptr;
+    wxButton* m_start = nullptr;
+    wxButton* m_stop = nullptr;
     CLiveDialog* m_pControlDlg = nullptr;  // a child window: destroyed with this one
 };
 

@@ -17,6 +17,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/import_modified_cases.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
 
@@ -110,6 +111,23 @@ TEST_F(ExchangeTest, CsvExportedAndImportedReproducesEverySetValue) {
     EXPECT_EQ(LastMessage(), LoadString(kStrCsvImported));
     EXPECT_FALSE(doc->IsParamChanged(4, 2)) << "an import clears the modified flags";
     EXPECT_TRUE(doc->IsModified()) << "and the project needs saving";
+}
+
+// An import that changed a value marks the project modified; one that
+// changed nothing leaves the modified state as it was, so a file just
+// exported asks for no save at exit.
+TEST_F(ExchangeTest, AnImportMarksTheProjectModifiedOnlyWhenItChangedAValue) {
+    ASSERT_TRUE(ExportCsv(*doc, "Q730-2010-H3", now, files.File("list.csv")));
+    ASSERT_TRUE(ExportWorkbook(*doc, files.File("list.xlsx")));
+    for (const char* file : {"list.csv", "list.xlsx"}) {
+        for (const ImportModifiedCase& c : kImportModifiedCases) {
+            SCOPED_TRACE(std::string(file) + ": " + c.what);
+            if (c.valueChangedSince) Entry(0, 2).setValue = "changed";
+            doc->SetModifiedFlag(c.modifiedBefore);
+            ASSERT_TRUE(ImportFile(*doc, files.File(file), drive)) << LastMessage();
+            EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
+        }
+    }
 }
 
 TEST_F(ExchangeTest, RefusedCsvLineIsNamedAndNothingIsApplied) {
@@ -359,6 +377,18 @@ TEST_F(ExchangeTest, CsvValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
     lines[3 + 15] = Entry(0, 16).code + ",1.0";
     EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
     EXPECT_EQ(LastMessage(), Formatted(kStrCsvLineRefused, "19", lines[18]));
+}
+
+// A Russian-locale spreadsheet saves the names in cp1251: the refusal still
+// names the line and the fault, the line's bytes as they stand.
+TEST_F(ExchangeTest, ARefusedLineInAnotherEncodingIsNamedWithItsFault) {
+    const BadValue& c = kBadValues[4];
+    std::vector<std::string> lines = Lines();
+    const std::string code = Entry(0, c.entry).code.substr(0, 5);
+    lines[3] = code + " \xCF\xF3\xF1\xEA," + c.value;
+    EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
+    EXPECT_EQ(LastMessage(),
+              Formatted(kStrCsvLineRefused, "4", lines[3]) + "\n" + ValueRefusal(code, c.value, c.why));
 }
 
 // A damaged definition file can leave a group shorter than its pages: its

@@ -16,6 +16,7 @@
 #include "shared/base/csv_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "support/import_modified_cases.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
 
@@ -318,6 +319,19 @@ TEST_F(R640Exchange, ValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
     }
 }
 
+// A Russian-locale spreadsheet saves the names in cp1251: the refusal still
+// names the line and the fault, the line's bytes as they stand.
+TEST_F(R640Exchange, ARefusedLineInAnotherEncodingIsNamedWithItsFault) {
+    const BadValue& c = kBadValues[3];
+    std::vector<std::string> lines = Lines();
+    const size_t n = LineOf(c.code);
+    lines[n] = std::string(c.code) + " \xCF\xF3\xF1\xEA," + c.value;
+    WriteCsv(lines);
+    EXPECT_FALSE(ImportCsv(*doc, files.File("list.csv")));
+    EXPECT_EQ(LastMessage(), "Line " + std::to_string(n + 1) + "(" + lines[n] +
+                                 ") of the import ffile is error.\n" + ValueRefusal(c));
+}
+
 TEST_F(R640Exchange, ABadCellThatOpenpyxlWroteIsNamed) {
     ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
     ASSERT_EQ(Place("02-01"), std::make_pair(2, 1));
@@ -326,6 +340,23 @@ TEST_F(R640Exchange, ABadCellThatOpenpyxlWroteIsNamed) {
     EXPECT_FALSE(ImportFile(*doc, files.File("bad.xlsx")));
     EXPECT_EQ(LastMessage(), "DataBase error: Sheet Group2, cell C4: " + ValueRefusal(kBadValues[0]));
     EXPECT_EQ(SetValues(), before);
+}
+
+// An import that changed a value marks the project modified; one that
+// changed nothing leaves the modified state as it was, so a file just
+// exported asks for no save at exit.
+TEST_F(R640Exchange, AnImportMarksTheProjectModifiedOnlyWhenItChangedAValue) {
+    ASSERT_TRUE(ExportCsv(doc->Groups(), project.m_nModelCode, now, files.File("list.csv")));
+    ASSERT_TRUE(ExportWorkbook(doc->Groups(), files.File("list.xlsx")));
+    for (const char* file : {"list.csv", "list.xlsx"}) {
+        for (const ImportModifiedCase& c : kImportModifiedCases) {
+            SCOPED_TRACE(std::string(file) + ": " + c.what);
+            if (c.valueChangedSince) Entry("02-01").m_strSet = "changed";
+            doc->SetModifiedFlag(c.modifiedBefore);
+            ASSERT_TRUE(ImportFile(*doc, files.File(file))) << LastMessage();
+            EXPECT_EQ(doc->IsModified(), c.modifiedAfter);
+        }
+    }
 }
 
 TEST_F(R640Exchange, WhatIsExportedImportsAgainUnchangedForEveryModel) {

@@ -28,6 +28,7 @@
 #include "shared/base/string_table.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/user_input.h"
 
 using namespace q730;
 using namespace std::chrono_literals;
@@ -267,6 +268,32 @@ TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
         const size_t before = sim.RequestLog().size();
         EXPECT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }))
             << "the other panel goes on";
+
+        // Start and Stop tell on each tab whether its panel polls: the panel
+        // the failure stopped looks stopped, as after Stop.
+        auto* tabs = dynamic_cast<wxNotebook*>(dlg.FindWindow(XRCID("IDC_PANELS")));
+        auto* start = dynamic_cast<wxButton*>(dlg.FindWindow(XRCID("IDC_START")));
+        auto* stop = dynamic_cast<wxButton*>(dlg.FindWindow(XRCID("IDC_STOP")));
+        ASSERT_TRUE(tabs && start && stop);
+        const size_t failed = dlg.StatusPanel()->IsPolling() ? 1 : 0;
+        ASSERT_EQ(tabs->GetSelection(), 0);
+        EXPECT_EQ(start->IsEnabled(), failed == 0) << "the shown tab, as the failure left it";
+        for (size_t page : {failed, 1 - failed}) {
+            tabs->SetSelection(page);
+            EXPECT_EQ(start->IsEnabled(), page == failed) << "page " << page;
+            EXPECT_EQ(stop->IsEnabled(), page != failed) << "page " << page;
+        }
+        tabs->SetSelection(failed);
+        ASSERT_TRUE(user_input::Click(*start));
+        EXPECT_TRUE(PumpUntil([&] {
+            return dlg.StatusPanel()->IsPolling() && dlg.TerminalPanel()->IsPolling();
+        })) << "started again";
+        EXPECT_FALSE(start->IsEnabled());
+        EXPECT_TRUE(stop->IsEnabled());
+        ASSERT_TRUE(user_input::Click(*stop));
+        EXPECT_TRUE(PumpUntil([&] { return !dlg.StatusPanel()->IsPolling(); }));
+        EXPECT_TRUE(start->IsEnabled());
+        EXPECT_FALSE(stop->IsEnabled());
     });
 }
 

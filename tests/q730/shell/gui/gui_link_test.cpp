@@ -373,7 +373,7 @@ TEST_F(DriveCommands, ReadThenWrite) {
     s.dialogs.texts.clear();
     s.dialogs.Expect(ActAndPress(
         [](wxDialog& d) {
-            EXPECT_EQ(Std(As<CStationSelectDlg>(d).m_station->GetValue()), "1");
+            EXPECT_EQ(Std(As<CStationSelectDlg>(d).m_station->GetStringSelection()), "1");
             Shoot(d, "station-select-dialog");
         },
         wxID_OK));

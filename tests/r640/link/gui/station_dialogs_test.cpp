@@ -2,6 +2,7 @@
 // modally from the test host with the R640 bundle, filled, refused with the
 // R640 texts, accepted; a picture of each lands in <build>/test-screenshots.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/xrc/xmlres.h>
 
@@ -15,6 +16,7 @@
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 
 using namespace r640;
 
@@ -31,6 +33,21 @@ TEST_F(R640StationDialogs, EveryDialogHasTheControlsTheCodeUses) {
     ExpectBundleDialogs(LinkBundleDialogs());
 }
 
+// The station list opened with the pointer, a station chosen with Down
+// and Return, OK pressed with the pointer, as a user chooses: a list that
+// looks like a text box would wait for digits it never takes.
+void ChooseWithTheKeys(wxDialog& dialog, wxChoice& stations, int downs, const std::string& picture) {
+    const int chosen = stations.GetSelection() + downs;
+    const int popups = user_input::PopupsShown();
+    ASSERT_TRUE(user_input::Click(stations));
+    ASSERT_TRUE(user_input::WaitForPopup(popups));
+    for (int k = 0; k < downs; ++k) ASSERT_TRUE(user_input::PressKeyInActive(WXK_DOWN));
+    ASSERT_TRUE(user_input::PressKeyInActive(WXK_RETURN));
+    ASSERT_TRUE(user_input::WaitFor([&] { return stations.GetSelection() == chosen; }, "the station chosen"));
+    Screenshot(dialog, picture);
+    EXPECT_TRUE(user_input::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
+}
+
 TEST_F(R640StationDialogs, ReadOffersTheLinkedStationsInLinkOrder) {
     CReadStationDlg dialog(nullptr, {3, 1, 12});
     EXPECT_EQ(RunModal(dialog,
@@ -39,9 +56,8 @@ TEST_F(R640StationDialogs, ReadOffersTheLinkedStationsInLinkOrder) {
                            EXPECT_EQ(Std(dialog.m_station->GetString(0)), "3");
                            EXPECT_EQ(Std(dialog.m_station->GetString(2)), "12");
                            EXPECT_EQ(dialog.m_station->GetSelection(), 0);
-                           dialog.m_station->SetSelection(2);
                            Screenshot(dialog, "r640_read_station");
-                           EXPECT_TRUE(Press(dialog, wxID_OK));
+                           ChooseWithTheKeys(dialog, *dialog.m_station, 2, "r640_read_station_chosen");
                        }),
               wxID_OK);
     EXPECT_EQ(dialog.m_nStation, 12);
@@ -108,6 +124,15 @@ TEST_F(R640StationDialogs, StationChoiceTakesTheFirstLinkedStation) {
                        }),
               wxID_OK);
     EXPECT_EQ(dialog.m_nStation, 2);
+
+    CStationSelectDlg chosen(nullptr, {4, 2}, kStrStationNotChosen);
+    auto* stations = dynamic_cast<wxChoice*>(chosen.m_station);
+    ASSERT_NE(stations, nullptr) << "a choice of the linked stations";
+    EXPECT_EQ(
+        RunModal(chosen, [&] { ChooseWithTheKeys(chosen, *stations, 1, "r640_station_select_chosen"); }),
+        wxID_OK);
+    EXPECT_EQ(chosen.m_nStation, 4);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(R640StationDialogs, AddressDialogsRefuseWhatIsNoAddress) {

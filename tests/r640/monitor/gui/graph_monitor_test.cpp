@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "dialog_host.h"
+#include "r640/document/r640_doc.h"
 #include "r640/monitor/trend_items.h"
 #include "r640/monitor/ui/graph_bundle.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
@@ -366,6 +367,39 @@ TEST_F(R640GraphMonitor, SetAndDimTimeChangeTheCurvesAndTheSpan) {
     EXPECT_EQ(1, modified);
     EXPECT_EQ(7500, dialog.Recorder().SpanMs());
     EXPECT_EQ(std::vector<std::string>{LoadString(61577)}, ui.messages);
+}
+
+// Opened with no project open, the chart shows what a new project's shows:
+// its scale and the curves' names, also once Start (clicked on the toolbar)
+// has it sampling.
+TEST_F(R640GraphMonitor, WithNoProjectOpenTheChartShowsItsScaleAndCurveNames) {
+    InitTrendSettings(project);
+    CGraphMonitorDlg newProject(nullptr, Context());
+    GraphMonitorContext noProject = Context();
+    noProject.project = nullptr;
+    CGraphMonitorDlg dialog(nullptr, noProject);
+    const auto expectScaleAndNames = [&] {
+        for (size_t k = 0; k < kTrendCurves; ++k) {
+            const TrendCurve& curve = dialog.Recorder().Curves()[k];
+            EXPECT_EQ(curve.item, LoadString(kStrNoDisplay)) << k;
+            EXPECT_EQ(curve.labels, newProject.Recorder().Curves()[k].labels) << k;
+            EXPECT_EQ(curve.labels.back(), "10.00") << k;
+        }
+    };
+    expectScaleAndNames();
+    EXPECT_EQ(
+        RunModal(dialog,
+                 [&] {
+                     ASSERT_TRUE(user_input::ClickTool(*dialog.Toolbar(),
+                                                       CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
+                     ASSERT_TRUE(PumpUntil([&] { return dialog.Recorder().Store().Samples().size() >= 3; }));
+                     expectScaleAndNames();
+                     user_input::HandleEventsSent();
+                     Screenshot(dialog, "r640_graph_no_project");
+                     dialog.OnPause();
+                 }),
+        wxID_ABORT);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 // The Pause key stops the sampling; the band goes on repainting.

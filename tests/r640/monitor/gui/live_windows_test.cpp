@@ -207,8 +207,25 @@ TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
 TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& status = dynamic_cast<CMonitorStatusDlg&>(dialog);
-        ASSERT_TRUE(Press(status, XRCID(CMonitorStatusDlg::kStartButton)));
+        auto* start = XRCCTRL(status, CMonitorStatusDlg::kStartButton, wxButton);
+        auto* stop = XRCCTRL(status, CMonitorStatusDlg::kStopButton, wxButton);
+        auto* tabs = XRCCTRL(status, CMonitorStatusDlg::kPanelsControl, wxNotebook);
+        // Start and Stop as the user sees them on each tab: (Start, Stop) enabled.
+        auto buttonsOnTabs = [&] {
+            std::vector<std::pair<bool, bool>> states;
+            for (size_t page = 0; page < tabs->GetPageCount(); ++page) {
+                tabs->SetSelection(page);
+                states.emplace_back(start->IsEnabled(), stop->IsEnabled());
+            }
+            tabs->SetSelection(0);
+            return states;
+        };
+        const std::vector<std::pair<bool, bool>> stopped(2, {true, false});
+        const std::vector<std::pair<bool, bool>> polling(2, {false, true});
+        EXPECT_EQ(buttonsOnTabs(), stopped) << "before the first Start";
+        ASSERT_TRUE(user_input::Click(*start));
         ASSERT_TRUE(WaitFor([&] { return status.TerminalPanel()->Terminals() == 0x0041; }));
+        EXPECT_EQ(buttonsOnTabs(), polling);
         drive.ExpectTimeouts();
         drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
@@ -219,8 +236,21 @@ TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{"TimeOut!"});
         EXPECT_EQ(status.TerminalPanel()->Picture()->Frame().BitmapAt(305, 320), kBmpLampGreen)
             << "the last lamps stay";
-        XRCCTRL(status, CMonitorStatusDlg::kPanelsControl, wxNotebook)->SetSelection(1);
+        EXPECT_TRUE(start->IsEnabled() && !stop->IsEnabled()) << "stopped, as after Stop";
+        EXPECT_EQ(buttonsOnTabs(), stopped) << "on both tabs";
+        tabs->SetSelection(1);
         Screenshot(status, "r640_terminal_stopped");
+
+        // The user starts again once the drive answers, and stops.
+        drive.sim.ClearFaults();
+        drive.sim.SetRegister(0x2522, 0x0003);
+        ASSERT_TRUE(user_input::Click(*start));
+        ASSERT_TRUE(WaitFor([&] { return status.TerminalPanel()->Terminals() == 0x0003; }));
+        EXPECT_EQ(buttonsOnTabs(), polling);
+        ASSERT_TRUE(user_input::Click(*stop));
+        ASSERT_TRUE(WaitFor([&] { return !status.StatusPanel()->IsPolling(); }));
+        EXPECT_EQ(buttonsOnTabs(), stopped);
+        EXPECT_EQ(ui.messages.size(), 1u);
     });
     OpenMonitorStatusDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
