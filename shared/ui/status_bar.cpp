@@ -19,6 +19,11 @@ public:
         });
     }
 
+    void FitPanes(int width) {
+        const std::vector<int> widths = m_widthsOf(width);
+        SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    }
+
 protected:
     void DoUpdateStatusText(int number) override {
         wxRect pane;
@@ -27,11 +32,6 @@ protected:
     }
 
 private:
-    void FitPanes(int width) {
-        const std::vector<int> widths = m_widthsOf(width);
-        SetStatusWidths(static_cast<int>(widths.size()), widths.data());
-    }
-
     PaneWidthsOf m_widthsOf;
 };
 
@@ -41,4 +41,9 @@ wxStatusBar* CreateSharedWidthStatusBar(wxFrame* frame, PaneWidthsOf widthsOf) {
     auto* bar = new SharedWidthStatusBar(frame, std::move(widthsOf));
     frame->SetStatusBar(bar);
     return bar;
+}
+
+void RefitStatusPanes(wxStatusBar* bar) {
+    if (auto* shared = dynamic_cast<SharedWidthStatusBar*>(bar))
+        shared->FitPanes(shared->GetSize().GetWidth());
 }

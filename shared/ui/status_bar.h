@@ -1,5 +1,5 @@
 // A frame's status bar whose panes share the bar's width by a rule of the
-// frame's own, followed whenever the bar is resized.
+// frame's own, followed whenever the bar is resized or asked to.
 #pragma once
 
 #include <functional>
@@ -17,3 +17,7 @@ using PaneWidthsOf = std::function<std::vector<int>(int barWidth)>;
 // out: the toolkit is not asked to repaint a rectangle of negative size,
 // which its drawing library rejects as a bug.
 wxStatusBar* CreateSharedWidthStatusBar(wxFrame* frame, PaneWidthsOf widthsOf);
+
+// Shares the width of a bar made by CreateSharedWidthStatusBar again, after a
+// text changed the room its pane needs. Nothing for any other bar.
+void RefitStatusPanes(wxStatusBar* bar);

@@ -40,15 +40,20 @@ wxString ToolbarPaneName(int number) {
 }
 
 // The room each pane needs for its texts in the bar's font, with the
-// toolkit's margins around a pane's text: every pane its first text, the link
-// pane either state. None before the bar exists.
+// toolkit's margins around a pane's text: every pane its first text and the
+// text it shows now (a model's name is longer than the first one), the link
+// pane either state. The first pane, where menu prompts pass, only its first
+// text. None before the bar exists.
 std::array<int, kStatusPaneCount> LeastPaneWidths(const wxStatusBar* bar) {
     std::array<int, kStatusPaneCount> least{};
     if (!bar) return least;
     const int margins = 2 * bar->GetCharWidth();
     const auto widthOf = [&](const std::string& text) { return bar->GetTextExtent(Wx(text)).x + margins; };
-    for (int pane = 0; pane < kStatusPaneCount; ++pane)
-        least[static_cast<size_t>(pane)] = widthOf(LoadString(kStrPaneProject + pane));
+    for (int pane = 0; pane < kStatusPaneCount; ++pane) {
+        int& room = least[static_cast<size_t>(pane)];
+        room = widthOf(LoadString(kStrPaneProject + pane));
+        if (pane > 0) room = std::max(room, bar->GetTextExtent(bar->GetStatusText(pane)).x + margins);
+    }
     int& link = least[static_cast<size_t>(kLinkPane)];
     for (int state : {kStrConnected, kStrNotConnected})
         link = std::max(link, widthOf(PaneText(kLinkPane, LoadString(state), "").value_or("")));
@@ -165,7 +170,9 @@ void CMainFrame::BindCommands() {
 
 void CMainFrame::UpdateStatusPanes(int pane, const std::string& text) {
     const auto shown = PaneText(pane, text, LoadString(kStrPaneProject + pane));
-    if (shown && GetStatusBar()) SetStatusText(Wx(*shown), pane);
+    if (!shown || !GetStatusBar()) return;
+    SetStatusText(Wx(*shown), pane);
+    RefitStatusPanes(GetStatusBar());
 }
 
 void CMainFrame::RefreshRecentMenu() {

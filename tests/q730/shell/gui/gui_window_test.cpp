@@ -191,6 +191,16 @@ TEST_F(ShellWindow, TheLinkPaneAndTheLadderModeShowWhole) {
         const wxString text = Wx(PaneText(kLinkPane, LoadString(state), "").value_or(""));
         EXPECT_LE(bar->GetTextExtent(text).x, pane.width - 4) << text << " in " << pane.width << " pixels";
     }
+    // The longest model name of the list, as a new project or a link puts
+    // it there: the model pane makes room for it, and every other pane
+    // keeps its text whole.
+    f.UpdateStatusPanes(4, "M7-Н4100-075H");
+    bar->Refresh();
+    bar->Update();
+    user_input::HandleEventsSent();
+    for (int number = 1; number < bar->GetFieldsCount(); ++number)
+        EXPECT_FALSE(bar->GetField(number).IsEllipsized())
+            << number << ": " << bar->GetField(number).GetText();
 
     CPlcView* view = f.GetPlcView();
     ASSERT_NE(view, nullptr);
