@@ -26,7 +26,9 @@ cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link
     q730_monitor_tests
 if ((build_only)); then exit 0; fi
 
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# A local's address kept past its function's return is caught as well: code
+# that moves into a helper function can leave a reference to its locals behind.
+ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" -L 'unit|integration' -j "$(nproc)" --output-on-failure --timeout 300
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.' \
     -j "$(nproc)" --output-on-failure --timeout 300

@@ -107,11 +107,13 @@ void TakeReadValues(std::vector<ParamGroup>& groups) {
 }
 
 // What one round of Read fetched: the drive's identity and a scratch
-// document of its model holding every group.
+// document of its model holding every group. The scratch document keeps a
+// reference to its project values, so they live as long as it does.
 struct ReadRound {
     int modelCode = 0;
     float firmware = 0.0f;
     std::string modelName;
+    ProjectValues values;
     std::unique_ptr<CR640Doc> scratch;
 };
 
@@ -127,12 +129,12 @@ bool ReadIntoScratch(ShellLink& link, CR640Doc& document, int station, ReadRound
     }
     std::string capacity;
     round.modelName = LookupModelName(round.modelCode, capacity);
-    ProjectValues values = document.Project();
-    values.m_nModelCode = round.modelCode;
-    values.m_strModel = round.modelName;
+    round.values = document.Project();
+    round.values.m_nModelCode = round.modelCode;
+    round.values.m_strModel = round.modelName;
     // The scratch document reads the model's definitions as it is made; the
     // initial values follow, then the base-frequency settings.
-    round.scratch = std::make_unique<CR640Doc>(values);
+    round.scratch = std::make_unique<CR640Doc>(round.values);
     CR640Doc& scratch = *round.scratch;
     if (!scratch.LastError().empty() || !scratch.LoadInitialValues(InitialValuesPath(document))) {
         ShowError(scratch.LastError());
