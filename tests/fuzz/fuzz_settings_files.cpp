@@ -105,7 +105,11 @@ void ReadProfile(const std::string& text) {
     CollectValues(*profile, values);
     ChangeValues(*profile, values);
     profile->DeleteGroup("/My File List");
-    std::erase_if(values, [](const auto& entry) { return entry.first.starts_with("/My File List/"); });
+    // The toolkit finds groups and entries without regard to case: the group
+    // deleted may be spelt "[My file list]" in the text.
+    std::erase_if(values, [](const auto& entry) {
+        return wxString::FromUTF8(entry.first).Lower().StartsWith("/my file list/");
+    });
     profile->Write("/My File List/MyFile1", "/tmp/a \"b\".qpc");
     values["/My File List/MyFile1"] = "/tmp/a \"b\".qpc";
     std::unique_ptr<wxConfigBase> again(NewProgramProfile(SavedText(*profile), std::string(), false));
