@@ -14,14 +14,14 @@ std::string_view FitUtf8(std::string_view text, size_t maxBytes) {
     return text.substr(0, end);
 }
 
-namespace {
-
-// The length of the valid sequence at `at`; 0 when its first bytes are no
-// character, `bad` then holds how many of them one U+FFFD stands for.
-size_t SequenceLength(std::string_view text, size_t at, size_t& bad) {
+size_t Utf8SequenceLength(std::string_view text, size_t at, size_t* badLength) {
     const auto byte = [&](size_t n) { return static_cast<uint8_t>(text[at + n]); };
+    size_t bad = 1;
+    const auto invalid = [&] {
+        if (badLength) *badLength = bad;
+        return size_t{0};
+    };
     const uint8_t lead = byte(0);
-    bad = 1;
     if (lead < 0x80) return 1;
     size_t length = 0;
     uint8_t low = 0x80;   // the range of the second byte, narrowed for overlong
@@ -37,18 +37,16 @@ size_t SequenceLength(std::string_view text, size_t at, size_t& bad) {
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     } else {
-        return 0;
+        return invalid();
     }
     for (size_t n = 1; n < length; ++n) {
-        if (at + n >= text.size()) return 0;
+        if (at + n >= text.size()) return invalid();
         const uint8_t b = byte(n);
-        if (b < (n == 1 ? low : 0x80) || b > (n == 1 ? high : 0xBF)) return 0;
+        if (b < (n == 1 ? low : 0x80) || b > (n == 1 ? high : 0xBF)) return invalid();
         bad = n + 1;
     }
     return length;
 }
-
-}  // namespace
 
 std::string ValidUtf8(std::string_view text) {
     std::string valid;
@@ -56,7 +54,7 @@ std::string ValidUtf8(std::string_view text) {
     size_t at = 0;
     while (at < text.size()) {
         size_t bad = 1;
-        const size_t length = SequenceLength(text, at, bad);
+        const size_t length = Utf8SequenceLength(text, at, &bad);
         if (length > 0) {
             valid.append(text.substr(at, length));
             at += length;

@@ -10,6 +10,12 @@
 // show as garbage.
 std::string_view FitUtf8(std::string_view text, size_t maxBytes);
 
+// The length of the UTF-8 sequence that starts at text[at]; 0 when it is no
+// whole, shortest encoding of a character (overlong, a surrogate, above
+// U+10FFFF, cut short), and then `badLength`, when given, says how many of its
+// bytes make one invalid part.
+size_t Utf8SequenceLength(std::string_view text, size_t at, size_t* badLength = nullptr);
+
 // The text as valid UTF-8: every byte sequence that is not a whole, shortest
 // encoding of a character (a text in another encoding, a cut character, an
 // encoded surrogate) becomes U+FFFD, one for each maximal part of a sequence
