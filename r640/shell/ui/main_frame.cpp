@@ -277,17 +277,21 @@ void CMainFrame::CheckStationsOffThread() {
     const uint64_t holdsBegun = m_holdsBegun;
     m_watchWorker->Post([this, stations = m_fields.m_stations, holdsBegun]() -> PollOutcome {
         std::vector<int> silent = SilentStations(*m_watchSession, stations);
-        m_watchSession->TakeStopped();
-        return {true,
-                [this, silent = std::move(silent), holdsBegun] { OnStationsChecked(silent, holdsBegun); }};
+        // Asked to stop (the refresh stopping, a hold beginning), the session
+        // refused the rest of the exchanges: those stations were not asked.
+        const bool stopped = m_watchSession->TakeStopped();
+        return {true, [this, silent = std::move(silent), holdsBegun, stopped] {
+                    OnStationsChecked(silent, holdsBegun, stopped);
+                }};
     });
 }
 
-void CMainFrame::OnStationsChecked(const std::vector<int>& silent, uint64_t holdsBegun) {
+void CMainFrame::OnStationsChecked(const std::vector<int>& silent, uint64_t holdsBegun, bool stopped) {
     m_checkUnderWay = false;
-    if (holdsBegun != m_holdsBegun || IsLinkHeld()) {
+    if (stopped || holdsBegun != m_holdsBegun || IsLinkHeld()) {
         // A command took the link meanwhile, and may have dropped or linked
         // stations: what it did stands, and the check runs again after it.
+        // So does a check that was stopped before it asked every station.
         if (IsLinkHeld())
             m_afterHold.push_back([this] { CheckStationsOffThread(); });
         else

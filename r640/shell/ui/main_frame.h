@@ -175,7 +175,7 @@ private:
     // Asks the linked stations on the watchdog's worker, unless a check is
     // under way already.
     void CheckStationsOffThread();
-    void OnStationsChecked(const std::vector<int>& silent, uint64_t holdsBegun);
+    void OnStationsChecked(const std::vector<int>& silent, uint64_t holdsBegun, bool stopped);
 
     FrameServices m_services;
     FrameHooks m_hooks;
