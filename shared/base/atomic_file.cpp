@@ -62,10 +62,18 @@ int CreateTemporary(const fs::path& target, mode_t mode, std::string& tempPath) 
         name.append(std::to_string(random() % 1000000)).append(kTemporarySuffix);
         tempPath = (folder / name).string();
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) ::flock(fd, LOCK_EX);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+        if (fd >= 0) {
+            // Locked, the file is kept by another save's clean-up (where the
+            // file system has no locks, the write goes on without one); one
+            // that removed it before the lock leaves it without a name: take
+            // another.
+            ::flock(fd, LOCK_EX);
+            struct stat status {};
+            if (::fstat(fd, &status) != 0 || status.st_nlink > 0) return fd;
+            ::close(fd);
+            continue;
         }
+        if (errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
