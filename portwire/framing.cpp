@@ -90,8 +90,8 @@ ReplyProgress Done(size_t length) {
     return {ReplyProgress::Complete, length, ExchangeReason::Ok};
 }
 
-ReplyProgress Drop(size_t length, ExchangeReason reason) {
-    return {ReplyProgress::Foreign, length, reason};
+ReplyProgress Drop(size_t length, ExchangeReason reason, bool wholeFrame = false) {
+    return {ReplyProgress::Foreign, length, reason, wholeFrame};
 }
 
 // The offset after the head at which a whole reply to the request starts,
@@ -129,8 +129,10 @@ ReplyProgress OurFrameAtHead(const uint8_t* request, const uint8_t* received, si
     }
     if (head.kind == Head::Whole) {
         // A late reply to an earlier request: never the answer, whatever it holds.
-        return Drop(head.length, request[1] == kFnReadRegisters ? ExchangeReason::WrongByteCount
-                                                                : ExchangeReason::EchoMismatch);
+        return Drop(
+            head.length,
+            request[1] == kFnReadRegisters ? ExchangeReason::WrongByteCount : ExchangeReason::EchoMismatch,
+            true);
     }
     // A damaged read reply of another size: stray bytes ahead of the reply
     // when the reply follows whole, else a damaged reply.
@@ -158,7 +160,7 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
     }
     if (noise > 0) return Drop(noise, ExchangeReason::ForeignReply);
     if (head.kind == Head::Pending) return Need();
-    if (!head.ours) return Drop(head.length, ExchangeReason::ForeignReply);
+    if (!head.ours) return Drop(head.length, ExchangeReason::ForeignReply, true);
     return OurFrameAtHead(request, received, receivedLength, head, expectedLength);
 }
 

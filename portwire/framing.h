@@ -24,6 +24,7 @@ struct ReplyProgress {
     Kind kind = NeedMore;
     size_t length = 0;
     ExchangeReason reason = ExchangeReason::Ok;
+    bool wholeFrame = false;  // Foreign: the bytes dropped are a whole frame of good CRC, not noise
 };
 
 // Decides on the bytes received so far, frame by frame from the first byte as

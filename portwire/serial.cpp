@@ -131,7 +131,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             case ReplyProgress::Foreign:
                 // A whole frame (its own CRC holds) is a reply nobody asked
                 // for; bytes that make no frame are noise.
-                if (FrameCrcMatches(received.data(), progress.length)) NoteUnrequested();
+                if (progress.wholeFrame) NoteUnrequested();
                 received.erase(received.begin(),
                                received.begin() + static_cast<std::ptrdiff_t>(progress.length));
                 skipped = progress.reason;
