@@ -16,11 +16,10 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-// Valid UTF-8 with no control character but the tab.
-bool IsPlainText(std::string_view line) {
+// Valid UTF-8 in which no character is one of `refused`.
+bool IsUtf8Without(std::string_view line, bool (*refused)(unsigned char)) {
     for (size_t at = 0; at < line.size();) {
-        const unsigned char c = static_cast<unsigned char>(line[at]);
-        if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+        if (refused(static_cast<unsigned char>(line[at]))) return false;
         const size_t length = Utf8SequenceLength(line, at);
         if (length == 0) return false;
         at += length;
@@ -28,15 +27,41 @@ bool IsPlainText(std::string_view line) {
     return true;
 }
 
+// The reader's text ends at a NUL, and a carriage return ends its line where
+// this filter sees none. Every other control character (an escape, a delete)
+// is one the toolkit writes in a value as it stands and reads back.
+bool EndsReaderLine(unsigned char c) {
+    return c == '\0' || c == '\r';
+}
+
+bool IsControl(unsigned char c) {
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
+// An entry or comment line the reader takes as this filter reads it.
+bool IsPlainText(std::string_view line) {
+    return IsUtf8Without(line, EndsReaderLine);
+}
+
+// A group line: after its ']' the reader takes only blanks and tabs before a
+// comment, so a group line holds no control character but the tab.
+bool IsPlainGroupLine(std::string_view line) {
+    return IsUtf8Without(line, IsControl);
+}
+
+// What the reader skips as blanks before a name and around an '=': the
+// vertical tab and the form feed too, which a line may now hold.
+constexpr std::string_view kBlanks = " \t\v\f";
+
 std::string_view TrimmedLeft(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(kBlanks);
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 std::string_view Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
+    const size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // A name as the toolkit writes it, each character that is no letter or digit
@@ -126,7 +151,7 @@ public:
         const std::string_view text = TrimmedLeft(line);
         // A damaged group line takes its entries along.
         if (!text.empty() && text.front() == '[')
-            return KeepGroup(IsPlainText(line) ? Trimmed(text) : std::string_view());
+            return KeepGroup(IsPlainGroupLine(line) ? Trimmed(text) : std::string_view());
         if (!IsPlainText(line)) return false;
         if (text.empty() || text.front() == '#' || text.front() == ';') return true;
         return m_groupKept && KeepEntry(text);

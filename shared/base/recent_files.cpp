@@ -3,6 +3,7 @@
 #include <limits.h>
 
 #include <algorithm>
+#include <string_view>
 
 void RecentFileList::Add(const std::string& path) {
     if (path.empty() || m_capacity == 0) return;
@@ -21,7 +22,8 @@ void RecentFileList::Remove(size_t index) {
 
 bool CanBePath(const std::string& text) {
     if (text.empty() || text.size() >= PATH_MAX) return false;
-    return std::none_of(text.begin(), text.end(), [](char c) { return c >= 0 && c < 0x20; });
+    // A line break would split the menu line, a tab starts its shortcut text.
+    return text.find_first_of(std::string_view("\0\n\r\t", 4)) == std::string::npos;
 }
 
 void RecentFileList::Assign(const std::vector<std::string>& paths) {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// False for a text that no file's path can be: empty, PATH_MAX bytes or
-// longer, or holding a control character such as a line break.
+// False for a text that no file's path can be or that a menu line cannot
+// show: empty, PATH_MAX bytes or longer, holding a NUL, a line break or a tab.
+// Other control characters (an escape, a delete) may stand in a file's name.
 bool CanBePath(const std::string& text);
 
 class RecentFileList {

@@ -147,6 +147,14 @@ TEST(RecentFiles, NewestFirstWithoutRepeats) {
     EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/x", "/y", "/z"}));
 }
 
+// Names a file may have are read back; texts a menu line cannot show are not.
+TEST(RecentFiles, ReadsEveryNameAMenuLineShows) {
+    RecentFileList list(8);
+    list.Assign({"/a\x1B[1m.qpc", "/b\x7F.qpc", "/c\x01.qpc", "/d\t.qpc", "/e\n.qpc", "/f\r.qpc",
+                 std::string("/g\0.qpc", 7)});
+    EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/a\x1B[1m.qpc", "/b\x7F.qpc", "/c\x01.qpc"}));
+}
+
 // The owner writes the list when it is told of a change: every change that
 // Add and Remove make is told, once, and nothing else.
 TEST(RecentFiles, ChangesAreToldOnce) {
