@@ -47,6 +47,8 @@ inline constexpr int kStrWorkbookRowRefused = 62414;
 inline constexpr int kStrWorkbookTooLarge = 62415;
 inline constexpr int kStrWorkbookExtraRow = 62416;
 inline constexpr int kStrWorkbookCellRefused = 62417;
+// Before the values an import took back as the project held them, outside their range.
+inline constexpr int kStrKeptValues = 62430;
 // An export whose name took the format's extension would replace another file (its path).
 inline constexpr int kStrReplaceFile = 62431;
 

@@ -16,7 +16,7 @@ constexpr ExchangeTexts kTexts{
     kStrCsvDate,         kStrCsvTime,          kStrCsvLineRefused,     kStrWorkbookUnreadable,
     kStrSheetMissing,    kStrColumnMissing,    kStrWorkbookRowRefused, kStrWorkbookExtraRow,
     kStrNotAWorkbook,    kStrWorkbookTooLarge, kStrOldWorkbookFormat,  kStrFileNotOpened,
-    kStrFileNotWritten,  kStrExported,         kStrWorkbookCellRefused};
+    kStrFileNotWritten,  kStrExported,         kStrWorkbookCellRefused, kStrKeptValues};
 
 ExchangeTable TableOf(const std::vector<ParamGroup>& groups) {
     ExchangeTable table;
@@ -42,16 +42,16 @@ void TakeValues(const ExchangeTable& table, std::vector<ParamGroup>& groups) {
 // modified when a value changed). A refusal is shown and changes nothing.
 template <class Apply>
 bool ApplyAndCommit(CQ730Doc& document, Apply apply, int doneText) {
-    std::vector<ParamGroup> groups = document.Groups();
-    if (auto refused = apply(groups)) {
+    ExchangeTable table = TableOf(document.Groups());
+    if (auto refused = apply(table)) {
         Ui().ShowMessage(*refused, MessageKind::Error);
         return false;
     }
-    const bool changed = ExchangeValuesDiffer(TableOf(document.Groups()), TableOf(groups));
-    document.Groups() = std::move(groups);
+    const bool changed = ExchangeValuesDiffer(TableOf(document.Groups()), table);
+    TakeValues(table, document.Groups());
     document.ClearModifiedFlags();
     if (changed) document.SetModifiedFlag(true);
-    Ui().ShowMessage(LoadString(doneText), MessageKind::Information);
+    Ui().ShowMessage(ImportedText(doneText, table, kTexts), MessageKind::Information);
     return true;
 }
 
@@ -76,22 +76,6 @@ ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state) {
     });
 }
 
-std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,
-                                         const ExchangeCheck& check) {
-    ExchangeTable table = TableOf(groups);
-    auto refused = ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, check);
-    TakeValues(table, groups);
-    return refused;
-}
-
-std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
-                                         const std::vector<std::string>& lines, const ExchangeCheck& check) {
-    ExchangeTable table = TableOf(groups);
-    auto refused = ApplyExchangeCsv(table, lines, kTexts, check);
-    TakeValues(table, groups);
-    return refused;
-}
-
 bool ExportCsv(const CQ730Doc& document, const std::string& modelName, const std::tm& now,
                const std::string& path) {
     return WriteExchangeCsv(CsvLinesOf(document.Groups(), modelName, now), path, kTexts);
@@ -106,7 +90,7 @@ bool ImportCsv(CQ730Doc& document, const std::string& path, const DriveState& st
     if (!ReadExchangeCsv(path, lines, kTexts)) return false;
     const ExchangeCheck check = ValueCheckOf(document, state);
     return ApplyAndCommit(
-        document, [&](std::vector<ParamGroup>& groups) { return ApplyCsvLines(groups, lines, check); },
+        document, [&](ExchangeTable& table) { return ApplyExchangeCsv(table, lines, kTexts, check); },
         kStrCsvImported);
 }
 
@@ -115,7 +99,8 @@ bool ImportWorkbook(CQ730Doc& document, const std::string& path, const DriveStat
     if (!ReadExchangeWorkbook(path, workbook, kTexts)) return false;
     const ExchangeCheck check = ValueCheckOf(document, state);
     return ApplyAndCommit(
-        document, [&](std::vector<ParamGroup>& groups) { return ApplyWorkbook(groups, workbook, check); },
+        document,
+        [&](ExchangeTable& table) { return ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, check); },
         kStrWorkbookImported);
 }
 

@@ -40,20 +40,13 @@ std::vector<std::string> CsvLinesOf(const std::vector<ParamGroup>& groups, const
 // for the project's model, with the drive facts of `state`.
 ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state);
 
-// Values of a workbook into a table: factory and set values from the columns
-// named Factory_Setting and Current_Value, the row's code checked against the
-// entry's, each value by the check. The first refusal, as the message to
-// show; nothing when all went in.
-std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,
-                                         const ExchangeCheck& check);
-// Set values of CSV lines into a table, from the fourth line on, each line's
-// code checked against the next entry's and its value by the check.
-std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
-                                         const std::vector<std::string>& lines, const ExchangeCheck& check);
-
 // The commands' work once the file is chosen; each shows its outcome. A
 // committed import clears the modified flags and marks the project modified
 // when it changed a value; one that changed nothing leaves that as it was.
+// Values the file gives as the project holds them are taken back even when
+// they cannot be held (a read from a drive of another model brings such
+// values), and named once in the closing message; a value the file changes
+// must pass the check.
 // `state`: the drive facts the pages check the values with.
 bool ExportCsv(const CQ730Doc& document, const std::string& modelName, const std::tm& now,
                const std::string& path);

@@ -18,7 +18,7 @@ constexpr ExchangeTexts kTexts{
     kStrListParameter, kStrListDefault,    kStrListSet,       kStrCsvModel,         kStrCsvDate,
     kStrCsvTime,       kStrCsvLineRefused, kStrDatabaseError, kStrSheetMissing,     kStrColumnMissing,
     kStrRowRefused,    kStrExtraRow,       kStrNotAWorkbook,  kStrWorkbookTooLarge, kStrOldWorkbookFormat,
-    kStrFileNotOpened, kStrFileNotWritten, kStrExported,      kStrCellRefused};
+    kStrFileNotOpened, kStrFileNotWritten, kStrExported,      kStrCellRefused,      kStrKeptValues};
 
 ExchangeTable TableOf(const std::vector<ParamGroup>& groups) {
     ExchangeTable table;
@@ -52,13 +52,14 @@ void RepairCommaLines(std::vector<std::string>& lines) {
 
 // The document takes a table that went in whole: changed flags cleared,
 // the project modified when a value (or, with `modelChanged`, the model)
-// changed; an import that changed nothing leaves that as it was.
-void Commit(CR640Doc& document, std::vector<ParamGroup> groups, bool modelChanged) {
+// changed; an import that changed nothing leaves that as it was. The message
+// names the values the import took back though they cannot be held.
+void Commit(CR640Doc& document, std::vector<ParamGroup> groups, bool modelChanged, const ExchangeTable& table) {
     const bool changed = modelChanged || ExchangeValuesDiffer(TableOf(document.Groups()), TableOf(groups));
     document.Groups() = std::move(groups);
     document.m_paramChanged.fill(0);
     if (changed) document.SetModifiedFlag(true);
-    Ui().ShowMessage(LoadString(kStrImported), MessageKind::Information);
+    Ui().ShowMessage(ImportedText(kStrImported, table, kTexts), MessageKind::Information);
 }
 
 // The pages' check of values, on the table of `document`'s model.
@@ -116,7 +117,7 @@ bool ImportCsv(CR640Doc& document, const std::string& path) {
     document.Project().m_strModel = project.m_strModel;
     document.Project().m_nModelCode = project.m_nModelCode;
     document.m_initialRecords = scratch.m_initialRecords;
-    Commit(document, std::move(scratch.Groups()), modelChanged);
+    Commit(document, std::move(scratch.Groups()), modelChanged, table);
     return true;
 }
 
@@ -128,7 +129,7 @@ bool ImportWorkbook(CR640Doc& document, const std::string& path) {
         return Refuse(*refused);
     std::vector<ParamGroup> groups = document.Groups();
     TakeValues(table, groups);
-    Commit(document, std::move(groups), false);
+    Commit(document, std::move(groups), false, table);
     return true;
 }
 

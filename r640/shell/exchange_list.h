@@ -37,6 +37,7 @@ inline constexpr int kStrImportFilter = 64408;  // the open dialog's filter
 inline constexpr int kStrCsvDate = 64409;       // labels of the CSV file's date and time
 inline constexpr int kStrCsvTime = 64410;
 inline constexpr int kStrCellRefused = 64412;  // a value the project cannot hold
+inline constexpr int kStrKeptValues = 64425;   // before values taken back that it cannot hold
 inline constexpr int kStrReplaceFile = 64426;  // an export would replace another file
 
 // "Group" and the group index: Group0 to Group13.

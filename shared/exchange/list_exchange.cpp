@@ -55,6 +55,7 @@ std::optional<std::string> ApplySheet(std::vector<ExchangeRow>& rows, const Work
             return FormatExchangeText(texts.rowRefused,
                                       {sheet.name, std::to_string(row + 1), entry.text.substr(0, 5), code});
         entry.factoryChanged = sheet.Cell(row, factory) != entry.factory;
+        entry.setChanged = sheet.Cell(row, set) != entry.set;
         entry.factory = sheet.Cell(row, factory);
         entry.set = sheet.Cell(row, set);
         entry.source = row;
@@ -79,6 +80,21 @@ std::optional<std::pair<std::pair<size_t, size_t>, std::string>> FirstFault(cons
         if (place.first < table.size() && place.second < table[place.first].size() &&
             taken(table[place.first][place.second]))
             return std::pair(place, why);
+    }
+    return std::nullopt;
+}
+
+// The set values' faults: the first of a value the file changed, to refuse
+// the file; those of values it gave as the project held them kept in their rows.
+std::optional<std::pair<std::pair<size_t, size_t>, std::string>> SetValueFault(ExchangeTable& table,
+                                                                               const ExchangeCheck& check) {
+    const ExchangeFaults faults = check(table, false);
+    const auto changed = FirstFault(faults, table, [](const ExchangeRow& e) { return e.setChanged; });
+    if (changed) return changed;
+    for (const auto& [place, why] : faults) {
+        if (place.first >= table.size() || place.second >= table[place.first].size()) continue;
+        ExchangeRow& row = table[place.first][place.second];
+        if (row.source >= 0) row.keptFault = why;
     }
     return std::nullopt;
 }
@@ -187,8 +203,7 @@ std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Wor
                FormatExchangeText(texts.cellRefused, {sheetName(static_cast<int>(place.first)),
                                                       CellName(entry.source, column), why});
     };
-    const auto set =
-        FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
+    const auto set = SetValueFault(table, check);
     const auto factory =
         FirstFault(check(table, true), table, [](const ExchangeRow& e) { return e.factoryChanged; });
     // The cell that comes first in the workbook is named.
@@ -213,13 +228,21 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
         if (g >= table.size() || fields.size() != 2 || !SameCode(fields[0], table[g][k].text))
             return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), lines[n]});
         table[g][k].source = static_cast<int>(n);
+        table[g][k].setChanged = fields[1] != table[g][k].set;
         table[g][k++].set = fields[1];
     }
-    const auto fault =
-        FirstFault(check(table, false), table, [](const ExchangeRow& e) { return e.source >= 0; });
+    const auto fault = SetValueFault(table, check);
     if (!fault) return std::nullopt;
     const size_t n = static_cast<size_t>(table[fault->first.first][fault->first.second].source);
     return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), lines[n]}) + "\n" + fault->second;
+}
+
+std::string ImportedText(int done, const ExchangeTable& table, const ExchangeTexts& texts) {
+    std::string kept;
+    for (const std::vector<ExchangeRow>& rows : table)
+        for (const ExchangeRow& row : rows)
+            if (!row.keptFault.empty()) kept += "\n" + row.keptFault;
+    return LoadString(done) + (kept.empty() ? "" : "\n\n" + LoadString(texts.keptValues) + kept);
 }
 
 bool WriteExchangeCsv(const std::vector<std::string>& lines, const std::string& path,

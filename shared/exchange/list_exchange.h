@@ -23,8 +23,13 @@ struct ExchangeRow {
     std::string set;
     // The CSV line or the sheet row (from 0) the values came from; -1: none.
     int source = -1;
-    // The import changed the factory setting.
+    // The import changed the factory setting, or the set value.
     bool factoryChanged = false;
+    bool setChanged = false;
+    // Why the set value cannot be held, when the file gave again the value the
+    // project held (a drive's read may bring one outside its range): such a
+    // value is taken back, so a file the program wrote imports unchanged.
+    std::string keptFault{};
 };
 // The entries of each group, groups in table order.
 using ExchangeTable = std::vector<std::vector<ExchangeRow>>;
@@ -70,6 +75,7 @@ struct ExchangeTexts {
     int fileNotWritten = 0;
     int exported = 0;
     int cellRefused = 0;  // "%s %s %s": sheet, cell, why its value cannot be held
+    int keptValues = 0;   // put before the list of values taken back that cannot be held
 };
 
 // The sheet of a group of the table.
@@ -87,14 +93,20 @@ std::vector<std::string> ExchangeCsvLines(const ExchangeTable& table, const std:
 // Factory settings and set values of a workbook into the table, from the
 // columns named Factory_Setting and Current_Value; a row past the group's
 // entries or naming another parameter is refused, and so is a value the
-// check refuses (a factory setting only when the row changes it).
+// check refuses when the row changes it. A set value the project held is
+// taken back even when the check refuses it, its fault kept in the row.
 std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Workbook& workbook,
                                                  SheetNamer sheetName, const ExchangeTexts& texts,
                                                  const ExchangeCheck& check);
 // Set values of CSV lines into the table, from the fourth line on, each
-// line's code checked against the next entry's and its value by the check.
+// line's code checked against the next entry's and a value it changes by the
+// check (a value the project held is taken back as the workbook's is).
 std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vector<std::string>& lines,
                                             const ExchangeTexts& texts, const ExchangeCheck& check);
+
+// The closing message of an import into the table: the text `done` and,
+// when the import took back values that cannot be held, each of them once.
+std::string ImportedText(int done, const ExchangeTable& table, const ExchangeTexts& texts);
 
 // Files, each failure shown with its path and reason.
 bool WriteExchangeCsv(const std::vector<std::string>& lines, const std::string& path,

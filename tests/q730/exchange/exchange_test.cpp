@@ -482,6 +482,83 @@ TEST_F(ExchangeTest, WhatIsExportedImportsAgainUnchangedForEveryModel) {
     }
 }
 
+// A 400 V project that took a 200 V drive's values (read after the model
+// question): 01-14 holds 220.0, outside its range 310.0~510.0. The program's
+// own export imports back unchanged, naming that value once; a file that
+// changes a value to one the project cannot hold is refused as before.
+class OwnValuesImport : public ExchangeTest {
+protected:
+    void SetUp() override {
+        ExchangeTest::SetUp();
+        frame.modelCode = drive.frame.modelCode = 47;
+        ASSERT_TRUE(doc->ApplyVoltageClassDefaults(47));
+        for (auto [code, value] : {std::pair{1138, "400"}, {1139, "600"}, {1165, "400"}})
+            Entry(code / 100, doc->ParamIndex(code / 100, code % 100)).setValue = value;
+        Entry0114().setValue = "220.0";
+        ASSERT_TRUE(ExportCsv(*doc, ModelNameFromCode(47), now, files.File("list.csv")));
+        ASSERT_TRUE(ExportWorkbook(*doc, files.File("list.xlsx")));
+    }
+    ParamEntry& Entry0114() { return Entry(1, doc->ParamIndex(1, 14)); }
+    // The exported file with 01-14 given as `value`.
+    std::string FileGiving(const std::string& file, const std::string& value) {
+        if (file == "list.csv") {
+            CCsvFile csv;
+            std::vector<std::string> lines;
+            std::string reason;
+            EXPECT_TRUE(csv.OpenForReading(files.File(file), &reason)) << reason;
+            csv.ReadLines(lines);
+            lines[LineOf("01-14")] = Entry0114().code + "," + value;
+            return WriteCsv(lines);
+        }
+        Workbook book = ExportWorkbookOf(doc->Groups());
+        book.sheets[1].SetCell(2 + doc->ParamIndex(1, 14), 2, value);
+        std::string reason;
+        EXPECT_TRUE(WriteWorkbook(files.File("given.xlsx"), book, &reason)) << reason;
+        return files.File("given.xlsx");
+    }
+};
+
+TEST_F(OwnValuesImport, TheProjectsOwnValuesComeBackAndAreNamedOnce) {
+    const std::string refusal = ValueRefusal("01-14", "220.0", "outside the range 310.0~510.0");
+    struct Case {
+        const char* what;
+        std::string held;   // 01-14 in the project at the import
+        std::string given;  // 01-14 in the file
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the file as exported", "220.0", "220.0", true},
+        {"another value outside the range", "220.0", "221.0", false},
+        {"the value the project no longer holds", "380.0", "220.0", false},
+        {"a value in range for one outside it", "220.0", "380.0", true},
+    };
+    for (const char* file : {"list.csv", "list.xlsx"}) {
+        const int done = std::string(file) == "list.csv" ? kStrCsvImported : kStrWorkbookImported;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(file) + ": " + c.what);
+            Entry0114().setValue = c.held;
+            const std::string path = FileGiving(file, c.given);
+            Entry0114().setValue = c.held;
+            const auto before = SetValues();
+            doc->SetModifiedFlag(false);
+            EXPECT_EQ(ImportFile(*doc, path, drive), c.taken) << LastMessage();
+            EXPECT_EQ(Entry0114().setValue, c.taken ? c.given : c.held);
+            if (!c.taken) {
+                EXPECT_NE(LastMessage().find(ValueRefusal("01-14", c.given, "outside the range 310.0~510.0")),
+                          std::string::npos)
+                    << LastMessage();
+                EXPECT_EQ(SetValues(), before);
+            } else if (c.given == c.held) {
+                EXPECT_EQ(LastMessage(), LoadString(done) + "\n\n" + LoadString(kStrKeptValues) + "\n" + refusal);
+                EXPECT_EQ(SetValues(), before);
+                EXPECT_FALSE(doc->IsModified());
+            } else {
+                EXPECT_EQ(LastMessage(), LoadString(done));
+            }
+        }
+    }
+}
+
 TEST(ExportPath, TheChosenFormatsExtension) {
     const struct {
         const char* chosen;
