@@ -45,10 +45,6 @@ int ProgressTextOf(int group) {
     return group <= 13 ? kStrWritingGroup00 + group : kStrWritingGroup16 + GroupIndexOf(group) - 16;
 }
 
-int GroupCountOf(const DriveSession& session) {
-    return static_cast<int>(session.Document()->Groups().size());
-}
-
 std::string Two(int number) {
     return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
 }
@@ -209,14 +205,16 @@ bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, bool
     WriteTable table;
     if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
     if (!WriteCurve(session, station, table)) return false;
-    const int total = GroupCountOf(session);
+    // The steps are the groups written (14 and 15 are not), so the last one
+    // ends the progress and its box goes before the write's closing message.
+    const int total = static_cast<int>(std::size(kWriters));
     Ui().ReportProgress(LoadString(kStrWritingParameters), 0, total);
     for (size_t position = 0; position < std::size(kWriters); ++position) {
         const GroupStep& step = kWriters[position];
         Ui().ReportProgress(LoadString(ProgressTextOf(step.group)), static_cast<int>(position), total);
         if (!WriteGroup(session, transfer, step, table, station)) return false;
     }
-    Ui().ReportProgress(LoadString(kStrWritingParameters), static_cast<int>(std::size(kWriters)), total);
+    Ui().ReportProgress(LoadString(kStrWritingParameters), total, total);
     return WriteLock(session, station, table, reported);
 }
 

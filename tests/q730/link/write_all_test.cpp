@@ -80,8 +80,10 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     EXPECT_TRUE(Flag(link, 9, 0));   // 09-00 is never written
     EXPECT_TRUE(Flag(link, 14, 0));  // group 14 is read only
     EXPECT_TRUE(Flag(link, 20, 0));  // control mode 0 writes nothing of group 20
+    // A step per group written; the last one ends the progress.
     ASSERT_EQ(link.ui.progress.size(), 24u);
-    EXPECT_EQ(link.ui.progress[15], LoadString(kStrWritingGroup16) + " 14/24");
+    EXPECT_EQ(link.ui.progress[15], LoadString(kStrWritingGroup16) + " 14/22");
+    EXPECT_EQ(link.ui.progress.back(), LoadString(kStrWritingParameters) + " 22/22");
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Q730LinkWriteAll, ::testing::Values(false, true),
