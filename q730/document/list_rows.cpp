@@ -107,6 +107,28 @@ std::string CellText(const std::vector<ParamGroup>& groups, const ListRow& row, 
     }
 }
 
+namespace {
+
+// Characters of a UTF-8 text: the bytes that start one.
+size_t Utf8Length(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
+
+std::string LongestCellText(const std::vector<ParamGroup>& groups, int column) {
+    std::string longest;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t k = 0; k < groups[g].entries.size(); ++k) {
+            std::string text = CellText(groups, {static_cast<int>(g), static_cast<int>(k)}, column);
+            if (Utf8Length(text) > Utf8Length(longest)) longest = std::move(text);
+        }
+    }
+    return longest;
+}
+
 std::optional<GroupPageTarget> DoubleClickTarget(const std::vector<ParamGroup>& groups, int shownGroup,
                                                  int row, int column) {
     if (column == kGlyphColumn || row <= 0) return std::nullopt;

@@ -47,6 +47,10 @@ ListRow RowAt(const std::vector<ParamGroup>& groups, int shownGroup, int row);
 // column 3. Everything else is empty.
 std::string CellText(const std::vector<ParamGroup>& groups, const ListRow& row, int column);
 
+// The longest text, in characters, of a column's cells over every parameter
+// of every group (folded or not).
+std::string LongestCellText(const std::vector<ParamGroup>& groups, int column);
+
 // Where a double click opens the group parameter dialog: the group table
 // index and the entry position within the group.
 struct GroupPageTarget {

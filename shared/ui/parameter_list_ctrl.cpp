@@ -391,6 +391,8 @@ void CParameterListCtrl::SetColumnWidth(int column, int width) {
     if (column < 0 || column >= GetColumnCount() || m_columns[column].width == width) return;
     m_columns[column].width = width;
     RebuildHeader();
+    // The column that gives way makes room for a wider one.
+    if (column != m_giving) FitGivingColumn();
     RefreshRows();
 }
 
@@ -415,6 +417,13 @@ void CParameterListCtrl::FitGivingColumn() {
     // Beside the others and the vertical scroll bar.
     const int room = GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) - 4;
     SetColumnWidth(m_giving, std::clamp(room, m_givingMinimum, std::max(m_givingMinimum, m_givingWidest)));
+}
+
+int CParameterListCtrl::CellWidthFor(const wxString& text) const {
+    wxClientDC dc(m_rows);
+    dc.SetFont(m_font);
+    // The margins either side, and the grid line on the cell's last pixel.
+    return dc.GetTextExtent(text).x + 2 * kTextMargin + 1;
 }
 
 int CParameterListCtrl::GetColumnWidth(int column) const {

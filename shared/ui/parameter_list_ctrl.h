@@ -56,6 +56,8 @@ public:
     void SetColumnWidth(int column, int width);
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     int GetColumnWidth(int column) const;
+    // The width a cell needs to show the text whole in the list's font.
+    int CellWidthFor(const wxString& text) const;
     // The column that gives way when the list is narrower than its columns:
     // it narrows, down to `minimum`, so that the others stay in sight whole,
     // and widens again up to the width it has now.

@@ -2,6 +2,8 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "q730/document/list_print.h"
 #include "q730/document/list_strings.h"
 #include "q730/document/param_types.h"
@@ -63,6 +65,9 @@ bool CParameterView::OnCreate(wxDocument* doc, long flags) {
 }
 
 void CParameterView::FillList() {
+    // The factory settings whole (12-50's bit fields are the longest).
+    const std::string factory = LongestCellText(Doc()->Core().Groups(), kFactoryColumn);
+    m_list->SetColumnWidth(kFactoryColumn, std::max(kFactoryColumnWidth, m_list->CellWidthFor(Wx(factory))));
     m_rows->SetShownGroup(m_context.shell ? m_context.shell->groupShown : kAllGroups);
     m_list->RefreshRows();
 }

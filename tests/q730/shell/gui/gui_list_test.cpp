@@ -2,6 +2,7 @@
 // folding with the mouse, the keys, the double click that opens a group's
 // pages, and the list following the main frame's group choice.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -80,6 +81,21 @@ TEST_F(ParameterList, EveryGroupIsListedAndPainted) {
     wxRect set;
     ASSERT_TRUE(list->GetSubItemRect(1, kSetColumn, set));
     EXPECT_LE(set.GetRight(), list->RowsWindow()->GetClientSize().x);
+    // Every factory setting shows whole (12-50's bit fields the longest): its
+    // text and the margins either side fit its column.
+    wxClientDC dc(list->RowsWindow());
+    dc.SetFont(list->RowsWindow()->GetFont());
+    const auto& groups = Doc().Groups();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        for (size_t k = 0; k < groups[g].entries.size(); ++k) {
+            const std::string text = CellText(groups, {int(g), int(k)}, kFactoryColumn);
+            EXPECT_LE(dc.GetTextExtent(Wx(text)).x + 8, list->GetColumnWidth(kFactoryColumn))
+                << groups[g].entries[k].code;
+        }
+    }
+    view->SelectRow(Header(12) + 1 + Doc().ParamIndex(12, 50));
+    s.Pump(20);
+    Screenshot("ParameterList.factory-12-50");
 }
 
 TEST_F(ParameterList, FoldingWithTheMouse) {
