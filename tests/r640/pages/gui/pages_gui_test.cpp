@@ -150,6 +150,36 @@ TEST_F(PagesGui, EnterAndEscapeLeaveTheDialogOpen) {
     EXPECT_TRUE(Messages().empty());
 }
 
+// A key the value box refuses leaves its text and its selection as they
+// were: with the whole text chosen, the next digit replaces it.
+TEST_F(PagesGui, ARefusedKeyKeepsTheSelection) {
+    Link();
+    CParaGroupDlg dialog(nullptr, Context(), 0, 10);
+    ASSERT_TRUE(dialog.Built());
+    RunModal(dialog, [&] {
+        wxTextCtrl* edit = ValueOf<wxTextCtrl>(*dialog.Page(1), 1037);  // 00-14, one decimal, no sign
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(user_input::Click(*edit));
+        const wxString before = edit->GetValue();
+        ASSERT_FALSE(before.empty());
+        for (char refused : {'-', '.'}) {
+            SCOPED_TRACE(refused);
+            ASSERT_TRUE(user_input::PressKey(dialog, 'A', wxMOD_CONTROL));
+            ASSERT_TRUE(user_input::TypeText(dialog, std::string(1, refused)));
+            Settle();
+            EXPECT_EQ(edit->GetValue(), before);
+            long from = -1;
+            long to = -1;
+            edit->GetSelection(&from, &to);
+            EXPECT_EQ(from, 0);
+            EXPECT_EQ(to, static_cast<long>(before.length()));
+        }
+        ASSERT_TRUE(user_input::TypeText(dialog, "7"));
+        EXPECT_TRUE(user_input::WaitFor([&] { return edit->GetValue() == "7"; }, "the digit in place of the text"));
+        ::Press(dialog, wxID_CANCEL);
+    });
+}
+
 TEST_F(PagesGui, SmallKeyboardTypesIntoTheEditClickedLast) {
     Link();
     CParaGroupDlg dialog(nullptr, Context(), 0, 10);
