@@ -30,7 +30,6 @@ namespace {
 
 // The ladder program is simulated: stop it?; it is monitored: stop that first.
 constexpr int kStrStopSimulation = 61612;
-constexpr const char* kNoFirmware = "x.xxx";
 
 // The serial ports of the machine, without the "TCPIP" entry the dialog adds.
 std::vector<std::string> SerialPorts() {
@@ -117,7 +116,9 @@ void LinkCommands::ShowConnected() {
 
 void LinkCommands::ShowDisconnected() {
     if (m_refresh.IsOn() || m_frame.Shell().autoRefresh) StopPolling();
-    m_frame.UpdateStatusPanes(1, kNoFirmware);
+    // The firmware and the PLC's state are the drive's: without one, as at start.
+    m_frame.ResetStatusPane(1);
+    m_frame.ResetStatusPane(2);
     m_frame.UpdateStatusPanes(3, LoadString(kStrNotConnected));
     m_frame.UpdateStatusPanes(5, "");
 }

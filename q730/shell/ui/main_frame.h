@@ -62,6 +62,8 @@ public:
     // ---- Status bar ----
     // Shows a value in pane 0 to 5 with the pane's label; other panes nothing.
     void UpdateStatusPanes(int pane, const std::string& text);
+    // Shows the pane's text as at start (the bundle's default).
+    void ResetStatusPane(int pane);
     void InitTrendSettings();
     // The link state changed behind the frame's back (the ladder monitor failed):
     // stops monitoring and shows the link state.

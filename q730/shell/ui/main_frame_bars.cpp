@@ -175,6 +175,12 @@ void CMainFrame::UpdateStatusPanes(int pane, const std::string& text) {
     RefitStatusPanes(GetStatusBar());
 }
 
+void CMainFrame::ResetStatusPane(int pane) {
+    if (!GetStatusBar()) return;
+    SetStatusText(BundleText(kStrPaneProject + pane), pane);
+    RefitStatusPanes(GetStatusBar());
+}
+
 void CMainFrame::RefreshRecentMenu() {
     wxMenuBar* menus = GetMenuBar();
     wxMenu* file = menus ? menus->GetMenu(0) : nullptr;

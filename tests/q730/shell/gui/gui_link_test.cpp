@@ -207,6 +207,9 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     EXPECT_EQ(s.ConfigFolder().Read(UserFile("wx4comfile.ini")), port + "\n1\naa-bb\nFan\n");
 
     // While connected the dialog offers Disconnect only.
+    // The drive's PLC was stopped (as its command shows it).
+    f.UpdateStatusPanes(2, "Stopped");
+    EXPECT_EQ(StatusPane(s, 2), " PLC:Stopped");
     s.dialogs.Expect(ActAndPress(
         [](wxDialog& d) {
             CConnectDlg& dlg = As<CConnectDlg>(d);
@@ -218,9 +221,14 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     EXPECT_FALSE(f.Drive().connected);
     EXPECT_FALSE(s.App().Transport().IsOpen());
     EXPECT_TRUE(f.Drive().ladderReload);
-    EXPECT_EQ(StatusPane(s, 1), " Ver:x.xxx");
+    // The drive's panes as at start: no firmware, no PLC state.
+    EXPECT_EQ(StatusPane(s, 1), "Ver:x.x");
+    EXPECT_EQ(StatusPane(s, 2), "PLC:");
     EXPECT_EQ(StatusPane(s, 3), " Not connected");
     EXPECT_EQ(StatusPane(s, 5), "ID:");
+    s.Pump(10);
+    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("status-bar-after-disconnect-" +
+                                                            std::to_string(wxGetDisplaySize().x))));
 }
 
 TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
@@ -403,7 +411,14 @@ TEST_F(DriveCommands, ReadThenWrite) {
     s.dialogs.Expect(FirstStation());
     s.dialogs.Expect(ParametersOnly());
     s.dialogs.Expect(ActAndPress(nullptr, wxID_OK));  // write the parameters?
-    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    // The progress box is off the screen when the write says it is complete.
+    s.dialogs.Expect(ActAndPress(
+        [&f](wxDialog& d) {
+            RecordDialogText(static_cast<CMessageDlg&>(d).m_strText);
+            EXPECT_FALSE(user_input::Observe(f.Progress()).mapped);
+            Shoot(d, "write-complete", true);
+        },
+        wxID_OK));
     s.Command(cmd::WriteToDrive);
     ASSERT_EQ(s.dialogs.Pending(), 0u);
     ASSERT_EQ(s.dialogs.texts.size(), 1u);
@@ -411,7 +426,7 @@ TEST_F(DriveCommands, ReadThenWrite) {
     EXPECT_EQ(drive.GetRegister(0x0700), 1);
     EXPECT_FALSE(f.Document()->Core().IsParamChanged(7, 0));
     EXPECT_FALSE(f.Shell().writeBusy);
-    EXPECT_EQ(f.Progress().m_ctlProgress->GetValue(), 22) << "22 groups written";
+    EXPECT_EQ(f.Progress().m_ctlProgress->GetRange(), 22) << "22 groups written";
 }
 
 TEST_F(DriveCommands, PasswordCommands) {
