@@ -304,6 +304,10 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
             EXPECT_EQ(dynamic_cast<wxTextCtrl*>(control) != nullptr, !list) << id;
             const bool enabled = core.Values().Enabled(id).value_or(!spec.disabled && d >= spec.fixedDigits);
             EXPECT_EQ(control->IsEnabled(), enabled) << id;
+            // A list is as wide as its longest entry needs, however small the screen.
+            if (list) {
+                EXPECT_GE(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()) << id;
+            }
             windows.push_back(control);
         }
         for (wxWindow* window : windows) {
