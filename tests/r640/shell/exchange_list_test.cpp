@@ -319,6 +319,30 @@ TEST_F(R640Exchange, ValuesTheProjectCannotHoldAreRefusedAndNothingChanges) {
     }
 }
 
+// A value the project holds outside its range comes back from the program's
+// own workbook, named once; a workbook that changes it to another such value
+// is refused. (A CSV file builds the project anew for its model line, so its
+// values are all checked.)
+TEST_F(R640Exchange, TheProjectsOwnValuesComeBackFromItsWorkbookNamedOnce) {
+    const BadValue& c = kBadValues[2];
+    const auto [g, k] = Place(c.code);
+    Entry(g, k).m_strSet = c.value;
+    Workbook book = ExportWorkbookOf(doc->Groups());
+    std::string reason;
+    ASSERT_TRUE(WriteWorkbook(files.File("own.xlsx"), book, &reason)) << reason;
+    const std::vector<std::string> before = SetValues();
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(ImportWorkbook(*doc, files.File("own.xlsx"))) << LastMessage();
+    EXPECT_EQ(LastMessage(),
+              LoadString(kStrImported) + "\n\n" + LoadString(kStrKeptValues) + "\n" + ValueRefusal(c));
+    EXPECT_EQ(SetValues(), before);
+    EXPECT_FALSE(doc->IsModified());
+    book.sheets[static_cast<size_t>(g)].SetCell(2 + k, 2, "4.3");
+    ASSERT_TRUE(WriteWorkbook(files.File("other.xlsx"), book, &reason)) << reason;
+    EXPECT_FALSE(ImportWorkbook(*doc, files.File("other.xlsx")));
+    EXPECT_EQ(SetValues(), before);
+}
+
 // A Russian-locale spreadsheet saves the names in cp1251: the refusal still
 // names the line and the fault, the line's bytes as they stand.
 TEST_F(R640Exchange, ARefusedLineInAnotherEncodingIsNamedWithItsFault) {
