@@ -12,10 +12,10 @@ namespace {
 
 // In the order of ExchangeTexts' members.
 constexpr ExchangeTexts kTexts{
-    kStrColumnParameter, kStrColumnFactory,    kStrColumnSet,          kStrCsvModel,
-    kStrCsvDate,         kStrCsvTime,          kStrCsvLineRefused,     kStrWorkbookUnreadable,
-    kStrSheetMissing,    kStrColumnMissing,    kStrWorkbookRowRefused, kStrWorkbookExtraRow,
-    kStrNotAWorkbook,    kStrWorkbookTooLarge, kStrOldWorkbookFormat,  kStrFileNotOpened,
+    kStrColumnParameter, kStrColumnFactory,    kStrColumnSet,           kStrCsvModel,
+    kStrCsvDate,         kStrCsvTime,          kStrCsvLineRefused,      kStrWorkbookUnreadable,
+    kStrSheetMissing,    kStrColumnMissing,    kStrWorkbookRowRefused,  kStrWorkbookExtraRow,
+    kStrNotAWorkbook,    kStrWorkbookTooLarge, kStrOldWorkbookFormat,   kStrFileNotOpened,
     kStrFileNotWritten,  kStrExported,         kStrWorkbookCellRefused, kStrKeptValues};
 
 ExchangeTable TableOf(const std::vector<ParamGroup>& groups) {
@@ -100,7 +100,9 @@ bool ImportWorkbook(CQ730Doc& document, const std::string& path, const DriveStat
     const ExchangeCheck check = ValueCheckOf(document, state);
     return ApplyAndCommit(
         document,
-        [&](ExchangeTable& table) { return ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, check); },
+        [&](ExchangeTable& table) {
+            return ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, check);
+        },
         kStrWorkbookImported);
 }
 

@@ -54,7 +54,8 @@ void RepairCommaLines(std::vector<std::string>& lines) {
 // the project modified when a value (or, with `modelChanged`, the model)
 // changed; an import that changed nothing leaves that as it was. The message
 // names the values the import took back though they cannot be held.
-void Commit(CR640Doc& document, std::vector<ParamGroup> groups, bool modelChanged, const ExchangeTable& table) {
+void Commit(CR640Doc& document, std::vector<ParamGroup> groups, bool modelChanged,
+            const ExchangeTable& table) {
     const bool changed = modelChanged || ExchangeValuesDiffer(TableOf(document.Groups()), TableOf(groups));
     document.Groups() = std::move(groups);
     document.m_paramChanged.fill(0);

@@ -549,7 +549,8 @@ TEST_F(OwnValuesImport, TheProjectsOwnValuesComeBackAndAreNamedOnce) {
                     << LastMessage();
                 EXPECT_EQ(SetValues(), before);
             } else if (c.given == c.held) {
-                EXPECT_EQ(LastMessage(), LoadString(done) + "\n\n" + LoadString(kStrKeptValues) + "\n" + refusal);
+                EXPECT_EQ(LastMessage(),
+                          LoadString(done) + "\n\n" + LoadString(kStrKeptValues) + "\n" + refusal);
                 EXPECT_EQ(SetValues(), before);
                 EXPECT_FALSE(doc->IsModified());
             } else {

@@ -37,8 +37,11 @@ const Case kCases[] = {
     {"blanks after a value", "k=a \nj= \"b\"\n", "k=a \nj= \"b\"\n"},
     {"a group line of bytes that are no UTF-8", "[a]\nj=1\n[g\xff]\nk=1\n", "[a]\nj=1\n"},
     {"bytes that are no UTF-8", "k=\xff\nj=\xc0\x80\ni=\xed\xa0\x80\nh=\xe4\xbd\n", ""},
-    {"control characters the toolkit writes in values", "k=a\x01" "b\nj=a\x7f\ni=\x1b[1m\n# \x1b\n",
-     "k=a\x01" "b\nj=a\x7f\ni=\x1b[1m\n# \x1b\n"},
+    {"control characters the toolkit writes in values",
+     "k=a\x01"
+     "b\nj=a\x7f\ni=\x1b[1m\n# \x1b\n",
+     "k=a\x01"
+     "b\nj=a\x7f\ni=\x1b[1m\n# \x1b\n"},
     {"a NUL, which ends the reader's text", std::string("i=a\0b\nj=1\n", 10), "j=1\n"},
     {"a carriage return, which ends the reader's line", "k=a\rb\n\rj=1\ni=1\r\r\nh=1\n", "h=1\n"},
     {"a control character in a group line, with its entries",

@@ -36,7 +36,9 @@ const Value kValues[] = {
     {"empty", ""},
     {"an escape sequence", "/tmp/a\x1B[1m.qpc"},
     {"a delete", "/tmp/b\x7F.qpc"},
-    {"other control characters", "a\x01\x08\x0B\x0C\x1F" "b"},
+    {"other control characters",
+     "a\x01\x08\x0B\x0C\x1F"
+     "b"},
     {"a vertical tab first", "\x0B/tmp/v.qpc"},
     {"a form feed first and last", "\x0C/tmp/f.qpc\x0C"},
     {"line breaks", "a\nb\rc\r\n"},

@@ -227,8 +227,8 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     EXPECT_EQ(StatusPane(s, 3), " Not connected");
     EXPECT_EQ(StatusPane(s, 5), "ID:");
     s.Pump(10);
-    EXPECT_TRUE(GuiSession::SaveScreenshot(ScreenshotPath("status-bar-after-disconnect-" +
-                                                            std::to_string(wxGetDisplaySize().x))));
+    EXPECT_TRUE(GuiSession::SaveScreenshot(
+        ScreenshotPath("status-bar-after-disconnect-" + std::to_string(wxGetDisplaySize().x))));
 }
 
 TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {

@@ -175,7 +175,8 @@ TEST_F(PagesGui, ARefusedKeyKeepsTheSelection) {
             EXPECT_EQ(to, static_cast<long>(before.length()));
         }
         ASSERT_TRUE(user_input::TypeText(dialog, "7"));
-        EXPECT_TRUE(user_input::WaitFor([&] { return edit->GetValue() == "7"; }, "the digit in place of the text"));
+        EXPECT_TRUE(
+            user_input::WaitFor([&] { return edit->GetValue() == "7"; }, "the digit in place of the text"));
         ::Press(dialog, wxID_CANCEL);
     });
 }
