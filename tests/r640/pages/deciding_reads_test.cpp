@@ -121,6 +121,59 @@ TEST_P(R640DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {
     ExpectAllOrNothing(Run(), right);
 }
 
+// The echoes of the writes themselves, at the first, a middle and the last
+// write: a repeated echo is never taken for another write's (nor does it hide
+// the drive refusing the next), and a held one stops the command with its
+// one message, the drive holding what went out before it; the next command
+// meets the held echo and writes it all.
+TEST_P(R640DecidingReads, WritesBehindARelayLeaveTheDriveWithWhatIsSaid) {
+    std::vector<int> reads;
+    const Outcome right = Reference(reads);
+    std::vector<int> writes;
+    const std::vector<std::string> frames = Frames();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i].substr(3, 2) == "06" || frames[i].substr(3, 2) == "10") writes.push_back(static_cast<int>(i));
+    }
+    ASSERT_FALSE(writes.empty());
+    // Where two writes follow each other, the second may take the first's copy.
+    size_t pair = 0;
+    while (pair + 1 < writes.size() && writes[pair + 1] != writes[pair] + 1) ++pair;
+    for (size_t n : {size_t{0}, pair, writes.size() / 2, writes.size() - 1}) {
+        SCOPED_TRACE("at " + frames[static_cast<size_t>(writes[n])]);
+        Prepare();
+        drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = writes[n]});
+        const Outcome repeated = Run();
+        EXPECT_EQ(repeated.writes, right.writes);
+        EXPECT_EQ(repeated.messages, right.messages);
+        if (n + 1 < writes.size() && writes[n + 1] == writes[n] + 1) {
+            // The drive refuses the next write: its refusal, not the copy
+            // ahead of it, is the answer, and the command stops there.
+            Prepare();
+            drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = writes[n]});
+            drive->sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 3});
+            const Outcome refused = Run();
+            EXPECT_EQ(refused.writes, std::vector<std::string>(right.writes.begin(), right.writes.begin() + n + 2));
+            ASSERT_EQ(refused.messages.size(), 1u);
+            EXPECT_TRUE(right.messages.empty() || refused.messages[0] != right.messages.back())
+                << "a write that stopped does not say it is done";
+        }
+
+        Prepare();
+        drive->ExpectTimeouts();
+        drive->sim.InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = writes[n]});
+        const Outcome held = Run();
+        // The drive took the write whose echo was held: it is the last one.
+        EXPECT_EQ(held.writes, std::vector<std::string>(right.writes.begin(), right.writes.begin() + n + 1));
+        ASSERT_EQ(held.messages.size(), 1u);
+        EXPECT_TRUE(right.messages.empty() || held.messages[0] != right.messages.back())
+            << "a write that stopped does not say it is done";
+        drive->transport.SetReplyTimeout(kReplyPatienceMs);
+        const Outcome again = Run();
+        EXPECT_EQ(again.writes, right.writes);
+        EXPECT_EQ(again.messages, right.messages);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, R640DecidingReads,
                          ::testing::Values(Command::WriteAll, Command::GroupWrite, Command::RowWrite),
                          CommandName{});
