@@ -9,23 +9,11 @@
 #include "pages_test_support.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/write_all.h"
+#include "support/write_relay_checks.h"
 
 namespace {
 
-enum class Command { WriteAll, GroupWrite, RowWrite };
-
-struct CommandName {
-    std::string operator()(const ::testing::TestParamInfo<Command>& param) const {
-        const char* names[] = {"WriteAll", "GroupWrite", "RowWrite"};
-        return names[static_cast<int>(param.param)];
-    }
-};
-
-struct Outcome {
-    std::vector<std::string> writes;  // the frames of functions 0x06 and 0x10
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-};
+using Command = WriteKind;
 
 class Q730DecidingReads : public PagesFixture, public ::testing::WithParamInterface<Command> {
 protected:
@@ -51,7 +39,7 @@ protected:
         }
     }
 
-    Outcome Run() {
+    WriteOutcome Run() {
         drive->ClearLog();
         Messages().clear();
         drive->ui.questions.clear();
@@ -69,109 +57,27 @@ protected:
         return {Writes(), Messages(), drive->ui.questions};
     }
 
-    // The command on a clean line, and the single-register reads it makes
-    // before its first write: where a repeated reply lands.
-    Outcome Reference(std::vector<int>& reads) {
-        Prepare();
-        const Outcome right = Run();
-        EXPECT_FALSE(right.writes.empty());
-        const std::vector<std::string> requests = drive->Requests();
-        for (size_t i = 0; i + 1 < requests.size() && requests[i + 1][0] == 'R'; ++i) {
-            if (requests[i].ends_with(" 1") && requests[i + 1].ends_with(" 1")) reads.push_back(static_cast<int>(i));
-        }
-        EXPECT_GE(reads.size(), 3u);
-        return right;
-    }
-
-    // Exactly what the clean line wrote, said as it said it; or nothing,
-    // with the one message that the replies are in doubt.
-    static void ExpectAllOrNothing(const Outcome& got, const Outcome& right) {
-        if (got.writes.empty()) {
-            EXPECT_EQ(got.messages, std::vector<std::string>{Text(kStrRepliesInDoubt)});
-            return;
-        }
-        EXPECT_EQ(got.writes, right.writes);
-        EXPECT_EQ(got.messages, right.messages);
-        EXPECT_EQ(got.questions, right.questions);
+    WriteCommand UnderTest() {
+        return {.prepare = [this] { Prepare(); },
+                .run = [this] { return Run(); },
+                .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
+                .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
+                .doubtText = Text(kStrRepliesInDoubt)};
     }
 
     ParaPageCore* row = nullptr;
 };
 
 TEST_P(Q730DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
-    std::vector<int> reads;
-    const Outcome right = Reference(reads);
-    for (int repeated : reads) {
-        SCOPED_TRACE("the reply to request " + std::to_string(repeated) + " repeated");
-        Prepare();
-        drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = repeated});
-        ExpectAllOrNothing(Run(), right);
-    }
+    CheckRepeatedRepliesAtTheReads(UnderTest());
 }
 
 TEST_P(Q730DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {
-    std::vector<int> reads;
-    const Outcome right = Reference(reads);
-    Prepare();
-    // The command fails: its second read's reply comes only as the next
-    // command's first request goes out.
-    drive->ExpectTimeouts();
-    drive->sim.InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = 1});
-    EXPECT_TRUE(Run().writes.empty());
-    drive->transport.SetReplyTimeout(kReplyPatienceMs);
-    ExpectAllOrNothing(Run(), right);
+    CheckALateReplyAtTheFirstRead(UnderTest());
 }
 
-// The echoes of the writes themselves, at the first, a middle and the last
-// write: a repeated echo is never taken for another write's (nor does it hide
-// the drive refusing the next), and a held one stops the command with its
-// one message, the drive holding what went out before it; the next command
-// meets the held echo and writes it all.
 TEST_P(Q730DecidingReads, WritesBehindARelayLeaveTheDriveWithWhatIsSaid) {
-    std::vector<int> reads;
-    const Outcome right = Reference(reads);
-    std::vector<int> writes;
-    const std::vector<std::string> requests = drive->Requests();
-    for (size_t i = 0; i < requests.size(); ++i) {
-        if (requests[i][0] == 'W' || requests[i][0] == 'S') writes.push_back(static_cast<int>(i));
-    }
-    ASSERT_FALSE(writes.empty());
-    // Where two writes follow each other, the second may take the first's copy.
-    size_t pair = 0;
-    while (pair + 1 < writes.size() && writes[pair + 1] != writes[pair] + 1) ++pair;
-    for (size_t n : {size_t{0}, pair, writes.size() / 2, writes.size() - 1}) {
-        SCOPED_TRACE("at " + requests[static_cast<size_t>(writes[n])]);
-        Prepare();
-        drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = writes[n]});
-        const Outcome repeated = Run();
-        EXPECT_EQ(repeated.writes, right.writes);
-        EXPECT_EQ(repeated.messages, right.messages);
-        if (n + 1 < writes.size() && writes[n + 1] == writes[n] + 1) {
-            // The drive refuses the next write: its refusal, not the copy
-            // ahead of it, is the answer, and the command stops there.
-            Prepare();
-            drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = writes[n]});
-            drive->sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 3});
-            const Outcome refused = Run();
-            EXPECT_EQ(refused.writes, std::vector<std::string>(right.writes.begin(), right.writes.begin() + n + 2));
-            ASSERT_EQ(refused.messages.size(), 1u);
-            EXPECT_TRUE(right.messages.empty() || refused.messages[0] != right.messages.back())
-                << "a write that stopped does not say it is done";
-        }
-
-        Prepare();
-        drive->ExpectTimeouts();
-        drive->sim.InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = writes[n]});
-        const Outcome held = Run();
-        // The drive took the write whose echo was held: it is the last one.
-        EXPECT_EQ(held.writes, std::vector<std::string>(right.writes.begin(), right.writes.begin() + n + 1));
-        ASSERT_EQ(held.messages.size(), 1u);
-        EXPECT_NE(held.messages[0], right.messages.back()) << "a write that stopped does not say it is done";
-        drive->transport.SetReplyTimeout(kReplyPatienceMs);
-        const Outcome again = Run();
-        EXPECT_EQ(again.writes, right.writes);
-        EXPECT_EQ(again.messages, right.messages);
-    }
+    CheckTheEchoesBehindARelay(UnderTest());
 }
 
 // A drive that does not answer is told as a time-out.
@@ -179,13 +85,13 @@ TEST_P(Q730DecidingReads, ASilentDriveIsATimeOut) {
     Prepare();
     drive->ExpectTimeouts();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-    const Outcome got = Run();
+    const WriteOutcome got = Run();
     EXPECT_TRUE(got.writes.empty());
     EXPECT_EQ(got.messages, std::vector<std::string>{Text(kStrTimeout)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Q730DecidingReads,
                          ::testing::Values(Command::WriteAll, Command::GroupWrite, Command::RowWrite),
-                         CommandName{});
+                         WriteKindName{});
 
 }  // namespace
