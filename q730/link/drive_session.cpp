@@ -12,6 +12,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 
@@ -296,6 +297,13 @@ bool DriveSession::ReadRegisterOrClose(int station, int reg, int& value) {
 
 bool DriveSession::ReadRegisterOrShow(int station, int reg, int& value) {
     return ReadOne(station, static_cast<uint16_t>(reg), value, FailureStyle::Box);
+}
+
+bool DriveSession::DecidingReads(const std::function<bool()>& reads) {
+    return DecideBeyondDoubt(*m_transport, reads, [this] {
+        m_state->lastError = LoadString(kStrRepliesInDoubt);
+        Ui().ShowMessage(m_state->lastError, MessageKind::Error);
+    });
 }
 
 // ---- Drive identity ----

@@ -130,6 +130,12 @@ public:
     // Function 0x06. Box, as ReadRegisterOrShow.
     bool WriteRegisterOrShow(int station, int reg, int value);
 
+    // ---- Reads that decide what a command does next. ----
+    // Runs `reads` (helpers that show their own failures) beyond doubt: once
+    // more when input came that no request asked for; in doubt a second time,
+    // shows the text that says so. False when the command must end.
+    bool DecidingReads(const std::function<bool()>& reads);
+
     // ---- Drive identity. ----
     bool ReadFirmwareVersion(int station, float& version);  // box
     bool ReadModelCode(int station);                        // box; sets the model variant flag

@@ -100,7 +100,7 @@ bool StopRunningPlc(DriveSession& session, int station, bool running, bool& plcW
 bool EnterPlcPassword(DriveSession& session, int station, const PlcPasswordPrompt& askPassword) {
     if (session.State().firmware < kLockedFirmware) return true;
     int locked = 0;
-    if (!session.ReadPlcFlag(station, locked)) return false;
+    if (!session.DecidingReads([&] { return session.ReadPlcFlag(station, locked); })) return false;
     if (!locked) return true;
     const std::optional<std::string> typed = askPassword ? askPassword() : std::nullopt;
     if (!typed) return false;
@@ -133,7 +133,7 @@ bool DownloadPlcProgramSteps(DriveSession& session, int station, const PlcPasswo
     std::vector<ImageWrite> image;
     if (!BuildCheckedImage(document->Ladder(), image)) return false;
     int running = 0;
-    if (!ReadWord(session, station, kRegPlcRun, running)) return false;
+    if (!session.DecidingReads([&] { return ReadWord(session, station, kRegPlcRun, running); })) return false;
     const bool stopping = running == 1;
     if (!StopRunningPlc(session, station, stopping, plcWasRunning)) return false;
     if (!WriteWord(session, station, kRegPlcDownload, 1, true, StoppedNote(stopping))) return false;
@@ -229,23 +229,32 @@ bool ReadBlocks(DriveSession& session, int station, LadderProgram& scratch) {
 
 }  // namespace
 
+bool ReadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword,
+                    LadderProgram& scratch) {
+    if (!EnterPlcPassword(session, station, askPassword)) return false;
+    if (ReadLines(session, station, scratch) && ReadBlocks(session, station, scratch)) return true;
+    Ui().ReportProgress({}, -1, 0);
+    return false;
+}
+
+void TakePlcProgram(DriveSession& session, const LadderProgram& scratch) {
+    CQ730Doc& document = *session.Document();
+    document.Ladder() = scratch;
+    if (session.State().ladderReload) {
+        document.Notes().RemoveAll();
+        ClearProgram(document);
+    }
+}
+
 bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword) {
     CQ730Doc* document = session.Document();
     if (!document) {
         ShowError(LoadString(kStrNoProject));
         return false;
     }
-    if (!EnterPlcPassword(session, station, askPassword)) return false;
     auto scratch = std::make_unique<LadderProgram>(document->Ladder());
-    if (!ReadLines(session, station, *scratch) || !ReadBlocks(session, station, *scratch)) {
-        Ui().ReportProgress({}, -1, 0);
-        return false;
-    }
-    document->Ladder() = *scratch;
-    if (session.State().ladderReload) {
-        document->Notes().RemoveAll();
-        ClearProgram(*document);
-    }
+    if (!ReadPlcProgram(session, station, askPassword, *scratch)) return false;
+    TakePlcProgram(session, *scratch);
     return true;
 }
 

@@ -34,11 +34,19 @@ bool DownloadPlcProgramSteps(DriveSession& session, int station, const PlcPasswo
 // the station, what was being written and why in the last-error text.
 bool DownloadPlcProgram(DriveSession& session, int station, const std::vector<ImageWrite>& image);
 
-// Reads the drive's program (line blocks, the mask word, the records of the
-// blocks its coils use) into a scratch copy and commits it to the session's
-// document only when all of it was read and understood. While the drive
-// state's reload flag is set, the notes go and the program is cut back to 80
-// lines without comments. Every failure has been shown when it returns false,
+// Enters the program's password when the drive asks for one, then reads the
+// drive's program (line blocks, the mask word, the records of the blocks its
+// coils use) into `scratch`, a copy of the project's program. Every failure
+// has been shown when it returns false; the project is untouched either way.
+bool ReadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword,
+                    LadderProgram& scratch);
+// A program read by ReadPlcProgram becomes the session document's. While the
+// drive state's reload flag is set, the notes go and the program is cut back
+// to 80 lines without comments.
+void TakePlcProgram(DriveSession& session, const LadderProgram& scratch);
+
+// ReadPlcProgram into a scratch copy, then TakePlcProgram once all of it was
+// read and understood. Every failure has been shown when it returns false,
 // and the project is as it was.
 bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword);
 

@@ -1,10 +1,12 @@
 #include "q730/link/read_all.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/ladder_transfer.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
 #include "shared/base/param_codes.h"
@@ -186,6 +188,14 @@ void ForReadEntries(CQ730Doc& document, const std::vector<ParamGroup>& scratch,
     }
 }
 
+// The reads of `first` alone, beyond doubt: a read of the program without
+// the parameters. In doubt a second time, it fails with the text that says so.
+bool ReadProgramOnly(DriveSession& session, const std::function<bool(int round)>& first) {
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), first);
+    if (check == ReadCheck::InDoubt) session.State().lastError = LoadString(kStrRepliesInDoubt);
+    return check == ReadCheck::Clean;
+}
+
 }  // namespace
 
 bool ReadGroupsInOrder(CParamTransfer& transfer, int station,
@@ -247,22 +257,28 @@ bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRe
     CQ730Doc* document = session.Document();
     if (!document) return false;
     const int variantBefore = document->ModelVariant();
+    // The program is read into a scratch copy, afresh in each round, and
+    // becomes the project's with the parameters.
+    std::unique_ptr<LadderProgram> program;
+    if (request.program && upload.read) program = std::make_unique<LadderProgram>(document->Ladder());
     bool shown = false;  // the identity reads and the upload show their own failures
-    // The ladder program is uploaded once; a repeat of a read in doubt reads
-    // the identity and the parameters again.
-    const auto first = [&](int round) {
-        if (!ReadIdentity(session, request.station) ||
-            (round == 0 && request.program && upload && !upload(request.station))) {
+    const auto first = [&](int) {
+        if (program) *program = document->Ladder();
+        if (!ReadIdentity(session, request.station) || (program && !upload.read(request.station, *program))) {
             return !(shown = true);
         }
         return true;
     };
-    const bool read =
-        request.parameters ? ReadAndCommit(session, transfer, request.station, first) : first(0);
+    const bool read = request.parameters ? ReadAndCommit(session, transfer, request.station, first)
+                                         : ReadProgramOnly(session, first);
     if (!read) {
         document->SetModelVariant(variantBefore);
         if (!shown) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
+    }
+    if (program) {
+        TakePlcProgram(session, *program);
+        if (upload.taken) upload.taken();
     }
     if (request.parameters && parametersRead) parametersRead();
     document->SetModifiedFlag(true);

@@ -12,6 +12,7 @@ class CParamTransfer;
 class CQ730Doc;
 class DriveSession;
 struct EntryRef;
+struct LadderProgram;
 
 // Calls the 24 group readers (groups 00 to 18 and 20 to 24) in that order;
 // `beforeGroup` runs before each with its group table index and ends the chain
@@ -55,16 +56,24 @@ struct ReadRequest {
     bool parameters = true;  // every parameter group
 };
 
-// Uploads the drive's ladder program into the project; true when it did.
-// It has shown its own message when it fails.
-using LadderUpload = std::function<bool(int station)>;
+// The ladder program's part of the Read command.
+struct LadderUpload {
+    // Reads the drive's program into `scratch`, a copy of the project's; true
+    // when it did. It has shown its own message when it fails.
+    std::function<bool(int station, LadderProgram& scratch)> read;
+    // Runs once the program read is the project's (a view shows it).
+    std::function<void()> taken;
+};
 
 // The Read command once its station and choice are made: the firmware version
 // and the model variant, the ladder program (when chosen and an upload is
-// given), then the parameters. Every failure has been shown when it returns
-// false, and leaves the parameters of the project as they were. Success marks
-// the project modified and shows that the read is complete; `parametersRead`
-// runs before that once the parameters are the project's (the list shows them).
+// given), then the parameters, all into scratch copies. When input came that
+// no request asked for, the whole read runs again; in doubt a second time, it
+// ends with the text that says so. Every failure has been shown when it
+// returns false, and leaves the parameters and the program of the project as
+// they were. Success marks the project modified and shows that the read is
+// complete; `parametersRead` runs before that once the parameters are the
+// project's (the list shows them).
 bool ReadFromDrive(DriveSession& session, CParamTransfer& transfer, const ReadRequest& request,
                    const LadderUpload& upload = {}, const std::function<void()>& parametersRead = {});
 

@@ -132,14 +132,33 @@ bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool
     return false;
 }
 
+// The drive code, as the close-style helper reads it, but told by what
+// happened: a drive that stays silent is a time-out, not a wrong answer.
+bool ReadDriveCodeTold(DriveSession& session, int station, int& code) {
+    if (session.ReadRegister(station, 0x0D00, code)) return true;
+    Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+    session.CloseLink();
+    return false;
+}
+
+// The drive code, the model variant and the firmware version, beyond doubt:
+// they choose what the write sends. A read that cannot be trusted leaves the
+// project's variant as it was.
 bool IdentifyDrive(DriveSession& session, int station) {
     DriveState& state = session.State();
+    CQ730Doc& document = *session.Document();
+    const int variant = document.ModelVariant();
     int code = 0;
-    if (!session.ReadDriveCode(station, code)) return false;
-    // The model variant first: the firmware word's scale follows it.
-    if (!session.ReadModelCode(station)) return false;
     float version = 0.0f;
-    if (!session.ReadFirmwareVersion(station, version)) return false;
+    const bool read = session.DecidingReads([&] {
+        // The model variant first: the firmware word's scale follows it.
+        return ReadDriveCodeTold(session, station, code) && session.ReadModelCode(station) &&
+               session.ReadFirmwareVersion(station, version);
+    });
+    if (!read) {
+        document.SetModelVariant(variant);
+        return false;
+    }
     state.firmware = version;
     const int project = state.frame.modelCode;
     if (code == project) return true;
@@ -152,10 +171,12 @@ bool IdentifyDrive(DriveSession& session, int station) {
 bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
     if (!Ui().AskYesNo(LoadString(kStrRestartPlc), true)) return true;
     int source = 0;
-    if (!session.ReadRegister(station, 0x0002, source)) {
+    const bool read = session.DecidingReads([&] {
+        if (session.ReadRegister(station, 0x0002, source)) return true;
         Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
-    }
+    });
+    if (!read) return false;
     if (source != 3) {
         Ui().ShowMessage(FormatString(kStrPlcNotRunSource, station), MessageKind::Error);
         return false;
@@ -170,7 +191,9 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
 bool WriteDirection(DriveSession& session, int station) {
     int source = 0;
     int reverse = 0;
-    if (!session.ReadParam0002(station, source) || !session.ReadParam1100(station, reverse)) return false;
+    if (!session.DecidingReads(
+            [&] { return session.ReadParam0002(station, source) && session.ReadParam1100(station, reverse); }))
+        return false;
     if (source != 0 || reverse != 0) {
         Ui().ShowMessage(LoadString(kStrWrittenExcept0001) + LoadString(kStrCondition0001));
         return true;
@@ -228,13 +251,13 @@ bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int sta
 bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
     if (!session.Document()) return session.ReportNoProject();
     int running = 0;
-    if (!session.ReadRunState(station, running)) return false;
+    int mode = 0;
+    if (!session.DecidingReads([&] { return session.ReadRunState(station, running); })) return false;
     if (running != 0) {
         Ui().ShowMessage(LoadString(kStrDriveRunning), MessageKind::Warning);
         return false;
     }
-    int mode = 0;
-    if (!session.ReadParam0000(station, mode)) return false;
+    if (!session.DecidingReads([&] { return session.ReadParam0000(station, mode); })) return false;
     session.State().controlMode = mode;
     if (!withProgram && !Ui().AskYesNo(LoadString(kStrConfirmWrite), true)) return false;
     bool reported = false;

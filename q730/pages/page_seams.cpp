@@ -119,17 +119,21 @@ bool Q730PageDrive::SelectStation(int& station) {
 bool Q730PageDrive::Unlock(int station) {
     if (m_hooks.unlockParameters) return m_hooks.unlockParameters(station);
     int locked = 0;
-    if (!m_session.ReadLockState(station, locked)) return false;
+    if (!m_session.DecidingReads([&] { return m_session.ReadLockState(station, locked); })) return false;
     if (locked == 0) return true;
     Ui().ShowMessage(FormatString(kStrParametersLocked, station), MessageKind::Warning);
     return false;
 }
 
 bool Q730PageDrive::ReadControlMode(int station, int& mode) {
-    return m_session.ReadParam0000(station, mode);
+    return m_session.DecidingReads([&] { return m_session.ReadParam0000(station, mode); });
 }
 
 bool Q730PageDrive::ReadRegister(int station, int reg, int& value) {
+    return m_session.DecidingReads([&] { return ReadRegisterOnce(station, reg, value); });
+}
+
+bool Q730PageDrive::ReadRegisterOnce(int station, int reg, int& value) {
     switch (reg) {
         case 0x0002:
             return m_session.ReadParam0002(station, value);
@@ -152,24 +156,28 @@ bool Q730PageDrive::ReadRegister(int station, int reg, int& value) {
 
 bool Q730PageDrive::ReadRunState(int station, bool& running) {
     int state = 0;
-    if (!m_session.ReadRunState(station, state)) return false;
+    if (!m_session.DecidingReads([&] { return m_session.ReadRunState(station, state); })) return false;
     running = state != 0;
     return true;
 }
 
 bool Q730PageDrive::ReadFirmware(int station) {
     float version = 0.0f;
-    if (!m_session.ReadFirmwareVersion(station, version)) return false;
+    if (!m_session.DecidingReads([&] { return m_session.ReadFirmwareVersion(station, version); })) return false;
     m_session.State().firmware = version;
     return true;
 }
 
 bool Q730PageDrive::ReadModelCode(int station) {
-    return m_session.ReadModelCode(station);
+    // A variant read in doubt leaves the project's as it was.
+    const int variant = DriveSession::VariantOf(m_session.Document());
+    if (m_session.DecidingReads([&] { return m_session.ReadModelCode(station); })) return true;
+    if (CQ730Doc* document = m_session.Document()) document->SetModelVariant(variant);
+    return false;
 }
 
 bool Q730PageDrive::ReadDriveCode(int station, int& code) {
-    return m_session.ReadDriveCode(station, code);
+    return m_session.DecidingReads([&] { return m_session.ReadDriveCode(station, code); });
 }
 
 bool Q730PageDrive::Refresh0102(int station) {

@@ -60,6 +60,9 @@ public:
     void SetSetting(int id, int value) override;
 
 private:
+    // One register as ReadRegister reads it, without the check for doubt.
+    bool ReadRegisterOnce(int station, int reg, int& value);
+
     DriveSession& m_session;
     CParamTransfer& m_transfer;
     PageLinkHooks m_hooks;

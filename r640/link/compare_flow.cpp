@@ -2,9 +2,11 @@
 
 #include "r640/document/compare_source.h"
 #include "r640/link/link_procedure.h"
+#include "r640/link/link_texts.h"
 #include "r640/link/read_all.h"
 #include "r640/link/register_helpers.h"
 #include "shared/base/atomic_file.h"
+#include "shared/link/deciding_reads.h"
 
 namespace r640 {
 
@@ -12,7 +14,9 @@ bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& trans
                 int station, DifferenceList& differences) {
     if (kind != CompareKind::FactoryAgainstSet) {
         int word = 0;
-        if (!ReadShown(session, station, 0x0D01, word)) return false;
+        const auto firmware = [&] { return ReadShown(session, station, 0x0D01, word); };
+        const auto inDoubt = [&] { session.Fields().m_strLastError = kTextRepliesInDoubt; };
+        if (!DecideBeyondDoubt(session.Transport(), firmware, inDoubt)) return false;
         const float previous = session.Firmware();
         session.SetFirmware(FirmwareVersionOf(word));
         const bool read = ReadAllGroups(transfer, session, document.Groups(), station);

@@ -5,6 +5,7 @@
 
 #include "portwire/serial.h"
 #include "r640/link/link_texts.h"
+#include "shared/link/line_doubt.h"
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 
@@ -98,6 +99,13 @@ bool DriveSession::ReadRunSource(int station) {
     }
     m_fields->m_nRunSource = value;
     return true;
+}
+
+bool DriveSession::ReadDecidingWord(int station, uint16_t reg, int& value) {
+    const ReadCheck check = ReadBeyondDoubt(*m_transport, [&](int) { return ReadParamWord(station, reg, value); });
+    if (check != ReadCheck::Clean)
+        m_fields->m_strLastError = check == ReadCheck::InDoubt ? kTextRepliesInDoubt : kTextCommError;
+    return check == ReadCheck::Clean;
 }
 
 }  // namespace r640

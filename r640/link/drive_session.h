@@ -77,6 +77,11 @@ public:
     // 00-02 into the fields' run-source value; a failure leaves "Communication
     // error!" as the last error (the caller shows it).
     bool ReadRunSource(int station);
+    // ReadParamWord for a value that decides what a write does next, beyond
+    // doubt: read once more when input came that no request asked for.
+    // False with the last-error text "Communication error!", or that the
+    // replies are in doubt.
+    bool ReadDecidingWord(int station, uint16_t reg, int& value);
 
 private:
     void Fail(const std::string& reason);

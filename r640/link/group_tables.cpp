@@ -160,8 +160,10 @@ bool Refuse(DriveSession& session, const std::string& message) {
 bool Check00(DriveSession& session, const GroupValues& values) {
     const int first = FamilyOf(session.Fields().m_nModelCode) == 1 ? 4 : 5;  // the position of 00-05
     if (Text(values, first) == Text(values, first + 1)) return Refuse(session, kTextSame0005);
-    if (!session.ReadRunSource(session.WriteStation())) return false;
-    session.SetWriteRunSource(session.Fields().m_nRunSource);
+    int source = 0;
+    if (!session.ReadDecidingWord(session.WriteStation(), 0x0002, source)) return false;
+    session.Fields().m_nRunSource = source;
+    session.SetWriteRunSource(source);
     if (session.WriteRunSource() != 0 && WholeOf(Text(values, first)) == WholeOf(Text(values, first + 1))) {
         return Refuse(session, SameValuesText("00-05", "00-06"));
     }
@@ -215,10 +217,10 @@ bool UserCurve(const GroupValues& values) {
     return WholeOf(Text(values, 0)) == 7;
 }
 
-// The drive's value of 01-NN; "Communication error!" when it cannot be read.
+// The drive's value of 01-NN; "Communication error!" when it cannot be read,
+// or the text that its reply is in doubt.
 bool DrivePoint(DriveSession& session, int station, int number, int& value) {
-    if (session.ReadParamWord(station, static_cast<uint16_t>(0x0100 + number), value)) return true;
-    return Refuse(session, kTextCommError);
+    return session.ReadDecidingWord(station, static_cast<uint16_t>(0x0100 + number), value);
 }
 
 int64_t PointOf(const GroupValues& values, int number) {
@@ -274,14 +276,14 @@ constexpr WritePlan kPlan01{.steps = kWrite01};
 // drive's 02-00 before the next block.
 bool Check0200(DriveSession& session, int station, const GroupValues& values) {
     int drive0201 = 0;
-    if (!session.ReadParamWord(station, 0x0201, drive0201)) return Refuse(session, kTextCommError);
+    if (!session.ReadDecidingWord(station, 0x0201, drive0201)) return false;
     const std::optional<RegisterValue> value = WX10(Text(values, 0), {});
     if (value && value->value < drive0201) return true;
     return Refuse(session, kText0200Below0201);
 }
 bool Check0201(DriveSession& session, int station, const GroupValues& values) {
     int drive0200 = 0;
-    if (!session.ReadParamWord(station, 0x0200, drive0200)) return Refuse(session, kTextCommError);
+    if (!session.ReadDecidingWord(station, 0x0200, drive0200)) return false;
     const std::optional<RegisterValue> value = WX10(Text(values, 1), {});
     if (value && value->value > drive0200) return true;
     return Refuse(session, kText0200Below0201);

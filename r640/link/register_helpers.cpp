@@ -7,6 +7,7 @@
 #include "r640/link/link_texts.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
@@ -229,22 +230,26 @@ bool RegisterHelpers::ReadFullModelCode(int station, int& modelCode) {
     return true;
 }
 
+bool RegisterHelpers::Decide(int station, const std::function<bool()>& reads) {
+    return DecideBeyondDoubt(*m_transport, reads, [&] { Show(Prefix(station) + kTextRepliesInDoubt); });
+}
+
 bool RegisterHelpers::CheckBeforeWrite(int station, bool refuseRunning, float& firmware) {
     bool locked = false;
-    if (!ReadLockState(station, locked)) return false;
+    if (!Decide(station, [&] { return ReadLockState(station, locked); })) return false;
     if (locked) {
         Show(FormatString(kStrStationLocked, station));
         return false;
     }
     bool running = false;
     if (refuseRunning) {
-        if (!ReadRunState(station, running)) return false;
+        if (!Decide(station, [&] { return ReadRunState(station, running); })) return false;
         if (running) {
             Show(LoadString(kStrDriveRunning));
             return false;
         }
     }
-    return ReadFirmwareVersion(station, firmware);
+    return Decide(station, [&] { return ReadFirmwareVersion(station, firmware); });
 }
 
 }  // namespace r640

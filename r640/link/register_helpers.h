@@ -81,6 +81,11 @@ public:
     // `firmware`. Each refusal or failure is shown once.
     bool CheckBeforeWrite(int station, bool refuseRunning, float& firmware);
 
+    // Runs `reads` (helpers of this object, each showing its own failure)
+    // beyond doubt: they decide what a command does next. In doubt a second
+    // time, shows that the replies are in doubt. False when the command must end.
+    bool Decide(int station, const std::function<bool()>& reads);
+
     // While set, every report starts with "Station Num <station>": the
     // checks a broadcast makes of each station of the link name it.
     void NameStation(bool name) { m_nameStation = name; }

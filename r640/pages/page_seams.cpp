@@ -143,7 +143,7 @@ bool R640PageDrive::Unlock(int station) {
 
 bool R640PageDrive::UnlockOne(int station) {
     bool locked = false;
-    if (!m_helpers.ReadLockState(station, locked)) return false;
+    if (!m_helpers.Decide(station, [&] { return m_helpers.ReadLockState(station, locked); })) return false;
     if (!locked) return true;
     Ui().ShowMessage(FormatString(kStrStationLocked, station), MessageKind::Warning);
     return false;
@@ -156,7 +156,9 @@ bool R640PageDrive::ReadControlMode(int, int& mode) {
 
 bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
     return ReadAgreed(station, ParamCodeText(reg >> 8, reg & 0xFF), value,
-                      [this, reg](int asked, int& read) { return ReadRegisterOne(asked, reg, read); });
+                      [this, reg](int asked, int& read) {
+                          return m_helpers.Decide(asked, [&] { return ReadRegisterOne(asked, reg, read); });
+                      });
 }
 
 bool R640PageDrive::ReadRegisterOne(int station, int reg, int& value) {
@@ -196,7 +198,7 @@ bool R640PageDrive::ReadRunState(int station, bool& running) {
     m_runningStations.clear();
     const bool read = EachStation(station, [this](int asked) {
         bool runs = false;
-        if (!m_helpers.ReadRunState(asked, runs)) return false;
+        if (!m_helpers.Decide(asked, [&] { return m_helpers.ReadRunState(asked, runs); })) return false;
         if (runs) m_runningStations.push_back(asked);
         return true;
     });
@@ -212,7 +214,9 @@ std::string R640PageDrive::RunningRefusal(int station, const std::string& text) 
 bool R640PageDrive::ReadFirmware(int station) {
     float version = 0.0f;
     if (!ReadAgreed(station, ParamCodeText(13, 1), version,
-                    [this](int asked, float& read) { return m_helpers.ReadFirmwareVersion(asked, read); }))
+                    [this](int asked, float& read) {
+                        return m_helpers.Decide(asked, [&] { return m_helpers.ReadFirmwareVersion(asked, read); });
+                    }))
         return false;
     m_document.m_fFirmwareVersion = version;
     m_session.SetFirmware(version);

@@ -106,7 +106,16 @@ WriteHooks LadderCommands::WriteToDriveHooks() {
 }
 
 LadderUpload LadderCommands::ReadFromDriveHook() {
-    return [this](int station) { return UploadLadder(station); };
+    LadderUpload upload;
+    upload.read = [this](int station, LadderProgram& scratch) {
+        const bool read = ReadPlcProgram(m_frame.Session(), station, m_askPassword, scratch);
+        Ui().ReportProgress({}, -1, 0);
+        return read;
+    };
+    upload.taken = [this] {
+        if (CPlcView* view = m_frame.GetPlcView()) view->ProgramChanged();
+    };
+    return upload;
 }
 
 bool LadderCommands::DownloadLadder(int station, bool& plcWasRunning) {
@@ -118,13 +127,6 @@ bool LadderCommands::DownloadLadder(int station, bool& plcWasRunning) {
 bool LadderCommands::StartPlc(int station) {
     if (CPlcView* view = m_frame.GetPlcView()) return view->OnRun(station);
     return StartDrivePlc(m_frame.Session(), station);
-}
-
-bool LadderCommands::UploadLadder(int station) {
-    const bool done = UploadPlcProgram(m_frame.Session(), station, m_askPassword);
-    Ui().ReportProgress({}, -1, 0);
-    if (CPlcView* view = m_frame.GetPlcView()) view->ProgramChanged();
-    return done;
 }
 
 bool LadderCommands::CheckLadderProgram() {

@@ -42,8 +42,6 @@ public:
     bool DownloadLadder(int station, bool& plcWasRunning);
     // Starts the drive's PLC: through the ladder view when there is one.
     bool StartPlc(int station);
-    // Uploads the drive's program into the project and shows it.
-    bool UploadLadder(int station);
     // No function-block coil used twice (a save checks this).
     bool CheckLadderProgram();
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "r640/link/link_texts.h"
 #include "r640/link/register_helpers.h"
 #include "r640/link/transfer_types.h"
 #include "r640_drive.h"
@@ -52,6 +53,32 @@ TEST_F(R640Compare, ReadValuesComeFromAFullRead) {
             EXPECT_TRUE(found);
         } else {
             EXPECT_EQ(drive.fields.m_strLastError, "TimeOut!");
+        }
+    }
+}
+
+// The firmware read decides which registers the comparison reads: a reply
+// repeated by a relay from the read before it (the drive code, 1205) is not
+// taken as the firmware; every reply repeated ends with the one text.
+TEST_F(R640Compare, TheFirmwareReadIsBeyondDoubt) {
+    for (int times : {1, -1}) {
+        SCOPED_TRACE(times);
+        R640Drive drive({.modelCode = 1205});
+        CR640Doc document(project);
+        drive.sim.SetRegister(0x0D01, 1100);
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = times});
+        int code = 0;
+        ASSERT_TRUE(drive.session.ReadParamWord(1, 0x0D00, code));
+        DifferenceList differences;
+        const bool compared =
+            RunCompare(document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1, differences);
+        if (times < 0) {
+            EXPECT_FALSE(compared);
+            EXPECT_EQ(drive.fields.m_strLastError, kTextRepliesInDoubt);
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            ASSERT_TRUE(compared) << drive.fields.m_strLastError;
+            EXPECT_FLOAT_EQ(document.m_fFirmwareVersion, 1.1f);
         }
     }
 }

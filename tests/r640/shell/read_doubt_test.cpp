@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "portwire/exchange.h"
 #include "r640/link/link_texts.h"
 #include "r640/link/read_all.h"
 #include "shell_fixture.h"
@@ -78,15 +79,38 @@ protected:
 
     // The exchange whose reply a relay gives to a later request so that it
     // does harm: repeated, to the next request of the read; held over, to the
-    // first request of the next read. The group reads alone have no two
-    // requests of one shape: there the copy comes ahead of a reply of
-    // another shape (exchange 1).
+    // first request of the next read. -1 when the read has no such pair.
     int HarmfulExchange(bool heldOver) const {
         const size_t count = drive.sim.RequestLog().size();
         for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < count; ++i) {
             if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
         }
-        return 1;
+        return -1;
+    }
+
+    // The group reads alone never ask two requests of one shape in a row:
+    // there the fault goes on a read made just before, of the shape of the
+    // read's first request, at the first group's address where the drive
+    // holds other values. Its reply, repeated or held back, meets that
+    // first request.
+    void ReadBefore(bool timesOut) {
+        const std::vector<uint8_t> first = drive.sim.RequestLog()[0].bytes;
+        const int address = first[2] << 8 | first[3], count = first[4] << 8 | first[5];
+        const auto differs = [&](int other) {
+            for (int r = 0; r < count; ++r) {
+                if (drive.sim.GetRegister(static_cast<uint16_t>(address + r)) !=
+                    drive.sim.GetRegister(static_cast<uint16_t>(other + r)))
+                    return true;
+            }
+            return false;
+        };
+        int other = 0x0100;
+        while (other < 0x0E00 && (other == address || !differs(other))) other += 0x0100;
+        ASSERT_LT(other, 0x0E00) << "no group holds other values";
+        std::vector<uint16_t> words(static_cast<size_t>(count));
+        std::vector<uint8_t> reply(5 + 2 * words.size());
+        const int kind = drive.session.ExchangeRead(1, static_cast<uint16_t>(other), words, reply.data());
+        EXPECT_EQ(kind == ErrTypeReply, !timesOut);
     }
 };
 
@@ -116,10 +140,15 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
 
     drive.transport.SetQuietFloor(doubt.quietFloorMs);
     Fault fault = doubt.fault;
-    fault.skip = pair;
+    fault.skip = pair < 0 ? 0 : pair;
     drive.sim.InjectFault(fault);
     std::vector<ParamGroup> got;
-    if (doubt.heldOverACommand) {
+    if (pair < 0) {
+        if (doubt.heldOverACommand) drive.ExpectTimeouts();
+        ReadBefore(doubt.heldOverACommand);
+        drive.transport.SetReplyTimeout(kReplyPatienceMs);
+        TakeMessages();
+    } else if (doubt.heldOverACommand) {
         drive.ExpectTimeouts();
         EXPECT_FALSE(Run(got));
         EXPECT_EQ(TextsOf(document->Groups()), kept) << "a failed read changes nothing";

@@ -26,6 +26,7 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/ladder_commands.h"
+#include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
@@ -534,7 +535,9 @@ TEST_F(LadderOnADrive, WriteDownloadsAndReadUploadsTheProgram) {
     EXPECT_EQ(sim.GetRegister(0xA600), 1);
     // The program comes back from the drive into a changed project.
     SetText(Program(), 0, "M01-            ");
-    EXPECT_TRUE(f.Ladder().ReadFromDriveHook()(1));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    EXPECT_TRUE(ReadFromDrive(f.Session(), f.Link().Transfer(), {.station = 1, .program = true, .parameters = false},
+                              f.Ladder().ReadFromDriveHook()));
     const auto line = Program().LineBytes(0);
     EXPECT_EQ(std::string(line.begin(), line.begin() + 3), "I01");
     EXPECT_EQ(f.GetPlcView()->Editor().Usage().freeCells, 318);

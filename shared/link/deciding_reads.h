@@ -1,0 +1,19 @@
+// Reads whose answers decide what a command does next: the drive's model,
+// firmware and variant, its lock and run state, read before a write or a
+// comparison. A reply repeated or held back on the line would make the
+// command act on another register's value (write another plan, refuse a
+// writable parameter, ask about a model the drive does not have), so each is
+// made beyond doubt as the parameter reads are.
+#pragma once
+
+#include "shared/link/line_doubt.h"
+
+// Runs `reads` (which show their own failures) beyond doubt: once more when
+// input came that no request asked for; in doubt a second time, `showDoubt`
+// tells it. False when the command must end, having written nothing.
+template <class Reads, class ShowDoubt>
+bool DecideBeyondDoubt(CSerial& transport, Reads reads, ShowDoubt showDoubt) {
+    const ReadCheck check = ReadBeyondDoubt(transport, [&](int) { return reads(); });
+    if (check == ReadCheck::InDoubt) showDoubt();
+    return check == ReadCheck::Clean;
+}
