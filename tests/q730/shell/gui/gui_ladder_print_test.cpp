@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "gui_session.h"
@@ -199,23 +200,48 @@ std::vector<std::string> TextsBesideRules(const wxImage& texts, const wxImage& r
     return beside;
 }
 
-// The block pages as the preview shows them at its zoom levels (70 % when it
-// opens), with the title block: the screen font's letters are rounded to
-// whole pixels and come out wider than on paper, and still no text crosses a
-// rule or comes within two pixels of one beside it.
-TEST_F(LadderPrinting, ThePreviewKeepsTextsClearOfRulesAtItsZooms) {
+// The printed page of a one-page sheet as a picture at 150 dpi: PostScript
+// turned into PDF, as a printer gets it.
+wxImage PrintedPicture(const PrintSheet& sheet, const TestFolder& folder, const std::string& name) {
+    CLadderPrintout printout(sheet, {});
+    const std::string pdf = PrintToPdf(printout, folder, name);
+    if (pdf.empty()) return {};
+    PdfPageImage(pdf, name, 1, 150);
+    return wxImage(Wx(ScreenshotPath(name)), wxBITMAP_TYPE_PNG);
+}
+
+// The block pages with the title block, as the preview shows them at its zoom
+// levels (70 % when it opens) and as they print: the preview's screen font
+// has its letters rounded to whole pixels, wider than on paper, and still no
+// text crosses a rule or comes within two pixels of one beside it.
+TEST_F(LadderPrinting, ThePreviewAndThePrintedPagesKeepTextsClearOfRules) {
     FillProgram();
     const PrintSheet sheet = PrepareLadderSheet(Doc(), Doc().PrintTitle(), View()->PrintSettings());
     ASSERT_EQ(sheet.pages.size(), 5u);
-    for (const int zoom : {70, 100, 120}) {
-        const wxImage blank = PreviewPicture(PartOfPage(sheet, 0, PagePart::Nothing), zoom);
+    using Render = std::function<wxImage(const PrintSheet& part, const std::string& name)>;
+    const auto previewAt = [](int zoom) -> Render {
+        return [zoom](const PrintSheet& part, const std::string&) { return PreviewPicture(part, zoom); };
+    };
+    const std::pair<const char*, Render> renderings[] = {
+        {"the preview at 70 %", previewAt(70)},
+        {"the preview at 100 %", previewAt(100)},
+        {"the preview at 120 %", previewAt(120)},
+        {"the printed page",
+         [this](const PrintSheet& part, const std::string& name) {
+             return PrintedPicture(part, s.Work(), "LadderPrinting.printed-" + name);
+         }},
+    };
+    for (const auto& [what, render] : renderings) {
+        const wxImage blank = render(PartOfPage(sheet, 0, PagePart::Nothing), "blank");
+        ASSERT_TRUE(blank.IsOk()) << what << ": PostScript and ps2pdf (ghostscript) are needed";
         for (const size_t page : {3u, 4u}) {
-            const wxImage texts = PreviewPicture(PartOfPage(sheet, page, PagePart::Texts), zoom);
-            const wxImage rules = PreviewPicture(PartOfPage(sheet, page, PagePart::Rules), zoom);
+            const std::string n = std::to_string(page + 1);
+            const wxImage texts = render(PartOfPage(sheet, page, PagePart::Texts), "texts" + n);
+            const wxImage rules = render(PartOfPage(sheet, page, PagePart::Rules), "rules" + n);
             const std::vector<std::string> near = TextsBesideRules(texts, rules, blank, 2);
             std::ostringstream first;
             for (size_t i = 0; i < std::min<size_t>(near.size(), 8); ++i) first << " " << near[i];
-            EXPECT_TRUE(near.empty()) << "page " << page + 1 << " at " << zoom << " %: " << near.size()
+            EXPECT_TRUE(near.empty()) << "page " << n << ", " << what << ": " << near.size()
                                       << " text pixels beside a rule:" << first.str();
         }
     }
