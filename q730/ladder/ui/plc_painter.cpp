@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,18 @@ struct PaintPass {
     Strokes strokes;
     // Where the diagram's pulse coils get their "P".
     std::vector<wxPoint2DDouble> pulseMarks;
+
+    // The width of a character of the comment lines (their font set): each
+    // character is measured once a paint, not once for each time it is drawn.
+    double CommentCharWidth(wxUniChar c) {
+        const auto [at, added] = commentWidths.try_emplace(c.GetValue(), 0.0);
+        if (added) {
+            double height = 0;
+            gc.GetTextExtent(wxString(c), &at->second, &height);
+        }
+        return at->second;
+    }
+    std::unordered_map<wxUniChar::value_type, double> commentWidths;
 };
 
 namespace {
@@ -387,9 +400,7 @@ void LadderPainter::DrawComment(PaintPass& p, const LadderPaintInput& in, int d)
         for (const wxUniChar c : text) {
             const wxString one(c);
             texts.Draw(one, x, y, kComment);
-            double width = 0, height = 0;
-            p.gc.GetTextExtent(one, &width, &height);
-            x += width + 1;
+            x += p.CommentCharWidth(c) + 1;
         }
     }
 }
