@@ -58,6 +58,23 @@ std::string BlockName(const char* prefix, int n) {
     return text;
 }
 
+// The columns, in 0.1 mm from the drawing's base: the rules between them and
+// where each column's texts begin. The preview draws the fixed-pitch font at
+// whole screen pixels a letter, which makes a text up to a tenth wider than on
+// paper; so each column holds its longest text (a section title, a mode text,
+// a parameter line of 25 letters of 2.1 mm) a tenth wider still, 1.5 mm after
+// the rule on its left and 1 mm before the rule on its right.
+constexpr int kFrameLeft = 150;
+constexpr int kFrameRight = 1950;
+constexpr int kColumnRules[] = {kFrameLeft, 475, 615, 1220, 1825, kFrameRight};
+constexpr int kSectionX = 165;
+constexpr int kBlockX = 490;
+constexpr int kModeX = 630;
+constexpr int kParameterX = 1235;
+constexpr int kUsedX = 1840;
+// The headings of the mode and parameter columns stand near their middles.
+constexpr int kHeadingX[] = {kSectionX, kBlockX, 808, 1424, kUsedX};
+
 class PageWriter {
 public:
     PageWriter(PrintPage& page, const BlockPagesPlacement& placement)
@@ -66,20 +83,17 @@ public:
           m_top(placement.contentTop - Mm(3)),
           m_pen(placement.penWidth) {}
 
-    void HLine(int yMm) { m_page.items.push_back(PrintLine(X(15), Y(yMm), X(195), Y(yMm), m_pen)); }
-    void VLine(int xMm, int y1Mm, int y2Mm) {
-        m_page.items.push_back(PrintLine(X(xMm), Y(y1Mm), X(xMm), Y(y2Mm), m_pen));
+    void HLine(int yMm) { m_page.items.push_back(PrintLine(X(kFrameLeft), Y(yMm), X(kFrameRight), Y(yMm), m_pen)); }
+    void VLine(int x, int y1Mm, int y2Mm) {
+        m_page.items.push_back(PrintLine(X(x), Y(y1Mm), X(x), Y(y2Mm), m_pen));
     }
-    // A text in font FA at (x, y) in mm; y may carry tenths through `yTenths`.
-    void Text(int xMm, int yTenths, std::string text, int font = kBlockPageTextFont) {
-        m_page.items.push_back(PrintText(m_left + Mm(xMm), m_top + yTenths, std::move(text), font));
-    }
-    void TextMm(int xMm, int yMm, std::string text, int font = kBlockPageTextFont) {
-        Text(xMm, Mm(yMm), std::move(text), font);
+    // A text in font FA at x (0.1 mm) and y (mm) from the drawing's base.
+    void Text(int x, int yMm, std::string text, int font = kBlockPageTextFont) {
+        m_page.items.push_back(PrintText(X(x), Y(yMm), std::move(text), font));
     }
 
 private:
-    int X(int mm) const { return m_left + Mm(mm); }
+    int X(int tenths) const { return m_left + tenths; }
     int Y(int mm) const { return m_top + Mm(mm); }
 
     PrintPage& m_page;
@@ -87,19 +101,6 @@ private:
     int m_top;
     int m_pen;
 };
-
-// The columns, in mm from the drawing's base: the rules between them and
-// where each column's texts begin. The section column is wide enough for the
-// longest section title, the mode column for the longest mode text and the
-// parameter column for the longest parameter line, each with a margin to the
-// rules on both sides.
-constexpr int kColumnRules[] = {15, 47, 61, 127, 184, 195};
-constexpr int kSectionX = 17;
-constexpr int kBlockX = 49;
-constexpr int kModeX = 63;
-constexpr int kParameterX = 129;
-constexpr int kUsedX = 187;
-constexpr int kHeadingX[] = {kSectionX, kBlockX, 83, 145, 185};
 
 // Rows, in mm below F0. A text is about 4.1 mm high from its top (the
 // 3.5 mm font with its line gap), so texts stand 5 mm apart, a block's
@@ -123,22 +124,22 @@ constexpr int kMdRule = kAsRule + 1 + 4 * kAsMdPitch;
 void DrawCommonFrame(PageWriter& w) {
     for (int y : {kFrameTop, kHeadingRule, kFrameBottom}) w.HLine(y);
     for (int x : kColumnRules) w.VLine(x, kFrameTop, kFrameBottom);
-    w.TextMm(15, 14, LoadString(kStrBlockPageTitle), kBlockPageHeadingFont);
-    for (int i = 0; i < 5; ++i) w.TextMm(kHeadingX[i], kFrameTop + 1, LoadString(kStrColumnSection + i));
+    w.Text(kFrameLeft, 14, LoadString(kStrBlockPageTitle), kBlockPageHeadingFont);
+    for (int i = 0; i < 5; ++i) w.Text(kHeadingX[i], kFrameTop + 1, LoadString(kStrColumnSection + i));
 }
 
 void DrawPrintTime(PageWriter& w, const std::tm& time) {
     const int y = kHeadingRule + 1;
-    w.TextMm(kSectionX, y, LoadString(kStrPrintTime));
-    w.TextMm(kParameterX, y, LoadString(kStrSunday + (time.tm_wday % 7 + 7) % 7));
+    w.Text(kSectionX, y, LoadString(kStrPrintTime));
+    w.Text(kParameterX, y, LoadString(kStrSunday + (time.tm_wday % 7 + 7) % 7));
     // "%H:%M" and the date as "%y.%m.%d" (two-digit year, as the page prints it).
     char clock[16];
     char date[16];
     std::snprintf(clock, sizeof clock, "%02d:%02d", time.tm_hour % 100, time.tm_min % 100);
     std::snprintf(date, sizeof date, "%02d.%02d.%02d", (time.tm_year + 1900) % 100, (time.tm_mon + 1) % 100,
                   time.tm_mday % 100);
-    w.TextMm(kParameterX + 10, y, clock);
-    w.TextMm(kParameterX + 25, y, date);
+    w.Text(kParameterX + Mm(10), y, clock);
+    w.Text(kParameterX + Mm(25), y, date);
 }
 
 // One block's row: its name, its mode or kind, its parameter lines one below
@@ -146,11 +147,11 @@ void DrawPrintTime(PageWriter& w, const std::tm& time) {
 template <size_t Lines>
 void DrawBlockRow(PageWriter& w, int y, const std::string& name, const std::string& mode,
                   const std::array<std::string, Lines>& parameters, const std::string& used) {
-    w.TextMm(kBlockX, y, name);
-    w.TextMm(kModeX, y, mode);
+    w.Text(kBlockX, y, name);
+    w.Text(kModeX, y, mode);
     for (size_t k = 0; k < Lines; ++k)
-        w.TextMm(kParameterX, y + kLinePitch * static_cast<int>(k), parameters[k]);
-    w.TextMm(kUsedX, y, used);
+        w.Text(kParameterX, y + kLinePitch * static_cast<int>(k), parameters[k]);
+    w.Text(kUsedX, y, used);
 }
 
 void DrawFirstPage(PageWriter& w, const LadderProgram& program, const ElementUsage& usage,
@@ -161,9 +162,9 @@ void DrawFirstPage(PageWriter& w, const LadderProgram& program, const ElementUsa
     const int timers = kSectionRules[0] + 1;
     const int counters = kSectionRules[1] + 1;
     const int comparators = kSectionRules[2] + 1;
-    w.TextMm(kSectionX, timers, LoadString(kStrSectionTimers));
-    w.TextMm(kSectionX, counters, LoadString(kStrSectionCounters));
-    w.TextMm(kSectionX, comparators, LoadString(kStrSectionComparators));
+    w.Text(kSectionX, timers, LoadString(kStrSectionTimers));
+    w.Text(kSectionX, counters, LoadString(kStrSectionCounters));
+    w.Text(kSectionX, comparators, LoadString(kStrSectionComparators));
     for (int n = 1; n <= 8; ++n) {
         const int row = kLinePitch * (n - 1);
         const size_t used = static_cast<size_t>(n) + 1;
@@ -189,9 +190,9 @@ void DrawSecondPage(PageWriter& w, const LadderProgram& program, const ElementUs
     DrawCommonFrame(w);
     for (int y : {kAsRule, kMdRule}) w.HLine(y);
     const int drives = kHeadingRule + 1;
-    w.TextMm(kSectionX, drives, LoadString(kStrSectionInverters));
-    w.TextMm(kSectionX, kAsRule + 1, LoadString(kStrSectionAs));
-    w.TextMm(kSectionX, kMdRule + 1, LoadString(kStrSectionMd));
+    w.Text(kSectionX, drives, LoadString(kStrSectionInverters));
+    w.Text(kSectionX, kAsRule + 1, LoadString(kStrSectionAs));
+    w.Text(kSectionX, kMdRule + 1, LoadString(kStrSectionMd));
     for (int n = 1; n <= 8; ++n) {
         DrawBlockRow(w, drives + kDrivePitch * (n - 1), BlockName("F", n), LoadString(kStrKindInverter),
                      InverterParameterLines(program, n),

@@ -73,10 +73,13 @@ void AddTitleBlock(PrintPage& page, const PrintTitleBlock& title, int pageNo, in
     char pages[32];
     std::snprintf(pages, sizeof pages, "%d/%d", pageNo, lastPage);
     using F = PrintTitleBlock;
-    const Placed texts[] = {{50, 6, LoadString(kStrTitleLabel)},        {280, 5, title.Text(F::Title)},
-                            {50, 55, LoadString(kStrCompanyLabel)},     {420, 55, title.Text(F::Company)},
-                            {50, 105, LoadString(kStrProgrammerLabel)}, {360, 105, title.Text(F::Programmer)},
-                            {50, 205, LoadString(kStrRemarkLabel)},     {280, 155, title.Text(F::Remark1)},
+    // The labels on the left stand 3 mm in, not 5: the preview draws letters
+    // up to a tenth wider than paper does, and "Remarks:" then still ends
+    // clear of the rule beside it.
+    const Placed texts[] = {{30, 6, LoadString(kStrTitleLabel)},        {280, 5, title.Text(F::Title)},
+                            {30, 55, LoadString(kStrCompanyLabel)},     {420, 55, title.Text(F::Company)},
+                            {30, 105, LoadString(kStrProgrammerLabel)}, {360, 105, title.Text(F::Programmer)},
+                            {30, 205, LoadString(kStrRemarkLabel)},     {280, 155, title.Text(F::Remark1)},
                             {280, 205, title.Text(F::Remark2)},         {280, 255, title.Text(F::Remark3)},
                             {1280, 6, LoadString(kStrVersionLabel)},    {1550, 5, title.Text(F::Version)},
                             {1320, 55, LoadString(kStrDateLabel)},      {1550, 55, title.Text(F::Date)},

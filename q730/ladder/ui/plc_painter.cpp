@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,46 +43,141 @@ std::string Aligned(int value, int width) {
     return text;
 }
 
-void Line(wxGraphicsContext& gc, double x1, double y1, double x2, double y2) {
-    gc.StrokeLine(x1, y1, x2, y2);
-}
-
 void Fill(wxGraphicsContext& gc, const wxColour& colour, double x1, double y1, double x2, double y2) {
     gc.SetPen(*wxTRANSPARENT_PEN);
     gc.SetBrush(wxBrush(colour));
     gc.DrawRectangle(x1, y1, x2 - x1, y2 - y1);
 }
 
-// The texts of one font: a graphics font is made once per colour, as making
-// one costs more than drawing a short text.
+}  // namespace
+
+// The graphics fonts of one paint, each made once for a font and colour.
+// Making one asks the window for its resolution, a round trip to the X
+// server, so the resolution is asked once and the fonts are made at it.
+class PaintFonts {
+public:
+    explicit PaintFonts(wxGraphicsContext& gc) : m_gc(gc) { gc.GetDPI(&m_dpi.x, &m_dpi.y); }
+
+    void Use(const wxFont& font, const wxColour& colour) {
+        if (m_current < m_made.size() && m_made[m_current].font == &font && m_made[m_current].colour == colour)
+            return;
+        const auto found = std::ranges::find_if(
+            m_made, [&](const Made& made) { return made.font == &font && made.colour == colour; });
+        m_current = static_cast<size_t>(found - m_made.begin());
+        if (found == m_made.end())
+            m_made.push_back({&font, colour, m_gc.GetRenderer()->CreateFontAtDPI(font, m_dpi, colour)});
+        m_gc.SetFont(m_made[m_current].made);
+    }
+
+private:
+    struct Made {
+        const wxFont* font;
+        wxColour colour;
+        wxGraphicsFont made;
+    };
+    wxGraphicsContext& m_gc;
+    wxRealPoint m_dpi;
+    std::vector<Made> m_made;
+    size_t m_current = 0;
+};
+
+// Lines waiting to be stroked with one pen, as one path: a path of many lines
+// is stroked at about the cost of one line. Only lines along the axes wait,
+// whose pixels are the same stroked together or one by one; a new pen strokes
+// what waits first, so lines keep the order of their pens. A slanted line or
+// an ellipse is stroked at once: where it meets another line in a common path
+// its pixels could differ.
+class Strokes {
+public:
+    explicit Strokes(wxGraphicsContext& gc) : m_gc(gc), m_path(gc.CreatePath()) {}
+
+    void Line(const wxPen& pen, double x1, double y1, double x2, double y2) {
+        if (x1 != x2 && y1 != y2) {
+            m_gc.SetPen(pen);
+            m_gc.StrokeLine(x1, y1, x2, y2);
+            return;
+        }
+        if (m_waiting && !(pen == m_pen)) Flush();
+        m_pen = pen;
+        m_path.MoveToPoint(x1, y1);
+        m_path.AddLineToPoint(x2, y2);
+        m_waiting = true;
+    }
+    void Ellipse(const wxPen& pen, double x, double y, double w, double h) {
+        m_gc.SetPen(pen);
+        m_gc.SetBrush(*wxTRANSPARENT_BRUSH);
+        m_gc.DrawEllipse(x, y, w, h);
+    }
+    void Flush() {
+        if (!m_waiting) return;
+        m_gc.SetPen(m_pen);
+        m_gc.StrokePath(m_path);
+        m_path = m_gc.CreatePath();
+        m_waiting = false;
+    }
+
+private:
+    wxGraphicsContext& m_gc;
+    wxPen m_pen;
+    wxGraphicsPath m_path;
+    bool m_waiting = false;
+};
+
+struct PaintPass {
+    explicit PaintPass(wxGraphicsContext& context) : gc(context), fonts(context), strokes(context) {}
+    wxGraphicsContext& gc;
+    PaintFonts fonts;
+    Strokes strokes;
+    // Where the diagram's pulse coils get their "P".
+    std::vector<wxPoint2DDouble> pulseMarks;
+
+    // The width of a character of the comment lines (their font set): each
+    // character is measured once a paint, not once for each time it is drawn.
+    double CommentCharWidth(wxUniChar c) {
+        const auto [at, added] = commentWidths.try_emplace(c.GetValue(), 0.0);
+        if (added) {
+            double height = 0;
+            gc.GetTextExtent(wxString(c), &at->second, &height);
+        }
+        return at->second;
+    }
+    std::unordered_map<wxUniChar::value_type, double> commentWidths;
+};
+
+namespace {
+
+// The texts of one font in a paint.
 struct Texts {
-    Texts(wxGraphicsContext& context, const wxFont& textFont) : gc(context), font(textFont) {}
+    Texts(PaintPass& pass, const wxFont& textFont) : p(pass), font(textFont) {}
     void Draw(const wxString& text, double x, double y, const wxColour& colour) {
-        Use(colour);
-        gc.DrawText(text, x, y);
+        p.fonts.Use(font, colour);
+        p.gc.DrawText(text, x, y);
     }
     // The width of a text in this font, whole pixels up.
     int Width(const wxString& text) {
-        Use(fonts.empty() ? *wxBLACK : current);
+        p.fonts.Use(font, *wxBLACK);
         double width = 0, height = 0;
-        gc.GetTextExtent(text, &width, &height);
+        p.gc.GetTextExtent(text, &width, &height);
         return static_cast<int>(std::ceil(width));
     }
-    void Use(const wxColour& colour) {
-        if (colour != current || fonts.empty()) {
-            auto found =
-                std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.first == colour; });
-            if (found == fonts.end())
-                found = fonts.insert(fonts.end(), {colour, gc.CreateFont(font, colour)});
-            gc.SetFont(found->second);
-            current = colour;
-        }
-    }
-    wxGraphicsContext& gc;
+    PaintPass& p;
     const wxFont& font;
-    wxColour current;
-    std::vector<std::pair<wxColour, wxGraphicsFont>> fonts;
 };
+
+// The dots of a grid line one pixel wide from (x, y), `length` pixels down or
+// to the right: two pixels on and two off from its start, as a dotted pen
+// draws them. The grid is filled as one path of these dots: stroking dotted
+// lines cost about as much as all the rest of the picture.
+void AddDots(wxGraphicsPath& path, double x, double y, double length, bool vertical) {
+    constexpr double kDot = 2, kPitch = 4;
+    for (double at = 0; at < length; at += kPitch) {
+        const double dot = std::min(kDot, length - at);
+        if (vertical)
+            path.AddRectangle(x, y + at, 1, dot);
+        else
+            path.AddRectangle(x + at, y, dot, 1);
+    }
+}
 
 // The diagram's fixed-pitch face: every letter and digit of the element names
 // stays distinct at 14 pixels ("T" and "I" among them), which the Courier-like
@@ -126,40 +222,45 @@ LadderPainter::LadderPainter()
 
 void LadderPainter::Paint(wxGraphicsContext& gc, const LadderPaintInput& in) const {
     gc.SetAntialiasMode(wxANTIALIAS_NONE);
+    PaintPass p(gc);
     Fill(gc, kWhite, in.area.GetLeft(), in.area.GetTop(), in.area.GetRight() + 1, in.area.GetBottom() + 1);
     // Only the display lines in the area are drawn.
     const int lines = std::clamp(in.lineCount, 0, MaxDisplayLines);
     const int firstLine = std::clamp((in.area.GetTop() - kLadderTop) / kLadderLineHeight - 1, 0, lines);
     const int lastLine = std::clamp((in.area.GetBottom() - kLadderTop) / kLadderLineHeight + 1, 0, lines - 1);
     Fill(gc, kWhite, in.xOrg - 30, in.scrollY, in.xOrg + 530, in.scrollY + 20);
-    DrawFrame(gc, in, firstLine, lastLine);
-    DrawHeader(gc, in);
-    if (in.options.usageTable) DrawUsageTable(gc, in);
-    Texts numbers(gc, m_font);
+    DrawFrame(p, in, firstLine, lastLine);
+    DrawHeader(p, in);
+    if (in.options.usageTable) DrawUsageTable(p, in);
+    Texts numbers(p, m_font);
     for (int d = firstLine; d <= lastLine; ++d)
         numbers.Draw(ZeroPadded(d + 1, 3), in.xOrg - 60, 50 + kLadderLineHeight * d, kBlack);
-    DrawDiagram(gc, in, firstLine, lastLine);
-    if (in.options.blockPanel) DrawBlockPanels(gc, in, firstLine, lastLine);
-    DrawStatus(gc, in);
+    DrawDiagram(p, in, firstLine, lastLine);
+    if (in.options.blockPanel) DrawBlockPanels(p, in, firstLine, lastLine);
+    DrawStatus(p, in);
 }
 
-void LadderPainter::DrawFrame(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+void LadderPainter::DrawFrame(PaintPass& p, const LadderPaintInput& in, int firstLine,
                               int lastLine) const {
     const double bottom = kLadderTop + kLadderLineHeight * in.lineCount;
     const double top = std::max<double>(kLadderTop, in.area.GetTop());
     const double end = std::min<double>(bottom, in.area.GetBottom() + 1);
-    gc.SetPen(wxPen(kBlack, 3));
-    Line(gc, in.xOrg - 20, top, in.xOrg - 20, end);
-    Line(gc, in.xOrg + 414, top, in.xOrg + 414, end);
-    gc.SetPen(wxPen(kGrid, 1, wxPENSTYLE_DOT));
-    for (int i = 0; i < 6; ++i) Line(gc, in.xOrg + 42 + 62 * i, top, in.xOrg + 42 + 62 * i, end);
+    const wxPen rail(kBlack, 3);
+    p.strokes.Line(rail, in.xOrg - 20, top, in.xOrg - 20, end);
+    p.strokes.Line(rail, in.xOrg + 414, top, in.xOrg + 414, end);
+    p.strokes.Flush();
+    wxGraphicsPath grid = p.gc.CreatePath();
+    for (int i = 0; i < 6; ++i) AddDots(grid, in.xOrg + 42 + 62 * i, top, end - top, true);
     for (int i = firstLine; i <= lastLine && i <= in.lineCount - 2; ++i)
-        Line(gc, in.xOrg - 18, 82 + 62 * i, in.xOrg + 412, 82 + 62 * i);
+        AddDots(grid, in.xOrg - 18, 82 + 62 * i, 430, false);
+    p.gc.SetPen(*wxTRANSPARENT_PEN);
+    p.gc.SetBrush(wxBrush(kGrid));
+    p.gc.FillPath(grid, wxWINDING_RULE);
 }
 
-void LadderPainter::DrawHeader(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+void LadderPainter::DrawHeader(PaintPass& p, const LadderPaintInput& in) const {
     const int s = in.scrollY;
-    Texts labels(gc, m_font);
+    Texts labels(p, m_font);
     labels.Draw(BundleText(kStrHeaderElement), in.left + 5, s + 1, kHeader);
     labels.Draw(BundleText(kStrHeaderNote), in.left + 5, s + 18, kHeader);
     const LadderCellPos cursor = in.editor->Cursor();
@@ -167,16 +268,16 @@ void LadderPainter::DrawHeader(wxGraphicsContext& gc, const LadderPaintInput& in
         IsConnectorColumn(cursor.column))
         return;
     const int position = *ElementPosition(*in.program, cursor);
-    Texts header(gc, m_headerFont);
+    Texts header(p, m_headerFont);
     header.Draw(Wx(SlotLabel(*in.program, position)), in.left + 120, s + 1, kBlue);
     header.Draw(Wx(NoteTextOfSlot(*in.program, *in.notes, position)), in.left + 60, s + 18, kBlue);
 }
 
-void LadderPainter::DrawUsageTable(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+void LadderPainter::DrawUsageTable(PaintPass& p, const LadderPaintInput& in) const {
     const int s = in.scrollY;
     const bool running = Running(in);
     const ElementUsage& usage = in.editor->Usage();
-    Texts texts(gc, m_font);
+    Texts texts(p, m_font);
     texts.Draw(BundleText(running ? kStrLegendRunning : kStrLegendEditing), in.left + 5, s + 53, kHeader);
     for (int row = 0; row < ElementUsage::RowCount; ++row) {
         const int y = s + 71 + 34 * row;
@@ -188,8 +289,9 @@ void LadderPainter::DrawUsageTable(wxGraphicsContext& gc, const LadderPaintInput
     if (!running) texts.Draw(Aligned(usage.dCount, 3), in.left + 25, s + 309, kBlue);
 }
 
-void LadderPainter::DrawDiagram(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+void LadderPainter::DrawDiagram(PaintPass& p, const LadderPaintInput& in, int firstLine,
                                 int lastLine) const {
+    wxGraphicsContext& gc = p.gc;
     const LadderSelection& selection = in.editor->Selection();
     const auto lineBand = [&](int d) {
         if (d >= firstLine && d <= lastLine)
@@ -209,18 +311,22 @@ void LadderPainter::DrawDiagram(wxGraphicsContext& gc, const LadderPaintInput& i
     }
     for (int d = firstLine; d <= lastLine; ++d) {
         if (in.program->IsCommentLine(d)) {
-            DrawComment(gc, in, d);
+            DrawComment(p, in, d);
         } else {
-            DrawTexts(gc, in, d);
-            DrawSlots(gc, in, d);
+            DrawTexts(p, in, d);
+            DrawSlots(p, in, d);
         }
     }
-    DrawLinks(gc, in, firstLine, lastLine);
+    p.strokes.Flush();
+    // The pulse coils' "P" inside their circles, drawn once the circles are.
+    Texts pulses(p, m_font);
+    for (const wxPoint2DDouble& at : p.pulseMarks) pulses.Draw("P", at.m_x, at.m_y, kBlue);
+    DrawLinks(p, in, firstLine, lastLine);
 }
 
-void LadderPainter::DrawTexts(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
+void LadderPainter::DrawTexts(PaintPass& p, const LadderPaintInput& in, int d) const {
     const int base = 16 * in.program->ProgramLineOf(d);
-    Texts texts(gc, m_font);
+    Texts texts(p, m_font);
     for (int k = 0; k < 4; ++k) {
         const int position = base + 4 * k;
         if (in.options.elementNames) {
@@ -234,17 +340,19 @@ void LadderPainter::DrawTexts(wxGraphicsContext& gc, const LadderPaintInput& in,
     }
 }
 
-void LadderPainter::DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
+void LadderPainter::DrawSlots(PaintPass& p, const LadderPaintInput& in, int d) const {
     const int programLine = in.program->ProgramLineOf(d);
     const auto line = in.program->LineBytes(programLine);
     const double yc = 51 + 62 * d, yt = 38 + 62 * d, yb = 64 + 62 * d;
     const int x = in.xOrg;
     // A conducting slot is drawn in the running colour, 2 pixels wide.
+    wxPen pen;
     const auto slotPen = [&](int k) {
         const bool on = Running(in) && in.run && programLine < BaseLineCount &&
                         in.run->contactOn[static_cast<size_t>(programLine)][static_cast<size_t>(k)] == 1;
-        gc.SetPen(on ? wxPen(RunningColour(in), 2) : wxPen(kBlue, 1));
+        pen = on ? wxPen(RunningColour(in), 2) : wxPen(kBlue, 1);
     };
+    const auto Line = [&](double x1, double y1, double x2, double y2) { p.strokes.Line(pen, x1, y1, x2, y2); };
     static constexpr int kLeft[] = {-18, 75, 199};
     for (int k = 0; k < 3; ++k) {
         slotPen(k);
@@ -252,39 +360,38 @@ void LadderPainter::DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in,
         const double left = x + kLeft[k], bar1 = x + 7 + 124 * k, bar2 = x + 17 + 124 * k,
                      right = x + 75 + 124 * k;
         if (letter == '-') {
-            Line(gc, left, yc, right, yc);
+            Line(left, yc, right, yc);
         } else if (letter >= 'B' && letter <= 'z' && (letter <= 'Z' || letter >= 'b')) {
-            Line(gc, left, yc, bar1, yc);
-            Line(gc, bar1, yt, bar1, yb);
-            Line(gc, bar2, yt, bar2, yb);
-            Line(gc, bar2, yc, right, yc);
-            if (letter >= 'b') Line(gc, bar1, yb, bar2, yt);
+            Line(left, yc, bar1, yc);
+            Line(bar1, yt, bar1, yb);
+            Line(bar2, yt, bar2, yb);
+            Line(bar2, yc, right, yc);
+            if (letter >= 'b') Line(bar1, yb, bar2, yt);
         }
     }
     const uint8_t coil = line[13];
     slotPen(3);
     if (coil == '-') {
-        Line(gc, x + 323, yc, x + 447, yc);
+        Line(x + 323, yc, x + 447, yc);
     } else if (coil >= 'B' && coil <= 'Z') {
-        Line(gc, x + 323, yc, x + 376, yc);
-        gc.SetBrush(*wxTRANSPARENT_BRUSH);
-        gc.DrawEllipse(x + 376, 40 + 62 * d, 27, 27);
-        Line(gc, x + 402, yc, x + 416, yc);
+        Line(x + 323, yc, x + 376, yc);
+        p.strokes.Ellipse(pen, x + 376, 40 + 62 * d, 27, 27);
+        Line(x + 402, yc, x + 416, yc);
         const double arrowTop = 50 + 62 * d, arrowBottom = 60 + 62 * d;
         if (line[12] == LadderLine::SetCoil || line[12] == LadderLine::ResetCoil) {
-            Line(gc, x + 389, arrowTop, x + 389, arrowBottom);
+            Line(x + 389, arrowTop, x + 389, arrowBottom);
             const bool up = line[12] == LadderLine::SetCoil;
             const double tip = up ? arrowTop : arrowBottom, back = up ? 53 + 62 * d : 57 + 62 * d;
-            Line(gc, x + 389, tip, x + 386, back);
-            Line(gc, x + 389, tip, x + 392, back);
+            Line(x + 389, tip, x + 386, back);
+            Line(x + 389, tip, x + 392, back);
         } else if (line[12] == LadderLine::PulseCoil) {
-            Texts(gc, m_font).Draw("P", x + 387, 47 + 62 * d, kBlue);
+            p.pulseMarks.emplace_back(x + 387, 47 + 62 * d);
         }
     }
 }
 
-void LadderPainter::DrawComment(wxGraphicsContext& gc, const LadderPaintInput& in, int d) const {
-    Texts texts(gc, m_font);
+void LadderPainter::DrawComment(PaintPass& p, const LadderPaintInput& in, int d) const {
+    Texts texts(p, m_font);
     for (int t = 0; t < LadderProgram::CommentSlotsPerLine; ++t) {
         const wxString text = Wx(in.program->CommentText(d, t));
         double x = in.xOrg - 18;
@@ -293,16 +400,14 @@ void LadderPainter::DrawComment(wxGraphicsContext& gc, const LadderPaintInput& i
         for (const wxUniChar c : text) {
             const wxString one(c);
             texts.Draw(one, x, y, kComment);
-            double width = 0, height = 0;
-            gc.GetTextExtent(one, &width, &height);
-            x += width + 1;
+            x += p.CommentCharWidth(c) + 1;
         }
     }
 }
 
-void LadderPainter::DrawLinks(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+void LadderPainter::DrawLinks(PaintPass& p, const LadderPaintInput& in, int firstLine,
                               int lastLine) const {
-    gc.SetPen(Running(in) ? wxPen(RunningColour(in), 2) : wxPen(kBlue, 1));
+    const wxPen pen = Running(in) ? wxPen(RunningColour(in), 2) : wxPen(kBlue, 1);
     int previous = -1;
     for (int d = 0; d < std::min(in.lineCount, MaxDisplayLines) && d <= lastLine + 4; ++d) {
         if (in.program->IsCommentLine(d)) continue;
@@ -312,18 +417,19 @@ void LadderPainter::DrawLinks(wxGraphicsContext& gc, const LadderPaintInput& in,
             for (int k = 0; k < 3; ++k) {
                 if (map[static_cast<size_t>(4 * k + 2)] == 0x03) {
                     const double x = in.xOrg + 75 + 124 * k;
-                    Line(gc, x, 62 * (previous + 1) - 10, x, 52 + 62 * d);
+                    p.strokes.Line(pen, x, 62 * (previous + 1) - 10, x, 52 + 62 * d);
                 }
             }
         }
         previous = d;
     }
+    p.strokes.Flush();
 }
 
-void LadderPainter::DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in) const {
+void LadderPainter::DrawStatus(PaintPass& p, const LadderPaintInput& in) const {
     const int s = in.scrollY;
-    Fill(gc, kWhite, in.xOrg - 60, s, in.xOrg + 630, s + 20);
-    Texts texts(gc, m_font);
+    Fill(p.gc, kWhite, in.xOrg - 60, s, in.xOrg + 630, s + 20);
+    Texts texts(p, m_font);
     int leftmost = in.xOrg - 60;
     if (in.options.statusFields) {
         texts.Draw(BundleText(kStrFreeCells), in.xOrg + 70, s, kStatus);
@@ -348,7 +454,7 @@ void LadderPainter::DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in
 namespace {
 
 struct Panel {
-    wxGraphicsContext& gc;
+    PaintPass& pass;
     Texts texts;
     int x;  // x_org
     int d;
@@ -356,20 +462,20 @@ struct Panel {
         texts.Draw(Wx(text), x + dx, dy + 62 * d, colour);
     }
     void Box(int from, int to) {
-        gc.SetPen(wxPen(kBlack, 1));
-        gc.SetBrush(wxBrush(kWhite));
-        gc.DrawRectangle(x + from, 20 + 62 * d, to - from, 62);
+        pass.gc.SetPen(wxPen(kBlack, 1));
+        pass.gc.SetBrush(wxBrush(kWhite));
+        pass.gc.DrawRectangle(x + from, 20 + 62 * d, to - from, 62);
     }
     // The block's brackets with short serifs at their ends and at the centre line.
     void Brackets(int left, int right) {
-        gc.SetPen(wxPen(kBlack, 2));
+        const wxPen pen(kBlack, 2);
         const double top = 24 + 62 * d, bottom = 78 + 62 * d, centre = 51 + 62 * d;
         for (const int bx : {left, right}) {
             const int serif = bx == left ? 4 : -4;
-            Line(gc, x + bx, top, x + bx, bottom);
-            Line(gc, x + bx, top, x + bx + serif, top);
-            Line(gc, x + bx, bottom, x + bx + serif, bottom);
-            Line(gc, x + bx - serif, centre, x + bx, centre);
+            pass.strokes.Line(pen, x + bx, top, x + bx, bottom);
+            pass.strokes.Line(pen, x + bx, top, x + bx + serif, top);
+            pass.strokes.Line(pen, x + bx, bottom, x + bx + serif, bottom);
+            pass.strokes.Line(pen, x + bx - serif, centre, x + bx, centre);
         }
     }
 };
@@ -460,8 +566,8 @@ void AsMdPanel(Panel& p, const AsMdBlock& block, const ArithState* live) {
     if (block.OutputKind() == 1) {
         p.Text(HexNamed(" M", block.OutputNumber()), 511, 32);
     } else if (block.OutputKind() == 0) {
-        p.gc.SetPen(wxPen(kBlack, 1));
-        Line(p.gc, p.x + 507, 39 + 62 * p.d, p.x + 514, 39 + 62 * p.d);
+        p.pass.gc.SetPen(wxPen(kBlack, 1));
+        p.pass.gc.StrokeLine(p.x + 507, 39 + 62 * p.d, p.x + 514, 39 + 62 * p.d);
         p.Text("Nop", 514, 32);
     }
     p.Text(ZeroPadded(live ? live->result : 0, 5), 457, 22, kMagenta);
@@ -482,7 +588,7 @@ void DrivePanel(Panel& p, const LadderProgram& program, int n) {
 
 }  // namespace
 
-void LadderPainter::DrawBlockPanels(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
+void LadderPainter::DrawBlockPanels(PaintPass& pass, const LadderPaintInput& in, int firstLine,
                                     int lastLine) const {
     for (int d = firstLine; d <= lastLine; ++d) {
         if (in.program->IsCommentLine(d) || !in.editor->PanelShown(d)) continue;
@@ -492,12 +598,13 @@ void LadderPainter::DrawBlockPanels(wxGraphicsContext& gc, const LadderPaintInpu
         const bool asMd = name.rfind("AS", 0) == 0 || name.rfind("MD", 0) == 0;
         if (!block && !asMd) continue;
         const int n = std::stoi(name.substr(name.size() - 2), nullptr, 16);
-        Panel p{gc, Texts(gc, m_panelFont), in.xOrg, d};
-        gc.SetPen(wxPen(kBlack, 1));
-        Line(gc, in.xOrg + 414, 51 + 62 * d, in.xOrg + 424, 51 + 62 * d);
+        Panel p{pass, Texts(pass, m_panelFont), in.xOrg, d};
+        // The wire from the coil, the box and the brackets, then the texts over them.
+        pass.strokes.Line(wxPen(kBlack, 1), in.xOrg + 414, 51 + 62 * d, in.xOrg + 424, 51 + 62 * d);
         p.Box(424, 540);
         const bool comparator = name[0] == 'G';
         p.Brackets(comparator ? 456 : 450, comparator ? 512 : 507);
+        pass.strokes.Flush();
         p.Text(name, comparator ? 514 : 509, 43);
         // While the program runs the panels show its state's values.
         const LadderScanEngine* run = in.simulating || in.monitoring ? in.run : nullptr;

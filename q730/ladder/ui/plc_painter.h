@@ -46,6 +46,9 @@ struct LadderPaintInput {
     wxRect area;      // what to draw, in logical pixels
 };
 
+// One paint's drawing state (its fonts and the strokes waiting to be drawn).
+struct PaintPass;
+
 class LadderPainter {
 public:
     LadderPainter();
@@ -56,17 +59,16 @@ public:
     const wxFont& DiagramFont() const { return m_font; }
 
 private:
-    void DrawFrame(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;
-    void DrawHeader(wxGraphicsContext& gc, const LadderPaintInput& in) const;
-    void DrawUsageTable(wxGraphicsContext& gc, const LadderPaintInput& in) const;
-    void DrawDiagram(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;
-    void DrawSlots(wxGraphicsContext& gc, const LadderPaintInput& in, int displayLine) const;
-    void DrawTexts(wxGraphicsContext& gc, const LadderPaintInput& in, int displayLine) const;
-    void DrawComment(wxGraphicsContext& gc, const LadderPaintInput& in, int displayLine) const;
-    void DrawLinks(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine, int lastLine) const;
-    void DrawBlockPanels(wxGraphicsContext& gc, const LadderPaintInput& in, int firstLine,
-                         int lastLine) const;
-    void DrawStatus(wxGraphicsContext& gc, const LadderPaintInput& in) const;
+    void DrawFrame(PaintPass& p, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawHeader(PaintPass& p, const LadderPaintInput& in) const;
+    void DrawUsageTable(PaintPass& p, const LadderPaintInput& in) const;
+    void DrawDiagram(PaintPass& p, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawSlots(PaintPass& p, const LadderPaintInput& in, int displayLine) const;
+    void DrawTexts(PaintPass& p, const LadderPaintInput& in, int displayLine) const;
+    void DrawComment(PaintPass& p, const LadderPaintInput& in, int displayLine) const;
+    void DrawLinks(PaintPass& p, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawBlockPanels(PaintPass& pass, const LadderPaintInput& in, int firstLine, int lastLine) const;
+    void DrawStatus(PaintPass& p, const LadderPaintInput& in) const;
 
     wxFont m_font;        // 14 x 7, diagram and tables
     wxFont m_headerFont;  // 16 x 8, the element under the cursor

@@ -162,7 +162,7 @@ TEST_F(BlockPrintPages, PagesPlaceTheFrameBelowTheContentTop) {
     EXPECT_EQ(t2->y, f0 + 380);
     const auto usedOnRow = [&](const PrintPage& page, int y) {
         return std::ranges::any_of(
-            page.items, [&](const PrintItem& i) { return i.x == 100 + 1870 && i.y == y && i.text == "*"; });
+            page.items, [&](const PrintItem& i) { return i.x == 100 + 1840 && i.y == y && i.text == "*"; });
     };
     EXPECT_TRUE(usedOnRow(first, f0 + 380));
     EXPECT_FALSE(usedOnRow(first, f0 + 330));
@@ -172,10 +172,12 @@ TEST_F(BlockPrintPages, PagesPlaceTheFrameBelowTheContentTop) {
     EXPECT_NE(FindText(sheet.pages[1], "MD4"), nullptr);
 }
 
-// The room a text takes on paper, in sheet units: the fixed-pitch fonts of
-// the printout (the PostScript printer's Courier, the preview's monospaced
-// screen font) are 0.6 em wide a character, two for a CJK character, and a
-// line is under 1.2 em high from the text's top; a rule is as wide as its pen.
+// The room a text takes, in sheet units: the fixed-pitch fonts of the
+// printout (the PostScript printer's Courier, the preview's monospaced screen
+// font) are 0.6 em wide a character on paper, two for a CJK character, and
+// the preview, which rounds letters to whole screen pixels, draws them up to
+// a tenth wider; a line is under 1.2 em high from the text's top; a rule is
+// as wide as its pen.
 struct PaperBox {
     double left = 0, top = 0, right = 0, bottom = 0;
     std::string what;
@@ -201,7 +203,7 @@ PaperBox BoxOf(const PrintItem& item, const PrintSheet& sheet) {
                 std::max(item.x, item.x2) + half, std::max(item.y, item.y2) + half, "rule"};
     }
     const double em = sheet.fonts.at(static_cast<size_t>(item.font)).height;
-    const double width = 0.61 * em * static_cast<double>(CharacterCells(item.text));
+    const double width = 0.67 * em * static_cast<double>(CharacterCells(item.text));
     const double left = item.align == PrintAlign::Centre ? item.x - width / 2 : item.x;
     return {left, static_cast<double>(item.y), left + width, item.y + 1.2 * em, "\"" + item.text + "\""};
 }

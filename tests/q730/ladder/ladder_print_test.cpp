@@ -37,7 +37,9 @@ protected:
     static std::vector<std::string> RowNumbers(const PrintPage& page) {
         std::vector<std::string> rows;
         for (const PrintItem& item : page.items) {
-            if (item.kind == PrintItem::Kind::Text && item.font == kFontFA && item.x == 180)
+            // The title block's labels stand in the same column, above the rows.
+            const bool number = item.text.find_first_not_of("0123456789") == std::string::npos;
+            if (item.kind == PrintItem::Kind::Text && item.font == kFontFA && item.x == 180 && number)
                 rows.push_back(item.text);
         }
         return rows;

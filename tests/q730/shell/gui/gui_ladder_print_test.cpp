@@ -3,6 +3,7 @@
 // driven as a user drives them.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/print.h>
 #include <wx/radiobut.h>
@@ -10,7 +11,10 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <sstream>
 
 #include "gui_session.h"
 #include "pdf_printing.h"
@@ -127,6 +131,140 @@ TEST_F(LadderPrinting, TheProgramPrintsWithTitleNotesAndBlockPages) {
     PdfPageImage(pdf, "LadderPrinting.page3", 3, 90);
     PdfPageImage(pdf, "LadderPrinting.page4", 4, 90);
     PdfPageImage(pdf, "LadderPrinting.page5", 5, 90);
+}
+
+// A sheet of one page: the texts of a page of `sheet`, its lines and
+// ellipses, or nothing, each where the page has it.
+enum class PagePart { Texts, Rules, Nothing };
+PrintSheet PartOfPage(const PrintSheet& sheet, size_t page, PagePart part) {
+    PrintSheet one = sheet;
+    one.pages.assign(1, PrintPage{});
+    for (const PrintItem& item : sheet.pages[page].items) {
+        const bool text = item.kind == PrintItem::Kind::Text;
+        if ((part == PagePart::Texts && text) || (part == PagePart::Rules && !text))
+            one.pages[0].items.push_back(item);
+    }
+    return one;
+}
+
+// What the preview canvas shows of a one-page sheet at a zoom, drawn by the
+// preview as the program's preview draws it (A4 portrait).
+wxImage PreviewPicture(const PrintSheet& sheet, int zoom) {
+    wxPrintDialogData data;
+    data.GetPrintData().SetPaperId(wxPAPER_A4);
+    data.GetPrintData().SetOrientation(wxPORTRAIT);
+    auto* preview = new wxPrintPreview(new CLadderPrintout(sheet, {}), nullptr, &data);
+    auto* frame = new wxPreviewFrame(preview, nullptr, "page", wxDefaultPosition, wxSize(800, 600));
+    frame->Initialize();
+    preview->SetZoom(zoom);
+    preview->UpdatePageRendering();
+    wxBitmap picture(1600, 2000);
+    {
+        wxMemoryDC dc(picture);
+        preview->PaintPage(preview->GetCanvas(), dc);
+    }
+    frame->Destroy();
+    return picture.ConvertToImage();
+}
+
+// The pixels where a picture differs from the blank one by more than a
+// quarter of full ink in some colour.
+std::vector<bool> InkOver(const wxImage& picture, const wxImage& blank) {
+    const size_t count = static_cast<size_t>(picture.GetWidth()) * static_cast<size_t>(picture.GetHeight());
+    std::vector<bool> ink(count);
+    const unsigned char* a = picture.GetData();
+    const unsigned char* b = blank.GetData();
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 3; ++c) ink[i] = ink[i] || std::abs(a[3 * i + c] - b[3 * i + c]) > 64;
+    return ink;
+}
+
+// Each text pixel with a rule pixel beside it on its pixel row, `gap` pixels
+// away or nearer, as "(x, y)": a text that crosses a rule or lies against its
+// side.
+std::vector<std::string> TextsBesideRules(const wxImage& texts, const wxImage& rules, const wxImage& blank,
+                                          int gap) {
+    const std::vector<bool> text = InkOver(texts, blank);
+    const std::vector<bool> rule = InkOver(rules, blank);
+    const int w = blank.GetWidth(), h = blank.GetHeight();
+    const auto at = [w](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + x; };
+    std::vector<std::string> beside;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            bool close = false;
+            for (int dx = -gap; dx <= gap && text[at(x, y)] && !close; ++dx)
+                close = x + dx >= 0 && x + dx < w && rule[at(x + dx, y)];
+            if (close) beside.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        }
+    }
+    return beside;
+}
+
+// The printed page of a one-page sheet as a picture at 150 dpi: PostScript
+// turned into PDF, as a printer gets it.
+wxImage PrintedPicture(const PrintSheet& sheet, const TestFolder& folder, const std::string& name) {
+    CLadderPrintout printout(sheet, {});
+    const std::string pdf = PrintToPdf(printout, folder, name);
+    if (pdf.empty()) return {};
+    PdfPageImage(pdf, name, 1, 150);
+    return wxImage(Wx(ScreenshotPath(name)), wxBITMAP_TYPE_PNG);
+}
+
+// The block pages with the title block, as the preview shows them at its zoom
+// levels (70 % when it opens) and as they print: the preview's screen font
+// has its letters rounded to whole pixels, wider than on paper, and still no
+// text crosses a rule or comes within two pixels of one beside it.
+TEST_F(LadderPrinting, ThePreviewAndThePrintedPagesKeepTextsClearOfRules) {
+    FillProgram();
+    const PrintSheet sheet = PrepareLadderSheet(Doc(), Doc().PrintTitle(), View()->PrintSettings());
+    ASSERT_EQ(sheet.pages.size(), 5u);
+    using Render = std::function<wxImage(const PrintSheet& part, const std::string& name)>;
+    const auto previewAt = [](int zoom) -> Render {
+        return [zoom](const PrintSheet& part, const std::string&) { return PreviewPicture(part, zoom); };
+    };
+    const std::pair<const char*, Render> renderings[] = {
+        {"the preview at 70 %", previewAt(70)},
+        {"the preview at 100 %", previewAt(100)},
+        {"the preview at 120 %", previewAt(120)},
+        {"the printed page",
+         [this](const PrintSheet& part, const std::string& name) {
+             return PrintedPicture(part, s.Work(), "LadderPrinting.printed-" + name);
+         }},
+    };
+    for (const auto& [what, render] : renderings) {
+        const wxImage blank = render(PartOfPage(sheet, 0, PagePart::Nothing), "blank");
+        ASSERT_TRUE(blank.IsOk()) << what << ": PostScript and ps2pdf (ghostscript) are needed";
+        for (const size_t page : {3u, 4u}) {
+            const std::string n = std::to_string(page + 1);
+            const wxImage texts = render(PartOfPage(sheet, page, PagePart::Texts), "texts" + n);
+            const wxImage rules = render(PartOfPage(sheet, page, PagePart::Rules), "rules" + n);
+            const std::vector<std::string> near = TextsBesideRules(texts, rules, blank, 2);
+            std::ostringstream first;
+            for (size_t i = 0; i < std::min<size_t>(near.size(), 8); ++i) first << " " << near[i];
+            EXPECT_TRUE(near.empty()) << "page " << n << ", " << what << ": " << near.size()
+                                      << " text pixels beside a rule:" << first.str();
+        }
+    }
+    // The program's own preview of the drive-control page at each zoom, for the eye.
+    s.Command(cmd::PrintPreview);
+    s.Pump();
+    wxPreviewFrame* frame = Find<wxPreviewFrame>();
+    ASSERT_NE(frame, nullptr);
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    wxPrintPreviewBase* preview = bar->GetPrintPreview();
+    EXPECT_EQ(preview->GetZoom(), 70) << "the zoom the preview opens with";
+    preview->SetCurrentPage(5);
+    for (const int zoom : {70, 100, 120}) {
+        bar->SetZoomControl(zoom);
+        preview->SetZoom(zoom);
+        s.Pump();
+        Screenshot("LadderPrinting.preview-page5-" + std::to_string(zoom), frame);
+    }
+    frame->Close(true);
+    s.Pump();
 }
 
 TEST_F(LadderPrinting, APrinterThatCannotBeOpenedEndsTheJobBeforeDrawing) {
