@@ -51,12 +51,18 @@ Head Sized(const uint8_t* bytes, size_t have, size_t length, Head::Role role) {
     return {FrameCrcMatches(bytes, length) ? Head::Whole : Head::Damaged, length, role};
 }
 
+// Whether a byte can begin a slave's frame: no slave answers as station 0 or
+// above 247.
+bool BeginsAFrame(uint8_t byte) {
+    return byte != 0 && byte <= kHighestStation;
+}
+
 // Length of a frame a slave sends, where its header tells it: 0 while its
 // byte count has not arrived; SIZE_MAX when no frame that a slave sends to
 // this master starts so (no station a slave answers as, a function the
 // master never asks for, a read's byte count no reply carries).
 size_t SlaveFrameLength(const uint8_t* bytes, size_t have) {
-    if (bytes[0] == 0 || bytes[0] > kHighestStation) return SIZE_MAX;
+    if (!BeginsAFrame(bytes[0])) return SIZE_MAX;
     const uint8_t function = bytes[1] & 0x7F;
     if (function != kFnReadRegisters && function != kFnWriteRegister && function != kFnWriteRegisters)
         return SIZE_MAX;
@@ -68,6 +74,7 @@ size_t SlaveFrameLength(const uint8_t* bytes, size_t have) {
 }
 
 Head SlaveHead(const uint8_t* bytes, size_t have) {
+    if (have > 0 && !BeginsAFrame(bytes[0])) return {Head::NoFrame, 0, Head::Other};
     if (have < 2) return {};
     return Sized(bytes, have, SlaveFrameLength(bytes, have), Head::Other);
 }
@@ -130,6 +137,7 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
 
 Head HeadAt(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
             size_t expectedLength) {
+    if (have > 0 && !BeginsAFrame(bytes[0])) return {Head::NoFrame, 0, Head::Other};
     // A lone first byte may begin the reply.
     if (have < 2) return {Head::Pending, 0, have == 1 && bytes[0] == request[0] ? Head::Reply : Head::Other};
     const bool ours = bytes[0] == request[0] && (bytes[1] & 0x7F) == request[1];

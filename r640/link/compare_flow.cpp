@@ -11,11 +11,16 @@ namespace r640 {
 bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& transfer, CompareKind kind,
                 int station, DifferenceList& differences) {
     if (kind != CompareKind::FactoryAgainstSet) {
-        int word = 0;
-        if (!ReadShown(session, station, 0x0D01, word)) return false;
         const float previous = session.Firmware();
-        session.SetFirmware(FirmwareVersionOf(word));
-        const bool read = ReadAllGroups(transfer, session, document.Groups(), station);
+        // The firmware decides how the groups are read: it is read and
+        // checked with them.
+        const auto firmware = [&] {
+            int word = 0;
+            if (!ReadShown(session, station, 0x0D01, word)) return false;
+            session.SetFirmware(FirmwareVersionOf(word));
+            return true;
+        };
+        const bool read = ReadAllGroups(transfer, session, document.Groups(), station, firmware);
         if (!read) {
             session.SetFirmware(previous);
             return false;

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {1, 3, 2, 0, 7, 0, 0},
                      9,
                      ReplyProgress::Foreign,
-                     6,
+                     7,
                      ExchangeReason::ForeignReply},
         ProgressCase{"OddByteCountOfOursIsNoise",
                      kRead2,
@@ -101,18 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {1, 6, 1, 1, 0, 0xF, 0, 0},
                      8,
                      ReplyProgress::Foreign,
-                     7,
+                     8,
                      ExchangeReason::ForeignReply},
         ProgressCase{"OtherStationReadFrameIsSkippedWhole", kRead2, WithCrc({2, 3, 2, 0, 0}), 9,
                      ReplyProgress::Foreign, 7, ExchangeReason::ForeignReply},
         // A frame whose CRC fails is not one: its bytes are looked at again
-        // for the start of a frame, here in vain up to the last byte.
+        // for the start of a frame, here in vain to the end (a 0 begins none).
         ProgressCase{"DamagedFrameOfOtherStationIsNotSkippedWhole",
                      kRead2,
                      {2, 3, 2, 0, 0, 0, 0},
                      9,
                      ReplyProgress::Foreign,
-                     6,
+                     7,
                      ExchangeReason::ForeignReply},
         ProgressCase{
             "OtherStationNeedsItsWholeFrame", kRead2, {2, 3, 2, 0}, 9, ReplyProgress::NeedMore, 0, {}},

@@ -110,11 +110,14 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     Outcome right = RunOperation(reference, param.operation);
     ASSERT_TRUE(right.ok) << right.lastError;
     const std::vector<std::string> requests = reference.Requests();
-    const int pair = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
+    const int harm = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
+    ASSERT_TRUE(harm >= 0 || param.at != RelayAt::Harm);
+    // The last request is the read watch's closing one.
+    const int pair = RelayExchange(param.at, harm, static_cast<int>(requests.size()) - 1);
     ASSERT_GE(pair, 0);
     // A held reply lands on the model code: it reads as the other model
     // variant's, so that taking it would show.
-    const bool landsOnModel = param.relay.heldOverACommand && requests[0] == "R 252F 1";
+    const bool landsOnModel = param.relay.heldOverACommand && requests[0] == "R 252F 1" && pair > 0;
     const auto heldAddress =
         static_cast<uint16_t>(std::stoul(requests[static_cast<size_t>(pair)].substr(2, 4), nullptr, 16));
     if (landsOnModel) {
@@ -126,7 +129,6 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
 
     LinkedDrive link(setup);
     if (landsOnModel) link.sim.SetRegister(heldAddress, 0x0420);
-    link.transport.SetQuietFloor(param.relay.quietFloorMs);
     const std::vector<ParamGroup> before = link.document->Groups();
     Fault fault = param.relay.fault;
     fault.skip = pair;
@@ -159,6 +161,35 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_EQ(got.firmware, right.firmware);
     EXPECT_EQ(link.ui.messages, reference.ui.messages);
 }
+
+using NoisyParam = NoiseParam<Operation>;
+
+class Q730ReadOnANoisyLine : public ::testing::TestWithParam<NoisyParam> {};
+
+// Noise behind every reply is no frame: the read is clean, with the values
+// and the requests of a clean line.
+TEST_P(Q730ReadOnANoisyLine, ReadsAsOnACleanLine) {
+    const NoisyParam& param = GetParam();
+    const DriveSetup setup{.firmware = 1.51f, .pty = param.pty};
+    LinkedDrive reference(setup);
+    reference.ClearLog();
+    const Outcome right = RunOperation(reference, param.operation);
+    ASSERT_TRUE(right.ok) << right.lastError;
+
+    LinkedDrive link(setup);
+    link.ClearLog();
+    link.sim.InjectFault(NoiseFault(param.noise));
+    const Outcome got = RunOperation(link, param.operation);
+    ASSERT_TRUE(got.ok) << got.lastError;
+    EXPECT_EQ(FirstDifference(got.groups, right.groups), "");
+    EXPECT_EQ(link.Requests(), reference.Requests()) << "no read ran twice";
+    EXPECT_EQ(link.ui.messages, reference.ui.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Noise, Q730ReadOnANoisyLine,
+                         ::testing::ValuesIn(NoiseParams({Operation::ReadAll, Operation::Compare,
+                                                          Operation::RefreshPass})),
+                         (NoiseParamName<Operation>{{"ReadAll", "Compare", "RefreshPass"}}));
 
 INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::ReadAll, Operation::Compare,
