@@ -18,8 +18,8 @@
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/read_all.h"
-#include "r640/document/r640_doc.h"
 #include "r640/link/read_all.h"
+#include "r640_bench_link.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -77,32 +77,13 @@ struct Q730Paced {
     bool linked = false;
 };
 
-struct R640Paced {
-    R640Paced() {
-        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
-        project.m_nModelCode = 17826997;
-        project.m_strModel = "M7-6300-E2P5";
-        document = std::make_unique<r640::CR640Doc>(project);
-        fields.m_nModelCode = project.m_nModelCode;
+// The R640 project and drive of the R640 transfer benchmark, on a paced line.
+struct R640Paced : R640BenchLink {
+    R640Paced() : R640BenchLink(true, 17826997, "M7-6300-E2P5", kBaud, kTurnaround) {
         session.SetFirmware(1.5f);
         session.SetReadTarget(&document->Groups());
-        sim.SetRegister(0x0201, 1000);
-        linked = document->Groups().size() == r640::kGroupCount && OpenPaced(sim, transport);
+        sim->SetRegister(0x0201, 1000);
     }
-    ~R640Paced() {
-        transport.Close();
-        sim.Stop();
-    }
-
-    drivesim::DriveSim sim{
-        {.series = drivesim::DriveSeries::R640, .lineBaud = kBaud, .lineTurnaround = kTurnaround}};
-    CTransportHolder transport;
-    r640::LinkFields fields;
-    r640::ProjectValues project;
-    std::unique_ptr<r640::CR640Doc> document;
-    r640::DriveSession session{transport, fields};
-    r640::CParamTransfer transfer{session};
-    bool linked = false;
 };
 
 // Runs the read once per iteration and splits its time, by the drive's log,
@@ -148,7 +129,7 @@ void BM_Q730ReadAllCheck(benchmark::State& state) {
 
 void BM_R640GroupReadCheck(benchmark::State& state) {
     R640Paced bench;
-    MeasureCheck(state, bench.sim, bench.linked, [&] {
+    MeasureCheck(state, *bench.sim, bench.linked, [&] {
         return r640::ReadAllGroups(bench.transfer, bench.session, bench.document->Groups(), 1);
     });
 }

@@ -14,10 +14,11 @@
 
 #include "drivesim/drive_sim.h"
 
-// Where in a read a relay strikes: at the exchange where taking a copy does
-// harm (a reply of the same shape with other values follows), or at the
-// read's first, middle or last exchange.
-enum class RelayAt { Harm, First, Middle, Last };
+// Where in a read a relay strikes: at the first or the last exchange where
+// taking a copy does harm (a reply of the same shape with other values
+// follows: the copy lands on it), or at the read's first, middle or last
+// exchange.
+enum class RelayAt { Harm, LastHarm, First, Middle, Last };
 
 struct RelayCase {
     const char* name;
@@ -49,7 +50,8 @@ struct RelayParam {
 };
 
 // Every operation over both lines against every relay, where it does harm;
-// the relays that strike once also at the first, middle and last exchange.
+// the relays that strike once also where they do harm last, and at the
+// first, middle and last exchange.
 template <class Operation>
 std::vector<RelayParam<Operation>> RelayParams(std::initializer_list<Operation> operations) {
     std::vector<RelayParam<Operation>> params;
@@ -58,6 +60,7 @@ std::vector<RelayParam<Operation>> RelayParams(std::initializer_list<Operation> 
             for (const RelayCase& relay : kRelayCases) {
                 params.push_back({operation, pty, relay, RelayAt::Harm});
                 if (relay.doubtStays) continue;
+                params.push_back({operation, pty, relay, RelayAt::LastHarm});
                 for (RelayAt at : {RelayAt::First, RelayAt::Middle, RelayAt::Last})
                     params.push_back({operation, pty, relay, at});
             }
@@ -66,18 +69,24 @@ std::vector<RelayParam<Operation>> RelayParams(std::initializer_list<Operation> 
     return params;
 }
 
-// The exchange a relay strikes at in a read of `exchanges` requests (the
-// read watch's closing request not counted), `harm` where it does harm.
-inline int RelayExchange(RelayAt at, int harm, int exchanges) {
+// The exchange a relay strikes at (the fault's `skip`) in a read of
+// `exchanges` requests (the read watch's closing request not counted): where
+// it does harm first or last (`harm`, `lastHarm`), else the exchange whose
+// reply a relay holds, or whose copy lands on the read's first, middle or
+// last exchange.
+inline int RelayExchange(const RelayCase& relay, RelayAt at, int harm, int lastHarm, int exchanges) {
+    const int landing = relay.heldOverACommand ? 0 : 1;
     switch (at) {
         case RelayAt::Harm:
             return harm;
+        case RelayAt::LastHarm:
+            return lastHarm;
         case RelayAt::First:
             return 0;
         case RelayAt::Middle:
             return exchanges / 2;
         case RelayAt::Last:
-            return exchanges - 1;
+            return exchanges - 1 - landing;
     }
     return harm;
 }
@@ -87,7 +96,7 @@ template <class Operation>
 struct RelayParamName {
     std::vector<std::string> names;
     std::string operator()(const ::testing::TestParamInfo<RelayParam<Operation>>& info) const {
-        static const char* const kAt[] = {"", "AtFirst", "AtMiddle", "AtLast"};
+        static const char* const kAt[] = {"", "AtLastHarm", "AtFirst", "AtMiddle", "AtLast"};
         return names[static_cast<size_t>(info.param.operation)] + (info.param.pty ? "Pty" : "Tcp") +
                info.param.relay.name + kAt[static_cast<int>(info.param.at)];
     }

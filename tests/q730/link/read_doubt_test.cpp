@@ -87,13 +87,19 @@ bool ReplyFitsWithOtherValues(const LinkedDrive& link, const std::vector<std::st
 }
 
 // The exchange whose reply a relay gives to a later request so that it does
-// harm: repeated, to the next request of the read; held over, to the first
-// request of the next read. -1 when there is none.
-int HarmfulExchange(const LinkedDrive& link, const std::vector<std::string>& requests, bool heldOver) {
-    for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < requests.size(); ++i) {
-        if (ReplyFitsWithOtherValues(link, requests, i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
+// harm, the first or the `last` one: repeated, to the next request of the
+// read; held over, to the first request of the next read. The read watch's
+// closing request (the last) is left out. -1 when there is none.
+int HarmfulExchange(const LinkedDrive& link, const std::vector<std::string>& requests, bool heldOver,
+                    bool last = false) {
+    int found = -1;
+    for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) + 1 < requests.size(); ++i) {
+        if (ReplyFitsWithOtherValues(link, requests, i, heldOver ? 0 : i + 1)) {
+            found = static_cast<int>(i);
+            if (!last) break;
+        }
     }
-    return -1;
+    return found;
 }
 
 using DoubtParam = RelayParam<Operation>;
@@ -113,7 +119,10 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     const int harm = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
     ASSERT_TRUE(harm >= 0 || param.at != RelayAt::Harm);
     // The last request is the read watch's closing one.
-    const int pair = RelayExchange(param.at, harm, static_cast<int>(requests.size()) - 1);
+    const int pair =
+        RelayExchange(param.relay, param.at, harm,
+                      HarmfulExchange(reference, requests, param.relay.heldOverACommand, true),
+                      static_cast<int>(requests.size()) - 1);
     ASSERT_GE(pair, 0);
     // A held reply lands on the model code: it reads as the other model
     // variant's, so that taking it would show.

@@ -92,16 +92,21 @@ protected:
     }
 
     // The exchange whose reply a relay gives to a later request so that it
-    // does harm: repeated, to the next request of the read; held over, to the
-    // first request of the next read. The group reads alone have no two
-    // requests of one shape: there the copy comes ahead of a reply of
-    // another shape (exchange 1).
-    int HarmfulExchange(bool heldOver) const {
-        const size_t count = drive.sim.RequestLog().size();
+    // does harm, the first or the `last` one: repeated, to the next request
+    // of the read; held over, to the first request of the next read. The
+    // group reads alone have no two requests of one shape: there the copy
+    // comes ahead of a reply of another shape (exchange 1).
+    int HarmfulExchange(bool heldOver, bool last = false) const {
+        // The read watch's closing request (the last) is left out.
+        const size_t count = drive.sim.RequestLog().size() - 1;
+        int found = -1;
         for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < count; ++i) {
-            if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
+            if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) {
+                found = static_cast<int>(i);
+                if (!last) break;
+            }
         }
-        return 1;
+        return found < 0 ? 1 : found;
     }
 };
 
@@ -113,7 +118,8 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     drive.ClearLog();
     ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
     // The last request is the read watch's closing one.
-    const int pair = RelayExchange(GetParam().at, HarmfulExchange(doubt.heldOverACommand),
+    const int pair = RelayExchange(doubt, GetParam().at, HarmfulExchange(doubt.heldOverACommand),
+                                   HarmfulExchange(doubt.heldOverACommand, true),
                                    static_cast<int>(drive.sim.RequestLog().size()) - 1);
     const std::vector<uint8_t> firstRequest = drive.sim.RequestLog()[0].bytes;
     if (doubt.heldOverACommand && (firstRequest[2] << 8 | firstRequest[3]) == kRegSeries && pair > 0) {
