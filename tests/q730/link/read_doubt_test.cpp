@@ -15,6 +15,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/link/read_all.h"
 #include "shared/base/string_table.h"
+#include "shared/link/line_doubt.h"
 #include "support/relay_cases.h"
 
 using namespace q730;
@@ -170,6 +171,38 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_EQ(got.firmware, right.firmware);
     EXPECT_EQ(link.ui.messages, reference.ui.messages);
 }
+
+// A read that ends on two requests of one shape, the identity (the model
+// code, then the firmware): the relay's copy of the first reply lands on the
+// last request, and the true reply trails it by up to nearly the time-out,
+// after the read's last exchange. The read watch's closing request finds it.
+struct TrailCase {
+    bool pty;
+    int delayMs;
+};
+
+class Q730IdentityInDoubt : public ::testing::TestWithParam<TrailCase> {};
+
+TEST_P(Q730IdentityInDoubt, TheFirmwareIsTheDrives) {
+    LinkedDrive link({.firmware = 1.51f, .pty = GetParam().pty});
+    link.transport.SetReplyTimeout(1000);  // the programs' own
+    link.sim.InjectFault({.kind = FaultKind::RepeatReply, .delayMs = GetParam().delayMs});
+    float firmware = 0.0f;
+    const ReadCheck check = ReadBeyondDoubt(link.transport, [&](int) {
+        return link.session.ReadModelCode(1) && link.session.ReadFirmwareVersion(1, firmware);
+    });
+    EXPECT_EQ(check, ReadCheck::Clean);
+    EXPECT_FLOAT_EQ(firmware, 1.51f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trails, Q730IdentityInDoubt,
+                         ::testing::Values(TrailCase{true, 5}, TrailCase{true, 30}, TrailCase{true, 200},
+                                           TrailCase{true, 900}, TrailCase{false, 5}, TrailCase{false, 30},
+                                           TrailCase{false, 200}, TrailCase{false, 900}),
+                         [](const ::testing::TestParamInfo<TrailCase>& trail) {
+                             return std::string(trail.param.pty ? "Pty" : "Tcp") + "By" +
+                                    std::to_string(trail.param.delayMs) + "ms";
+                         });
 
 using NoisyParam = NoiseParam<Operation>;
 
