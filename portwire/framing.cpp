@@ -24,6 +24,7 @@ constexpr uint8_t kFnWriteRegister = 0x06;
 constexpr uint8_t kFnWriteRegisters = 0x10;
 constexpr uint8_t kHighestStation = 247;
 constexpr uint8_t kMostReadBytes = 250;  // 125 registers
+constexpr size_t kWriteReplyLength = 8;
 
 // A frame that can start at some byte, as far as the bytes from there tell.
 struct Head {
@@ -33,53 +34,124 @@ struct Head {
         Damaged,  // whole, with a CRC that does not match
         Whole,    // whole, with a matching CRC
     };
+    enum Role {
+        Other,      // a frame of another station, function or shape: never the reply
+        Reply,      // of the reply's shape (or an exception of the request's function)
+        Echo,       // the request itself, heard back: skipped whole, telling nothing
+        WrongSize,  // of the reply's length with a byte count no frame has: the reply, spoilt
+    };
     Kind kind = Pending;
     size_t length = 0;
-    bool ours = false;  // of the request's station and function (or its exception)
+    Role role = Other;
 };
 
-// Length of a frame of another station or function, where its header tells
-// it: 0 while its byte count has not arrived; SIZE_MAX when no frame that a
-// slave sends to this master starts so (no station a slave answers as, a
-// function the master never asks for, a read's byte count no reply carries).
-size_t ForeignFrameLength(const uint8_t* bytes, size_t have) {
-    if (bytes[0] == 0 || bytes[0] > kHighestStation) return SIZE_MAX;
+Head Sized(const uint8_t* bytes, size_t have, size_t length, Head::Role role) {
+    if (length == SIZE_MAX) return {Head::NoFrame, 0, role};
+    if (length == 0 || have < length) return {Head::Pending, length, role};
+    return {FrameCrcMatches(bytes, length) ? Head::Whole : Head::Damaged, length, role};
+}
+
+// Whether a byte can begin a slave's frame: no slave answers as station 0 or
+// above 247.
+bool BeginsAFrame(uint8_t byte) {
+    return byte != 0 && byte <= kHighestStation;
+}
+
+// Length of a frame a slave sends, where its header tells it: 0 while its
+// byte count has not arrived; SIZE_MAX when no frame that a slave sends to
+// this master starts so (no station a slave answers as, a function the
+// master never asks for, a read's byte count no reply carries).
+size_t SlaveFrameLength(const uint8_t* bytes, size_t have) {
+    if (!BeginsAFrame(bytes[0])) return SIZE_MAX;
     const uint8_t function = bytes[1] & 0x7F;
     if (function != kFnReadRegisters && function != kFnWriteRegister && function != kFnWriteRegisters)
         return SIZE_MAX;
     if (bytes[1] & 0x80) return kExceptionReplyLength;
-    if (function != kFnReadRegisters) return 8;
+    if (function != kFnReadRegisters) return kWriteReplyLength;
     if (have < 3) return 0;
     const uint8_t count = bytes[2];
     return count == 0 || count % 2 != 0 || count > kMostReadBytes ? SIZE_MAX : 5u + count;
 }
 
-// Length of a frame of the request's station and function: an exception's, a
-// read's by its byte count (0 while that has not arrived), else the expected
-// one.
-size_t OurFrameLength(const uint8_t* request, const uint8_t* bytes, size_t have, size_t expectedLength) {
-    if (bytes[1] & 0x80) return kExceptionReplyLength;
-    if (request[1] != kFnReadRegisters) return expectedLength;
-    return have < 3 ? 0 : 5u + bytes[2];
-}
-
-Head HeadAt(const uint8_t* request, const uint8_t* bytes, size_t have, size_t expectedLength) {
+Head SlaveHead(const uint8_t* bytes, size_t have) {
+    if (have > 0 && !BeginsAFrame(bytes[0])) return {Head::NoFrame, 0, Head::Other};
     if (have < 2) return {};
-    const bool ours = bytes[0] == request[0] && (bytes[1] & 0x7F) == request[1];
-    const size_t length =
-        ours ? OurFrameLength(request, bytes, have, expectedLength) : ForeignFrameLength(bytes, have);
-    if (length == SIZE_MAX) return {Head::NoFrame, 0, false};
-    if (length == 0 || have < length) return {Head::Pending, length, ours};
-    return {FrameCrcMatches(bytes, length) ? Head::Whole : Head::Damaged, length, ours};
+    return Sized(bytes, have, SlaveFrameLength(bytes, have), Head::Other);
 }
 
-// Whether a frame of the request's station and function answers it: an
-// exception does; a normal reply when it has the expected length (a read's
-// byte count fits) and a write's echo fits (where the frame is long enough
-// to hold one).
-bool AnswersRequest(const uint8_t* request, const uint8_t* frame, size_t length, size_t expectedLength) {
+// Whether the bytes so far are the request's first bytes.
+bool BeginsAsRequest(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have) {
+    const size_t n = have < requestLength ? have : requestLength;
+    for (size_t i = 0; i < n; ++i) {
+        if (bytes[i] != request[i]) return false;
+    }
+    return true;
+}
+
+// Whether the bytes so far carry the reply's header: a read reply's byte
+// count is the request's register count twice, a write reply holds the
+// request's register (0x06) or first register and count (0x10). `known`
+// is false while the bytes that tell have not all arrived.
+bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t* bytes, size_t have,
+                    bool& known) {
+    const size_t tells = request[1] == kFnReadRegisters ? 3 : request[1] == kFnWriteRegister ? 4 : 6;
+    known = have >= tells;
+    if (request[1] == kFnReadRegisters) return !known || bytes[2] == expectedLength - 5;
+    for (size_t i = 2; i < tells && i < have; ++i) {
+        if (bytes[i] != request[i]) return false;
+    }
+    return true;
+}
+
+// A frame of the request's station and function (not an exception). One rule
+// for every such head: it is the reply when its header fits the request; the
+// request heard back (an adapter that hears itself) is skipped whole; a
+// whole frame of good CRC of another shape (a late reply to an earlier
+// request) is skipped whole; a read reply whose byte count no frame carries
+// is the reply spoilt when the reply's length of bytes has a good CRC;
+// anything else begins no frame.
+Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
+             size_t expectedLength) {
+    bool known = false;
+    const bool replyHeader = HasReplyHeader(request, expectedLength, bytes, have, known);
+    const bool echo = request[1] != kFnWriteRegister && requestLength != expectedLength &&
+                      BeginsAsRequest(request, requestLength, bytes, have);
+    if (!known) return {Head::Pending, 0, Head::Reply};
+    if (replyHeader) {
+        // The request heard back begins as the reply's header would: it is
+        // the echo once it is whole, unless the reply was whole before.
+        if (echo && have >= requestLength) return {Head::Whole, requestLength, Head::Echo};
+        const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
+        if (echo && reply.kind == Head::Damaged) return {Head::Pending, requestLength, Head::Echo};
+        return reply;
+    }
+    if (echo) return Sized(bytes, have, requestLength, Head::Echo);
+    if (request[1] != kFnReadRegisters) return Sized(bytes, have, kWriteReplyLength, Head::Other);
+    const size_t length = SlaveFrameLength(bytes, have);
+    if (length != SIZE_MAX) return Sized(bytes, have, length, Head::Other);
+    // A byte count no frame has: the reply with a spoilt byte count, when
+    // the reply's length of bytes holds a good CRC, else no frame.
+    const Head spoilt = Sized(bytes, have, expectedLength, Head::WrongSize);
+    return spoilt.kind == Head::Damaged ? Head{Head::NoFrame, 0, Head::Other} : spoilt;
+}
+
+Head HeadAt(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
+            size_t expectedLength) {
+    if (have > 0 && !BeginsAFrame(bytes[0])) return {Head::NoFrame, 0, Head::Other};
+    // A lone first byte may begin the reply.
+    if (have < 2) return {Head::Pending, 0, have == 1 && bytes[0] == request[0] ? Head::Reply : Head::Other};
+    const bool ours = bytes[0] == request[0] && (bytes[1] & 0x7F) == request[1];
+    if (!ours) return SlaveHead(bytes, have);
+    if (bytes[1] & 0x80) return Sized(bytes, have, kExceptionReplyLength, Head::Reply);
+    return OurHead(request, requestLength, bytes, have, expectedLength);
+}
+
+// Whether a whole frame of the reply's shape answers the request: an
+// exception does; a normal reply when a write's echo fits (where the frame
+// is long enough to hold one).
+bool AnswersRequest(const uint8_t* request, const uint8_t* frame, size_t length) {
     if (frame[1] & 0x80) return true;
-    return length == expectedLength && (length < 6 || ReplyEchoesRequest(request, frame));
+    return length < 6 || ReplyEchoesRequest(request, frame);
 }
 
 ReplyProgress Need() {
@@ -94,74 +166,79 @@ ReplyProgress Drop(size_t length, ExchangeReason reason, bool wholeFrame = false
     return {ReplyProgress::Foreign, length, reason, wholeFrame};
 }
 
-// The offset after the head at which a whole reply to the request starts,
-// found by walking the line's frames from the byte after the head: a byte
-// that begins no frame or a damaged one is stepped over, a whole frame of
-// good CRC is passed whole, and a frame still arriving ends the walk. 0 when
-// there is none.
-size_t LaterReplyOffset(const uint8_t* request, const uint8_t* received, size_t receivedLength,
-                        size_t expectedLength) {
-    for (size_t at = 1; at < receivedLength;) {
-        const Head head = HeadAt(request, received + at, receivedLength - at, expectedLength);
-        switch (head.kind) {
-            case Head::Pending:
-                return 0;
-            case Head::NoFrame:
-            case Head::Damaged:
-                ++at;
-                break;
-            case Head::Whole:
-                if (head.ours && AnswersRequest(request, received + at, head.length, expectedLength))
-                    return at;
-                at += head.length;
-                break;
-        }
+// Whether the bytes at a head are noise, to be stepped over one byte: they
+// begin no frame, a damaged frame that is not the reply, or a frame that is
+// not the reply and stopped coming before it was whole.
+bool IsNoise(const Head& head, bool lineQuiet) {
+    switch (head.kind) {
+        case Head::NoFrame:
+            return true;
+        case Head::Damaged:
+            return head.role != Head::Reply;
+        case Head::Pending:
+            return lineQuiet && head.role != Head::Reply;
+        case Head::Whole:
+            return false;
     }
-    return 0;
+    return false;
 }
 
-// A whole frame of the request's station and function at the head.
-ReplyProgress OurFrameAtHead(const uint8_t* request, const uint8_t* received, size_t receivedLength,
-                             const Head& head, size_t expectedLength) {
-    if (AnswersRequest(request, received, head.length, expectedLength) ||
-        (head.kind == Head::Damaged && head.length == expectedLength)) {
-        return Done(head.length);  // a damaged reply is the CRC check's to report
-    }
-    if (head.kind == Head::Whole) {
-        // A late reply to an earlier request: never the answer, whatever it holds.
-        return Drop(
-            head.length,
-            request[1] == kFnReadRegisters ? ExchangeReason::WrongByteCount : ExchangeReason::EchoMismatch,
-            true);
-    }
-    // A damaged read reply of another size: stray bytes ahead of the reply
-    // when the reply follows whole, else a damaged reply.
-    if (const size_t later = LaterReplyOffset(request, received, receivedLength, expectedLength); later > 0)
-        return Drop(later, ExchangeReason::ForeignReply);
-    return {ReplyProgress::Invalid, head.length, ExchangeReason::CrcError};
+// The reason given for a whole frame of another shape that is dropped.
+ExchangeReason OtherFrameReason(const uint8_t* request, const uint8_t* frame) {
+    if (frame[0] != request[0] || (frame[1] & 0x7F) != request[1]) return ExchangeReason::ForeignReply;
+    return request[1] == kFnReadRegisters ? ExchangeReason::WrongByteCount : ExchangeReason::EchoMismatch;
 }
 
 }  // namespace
 
 // Noise ahead of a frame (a line driver turning around, the rest of a frame
 // cut short) is dropped up to the first byte that can begin a frame; a frame
-// of another station or function whose CRC fails is noise in its first byte,
-// and what follows is looked at again. A frame whose length has not all
-// arrived is waited for, and a whole frame of good CRC is judged whole: what
-// it holds is never looked into.
+// that is not the reply and whose CRC fails is noise in its first byte, and
+// what follows is looked at again. A frame whose length has not all arrived
+// is waited for while the line carries bytes, and a whole frame of good CRC
+// is judged whole: what it holds is never looked into.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
-                                 size_t receivedLength, size_t expectedLength) {
+                                 size_t receivedLength, size_t expectedLength, bool lineQuiet) {
     if (requestLength < 6) return Need();
     size_t noise = 0;
-    Head head = HeadAt(request, received, receivedLength, expectedLength);
-    while (head.kind == Head::NoFrame || (head.kind == Head::Damaged && !head.ours)) {
-        ++noise;
-        head = HeadAt(request, received + noise, receivedLength - noise, expectedLength);
-    }
+    const auto headAt = [&](size_t at) {
+        return HeadAt(request, requestLength, received + at, receivedLength - at, expectedLength);
+    };
+    Head head = headAt(0);
+    while (noise < receivedLength && IsNoise(head, lineQuiet)) head = headAt(++noise);
     if (noise > 0) return Drop(noise, ExchangeReason::ForeignReply);
     if (head.kind == Head::Pending) return Need();
-    if (!head.ours) return Drop(head.length, ExchangeReason::ForeignReply, true);
-    return OurFrameAtHead(request, received, receivedLength, head, expectedLength);
+    switch (head.role) {
+        case Head::Echo:
+            return Drop(head.length, ExchangeReason::Ok);
+        case Head::WrongSize:
+            return {ReplyProgress::Invalid, head.length, ExchangeReason::CrcError};
+        case Head::Other:
+            return Drop(head.length, OtherFrameReason(request, received), true);
+        case Head::Reply:
+            break;
+    }
+    // A damaged reply is the CRC check's to report; a whole one that does
+    // not echo a write is a late reply to an earlier request of the same
+    // register, never the answer, whatever it holds.
+    if (head.kind == Head::Damaged || AnswersRequest(request, received, head.length)) return Done(head.length);
+    return Drop(head.length, ExchangeReason::EchoMismatch, true);
+}
+
+LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet) {
+    LineScan scan;
+    while (scan.judged < length) {
+        const Head head = SlaveHead(bytes + scan.judged, length - scan.judged);
+        if (head.kind == Head::Whole) {
+            ++scan.wholeFrames;
+            scan.judged += head.length;
+        } else if (IsNoise(head, lineQuiet)) {
+            ++scan.judged;
+        } else {
+            break;
+        }
+    }
+    return scan;
 }
 
 bool ReplyEchoesRequest(const uint8_t* request, const uint8_t* reply) {

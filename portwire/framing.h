@@ -30,20 +30,41 @@ struct ReplyProgress {
 // Decides on the bytes received so far, frame by frame from the first byte as
 // a slave's frames lie on the line. A reply belongs to the request when it
 // comes from the request's station with the request's function (or the
-// function with bit 7 set, a 5-byte exception reply). A normal reply is
+// function with bit 7 set, a 5-byte exception reply) and its header fits the
+// request: a read reply's byte count is twice the request's register count, a
+// write reply holds the request's register (and count). A normal reply is
 // complete at expectedLength bytes. Foreign, to be dropped: bytes that begin
-// no frame a slave sends (noise), the first byte of a frame of another
-// station or function whose CRC fails (what follows is looked at again), and
-// whole frames that
-// cannot be the reply, skipped whole: those of another station or function
-// with a good CRC, and those of the right station and function with a good
-// CRC but another byte count or echo (a late reply to an earlier request;
-// `reason` says which). A frame whose length has not all arrived is waited
-// for; what a frame holds is never taken as the reply. A read reply of
-// another size whose CRC fails is Invalid with reason CrcError, unless a whole
-// reply follows it.
+// no frame a slave sends (noise), the first byte of a frame that is not the
+// reply and whose CRC fails (what follows is looked at again), the request
+// itself heard back (an RS-485 adapter that hears itself; skipped whole,
+// `wholeFrame` false), and whole frames of good CRC that cannot be the reply,
+// skipped whole: those of another station or function, and those of the
+// request's station and function of another shape (a late reply to an
+// earlier request; `reason` says which). A frame that is not the reply and
+// whose length has not all arrived is waited for while bytes come; once the
+// line has fallen quiet (`lineQuiet`: no byte for kFrameStallMs) it is noise.
+// What a frame holds is never taken as the reply. A read reply whose byte
+// count no frame carries, of the reply's length and good CRC, is Invalid with
+// reason CrcError; so is a damaged reply of the reply's shape (Complete, for
+// the CRC check to report).
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
-                                 size_t receivedLength, size_t expectedLength);
+                                 size_t receivedLength, size_t expectedLength, bool lineQuiet = false);
+
+// How long a line may pause inside a frame: a frame that has not all come when
+// the line has carried nothing for this long never will. Serial adapters hand
+// over a frame in parcels some milliseconds apart; this is well above that.
+constexpr int kFrameStallMs = 200;
+
+// Frames on a line that nobody asked for (bytes before a request, after a
+// taken reply): how many whole frames of good CRC the bytes hold, and how many
+// bytes from the start are judged. The rest, from the first frame still
+// arriving on, is judged once more bytes have come or, with `lineQuiet`, is
+// noise up to the next frame.
+struct LineScan {
+    size_t wholeFrames = 0;
+    size_t judged = 0;
+};
+LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet);
 
 // After a complete normal reply of good CRC: a write reply must echo the request
 // (0x06: register and value; 0x10: first register and count).

@@ -26,9 +26,9 @@ public:
     virtual bool SendAll(const uint8_t* bytes, size_t length, int64_t deadlineNs);
     // Waits until the deadline for input; appends what is there.
     virtual ReadOutcome ReadSome(std::vector<uint8_t>& into, size_t maxBytes, int64_t deadlineNs);
-    // Discards waiting input and says how many bytes it was. False when the
-    // peer has gone.
-    virtual bool Purge(size_t& discarded) = 0;
+    // Takes the input that is waiting, appending it to `discarded`. False
+    // when the peer has gone.
+    virtual bool Purge(std::vector<uint8_t>& discarded) = 0;
     // Time the given number of bytes takes on the wire (0 where there is no wire speed).
     virtual int64_t WireTimeNs(size_t bytes) const = 0;
     // Silence the line needs before a frame may start (0 where frames need no gap).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "portwire/framing.h"
 #include "portwire/link_backend.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr size_t kMaxFrame = 256;
+constexpr uint8_t kFnReadRegisters = 0x03;
+constexpr uint16_t kMostReadRegisters = 125;
 
 ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
     return {errType, reason, exceptionCode, 0};
@@ -86,7 +89,69 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.systemError = 0;
     result.errType = Exchange(request, requestLength, reply, expectedLength, result);
     NoteEnding(result.reason);
+    NoteWatchedRequest(request, requestLength, result);
     return result.errType;
+}
+
+void CSerial::BeginReadWatch() {
+    std::lock_guard lock(m_mutex);
+    if (m_watchDepth++ == 0) m_watched.clear();
+}
+
+void CSerial::DropReadWatch() {
+    std::lock_guard lock(m_mutex);
+    if (m_watchDepth > 0) --m_watchDepth;
+}
+
+bool CSerial::CloseReadWatch() {
+    std::lock_guard lock(m_mutex);
+    if (m_watchDepth == 0) return true;
+    const bool closed = m_watchDepth > 1 || SendClosingRead();
+    --m_watchDepth;
+    return closed;
+}
+
+void CSerial::NoteWatchedRequest(const uint8_t* request, uint32_t requestLength, const ExchangeResult& result) {
+    if (m_watchDepth == 0 || requestLength < 8 || request[1] != kFnReadRegisters) return;
+    const bool exception = result.reason == ExchangeReason::Exception;
+    m_watched.push_back({request[0], static_cast<uint16_t>(request[2] << 8 | request[3]),
+                         static_cast<uint16_t>(request[4] << 8 | request[5]),
+                         result.reason == ExchangeReason::Ok, exception});
+}
+
+// The closing read of a watch: to the station last read, of the least
+// register count no watched read of that station used, from the first
+// register of the longest read the station answered (a count below that
+// read's is answered as that read was). Its reply is the only frame of its
+// shape that can come, and it comes after every reply still due. True, as
+// CloseReadWatch says.
+bool CSerial::SendClosingRead() {
+    if (m_watched.empty() || m_settlePending) return true;
+    const uint8_t station = m_watched.back().station;
+    std::vector<bool> used(kMostReadRegisters + 2, false);
+    const WatchedRead* longest = nullptr;
+    bool exceptionDrawn = false;
+    for (const WatchedRead& read : m_watched) {
+        if (read.station != station) continue;
+        if (read.count <= kMostReadRegisters) used[read.count] = true;
+        exceptionDrawn = exceptionDrawn || read.exception;
+        if (read.answered && (!longest || read.count > longest->count)) longest = &read;
+    }
+    if (!longest) return true;  // nothing was taken from the station
+    uint16_t count = 1;
+    while (count <= kMostReadRegisters && used[count]) ++count;
+    if (count > kMostReadRegisters) return false;
+    uint8_t request[8] = {station, kFnReadRegisters, static_cast<uint8_t>(longest->first >> 8),
+                          static_cast<uint8_t>(longest->first & 0xFF), 0, static_cast<uint8_t>(count)};
+    const uint16_t crc = ModbusCrc16(6, request);
+    request[6] = static_cast<uint8_t>(crc & 0xFF);
+    request[7] = static_cast<uint8_t>(crc >> 8);
+    uint8_t reply[kMaxFrame];
+    ExchangeResult result;
+    result.errType = Exchange(request, sizeof request, reply, 5u + 2u * count, result);
+    NoteEnding(result.reason);
+    NoteWatchedRequest(request, sizeof request, result);
+    return result.reason == ExchangeReason::Ok || (result.reason == ExchangeReason::Exception && !exceptionDrawn);
 }
 
 // One exchange, under the lock: let the line settle and keep the frame gap,
@@ -106,27 +171,36 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     if (!PrepareToSend(result)) return result.errType;
+    // Input on a line that should have been silent: a whole frame is a
+    // repeated reply, or the real reply to a request whose answer was taken
+    // from another frame.
+    std::vector<uint8_t> waiting = std::exchange(m_afterReply, {});
+    if (!m_link->Purge(waiting)) {
+        result = LinkFailure(ExchangeReason::LinkClosed);
+        return result.errType;
+    }
+    if (!waiting.empty()) {
+        if (!JudgeStrayInput(std::move(waiting))) {
+            result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::ReadFailed);
+            return result.errType;
+        }
+        m_link->WaitForFrameGap();
+    }
     const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
-    size_t waiting = 0;
-    const bool purged = m_link->Purge(waiting);
-    // Bytes on a line that should have been silent: a repeated reply, or the
-    // real reply to a request whose answer was taken from another frame.
-    if (waiting > 0) NoteUnrequested();
-    if (!purged ||
-        !m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
+    if (!m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
         result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
         return result.errType;
     }
-    m_requestEndNs = m_link->LastByteNs();
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
+    constexpr int64_t kStallNs = int64_t{kFrameStallMs} * 1'000'000;
     std::vector<uint8_t> received;
     received.reserve(kMaxFrame);
-    int64_t firstByteNs = 0;
+    bool quiet = false;  // nothing has come for kFrameStallMs since the last byte
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
     for (;;) {
-        const ReplyProgress progress =
-            CheckReplyProgress(request, requestLength, received.data(), received.size(), expectedLength);
+        const ReplyProgress progress = CheckReplyProgress(request, requestLength, received.data(),
+                                                          received.size(), expectedLength, quiet);
         switch (progress.kind) {
             case ReplyProgress::Foreign:
                 // A whole frame (its own CRC holds) is a reply nobody asked
@@ -134,7 +208,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 if (progress.wholeFrame) NoteUnrequested();
                 received.erase(received.begin(),
                                received.begin() + static_cast<std::ptrdiff_t>(progress.length));
-                skipped = progress.reason;
+                if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
                 result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
@@ -142,15 +216,21 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 return result.errType;
             case ReplyProgress::Complete:
                 m_link->NoteReplyComplete();
-                if (received.size() > progress.length) NoteUnrequested();
-                NoteAnswerTime(m_requestEndNs, firstByteNs);
+                KeepAfterReply(received.data() + progress.length, received.size() - progress.length);
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;
         }
+        // While a frame arrives, the line is watched for a stall in it.
+        const int64_t until =
+            received.empty() || quiet ? deadline : std::min(deadline, m_link->LastReadNs() + kStallNs);
         const size_t room = received.size() < kMaxFrame ? kMaxFrame - received.size() : 1;
-        const auto outcome = m_link->ReadSome(received, room, deadline);
-        if (firstByteNs == 0 && outcome == LinkBackend::ReadOutcome::Data) firstByteNs = m_link->LastReadNs();
+        const auto outcome = m_link->ReadSome(received, room, until);
+        if (outcome == LinkBackend::ReadOutcome::TimedOut && until < deadline) {
+            quiet = true;
+            continue;
+        }
+        quiet = false;
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
             if (!received.empty()) {
                 std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
@@ -164,6 +244,36 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             return result.errType;
         }
     }
+}
+
+// Counts the whole frames among bytes found where the line should have been
+// silent. A frame still arriving is waited for until it is whole or the line
+// stalls in it; bytes that make no frame are dropped without a count. False
+// when the link failed.
+bool CSerial::JudgeStrayInput(std::vector<uint8_t> bytes) {
+    constexpr int64_t kStallNs = int64_t{kFrameStallMs} * 1'000'000;
+    for (;;) {
+        const LineScan scan = ScanLine(bytes.data(), bytes.size(), false);
+        NoteUnrequested(scan.wholeFrames);
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(scan.judged));
+        if (bytes.empty()) return true;
+        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, m_link->LastReadNs() + kStallNs);
+        if (outcome == LinkBackend::ReadOutcome::TimedOut) {
+            const LineScan rest = ScanLine(bytes.data(), bytes.size(), true);
+            NoteUnrequested(rest.wholeFrames);
+            return true;
+        }
+        if (outcome != LinkBackend::ReadOutcome::Data) return false;
+    }
+}
+
+// Bytes that came with a taken reply: whole frames are counted now, noise is
+// dropped, and a frame still arriving is kept to be judged before the next
+// request.
+void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length) {
+    const LineScan scan = ScanLine(bytes, length, false);
+    NoteUnrequested(scan.wholeFrames);
+    m_afterReply.assign(bytes + scan.judged, bytes + length);
 }
 
 // Before a request goes out: a settle where the last exchange left the line
@@ -193,6 +303,7 @@ bool CSerial::PrepareToSend(ExchangeResult& result) {
 // kSettleLimit quiet times; LinkClosed or ReadFailed when the link failed.
 ExchangeReason CSerial::SettleLine() {
     const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
+    m_afterReply.clear();
     if (settleNs > 0) {
         const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
         std::vector<uint8_t> discarded;
@@ -235,55 +346,6 @@ void CSerial::NoteEnding(ExchangeReason reason) {
     }
 }
 
-// The longest recent answer time decays by a 32nd a reply: replies taken one
-// exchange late come early and must not wear it down within a read. It is
-// held to four times the mean answer time, so that one slow answer (a drive
-// busy storing a value, a busy machine) does not lengthen the quiet checks.
-void CSerial::NoteAnswerTime(int64_t requestEndNs, int64_t firstByteNs) {
-    const int64_t answer = std::max<int64_t>(0, firstByteNs - requestEndNs);
-    m_answerMeanNs = m_answerMeanNs == 0 ? answer : m_answerMeanNs + (answer - m_answerMeanNs) / 8;
-    m_answerNs = std::min(std::max(answer, m_answerNs - m_answerNs / 32), 4 * m_answerMeanNs);
-}
-
-// How long after the last byte seen the line must stay quiet for a reply
-// still due to have begun, as a deadline: capped by the reply time-out after
-// the last request.
-int64_t CSerial::QuietWindowNs() const {
-    const int64_t lastByte = m_link->LastByteNs();
-    const int64_t floor = int64_t{m_quietFloorMs.load()} * 1'000'000;
-    int64_t until =
-        std::max({lastByte + m_link->FrameGapNs(), m_requestEndNs + 2 * m_answerNs, lastByte + floor});
-    const int64_t limit = m_requestEndNs + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
-    return std::min(until, std::max(limit, lastByte + m_link->FrameGapNs()));
-}
-
-bool CSerial::CheckLineQuiet() {
-    std::lock_guard lock(m_mutex);
-    if (!m_link || m_link->Broken() || m_settlePending) return true;
-    std::vector<uint8_t> seen;
-    auto outcome = m_link->ReadSome(seen, kMaxFrame, QuietWindowNs());
-    if (outcome != LinkBackend::ReadOutcome::Data) return true;
-    NoteUnrequested();
-    // Read on until the line is quiet again, so the next request starts on a
-    // clean line; a line that never falls quiet is left to the settle.
-    const int64_t giveUp = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
-    while (outcome == LinkBackend::ReadOutcome::Data) {
-        const int64_t lastByte = m_link->LastByteNs();
-        const int64_t floor = int64_t{m_quietFloorMs.load()} * 1'000'000;
-        const int64_t quietUntil =
-            std::max({lastByte + m_link->FrameGapNs(), lastByte + 2 * m_answerNs, lastByte + floor});
-        if (quietUntil > giveUp) {
-            m_settlePending = true;
-            m_settleFromNs = MonotonicNs();
-            m_settleQuietMs = m_settleMs;
-            break;
-        }
-        seen.clear();
-        outcome = m_link->ReadSome(seen, kMaxFrame, quietUntil);
-    }
-    return false;
-}
-
 // A failure of the link itself, with the system's reason where it gave one.
 ExchangeResult CSerial::LinkFailure(ExchangeReason reason) const {
     ExchangeResult result = Result(ErrTypeComm, reason);
@@ -315,9 +377,7 @@ void CSerial::CloseLocked() {
     m_link.reset();
     m_portName.clear();
     m_settlePending = false;
-    m_answerNs = 0;
-    m_answerMeanNs = 0;
-    m_requestEndNs = 0;
+    m_afterReply.clear();
 }
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,
@@ -356,8 +416,9 @@ bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
 
 void CSerial::PurgeInput() {
     std::lock_guard lock(m_mutex);
-    size_t discarded = 0;
+    std::vector<uint8_t> discarded;
     if (m_link) m_link->Purge(discarded);
+    m_afterReply.clear();
 }
 
 bool CSerial::IsOpen() const {

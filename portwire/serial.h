@@ -18,12 +18,14 @@
 // A single reply cannot tell which request it answers: a relay that repeats a
 // reply, or one that holds a reply back and lets it go as the next request
 // goes out, makes a reply of the right shape answer the wrong request. The
-// line tells afterwards, by a frame that nobody asked for: input found where
-// the line should be silent (before a request, after a taken reply, after
-// the last exchange) or a whole frame of another shape dropped during an
-// exchange. The link counts such findings (UnrequestedInput) and can check
-// that the line stays quiet after the last exchange (CheckLineQuiet), so a
-// caller can tell that the replies it took since it last looked are in doubt.
+// line tells by a whole frame (its CRC holds) that nobody asked for: found
+// where the line should be silent (before a request, after a taken reply) or
+// dropped during an exchange. Bytes that form no frame (a line driver
+// turning off) are noise and tell nothing. The link counts such frames
+// (UnrequestedInput). A read watch (BeginReadWatch, CloseReadWatch) closes a
+// caller's reads with one request of a shape they never used: a line answers
+// in order, so every reply still due arrives before its answer, each a whole
+// frame of another shape, and is counted.
 #pragma once
 
 #include <netinet/in.h>
@@ -88,26 +90,27 @@ public:
     // Discards input that is waiting on the link.
     void PurgeInput();
 
-    // How many times input came that no request asked for: bytes waiting
-    // before a request or following a taken reply, a whole frame that was not
-    // the reply dropped during an exchange, input seen by CheckLineQuiet. A
-    // caller compares it before and after its exchanges: when it changed,
-    // the replies taken in between may answer other requests than theirs.
+    // How many whole frames came that no request asked for: found before a
+    // request or following a taken reply, or dropped during an exchange as
+    // not the reply. A caller compares it before and after its exchanges:
+    // when it changed, the replies taken in between may answer other
+    // requests than theirs.
     uint64_t UnrequestedInput() const { return m_unrequested.load(); }
 
-    // After a caller's last exchange: waits until a reply that would still be
-    // on its way to the last request has had time to begin (RTU's silence
-    // between frames after the last byte, and twice the drive's recent
-    // answer time after the last request left, at least the quiet floor), so
-    // that a real reply trailing a taken one is noticed. Input that comes is
-    // read until the line falls quiet again and counted; false then. The wait
-    // ends at once where it has passed already; true when nothing came, and
-    // when the last exchange failed (the next request lets the line settle).
-    bool CheckLineQuiet();
-    // The least time CheckLineQuiet watches the line after the last byte
-    // (0: only the frame gap and the answer time), for links whose answers
-    // come late and unevenly (a radio link, a busy gateway).
-    void SetQuietFloor(uint32_t ms) { m_quietFloorMs = ms; }
+    // Starts watching the reads (function 03) that follow; watches opened
+    // within one share it, and it ends when the outermost one ends.
+    void BeginReadWatch();
+    // Ends a watch after its reads went through. The outermost watch first
+    // sends one closing read to the station last read, of a register count
+    // none of the watched reads used, within registers the station answered:
+    // any reply still due to a watched request arrives before its answer, as
+    // a whole frame of another shape, and is counted as unrequested input.
+    // True when the closing read was answered by a reply of its own shape (or
+    // an exception no watched read drew), or when there was nothing to close;
+    // false when it failed or its answer cannot be told apart.
+    bool CloseReadWatch();
+    // Ends a watch whose reads failed, sending nothing.
+    void DropReadWatch();
 
     bool IsOpen() const;
     bool IsTcp() const;
@@ -152,9 +155,11 @@ private:
     bool PrepareToSend(ExchangeResult& result);
     ExchangeReason SettleLine();
     void NoteEnding(ExchangeReason reason);
-    void NoteUnrequested() { m_unrequested.fetch_add(1); }
-    void NoteAnswerTime(int64_t requestEndNs, int64_t firstByteNs);
-    int64_t QuietWindowNs() const;
+    void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
+    bool JudgeStrayInput(std::vector<uint8_t> bytes);
+    void KeepAfterReply(const uint8_t* bytes, size_t length);
+    void NoteWatchedRequest(const uint8_t* request, uint32_t requestLength, const ExchangeResult& result);
+    bool SendClosingRead();
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
 
@@ -167,14 +172,21 @@ private:
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
-    std::atomic<uint32_t> m_quietFloorMs{0};
     std::atomic<uint64_t> m_unrequested{0};
-    // The drive's recent answer time (from the request's end to the reply's
-    // first byte): a maximum that decays, its mean, and when the last
-    // request left.
-    int64_t m_answerNs = 0;
-    int64_t m_answerMeanNs = 0;
-    int64_t m_requestEndNs = 0;
+    // Bytes that followed a taken reply and began a frame not yet whole: they
+    // are judged with what the line holds before the next request.
+    std::vector<uint8_t> m_afterReply;
+    // The reads of the open watch (how many are open): station, first
+    // register, count, and whether a normal reply came.
+    struct WatchedRead {
+        uint8_t station;
+        uint16_t first;
+        uint16_t count;
+        bool answered;
+        bool exception;
+    };
+    int m_watchDepth = 0;
+    std::vector<WatchedRead> m_watched;
     // The line must settle before the next request: quiet for m_settleQuietMs,
     // counted from m_settleFromNs.
     bool m_settlePending = false;

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,13 +63,14 @@ public:
 
     // Reads out what waits rather than flushing it, so that the caller
     // learns that something came while none was asked for.
-    bool Purge(size_t& discarded) override {
-        discarded = 0;
+    bool Purge(std::vector<uint8_t>& discarded) override {
         uint8_t sink[256];
         for (;;) {
             const ssize_t n = read(m_fd, sink, sizeof sink);
             if (n > 0) {
-                discarded += static_cast<size_t>(n);
+                discarded.insert(discarded.end(), sink, sink + n);
+                m_lastReadNs = MonotonicNs();
+                m_lastByteNs = std::max(m_lastByteNs, m_lastReadNs);
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -41,13 +42,14 @@ public:
         return true;
     }
 
-    bool Purge(size_t& discarded) override {
-        discarded = 0;
+    bool Purge(std::vector<uint8_t>& discarded) override {
         uint8_t sink[256];
         for (;;) {
             const ssize_t n = recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
             if (n > 0) {
-                discarded += static_cast<size_t>(n);
+                discarded.insert(discarded.end(), sink, sink + n);
+                m_lastReadNs = MonotonicNs();
+                m_lastByteNs = std::max(m_lastByteNs, m_lastReadNs);
                 continue;
             }
             if (n == 0) {

@@ -13,13 +13,16 @@ namespace r640 {
 bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& transfer, CompareKind kind,
                 int station, DifferenceList& differences) {
     if (kind != CompareKind::FactoryAgainstSet) {
-        int word = 0;
-        const auto firmware = [&] { return ReadShown(session, station, 0x0D01, word); };
-        const auto inDoubt = [&] { session.Fields().m_strLastError = kTextRepliesInDoubt; };
-        if (!DecideBeyondDoubt(session.Transport(), firmware, inDoubt)) return false;
         const float previous = session.Firmware();
-        session.SetFirmware(FirmwareVersionOf(word));
-        const bool read = ReadAllGroups(transfer, session, document.Groups(), station);
+        // The firmware decides how the groups are read: it is read and
+        // checked with them.
+        const auto firmware = [&] {
+            int word = 0;
+            if (!ReadShown(session, station, 0x0D01, word)) return false;
+            session.SetFirmware(FirmwareVersionOf(word));
+            return true;
+        };
+        const bool read = ReadAllGroups(transfer, session, document.Groups(), station, firmware);
         if (!read) {
             session.SetFirmware(previous);
             return false;

@@ -6,12 +6,12 @@
 namespace r640 {
 
 bool ReadAllGroups(CParamTransfer& transfer, DriveSession& session, std::vector<ParamGroup>& table,
-                   int station) {
+                   int station, const std::function<bool()>& first) {
     std::vector<ParamGroup> scratch = table;
     std::vector<ParamGroup>* previous = session.ReadGroups();
     session.SetReadTarget(&scratch);
     const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int) {
-        bool read = true;
+        bool read = !first || first();
         for (int group = 0; read && group < kGroupCount; ++group) read = transfer.ReadGroup(group, station);
         return read;
     });

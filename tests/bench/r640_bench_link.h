@@ -2,6 +2,8 @@
 // pseudo terminal, for the R640 benchmarks.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,10 +14,16 @@
 #include "support/loopback.h"
 
 struct R640BenchLink {
-    R640BenchLink(bool pty, int modelCode, const std::string& model) {
+    // With `lineBaud`, the drive plays a line of that speed (with
+    // `turnaround`) over the pseudo terminal, and the link keeps its timing.
+    R640BenchLink(bool pty, int modelCode, const std::string& model, uint32_t lineBaud = 0,
+                  std::chrono::microseconds turnaround = {}) {
         drivesim::Options options;
         options.series = drivesim::DriveSeries::R640;
+        options.lineBaud = lineBaud;
+        options.lineTurnaround = turnaround;
         sim = std::make_unique<drivesim::DriveSim>(options);
+        if (lineBaud != 0) transport.SetLineTiming(LineTiming::Always);
         project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
         project.m_nModelCode = modelCode;
         project.m_strModel = model;
@@ -28,7 +36,7 @@ struct R640BenchLink {
             transport.m_remoteAddress = Loopback(sim->StartTcp());
         }
         linked = document->Groups().size() == r640::kGroupCount &&
-                 transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+                 transport.InitComm(port.c_str(), lineBaud != 0 ? lineBaud : 9600, 8, 0, 1.0f, 2048, 2048) != 0;
     }
     ~R640BenchLink() {
         transport.Close();

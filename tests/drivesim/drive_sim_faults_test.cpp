@@ -41,6 +41,11 @@ struct BytesCase {
     std::function<void(const Bytes& normal, const Bytes& got)> check;
 };
 
+Bytes Cat(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 Bytes Body(const Bytes& frame, size_t from = 0) {
     return Bytes(frame.begin() + static_cast<std::ptrdiff_t>(from), frame.end() - 2);
 }
@@ -93,6 +98,12 @@ const std::vector<BytesCase> kBytesCases = {
     {"DelayKeepsBytes",
      {.kind = FaultKind::Delay, .delayMs = 20},
      [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, normal); }},
+    {"TrailingBytesWithTheReply",
+     {.kind = FaultKind::TrailingBytes, .trailingBytes = {0x00, 0xFF}},
+     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, Cat(normal, {0x00, 0xFF})); }},
+    {"TrailingBytesAfterTheReply",
+     {.kind = FaultKind::TrailingBytes, .delayMs = 3, .trailingBytes = {0xFF}},
+     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, Cat(normal, {0xFF})); }},
 };
 
 void PrintTo(const BytesCase& testCase, std::ostream* out) {

@@ -4,11 +4,15 @@
 // empty. On a line made from the input as a slave's traffic (noise and whole
 // frames that are not the reply, each holding what the input gives, then the
 // reply, cut into chunks where the input says), the reply taken must be the
-// reply that was sent, byte for byte.
+// reply that was sent, byte for byte. Noise is any bytes, and the request may
+// be heard back ahead of its reply; noise that a link cannot tell from a
+// frame (it begins one of the request's station and function, or one of good
+// CRC that runs on past it) is left out of that check.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "portwire/framing.h"
@@ -145,25 +149,40 @@ Bytes LateReply(Input& in, const Exchange& e) {
     return WithCrc(frame);
 }
 
-// Bytes that begin no frame: no slave answers as station 0 or above 247.
+// Noise: any bytes, as a line driver turning around or a frame cut short
+// leaves them.
 Bytes Noise(Input& in) {
     Bytes bytes;
-    for (int i = 1 + in.Byte() % 4; i > 0; --i) {
-        const uint8_t pick = in.Byte() % 9;
-        bytes.push_back(pick == 0 ? 0x00 : static_cast<uint8_t>(0xF7 + pick));
-    }
+    for (int i = 1 + in.Byte() % 4; i > 0; --i) bytes.push_back(in.Byte());
     return bytes;
 }
 
+// Whether noise at `at` may be read as a frame: it begins a frame of the
+// request's station and function (a damaged reply, a reply with a byte count
+// no frame has), or a frame of good CRC of a length a frame can have that
+// runs on past the noise, as a link cannot tell from a frame.
+bool NoiseMayBeAFrame(const Bytes& line, size_t at, size_t noiseEnd, const Exchange& e) {
+    if (at + 1 < line.size() && line[at] == e.request[0] && (line[at + 1] & 0x7F) == e.request[1]) return true;
+    std::vector<size_t> lengths = {kExceptionReplyLength, 8, e.expected, e.request.size()};
+    if (at + 2 < line.size()) lengths.push_back(5u + line[at + 2]);
+    for (const size_t length : lengths) {
+        if (at + length > noiseEnd && at + length <= line.size() && FrameCrcMatches(line.data() + at, length))
+            return true;
+    }
+    return false;
+}
+
 // The frame a link takes from the line arriving in `chunks`, dropping what
-// CheckReplyProgress calls foreign; empty when it takes none.
+// CheckReplyProgress calls foreign; the line falls quiet after the last
+// chunk. Empty when it takes none.
 Bytes Take(const Exchange& e, const std::vector<Bytes>& chunks) {
     Bytes received;
-    for (const Bytes& chunk : chunks) {
-        Append(received, chunk);
+    for (size_t i = 0; i <= chunks.size(); ++i) {
+        const bool quiet = i == chunks.size();
+        if (!quiet) Append(received, chunks[i]);
         for (;;) {
             const ReplyProgress p = CheckReplyProgress(e.request.data(), e.request.size(), received.data(),
-                                                       received.size(), e.expected);
+                                                       received.size(), e.expected, quiet);
             if (p.kind == ReplyProgress::NeedMore) break;
             if (p.length == 0 || p.length > received.size()) std::abort();
             if (p.kind == ReplyProgress::Invalid) return {};
@@ -195,21 +214,37 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
     Exchange e = MakeRequest(in);
     e.reply = MakeReply(in, e);
     Bytes line;
+    bool clear = true;  // no noise that a link may read as a frame
+    std::vector<std::pair<size_t, size_t>> noise;
     for (int pieces = in.Byte() % 8; pieces > 0; --pieces) {
-        switch (in.Byte() % 3) {
-            case 0:
+        switch (in.Byte() % 4) {
+            case 0: {
+                const size_t from = line.size();
                 Append(line, Noise(in));
+                noise.emplace_back(from, line.size());
                 break;
+            }
             case 1:
                 Append(line, OtherFrame(in, e));
                 break;
-            default:
+            case 2:
                 Append(line, LateReply(in, e));
+                break;
+            default:
+                // The request heard back by an adapter that hears itself. A
+                // single write's is its reply, and a request whose first
+                // bytes hold a reply's CRC is one: a link takes them so.
+                if ((e.request[1] != 0x06 || !(e.reply[1] & 0x80)) &&
+                    (e.expected >= e.request.size() || !FrameCrcMatches(e.request.data(), e.expected)))
+                    Append(line, e.request);
                 break;
         }
     }
     Append(line, e.reply);
     Append(line, in.Take(in.Byte() % 16));  // whatever follows the reply
+    for (const auto& [from, to] : noise) {
+        for (size_t at = from; at < to; ++at) clear = clear && !NoiseMayBeAFrame(line, at, to, e);
+    }
     std::vector<Bytes> chunks;
     size_t from = 0;
     while (from < line.size()) {
@@ -219,7 +254,8 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
                             line.begin() + static_cast<std::ptrdiff_t>(from + length));
         from += length;
     }
-    if (Take(e, chunks) != e.reply) std::abort();
+    const Bytes taken = Take(e, chunks);
+    if (clear && taken != e.reply) std::abort();
 }
 
 }  // namespace

@@ -253,37 +253,44 @@ struct UnaskedCase {
     const char* name;
     Fault fault;           // on the first of two reads; kind None: none
     uint16_t secondCount;  // registers of the second read (the first reads 2)
-    uint32_t quietFloorMs;
-    bool inDoubt;  // the link must tell that input came unasked
+    bool inDoubt;          // the link must tell that input came unasked
 };
 
 // A relay repeats a reply, or holds one back, and lets it go as the next
 // request passes: taken or dropped, the link tells that input came unasked
-// (before the next request, after the taken reply, or in the quiet after the
-// last exchange). Noise ahead of a reply is no frame and tells nothing.
+// (before the next request, after the taken reply, or ahead of the answer to
+// the watch's closing read), however long the true reply trails the copy.
+// Noise ahead of or behind a reply is no frame and tells nothing.
 const UnaskedCase kUnaskedCases[] = {
-    {"Clean", {}, 2, 0, false},
-    {"NoiseAheadOfTheReply", {.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x01}}, 2, 0, false},
-    {"RepeatedReplyOfTheSameShape", {.kind = FaultKind::RepeatReply}, 2, 0, true},
-    {"RepeatedReplyOfAnotherShape", {.kind = FaultKind::RepeatReply}, 3, 0, true},
-    {"HeldReplyOfTheSameShape", {.kind = FaultKind::HoldUntilNext}, 2, 0, true},
-    // The drive's real reply trails the taken copy by more than its answer
-    // time; a quiet floor (a relay whose answers come unevenly) covers it.
-    {"RealReplyTrailsTheCopy", {.kind = FaultKind::RepeatReply, .delayMs = 40}, 2, 400, true},
+    {"Clean", {}, 2, false},
+    {"NoiseAheadOfTheReply", {.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x01}}, 2, false},
+    {"NoiseWithTheReply", {.kind = FaultKind::TrailingBytes, .times = 2, .trailingBytes = {0x00}}, 2, false},
+    {"NoiseAfterTheReply",
+     {.kind = FaultKind::TrailingBytes, .delayMs = 1, .times = 2, .trailingBytes = {0xFF, 0xFF, 0x00}},
+     2,
+     false},
+    {"RepeatedReplyOfTheSameShape", {.kind = FaultKind::RepeatReply}, 2, true},
+    {"RepeatedReplyOfAnotherShape", {.kind = FaultKind::RepeatReply}, 3, true},
+    {"HeldReplyOfTheSameShape", {.kind = FaultKind::HoldUntilNext}, 2, true},
+    {"TrueReplyTrailsTheCopyBy40ms", {.kind = FaultKind::RepeatReply, .delayMs = 40}, 2, true},
+    {"TrueReplyTrailsTheCopyBy300ms", {.kind = FaultKind::RepeatReply, .delayMs = 300}, 2, true},
+    // The second read's reply is repeated: the copy comes ahead of the
+    // answer to the closing read.
+    {"LastReplyRepeated", {.kind = FaultKind::RepeatReply, .skip = 1}, 2, true},
 };
 
 TEST_P(ExchangeTest, InputThatComesUnaskedIsTold) {
     m_link.SetSettleTime(kShortSettleMs);
     m_sim.SetRegisters(0x0200, {0x2200, 0x2201, 0x2202});
     for (const auto& c : kUnaskedCases) {
-        m_link.SetQuietFloor(c.quietFloorMs);
         if (c.fault.kind != FaultKind::None) m_sim.InjectFault(c.fault);
         const uint64_t before = m_link.UnrequestedInput();
         ExchangeResult result;
+        m_link.BeginReadWatch();
         ReadValues(0x0100, 2, result);
         const std::vector<uint16_t> second = ReadValues(0x0200, c.secondCount, result);
-        const bool quiet = m_link.CheckLineQuiet();
-        EXPECT_EQ(!quiet || m_link.UnrequestedInput() != before, c.inDoubt) << c.name;
+        const bool closed = m_link.CloseReadWatch();
+        EXPECT_EQ(!closed || m_link.UnrequestedInput() != before, c.inDoubt) << c.name;
         if (!c.inDoubt) {
             EXPECT_EQ(second, (std::vector<uint16_t>{0x2200, 0x2201})) << c.name;
         } else if (c.secondCount == 3) {
@@ -291,11 +298,39 @@ TEST_P(ExchangeTest, InputThatComesUnaskedIsTold) {
         }
         // The line is clean again: the next read gets its own values, and
         // nothing more comes.
+        m_sim.ClearFaults();
         const uint64_t after = m_link.UnrequestedInput();
+        m_link.BeginReadWatch();
         EXPECT_EQ(ReadValues(0x0100, 2, result), (std::vector<uint16_t>{0x1100, 0x1101})) << c.name;
-        EXPECT_TRUE(m_link.CheckLineQuiet()) << c.name;
+        EXPECT_TRUE(m_link.CloseReadWatch()) << c.name;
         EXPECT_EQ(m_link.UnrequestedInput(), after) << c.name;
     }
+}
+
+// The closing read of a watch is one short read of a shape the watched reads
+// never used, within registers the station answered.
+TEST_P(ExchangeTest, TheClosingReadUsesAShapeTheReadsDidNot) {
+    ExchangeResult result;
+    m_sim.ClearLog();
+    m_link.BeginReadWatch();
+    ReadValues(0x0100, 1, result);
+    ReadValues(0x0100, 4, result);
+    ReadValues(0x0102, 2, result);
+    ASSERT_TRUE(m_link.CloseReadWatch());
+    const auto log = m_sim.RequestLog();
+    ASSERT_EQ(log.size(), 4u);
+    uint8_t closing[8];
+    BuildReadRegistersFrame(1, 0x0100, 3, closing);
+    EXPECT_EQ(log[3].bytes, std::vector<uint8_t>(closing, closing + 8));
+    // A watch within a watch sends nothing of its own.
+    m_sim.ClearLog();
+    m_link.BeginReadWatch();
+    m_link.BeginReadWatch();
+    ReadValues(0x0100, 1, result);
+    EXPECT_TRUE(m_link.CloseReadWatch());
+    EXPECT_EQ(m_sim.RequestLog().size(), 1u);
+    EXPECT_TRUE(m_link.CloseReadWatch());
+    EXPECT_EQ(m_sim.RequestLog().size(), 2u);
 }
 
 struct EndingCase {

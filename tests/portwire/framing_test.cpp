@@ -72,32 +72,47 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"OtherSizeWaitsForItsFrame", kRead2, {1, 3, 2, 0}, 9, ReplyProgress::NeedMore, 0, {}},
         ProgressCase{"OtherSizeWithGoodCrcIsSkipped", kRead2, WithCrc({1, 3, 2, 0, 7}), 9,
                      ReplyProgress::Foreign, 7, ExchangeReason::WrongByteCount},
-        ProgressCase{"OtherSizeWithBadCrcIsCrcError",
+        // A frame of another size whose CRC fails is no frame: noise.
+        ProgressCase{"OtherSizeWithBadCrcIsNoise",
                      kRead2,
                      {1, 3, 2, 0, 7, 0, 0},
                      9,
-                     ReplyProgress::Invalid,
+                     ReplyProgress::Foreign,
                      7,
-                     ExchangeReason::CrcError},
+                     ExchangeReason::ForeignReply},
+        ProgressCase{"OddByteCountOfOursIsNoise",
+                     kRead2,
+                     Cat({1, 3, 1}, WithCrc({1, 3, 4, 0, 1, 0, 2})),
+                     9,
+                     ReplyProgress::Foreign,
+                     3,
+                     ExchangeReason::ForeignReply},
         ProgressCase{"WriteEchoOfAnotherRegisterIsSkipped", kWrite, WithCrc({1, 6, 1, 1, 0, 0xF}), 8,
                      ReplyProgress::Foreign, 8, ExchangeReason::EchoMismatch},
         ProgressCase{"DamagedWriteEchoIsLeftToTheCrcCheck",
                      kWrite,
-                     {1, 6, 1, 1, 0, 0xF, 0, 0},
+                     {1, 6, 1, 0, 0, 0xF, 0, 0},
                      8,
                      ReplyProgress::Complete,
                      8,
                      {}},
+        ProgressCase{"DamagedEchoOfAnotherRegisterIsNoise",
+                     kWrite,
+                     {1, 6, 1, 1, 0, 0xF, 0, 0},
+                     8,
+                     ReplyProgress::Foreign,
+                     8,
+                     ExchangeReason::ForeignReply},
         ProgressCase{"OtherStationReadFrameIsSkippedWhole", kRead2, WithCrc({2, 3, 2, 0, 0}), 9,
                      ReplyProgress::Foreign, 7, ExchangeReason::ForeignReply},
         // A frame whose CRC fails is not one: its bytes are looked at again
-        // for the start of a frame, here in vain up to the last byte.
+        // for the start of a frame, here in vain to the end (a 0 begins none).
         ProgressCase{"DamagedFrameOfOtherStationIsNotSkippedWhole",
                      kRead2,
                      {2, 3, 2, 0, 0, 0, 0},
                      9,
                      ReplyProgress::Foreign,
-                     6,
+                     7,
                      ExchangeReason::ForeignReply},
         ProgressCase{
             "OtherStationNeedsItsWholeFrame", kRead2, {2, 3, 2, 0}, 9, ReplyProgress::NeedMore, 0, {}},
@@ -171,14 +186,16 @@ void PrintTo(const Taken& t, std::ostream* out) {
     for (const uint8_t b : t.frame) *out << ' ' << std::hex << int(b) << std::dec;
 }
 
+// After the last chunk the line falls quiet.
 Taken TakeFromChunks(const std::vector<uint8_t>& request, const std::vector<std::vector<uint8_t>>& chunks,
                      size_t expected) {
     std::vector<uint8_t> received;
-    for (const auto& chunk : chunks) {
-        received.insert(received.end(), chunk.begin(), chunk.end());
+    for (size_t i = 0; i <= chunks.size(); ++i) {
+        const bool quiet = i == chunks.size();
+        if (!quiet) received.insert(received.end(), chunks[i].begin(), chunks[i].end());
         for (;;) {
             const auto p = CheckReplyProgress(request.data(), request.size(), received.data(),
-                                              received.size(), expected);
+                                              received.size(), expected, quiet);
             if (p.kind == ReplyProgress::Foreign) {
                 received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(p.length));
                 continue;
@@ -228,10 +245,7 @@ Taken Complete(std::vector<uint8_t> frame) {
 // The cases that the exchanges also send over the wire, and more.
 std::vector<StreamCase> StreamCases() {
     std::vector<StreamCase> cases;
-    for (const ReadLineCase& c : ReadLineCases()) {
-        cases.push_back({c.name, WithCrc({1, 3, 1, 0, 0, static_cast<uint8_t>(c.count)}), 5u + 2u * c.count,
-                         c.line, Complete(c.reply)});
-    }
+    for (const ReadLineCase& c : ReadLineCases()) cases.push_back({c.name, RequestOf(c), ExpectedOf(c), c.line, Complete(c.reply)});
     const std::vector<uint8_t> lateReply = WithCrc({1, 3, 2, 0, 7});
     const std::vector<uint8_t> damagedReply = {1, 3, 4, 0, 1, 0, 2, 0, 0};
     const std::vector<StreamCase> more = {

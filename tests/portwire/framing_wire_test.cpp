@@ -86,7 +86,7 @@ TEST_P(RepliesInTwoChunks, TheReplyIsTakenWhole) {
         DriveEnd drive;
         ASSERT_TRUE(drive.Open(GetParam(), link)) << link.LastOpenError();
         std::thread answering([&] {
-            if (drive.Receive(8).size() != 8) return;
+            if (drive.Receive(RequestOf(c).size()).size() != RequestOf(c).size()) return;
             const auto cut = c.line.begin() + static_cast<std::ptrdiff_t>(c.cut);
             if (!drive.Send({c.line.begin(), cut})) return;
             std::this_thread::sleep_for(30ms);
@@ -96,8 +96,9 @@ TEST_P(RepliesInTwoChunks, TheReplyIsTakenWhole) {
         uint8_t request[8];
         uint8_t reply[64] = {};
         ExchangeResult result;
-        BuildReadRegistersFrame(1, 0x0100, c.count, request);
-        EXPECT_EQ(link.CommandSend(request, 8, reply, 5u + 2u * c.count, result), ErrTypeReply)
+        const std::vector<uint8_t> asked = RequestOf(c);
+        EXPECT_EQ(link.CommandSend(asked.data(), static_cast<uint32_t>(asked.size()), reply, ExpectedOf(c), result),
+                  ErrTypeReply)
             << ExchangeReasonText(result.reason);
         EXPECT_EQ(std::vector<uint8_t>(reply, reply + c.reply.size()), c.reply);
         BuildReadRegistersFrame(1, 0x0200, 2, request);

@@ -1,6 +1,7 @@
-// Bytes on the line in answer to a read of station 1, and the reply a link
-// must take from them: the framing table decides on them however they are
-// cut, the exchanges send them over a pseudo terminal and TCP in two chunks.
+// Bytes on the line in answer to a request (a read of station 1 unless the
+// case names another), and the reply a link must take from them: the framing
+// table decides on them however they are cut, the exchanges send them over a
+// pseudo terminal and TCP in two chunks.
 #pragma once
 
 #include <algorithm>
@@ -43,10 +44,29 @@ struct ReadLineCase {
     std::vector<uint8_t> line;   // the bytes as they come
     size_t cut;                  // where a USB adapter might cut them in two
     std::vector<uint8_t> reply;  // the reply to take
+    std::vector<uint8_t> request = {};  // the request, where it is not that read
+    size_t expected = 0;                // the length of its reply, then
 };
+
+// The read of `count` registers from `first` of `station`.
+inline std::vector<uint8_t> ReadRequest(uint8_t station, uint16_t first, uint16_t count) {
+    return WithCrc({station, 3, static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(first & 0xFF),
+                    static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count & 0xFF)});
+}
+
+inline std::vector<uint8_t> RequestOf(const ReadLineCase& c) {
+    return c.request.empty() ? ReadRequest(1, 0x0100, c.count) : c.request;
+}
+
+inline size_t ExpectedOf(const ReadLineCase& c) {
+    return c.request.empty() ? 5u + 2u * c.count : c.expected;
+}
 
 inline std::vector<ReadLineCase> ReadLineCases() {
     const std::vector<uint8_t> ownReply20 = ReadReplyHolding(1, 40, kException2, 7);
+    const std::vector<uint8_t> reply1 = WithCrc({1, 3, 2, 0x11, 0x00});
+    const std::vector<uint8_t> reply200 = WithCrc({200, 3, 2, 0x11, 0x00});
+    const std::vector<uint8_t> write = WithCrc({1, 6, 0x01, 0x00, 0x12, 0x34});
     return {
         // Our own 20-register reply whose data hold an exception reply.
         {"OwnReplyHoldingAnException", 20, ownReply20, 20, ownReply20},
@@ -62,5 +82,18 @@ inline std::vector<ReadLineCase> ReadLineCases() {
         {"StrayBytesThenTheReply", 2, Cat({0xFF, 0x00, 0x7E, 0x13}, kReply2), 4, kReply2},
         {"PartialForeignFrameThenTheReply", 2, Cat({0x02, 0x03, 0x04, 0x11}, kReply2), 4, kReply2},
         {"StrayStationByteThenAnException", 2, Cat({0x01}, kException2), 1, kException2},
+        // Bytes of the request's station and function that begin no frame
+        // of the request: a byte count no reply of it carries, the request
+        // heard back by an adapter that hears itself, another register's
+        // write echo cut short.
+        {"OurStationAndFunctionWithCountOneThenTheReply", 1, Cat({0x01, 0x03, 0x01}, reply1), 3, reply1},
+        {"TheRequestHeardBackThenTheReply", 1, Cat(ReadRequest(1, 0x0100, 1), reply1), 8, reply1},
+        {"TheRequestOfTwoHeardBackThenTheReply", 2, Cat(ReadRequest(1, 0x0100, 2), kReply2), 8, kReply2},
+        // Its register's high byte reads as the reply's byte count.
+        {"TheRequestHeardBackLikeAReplyThenTheReply", 1, Cat(ReadRequest(1, 0x0200, 1), reply1), 8, reply1,
+         ReadRequest(1, 0x0200, 1), 7},
+        {"StrayOfStation200ThenItsReply", 1, Cat({0xC8, 0x03}, reply200), 2, reply200,
+         ReadRequest(200, 0x0100, 1), 7},
+        {"StrayWriteHeadThenTheWriteEcho", 0, Cat({0x01, 0x06}, write), 2, write, write, 8},
     };
 }

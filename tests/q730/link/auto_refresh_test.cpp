@@ -61,7 +61,10 @@ TEST_F(Q730LinkAutoRefresh, APassBecomesTheProjectsValuesOnTheUserInterfaceThrea
     ASSERT_GT(requests.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 3),
               (std::vector<std::string>{"R 0102 1", "R 0102 1", "R 0000 3"}));
-    EXPECT_EQ(requests.back(), "R 180B 6");
+    // The last group's request, then the read watch's closing read: a
+    // register count no request of the read used.
+    EXPECT_EQ(requests[requests.size() - 2], "R 180B 6");
+    EXPECT_EQ(requests.back(), "R 0511 10");
     EXPECT_TRUE(link.ui.messages.empty());
 }
 

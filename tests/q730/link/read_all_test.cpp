@@ -66,7 +66,10 @@ TEST(Q730LinkReadAll, ReadsIdentityThen0102ThenEveryGroupIntoTheProject) {
     // Group 00 refreshes 01-02 itself before its first request.
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 5),
               (std::vector<std::string>{"R 252F 1", "R 0D01 1", "R 0102 1", "R 0102 1", "R 0000 3"}));
-    EXPECT_EQ(requests.back(), "R 180B 6");
+    // The last group's request, then the read watch's closing read: a
+    // register count no request of the read used.
+    EXPECT_EQ(requests[requests.size() - 2], "R 180B 6");
+    EXPECT_EQ(requests.back(), "R 0511 10");
     // Set values are the read values; the settings and the frequency flag follow them.
     for (const ParamGroup& group : link.document->Groups()) {
         for (const ParamEntry& entry : group.entries)

@@ -15,6 +15,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/link/read_all.h"
 #include "shared/base/string_table.h"
+#include "shared/link/line_doubt.h"
 #include "support/relay_cases.h"
 
 using namespace q730;
@@ -87,13 +88,19 @@ bool ReplyFitsWithOtherValues(const LinkedDrive& link, const std::vector<std::st
 }
 
 // The exchange whose reply a relay gives to a later request so that it does
-// harm: repeated, to the next request of the read; held over, to the first
-// request of the next read. -1 when there is none.
-int HarmfulExchange(const LinkedDrive& link, const std::vector<std::string>& requests, bool heldOver) {
-    for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < requests.size(); ++i) {
-        if (ReplyFitsWithOtherValues(link, requests, i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
+// harm, the first or the `last` one: repeated, to the next request of the
+// read; held over, to the first request of the next read. The read watch's
+// closing request (the last) is left out. -1 when there is none.
+int HarmfulExchange(const LinkedDrive& link, const std::vector<std::string>& requests, bool heldOver,
+                    bool last = false) {
+    int found = -1;
+    for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) + 1 < requests.size(); ++i) {
+        if (ReplyFitsWithOtherValues(link, requests, i, heldOver ? 0 : i + 1)) {
+            found = static_cast<int>(i);
+            if (!last) break;
+        }
     }
-    return -1;
+    return found;
 }
 
 using DoubtParam = RelayParam<Operation>;
@@ -110,11 +117,17 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     Outcome right = RunOperation(reference, param.operation);
     ASSERT_TRUE(right.ok) << right.lastError;
     const std::vector<std::string> requests = reference.Requests();
-    const int pair = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
+    const int harm = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
+    ASSERT_TRUE(harm >= 0 || param.at != RelayAt::Harm);
+    // The last request is the read watch's closing one.
+    const int pair =
+        RelayExchange(param.relay, param.at, harm,
+                      HarmfulExchange(reference, requests, param.relay.heldOverACommand, true),
+                      static_cast<int>(requests.size()) - 1);
     ASSERT_GE(pair, 0);
     // A held reply lands on the model code: it reads as the other model
     // variant's, so that taking it would show.
-    const bool landsOnModel = param.relay.heldOverACommand && requests[0] == "R 252F 1";
+    const bool landsOnModel = param.relay.heldOverACommand && requests[0] == "R 252F 1" && pair > 0;
     const auto heldAddress =
         static_cast<uint16_t>(std::stoul(requests[static_cast<size_t>(pair)].substr(2, 4), nullptr, 16));
     if (landsOnModel) {
@@ -126,7 +139,6 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
 
     LinkedDrive link(setup);
     if (landsOnModel) link.sim.SetRegister(heldAddress, 0x0420);
-    link.transport.SetQuietFloor(param.relay.quietFloorMs);
     const std::vector<ParamGroup> before = link.document->Groups();
     Fault fault = param.relay.fault;
     fault.skip = pair;
@@ -159,6 +171,67 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_EQ(got.firmware, right.firmware);
     EXPECT_EQ(link.ui.messages, reference.ui.messages);
 }
+
+// A read that ends on two requests of one shape, the identity (the model
+// code, then the firmware): the relay's copy of the first reply lands on the
+// last request, and the true reply trails it by up to nearly the time-out,
+// after the read's last exchange. The read watch's closing request finds it.
+struct TrailCase {
+    bool pty;
+    int delayMs;
+};
+
+class Q730IdentityInDoubt : public ::testing::TestWithParam<TrailCase> {};
+
+TEST_P(Q730IdentityInDoubt, TheFirmwareIsTheDrives) {
+    LinkedDrive link({.firmware = 1.51f, .pty = GetParam().pty});
+    link.transport.SetReplyTimeout(1000);  // the programs' own
+    link.sim.InjectFault({.kind = FaultKind::RepeatReply, .delayMs = GetParam().delayMs});
+    float firmware = 0.0f;
+    const ReadCheck check = ReadBeyondDoubt(link.transport, [&](int) {
+        return link.session.ReadModelCode(1) && link.session.ReadFirmwareVersion(1, firmware);
+    });
+    EXPECT_EQ(check, ReadCheck::Clean);
+    EXPECT_FLOAT_EQ(firmware, 1.51f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trails, Q730IdentityInDoubt,
+                         ::testing::Values(TrailCase{true, 5}, TrailCase{true, 30}, TrailCase{true, 200},
+                                           TrailCase{true, 900}, TrailCase{false, 5}, TrailCase{false, 30},
+                                           TrailCase{false, 200}, TrailCase{false, 900}),
+                         [](const ::testing::TestParamInfo<TrailCase>& trail) {
+                             return std::string(trail.param.pty ? "Pty" : "Tcp") + "By" +
+                                    std::to_string(trail.param.delayMs) + "ms";
+                         });
+
+using NoisyParam = NoiseParam<Operation>;
+
+class Q730ReadOnANoisyLine : public ::testing::TestWithParam<NoisyParam> {};
+
+// Noise behind every reply is no frame: the read is clean, with the values
+// and the requests of a clean line.
+TEST_P(Q730ReadOnANoisyLine, ReadsAsOnACleanLine) {
+    const NoisyParam& param = GetParam();
+    const DriveSetup setup{.firmware = 1.51f, .pty = param.pty};
+    LinkedDrive reference(setup);
+    reference.ClearLog();
+    const Outcome right = RunOperation(reference, param.operation);
+    ASSERT_TRUE(right.ok) << right.lastError;
+
+    LinkedDrive link(setup);
+    link.ClearLog();
+    link.sim.InjectFault(NoiseFault(param.noise));
+    const Outcome got = RunOperation(link, param.operation);
+    ASSERT_TRUE(got.ok) << got.lastError;
+    EXPECT_EQ(FirstDifference(got.groups, right.groups), "");
+    EXPECT_EQ(link.Requests(), reference.Requests()) << "no read ran twice";
+    EXPECT_EQ(link.ui.messages, reference.ui.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Noise, Q730ReadOnANoisyLine,
+                         ::testing::ValuesIn(NoiseParams({Operation::ReadAll, Operation::Compare,
+                                                          Operation::RefreshPass})),
+                         (NoiseParamName<Operation>{{"ReadAll", "Compare", "RefreshPass"}}));
 
 INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::ReadAll, Operation::Compare,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "r640/link/compare_flow.h"
 #include "r640/link/link_texts.h"
 #include "r640/link/read_all.h"
 #include "shell_fixture.h"
@@ -33,16 +34,18 @@ std::vector<std::string> TextsOf(const std::vector<ParamGroup>& groups, bool wit
     return texts;
 }
 
-class R640ReadInDoubt : public ShellFixture, public ::testing::WithParamInterface<DoubtParam> {
+// A drive of factory values and the shell's link to it, over a pseudo
+// terminal or TCP.
+class R640ReadFixture : public ShellFixture {
 protected:
-    R640ReadInDoubt() : ShellFixture({.pty = GetParam().pty}) { FillFactoryGroups(drive.sim, 1); }
+    explicit R640ReadFixture(bool pty) : ShellFixture({.pty = pty}) { FillFactoryGroups(drive.sim, 1); }
 
     // Runs the operation; false with its one message or last-error text.
-    bool Run(std::vector<ParamGroup>& groups) {
+    bool Run(Operation operation, std::vector<ParamGroup>& groups) {
         drive.fields.m_strLastError.clear();
         bool ok = false;
         std::vector<ParamGroup>* target = drive.session.ReadGroups();
-        switch (GetParam().operation) {
+        switch (operation) {
             case Operation::Read:
                 ok = ReadProject(link, *document, 1);
                 groups = document->Groups();
@@ -51,14 +54,26 @@ protected:
                 groups = ShapeOf(document->Groups());
                 ok = PollPass(drive.transfer, drive.session, groups, 1);
                 break;
-            case Operation::CompareRead:
-                ok = ReadAllGroups(drive.transfer, drive.session, document->Groups(), 1);
+            case Operation::CompareRead: {
+                // The firmware, then the groups, as a comparison with the
+                // drive reads them.
+                DifferenceList differences;
+                ok = RunCompare(*document, drive.session, drive.transfer, CompareKind::SetAgainstRead, 1,
+                                differences);
                 groups = document->Groups();
                 break;
+            }
         }
         drive.session.SetReadTarget(target);
         return ok;
     }
+};
+
+class R640ReadInDoubt : public R640ReadFixture, public ::testing::WithParamInterface<DoubtParam> {
+protected:
+    R640ReadInDoubt() : R640ReadFixture(GetParam().pty) {}
+
+    bool Run(std::vector<ParamGroup>& groups) { return R640ReadFixture::Run(GetParam().operation, groups); }
 
     // Whether the reply to request `from`, given to request `to`, would fit
     // it (same register count) and carry other values.
@@ -78,14 +93,20 @@ protected:
     }
 
     // The exchange whose reply a relay gives to a later request so that it
-    // does harm: repeated, to the next request of the read; held over, to the
-    // first request of the next read. -1 when the read has no such pair.
-    int HarmfulExchange(bool heldOver) const {
-        const size_t count = drive.sim.RequestLog().size();
+    // does harm, the first or the `last` one: repeated, to the next request
+    // of the read; held over, to the first request of the next read. -1 when
+    // the read has no such pair.
+    int HarmfulExchange(bool heldOver, bool last = false) const {
+        // The read watch's closing request (the last) is left out.
+        const size_t count = drive.sim.RequestLog().size() - 1;
+        int found = -1;
         for (size_t i = heldOver ? 1 : 0; i + (heldOver ? 0 : 1) < count; ++i) {
-            if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) return static_cast<int>(i);
+            if (ReplyFitsWithOtherValues(i, heldOver ? 0 : i + 1)) {
+                found = static_cast<int>(i);
+                if (!last) break;
+            }
         }
-        return -1;
+        return found;
     }
 
     // The group reads alone never ask two requests of one shape in a row:
@@ -121,9 +142,12 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     std::vector<ParamGroup> right;
     drive.ClearLog();
     ASSERT_TRUE(Run(right)) << drive.fields.m_strLastError << testing::PrintToString(TakeMessages());
-    const int pair = HarmfulExchange(doubt.heldOverACommand);
+    // The last request is the read watch's closing one.
+    const int pair = RelayExchange(doubt, GetParam().at, HarmfulExchange(doubt.heldOverACommand),
+                                   HarmfulExchange(doubt.heldOverACommand, true),
+                                   static_cast<int>(drive.sim.RequestLog().size()) - 1);
     const std::vector<uint8_t> firstRequest = drive.sim.RequestLog()[0].bytes;
-    if (doubt.heldOverACommand && (firstRequest[2] << 8 | firstRequest[3]) == kRegSeries) {
+    if (doubt.heldOverACommand && (firstRequest[2] << 8 | firstRequest[3]) == kRegSeries && pair > 0) {
         // The held reply lands on the series code: it reads as the other
         // family's, so that taking it would show.
         const std::vector<uint8_t> held = drive.sim.RequestLog()[static_cast<size_t>(pair)].bytes;
@@ -138,7 +162,6 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     const std::vector<std::string> kept = TextsOf(document->Groups());
     TakeMessages();
 
-    drive.transport.SetQuietFloor(doubt.quietFloorMs);
     Fault fault = doubt.fault;
     fault.skip = pair < 0 ? 0 : pair;
     drive.sim.InjectFault(fault);
@@ -174,6 +197,35 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     EXPECT_EQ(document->Project().m_nModelCode, rightModel);
     EXPECT_EQ(document->m_fFirmwareVersion, rightFirmware);
 }
+
+using NoisyParam = NoiseParam<Operation>;
+
+class R640ReadOnANoisyLine : public R640ReadFixture, public ::testing::WithParamInterface<NoisyParam> {
+protected:
+    R640ReadOnANoisyLine() : R640ReadFixture(GetParam().pty) {}
+};
+
+// Noise behind every reply is no frame: the read is clean, with the values
+// and the requests of a clean line.
+TEST_P(R640ReadOnANoisyLine, ReadsAsOnACleanLine) {
+    std::vector<ParamGroup> right;
+    drive.ClearLog();
+    ASSERT_TRUE(Run(GetParam().operation, right)) << drive.fields.m_strLastError;
+    const std::vector<std::string> clean = Frames();
+    TakeMessages();
+    drive.ClearLog();
+    drive.sim.InjectFault(NoiseFault(GetParam().noise));
+    std::vector<ParamGroup> got;
+    ASSERT_TRUE(Run(GetParam().operation, got)) << drive.fields.m_strLastError;
+    EXPECT_EQ(TextsOf(got), TextsOf(right));
+    EXPECT_EQ(Frames(), clean) << "no read ran twice";
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Noise, R640ReadOnANoisyLine,
+                         ::testing::ValuesIn(NoiseParams({Operation::Read, Operation::RefreshPass,
+                                                          Operation::CompareRead})),
+                         (NoiseParamName<Operation>{{"Read", "RefreshPass", "CompareRead"}}));
 
 INSTANTIATE_TEST_SUITE_P(Relays, R640ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::Read, Operation::RefreshPass,

@@ -242,6 +242,9 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
         log.NoteReply(logNumber, std::chrono::steady_clock::now());
         link->Send(frame.client, reply);
     }
+    if (fault.kind == FaultKind::TrailingBytes && fault.delayMs > 0 && link->Pause(fault.delayMs)) {
+        link->Send(frame.client, fault.trailingBytes);
+    }
 }
 
 // Waits until the test lets a held reply go; false when the drive stops first.

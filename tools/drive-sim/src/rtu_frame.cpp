@@ -106,6 +106,9 @@ void MangleReply(std::vector<uint8_t>& reply, const Fault& fault) {
         case FaultKind::LeadingBytes:
             reply.insert(reply.begin(), fault.leadingBytes.begin(), fault.leadingBytes.end());
             break;
+        case FaultKind::TrailingBytes:
+            if (fault.delayMs == 0) reply.insert(reply.end(), fault.trailingBytes.begin(), fault.trailingBytes.end());
+            break;
         default:
             break;
     }

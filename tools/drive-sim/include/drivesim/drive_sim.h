@@ -26,6 +26,7 @@ enum class FaultKind {
     Delay,           // send the reply `delayMs` late
     WrongByteCount,  // a read reply whose byte count field is one too small (CRC recomputed)
     LeadingBytes,    // send `leadingBytes` just before the reply (noise as a line driver turns around)
+    TrailingBytes,   // send `trailingBytes` after the reply, `delayMs` later (0: with it, in one write)
     HoldReply,       // keep the reply until ReleaseReply() (a drive busy for as long as a test needs)
     // Relays on the line: when the next answered request arrives, a copy of
     // the affected reply goes out just before that request's own reply
@@ -44,12 +45,13 @@ enum class FaultKind {
 struct Fault {
     FaultKind kind = FaultKind::None;
     uint8_t exceptionCode = 0;            // Exception
-    int delayMs = 0;                      // Trickle, Delay, RepeatReply, HoldUntilNext
+    int delayMs = 0;                      // Trickle, Delay, RepeatReply, HoldUntilNext, TrailingBytes
     int dropBytes = 1;                    // ShortReply
     uint8_t otherStation = 0;             // WrongStation: 0 means station + 1
     int skip = 0;                         // answer this many requests normally first
     int times = 1;                        // how many replies the fault affects; -1 for all
     std::vector<uint8_t> leadingBytes{};  // LeadingBytes
+    std::vector<uint8_t> trailingBytes{};  // TrailingBytes
 };
 
 struct LoggedRequest {
