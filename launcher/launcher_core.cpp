@@ -115,8 +115,12 @@ bool LauncherCore::Spawn(const ConfiguratorEntry& entry, std::string* reason) {
 void LauncherCore::LinkFromDialog(bool portOpened, const LauncherLinkSettings& dialogSettings) {
     // Until a drive has answered, what the dialog ended with is for the dialog
     // alone: a link with the saved settings keeps to the last link that worked.
+    if (!portOpened) {
+        // Closed: a station typed there is offered again, the rest is as it was.
+        if (m_tried || dialogSettings.station != m_settings.station) m_tried = dialogSettings;
+        return;
+    }
     m_tried = dialogSettings;
-    if (!portOpened) return;
     const ModelReadResult read = ReadModelAndClose(m_transport, dialogSettings.station);
     if (!read.answered) {
         Tell(kStrNoModelReply, {}, MessageKind::Error);
@@ -157,6 +161,7 @@ void LauncherCore::StartForModel(const ModelReadResult& read) {
 }
 
 void LauncherCore::LoadPortSettings() {
+    m_tried.reset();
     std::string text;
     if (LoadSettingsText(text, kPortSettingsFile)) ParseComfile(text, m_settings);
 }
