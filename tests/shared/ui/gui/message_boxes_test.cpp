@@ -88,6 +88,18 @@ void ExpectPaintedTextWhole(const wxDialog& box, const wxRect& text, const wxStr
     EXPECT_EQ(Letters(shown), Letters(message));
 }
 
+// One of the dialogs that paint their text, shown modally: on screen as a
+// box should be, its text whole inside it; a picture under `picture`.
+template <class PaintedBox>
+void ExpectPaintedBoxWhole(PaintedBox& box, const std::string& picture) {
+    RunModal(box, [&] {
+        ExpectBoxOnScreen(box);
+        ExpectPaintedTextWhole(box, box.m_rcText, box.m_strShown, box.m_strText);
+        if (!picture.empty()) Screenshot(box, picture);
+        box.EndModal(wxID_CANCEL);
+    });
+}
+
 // The box's static texts whole inside its client area, each as wide as its text.
 void ExpectStaticTextWhole(wxDialog& box, const wxString& message) {
     const wxRect client(box.ClientToScreen(wxPoint(0, 0)), box.GetClientSize());
@@ -124,22 +136,11 @@ TEST_P(MessageBoxes, WrapTheLongestTextsToTheScreen) {
 
         CErrorDlg error;
         error.m_strText = message;
-        RunModal(error, [&] {
-            ExpectBoxOnScreen(error);
-            ExpectPaintedTextWhole(error, error.m_rcText, error.m_strShown, message);
-            if (first) Screenshot(error, prefix + "_error");
-            error.EndModal(wxID_CANCEL);
-        });
-
+        ExpectPaintedBoxWhole(error, first ? prefix + "_error" : "");
         if (program.asks) {
             CMessageDlg question;
             question.m_strText = message;
-            RunModal(question, [&] {
-                ExpectBoxOnScreen(question);
-                ExpectPaintedTextWhole(question, question.m_rcText, question.m_strShown, message);
-                if (first) Screenshot(question, prefix + "_question");
-                question.EndModal(wxID_CANCEL);
-            });
+            ExpectPaintedBoxWhole(question, first ? prefix + "_question" : "");
         }
 
         ActOnNextDialog box([&](wxDialog& shown) {
