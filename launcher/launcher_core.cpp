@@ -113,12 +113,16 @@ bool LauncherCore::Spawn(const ConfiguratorEntry& entry, std::string* reason) {
 }
 
 void LauncherCore::LinkFromDialog(bool portOpened, const LauncherLinkSettings& dialogSettings) {
-    m_settings.station = dialogSettings.station;
-    if (m_tried) m_tried->station = dialogSettings.station;
-    if (!portOpened) return;
+    // Until a drive has answered, what the dialog ended with is for the dialog
+    // alone: a link with the saved settings keeps to the last link that worked.
+    if (!portOpened) {
+        // Closed: a station typed there is offered again, the rest is as it was.
+        if (m_tried || dialogSettings.station != m_settings.station) m_tried = dialogSettings;
+        return;
+    }
+    m_tried = dialogSettings;
     const ModelReadResult read = ReadModelAndClose(m_transport, dialogSettings.station);
     if (!read.answered) {
-        m_tried = dialogSettings;
         Tell(kStrNoModelReply, {}, MessageKind::Error);
         return;
     }
@@ -129,6 +133,11 @@ void LauncherCore::LinkFromDialog(bool portOpened, const LauncherLinkSettings& d
 }
 
 void LauncherCore::LinkWithSavedSettings() {
+    // A settings file without its station line gives station 0, which no drive answers.
+    if (const int refused = CheckStationText(std::to_string(m_settings.station))) {
+        Tell(refused, {}, MessageKind::Plain);
+        return;
+    }
     std::string message;
     if (!OpenLinkPort(m_transport, m_settings, &message)) {
         Ui().ShowMessage(message, MessageKind::Error);
@@ -152,6 +161,7 @@ void LauncherCore::StartForModel(const ModelReadResult& read) {
 }
 
 void LauncherCore::LoadPortSettings() {
+    m_tried.reset();
     std::string text;
     if (LoadSettingsText(text, kPortSettingsFile)) ParseComfile(text, m_settings);
 }

@@ -42,15 +42,16 @@ public:
     // exists starts that program with the hand-over in mode 1. True when it started.
     bool OpenProjectFile(const std::string& path);
 
-    // Command 32776 once its connection dialog has ended: the dialog's station
-    // is kept; with the port the dialog opened, the model read, then the
-    // dialog's settings kept and saved and the model's configurator started.
-    // When the drive did not answer, the dialog's settings are kept for the
-    // dialog alone: the kept and saved settings stay those of the last link.
+    // Command 32776 once its connection dialog has ended: with the port the
+    // dialog opened, the model read, then the dialog's settings (its station
+    // too) kept and saved and the model's configurator started. When the
+    // dialog was closed or the drive did not answer, the dialog's settings are
+    // kept for the dialog alone: the kept and saved settings stay those of the
+    // last link.
     void LinkFromDialog(bool portOpened, const LauncherLinkSettings& dialogSettings);
-    // What the connection dialog opens on: after a link whose drive did not
-    // answer, what the user chose in the dialog then, so that Link tries that
-    // drive again; else the kept settings.
+    // What the connection dialog opens on: after a dialog closed or a link
+    // whose drive did not answer, what the user chose in the dialog then, so
+    // that Link tries that drive again; else the kept settings.
     const LauncherLinkSettings& DialogSettings() const { return m_tried ? *m_tried : m_settings; }
     // Command 32777: the same with the kept settings, nothing saved.
     void LinkWithSavedSettings();

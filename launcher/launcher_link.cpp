@@ -8,6 +8,7 @@
 #include "launcher/launcher_strings.h"
 #include "shared/base/handover_file.h"
 #include "shared/base/text_lines.h"
+#include "shared/link/station_list.h"
 
 namespace launcher {
 
@@ -18,6 +19,7 @@ constexpr std::array<int, 2> kDataBits{7, 8};
 constexpr std::array<int, 3> kParities{2, 1, 0};  // even, odd, none
 constexpr std::array<int, 2> kStopBits{1, 2};
 constexpr int kMaxStation = 32;
+constexpr StationListRules kStationRules{kMaxStation, kStrStationAbove32, 0, 0, kStrStationNotDigits};
 
 template <size_t N>
 int PositionOf(const std::array<int, N>& list, int value, int otherwise) {
@@ -90,15 +92,13 @@ void SettingsFromChoices(const RadioChoices& choices, LauncherLinkSettings& sett
     settings.stopBits = ValueAt(kStopBits, choices.stopBits);
 }
 
+// One station, checked by the station-list rule of the configurators that
+// the launcher hands it to: a list or a range is no single station.
 int CheckStationText(const std::string& text) {
     if (text.empty()) return kStrStationEmpty;
-    for (char c : text)
-        if (c < '0' || c > '9') return kStrStationNotDigits;
-    // Leading zeros count for nothing ("033" is 33); a long text is above 32 anyway.
-    const size_t first = text.find_first_not_of('0');
-    if (first == std::string::npos) return 0;
-    if (text.size() - first > 2 || std::stoi(text.substr(first)) > kMaxStation) return kStrStationAbove32;
-    return 0;
+    if (text.find_first_not_of("0123456789") != std::string::npos) return kStrStationNotDigits;
+    StationList station;
+    return ParseStationList(text, station, kStationRules);
 }
 
 std::string FormatComfile(const LauncherLinkSettings& settings) {
@@ -117,7 +117,8 @@ void ParseComfile(const std::string& text, LauncherLinkSettings& settings) {
     }
     ReadNumber(lines, 1, settings.baud, [](int baud) { return baud > 0; });
     if (lines.size() > 2) ReadFormat(lines[2], settings);
-    ReadNumber(lines, 3, settings.station, [](int station) { return station <= kMaxStation; });
+    ReadNumber(lines, 3, settings.station,
+               [](int station) { return station >= 1 && station <= kMaxStation; });
     ReadNumber(lines, 4, settings.mainsIndex, [](int index) { return index <= 1; });
 }
 

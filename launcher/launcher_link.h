@@ -25,8 +25,9 @@ RadioChoices ChoicesFromSettings(const LauncherLinkSettings& settings, RadioChoi
 // Settings from positions; a position outside its list gives the setting 0.
 void SettingsFromChoices(const RadioChoices& choices, LauncherLinkSettings& settings);
 
-// 0 when the station text is acceptable (digits only, at most 32; 0 passes),
-// else the number of its message: 61448 empty, 61449 not digits, 61450 above 32.
+// 0 when the station text is one station from 1 to 32 (digits only), else
+// the number of its message: 61448 empty, 61449 not digits, 61450 above 32
+// or more than 5 digits, 62357 station 0.
 int CheckStationText(const std::string& text);
 
 constexpr const char* kPortSettingsFile = "comfile.ini";

@@ -38,14 +38,21 @@ int CommandForModel(uint16_t modelCode) {
     return 0;
 }
 
+// The configurator opens the port with the settings handed to it and refuses
+// settings the port did not take: they are checked before they are handed on.
 bool OpenLinkPort(CTransportHolder& transport, const LauncherLinkSettings& settings, std::string* message) {
+    std::string reason;
     if (transport.InitComm(settings.portName.c_str(), static_cast<uint32_t>(settings.baud),
                            static_cast<uint8_t>(settings.dataBits), static_cast<uint8_t>(settings.parity),
-                           static_cast<float>(settings.stopBits), kQueueSize, kQueueSize))
-        return true;
+                           static_cast<float>(settings.stopBits), kQueueSize, kQueueSize)) {
+        reason = transport.SettingsNotTaken();
+        if (reason.empty()) return true;
+        transport.Close();
+    } else {
+        reason = transport.LastOpenError();
+    }
     if (message) {
         *message = LoadString(kStrPortNotOpened);
-        const std::string reason = transport.LastOpenError();
         if (!reason.empty()) *message += "\n" + reason;
     }
     return false;

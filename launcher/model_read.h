@@ -21,7 +21,8 @@ uint16_t BuildReadRequest(int station, uint16_t reg, uint16_t count, uint8_t out
 int CommandForModel(uint16_t modelCode);
 
 // Opens the port with the settings. False, with the text of 61447 followed by
-// the system's reason in *message, when it cannot be opened.
+// the system's reason in *message, when it cannot be opened or does not take
+// the settings (the port is then closed again).
 bool OpenLinkPort(CTransportHolder& transport, const LauncherLinkSettings& settings, std::string* message);
 
 struct ModelReadResult {

@@ -68,8 +68,13 @@ protected:
 };
 
 // Open a serial port; on failure returns null and sets *error to plain words.
+// *notTaken, when given, receives what of the settings the open port does
+// not show when read back ("the port ... did not take parity even"), or
+// nothing: a pseudo terminal takes an open that changes its speed and drops
+// parity and 7 data bits unasked.
 LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
-                            float stopBits, LineTiming timing, std::string* error);
+                            float stopBits, LineTiming timing, std::string* error,
+                            std::string* notTaken = nullptr);
 
 // Connect to an IPv4 address; on failure returns null and sets *error.
 struct sockaddr_in;

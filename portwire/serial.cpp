@@ -60,6 +60,7 @@ int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uin
                       uint32_t /*inQueue*/, uint32_t /*outQueue*/) {
     std::lock_guard lock(m_mutex);
     CloseLocked();
+    m_settingsNotTaken.clear();
     const std::string name = portName ? portName : "";
     std::string error;
     LinkBackend* link = nullptr;
@@ -68,7 +69,8 @@ int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uin
     } else if (name.empty()) {
         error = "no port was chosen";
     } else {
-        link = OpenSerialLink(name, baud, dataBits, parity, stopBits, m_lineTiming, &error);
+        link =
+            OpenSerialLink(name, baud, dataBits, parity, stopBits, m_lineTiming, &error, &m_settingsNotTaken);
     }
     m_link.reset(link);
     m_portName = link ? name : std::string();
@@ -434,6 +436,11 @@ bool CSerial::IsTcp() const {
 std::string CSerial::PortName() const {
     std::lock_guard lock(m_mutex);
     return m_portName;
+}
+
+std::string CSerial::SettingsNotTaken() const {
+    std::lock_guard lock(m_mutex);
+    return m_settingsNotTaken;
 }
 
 std::string CSerial::LastOpenError() const {

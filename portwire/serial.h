@@ -116,6 +116,11 @@ public:
     bool IsTcp() const;
     std::string PortName() const;
     std::string LastOpenError() const;
+    // After an open that succeeded: what of the line settings the port does
+    // not show when read back, in plain words, or nothing. A program that
+    // hands the settings on to another checks it: that one's open would be
+    // refused.
+    std::string SettingsNotTaken() const;
 
     // Time allowed for a reply to complete after the request has gone out, and
     // for a TCP connect.
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<LinkBackend> m_link;
     std::string m_portName;
     std::string m_lastOpenError;
+    std::string m_settingsNotTaken;
     // Settings that another thread may change while an exchange runs.
     std::atomic<uint32_t> m_replyTimeoutMs{1000};
     std::atomic<uint32_t> m_connectTimeoutMs{3000};

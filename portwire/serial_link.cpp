@@ -199,7 +199,7 @@ bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stop
 }
 
 LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
-                            float stopBits, LineTiming timing, std::string* error) {
+                            float stopBits, LineTiming timing, std::string* error, std::string* notTaken) {
     termios tio{};
     if (!MakeLineTermios(baud, dataBits, parity, stopBits, &tio)) {
         *error = "the port settings are not supported";
@@ -233,6 +233,11 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
         *error = SettingsErrorText(fd, path, tio, errno);
         CloseExclusive(fd);
         return nullptr;
+    }
+    termios got{};
+    if (notTaken && tcgetattr(fd, &got) == 0) {
+        const std::string missing = SettingsNotTaken(tio, got);
+        *notTaken = missing.empty() ? std::string() : "the port " + path + " did not take " + missing;
     }
     tcflush(fd, TCIOFLUSH);
     const bool lineTimed = timing == LineTiming::Always || !IsPseudoTerminal(fd);

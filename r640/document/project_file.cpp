@@ -145,10 +145,16 @@ bool CR640Doc::LoadProject(std::span<const uint8_t> bytes, const std::string& fi
     ProjectValues project = *m_project;
     int32_t version = 0;
     const auto refused = [&] { return Fail(LoadString(kStrCannotOpen) + " " + fileName + ": " + reason); };
-    if (!in.Int(version)) return refused();
-    if (version > kVersion) return Fail(LoadString(kStrFileTooNew));
-    if (!in.Text(project.m_strModel, kMaxText)) return refused();
+    // Every version begins with its number and the model's name: a file
+    // without them is no project; a later version is told only for a file
+    // that names a model of ours.
+    const auto notAProject = [&] {
+        return Fail(LoadString(kStrCannotOpen) + " " + fileName + LoadString(kStrNotAProject));
+    };
+    if (!in.Int(version) || version < 1 || !in.Text(project.m_strModel, kMaxText)) return notAProject();
     project.m_strModel = NormalisedModel(project.m_strModel);
+    if (version > kVersion)
+        return IsTableModel(project.m_strModel) ? Fail(LoadString(kStrFileTooNew)) : notAProject();
     std::string capacity;
     LookupModelCode(project.m_strModel, project.m_nModelCode, capacity);
     std::vector<ParamGroup> groups;

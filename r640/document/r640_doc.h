@@ -19,6 +19,7 @@ namespace r640 {
 
 inline constexpr int kStrCannotOpen = 61579;    // "Can't open the file!"
 inline constexpr int kStrFileTooNew = 61582;    // the file's version is newer than the program
+inline constexpr int kStrNotAProject = 62358;   // after the file name: not a project or damaged
 inline constexpr int kStrNoDisplay = 61491;     // "No display"
 inline constexpr int kStrUnderRefresh = 61576;  // opening refused while auto-refresh runs
 

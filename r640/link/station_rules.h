@@ -1,4 +1,4 @@
-// The R640 program's station lists: stations 0 to 32, and its texts.
+// The R640 program's station lists: stations 1 to 32, and its texts.
 #pragma once
 
 #include "shared/link/station_list.h"

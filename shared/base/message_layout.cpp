@@ -1,5 +1,9 @@
 #include "shared/base/message_layout.h"
 
+#include <algorithm>
+
+#include "shared/base/utf8_text.h"
+
 namespace {
 
 struct Grown {
@@ -31,6 +35,42 @@ LayoutRect Placed(int x, int y, const LayoutRect& size) {
     return {x, y, x + size.Width(), y + size.Height()};
 }
 
+constexpr int kMessageBoxWidth = 600;
+constexpr int kScreenMargin = 40;
+
+// The end of the character that starts at `at` (a byte that is no whole
+// character counts as one).
+size_t NextCharacter(const std::string& text, size_t at) {
+    return at + std::max<size_t>(Utf8SequenceLength(text, at), 1);
+}
+
+// The longest start of `line`, in whole characters, that is at most
+// maxWidth wide; at least one character, so that every line takes some.
+size_t FittingLength(const std::string& line, int maxWidth,
+                     const std::function<int(const std::string&)>& measure) {
+    std::vector<size_t> ends;
+    for (size_t at = 0; at < line.size(); at = NextCharacter(line, at))
+        ends.push_back(NextCharacter(line, at));
+    // Widths grow with the characters taken: the first end that does not fit, by halving.
+    const auto tooWide = std::partition_point(
+        ends.begin(), ends.end(), [&](size_t end) { return measure(line.substr(0, end)) <= maxWidth; });
+    return tooWide == ends.begin() ? ends.front() : *(tooWide - 1);
+}
+
+std::string WrapLine(std::string line, int maxWidth, const std::function<int(const std::string&)>& measure) {
+    std::string wrapped;
+    while (!line.empty() && measure(line) > maxWidth) {
+        const size_t fits = FittingLength(line, maxWidth, measure);
+        const size_t blank = line.rfind(' ', fits);
+        const bool atBlank = blank != std::string::npos && blank > 0;
+        const size_t cut = atBlank ? blank : fits;
+        if (cut >= line.size()) break;
+        wrapped += line.substr(0, cut) + "\n";
+        line.erase(0, atBlank ? cut + 1 : cut);
+    }
+    return wrapped + line;
+}
+
 }  // namespace
 
 MessageLayout LayoutErrorDialog(const LayoutRect& window, const LayoutRect& client, const LayoutRect& button,
@@ -57,4 +97,22 @@ MessageLayout LayoutQuestionDialog(const LayoutRect& window, const LayoutRect& c
     }
     layout.text = {10, 10, text.width + 10, text.height + 10};
     return layout;
+}
+
+int MessageBoxWidthLimit(int workAreaWidth) {
+    return std::min(kMessageBoxWidth, workAreaWidth - kScreenMargin);
+}
+
+std::string WrapText(const std::string& text, int maxWidth,
+                     const std::function<int(const std::string&)>& measure) {
+    std::string wrapped;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        wrapped += WrapLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                            maxWidth, measure);
+        if (end == std::string::npos) return wrapped;
+        wrapped += '\n';
+        start = end + 1;
+    }
 }

@@ -3,6 +3,8 @@
 // to stay on the bottom row.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 struct LayoutRect {
@@ -38,3 +40,16 @@ MessageLayout LayoutErrorDialog(const LayoutRect& window, const LayoutRect& clie
 // from the window's left edge and moves right by half the widening.
 MessageLayout LayoutQuestionDialog(const LayoutRect& window, const LayoutRect& client, const LayoutRect& yes,
                                    const LayoutRect& no, TextSize text);
+
+// The width a message box may take at most on a work area this wide: about
+// 600 pixels, less on a narrower screen, so that a long message stands on
+// several lines instead of one line cut at both ends of the screen.
+int MessageBoxWidthLimit(int workAreaWidth);
+
+// The text with line breaks put in where a line would be wider than maxWidth
+// (as `measure` gives the width of a line): at the last blank that keeps the
+// line within, or, for a word wider than a line (a text without blanks, as
+// Chinese is written), before the character that would pass it. The text's
+// own line breaks stay; no character is lost but the blank a break replaces.
+std::string WrapText(const std::string& text, int maxWidth,
+                     const std::function<int(const std::string&)>& measure);

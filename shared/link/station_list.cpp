@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 
 namespace {
@@ -11,7 +10,28 @@ namespace {
 // after a range's hyphen.
 constexpr size_t kMaxNumberText = 5;
 
+// The digits of a number with the blanks around it passed over; nothing for
+// a piece that is empty or holds anything but digits.
+std::optional<std::string> DigitsOf(const std::string& piece) {
+    const size_t first = piece.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const std::string digits = piece.substr(first, piece.find_last_not_of(' ') + 1 - first);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return digits;
+}
+
+// The value of a digit text, held at one above the highest station so that
+// a long number does not overflow.
+int ValueOf(const std::string& digits, const StationListRules& rules) {
+    int value = 0;
+    for (char c : digits) value = std::min(value * 10 + (c - '0'), rules.maxStation + 1);
+    return value;
+}
+
 int AddStation(int station, StationList& stations, const StationListRules& rules) {
+    if (station == 0) {
+        return rules.broadcastText;
+    }
     if (station > rules.maxStation) {
         return rules.tooHighText;
     }
@@ -22,20 +42,17 @@ int AddStation(int station, StationList& stations, const StationListRules& rules
     return 0;
 }
 
-int AddPiece(const std::string& piece, bool last, StationList& stations, const StationListRules& rules) {
-    size_t hyphen = piece.find('-');
-    if (hyphen == std::string::npos) {
-        if (last && piece.size() > kMaxNumberText) {
-            return rules.tooHighText;
-        }
-        return AddStation(AtoiLike(piece), stations, rules);
+int AddRange(const std::string& piece, size_t hyphen, StationList& stations, const StationListRules& rules) {
+    const std::optional<std::string> low = DigitsOf(piece.substr(0, hyphen));
+    const std::optional<std::string> high = DigitsOf(piece.substr(hyphen + 1));
+    if (!low || !high) {
+        return rules.notAListText;
     }
-    std::string high = piece.substr(hyphen + 1);
-    if (high.size() > kMaxNumberText) {
+    if (high->size() > kMaxNumberText) {
         return rules.tooHighText;
     }
-    int from = AtoiLike(piece.substr(0, hyphen));
-    int to = AtoiLike(high);
+    const int from = ValueOf(*low, rules);
+    const int to = ValueOf(*high, rules);
     if (to < from) {
         return rules.rangeDescendingText;
     }
@@ -46,6 +63,21 @@ int AddPiece(const std::string& piece, bool last, StationList& stations, const S
         }
     }
     return 0;
+}
+
+int AddPiece(const std::string& piece, bool last, StationList& stations, const StationListRules& rules) {
+    const size_t hyphen = piece.find('-');
+    if (hyphen != std::string::npos) {
+        return AddRange(piece, hyphen, stations, rules);
+    }
+    const std::optional<std::string> digits = DigitsOf(piece);
+    if (!digits) {
+        return rules.notAListText;
+    }
+    if (last && digits->size() > kMaxNumberText) {
+        return rules.tooHighText;
+    }
+    return AddStation(ValueOf(*digits, rules), stations, rules);
 }
 
 int ParsePieces(const std::string& text, StationList& stations, const StationListRules& rules) {

@@ -44,6 +44,11 @@ void PaintText(wxWindow* window, const wxString& text, const wxRect& where) {
     dc.DrawText(text, where.GetTopLeft());
 }
 
+// What the dialogs spend beside their text: the margins the layout gives it
+// and the window manager's frame.
+constexpr int kErrorDialogChrome = 60;
+constexpr int kQuestionDialogChrome = 40;
+
 // The dialog as the layout sees it: its client area, with no frame. Screen
 // coordinates of a dialog that the window manager has not placed yet mix the
 // toolkit's guess of the window's position with the server's position of the
@@ -85,15 +90,16 @@ void CErrorDlg::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
     if (!m_strCaption.empty()) SetTitle(m_strCaption);
     if (!m_btnClose) return;
+    m_strShown = WrapMessage(m_strText, this, MessageFont(), kErrorDialogChrome);
     const LayoutRect client = ClientRect(this);
     const MessageLayout layout =
-        LayoutErrorDialog(client, client, ToLayout(m_btnClose->GetRect()), MeasureText(this, m_strText));
+        LayoutErrorDialog(client, client, ToLayout(m_btnClose->GetRect()), MeasureText(this, m_strShown));
     ApplyLayout(this, layout, {m_btnClose});
     m_rcText = FromLayout(layout.text);
 }
 
 void CErrorDlg::OnPaint(wxPaintEvent&) {
-    PaintText(this, m_strText, m_rcText);
+    PaintText(this, m_strShown, m_rcText);
 }
 
 CMessageDlg::CMessageDlg(wxWindow* parent) {
@@ -113,16 +119,17 @@ void CMessageDlg::SetNoDefault() {
 void CMessageDlg::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
     if (!m_btnYes || !m_btnNo) return;
+    m_strShown = WrapMessage(m_strText, this, MessageFont(), kQuestionDialogChrome);
     const LayoutRect client = ClientRect(this);
     const MessageLayout layout =
         LayoutQuestionDialog(client, client, ToLayout(m_btnYes->GetRect()), ToLayout(m_btnNo->GetRect()),
-                             MeasureText(this, m_strText));
+                             MeasureText(this, m_strShown));
     ApplyLayout(this, layout, {m_btnYes, m_btnNo});
     m_rcText = FromLayout(layout.text);
 }
 
 void CMessageDlg::OnPaint(wxPaintEvent&) {
-    PaintText(this, m_strText, m_rcText);
+    PaintText(this, m_strShown, m_rcText);
 }
 
 CProgressDlg::CProgressDlg(wxWindow* parent) {

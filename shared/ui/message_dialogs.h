@@ -1,6 +1,6 @@
 // The program's own message dialogs and its progress window. The two message
-// dialogs paint their text themselves in a fixed-pitch font and fit their
-// size to it (shared/base/message_layout.h).
+// dialogs paint their text themselves in a fixed-pitch font, wrapped to the
+// screen, and fit their size to it (shared/base/message_layout.h).
 #pragma once
 
 #include <wx/dialog.h>
@@ -19,6 +19,7 @@ public:
 
     wxString m_strText;     // the message; lines separated by "\n"
     wxString m_strCaption;  // replaces the caption when not empty
+    wxString m_strShown;    // the text as painted, wrapped to the screen; set when the dialog opens
     wxRect m_rcText;        // where the text is painted; set when the dialog opens
 
 private:
@@ -41,6 +42,7 @@ public:
     void SetNoDefault();
 
     wxString m_strText;
+    wxString m_strShown;  // the text as painted, wrapped to the screen; set when the dialog opens
     wxRect m_rcText;
 
 private:

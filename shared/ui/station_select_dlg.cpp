@@ -13,6 +13,8 @@ CStationSelectDlg::CStationSelectDlg(wxWindow* parent, const StationList& statio
     wxXmlResource::Get()->LoadDialog(this, DialogParent(parent), kResource);
     m_station = dynamic_cast<wxControlWithItems*>(FindWindow(XRCID(kStationControl)));
     Bind(wxEVT_BUTTON, &CStationSelectDlg::OnOK, this, wxID_OK);
+    // The dialog opens with the focus on the choice, which Enter would open.
+    EnterPressesDefaultButton(this);
     if (m_station) {
         m_station->Clear();
         for (const std::string& choice : StationChoices(m_stations)) m_station->Append(Wx(choice));

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -10,10 +11,14 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+
+#include "shared/base/message_layout.h"
+#include "shared/ui/wx_text.h"
 
 namespace {
 
@@ -25,19 +30,39 @@ constexpr int kShowTimeoutMs = 3000;
 // icon and its minimise, maximise and close buttons, with their gaps.
 constexpr int kTitleBarButtons = 120;
 
+// What a message box spends beside its text: the icon, the gap after it and
+// the borders.
+constexpr int kMessageBoxChrome = 100;
+
 // A message box at least as wide as its caption needs in the title bar: a
 // window manager cuts a longer caption in the middle ("M7-6… owen"), and the
-// toolkit's own box is only as wide as a short message.
+// toolkit's own box is only as wide as a short message. Its text is wrapped
+// to the screen, as the toolkit's box would stand a long message on one line
+// wider than the screen.
 class CMessageBox : public wxGenericMessageDialog {
 public:
     CMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style)
         : wxGenericMessageDialog(parent, text, caption, style) {}
 
 protected:
+    // Called once the box has its text, one static text a line.
     void AddMessageDialogDetails(wxSizer* sizer) override {
+        WrapLines();
         wxClientDC dc(this);
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
         sizer->Add(dc.GetTextExtent(GetCaption()).GetWidth() + kTitleBarButtons, 0);
+    }
+
+private:
+    void WrapLines() {
+        const wxWindow* screen = GetParent() ? GetParent() : this;
+        for (wxWindow* child : GetChildren()) {
+            auto* line = wxDynamicCast(child, wxStaticText);
+            if (!line) continue;
+            line->SetLabel(WrapMessage(line->GetLabel(), screen, line->GetFont(), kMessageBoxChrome));
+            // The size it takes in the box is that of the wrapped text.
+            line->SetInitialSize();
+        }
     }
 };
 
@@ -96,6 +121,14 @@ int WithinRoom(int length, int room, int minimum) {
 wxRect WorkAreaOf(const wxWindow& window) {
     const int display = wxDisplay::GetFromWindow(&window);
     return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+wxString WrapMessage(const wxString& text, const wxWindow* window, const wxFont& font, int chrome) {
+    const wxRect area = window ? WorkAreaOf(*window) : wxDisplay(0u).GetClientArea();
+    wxScreenDC dc;
+    dc.SetFont(font);
+    return Wx(WrapText(Std(text), MessageBoxWidthLimit(area.GetWidth()) - chrome,
+                       [&dc](const std::string& line) { return dc.GetTextExtent(Wx(line)).GetWidth(); }));
 }
 
 wxWindow* DialogParent(wxWindow* owner) {

@@ -62,6 +62,12 @@ Window* ChildWindowOf(const wxWindow& opener) {
     return nullptr;
 }
 
+// The text with line breaks put in so that a box `chrome` pixels wider than
+// the text, in `font`, stays within the message box width of the screen of
+// `window` (the first screen without one): a long message stands on several
+// lines instead of one cut at both ends of the screen.
+wxString WrapMessage(const wxString& text, const wxWindow* window, const wxFont& font, int chrome);
+
 // Centres a dialog on its parent, or on the screen when it has none.
 void CentreDialog(wxDialog* dialog);
 

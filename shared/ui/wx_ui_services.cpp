@@ -46,8 +46,11 @@ void RepaintWithoutInput() {
 }  // namespace
 
 void WxUiServices::ShowMessage(const std::string& text, MessageKind kind) {
-    OnUiThread<bool>([&text, kind] {
+    OnUiThread<bool>([this, &text, kind] {
         if (kind == MessageKind::Error) {
+            // A failure ends the transfer under way: its progress window goes
+            // before the message, which would otherwise stand beside it.
+            HideProgress();
             CErrorDlg dlg;
             dlg.m_strText = Wx(text);
             dlg.DoModal();
@@ -72,8 +75,7 @@ void WxUiServices::ReportProgress(const std::string& text, int position, int tot
         CProgressDlg* dlg = m_progress ? m_progress() : nullptr;
         if (!dlg) return false;
         if (position < 0) {
-            dlg->Hide();
-            m_progressUp = false;
+            HideProgress();
             return true;
         }
         // A window hidden before its map notification came is marked shown
@@ -92,6 +94,12 @@ void WxUiServices::ReportProgress(const std::string& text, int position, int tot
         RepaintWithoutInput();
         return true;
     });
+}
+
+void WxUiServices::HideProgress() {
+    CProgressDlg* dlg = m_progress ? m_progress() : nullptr;
+    if (dlg && (m_progressUp || dlg->IsShown())) dlg->Hide();
+    m_progressUp = false;
 }
 
 void WxUiServices::RunOnUiThread(std::function<void()> work) {

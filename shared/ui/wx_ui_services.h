@@ -14,8 +14,9 @@ class WxUiServices : public UiServices {
 public:
     explicit WxUiServices(std::function<CProgressDlg*()> progress) : m_progress(std::move(progress)) {}
 
-    // Errors in the error dialog, other messages in a message box; both over
-    // the main window once it is shown.
+    // Errors in the error dialog (the progress window of a transfer hidden
+    // first), other messages in a message box; both over the main window
+    // once it is shown.
     void ShowMessage(const std::string& text, MessageKind kind) override;
     // The Yes/No dialog; Yes is the default button unless defaultYes is false.
     bool AskYesNo(const std::string& text, bool defaultYes) override;
@@ -26,6 +27,9 @@ public:
     void RunOnUiThread(std::function<void()> work) override;
 
 private:
+    // Ends the transfer's progress window, when one is up.
+    void HideProgress();
+
     std::function<CProgressDlg*()> m_progress;
     // Whether a transfer has the progress window up (wxGTK may mark a window
     // shown that was hidden before it appeared, so its own flag is not enough).

@@ -108,7 +108,12 @@ TEST(LauncherLinkSettings, StationTextChecks) {
         {"033", 61450},
         {"33", 61450},
         {"99999999999999999999", 61450},
-        {"0", 0},
+        {"000001", 61450},
+        {"1,2", 61449},
+        {"1-3", 61449},
+        {"0", 62357},  // the broadcast address, which no drive answers
+        {"000", 62357},
+        {"1", 0},
         {"32", 0},
         {"0032", 0},
     };
@@ -161,6 +166,10 @@ TEST(LauncherComfile, MissingLinesGiveEmptyOrZeroAndSpoiledOnesKeepTheirValues) 
     ParseComfile("COM3\nfast\n801\n40\n7\n", spoiled);
     EXPECT_EQ(spoiled.portName, "/dev/ttyS1");
     EXPECT_EQ(V({spoiled.baud, spoiled.station, spoiled.mainsIndex}), V({19200, 1, 0}));
+
+    LauncherLinkSettings broadcast;  // station 0 is no station to link
+    ParseComfile("/dev/ttyS1\n9600\n801\n0\n0\n", broadcast);
+    EXPECT_EQ(broadcast.station, 1);
 
     LauncherLinkSettings empty;
     empty.portName = "/dev/ttyS1";

@@ -148,9 +148,11 @@ TEST_F(LauncherStart, AFailedModelReadClosesThePortAndStartsNothing) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(kStrNoModelReply)}) << fault.name;
         EXPECT_FALSE(transport.IsOpen()) << fault.name;
         EXPECT_FALSE(core.m_bHandoverPending) << fault.name;
-        // The dialog's station is kept; its other settings are not.
-        EXPECT_EQ(core.m_settings.station, 5) << fault.name;
+        // The dialog's settings are kept for the dialog alone, until a link works.
+        EXPECT_EQ(core.m_settings.station, 1) << fault.name;
         EXPECT_EQ(core.m_settings.baud, 19200) << fault.name;
+        EXPECT_EQ(core.DialogSettings().station, 5) << fault.name;
+        EXPECT_EQ(core.DialogSettings().baud, 9600) << fault.name;
     }
     EXPECT_FALSE(core.Busy());
     EXPECT_EQ(tree.Runs(kCmdStartQ730), "");
@@ -166,6 +168,51 @@ TEST_F(LauncherStart, SavedSettingsWithAnUnknownModelStartTheR640Configurator) {
     EXPECT_EQ(Handover(kCmdStartR640), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
     EXPECT_FALSE(core.m_bHandoverPending);
     EXPECT_FALSE(std::filesystem::exists(tree.UserFiles().File("comfile.ini")));
+}
+
+// A drive that did not answer on station 5 leaves "Link with Saved Settings"
+// on the station of the last link that worked.
+TEST_F(LauncherStart, SavedSettingsKeepTheStationOfTheLastLinkThatWorked) {
+    const std::string pty = StartDrive(0x0420);
+    transport.SetReplyTimeout(kSilentDriveTimeoutMs);
+    LauncherLinkSettings tried = Settings(pty);
+    tried.station = 5;
+    LinkAsTheDialogDoes(tried);  // the simulated drive answers station 1 alone
+    ASSERT_EQ(ui.messages, std::vector<std::string>{LoadString(kStrNoModelReply)});
+    core.m_settings.portName = pty;
+    ui.messages.clear();
+    core.LinkWithSavedSettings();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(Handover(kCmdStartQ730), "handover=present\n2\n" + pty + "\n19200\n801\n1\n0\n<end>\n");
+}
+
+// The settings handed on are those the port took: a pseudo terminal takes
+// the open that changes its speed and drops parity, which the configurator's
+// own open of the same port then refuses.
+TEST_F(LauncherStart, SettingsThePortDidNotTakeAreNotHandedOn) {
+    const std::string pty = StartDrive(0x0420);
+    core.m_settings = Settings(pty);
+    core.m_settings.parity = 2;
+    core.LinkWithSavedSettings();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0],
+              LoadString(kStrPortNotOpened) + "\nthe port " + pty + " did not take parity even");
+    EXPECT_FALSE(transport.IsOpen());
+    EXPECT_FALSE(core.m_bHandoverPending);
+    EXPECT_FALSE(core.Busy());
+    EXPECT_EQ(tree.Runs(kCmdStartQ730), "");
+}
+
+TEST_F(LauncherStart, SavedStationZeroIsRefusedBeforeThePortOpens) {
+    const std::string pty = StartDrive(0x0420);
+    core.m_settings = Settings(pty);
+    core.m_settings.station = 0;
+    core.LinkWithSavedSettings();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(62357)});
+    EXPECT_TRUE(sim->RequestLog().empty());
+    EXPECT_FALSE(transport.IsOpen());
+    EXPECT_FALSE(core.Busy());
 }
 
 TEST_F(LauncherStart, APortThatCannotOpenIsToldWithTheSystemsReason) {

@@ -5,6 +5,7 @@
 #include "r640/link/write_stations.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -18,6 +19,8 @@ CReadStationDlg::CReadStationDlg(wxWindow* parent, const StationList& linked) : 
         if (!m_linked.empty()) m_station->SetSelection(0);
     }
     Bind(wxEVT_BUTTON, &CReadStationDlg::OnOK, this, wxID_OK);
+    // The dialog opens with the focus on the choice, which Enter would open.
+    EnterPressesDefaultButton(this);
     Fit();
     CentreOnParent();
 }

@@ -80,8 +80,13 @@ for g in range(17, 33):
     DECIMALS["05-%02d" % g] = 1
 for g in range(16, 24):
     DECIMALS["06-%02d" % g] = 1
+# Where the families read a code in different decimals: the first family reads
+# 08-10 and 08-11 with one decimal, the second reads 08-10 (an action) whole.
+FAMILY_DECIMALS = {(1, "08-11"): 1, (2, "08-10"): 0}
 FIXED = {"03-09": "00000", "08-00": "00000", "12-00": "00000", "12-05": "-----", "13-07": "00000",
          "13-08": "0000"}
+# The same for one family: the second reads 08-05 as three bit digits.
+FAMILY_FIXED = {(2, "08-05")}
 
 # Column order of IntialParam.DAT: the model table's.
 MODELS = [
@@ -129,10 +134,10 @@ def load_names():
     return table
 
 
-def number_text(code, value):
-    if code in FIXED:
+def number_text(code, value, family=None):
+    if code in FIXED or (family, code) in FAMILY_FIXED:
         return value
-    return "%.*f" % (DECIMALS.get(code, 0), float(value))
+    return "%.*f" % (FAMILY_DECIMALS.get((family, code), DECIMALS.get(code, 0)), float(value))
 
 
 def family_codes(family):
@@ -145,7 +150,7 @@ def definition_lines(family, names):
         for number in numbers(spec):
             code = "%02d-%02d" % (group, number)
             factory, name = names[(code, family)]
-            value = number_text(code, factory)
+            value = number_text(code, factory, family)
             lines.append("%s %s@%s$%s*" % (code, name, value, value))
         lines.append("#" + GROUP_NAMES[group])
     return lines

@@ -202,6 +202,16 @@ TEST_F(R640ProjectFile, DamagedFilesChangeNothing) {
     std::vector<uint8_t> tooMany = OldFile(6, "R640-2P5-Hxx", std::vector<std::string>(21, "1"));
     std::vector<uint8_t> longText = OldFile(6, "R640-2P5-Hxx", {std::string(100, 'x')});
     std::vector<uint8_t> newer = OldFile(7, "R640-2P5-Hxx", {});
+    // Bytes of no project: a version number far beyond ours, none at all, a
+    // later version that names no model, a model name that is no text.
+    std::vector<uint8_t> random(706);
+    uint32_t seed = 7;
+    for (uint8_t& byte : random) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+    random[3] = 0x10;  // as the file seen: a first word that reads as a later version
+    std::vector<uint8_t> versionZero = OldFile(0, "R640-2P5-Hxx", {});
+    std::vector<uint8_t> newerNoModel = OldFile(7, "PNG image", {});
+    std::vector<uint8_t> noModelText = {6, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'R'};
+    const char* const notAProject = "Can't open the file! p.rf7 is not an R640 project or is damaged.";
     struct Case {
         std::vector<uint8_t> bytes;
         const char* message;
@@ -211,6 +221,11 @@ TEST_F(R640ProjectFile, DamagedFilesChangeNothing) {
         {tooMany, "Can't open the file! p.rf7: more parameters in a group than the table has."},
         {longText, "Can't open the file! p.rf7: a text is longer than 99 bytes."},
         {newer, "The software version is too old, can't open the file! please download the latest version!"},
+        {random, notAProject},
+        {versionZero, notAProject},
+        {newerNoModel, notAProject},
+        {noModelText, notAProject},
+        {{1, 0}, notAProject},
     };
     document.Groups()[0].m_entries[0].m_strSet = "kept";
     project.m_strModel = "R640-2P5-Hxx";

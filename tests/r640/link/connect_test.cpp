@@ -41,6 +41,12 @@ TEST_F(R640Connect, RefusalsOpenNothing) {
     const Case cases[] = {
         {"", "TCPIP", "The station num is not empty!"},
         {"5-3", "TCPIP", "The station num before'-' must be less than after '-'!"},
+        {"0", "TCPIP",
+         "Station 0 is the broadcast address, which no drive answers: the stations are 1 to 32."},
+        {"2a", "TCPIP",
+         "A station list holds station numbers from 1 to 32 and ranges such as 5-12, separated by commas: "
+         "for "
+         "example 1,3,5-12."},
         {"1", "TCPIP", "no gx04!"},
     };
     for (const Case& c : cases) {
@@ -51,7 +57,7 @@ TEST_F(R640Connect, RefusalsOpenNothing) {
         EXPECT_FALSE(drive.transport.IsOpen());
         EXPECT_TRUE(drive.fields.m_stations.empty());
     }
-    EXPECT_EQ(stops, 3);  // auto-refresh stops first, whatever follows
+    EXPECT_EQ(stops, 5);  // auto-refresh stops first, whatever follows
 }
 
 TEST_F(R640Connect, PortThatDoesNotOpenSaysWhy) {

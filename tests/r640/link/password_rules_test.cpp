@@ -50,7 +50,10 @@ TEST(R640Stations, ListsFollowTheProgramsRules) {
         {"12-5", {}, "The station num before'-' must be less than after '-'!"},
         {"30-40", {}, "The station num can't be more than 32!"},
         {"3,1-4", {}, "The station num can't be repeat!"},
-        {",7", {0, 7}, ""},
+        {",7",
+         {},
+         "A station list holds station numbers from 1 to 32 and ranges such as 5-12, separated by commas: "
+         "for example 1,3,5-12."},
         {"000001,2", {1, 2}, ""},
         {"2,000001", {}, "The station num can't be more than 32!"},
     };

@@ -11,7 +11,7 @@ ferrowen_add_gtest(r640_print_tests
 target_compile_definitions(r640_print_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
 
 # The dialogs shown modally from the R640 test host under X, the shared status
-# bar and modal opener dialog, and the printout on a PostScript printer, read
+# bar, modal opener dialog and message boxes, and the printout on a PostScript printer, read
 # back as PDF. A warning or critical message of the toolkit fails the test that
 # caused it, as in the program's GUI tests.
 if(FERROWEN_GUI)
@@ -23,6 +23,7 @@ if(FERROWEN_GUI)
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/print_frame_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/status_bar_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/modal_opener_test.cpp
+            ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/message_boxes_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
@@ -30,4 +31,9 @@ if(FERROWEN_GUI)
         LABELS gui)
     target_include_directories(r640_print_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/r640/link/gui
                                                            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)
+    # The message boxes of every program once more on a small screen.
+    add_test(NAME r640_print_gui_tests.small_screen.MessageBoxes COMMAND r640_print_gui_tests
+             --gtest_filter=Programs/MessageBoxes.*)
+    set_tests_properties(r640_print_gui_tests.small_screen.MessageBoxes PROPERTIES
+                         ENVIRONMENT FERROWEN_TEST_SCREEN=1024x768x24 LABELS gui TIMEOUT 240)
 endif()

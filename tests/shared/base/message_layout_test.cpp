@@ -55,4 +55,40 @@ TEST(QuestionDialogLayout, WideTallTextShiftsButtonsByHalfTheWidening) {
     EXPECT_EQ(l.buttons.at(1), (LayoutRect{122, 60, 174, 88}));
 }
 
+// One pixel a character, as a fixed-pitch font measures whole characters.
+int CharacterWidth(const std::string& line) {
+    int width = 0;
+    for (unsigned char c : line) width += (c & 0xC0) != 0x80;
+    return width;
+}
+
+TEST(MessageWrap, LinesBreakAtBlanksOrInsideWordsTooLongForALine) {
+    const struct {
+        const char* text;
+        int width;
+        const char* wrapped;
+    } cases[] = {
+        {"short", 10, "short"},
+        {"one two three", 7, "one two\nthree"},
+        {"one two three", 8, "one two\nthree"},
+        {"first line\nsecond one here", 10, "first line\nsecond one\nhere"},
+        {"abcdefghij", 4, "abcd\nefgh\nij"},
+        {"a verylongword b", 5, "a\nveryl\nongwo\nrd b"},
+        {"读取参数读取参数", 3, "读取参\n数读取\n参数"},  // no blanks: whole characters
+        {"x", 0, "x"},                                    // a line takes a character at least
+        {"", 5, ""},
+        {"ab\n\ncd", 5, "ab\n\ncd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(WrapText(c.text, c.width, CharacterWidth), c.wrapped);
+    }
+}
+
+TEST(MessageWrap, BoxesStayAbout600PixelsWideAndOnNarrowScreens) {
+    EXPECT_EQ(MessageBoxWidthLimit(1024), 600);
+    EXPECT_EQ(MessageBoxWidthLimit(1600), 600);
+    EXPECT_EQ(MessageBoxWidthLimit(500), 460);
+}
+
 }  // namespace

@@ -16,7 +16,9 @@ constexpr StationListRules kRules{32, kStrStationTooHigh, kStrStationRangeDescen
 
 void LoadStationStrings() {
     const std::string path = testing::TempDir() + "station_list_strings.txt";
-    std::ofstream(path) << "901 \"too high\"\n902 \"descending\"\n903 \"repeated\"\n";
+    std::ofstream(path) << "901 \"too high\"\n902 \"descending\"\n903 \"repeated\"\n"
+                        << kStrStationNotAList << " \"not a list\"\n"
+                        << kStrStationBroadcast << " \"broadcast\"\n";
     ASSERT_TRUE(LoadStringTable(path));
 }
 
@@ -27,17 +29,10 @@ TEST(StationList, ParsesStationsAndRanges) {
         StationList stations;
     };
     const Case cases[] = {
-        {"", {}},
-        {"1,3,5-12", {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
-        {"1,", {1}},
-        {"1,,2", {1, 0, 2}},  // an empty piece is station 0
-        {",1", {0, 1}},
-        {"000001,2", {1, 2}},  // only the last piece is limited to 5 characters
-        {"-5", {0, 1, 2, 3, 4, 5}},
-        {" 7, +8", {7, 8}},
-        {"32", {32}},
-        {"4-4", {4}},
-        {"2x,3", {2, 3}},
+        {"", {}},           {"1,3,5-12", {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"1,", {1}},        {"000001,2", {1, 2}},  // only the last piece is limited to 5 characters
+        {" 7, 8 ", {7, 8}}, {"2 - 4", {2, 3, 4}},
+        {"32", {32}},       {"4-4", {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -63,6 +58,24 @@ TEST(StationList, TheFirstFaultEmptiesTheListAndNamesItsText) {
         {"1-3,2", kStrStationRepeated},
         {"2,99999999999,3", kStrStationTooHigh},
         {"1-99999", kStrStationTooHigh},
+        // What is not a number, a comma or a range links no station.
+        {"a", kStrStationNotAList},
+        {"2a", kStrStationNotAList},
+        {"2x,3", kStrStationNotAList},
+        {"+8", kStrStationNotAList},
+        {"1,,2", kStrStationNotAList},
+        {",1", kStrStationNotAList},
+        {",", kStrStationNotAList},
+        {"-5", kStrStationNotAList},
+        {"5-", kStrStationNotAList},
+        {"1-3-5", kStrStationNotAList},
+        {"1;2", kStrStationNotAList},
+        {"1 2", kStrStationNotAList},
+        // Station 0 is the broadcast address: no drive answers it.
+        {"0", kStrStationBroadcast},
+        {"00", kStrStationBroadcast},
+        {"3,0", kStrStationBroadcast},
+        {"0-3", kStrStationBroadcast},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -429,6 +429,34 @@ TEST_F(DriveCommands, ReadThenWrite) {
     EXPECT_EQ(f.Progress().m_ctlProgress->GetRange(), 22) << "22 groups written";
 }
 
+// A drive that falls silent in the middle of a read: the progress window has
+// gone when the time-out message comes, instead of standing behind it.
+TEST_F(DriveCommands, AReadThatTimesOutClosesItsProgressBeforeTheMessage) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    ConnectTo(port);
+    CMainFrame& f = s.Frame();
+    s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+    drive.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 40, .times = -1});
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(FirstStation());
+    s.dialogs.Expect(ParametersOnly());
+    int progressStep = -1;
+    bool progressShown = true;
+    s.dialogs.Expect([&](wxDialog* dialog) {
+        progressStep = f.Progress().m_ctlProgress->GetValue();
+        progressShown = f.Progress().IsShown();
+        return AnswerErrorDialog()(dialog);
+    });
+    s.Command(cmd::ReadFromDrive);
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"Communication time-out!"});
+    EXPECT_GT(progressStep, 0) << "the read stopped in the middle of the groups";
+    EXPECT_FALSE(progressShown) << "the progress window stood behind the message";
+    drive.ClearFaults();
+}
+
 TEST_F(DriveCommands, PasswordCommands) {
     drivesim::DriveSim drive(drivesim::Options{
         .stations = {1}, .modelCode = kModel, .passwords = true, .parameterPassword = 4711});

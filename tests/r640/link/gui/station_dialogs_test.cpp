@@ -63,6 +63,43 @@ TEST_F(R640StationDialogs, ReadOffersTheLinkedStationsInLinkOrder) {
     EXPECT_EQ(dialog.m_nStation, 12);
 }
 
+// Both dialogs open with the focus on the station choice. Enter, pressed at
+// once through the X server, presses OK with the first station, as in every
+// other dialog; the choice's list does not open.
+TEST_F(R640StationDialogs, EnterOnTheStationChoicePressesOk) {
+    CReadStationDlg read(nullptr, {3, 1});
+    CStationSelectDlg select(nullptr, {4, 2}, kStrStationNotChosen);
+    struct Case {
+        const char* name;
+        wxDialog& dialog;
+        wxWindow* choice;
+        const int& station;
+        int expected;
+    };
+    const Case cases[] = {
+        {"read", read, read.m_station, read.m_nStation, 3},
+        {"station select", select, select.m_station, select.m_nStation, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.choice, nullptr);
+        int popups = 0;
+        EXPECT_EQ(
+            RunModal(c.dialog,
+                     [&] {
+                         ASSERT_TRUE(user_input::WaitUntilReady(c.dialog));
+                         popups = user_input::PopupsShown();
+                         ASSERT_TRUE(user_input::PressKey(c.dialog, WXK_RETURN));
+                         user_input::WaitFor([&] { return !c.dialog.IsModal(); }, "the dialog to close");
+                     }),
+            wxID_OK);
+        user_input::HandleEventsSent();
+        EXPECT_EQ(user_input::PopupsShown(), popups) << "the station list opened";
+        EXPECT_EQ(c.station, c.expected);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // Simulates a click on a radio button of the dialog.
 void Click(wxRadioButton* radio) {
     ASSERT_NE(radio, nullptr);
