@@ -68,6 +68,7 @@ CMainFrame::CMainFrame(FrameServices services, FrameHooks hooks)
 
 CMainFrame::~CMainFrame() {
     m_watchdog.Stop();
+    m_linkHeld.store(true);
     m_watchWorker->Stop();
     if (m_poller) m_poller->Stop();
     m_aui.UnInit();
@@ -466,6 +467,10 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     // new check on a frame about to go.
     m_closing = true;
     m_watchdog.Stop();
+    // A check under way gives the link up before its next exchange, as for a
+    // hold: the close waits for the exchange in progress, not for the rest of
+    // the stations.
+    m_linkHeld.store(true);
     m_watchWorker->Stop();
     if (m_child) {
         m_child->Destroy();
