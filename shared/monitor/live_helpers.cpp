@@ -14,6 +14,11 @@ int StationAt(const StationList& stations, int index) {
     return stations[static_cast<size_t>(ClampStationIndex(stations, index))];
 }
 
+int EntryOfStation(const StationList& stations, int station) {
+    const auto found = std::find(stations.begin(), stations.end(), station);
+    return found == stations.end() ? 0 : static_cast<int>(found - stations.begin());
+}
+
 PollOutcome ShowMessageOutcome(std::string message) {
     if (message.empty()) return {};
     return {true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};

@@ -17,6 +17,9 @@
 // answers. 1 for an empty list.
 int StationAt(const StationList& stations, int index);
 int ClampStationIndex(const StationList& stations, int index);
+// The entry of `station` in the list, else the first: a window keeps its
+// station while the link keeps it (the entries after a dropped one move up).
+int EntryOfStation(const StationList& stations, int station);
 
 // The outcome of a command: its message, if any, shown on the user-interface
 // thread; a command never stops the polling.
