@@ -24,10 +24,6 @@ PollOutcome ShowMessageOutcome(std::string message) {
     return {true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};
 }
 
-PollOutcome StopOutcome(std::string message) {
-    return {false, [message = std::move(message)] { Ui().ShowMessage(message, MessageKind::Error); }};
-}
-
 PollOutcome KeyJobOutcome(const KeyOutcome& outcome) {
     PollOutcome result = ShowMessageOutcome(outcome.message);
     result.ok = !outcome.stopPolling;
@@ -40,13 +36,16 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging) {
 }
 
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
-    SetStoppedHandler([this] {
-        m_failed = true;
-        // The worker stays for the buttons; held, it runs no tick again.
-        SetHold(true);
-        Start();
-        if (m_onFailed) m_onFailed();
-    });
+    SetStoppedHandler([this] { EndTicks(); });
+}
+
+void LivePoller::EndTicks() {
+    Stop();
+    m_failed = true;
+    // The worker stays for the buttons; held, it runs no tick again.
+    SetHold(true);
+    Start();
+    if (m_onFailed) m_onFailed();
 }
 
 void LivePoller::Restart() {
