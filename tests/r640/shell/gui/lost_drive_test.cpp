@@ -93,13 +93,15 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
             [&](wxDialog& dialog) {
                 auto* status = dynamic_cast<CMonitorStatusDlg*>(&dialog);
                 auto* control = dynamic_cast<CMonitorControlDlg*>(&dialog);
+                wxDialog* beside = nullptr;
                 if (c.beside && control) {
                     ASSERT_TRUE(user::Click(*control->ShowStatusButton()));
-                    status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+                    beside = status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
                 } else if (c.beside && status) {
                     ASSERT_TRUE(user::Click(*status->ShowControlButton()));
-                    control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
+                    beside = control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
                 }
+                ASSERT_EQ(beside != nullptr, c.beside);
                 // Beside the status window, the control window meets the
                 // silent station first.
                 if (status && (c.driveStops || !c.beside)) {
@@ -131,6 +133,11 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                     if (!c.driveStops) {
                         EXPECT_EQ(StationEntriesOf(*keypad), std::vector<std::string>{"2"});
                     }
+                }
+                // On a small screen the window beside may cover the opener's Cancel.
+                if (beside) {
+                    ASSERT_TRUE(user::Click(*beside->FindWindow(wxID_CANCEL)));
+                    EXPECT_TRUE(user::WaitFor([&] { return !beside->IsShown(); }, "the window beside to close"));
                 }
                 // The keypad has no Cancel button: it ends as its close box ends it.
                 if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
