@@ -36,10 +36,6 @@ void LiveGroup::TakeStations(const StationList& stations) {
     for (const auto& take : takers) take(stations);
 }
 
-std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group) {
-    return group ? std::move(group) : std::make_shared<LiveGroup>();
-}
-
 PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure) {
     return {false, [group = std::move(group), failure = std::move(failure)] { group->LineFailed(failure); }};
 }

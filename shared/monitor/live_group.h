@@ -45,9 +45,6 @@ private:
     int m_nextId = 0;
 };
 
-// The group of a window that was given none: its own, telling failures as they are.
-std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group);
-
 // A failed tick of a member of `group`: the member's poller stops, and the
 // group is told of `failure` on the user-interface thread.
 PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure);
