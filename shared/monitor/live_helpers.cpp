@@ -14,13 +14,14 @@ int StationAt(const StationList& stations, int index) {
     return stations[static_cast<size_t>(ClampStationIndex(stations, index))];
 }
 
+int EntryOfStation(const StationList& stations, int station) {
+    const auto found = std::find(stations.begin(), stations.end(), station);
+    return found == stations.end() ? 0 : static_cast<int>(found - stations.begin());
+}
+
 PollOutcome ShowMessageOutcome(std::string message) {
     if (message.empty()) return {};
     return {true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};
-}
-
-PollOutcome StopOutcome(std::string message) {
-    return {false, [message = std::move(message)] { Ui().ShowMessage(message, MessageKind::Error); }};
 }
 
 PollOutcome KeyJobOutcome(const KeyOutcome& outcome) {
@@ -35,13 +36,16 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging) {
 }
 
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
-    SetStoppedHandler([this] {
-        m_failed = true;
-        // The worker stays for the buttons; held, it runs no tick again.
-        SetHold(true);
-        Start();
-        if (m_onFailed) m_onFailed();
-    });
+    SetStoppedHandler([this] { EndTicks(); });
+}
+
+void LivePoller::EndTicks() {
+    Stop();
+    m_failed = true;
+    // The worker stays for the buttons; held, it runs no tick again.
+    SetHold(true);
+    Start();
+    if (m_onFailed) m_onFailed();
 }
 
 void LivePoller::Restart() {

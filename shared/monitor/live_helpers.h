@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shared/link/station_list.h"
 #include "shared/monitor/monitor_poller.h"
@@ -17,12 +18,15 @@
 // answers. 1 for an empty list.
 int StationAt(const StationList& stations, int index);
 int ClampStationIndex(const StationList& stations, int index);
+// The entry of `station` in the list, else the first: a window keeps its
+// station while the link keeps it (the entries after a dropped one move up).
+int EntryOfStation(const StationList& stations, int station);
+// The station list's entries as a program shows them.
+using StationTextsOf = std::vector<std::string> (*)(const StationList& stations);
 
 // The outcome of a command: its message, if any, shown on the user-interface
 // thread; a command never stops the polling.
 PollOutcome ShowMessageOutcome(std::string message);
-// A failed tick: the poller stops and `message` is shown once.
-PollOutcome StopOutcome(std::string message);
 
 // What a key of a drive keypad picture did.
 struct KeyOutcome {
@@ -49,6 +53,10 @@ public:
     explicit LivePoller(std::chrono::milliseconds period);
     // Ticks run again (Start of a monitor status window).
     void Restart();
+    // Ends the ticks as a failure does (another window of the group met it):
+    // a tick under way ends and what it found is dropped; the worker stays
+    // for the buttons' commands.
+    void EndTicks();
     bool Failed() const { return m_failed; }
     // Runs on the user-interface thread once a failure ended the ticks, after
     // its message was shown.

@@ -9,18 +9,18 @@ namespace q730 {
 
 namespace {
 
-KeypadLook Look(const LiveContext& context) {
+KeypadLook Look() {
     return {wxSize(500, 471),
             &KeypadKeyAreas(),
             kDisplayPaging,
             {kStrFrequencyOutOfLimits, kStrFrequencyNotNow, kStrFrequencyWriteFailed},
-            StationChoices(context.stations)};
+            StationChoices};
 }
 
 }  // namespace
 
 CKeyPadDlg::CKeyPadDlg(wxWindow* parent, LiveContext context)
-    : CKeyPadBase(parent, context.stations, Look(context)),
+    : CKeyPadBase(parent, context.stations, Look(), context.group),
       m_context(std::move(context)),
       m_link(*m_context.session) {
     m_host.write = [this](int station, uint16_t reg, uint16_t value) {
@@ -38,7 +38,7 @@ CKeyPadDlg::~CKeyPadDlg() {
 PollOutcome CKeyPadDlg::PollTick() {
     std::optional<std::string> seed;
     if (!KeypadTick(m_link.Port(), m_nStation, m_tickState, seed)) {
-        return StopOutcome(m_link.Session().State().lastError);
+        return PollFailure(m_link.Session().State().lastError);
     }
     return {true,
             [this, state = m_tickState, seed, p0102 = m_link.P0102()] { ShowTick(state, seed, p0102); }};

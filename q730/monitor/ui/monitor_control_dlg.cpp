@@ -18,9 +18,10 @@ constexpr ControlCommand kCommands[] = {ControlCommand::Run,     ControlCommand:
 }  // namespace
 
 CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, LiveContext context, int stationIndex)
-    : CMonitorControlBase(parent, context.stations, StationChoices(context.stations), context.showGraph),
+    : CMonitorControlBase(parent, context.stations, StationChoices, context.showGraph, context.group),
       m_context(std::move(context)),
       m_link(*m_context.session) {
+    m_context.group = Group();
     BindControls();
     SetStationIndex(stationIndex);
     Fit();
@@ -56,7 +57,9 @@ void CMonitorControlDlg::BindControls() {
 }
 
 CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {
-    return new CMonitorStatusDlg(parent, m_context, stationIndex);
+    LiveContext context = m_context;
+    context.stations = Stations();
+    return new CMonitorStatusDlg(parent, context, stationIndex);
 }
 
 CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {
@@ -64,7 +67,7 @@ CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {
 }
 
 PollOutcome CMonitorControlDlg::PollTick() {
-    if (!m_core.Poll(m_nStation)) return StopOutcome(m_link.Session().State().lastError);
+    if (!m_core.Poll(m_nStation)) return PollFailure(m_link.Session().State().lastError);
     const uint16_t word = *m_core.LastWord();
     const int p0102 = m_link.P0102();
     return {true, [this, word, p0102] {

@@ -16,7 +16,7 @@ CLampPanel::CLampPanel(wxWindow* parent, const char* resource, LiveContext& cont
       m_link(*context.session) {}
 
 PollOutcome CLampPanel::Failure() {
-    return FailureOutcome(m_link.Session().State().lastError, false);
+    return FailureOutcome(m_link.Session().State().lastError, true);
 }
 
 CStatusPanelDlg::CStatusPanelDlg(wxWindow* parent, LiveContext& context, int stationIndex)
@@ -57,7 +57,7 @@ PollOutcome CTerminalPanelDlg::PollTick() {
 }
 
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, LiveContext context, int stationIndex)
-    : CTwoPanelStatusDlg(parent, std::move(context), stationIndex, LoadString(kStrStatusTab),
+    : CTwoPanelStatusDlg(parent, std::move(context), stationIndex, StationChoices, LoadString(kStrStatusTab),
                          LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
 
 }  // namespace q730

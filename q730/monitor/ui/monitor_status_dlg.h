@@ -2,7 +2,8 @@
 // notebook: the status panel (dialog 145: status word lamps, running values,
 // fault) and the terminal panel (dialog 187: input and output terminal lamps).
 // Start makes each panel poll its own station every 400 ms on a poller of its
-// own, so a failing panel stops alone after one message and the other goes on.
+// own; a failed poll stops both panels and the other windows of the group
+// with one message.
 #pragma once
 
 #include "q730/monitor/status_panels.h"
@@ -13,7 +14,6 @@
 namespace q730 {
 
 // What both panels share: the picture, the station choice and the poller.
-// A failing panel stops alone after one message and the other goes on.
 class CLampPanel : public CLivePanelBase {
 public:
     CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int stationIndex);

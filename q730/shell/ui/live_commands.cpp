@@ -20,7 +20,7 @@ void LiveCommands::OnUpdateLive(wxUpdateUIEvent& event) {
 }
 
 LiveContext LiveCommands::Context() const {
-    return {&m_frame.Session(), m_frame.Shell().stations, m_showGraph};
+    return {&m_frame.Session(), m_frame.Shell().stations, m_showGraph, {}};
 }
 
 // Each window is modal and goes when it ends, with the windows it opened.

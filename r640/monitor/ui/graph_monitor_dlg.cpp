@@ -77,11 +77,8 @@ CGraphMonitorDlg::CGraphMonitorDlg(wxWindow* parent, GraphMonitorContext context
     // the default scale): the chart shows its scale and the curve names
     // while it samples, as with a project.
     m_recorder.Curves() = CurvesOfSettings(m_context.project ? *m_context.project : ProjectValues{});
-    if (m_context.project) {
-        const StationList none;
-        ChooseStation(m_context.project->m_nTrendStation,
-                      m_context.fields ? m_context.fields->m_stations : none, 1);
-    }
+    // The station the curve settings show: the project's, else the first linked one.
+    ChooseStation(m_context.project ? m_context.project->m_nTrendStation : 0, LinkedStations(), 1);
     BuildToolbar();
     BindCommands();
     SetSize(wxSize(900, 620));
@@ -91,6 +88,15 @@ CGraphMonitorDlg::CGraphMonitorDlg(wxWindow* parent, GraphMonitorContext context
 
 bool CGraphMonitorDlg::Linked() const {
     return m_context.fields && m_context.fields->m_bLinked && m_context.transport;
+}
+
+StationList CGraphMonitorDlg::LinkedStations() const {
+    return m_context.fields ? m_context.fields->m_stations : StationList{};
+}
+
+void CGraphMonitorDlg::BeforeStart() {
+    // The link may have dropped stations since the window opened.
+    FollowStations(LinkedStations());
 }
 
 void CGraphMonitorDlg::BuildToolbar() {
@@ -151,6 +157,7 @@ void CGraphMonitorDlg::BindCommands() {
 
 void CGraphMonitorDlg::OnSetCurves() {
     if (!Linked()) return;
+    FollowStations(LinkedStations());
     CCurveSettingsDlg dialog(this, CurveListTexts(), m_context.fields->m_stations, kStrRangeRefused);
     // Entries by index: entry 0 ("No Display") hides the curve.
     if (!EditCurves(

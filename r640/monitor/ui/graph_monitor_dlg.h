@@ -53,6 +53,8 @@ public:
 
 private:
     bool Linked() const override;
+    void BeforeStart() override;
+    StationList LinkedStations() const;
     void BuildToolbar();
     void BindCommands();
 

@@ -20,18 +20,20 @@ PictureFrame WithLampLabels(PictureFrame frame) {
     return frame;
 }
 
-KeypadLook Look(const LiveContext& context) {
+KeypadLook Look() {
     return {wxSize(CKeyPadDlg::kPictureWidth, kKeypadHeight),
             &KeypadKeyAreas(),
             kDisplayPaging,
             {kStrFrequencyOutOfRange, kStrFrequencySourceError, kStrSetFrequencyError},
-            StationEntries(context.stations)};
+            StationEntries};
 }
 
 }  // namespace
 
 CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
-    : CKeyPadBase(parent, context.stations, Look(context)), m_context(context), m_port(*context.transport) {
+    : CKeyPadBase(parent, context.stations, Look(), context.group),
+      m_context(context),
+      m_port(*context.transport) {
     m_host.hundredthsOnly = true;
     m_host.write = [this](int station, uint16_t, uint16_t value) {
         // Queued on the poller: the write shows its own message when it ran.
@@ -64,7 +66,7 @@ PollOutcome CKeyPadDlg::PollTick() {
     if (!reply.ok) {
         // A transport result passed over ends the tick silently.
         if (reply.message.empty()) return {};
-        return StopOutcome(reply.message);
+        return PollFailure(reply.message);
     }
     return {true, [this, state = m_tickState] { ShowTick(state); }};
 }

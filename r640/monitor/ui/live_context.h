@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "shared/link/station_list.h"
+#include "shared/monitor/live_group.h"
 
 class CTransportHolder;
 class wxWindow;
@@ -18,6 +20,9 @@ struct LiveContext {
     // Shows the graph monitor as a modeless child of `opener`, made at the
     // first call and shown again after; empty: the Graph button is disabled.
     std::function<void(wxWindow* opener)> showGraph;
+    // The windows opened together: a failure of the line in one stops them
+    // all and is told once. None: the first window makes one of its own.
+    std::shared_ptr<LiveGroup> group;
 };
 
 }  // namespace r640

@@ -11,26 +11,27 @@ namespace r640 {
 namespace {
 
 LiveContext ContextOf(CTransportHolder& transport, const LinkFields& fields,
-                      std::function<void(wxWindow*)> showGraph) {
-    return {&transport, fields.m_stations, std::move(showGraph)};
+                      std::function<void(wxWindow*)> showGraph, std::shared_ptr<LiveGroup> group) {
+    return {&transport, fields.m_stations, std::move(showGraph), std::move(group)};
 }
 
 }  // namespace
 
 int OpenMonitorStatusDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
-                         std::function<void(wxWindow*)> showGraph) {
-    CMonitorStatusDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph)), 0);
+                         std::function<void(wxWindow*)> showGraph, std::shared_ptr<LiveGroup> group) {
+    CMonitorStatusDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)), 0);
     return dialog.ShowModal();
 }
 
 int OpenMonitorControlDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
-                          std::function<void(wxWindow*)> showGraph) {
-    CMonitorControlDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph)), 0);
+                          std::function<void(wxWindow*)> showGraph, std::shared_ptr<LiveGroup> group) {
+    CMonitorControlDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)), 0);
     return dialog.ShowModal();
 }
 
-int OpenKeyPadDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields) {
-    CKeyPadDlg dialog(parent, ContextOf(transport, fields, {}));
+int OpenKeyPadDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
+                  std::shared_ptr<LiveGroup> group) {
+    CKeyPadDlg dialog(parent, ContextOf(transport, fields, {}, std::move(group)));
     return dialog.ShowModal();
 }
 

@@ -11,9 +11,10 @@
 namespace r640 {
 
 CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CMonitorControlBase(parent, context.stations, StationEntries(context.stations), context.showGraph),
+    : CMonitorControlBase(parent, context.stations, StationEntries, context.showGraph, context.group),
       m_context(context),
       m_port(*context.transport) {
+    m_context.group = Group();
     BindControls();
     SetStationIndex(stationIndex);
     GetSizer()->SetSizeHints(this);
@@ -62,7 +63,9 @@ void CMonitorControlDlg::BindControls() {
 }
 
 CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {
-    return new CMonitorStatusDlg(parent, m_context, stationIndex);
+    LiveContext context = m_context;
+    context.stations = Stations();
+    return new CMonitorStatusDlg(parent, context, stationIndex);
 }
 
 CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {
@@ -74,7 +77,7 @@ PollOutcome CMonitorControlDlg::PollTick() {
     if (!m_core.Poll(m_nStation, message)) {
         // A transport result passed over: the next tick polls again.
         if (message.empty()) return {};
-        return StopOutcome(message);
+        return PollFailure(message);
     }
     const int forward = m_core.JogLabel(JogButton::Forward);
     const int reverse = m_core.JogLabel(JogButton::Reverse);

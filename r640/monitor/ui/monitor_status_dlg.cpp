@@ -61,7 +61,7 @@ void CTerminalPanelDlg::Redraw() {
 }
 
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CTwoPanelStatusDlg(parent, context, stationIndex, LoadString(kStrStatusTab),
+    : CTwoPanelStatusDlg(parent, context, stationIndex, StationEntries, LoadString(kStrStatusTab),
                          LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
 
 }  // namespace r640

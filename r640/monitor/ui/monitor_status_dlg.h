@@ -3,7 +3,8 @@
 // fault) and the terminal panel (dialog 187: input terminal and relay lamps).
 // Start makes each panel poll its own station every 400 ms on a poller of its
 // own. A reply of the wrong kind stops the panel that got it with one
-// message; a transport failure stops both panels with one message.
+// message; a transport failure stops both panels and the other windows of
+// the group with one message.
 #pragma once
 
 #include "r640/monitor/live_port.h"
@@ -70,8 +71,6 @@ private:
     uint16_t m_tickTerminals = 0;
 };
 
-// A reply of the wrong kind stops the panel that got it with one message; a
-// transport failure stops both panels with one message.
 class CMonitorStatusDlg
     : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:

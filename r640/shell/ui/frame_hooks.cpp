@@ -34,6 +34,10 @@ std::function<void(wxWindow*)> GraphBeside(const HookContext& context) {
     return [graph](wxWindow* opener) { ShowGraphMonitorBeside(opener, graph); };
 }
 
+std::shared_ptr<LiveGroup> NewGroup(const HookContext& context) {
+    return context.newLiveGroup ? context.newLiveGroup() : nullptr;
+}
+
 // The list of the frame that opened a group dialog, if it shows one.
 CR640View* ListOf(wxWindow* parent) {
     auto* frame = dynamic_cast<CMainFrame*>(parent);
@@ -73,14 +77,14 @@ FrameHooks MakeFrameHooks() {
     };
     hooks.status = [](const HookContext& context) {
         OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(),
-                             GraphBeside(context));
+                             GraphBeside(context), NewGroup(context));
     };
     hooks.control = [](const HookContext& context) {
         OpenMonitorControlDlg(context.parent, context.link->transport, context.link->Fields(),
-                              GraphBeside(context));
+                              GraphBeside(context), NewGroup(context));
     };
     hooks.keyPad = [](const HookContext& context) {
-        OpenKeyPadDlg(context.parent, context.link->transport, context.link->Fields());
+        OpenKeyPadDlg(context.parent, context.link->transport, context.link->Fields(), NewGroup(context));
     };
     return hooks;
 }

@@ -6,11 +6,13 @@
 #include <wx/window.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "r640/document/r640_doc.h"
 #include "r640/shell/drive_commands.h"
+#include "shared/monitor/live_group.h"
 
 namespace r640 {
 
@@ -20,6 +22,11 @@ struct HookContext {
     ShellLink* link = nullptr;        // the program's link, its fields and transport
     CR640Doc* document = nullptr;     // the shown project; null without one
     ProjectValues* values = nullptr;  // the shown project's values; null without one
+    // A group for the monitoring windows a command opens: a failure of the
+    // line in one of them stops them all, the linked stations are checked,
+    // and one message names the failure and the stations dropped; the
+    // windows follow the stations the link keeps. Empty: windows of their own.
+    std::function<std::shared_ptr<LiveGroup>()> newLiveGroup;
 };
 
 // What the Model Select dialog gives a new project.

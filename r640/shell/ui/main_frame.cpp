@@ -14,6 +14,7 @@
 #include "r640/shell/ui/r640_view.h"
 #include "r640/shell/ui/shell_commands.h"
 #include "shared/base/ui_services.h"
+#include "shared/monitor/live_group.h"
 #include "shared/monitor/monitor_poller.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/project_bar.h"
@@ -68,6 +69,7 @@ CMainFrame::CMainFrame(FrameServices services, FrameHooks hooks)
 
 CMainFrame::~CMainFrame() {
     m_watchdog.Stop();
+    m_linkHeld.store(true);
     m_watchWorker->Stop();
     if (m_poller) m_poller->Stop();
     m_aui.UnInit();
@@ -80,6 +82,7 @@ HookContext CMainFrame::MakeHookContext() {
     context.link = &m_link;
     context.document = Document();
     context.values = Project() ? &Project()->Values() : nullptr;
+    context.newLiveGroup = [this] { return NewLiveGroup(); };
     return context;
 }
 
@@ -320,6 +323,7 @@ bool CMainFrame::TakeCheck(const WatchdogTick& tick, std::string& message) {
         UpdateStatusPanes(2, StationsText(m_fields.m_stations));
     }
     if (tick.dropped.empty()) return false;
+    if (const auto group = m_liveGroup.lock()) group->TakeStations(m_fields.m_stations);
     message = DroppedStationsText(tick.dropped);
     return true;
 }
@@ -400,12 +404,22 @@ void CMainFrame::StartPolling(int station) {
     m_poller->Start();
 }
 
-// The stations are checked at once, so that a drive that went away is told
-// in one message with the stations that no longer answer.
 void CMainFrame::OnPollFailed(const std::string& error) {
     m_fields.m_bAutoRefresh = 0;
+    ReportLineFailure(error);
+}
+
+std::shared_ptr<LiveGroup> CMainFrame::NewLiveGroup() {
+    auto group = std::make_shared<LiveGroup>([this](const std::string& failure) { ReportLineFailure(failure); });
+    m_liveGroup = group;
+    return group;
+}
+
+// The stations are checked at once, so that a drive that went away is told
+// in one message with the stations that no longer answer.
+void CMainFrame::ReportLineFailure(const std::string& error) {
     if (IsLinkHeld()) {
-        m_afterHold.push_back([this, error] { OnPollFailed(error); });
+        m_afterHold.push_back([this, error] { ReportLineFailure(error); });
         return;
     }
     if (!m_fields.m_bLinked) {
@@ -466,6 +480,10 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     // new check on a frame about to go.
     m_closing = true;
     m_watchdog.Stop();
+    // A check under way gives the link up before its next exchange, as for a
+    // hold: the close waits for the exchange in progress, not for the rest of
+    // the stations.
+    m_linkHeld.store(true);
     m_watchWorker->Stop();
     if (m_child) {
         m_child->Destroy();

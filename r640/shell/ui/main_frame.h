@@ -26,6 +26,7 @@
 
 class CCJTreeCtrl;
 class CProgressDlg;
+class LiveGroup;
 class MonitorPoller;
 class wxAuiToolBar;
 
@@ -146,6 +147,14 @@ public:
     // Whether a refresh pass under way is asked to give the link up before
     // its next exchange: a hold, or the refresh stopping. Any thread.
     bool IsPassAskedToStop() const { return m_linkHeld.load(); }
+    // A group for monitoring windows opened together: a failure of the line
+    // that one meets is reported once (ReportLineFailure), and they show the
+    // stations that the link keeps after a check.
+    std::shared_ptr<LiveGroup> NewLiveGroup();
+    // A failure of the line met outside a command (a refresh pass, a
+    // monitoring window): the linked stations are checked off the window's
+    // thread, and one message names the failure and the stations dropped.
+    void ReportLineFailure(const std::string& failure);
     // The panes and commands of no link.
     void ShowUnlinked();
 
@@ -206,6 +215,8 @@ private:
     // What the one message of the check under way starts with: the failure
     // that asked for it (empty for a tick).
     std::string m_checkLead;
+    // The monitoring windows open now (they are modal: one group at a time).
+    std::weak_ptr<LiveGroup> m_liveGroup;
     bool m_closeDeferred = false;
     bool m_closing = false;
     // Set while the link is held or the refresh stops; an auto-refresh pass

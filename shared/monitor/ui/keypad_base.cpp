@@ -5,15 +5,30 @@
 #include "shared/monitor/ui/live_window.h"
 #include "shared/ui/wx_text.h"
 
-CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look)
-    : m_stations(std::move(stations)), m_paging(look.paging) {
+CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look,
+                         std::shared_ptr<LiveGroup> group)
+    : m_stations(std::move(stations)),
+      m_textsOf(look.stationTexts),
+      m_group(GroupOrOwn(std::move(group))),
+      m_paging(look.paging) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     BindControls(look);
     KeepEnterFromClosing(*this, m_frequency);
+    m_groupMember = m_group->Join({[this] { m_poller.EndTicks(); },
+                                   [this](const StationList& left) { TakeStations(left); }});
 }
 
 CKeyPadBase::~CKeyPadBase() {
+    m_group->Leave(m_groupMember);
     m_poller.Stop();
+}
+
+void CKeyPadBase::TakeStations(const StationList& stations) {
+    const int index = EntryOfStation(stations, m_nStation);
+    m_stations = stations;
+    FillStationChoice(m_station, m_textsOf(stations), index);
+    m_nStation = StationAt(m_stations, index);
+    m_host.station = m_nStation;
 }
 
 void CKeyPadBase::StartPolling() {
@@ -37,7 +52,7 @@ void CKeyPadBase::BindControls(const KeypadLook& look) {
     });
 
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
-    FillStationChoice(m_station, look.stationEntries, 0);
+    FillStationChoice(m_station, m_textsOf(m_stations), 0);
     m_nStation = StationAt(m_stations, 0);
     m_host.station = m_nStation;
     if (m_station) {

@@ -3,7 +3,9 @@
 // jobs of the window's poller, the station choice, the display and monitor
 // line choices, and the FREQ.SET field (the page engine's range edit) whose
 // typing the program's filter keeps to a frequency. The poller ticks every
-// 100 ms from when the program's window has been made.
+// 100 ms from when the program's window has been made; a failed tick is the
+// window group's failure (shared/monitor/live_group.h), and the station
+// choice follows the stations the link keeps.
 #pragma once
 
 #include <wx/choice.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "shared/link/station_list.h"
+#include "shared/monitor/live_group.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/monitor/picture_frame.h"
 #include "shared/monitor/ui/keypad_choices.h"
@@ -30,7 +33,7 @@ struct KeypadLook {
     DisplayPaging paging;
     RangeEditTexts frequencyTexts;
     // The station list's texts as the program shows them.
-    std::vector<std::string> stationEntries;
+    StationTextsOf stationTexts = nullptr;
 };
 
 class CKeyPadBase : public wxDialog {
@@ -53,13 +56,16 @@ public:
     bool PollFailed() const { return m_poller.Failed(); }
 
 protected:
-    CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look);
+    // `group`: the window group it joins (none: a group of its own).
+    CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look, std::shared_ptr<LiveGroup> group);
     // The program's window calls this at the end of its constructor: the
     // first picture, the window's size and place, and the first tick.
     void StartPolling();
 
     // One tick on the poller's worker.
     virtual PollOutcome PollTick() = 0;
+    // A failed tick: the poller stops and the group is told.
+    PollOutcome PollFailure(std::string failure) const { return GroupFailureOutcome(m_group, std::move(failure)); }
     // Draws the picture and the monitor lines from the last tick.
     virtual void Redraw() = 0;
     // The display or a monitor line shows another item.
@@ -83,8 +89,12 @@ protected:
 
 private:
     void BindControls(const KeypadLook& look);
+    void TakeStations(const StationList& stations);
 
     StationList m_stations;
+    StationTextsOf m_textsOf = nullptr;
+    std::shared_ptr<LiveGroup> m_group;
+    int m_groupMember = -1;
     DisplayPaging m_paging;
     wxChoice* m_station = nullptr;
     wxChoice* m_display = nullptr;

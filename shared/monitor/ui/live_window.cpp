@@ -1,6 +1,10 @@
 #include "shared/monitor/ui/live_window.h"
 
+#include <wx/app.h>
+
 #include <algorithm>
+
+#include "shared/base/ui_services.h"
 
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
@@ -51,6 +55,13 @@ void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
     PlaceBesideMovingOpener(*child, opener);
     child->Show();
     child->Raise();
+}
+
+std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group) {
+    if (group) return group;
+    return std::make_shared<LiveGroup>([](const std::string& failure) {
+        wxTheApp->CallAfter([failure] { Ui().ShowMessage(failure, MessageKind::Error); });
+    });
 }
 
 void DestroyChild(CLiveDialog*& child) {

@@ -8,9 +8,11 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "shared/monitor/live_group.h"
 #include "shared/ui/modal_opener_dlg.h"
 
 // Fills the choice with the entries and selects `index` (clamped into them).
@@ -49,3 +51,7 @@ void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
                 const std::function<CLiveDialog*(wxWindow* parent)>& make);
 // Destroys `child` (its poller joined by its destructor) and forgets it.
 void DestroyChild(CLiveDialog*& child);
+
+// The group a window joins: the one given, else one of its own whose
+// message shows once the stopped windows have been drawn so.
+std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group);

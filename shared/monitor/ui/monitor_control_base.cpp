@@ -2,10 +2,16 @@
 
 #include <wx/xrc/xmlres.h>
 
-CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
-                                         std::vector<std::string> entries,
-                                         std::function<void(wxWindow* opener)> showGraph)
-    : m_stations(std::move(stations)), m_entries(std::move(entries)), m_showGraph(std::move(showGraph)) {
+CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
+                                         std::function<void(wxWindow* opener)> showGraph,
+                                         std::shared_ptr<LiveGroup> group)
+    : m_stations(std::move(stations)),
+      m_textsOf(textsOf),
+      m_entries(textsOf(m_stations)),
+      m_group(GroupOrOwn(std::move(group))),
+      m_showGraph(std::move(showGraph)) {
+    m_groupMember = m_group->Join({[this] { m_poller.EndTicks(); },
+                                   [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
@@ -31,7 +37,17 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
 }
 
 CMonitorControlBase::~CMonitorControlBase() {
+    m_group->Leave(m_groupMember);
     m_poller.Stop();
+}
+
+void CMonitorControlBase::TakeStations(const StationList& stations) {
+    const int station = m_nStation;
+    m_stations = stations;
+    m_entries = m_textsOf(stations);
+    m_nStationSel = EntryOfStation(m_stations, station);
+    m_nStation = StationAt(m_stations, m_nStationSel);
+    FillStationChoice(m_station, m_entries, m_nStationSel);
 }
 
 void CMonitorControlBase::SetStationIndex(int index) {

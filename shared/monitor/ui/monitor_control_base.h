@@ -3,7 +3,9 @@
 // buttons whose presses are jobs of that poller (so no command interleaves
 // with a poll and no press waits on the wire), Show Status opening the
 // program's monitor status window beside this one, and Graph opening the
-// program's graph monitor.
+// program's graph monitor. A failed poll is the window group's failure
+// (shared/monitor/live_group.h); the station choice follows the stations the
+// link keeps.
 #pragma once
 
 #include <wx/button.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "shared/link/station_list.h"
+#include "shared/monitor/live_group.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/monitor/ui/live_window.h"
 
@@ -37,12 +40,17 @@ public:
     bool PollFailed() const { return m_poller.Failed(); }
 
 protected:
-    // `entries` are the station list's texts as the program shows them;
-    // `showGraph` opens the graph monitor beside `opener` (empty: the Graph
-    // button is disabled).
-    CMonitorControlBase(wxWindow* parent, StationList stations, std::vector<std::string> entries,
-                        std::function<void(wxWindow* opener)> showGraph);
+    // `textsOf` gives the station choice's entries; `showGraph` opens the
+    // graph monitor beside `opener` (empty: the Graph button is disabled);
+    // `group` is the window group it joins (none: a group of its own).
+    CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
+                        std::function<void(wxWindow* opener)> showGraph, std::shared_ptr<LiveGroup> group);
 
+    const std::shared_ptr<LiveGroup>& Group() const { return m_group; }
+    // The stations the link keeps (a window opened from here gets these).
+    const StationList& Stations() const { return m_stations; }
+    // A failed poll: the poller stops and the group is told.
+    PollOutcome PollFailure(std::string failure) const { return GroupFailureOutcome(m_group, std::move(failure)); }
     // One read of the drive on the poller's worker.
     virtual PollOutcome PollTick() = 0;
     // Makes the program's monitor status window with the parent given.
@@ -61,9 +69,13 @@ protected:
 
 private:
     void OnShow(wxShowEvent& event);
+    void TakeStations(const StationList& stations);
 
     StationList m_stations;
+    StationTextsOf m_textsOf;
     std::vector<std::string> m_entries;
+    std::shared_ptr<LiveGroup> m_group;
+    int m_groupMember = -1;
     int m_nStationSel = 0;
     std::function<void(wxWindow*)> m_showGraph;
     wxChoice* m_station = nullptr;

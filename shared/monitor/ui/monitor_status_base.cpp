@@ -37,22 +37,37 @@ void CLivePanelBase::SetStationIndex(int index) {
     FillStationChoice(StationChoice(), m_entries, m_nStationSel);
 }
 
+void CLivePanelBase::TakeStations(StationList stations, std::vector<std::string> entries) {
+    const int station = m_nStation;
+    m_stations = std::move(stations);
+    m_entries = std::move(entries);
+    SetStationIndex(EntryOfStation(m_stations, station));
+}
+
 void CLivePanelBase::OnStationChosen(int selection) {
     m_nStationSel = ClampStationIndex(m_stations, selection);
     m_nStation = StationAt(m_stations, m_nStationSel);
     if (m_onStation) m_onStation(m_nStationSel);
 }
 
-PollOutcome CLivePanelBase::FailureOutcome(std::string message, bool stopOthers) {
-    return {false, [this, message = std::move(message), stopOthers] {
-                // The other panels stop before the one message is shown.
-                if (stopOthers && m_onStopOthers) m_onStopOthers();
-                Ui().ShowMessage(message, MessageKind::Error);
+PollOutcome CLivePanelBase::FailureOutcome(std::string message, bool lineFault) {
+    return {false, [this, message = std::move(message), lineFault] {
+                if (lineFault && m_onLineFailure) {
+                    m_onLineFailure(message);
+                } else {
+                    Ui().ShowMessage(message, MessageKind::Error);
+                }
             }};
 }
 
-CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex)
-    : m_stations(std::move(stations)), m_nStationSel(ClampStationIndex(m_stations, stationIndex)) {
+CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex,
+                                       StationTextsOf textsOf, std::shared_ptr<LiveGroup> group)
+    : m_stations(std::move(stations)),
+      m_nStationSel(ClampStationIndex(m_stations, stationIndex)),
+      m_textsOf(textsOf),
+      m_group(GroupOrOwn(std::move(group))) {
+    m_groupMember = m_group->Join({[this] { StopPanels(); },
+                                   [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);
@@ -85,7 +100,19 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
 }
 
 CMonitorStatusBase::~CMonitorStatusBase() {
+    m_group->Leave(m_groupMember);
     for (CLivePanelBase* panel : m_panels) panel->StopPolling();
+}
+
+void CMonitorStatusBase::StopPanels() {
+    for (CLivePanelBase* panel : m_panels) panel->StopPolling();
+    ShowRunState();
+}
+
+void CMonitorStatusBase::TakeStations(const StationList& stations) {
+    m_nStationSel = EntryOfStation(stations, StationAt(m_stations, m_nStationSel));
+    m_stations = stations;
+    for (CLivePanelBase* panel : m_panels) panel->TakeStations(stations, m_textsOf(stations));
 }
 
 void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
@@ -94,11 +121,7 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
         m_tabs->AddPage(panel, Wx(tab), m_panels.empty());
         m_panels.push_back(panel);
         panel->SetStationHandler([this](int index) { m_nStationSel = index; });
-        panel->SetStopOthersHandler([this, panel] {
-            for (CLivePanelBase* other : m_panels) {
-                if (other != panel) other->StopPolling();
-            }
-        });
+        panel->SetLineFailureHandler([this](const std::string& failure) { m_group->LineFailed(failure); });
         panel->SetFailedHandler([this] { ShowRunState(); });
     }
     ShowRunState();

@@ -1,10 +1,11 @@
 // What the monitor status windows of both programs share: a notebook of
 // picture panels, each polling its own station every period on a poller of
 // its own; Start and Stop for all panels; Show Control opening the program's
-// monitor control window beside this one, destroyed with it. A panel whose
-// failure should stop the others too says so in its failure outcome: then
-// all panels stop before its one message is shown. Start and Stop tell
-// whether the shown panel polls, so a panel a failure stopped looks stopped.
+// monitor control window beside this one, destroyed with it. A failure of
+// the line is the window group's (shared/monitor/live_group.h): every panel
+// and every window of the group stops before its one message. Start and Stop
+// tell whether the shown panel polls, so a panel a failure stopped looks
+// stopped. The station choices follow the stations the link keeps.
 #pragma once
 
 #include <wx/button.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "shared/link/station_list.h"
+#include "shared/monitor/live_group.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/monitor/ui/live_window.h"
 #include "shared/monitor/ui/picture_panel.h"
@@ -39,9 +41,14 @@ public:
     int Station() const { return m_nStation; }
     // Runs when the user chose another station (the owner keeps the index).
     void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
-    // Runs on the user-interface thread before a failure that stops the
-    // other panels too shows its message.
-    void SetStopOthersHandler(std::function<void()> handler) { m_onStopOthers = std::move(handler); }
+    // Takes a failure of the line on the user-interface thread (the panel
+    // has stopped); without one, the failure is shown as it is.
+    void SetLineFailureHandler(std::function<void(const std::string&)> handler) {
+        m_onLineFailure = std::move(handler);
+    }
+    // The link's stations now, with their entries: the panel keeps its
+    // station while the list holds it, else takes the first.
+    void TakeStations(StationList stations, std::vector<std::string> entries);
     // Runs on the user-interface thread once a failure stopped this panel,
     // after its message was answered.
     void SetFailedHandler(std::function<void()> handler) { m_poller.SetFailedHandler(std::move(handler)); }
@@ -55,8 +62,9 @@ protected:
     virtual PollOutcome PollTick() = 0;
     // Start (true) or Stop (false) pressed.
     virtual void OnRunning(bool) {}
-    // Stops this panel and shows `message` once; `stopOthers` stops the other panels first.
-    PollOutcome FailureOutcome(std::string message, bool stopOthers);
+    // Stops this panel and shows `message` once; a failure of the line
+    // (`lineFault`) goes to the line failure handler instead.
+    PollOutcome FailureOutcome(std::string message, bool lineFault);
 
     std::atomic<int> m_nStation{1};
 
@@ -67,7 +75,7 @@ private:
     std::vector<std::string> m_entries;
     int m_nStationSel = 0;
     std::function<void(int)> m_onStation;
-    std::function<void()> m_onStopOthers;
+    std::function<void(const std::string&)> m_onLineFailure;
     LivePoller m_poller;
 };
 
@@ -87,8 +95,14 @@ public:
     wxButton* ShowControlButton() const { return m_showControl; }
 
 protected:
-    CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex);
+    // `textsOf` gives the station choices' entries; `group` the window group
+    // it joins (none: a group of its own).
+    CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex, StationTextsOf textsOf,
+                       std::shared_ptr<LiveGroup> group);
 
+    const std::shared_ptr<LiveGroup>& Group() const { return m_group; }
+    // The stations the link keeps (a window opened from here gets these).
+    const StationList& Stations() const { return m_stations; }
     wxNotebook* Tabs() const { return m_tabs; }
     // Puts the panels (made on Tabs()) on the notebook under their tab texts,
     // room for a whole picture, and fits the window to them.
@@ -104,6 +118,9 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnShow(wxShowEvent& event);
     void EndRun();
+    // A failure of the line somewhere in the group: every panel stops.
+    void StopPanels();
+    void TakeStations(const StationList& stations);
     // Start and Stop show whether the panel on the shown tab polls: Start
     // while it does not (never started, stopped, or stopped by a failure),
     // Stop while it does.
@@ -111,6 +128,9 @@ private:
 
     StationList m_stations;
     int m_nStationSel = 0;
+    StationTextsOf m_textsOf;
+    std::shared_ptr<LiveGroup> m_group;
+    int m_groupMember = -1;
     bool m_bRunning = false;
     wxNotebook* m_tabs = nullptr;
     std::vector<CLivePanelBase*> m_panels;
@@ -122,8 +142,8 @@ private:
 
 // A monitor status window of a program's status panel and terminal panel,
 // made on the program's live context, whose Show Control makes the program's
-// monitor control window. The panels and the control window are made with
-// (parent, context, station index).
+// monitor control window in its group. The panels and the control window are
+// made with (parent, context, station index).
 template <class Context, class TStatusPanel, class TTerminalPanel, class TControlDlg>
 class CTwoPanelStatusDlg : public CMonitorStatusBase {
 public:
@@ -132,9 +152,11 @@ public:
     TControlDlg* ControlDialog() const { return static_cast<TControlDlg*>(ControlWindow()); }
 
 protected:
-    CTwoPanelStatusDlg(wxWindow* parent, Context context, int stationIndex, const std::string& statusTab,
-                       const std::string& terminalTab, const wxSize& pictureSize)
-        : CMonitorStatusBase(parent, context.stations, stationIndex), m_context(std::move(context)) {
+    CTwoPanelStatusDlg(wxWindow* parent, Context context, int stationIndex, StationTextsOf textsOf,
+                       const std::string& statusTab, const std::string& terminalTab, const wxSize& pictureSize)
+        : CMonitorStatusBase(parent, context.stations, stationIndex, textsOf, context.group),
+          m_context(std::move(context)) {
+        m_context.group = Group();
         m_status = new TStatusPanel(Tabs(), m_context, StationIndex());
         m_terminal = new TTerminalPanel(Tabs(), m_context, StationIndex());
         AddPanels({{m_status, statusTab}, {m_terminal, terminalTab}}, pictureSize);
@@ -142,7 +164,9 @@ protected:
 
 private:
     CLiveDialog* NewControlDialog(wxWindow* parent, int stationIndex) override {
-        return new TControlDlg(parent, m_context, stationIndex);
+        Context context = m_context;
+        context.stations = Stations();
+        return new TControlDlg(parent, context, stationIndex);
     }
 
     Context m_context;

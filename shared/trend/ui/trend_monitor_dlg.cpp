@@ -13,6 +13,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/trend/trend_bitmap.h"
 #include "shared/trend/trend_span.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
@@ -130,6 +131,11 @@ void CTrendMonitorDlg::SetToolbar(wxAuiToolBar* toolbar) {
 void CTrendMonitorDlg::ChooseStation(int saved, const StationList& stations, int fallback) {
     m_nStationIndex = std::max(0, TrendStationIndex(saved, stations));
     m_station = stations.empty() ? fallback : stations[static_cast<size_t>(m_nStationIndex)];
+}
+
+void CTrendMonitorDlg::FollowStations(const StationList& stations) {
+    if (stations.empty()) return;
+    ChooseStation(EntryOfStation(stations, m_station.load()), stations, m_station.load());
 }
 
 void CTrendMonitorDlg::OnStart() {

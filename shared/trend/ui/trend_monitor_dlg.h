@@ -116,6 +116,10 @@ protected:
     int StationIndex() const { return m_nStationIndex; }
     // The station the chart samples: the saved index when the list holds it, else the first.
     void ChooseStation(int saved, const StationList& stations, int fallback);
+    // After the link's stations changed: the chart keeps its station while
+    // the list holds it, else takes the first, so that it samples the station
+    // its settings show and never one the link dropped.
+    void FollowStations(const StationList& stations);
     // The time span dialog over the chart's span, sampling held while it is
     // open; true when the span changed.
     bool EditSpan(CTimeSpanDlg& dialog);

@@ -9,6 +9,7 @@
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/led_layout.h"
+#include "shared/monitor/live_group.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/monitor/picture_frame.h"
 
@@ -164,4 +165,34 @@ TEST(DisplayPaging, UpAndDownWrapAndOtherKeysKeepTheItem) {
     for (const Case& c : cases) {
         EXPECT_EQ(StepDisplayItem(c.item, c.key, paging), c.next) << "item " << c.item << " key " << c.key;
     }
+}
+
+// A failure met by one window of a group: every member still in the group
+// stops before the one message, which names the failure as it came.
+TEST(LiveGroup, EveryMemberStopsBeforeTheOneMessage) {
+    std::vector<std::string> events;
+    LiveGroup group([&](const std::string& failure) { events.push_back("told " + failure); });
+    const auto member = [&](const std::string& name) {
+        return LiveGroup::Member{[&events, name] { events.push_back("stop " + name); },
+                                 [&events, name](const StationList& left) {
+                                     events.push_back("stations " + name + " " + std::to_string(left.size()));
+                                 }};
+    };
+    group.Join(member("status"));
+    const int gone = group.Join(member("graph"));
+    group.Join(member("control"));
+    group.Leave(gone);
+    group.LineFailed("TimeOut!");
+    group.TakeStations({2, 3});
+    EXPECT_EQ(events, (std::vector<std::string>{"stop status", "stop control", "told TimeOut!",
+                                                "stations status 2", "stations control 2"}));
+}
+
+TEST(LiveHelpers, AWindowKeepsItsStationWhileTheLinkKeepsIt) {
+    const struct {
+        StationList stations;
+        int station;
+        int entry;
+    } cases[] = {{{1, 2, 3}, 2, 1}, {{2, 3}, 2, 0}, {{2, 3}, 3, 1}, {{2, 3}, 1, 0}, {{}, 1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(EntryOfStation(c.stations, c.station), c.entry) << c.station;
 }

@@ -253,37 +253,31 @@ TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
     });
 }
 
-TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
+// One silent reply is a failure of the line: both panels stop with one
+// message, and Start and Stop tell on each tab that its panel no longer
+// polls, as after Stop; Start sets both going again.
+TEST_F(LiveWindows, ASilentReplyStopsBothPanelsWithOneMessage) {
     RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
         Press(&dlg, "IDC_START");
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
         s.dialogs.Expect(AnswerErrorDialog());
         s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
         sim.InjectFault({.kind = drivesim::FaultKind::Silence});
-        ASSERT_TRUE(
-            PumpUntil([&] { return !dlg.StatusPanel()->IsPolling() || !dlg.TerminalPanel()->IsPolling(); }));
-        s.Pump(10);
-        EXPECT_NE(dlg.StatusPanel()->IsPolling(), dlg.TerminalPanel()->IsPolling());
-        EXPECT_EQ(s.dialogs.Pending(), 0u) << "one message";
-        const size_t before = sim.RequestLog().size();
-        EXPECT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }))
-            << "the other panel goes on";
+        ASSERT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+        EXPECT_FALSE(dlg.StatusPanel()->IsPolling());
+        EXPECT_FALSE(dlg.TerminalPanel()->IsPolling());
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61588));
 
-        // Start and Stop tell on each tab whether its panel polls: the panel
-        // the failure stopped looks stopped, as after Stop.
         auto* tabs = dynamic_cast<wxNotebook*>(dlg.FindWindow(XRCID("IDC_PANELS")));
         auto* start = dynamic_cast<wxButton*>(dlg.FindWindow(XRCID("IDC_START")));
         auto* stop = dynamic_cast<wxButton*>(dlg.FindWindow(XRCID("IDC_STOP")));
         ASSERT_TRUE(tabs && start && stop);
-        const size_t failed = dlg.StatusPanel()->IsPolling() ? 1 : 0;
-        ASSERT_EQ(tabs->GetSelection(), 0);
-        EXPECT_EQ(start->IsEnabled(), failed == 0) << "the shown tab, as the failure left it";
-        for (size_t page : {failed, 1 - failed}) {
+        for (size_t page : {0, 1}) {
             tabs->SetSelection(page);
-            EXPECT_EQ(start->IsEnabled(), page == failed) << "page " << page;
-            EXPECT_EQ(stop->IsEnabled(), page != failed) << "page " << page;
+            EXPECT_TRUE(start->IsEnabled()) << "page " << page;
+            EXPECT_FALSE(stop->IsEnabled()) << "page " << page;
         }
-        tabs->SetSelection(failed);
+        tabs->SetSelection(0);
         ASSERT_TRUE(user_input::Click(*start));
         EXPECT_TRUE(PumpUntil([&] {
             return dlg.StatusPanel()->IsPolling() && dlg.TerminalPanel()->IsPolling();
@@ -295,6 +289,63 @@ TEST_F(LiveWindows, ASilentReplyStopsOnePanelAndTheOtherGoesOn) {
         EXPECT_TRUE(start->IsEnabled());
         EXPECT_FALSE(stop->IsEnabled());
     });
+}
+
+// The drive stops while the windows opened together poll: every one of them
+// stops, and the user is told once, whichever window met the silence first.
+TEST_F(LiveWindows, AStoppedDriveIsOneMessageForTheWindowsOpenTogether) {
+    const struct {
+        const char* what;
+        int command;
+        bool beside;  // the other live window opened beside it
+    } cases[] = {{"status", cmd::MonitorStatus, false},
+                 {"control", cmd::MonitorControl, false},
+                 {"keypad", cmd::KeyPad, false},
+                 {"control-with-status", cmd::MonitorControl, true},
+                 {"status-with-control", cmd::MonitorStatus, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        s.dialogs.texts.clear();
+        RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
+            auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
+            auto* status = dynamic_cast<CMonitorStatusDlg*>(&dlg);
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
+            if (c.beside && control) {
+                ASSERT_TRUE(user_input::Click(*control->ShowStatusButton()));
+                status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+                ASSERT_NE(status, nullptr);
+            } else if (c.beside && status) {
+                ASSERT_TRUE(user_input::Click(*status->ShowControlButton()));
+                control = user_input::WaitForWindowOf<CMonitorControlDlg>("the control window");
+                ASSERT_NE(control, nullptr);
+            }
+            if (status) {
+                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
+            }
+            const size_t before = sim.RequestLog().size();
+            ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }));
+            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-drive-stopped-") + c.what));
+            s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            ASSERT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+            s.Pump();
+            if (control) {
+                EXPECT_TRUE(control->PollFailed());
+            }
+            if (keypad) {
+                EXPECT_TRUE(keypad->PollFailed());
+            }
+            if (status) {
+                EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
+            }
+        });
+        EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(61588)});
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+    }
+    sim.ClearFaults();
 }
 
 TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {

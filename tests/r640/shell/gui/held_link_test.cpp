@@ -400,6 +400,18 @@ TEST_F(SilentSecondStation, ATickUnderWayLeavesTheWindowFreeAndACommandsLinkStan
     EXPECT_EQ(session.Frame().Fields().m_stations, (StationList{1, 3}));
 }
 
+// The window closed while the watchdog waits for station 1's reply: the close
+// waits for that exchange alone, and station 3 is never asked.
+TEST_F(SilentSecondStation, AClosedWindowEndsTheCheckAfterTheExchangeUnderWay) {
+    StartLinked({1, 3});
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    session.Frame().OnWatchdogTick();
+    ASSERT_TRUE(session.PumpUntil([&] { return !sim.RequestLog().empty(); }));
+    session.Stop();
+    sim.ReleaseReply();
+    EXPECT_EQ(Frames(), std::vector<std::string>{"01 03 25 01 00 01 DE C6"});
+}
+
 // While the message of a dropped station is up, the timer's next tick asks no station.
 TEST_F(LinkedProgram, AWatchdogTickDuringItsMessageSendsNothing) {
     StartLinked({1, 3});

@@ -1,0 +1,41 @@
+#include "shared/monitor/live_group.h"
+
+#include <utility>
+#include <vector>
+
+#include "shared/base/ui_services.h"
+
+LiveGroup::LiveGroup(Tell tell) : m_tell(std::move(tell)) {
+    if (!m_tell) m_tell = [](const std::string& failure) { Ui().ShowMessage(failure, MessageKind::Error); };
+}
+
+int LiveGroup::Join(Member member) {
+    m_members.emplace(m_nextId, std::move(member));
+    return m_nextId++;
+}
+
+void LiveGroup::Leave(int id) {
+    m_members.erase(id);
+}
+
+void LiveGroup::LineFailed(const std::string& failure) {
+    // A member's stop may make another leave: the stops run from a copy.
+    std::vector<std::function<void()>> stops;
+    for (const auto& [id, member] : m_members) {
+        if (member.stop) stops.push_back(member.stop);
+    }
+    for (const auto& stop : stops) stop();
+    m_tell(failure);
+}
+
+void LiveGroup::TakeStations(const StationList& stations) {
+    std::vector<std::function<void(const StationList&)>> takers;
+    for (const auto& [id, member] : m_members) {
+        if (member.takeStations) takers.push_back(member.takeStations);
+    }
+    for (const auto& take : takers) take(stations);
+}
+
+PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure) {
+    return {false, [group = std::move(group), failure = std::move(failure)] { group->LineFailed(failure); }};
+}

@@ -1,0 +1,50 @@
+// The monitoring windows a user has open together (the one opened from the
+// menu and those opened beside it) share one group: a failure of the line
+// that any of them meets is one event for the user. Every member ends its
+// ticks at once, before the failure is told, so none of them meets it again;
+// the program then tells it in one message (the R640 first asks its linked
+// stations and names those it dropped). When the program drops stations, each
+// member shows the stations left. User-interface thread only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "shared/link/station_list.h"
+#include "shared/monitor/monitor_poller.h"
+
+class LiveGroup {
+public:
+    using Tell = std::function<void(const std::string& failure)>;
+    struct Member {
+        // Ends the member's ticks (its buttons may go on working).
+        std::function<void()> stop;
+        // Shows the stations the link has now; may be empty.
+        std::function<void(const StationList&)> takeStations;
+    };
+
+    // `tell` gives the one message of a failure; without one the failure is
+    // shown as it is.
+    explicit LiveGroup(Tell tell = {});
+
+    // A member until Leave; the id to leave with.
+    int Join(Member member);
+    void Leave(int id);
+
+    // A member's tick failed with `failure`: every member stops, then the
+    // failure is told once.
+    void LineFailed(const std::string& failure);
+    // The link's stations changed: every member shows them.
+    void TakeStations(const StationList& stations);
+
+private:
+    Tell m_tell;
+    std::map<int, Member> m_members;
+    int m_nextId = 0;
+};
+
+// A failed tick of a member of `group`: the member's poller stops, and the
+// group is told of `failure` on the user-interface thread.
+PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure);
