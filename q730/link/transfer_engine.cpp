@@ -163,8 +163,11 @@ bool RunGroupRead(DriveSession& session, const GroupTransfer& transfer, int stat
 
 namespace {
 
-// A firmware version above every released one: the plan of the newest drive.
-constexpr float kNewestFirmware = kFirmware<99999>;
+// A firmware version above every released one of the variant: the plan of
+// its newest drive. Variant 1 numbers its versions below 1 (0.824).
+float NewestFirmware(int variant) {
+    return variant == 1 ? kFirmware<999> : kFirmware<99999>;
+}
 
 bool Listed(const std::vector<std::string>& codes, const std::string& code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -175,7 +178,7 @@ bool Listed(const std::vector<std::string>& codes, const std::string& code) {
 void NoteUnsent(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
                 const GroupValues& values, const std::vector<EntryRef>& sent) {
     TransferContext newest = ContextFor(session, session.Document()->ModelVariant());
-    newest.firmware = kNewestFirmware;
+    newest.firmware = NewestFirmware(newest.variant);
     if (plan.prepare) plan.prepare(newest, values);
     DriveState& state = session.State();
     for (int position : transfer_walk::PlannedPositions(session, transfer.group, plan, values, newest)) {
