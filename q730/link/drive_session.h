@@ -61,6 +61,7 @@ public:
     // While a journal is set, write routines add every entry they sent to it,
     // and read routines every entry whose read value they stored.
     void SetWriteJournal(std::vector<EntryRef>* journal) { m_writeJournal = journal; }
+    std::vector<EntryRef>* WriteJournal() const { return m_writeJournal; }
     void NoteWritten(int group, int position);
     void SetReadJournal(std::vector<EntryRef>* journal) { m_readJournal = journal; }
     std::vector<EntryRef>* ReadJournal() const { return m_readJournal; }

@@ -39,6 +39,11 @@ struct DriveState {
     // Codes of frequency parameters that a write left out because they lie
     // outside the limits ("05-03").
     std::vector<std::string> unwrittenFrequencies;
+    // Codes of the project's parameters that a write left out because the
+    // drive (its version, variant or state) does not take them, though the
+    // newest drive of its variant would ("00-10"); frequencies listed above
+    // are not repeated here.
+    std::vector<std::string> unwrittenParameters;
 
     // Values of 03-30, 10-34 (number of decimals of 10-46, 24-11 and 24-14) and 23-20.
     int value0330 = 0;

@@ -49,6 +49,8 @@ inline constexpr int kStrWrittenExcept0001 = 61912;
 inline constexpr int kStrCondition0001 = 61911;
 // "The frequency parameter %s can't be writed,please write again after modifying the parameter value."
 inline constexpr int kStrUnwrittenFrequencies = 61922;
+// The project's parameters that the drive's write plan left out (codes).
+inline constexpr int kStrUnwrittenParameters = 62343;
 
 // A write of all groups stopped: station, what was being written, why.
 inline constexpr int kStrWriteStoppedAt = 62340;

@@ -1,6 +1,7 @@
 #include "q730/link/transfer_engine.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,8 @@ ParamGroup* GroupOf(std::vector<ParamGroup>& groups, int group) {
     return index < groups.size() ? &groups[index] : nullptr;
 }
 
-// The parameter code of an entry for messages: the project's, else the register's.
-std::string CodeOf(const DriveSession& session, int group, int position, int reg) {
+// The project's parameter code of an entry; nothing when the project lacks it.
+std::optional<std::string> EntryCode(const DriveSession& session, int group, int position) {
     if (const CQ730Doc* document = session.Document()) {
         const size_t index = static_cast<size_t>(GroupIndexOf(group));
         if (index < document->Groups().size() && position >= 0 &&
@@ -30,7 +31,12 @@ std::string CodeOf(const DriveSession& session, int group, int position, int reg
             return document->Groups()[index].entries[static_cast<size_t>(position)].code.substr(0, 5);
         }
     }
-    return FormatParamCode(group * 100 + (reg & 0xFF));
+    return std::nullopt;
+}
+
+// The parameter code of an entry for messages: the project's, else the register's.
+std::string CodeOf(const DriveSession& session, int group, int position, int reg) {
+    return EntryCode(session, group, position).value_or(FormatParamCode(group * 100 + (reg & 0xFF)));
 }
 
 // Limits are hundredths of Hz; the value carries its own decimals. Compared
@@ -155,6 +161,50 @@ bool RunGroupRead(DriveSession& session, const GroupTransfer& transfer, int stat
     return true;
 }
 
+namespace {
+
+// A firmware version above every released one of the variant: the plan of
+// its newest drive. Variant 1 numbers its versions below 1 (0.824).
+float NewestFirmware(int variant) {
+    return variant == 1 ? kFirmware<999> : kFirmware<99999>;
+}
+
+bool Listed(const std::vector<std::string>& codes, const std::string& code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Lists the entries of the project that the plan sends to the newest drive of
+// the variant but that did not go out (`sent`) in this write.
+void NoteUnsent(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
+                const GroupValues& values, const std::vector<EntryRef>& sent) {
+    TransferContext newest = ContextFor(session, session.Document()->ModelVariant());
+    newest.firmware = NewestFirmware(newest.variant);
+    if (plan.prepare) plan.prepare(newest, values);
+    DriveState& state = session.State();
+    for (int position : transfer_walk::PlannedPositions(session, transfer.group, plan, values, newest)) {
+        if (std::find(sent.begin(), sent.end(), EntryRef{transfer.group, position}) != sent.end()) continue;
+        const std::optional<std::string> code = EntryCode(session, transfer.group, position);
+        if (!code || Listed(state.unwrittenFrequencies, *code) || Listed(state.unwrittenParameters, *code))
+            continue;
+        state.unwrittenParameters.push_back(*code);
+    }
+}
+
+// Sends the prepared steps, noting what went out in the caller's journal too.
+bool SendNoting(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
+                const GroupValues& values, int station, const std::vector<Prepared>& prepared) {
+    std::vector<EntryRef> sent;
+    std::vector<EntryRef>* outer = session.WriteJournal();
+    session.SetWriteJournal(&sent);
+    const bool ok = transfer_walk::SendPrepared(session, transfer.group, station, prepared, values);
+    session.SetWriteJournal(outer);
+    if (outer) outer->insert(outer->end(), sent.begin(), sent.end());
+    if (ok) NoteUnsent(session, transfer, plan, values, sent);
+    return ok;
+}
+
+}  // namespace
+
 bool RunGroupWrite(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
                    const GroupValues& values, int station) {
     CQ730Doc* document = session.Document();
@@ -168,7 +218,7 @@ bool RunGroupWrite(DriveSession& session, const GroupTransfer& transfer, const W
                                      context, prepared)) {
         return false;
     }
-    return transfer_walk::SendPrepared(session, transfer.group, station, prepared, values);
+    return SendNoting(session, transfer, plan, values, station, prepared);
 }
 
 }  // namespace q730

@@ -216,10 +216,12 @@ bool WriteDirection(DriveSession& session, int station) {
 }
 
 void ReportUnwritten(const DriveState& state) {
-    if (state.unwrittenFrequencies.empty()) return;
-    Ui().ShowMessage(
-        FillText(LoadString(kStrUnwrittenFrequencies), {UnwrittenFrequencyText(state.unwrittenFrequencies)}),
-        MessageKind::Warning);
+    if (!state.unwrittenFrequencies.empty()) {
+        Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
+                                  {UnwrittenFrequencyText(state.unwrittenFrequencies)}),
+                         MessageKind::Warning);
+    }
+    ReportUnwrittenParameters(state, 17);
 }
 
 // WriteAllParameters; `reported` is set when the failure has been shown.
@@ -270,6 +272,7 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
                   const WriteHooks& hooks) {
     DriveState& state = session.State();
     state.unwrittenFrequencies.clear();
+    state.unwrittenParameters.clear();
     if (!session.Document() || !IdentifyDrive(session, request.station)) return false;
     // The download asks to confirm the write; without one the parameter half asks.
     const bool download = request.program && hooks.downloadLadder;
@@ -284,6 +287,13 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     }
     ReportUnwritten(state);
     return true;
+}
+
+void ReportUnwrittenParameters(const DriveState& state, size_t lineAfter) {
+    if (state.unwrittenParameters.empty()) return;
+    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters),
+                              {UnwrittenFrequencyText(state.unwrittenParameters, lineAfter)}),
+                     MessageKind::Warning);
 }
 
 std::string UnwrittenFrequencyText(const std::vector<std::string>& codes, size_t lineAfter) {

@@ -9,6 +9,7 @@ namespace q730 {
 
 class CParamTransfer;
 class DriveSession;
+struct DriveState;
 
 // Builds and checks the write table, writes 01-00 (and 01-02 for a user curve
 // outside control mode 5) with function 0x06, every writable group in order
@@ -46,10 +47,15 @@ struct WriteHooks {
 // drive (and asks when its model differs from the project's), downloads the
 // ladder program, writes the parameters, offers to start a PLC that the
 // download stopped, writes 00-01 when the drive's 00-02 and 11-00 allow it,
-// and lists the frequency parameters left unwritten. Every failure has been
+// and lists the frequency parameters and the other parameters left
+// unwritten. Every failure has been
 // shown when it returns false.
 bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRequest& request,
                   const WriteHooks& hooks = {});
+
+// When the write left out parameters of the project that the drive does not
+// take, says which (their codes joined as UnwrittenFrequencyText joins them).
+void ReportUnwrittenParameters(const DriveState& state, size_t lineAfter);
 
 // The codes joined with ",", a line break after the seventeenth (or the
 // given) code.

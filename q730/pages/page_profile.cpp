@@ -1,6 +1,7 @@
 #include "q730/pages/page_profile.h"
 
 #include "q730/link/drive_session.h"
+#include "q730/link/write_all.h"
 #include "q730/pages/page_seams.h"
 #include "q730/pages/page_strings.h"
 #include "shared/base/string_table.h"
@@ -83,6 +84,11 @@ bool TransmitChecks(GroupCall& call) {
     return drive.ReadControlMode(call.station, drive.Session().State().controlMode);
 }
 
+// The project's parameters that the group write left out, after its closing messages.
+void ReportUnwrittenParameters(GroupCall& call) {
+    q730::ReportUnwrittenParameters(Q730DriveOf(call.drive).Session().State(), 11);
+}
+
 }  // namespace
 
 int VoltageClassOf(int modelCode) {
@@ -98,7 +104,8 @@ const PageProfile& Q730PageProfile() {
 
 const GroupProfile& Q730GroupProfile() {
     static const GroupProfile profile{kStrWritten,           kStrGroupLacksEntry, kStrNoSelection,
-                                      kStrNotARegisterValue, TransmitChecks,      true};
+                                      kStrNotARegisterValue, TransmitChecks,      true,
+                                      ReportUnwrittenParameters};
     return profile;
 }
 

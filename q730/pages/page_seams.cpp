@@ -217,6 +217,7 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     const GroupWriter writer = WriterOf(groupNumber);
     if (!writer) return m_session.ReportNoProject();
     std::vector<EntryRef> journal;
+    m_session.State().unwrittenParameters.clear();
     m_session.SetWriteJournal(&journal);
     const bool ok = (m_transfer.*writer)(texts, station);
     m_session.SetWriteJournal(nullptr);

@@ -57,6 +57,12 @@ bool CParamTransfer::Write(int group, const WritePlan& plan, const GroupValues& 
     return written;
 }
 
+std::vector<int> CParamTransfer::NewestPlan(int group, const GroupValues& values) const {
+    TransferContext newest = TransferContextOf(m_session);
+    newest.firmware = static_cast<float>(99999) / 1000.0f;  // above every released version
+    return transfer_walk::PlannedPositions(m_session, group, *GroupTransferOf(group).write, values, newest);
+}
+
 bool CParamTransfer::WriteGroup(int group, const GroupValues& values, int station) {
     return Write(group, *GroupTransferOf(group).write, values, station);
 }

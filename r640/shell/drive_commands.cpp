@@ -8,6 +8,7 @@
 #include "r640/link/link_procedure.h"
 #include "r640/link/link_texts.h"
 #include "r640/shell/shell_strings.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/line_doubt.h"
@@ -242,14 +243,27 @@ bool CheckBeforeWrite(ShellLink& link, CR640Doc& document, int station) {
     return true;
 }
 
-void ClearGroupFlags(CR640Doc& document, int group) {
-    auto first = document.m_paramChanged.begin() + group * 100;
-    std::fill(first, first + 100, 0);
+// Only what went out matches the drive now.
+void ClearSentFlags(CR640Doc& document, const std::vector<std::pair<int, int>>& sent) {
+    for (const auto& [group, position] : sent)
+        document.m_paramChanged[static_cast<size_t>(group * 100 + position)] = 0;
+}
+
+// The codes of the entries of a group that the newest drive's plan sends but
+// that did not go out.
+void NoteUnsent(ShellLink& link, const CR640Doc& document, int group, const GroupValues& values,
+                const std::vector<std::pair<int, int>>& sent, std::vector<std::string>& unwritten) {
+    const std::vector<ParamEntry>& entries = document.Groups()[static_cast<size_t>(group)].m_entries;
+    for (int position : link.transfer.NewestPlan(group, values)) {
+        if (std::find(sent.begin(), sent.end(), std::pair{group, position}) != sent.end()) continue;
+        if (position < 0 || static_cast<size_t>(position) >= entries.size()) continue;
+        unwritten.push_back(entries[static_cast<size_t>(position)].m_strText.substr(0, 5));
+    }
 }
 
 }  // namespace
 
-bool WriteProject(ShellLink& link, CR640Doc& document, int station) {
+bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
     if (!CheckBeforeWrite(link, document, station)) return false;
     std::string refused;
     const auto values = CollectWriteValues(document.Groups(), FamilyOf(link.Fields().m_nModelCode), &refused);
@@ -260,17 +274,32 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station) {
     WritingMark mark(link.Fields());
     for (int g = 0; g < kGroupCount; ++g) {
         Ui().ReportProgress(GroupStepText(kStrWriting, g, station), g, kGroupCount);
-        if (!link.transfer.WriteGroup(g, (*values)[static_cast<size_t>(g)], station)) {
+        std::vector<std::pair<int, int>> sent;
+        link.session.SetWriteJournal(&sent);
+        const bool written = link.transfer.WriteGroup(g, (*values)[static_cast<size_t>(g)], station);
+        link.session.SetWriteJournal(nullptr);
+        ClearSentFlags(document, sent);
+        if (!written) {
             Ui().ReportProgress({}, -1, kGroupCount);
             std::string message = link.Fields().m_strLastError;
             if (g > 0) message += "\n" + FormatString(kStrWrittenUpTo, g - 1);
             ShowStopped(link, message);
             return false;
         }
-        // The group is on the drive now, whatever the groups after it meet.
-        ClearGroupFlags(document, g);
+        if (unwritten) NoteUnsent(link, document, g, (*values)[static_cast<size_t>(g)], sent, *unwritten);
     }
     Ui().ReportProgress(GroupStepText(kStrWriting, kGroupCount - 1, station), kGroupCount, kGroupCount);
+    return true;
+}
+
+bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station) {
+    std::vector<std::string> unwritten;
+    if (!WriteProject(link, document, station, &unwritten)) return false;
+    Ui().ShowMessage(LoadString(kStrWriteDone), MessageKind::Information);
+    if (unwritten.empty()) return true;
+    std::string codes;
+    for (const std::string& code : unwritten) codes += (codes.empty() ? "" : ",") + code;
+    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {codes}), MessageKind::Warning);
     return true;
 }
 

@@ -65,11 +65,17 @@ std::optional<std::vector<GroupValues>> CollectWriteValues(const std::vector<Par
 // The number a text of up to five digits stands for in `base` (missing
 // digits at the end count 0); nothing for a longer text or a non-digit.
 std::optional<int> DigitsValue(const std::string& text, int base);
-// Lock, run state, firmware, then every group. The changed flags of each
-// group that reached the drive are cleared. False after the one message; when
+// Lock, run state, firmware, then every group. The changed flags of the
+// entries that reached the drive are cleared. False after the one message; when
 // a group failed, it also says up to which group the drive was written, and
-// after a time-out which stations were dropped.
-bool WriteProject(ShellLink& link, CR640Doc& document, int station);
+// after a time-out which stations were dropped. `unwritten` gets the codes of
+// the parameters that the newest firmware's plan sends but this drive's did not.
+bool WriteProject(ShellLink& link, CR640Doc& document, int station,
+                  std::vector<std::string>* unwritten = nullptr);
+
+// The Write command: WriteProject, then "Write successful!" and, when the
+// drive's firmware left parameters out, a second message naming them.
+bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station);
 
 // ---- Passwords (after the lock was read and the dialog answered). ----
 // Unlocks with the old value, checks the lock is gone, writes the new one twice.

@@ -168,6 +168,13 @@ inline bool FitsPair(const RegisterValue& value) {
     return value.value >= INT32_MIN && value.value <= INT32_MAX;
 }
 
+// The entry whose text register `i` of a step carries; -1 when the project
+// lacks the parameter of a by-parameter-index step.
+template <class Session, class Context>
+int StepTextPosition(const Session& session, int group, const BasicWriteStep<Context, Session>& step, int i) {
+    return step.byParamIndex ? TransferTextPosition(session, group, step, i) : step.firstPosition + i;
+}
+
 template <class Context, class Session>
 bool StepRuns(const BasicWriteStep<Context, Session>& step, const Context& context,
               const GroupValues& values) {
@@ -195,8 +202,7 @@ bool PrepareStep(Session& session, int group, std::span<const BasicReadStep<Cont
     if (step.pair) return PreparePair(session, group, step, values, context, ready);
     for (int i = 0; i < step.count; ++i) {
         const int tablePosition = step.firstPosition + i;
-        const int position =
-            step.byParamIndex ? TransferTextPosition(session, group, step, i) : tablePosition;
+        const int position = StepTextPosition(session, group, step, i);
         if (position < 0 || position >= static_cast<int>(values.size())) {
             return session.ReportMissingEntry(group, tablePosition);
         }
@@ -224,6 +230,27 @@ bool PrepareWrite(Session& session, int group, std::span<const BasicReadStep<Con
         prepared.push_back(std::move(ready));
     }
     return true;
+}
+
+// The entries that the steps of a plan which run in a context carry (a
+// pair's one entry), in step order; nothing is sent. A step that asks the
+// drive first (`whenDrive`: fitted hardware, not the version) is left out.
+template <class Session, class Context>
+std::vector<int> PlannedPositions(const Session& session, int group, const BasicWritePlan<Context, Session>& plan,
+                                  const GroupValues& values, const Context& context) {
+    std::vector<int> positions;
+    for (const BasicWriteStep<Context, Session>& step : plan.steps) {
+        if (step.whenDrive || !StepRuns(step, context, values)) continue;
+        if (step.pair) {
+            positions.push_back(step.firstPosition);
+            continue;
+        }
+        for (int i = 0; i < step.count; ++i) {
+            const int position = StepTextPosition(session, group, step, i);
+            if (position >= 0) positions.push_back(position);
+        }
+    }
+    return positions;
 }
 
 template <class Session>

@@ -148,6 +148,7 @@ int GroupCore::Transmit() {
     } else {
         Ui().ShowMessage(LoadString(m_profile.msgWritten), MessageKind::Information);
     }
+    if (ok && m_profile.afterWritten) m_profile.afterWritten(call);
     m_document.Repaint();
     return -1;
 }

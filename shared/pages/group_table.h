@@ -106,4 +106,6 @@ struct GroupProfile {
     bool (*transmitChecks)(GroupCall& call) = nullptr;
     // The pages keep the gathered texts as sent only when the group write succeeded.
     bool sentOnConfirmedWrite = false;
+    // After a successful write's closing messages: what more the write has to tell.
+    void (*afterWritten)(GroupCall& call) = nullptr;
 };

@@ -129,9 +129,8 @@ void LinkCommands::OnWrite(wxCommandEvent&) {
     LinkHold hold(m_frame);
     const int station = AskStation();
     if (station < 0) return;
-    const bool written = WriteProject(m_frame.Link(), *document, station);
+    WriteProjectTold(m_frame.Link(), *document, station);
     if (CR640View* view = m_frame.View()) view->List()->Refresh();
-    if (written) Ui().ShowMessage(LoadString(kStrWriteDone), MessageKind::Information);
 }
 
 // ---- Auto-refresh ----

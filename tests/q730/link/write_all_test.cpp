@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 
 #include "link_test_support.h"
 #include "q730/link/link_strings.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 
 using namespace q730;
@@ -243,7 +246,7 @@ TEST(Q730LinkWriteAll, ALockedDriveStopsItAtTheFirstWriteWithOneMessage) {
 }
 
 TEST(Q730LinkWriteAll, A0002Or1100NotZeroKeeps0001) {
-    LinkedDrive link;
+    LinkedDrive link({.firmware = 1.51f});
     EntryOf(link, 11, 0).setValue = "1";
     SetFlag(link, 0, 1);
     link.ClearLog();
@@ -281,9 +284,18 @@ TEST(Q730LinkWriteAll, FrequenciesOutsideTheDrivesLimitsAreListed) {
     SetFlag(link, 5, 1);
     ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
     EXPECT_EQ(link.state.unwrittenFrequencies, (std::vector<std::string>{"05-01", "05-03"}));
-    EXPECT_EQ(link.ui.messages.back(),
+    // The drive's older version leaves out other parameters too, told after
+    // the frequencies and without them.
+    ASSERT_EQ(link.ui.messages.size(), 3u);
+    EXPECT_EQ(link.ui.messages[1],
               "The frequency parameter 05-01,05-03 can't be writed,please write again after modifying the "
               "parameter value.");
+    EXPECT_EQ(link.ui.messages[2], FillText(LoadString(kStrUnwrittenParameters),
+                                            {UnwrittenFrequencyText(link.state.unwrittenParameters)}));
+    for (const char* code : {"05-01", "05-03"}) {
+        EXPECT_EQ(std::count(link.state.unwrittenParameters.begin(), link.state.unwrittenParameters.end(), code),
+                  0);
+    }
     EXPECT_TRUE(Flag(link, 5, 1));
 }
 
@@ -329,3 +341,75 @@ TEST(Q730LinkWriteAll, UnwrittenCodesBreakTheLineAfterTheSeventeenth) {
 }
 
 }  // namespace
+
+// ---- Parameters the drive's version leaves out ----
+
+// The registers a write sent, from its requests ("W 0102 8", "S 0100").
+std::set<unsigned> WrittenRegisters(const std::vector<std::string>& requests) {
+    std::set<unsigned> registers;
+    for (const std::string& request : requests) {
+        if (request[0] != 'W' && request[0] != 'S') continue;
+        const unsigned first = static_cast<unsigned>(std::stoul(request.substr(2, 4), nullptr, 16));
+        const unsigned count = request[0] == 'W' ? static_cast<unsigned>(std::stoul(request.substr(7))) : 1;
+        for (unsigned r = first; r < first + count; ++r) registers.insert(r);
+    }
+    return registers;
+}
+
+struct OlderDrive {
+    const char* name;
+    DriveSetup drive;
+    DriveSetup newest;  // the newest drive of the same variant
+};
+
+void PrintTo(const OlderDrive& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730LinkWriteAllUnwritten : public ::testing::TestWithParam<OlderDrive> {};
+
+// Every parameter that the newest drive of the variant takes and this drive
+// was not sent is named, once, after the closing message; the drive holds
+// the rest as the newest drive does, and the modified flags of what was left
+// out stay set. The newest drive itself gets no list.
+TEST_P(Q730LinkWriteAllUnwritten, TheClosingMessageNamesWhatTheDrivesVersionLeftOut) {
+    const OlderDrive& c = GetParam();
+    LinkedDrive newest(c.newest);
+    newest.ClearLog();
+    ASSERT_TRUE(WriteToDrive(newest.session, newest.transfer, {.station = 1})) << newest.state.lastError;
+    EXPECT_EQ(newest.ui.messages, std::vector<std::string>{LoadString(kStrWritten)});
+    const std::set<unsigned> all = WrittenRegisters(newest.Requests());
+
+    LinkedDrive link(c.drive);
+    for (size_t index = 0; index < link.document->Groups().size(); ++index) {
+        for (size_t p = 0; p < link.document->Groups()[index].entries.size(); ++p)
+            link.document->SetParamChanged(static_cast<int>(index), static_cast<int>(p));
+    }
+    link.ClearLog();
+    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    const std::set<unsigned> sent = WrittenRegisters(link.Requests());
+    std::vector<std::string> missing;
+    for (unsigned reg : all) {
+        if (!sent.count(reg)) missing.push_back(FormatParamCode(static_cast<int>((reg >> 8) * 100 + (reg & 0xFF))));
+        else EXPECT_EQ(link.sim.GetRegister(reg), newest.sim.GetRegister(reg)) << std::hex << reg;
+    }
+    ASSERT_FALSE(missing.empty());
+    EXPECT_EQ(link.state.unwrittenParameters, missing);
+    EXPECT_EQ(link.ui.messages,
+              (std::vector<std::string>{LoadString(kStrWritten),
+                                        FillText(LoadString(kStrUnwrittenParameters),
+                                                 {UnwrittenFrequencyText(missing)})}));
+    for (const std::string& code : missing) {
+        const int number = ParseParamCode(code);
+        EXPECT_TRUE(Flag(link, number / 100, number % 100)) << code;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, Q730LinkWriteAllUnwritten,
+    ::testing::Values(OlderDrive{"Version1024", {.firmware = 1.024f}, {.firmware = 1.51f}},
+                      OlderDrive{"Version1440", {.firmware = 1.44f}, {.firmware = 1.51f}},
+                      OlderDrive{"Version1440Pty", {.firmware = 1.44f, .pty = true}, {.firmware = 1.51f}},
+                      OlderDrive{"Variant1Version820", {.variant = 1, .firmware = 0.820f},
+                                 {.variant = 1, .firmware = 0.830f}}),
+    CaseName());

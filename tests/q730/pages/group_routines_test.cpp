@@ -134,7 +134,7 @@ TEST_F(GroupRoutines, Group03GathersDigitsAsANumberAndRemembersTheDigits) {
     EXPECT_EQ(g.Page(0).m_strSent[7], "0110");
     EXPECT_EQ(g.Page(0).m_bRowSent[7], 0);
     EXPECT_EQ(drive->sim.GetRegister(0x0309), 6);
-    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(MessagesButUnwritten().back(), Text(kStrWritten));
     // A later OK compares with the project: the row is flagged as changed.
     EXPECT_EQ(g.Apply(), -1);
     EXPECT_EQ(drive->Group(3).entries[7].setValue, "0110");

@@ -98,7 +98,7 @@ TEST_P(PageDriveRules, TheFirmwareWordIsScaledByTheDrivesVariant) {
     GroupCore& g = Group(10);
     (void)g;
     Transmit();
-    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Text(kStrWritten), Text(kStrUnwrittenParameters, {"10-40"})}));
     EXPECT_EQ(drive->state.firmware, 0.82f);
     for (const std::string& request : drive->Requests()) {
         if (request.rfind("W 0A", 0) != 0) continue;
@@ -159,12 +159,54 @@ TEST_P(PageDriveRules, AGroupTransmitRefusesAFrequencyTheDriveCannotHold) {
 
     g.Page(2).Values().SetText(1072, "123.4");
     Transmit();
-    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+    EXPECT_EQ(MessagesButUnwritten(), std::vector<std::string>{Text(kStrWritten)});
     EXPECT_EQ(drive->sim.GetRegister(0x0A16), 1234);
 }
 
 std::string LineName(const ::testing::TestParamInfo<bool>& line) {
     return line.param ? "Pty" : "Tcp";
+}
+
+// A group transmit to an older drive names, after its closing messages, the
+// parameters of the group that the newest drive takes and this one was not
+// sent; they stay modified. The newest drive gets no list.
+TEST_P(PageDriveRules, AGroupTransmitNamesWhatTheDrivesVersionLeftOut) {
+    struct Case {
+        float firmware;
+        int group;
+        const char* unwritten;  // nullptr: no list
+        int sent;               // a parameter that went out
+    };
+    const Case cases[] = {
+        {1.024f, 0, "00-03,00-04,00-10,00-11,00-33", 0},
+        {1.51f, 0, nullptr, 0},
+        {1.44f, 24, "24-09,24-10,24-11,24-12,24-13,24-14,24-15,24-16", 2401},
+        {1.51f, 24, nullptr, 2401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.firmware << " group " << c.group);
+        DriveSetup setup = Setup();
+        setup.firmware = c.firmware;
+        Link(setup);
+        const int index = GroupIndexOf(c.group);
+        const size_t count = drive->Group(c.group).entries.size();
+        for (size_t p = 0; p < count; ++p) drive->document->SetParamChanged(index, static_cast<int>(p));
+        Group(index);
+        Transmit();
+        std::vector<std::string> expected = MessagesButUnwritten();
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected.back(), Text(kStrWritten));
+        if (c.unwritten) expected.push_back(Text(kStrUnwrittenParameters, {c.unwritten}));
+        EXPECT_EQ(Messages(), expected);
+        const auto changed = [&](int code) {
+            return drive->document->IsParamChanged(index, drive->document->ParamIndex(c.group, code % 100));
+        };
+        EXPECT_FALSE(changed(c.sent));
+        std::string codes = c.unwritten ? c.unwritten : "";
+        for (size_t at = 0; at + 5 <= codes.size(); at += 6) {
+            EXPECT_TRUE(changed(ParseParamCode(codes.substr(at, 5)))) << codes.substr(at, 5);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, PageDriveRules, ::testing::Values(false, true), LineName);

@@ -76,7 +76,7 @@ TEST_F(Pages08, TransmitSendsBitsAsNumbersAndRefusesAReservedMode) {
     for (auto [control, bit] : {std::pair{1002, 1}, {1003, 0}, {1004, 1}, {1005, 1}})
         g.Page(0).Values().SetSelection(control, bit);
     Transmit();
-    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(MessagesButUnwritten().back(), Text(kStrWritten));
     EXPECT_EQ(g.Page(0).m_strSent[0], "1011");
     EXPECT_EQ(drive->sim.GetRegister(0x0800), 11);
 

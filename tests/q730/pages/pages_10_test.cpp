@@ -120,7 +120,7 @@ TEST_F(Pages10, TransmitSendsTheBitsAsANumberAndGatesTheSources) {
     EXPECT_TRUE(Writes().empty());
     g.Page(0).Values().SetSelection(1002, 1);
     Transmit();
-    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(MessagesButUnwritten().back(), Text(kStrWritten));
     EXPECT_EQ(g.Page(0).m_strSent[3], "1011");
     EXPECT_EQ(drive->sim.GetRegister(0x0A03), 11);
 }

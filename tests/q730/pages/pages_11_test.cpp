@@ -275,7 +275,7 @@ TEST_F(Pages11, TransmitGatesTheGatheredValuesByFirmware) {
         GroupCore& g = Group(11);
         g.Page(c.tab).Values().SetText(c.control, c.text);
         Transmit(g);
-        EXPECT_EQ(Messages(), std::vector<std::string>{c.message.Shown()}) << c.firmware << " " << c.text;
+        EXPECT_EQ(MessagesButUnwritten(), std::vector<std::string>{c.message.Shown()}) << c.firmware << " " << c.text;
         EXPECT_EQ(Writes().empty(), c.message.id != kStrWritten);
     }
 }

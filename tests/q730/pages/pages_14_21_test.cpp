@@ -422,7 +422,7 @@ TEST_F(Pages14To21, TransmitOfGroup22TakesThePageBands) {
         g.Page(c.tab).Values().SetText(c.control, c.text);
         Transmit(g);
         EXPECT_EQ(WriteRequests().empty(), c.message != Text(kStrWritten));
-        EXPECT_EQ(Messages().back(), c.message);
+        EXPECT_EQ(MessagesButUnwritten().back(), c.message);
     }
 }
 

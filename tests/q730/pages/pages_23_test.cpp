@@ -120,7 +120,7 @@ TEST_F(Pages23, TransmitSendsPercentagesInTheFormTheDriveReads) {
         Choose2320(g, c.choice);
         g.Page(0).Values().SetText(1076, c.typed);
         Transmit();
-        EXPECT_EQ(Messages().back(), Text(kStrWritten));
+        EXPECT_EQ(MessagesButUnwritten().back(), Text(kStrWritten));
         EXPECT_EQ(drive->sim.GetRegister(0x1709), c.sent);
         EXPECT_EQ(g.Page(0).m_strSent[9], c.remembered);
     }
@@ -164,7 +164,7 @@ TEST_F(Pages23, TransmitRefusesWhatOlderFirmwareOrTheModeLacks) {
         c.arrange(g);
         Transmit();
         EXPECT_EQ(Writes().empty(), c.message != Text(kStrWritten));
-        EXPECT_EQ(Messages().back(), c.message);
+        EXPECT_EQ(MessagesButUnwritten().back(), c.message);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "q730/link/link_strings.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 
@@ -59,6 +60,15 @@ void PagesFixture::Press(ParaPageCore& page, int row) {
     drive->ClearLog();
     Messages().clear();
     page.OnRowButton(row);
+}
+
+std::vector<std::string> PagesFixture::MessagesButUnwritten() const {
+    const std::string list = Text(q730::kStrUnwrittenParameters, {""});
+    std::vector<std::string> out;
+    for (const std::string& message : drive->ui.messages) {
+        if (message.rfind(list, 0) != 0) out.push_back(message);
+    }
+    return out;
 }
 
 std::vector<std::string> PagesFixture::Writes() const {

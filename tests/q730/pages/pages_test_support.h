@@ -36,6 +36,9 @@ protected:
     // Presses a row's button with a fresh request log.
     void Press(ParaPageCore& page, int row);
     std::vector<std::string>& Messages() { return drive->ui.messages; }
+    // The messages but the list of parameters that the drive's version left
+    // out of a group write (tested on its own).
+    std::vector<std::string> MessagesButUnwritten() const;
     // The frames the drive received, functions 0x06 and 0x10 only.
     std::vector<std::string> Writes() const;
 

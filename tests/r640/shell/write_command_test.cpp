@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "shared/base/param_codes.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -70,6 +71,50 @@ TEST_F(WriteCommand, WritesEveryGroupAndClearsTheChangedFlags) {
     EXPECT_EQ(document->m_paramChanged[12 * 100], 0);
     EXPECT_FLOAT_EQ(document->m_fFirmwareVersion, 1.5f);
     EXPECT_EQ(drive.fields.m_bWriting, 0);
+}
+
+// The parameter codes ("07-09") of the registers a command wrote, in order,
+// from its frames ("01 10 07 09 00 01 ...", "01 06 0D 07 ...").
+std::vector<std::string> WrittenCodes(const std::vector<std::string>& frames) {
+    std::vector<std::string> codes;
+    for (const std::string& frame : frames) {
+        const auto byte = [&frame](size_t i) { return std::stoi(frame.substr(i * 3, 2), nullptr, 16); };
+        if (frame.size() < 17 || (byte(1) != 0x10 && byte(1) != 0x06)) continue;
+        const int count = byte(1) == 0x10 ? byte(4) * 256 + byte(5) : 1;
+        for (int i = 0; i < count; ++i) codes.push_back(FormatParamCode(byte(2) * 100 + byte(3) + i));
+    }
+    return codes;
+}
+
+// A drive of an older firmware is sent fewer parameters than the newest: the
+// Write command says so after "Write successful!", naming exactly those, and
+// they keep their changed flags. The newest drive gets no such list.
+TEST_F(WriteCommand, AnOlderFirmwareNamesWhatItsPlanLeftOut) {
+    drive.ClearLog();
+    ASSERT_TRUE(WriteProjectTold(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Write successful!"});
+    const std::vector<std::string> newest = WrittenCodes(Frames());
+    for (uint16_t word : {1000, 300}) {
+        SCOPED_TRACE(word);
+        drive.sim.SetRegister(kRegFirmwareVersion, word);
+        document->m_paramChanged.fill(1);
+        drive.ClearLog();
+        ASSERT_TRUE(WriteProjectTold(link, *document, 1)) << testing::PrintToString(TakeMessages());
+        const std::vector<std::string> sent = WrittenCodes(Frames());
+        std::string missing;
+        for (const std::string& code : newest) {
+            if (std::find(sent.begin(), sent.end(), code) != sent.end()) continue;
+            missing += (missing.empty() ? "" : ",") + code;
+            const int number = ParseParamCode(code);
+            EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(number / 100 * 100 + number % 100)], 1) << code;
+        }
+        ASSERT_FALSE(missing.empty());
+        EXPECT_EQ(TakeMessages(),
+                  (std::vector<std::string>{"Write successful!",
+                                            "The drive does not take these parameters of the project, so they "
+                                            "were not written: " + missing}));
+        EXPECT_EQ(document->m_paramChanged[3 * 100 + 8], 0);
+    }
 }
 
 // Records the progress steps a command reports.

@@ -20,10 +20,12 @@
 #include "drivesim/drive_sim.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/link_strings.h"
 #include "q730/pages/group_tables.h"
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
 #include "q730/pages/ui/para_group_dlg.h"
+#include "shared/base/decimal_text.h"
 #include "q730/shell/ui/main_frame.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
@@ -42,6 +44,11 @@
 using namespace q730;
 
 namespace {
+
+// The closing list of a write that left out parameters the drive does not take.
+std::string Unwritten(const char* codes) {
+    return FillText(LoadString(kStrUnwrittenParameters), {codes});
+}
 
 // The dialog's own area of the screen as a PNG, read from the X server (a wx
 // screen context of GTK 3 can show stale pixels).
@@ -192,15 +199,19 @@ TEST_F(PagesGui, OkWithABadValueShowsItsTabAndAGoodOneCommits) {
 
 TEST_F(PagesGui, TransmitWritesGroup03AndClearsWhatWentOut) {
     document->SetParamChanged(3, 11);
+    document->SetParamChanged(3, document->ParamIndex(3, 50));
     WhileShown([this](CParaGroupDlg& dialog) {
         sim.ClearLog();
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));  // what the drive's version left out
         Press(dialog.TransmitButton());
         EXPECT_TRUE(dialog.IsModal()) << "a transmit never closes the dialog";
     });
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 3, 0));
-    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrWritten)});
+    EXPECT_EQ(s.dialogs.texts,
+              (std::vector<std::string>{LoadString(kStrWritten), Unwritten("03-50,03-51,03-52")}));
     EXPECT_FALSE(document->IsParamChanged(3, 11));
+    EXPECT_TRUE(document->IsParamChanged(3, document->ParamIndex(3, 50)));
     int groupWrites = 0;
     for (const drivesim::LoggedRequest& request : sim.RequestLog())
         groupWrites += request.bytes[1] == 0x10 ? 1 : 0;
@@ -473,12 +484,15 @@ TEST_F(PagesGui, Group11Writes1130OnlyWhileTheCarrierFollowsTheFrequency) {
         EXPECT_EQ(Frames().back(), FrameText(frame));
         EXPECT_TRUE(SaveWindowShot(&dialog, ScreenshotPath("group11-carrier-row")));
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
         Press(dialog.TransmitButton());
         Press(dialog.FindWindow(wxID_CANCEL));
     });
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 11, 23));
-    EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{LoadString(kStrNeeds1101Zero),
-                                                         LoadString(kStrWritten), LoadString(kStrWritten)}));
+    EXPECT_EQ(s.dialogs.texts,
+              (std::vector<std::string>{LoadString(kStrNeeds1101Zero), LoadString(kStrWritten),
+                                        LoadString(kStrWritten),
+                                        Unwritten("11-28,11-33,11-34,11-35,11-64,11-65,11-66")}));
     EXPECT_EQ(sim.GetRegister(0x0B1E), 6);
 }
 
@@ -536,10 +550,12 @@ TEST_F(PagesGui, Group23FollowsThePercentageChoiceAndIsWritten) {
         Press(dialog.Page(2)->FindWindow(1146));
         EXPECT_EQ(sim.GetRegister(0x1716), 1500);
         s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));
         Press(dialog.TransmitButton());
     });
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 22, 21));
-    EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{LoadString(kStrWritten), LoadString(kStrWritten)}));
+    EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{LoadString(kStrWritten), LoadString(kStrWritten),
+                                                         Unwritten("23-20,23-36,23-60,23-72,23-73")}));
     EXPECT_EQ(SetValue(22, 21), "150.00");
     // The transmit scales by the drive's 01-02 as well: above 300.0 Hz, tenths.
     EXPECT_EQ(sim.GetRegister(0x1716), 1500);

@@ -419,10 +419,22 @@ TEST_F(DriveCommands, ReadThenWrite) {
             Shoot(d, "write-complete", true);
         },
         wxID_OK));
+    // The drive's version (1.44) takes fewer parameters than the newest: they are named.
+    s.dialogs.Expect(ActAndPress(
+        [](wxDialog& d) {
+            RecordDialogText(static_cast<CMessageDlg&>(d).m_strText);
+            Shoot(d, "write-unwritten-parameters", true);
+        },
+        wxID_OK));
     s.Command(cmd::WriteToDrive);
     ASSERT_EQ(s.dialogs.Pending(), 0u);
-    ASSERT_EQ(s.dialogs.texts.size(), 1u);
+    ASSERT_EQ(s.dialogs.texts.size(), 2u);
     EXPECT_EQ(s.dialogs.texts[0], "The write is complete.");
+    EXPECT_EQ(s.dialogs.texts[1].rfind("The drive does not take these parameters of the project, so they were "
+                                       "not written: 03-50,03-51,03-52,",
+                                       0),
+              0u)
+        << s.dialogs.texts[1];
     EXPECT_EQ(drive.GetRegister(0x0700), 1);
     EXPECT_FALSE(f.Document()->Core().IsParamChanged(7, 0));
     EXPECT_FALSE(f.Shell().writeBusy);
