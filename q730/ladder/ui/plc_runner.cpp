@@ -4,6 +4,7 @@
 
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
+#include "portwire/line_wait.h"
 #include "q730/link/drive_session.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -111,7 +112,11 @@ void CPlcRunner::ElapsedTick() {
 
 void CPlcRunner::OnTimer(wxTimerEvent& event) {
     if (TicksHeld()) return;
-    switch (event.GetId()) {
+    // The watch's ticks exchange: fired while the window thread waits on the
+    // line (its own last tick's exchange, a command's), they skip their turn.
+    const int id = event.GetId();
+    if ((id == PollTimer || id == DriveTimer || id == BlockTimer) && InLineWait()) return;
+    switch (id) {
         case ScanTimer:
             ScanTick();
             return;
