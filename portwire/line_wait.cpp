@@ -53,6 +53,20 @@ void SleepOnLine(std::chrono::nanoseconds duration) {
     }
 }
 
+void WaitOnLineUntil(const std::function<bool()>& done) {
+    if (!t_hook || t_inHook) return;
+    // The flag is looked at every millisecond: a worker that has finished
+    // costs the waiting thread at most that.
+    constexpr int64_t kLookNs = 1'000'000;
+    int64_t sliceEnd = MonotonicNs() + kLineWaitSliceNs;
+    while (!done()) {
+        SleepOnLine(std::chrono::nanoseconds(kLookNs));
+        if (MonotonicNs() < sliceEnd) continue;
+        RunLineWaitHook();
+        sliceEnd = MonotonicNs() + kLineWaitSliceNs;
+    }
+}
+
 void LineMutex::lock() {
     const std::thread::id self = std::this_thread::get_id();
     if (m_owner.load() == self) {

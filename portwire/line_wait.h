@@ -37,6 +37,11 @@ bool InLineWait();
 int64_t LineWaitSliceEnd(int64_t deadlineNs);
 // Sleeps for the time given, running the hook between slices.
 void SleepOnLine(std::chrono::nanoseconds duration);
+// On a thread with a hook, waits until `done` holds (a worker that may be in
+// the middle of an exchange has finished), running the hook between slices;
+// returns at once on other threads and inside the hook, whose caller then
+// waits in one piece.
+void WaitOnLineUntil(const std::function<bool()>& done);
 
 // The lock of one link. A thread waiting for it while another holds it runs
 // its hook between slices. It may be taken again by the thread that holds it

@@ -51,7 +51,8 @@ CPlcRunner::CPlcRunner(PlcRunHooks hooks) : m_hooks(std::move(hooks)) {
 
 CPlcRunner::~CPlcRunner() {
     for (wxTimer* timer : {&m_scan, &m_elapsed, &m_poll, &m_start, &m_drive, &m_blocks}) timer->Stop();
-    JoinWorker();
+    // Going: no events while the worker ends.
+    if (m_worker.joinable()) m_worker.join();
 }
 
 void CPlcRunner::Changed() {
@@ -191,7 +192,10 @@ void CPlcRunner::KillMonitorTimers() {
     for (wxTimer* timer : {&m_poll, &m_start, &m_drive, &m_blocks}) timer->Stop();
 }
 
+// A pass in the middle of an exchange with a silent drive takes a reply
+// time-out to end: the window thread goes on painting meanwhile.
 void CPlcRunner::JoinWorker() {
+    if (m_worker.joinable()) WaitOnLineUntil([this] { return !m_workerRunning.load(); });
     if (m_worker.joinable()) m_worker.join();
     m_workerRunning = false;
 }
