@@ -8,6 +8,9 @@ namespace {
 
 thread_local std::function<void()> t_hook;
 thread_local bool t_inHook = false;
+// When the hook last ended: the slices are counted from there, so that many
+// short waits (replies that each come a little late) are cut too.
+thread_local int64_t t_hookEndedNs = 0;
 
 }  // namespace
 
@@ -29,6 +32,7 @@ void RunLineWaitHook() {
         throw;
     }
     t_inHook = false;
+    t_hookEndedNs = MonotonicNs();
 }
 
 bool InLineWait() {
@@ -37,7 +41,7 @@ bool InLineWait() {
 
 int64_t LineWaitSliceEnd(int64_t deadlineNs) {
     if (!t_hook || t_inHook) return deadlineNs;
-    const int64_t sliceEnd = MonotonicNs() + kLineWaitSliceNs;
+    const int64_t sliceEnd = t_hookEndedNs + kLineWaitSliceNs;
     return sliceEnd < deadlineNs ? sliceEnd : deadlineNs;
 }
 
@@ -57,14 +61,7 @@ void WaitOnLineUntil(const std::function<bool()>& done) {
     if (!t_hook || t_inHook) return;
     // The flag is looked at every millisecond: a worker that has finished
     // costs the waiting thread at most that.
-    constexpr int64_t kLookNs = 1'000'000;
-    int64_t sliceEnd = MonotonicNs() + kLineWaitSliceNs;
-    while (!done()) {
-        SleepOnLine(std::chrono::nanoseconds(kLookNs));
-        if (MonotonicNs() < sliceEnd) continue;
-        RunLineWaitHook();
-        sliceEnd = MonotonicNs() + kLineWaitSliceNs;
-    }
+    while (!done()) SleepOnLine(std::chrono::milliseconds(1));
 }
 
 void LineMutex::lock() {

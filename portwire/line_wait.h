@@ -32,8 +32,9 @@ void RunLineWaitHook();
 // dispatched while the thread waits on the line in the middle of something.
 bool InLineWait();
 
-// The end of the next slice of a wait that lasts until deadlineNs: the
-// deadline itself on a thread without a hook.
+// The end of the slice a wait that lasts until deadlineNs may take before the
+// hook runs: a slice after the hook last ran (in the past after a time
+// without waits), the deadline itself on a thread without a hook.
 int64_t LineWaitSliceEnd(int64_t deadlineNs);
 // Sleeps for the time given, running the hook between slices.
 void SleepOnLine(std::chrono::nanoseconds duration);
