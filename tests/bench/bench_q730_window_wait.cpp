@@ -5,7 +5,7 @@
 // the simulated drive over TCP loopback: a drive that is silent, and one whose
 // every reply comes 20 ms late (a slow line, a serial server). Another thread
 // asks the window a cheap question every 10 ms and times each answer
-// (window_probe.h); the figure of an iteration is the longest wait. The
+// (support/gui/window_probe.h); the figure of an iteration is the longest wait. The
 // counters also give the longest time between two progress steps.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -24,8 +24,8 @@
 #include "shared/link/transport_holder.h"
 #include "shared/ui/line_wait_ui.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/window_probe.h"
 #include "support/loopback.h"
-#include "window_probe.h"
 
 using namespace q730;
 

@@ -26,8 +26,8 @@
 #include "r640_bench_link.h"
 #include "shared/base/recent_files.h"
 #include "shared/ui/line_wait_ui.h"
+#include "support/gui/window_probe.h"
 #include "support/loopback.h"
-#include "window_probe.h"
 
 using namespace r640;
 
