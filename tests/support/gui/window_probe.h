@@ -150,3 +150,30 @@ inline WaitClock::duration LongestWaitDuring(wxWindow* window, const std::functi
 inline double Milliseconds(WaitClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// Runs `command` on the window's thread against a drive that holds a reply:
+// once `held` says the held request has come, the window must answer three
+// questions before `release` lets the reply go (it goes after `patience`
+// all the same). True when the window answered while the reply was held.
+inline bool AnswersWhileHeld(wxWindow* window, const std::function<bool()>& held,
+                             const std::function<void()>& release, const std::function<void()>& command,
+                             std::chrono::seconds patience) {
+    std::atomic<bool> answered{false};
+    std::atomic<bool> ended{false};
+    WindowProbe probe(window);
+    std::thread releaser([&] {
+        const auto end = WaitClock::now() + patience;
+        const auto waitFor = [&](const std::function<bool()>& done) {
+            while (!ended && !done() && WaitClock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        waitFor(held);
+        const int64_t before = probe.Answers();
+        waitFor([&] { return probe.Answers() >= before + 3; });
+        answered = probe.Answers() >= before + 3 && held();
+        release();
+    });
+    command();
+    ended = true;
+    releaser.join();
+    return answered;
+}

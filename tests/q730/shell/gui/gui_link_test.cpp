@@ -612,27 +612,10 @@ protected:
 TEST_P(HeldCommands, TheWindowAnswersWhileTheDriveKeepsTheCommandWaiting) {
     drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
     StartHeld(drive);
-    std::atomic<bool> answeredWhileHeld{false};
-    std::atomic<bool> stop{false};
-    int64_t answers = 0;
-    {
-        WindowProbe probe(&s.Frame());
-        std::thread release([&] {
-            const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
-            while (!stop && !Held(drive) && std::chrono::steady_clock::now() < patience)
-                std::this_thread::sleep_for(1ms);
-            const int64_t before = probe.Answers();
-            while (!stop && probe.Answers() < before + 3 && std::chrono::steady_clock::now() < patience)
-                std::this_thread::sleep_for(1ms);
-            answeredWhileHeld = probe.Answers() >= before + 3 && Held(drive);
-            drive.ReleaseReply();
-        });
-        RunCommand();
-        stop = true;
-        release.join();
-        answers = probe.Answers();
-    }
-    EXPECT_TRUE(answeredWhileHeld) << answers << " answers in all";
+    const bool answeredWhileHeld = AnswersWhileHeld(
+        &s.Frame(), [&] { return Held(drive); }, [&] { drive.ReleaseReply(); }, [this] { RunCommand(); },
+        user_input::kPatience);
+    EXPECT_TRUE(answeredWhileHeld);
     EXPECT_EQ(s.dialogs.Pending(), 0u);
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{GetParam().done});
 }
