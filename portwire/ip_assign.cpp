@@ -62,7 +62,9 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
             pollfd p{fd, POLLIN, 0};
             if (left <= 0) break;
             const int64_t sliceEnd = LineWaitSliceEnd(deadline);
-            const int rc = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, sliceEnd - MonotonicNs() + 999'999) / 1'000'000));
+            const int rc =
+                poll(&p, 1,
+                     static_cast<int>(std::max<int64_t>(0, sliceEnd - MonotonicNs() + 999'999) / 1'000'000));
             if (rc < 0 || (rc == 0 && sliceEnd >= deadline)) break;
             if (rc == 0) {
                 RunLineWaitHook();

@@ -49,7 +49,8 @@ void SleepOnLine(std::chrono::nanoseconds duration) {
     const int64_t deadlineNs = MonotonicNs() + duration.count();
     for (;;) {
         const int64_t until = LineWaitSliceEnd(deadlineNs);
-        const timespec at{static_cast<time_t>(until / 1'000'000'000), static_cast<long>(until % 1'000'000'000)};
+        const timespec at{static_cast<time_t>(until / 1'000'000'000),
+                          static_cast<long>(until % 1'000'000'000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
         }
         if (until >= deadlineNs) return;

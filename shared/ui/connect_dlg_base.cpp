@@ -7,11 +7,11 @@
 #include <chrono>
 #include <thread>
 
+#include "portwire/line_wait.h"
 #include "shared/base/handover_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/link_settings.h"
-#include "portwire/line_wait.h"
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/line_wait_ui.h"
 #include "shared/ui/wx_text.h"

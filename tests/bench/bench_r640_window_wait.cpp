@@ -20,8 +20,8 @@
 
 #include "bench_windows.h"
 #include "drivesim/drive_sim.h"
-#include "r640/shell/ui/configurator_app.h"
 #include "r640/link/read_all.h"
+#include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
 #include "r640_bench_link.h"
 #include "shared/base/recent_files.h"
@@ -138,7 +138,8 @@ const TransferCase kTransferCases[] = {
 bool WriteEveryGroup(R640BenchLink& link) {
     for (int group = 0; group < kGroupCount; ++group) {
         GroupValues values;
-        const std::vector<ParamEntry>& entries = link.document->Groups()[static_cast<size_t>(group)].m_entries;
+        const std::vector<ParamEntry>& entries =
+            link.document->Groups()[static_cast<size_t>(group)].m_entries;
         for (size_t i = 0; i < entries.size(); ++i) values[i] = entries[i].m_strSet;
         if (!link.transfer.WriteGroup(group, values, 1)) return false;
     }

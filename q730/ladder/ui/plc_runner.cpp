@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "portwire/line_wait.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
-#include "portwire/line_wait.h"
 #include "q730/link/drive_session.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"

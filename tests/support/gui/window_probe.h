@@ -164,7 +164,8 @@ inline bool AnswersWhileHeld(wxWindow* window, const std::function<bool()>& held
     std::thread releaser([&] {
         const auto end = WaitClock::now() + patience;
         const auto waitFor = [&](const std::function<bool()>& done) {
-            while (!ended && !done() && WaitClock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!ended && !done() && WaitClock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
         waitFor(held);
         const int64_t before = probe.Answers();
