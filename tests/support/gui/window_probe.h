@@ -8,6 +8,7 @@
 #include <glib.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -89,6 +90,17 @@ private:
     std::atomic<int64_t> m_longest{0};
     std::atomic<int64_t> m_answers{0};
     std::thread m_thread;
+};
+
+// A timer whose ticks run a function: fired on the window thread, also while
+// it waits on the line.
+class TickTimer : public wxTimer {
+public:
+    explicit TickTimer(std::function<void()> tick) : m_tick(std::move(tick)) {}
+    void Notify() override { m_tick(); }
+
+private:
+    std::function<void()> m_tick;
 };
 
 // Runs the window thread's events until `done` holds or ten seconds passed.

@@ -547,15 +547,6 @@ void FromLoop(const std::function<void()>& work) {
     loop.Run();
 }
 
-class TickTimer : public wxTimer {
-public:
-    explicit TickTimer(std::function<void()> tick) : m_tick(std::move(tick)) {}
-    void Notify() override { m_tick(); }
-
-private:
-    std::function<void()> m_tick;
-};
-
 // A transfer command that the drive keeps waiting: its answers, up to its
 // end, and the message it ends with.
 struct HeldCommand {

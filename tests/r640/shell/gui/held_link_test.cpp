@@ -143,17 +143,6 @@ TEST_F(HeldLink, AHoldAskedMidPassWaitsOnlyForTheExchangeInProgress) {
     session.Command(cmd::AutoRefresh);
 }
 
-// A timer of the test that runs `tick` every few milliseconds while started;
-// it fires inside the program's waits as the program's own timers do.
-class TickTimer : public wxTimer {
-public:
-    explicit TickTimer(std::function<void()> tick) : m_tick(std::move(tick)) {}
-    void Notify() override { m_tick(); }
-
-private:
-    std::function<void()> m_tick;
-};
-
 // The window manager's close (Alt+F4 through the X server) while a Write
 // waits for a refresh pass to give the link up: the Write runs to its end,
 // then the window closes as asked, with the save question of the modified
