@@ -8,11 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "portwire/line_wait.h"
 #include "portwire/link_backend.h"
 #include "portwire/serial.h"
 
@@ -58,7 +60,16 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
         while (!ok) {
             const int64_t left = (deadline - MonotonicNs()) / 1'000'000;
             pollfd p{fd, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0) break;
+            if (left <= 0) break;
+            const int64_t sliceEnd = LineWaitSliceEnd(deadline);
+            const int rc =
+                poll(&p, 1,
+                     static_cast<int>(std::max<int64_t>(0, sliceEnd - MonotonicNs() + 999'999) / 1'000'000));
+            if (rc < 0 || (rc == 0 && sliceEnd >= deadline)) break;
+            if (rc == 0) {
+                RunLineWaitHook();
+                continue;
+            }
             uint8_t answer[64];
             const ssize_t n = recv(fd, answer, sizeof answer, 0);
             if (IsAnswerFor(answer, n, *mac)) ok = answer[10] == 0 ? 1 : -1;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "portwire/line_wait.h"
+
 int64_t MonotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -29,10 +31,9 @@ int MsUntil(int64_t deadlineNs) {
     return static_cast<int>((left + 999'999) / 1'000'000);
 }
 
-// Waits for the event on fd until the deadline: 1 ready, 0 timed out, -1 error.
-// To the nanosecond: a quiet check of a few dozen microseconds must not cost
-// a whole millisecond.
-int WaitFor(int fd, short events, int64_t deadlineNs) {
+// Waits for the event on fd until the deadline in one piece: 1 ready, 0 timed
+// out, -1 error.
+int WaitForSlice(int fd, short events, int64_t deadlineNs) {
     for (;;) {
         pollfd p{fd, events, 0};
         const int64_t left = std::max<int64_t>(0, deadlineNs - MonotonicNs());
@@ -43,6 +44,18 @@ int WaitFor(int fd, short events, int64_t deadlineNs) {
         if (rc <= 0) return rc;
         if (p.revents & (events | POLLHUP | POLLERR)) return 1;
         return -1;
+    }
+}
+
+// Waits for the event on fd until the deadline: 1 ready, 0 timed out, -1 error.
+// To the nanosecond: a quiet check of a few dozen microseconds must not cost
+// a whole millisecond. A thread that keeps windows waits in slices.
+int WaitFor(int fd, short events, int64_t deadlineNs) {
+    for (;;) {
+        const int64_t sliceEnd = LineWaitSliceEnd(deadlineNs);
+        const int rc = WaitForSlice(fd, events, sliceEnd);
+        if (rc != 0 || sliceEnd >= deadlineNs) return rc;
+        RunLineWaitHook();
     }
 }
 

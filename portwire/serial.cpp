@@ -59,6 +59,7 @@ CSerial::~CSerial() = default;
 int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits,
                       uint32_t /*inQueue*/, uint32_t /*outQueue*/) {
     std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return 0;
     CloseLocked();
     m_settingsNotTaken.clear();
     const std::string name = portName ? portName : "";
@@ -89,24 +90,34 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     std::lock_guard lock(m_mutex);
     result.exceptionCode = 0;
     result.systemError = 0;
+    // Asked from inside another exchange's wait on the same thread.
+    if (m_mutex.Reentered()) {
+        result = Result(ErrTypeComm, ExchangeReason::LineBusy);
+        return result.errType;
+    }
     result.errType = Exchange(request, requestLength, reply, expectedLength, result);
     NoteEnding(result.reason);
     NoteWatchedRequest(request, requestLength, result);
     return result.errType;
 }
 
+// A watch asked from inside another exchange's wait on the same thread
+// leaves the watch under way alone: every exchange asked there is refused.
 void CSerial::BeginReadWatch() {
     std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return;
     if (m_watchDepth++ == 0) m_watched.clear();
 }
 
 void CSerial::DropReadWatch() {
     std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return;
     if (m_watchDepth > 0) --m_watchDepth;
 }
 
 bool CSerial::CloseReadWatch() {
     std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return false;
     if (m_watchDepth == 0) return true;
     const bool closed = m_watchDepth > 1 || SendClosingRead();
     --m_watchDepth;
@@ -370,6 +381,7 @@ int CSerial::Finish(const uint8_t* frame, size_t length, uint8_t* reply, Exchang
 
 uint32_t CSerial::Close() {
     std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return 1;
     const bool wasOpen = m_link != nullptr;
     CloseLocked();
     return wasOpen ? 0 : 1;
@@ -386,7 +398,7 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
                         uint32_t timeoutMs) {
     std::lock_guard lock(m_mutex);
     if (written) *written = 0;
-    if (!m_link || m_link->Broken()) return 1;
+    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return 1;
     ExchangeResult result;
     if (!PrepareToSend(result)) return 1;
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
@@ -399,7 +411,7 @@ uint32_t CSerial::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, voi
                        uint32_t timeoutMs) {
     std::lock_guard lock(m_mutex);
     if (countRead) *countRead = 0;
-    if (!m_link || m_link->Broken()) return 1;
+    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return 1;
     std::vector<uint8_t> received;
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000;
     while (received.size() < count) {
@@ -418,6 +430,7 @@ bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
 
 void CSerial::PurgeInput() {
     std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return;
     std::vector<uint8_t> discarded;
     if (m_link) m_link->Purge(discarded);
     m_afterReply.clear();

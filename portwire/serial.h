@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "portwire/line_wait.h"
 #include "portwire/serial_link.h"
 
 class LinkBackend;
@@ -168,7 +169,9 @@ private:
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
 
-    mutable std::mutex m_mutex;
+    // Taken again by its own thread only when a wait's hook asks for a value:
+    // what would change the link is then refused.
+    mutable LineMutex m_mutex;
     std::unique_ptr<LinkBackend> m_link;
     std::string m_portName;
     std::string m_lastOpenError;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "portwire/line_wait.h"
 #include "portwire/link_backend.h"
 
 namespace {
@@ -33,6 +34,7 @@ public:
             if (wouldBlock && MonotonicNs() < deadlineNs) {
                 pollfd p{m_fd, POLLOUT, 0};
                 poll(&p, 1, 10);
+                RunLineWaitHook();
                 continue;
             }
             NoteFailure(wouldBlock ? ETIMEDOUT : n < 0 ? errno : EIO, true);
@@ -79,10 +81,16 @@ bool ConnectWithin(int fd, const sockaddr_in& address, uint32_t timeoutMs, int* 
         return false;
     }
     pollfd p{fd, POLLOUT, 0};
+    const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000;
     int rc;
-    do {
-        rc = poll(&p, 1, static_cast<int>(timeoutMs));
-    } while (rc < 0 && errno == EINTR);
+    for (;;) {
+        const int64_t sliceEnd = LineWaitSliceEnd(deadline);
+        const int64_t left = std::max<int64_t>(0, sliceEnd - MonotonicNs());
+        rc = poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc != 0 || sliceEnd >= deadline) break;
+        RunLineWaitHook();
+    }
     if (rc == 0) {
         *error = ETIMEDOUT;
         return false;

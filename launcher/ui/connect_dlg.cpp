@@ -13,6 +13,7 @@
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
 #include "shared/ui/connect_dlg_base.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
@@ -131,7 +132,8 @@ void CConnectDlg::OnClose(wxCommandEvent&) {
     EndModal(wxID_CANCEL);
 }
 
-void CConnectDlg::OnCloseBox(wxCloseEvent&) {
+void CConnectDlg::OnCloseBox(wxCloseEvent& event) {
+    if (PutOffCloseDuringLineWait(*this, event)) return;
     wxCommandEvent close(wxEVT_BUTTON, wxID_CANCEL);
     OnClose(close);
 }

@@ -19,6 +19,7 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/ui/file_dialog.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/program_profile.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
@@ -51,6 +52,7 @@ bool CKV3App::OnInit() {
     OpenProfile();
     m_ui = std::make_unique<WxUiServices>([] { return nullptr; });
     InstallUiServices(m_ui.get());
+    KeepWindowsDuringLineWaits();
     const wxBitmap picture(Wx(BackgroundPicturePath(LauncherBundleFolder())), wxBITMAP_TYPE_PNG);
     m_core = std::make_unique<LauncherCore>(m_transport);
     m_pMainFrame =

@@ -4,6 +4,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "launcher/ui/kv3_view.h"
+#include "shared/ui/line_wait_ui.h"
 
 namespace launcher {
 
@@ -17,6 +18,10 @@ CMainFrame::CMainFrame(const wxString& title, const wxBitmap& picture, std::func
     const wxSize size = GetSize();
     SetSizeHints(size, size);
     Centre(wxBOTH);
+    // A close asked while a link command waits on the line comes after the command.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (!PutOffCloseDuringLineWait(*this, event)) event.Skip();
+    });
 }
 
 }  // namespace launcher

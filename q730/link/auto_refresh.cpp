@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "portwire/line_wait.h"
 #include "portwire/serial.h"
 #include "q730/document/list_rows.h"
 #include "q730/document/q730_doc.h"
@@ -64,7 +65,9 @@ AutoRefresh::AutoRefresh(DriveSession& session)
     : m_session(session), m_alive(std::make_shared<AutoRefresh*>(this)) {}
 
 AutoRefresh::~AutoRefresh() {
-    Stop();
+    // Going: no events while the worker ends.
+    m_cancel = true;
+    if (m_worker.joinable()) m_worker.join();
     m_alive.reset();
 }
 
@@ -84,14 +87,19 @@ void AutoRefresh::OnTimer() {
 
 void AutoRefresh::Stop() {
     m_cancel = true;
+    // A pass that delivers while the worker is awaited is dropped.
+    m_on = false;
+    ++m_generation;
     JoinWorker();
     m_cancel = false;
     m_passRunning = false;
-    m_on = false;
-    ++m_generation;
 }
 
+// A pass in the middle of an exchange with a silent drive takes a reply
+// time-out to end: the window thread goes on painting meanwhile.
 void AutoRefresh::JoinWorker() {
+    if (!m_worker.joinable()) return;
+    WaitOnLineUntil([done = m_workerDone] { return done->load(); });
     if (m_worker.joinable()) m_worker.join();
 }
 
@@ -107,7 +115,11 @@ void AutoRefresh::StartPass() {
     // The pass talks to the drive: 01-02 always comes from it, never from the project.
     pass->state.connected = true;
     m_passRunning = true;
-    m_worker = std::thread([this, pass] { RunPass(pass); });
+    m_workerDone = std::make_shared<std::atomic<bool>>(false);
+    m_worker = std::thread([this, pass, done = m_workerDone] {
+        RunPass(pass);
+        done->store(true);
+    });
 }
 
 void AutoRefresh::RunPass(const std::shared_ptr<Pass>& pass) {

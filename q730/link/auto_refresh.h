@@ -97,6 +97,8 @@ private:
     int m_generation = 0;
     std::atomic<bool> m_cancel{false};
     std::thread m_worker;
+    // Set by the worker as it ends.
+    std::shared_ptr<std::atomic<bool>> m_workerDone = std::make_shared<std::atomic<bool>>(true);
     // Work queued for the user-interface thread checks that the scheduler lives.
     std::shared_ptr<AutoRefresh*> m_alive;
 };

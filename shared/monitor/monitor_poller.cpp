@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "portwire/line_wait.h"
 #include "shared/base/ui_services.h"
 
 // What the worker of one run shares with the poller and with the results on
@@ -24,6 +25,8 @@ struct MonitorPoller::Shared {
     int generation = 0;
     // Periods whose ticks have run or been skipped.
     std::atomic<uint64_t> periods{0};
+    // The worker has left its loop.
+    std::atomic<bool> finished{false};
 };
 
 MonitorPoller::MonitorPoller(std::chrono::milliseconds period)
@@ -32,7 +35,8 @@ MonitorPoller::MonitorPoller(std::chrono::milliseconds period)
       m_alive(std::make_shared<MonitorPoller*>(this)) {}
 
 MonitorPoller::~MonitorPoller() {
-    Stop();
+    // The owner is going: its windows get no events while the worker ends.
+    EndRun(false);
     *m_alive = nullptr;
 }
 
@@ -115,6 +119,10 @@ void MonitorPoller::Start() {
     m_shared->generation = ++m_generation;
     m_running = true;
     m_worker = std::thread([shared = m_shared] {
+        struct Finished {
+            MonitorPoller::Shared& shared;
+            ~Finished() { shared.finished.store(true); }
+        } finished{*shared};
         const auto handOver = [](MonitorPoller& poller, int generation, PollOutcome outcome) {
             poller.OnDelivered(generation, std::move(outcome));
         };
@@ -139,6 +147,10 @@ void MonitorPoller::Start() {
 }
 
 void MonitorPoller::Stop() {
+    EndRun(true);
+}
+
+void MonitorPoller::EndRun(bool keepWindows) {
     if (m_shared) {
         {
             const std::lock_guard<std::mutex> lock(m_shared->mutex);
@@ -147,9 +159,11 @@ void MonitorPoller::Stop() {
         }
         m_shared->wake.notify_all();
     }
-    JoinWorker();
+    // Nothing of this run is shown from now on, also while the window
+    // thread waits for the worker below.
     if (m_running) ++m_generation;
     m_running = false;
+    JoinWorker(keepWindows);
 }
 
 void MonitorPoller::Post(PollJob command) {
@@ -176,14 +190,18 @@ void MonitorPoller::OnDelivered(int generation, PollOutcome outcome) {
     if (!outcome.ok && m_stopped) m_stopped();
 }
 
-void MonitorPoller::JoinWorker() {
+void MonitorPoller::JoinWorker(bool keepWindows) {
     if (!m_worker.joinable()) return;
     // User-interface services without a user-interface thread run the result
     // on the worker itself, which cannot join itself.
     if (m_worker.get_id() == std::this_thread::get_id()) {
         m_worker.detach();
     } else {
-        m_worker.join();
+        // A worker in the middle of an exchange with a silent drive takes a
+        // reply time-out to finish: the window thread goes on painting.
+        // What it handles meanwhile may have joined the worker already.
+        if (keepWindows) WaitOnLineUntil([shared = m_shared] { return shared->finished.load(); });
+        if (m_worker.joinable()) m_worker.join();
     }
     m_shared.reset();
 }

@@ -83,7 +83,10 @@ public:
 
 private:
     void OnDelivered(int generation, PollOutcome outcome);
-    void JoinWorker();
+    // Stop's work; keepWindows: the window thread handles its windows' events
+    // while it waits for a worker in the middle of an exchange.
+    void EndRun(bool keepWindows);
+    void JoinWorker(bool keepWindows = true);
 
     std::chrono::milliseconds m_period;
     std::vector<PollJob> m_ticks;

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <thread>
 
+#include "portwire/line_wait.h"
 #include "shared/base/handover_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/link_settings.h"
 #include "shared/ui/ip_dlgs.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -63,6 +65,10 @@ CConnectDlgBase::CConnectDlgBase(wxWindow* parent, const char* resource, Connect
     Bind(wxEVT_BUTTON, &CConnectDlgBase::OnOtherGx04, this, XRCID(kOtherButton));
     Bind(wxEVT_COMBOBOX, &CConnectDlgBase::OnPortSelChange, this, XRCID(kPortControl));
     Bind(wxEVT_CHOICE, &CConnectDlgBase::OnDeviceSelChange, this, XRCID(kDeviceControl));
+    // A close asked while the dialog's link waits comes after the wait's command.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (!PutOffCloseDuringLineWait(*this, event)) event.Skip();
+    });
     Fit();
     CentreOnParent();
 }
@@ -232,8 +238,7 @@ void CConnectDlgBase::OnOtherGx04(wxCommandEvent&) {
     wxBusyCursor wait;
     if (m_setup.transport->setIPAddress(dlg.m_strIp.c_str(), dlg.m_strMac.c_str())) {
         // The module restarts with its new address before it answers a search again.
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(m_setup.transport->m_searchSettings.assignSettleMs));
+        SleepOnLine(std::chrono::milliseconds(m_setup.transport->m_searchSettings.assignSettleMs));
         SearchDevices();
         ShowSearchResult(dlg.m_strMac);
     } else {

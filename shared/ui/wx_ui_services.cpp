@@ -7,6 +7,8 @@
 
 #include <future>
 
+#include "portwire/line_wait.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
@@ -32,15 +34,6 @@ long IconOf(MessageKind kind) {
         default:
             return wxICON_INFORMATION;
     }
-}
-
-// The transfers run on the user-interface thread: windows are repainted at each
-// step (the progress window, and whatever it uncovered), while keys, clicks
-// and queued commands wait until the transfer has ended, so that no second
-// command can start in the middle of one.
-void RepaintWithoutInput() {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 }  // namespace
@@ -91,7 +84,12 @@ void WxUiServices::ReportProgress(const std::string& text, int position, int tot
             dlg->Hide();
             m_progressUp = false;
         }
-        RepaintWithoutInput();
+        // A step is a wait on the line's side too: a close asked now comes
+        // after the transfer.
+        if (HasLineWaitHook())
+            RunLineWaitHook();
+        else
+            RepaintWithoutInput();
         return true;
     });
 }

@@ -20,70 +20,20 @@
 
 #include "bench_windows.h"
 #include "drivesim/drive_sim.h"
+#include "r640/link/read_all.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
+#include "r640_bench_link.h"
 #include "shared/base/recent_files.h"
+#include "shared/ui/line_wait_ui.h"
+#include "support/gui/window_probe.h"
 #include "support/loopback.h"
 
 using namespace r640;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The program's services without its message boxes: a message is counted
-// and the tick goes on, as if the user had closed the box at once. Work for
-// the window thread goes through its event queue, as in the program.
-class CountingUi : public UiServices {
-public:
-    void ShowMessage(const std::string&, MessageKind) override { ++messages; }
-    bool AskYesNo(const std::string&, bool defaultYes) override { return defaultYes; }
-    void ReportProgress(const std::string&, int, int) override {}
-    void RunOnUiThread(std::function<void()> work) override { wxTheApp->CallAfter(std::move(work)); }
-    int messages = 0;
-};
-
-// Asks the window for its label every 10 ms from a thread of its own and
-// keeps the longest wait for an answer.
-class WindowProbe {
-public:
-    explicit WindowProbe(wxWindow* window) : m_window(window) {
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~WindowProbe() {
-        m_stop = true;
-        m_thread.join();
-    }
-    Clock::duration Longest() const { return Clock::duration(m_longest.load()); }
-    int64_t Answers() const { return m_answers.load(); }
-
-private:
-    void Run() {
-        while (!m_stop) {
-            auto answered = std::make_shared<std::atomic<bool>>(false);
-            const Clock::time_point asked = Clock::now();
-            wxWindow* window = m_window;
-            wxTheApp->CallAfter([window, answered] {
-                (void)window->GetLabel();
-                answered->store(true);
-            });
-            while (!answered->load() && !m_stop) std::this_thread::sleep_for(std::chrono::microseconds(200));
-            if (!answered->load()) return;
-            const Clock::duration waited = Clock::now() - asked;
-            ++m_answers;
-            int64_t longest = m_longest.load();
-            while (waited.count() > longest && !m_longest.compare_exchange_weak(longest, waited.count())) {
-            }
-            std::this_thread::sleep_until(asked + std::chrono::milliseconds(10));
-        }
-    }
-
-    wxWindow* m_window;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int64_t> m_longest{0};
-    std::atomic<int64_t> m_answers{0};
-    std::thread m_thread;
-};
+using Clock = WaitClock;
 
 // The program's main window linked to stations 1 to 3 of a drive that
 // serves 1 and 3.
@@ -119,18 +69,6 @@ struct LinkedFrame {
     CMainFrame* frame = nullptr;
     bool linked = false;
 };
-
-// Runs the window thread's events until `done` holds or ten seconds passed.
-bool RunEventsUntil(const std::function<bool()>& done) {
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        if (loop) loop->DispatchTimeout(1);
-    }
-    return true;
-}
 
 void BM_R640WindowWaitWithASilentStation(benchmark::State& state) {
     BenchWindows* windows = StartBenchWindows(&LoadShellBundle, "r640");
@@ -176,5 +114,83 @@ void BM_R640WindowWaitWithASilentStation(benchmark::State& state) {
     InstallUiServices(windows->ui.get());
 }
 BENCHMARK(BM_R640WindowWaitWithASilentStation)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The R640's read and write of every group run on the window thread as its
+// commands run them (the progress window shown at each step, the waits on
+// the line handing the windows their events as the program sets them up),
+// against a drive that is silent or answers each request 20 ms late.
+struct TransferCase {
+    const char* name;
+    bool write;
+    drivesim::Fault fault;
+};
+
+const TransferCase kTransferCases[] = {
+    {"ReadSilent", false, {.kind = drivesim::FaultKind::Silence, .times = -1}},
+    {"WriteSilent", true, {.kind = drivesim::FaultKind::Silence, .times = -1}},
+    {"ReadReplies20msLate", false, {.kind = drivesim::FaultKind::Delay, .delayMs = 20, .times = -1}},
+};
+
+bool WriteEveryGroup(R640BenchLink& link) {
+    for (int group = 0; group < kGroupCount; ++group) {
+        GroupValues values;
+        const std::vector<ParamEntry>& entries =
+            link.document->Groups()[static_cast<size_t>(group)].m_entries;
+        for (size_t i = 0; i < entries.size(); ++i) values[i] = entries[i].m_strSet;
+        if (!link.transfer.WriteGroup(group, values, 1)) return false;
+    }
+    return true;
+}
+
+void BM_R640TransferWindowWait(benchmark::State& state) {
+    BenchWindows* windows = StartBenchWindows(&LoadShellBundle, "r640");
+    if (!windows) {
+        state.SkipWithError("no X display or no bundle");
+        return;
+    }
+    // As the program sets up its window thread at start.
+    KeepWindowsDuringLineWaits();
+    const TransferCase& test = kTransferCases[state.range(0)];
+    state.SetLabel(test.name);
+    CountingProgressUi ui(*windows->ui);
+    InstallUiServices(&ui);
+    {
+        R640BenchLink link(false, 17826997, "M7-6300-E2P5");
+        link.session.SetFirmware(1.5f);
+        link.session.SetReadTarget(&link.document->Groups());
+        WaitClock::duration longest{};
+        int runs = 0;
+        for (auto _ : state) {
+            if (!link.linked) break;
+            link.sim->ClearFaults();
+            link.sim->InjectFault(test.fault);
+            bool done = false;
+            const WaitClock::duration waited = LongestWaitDuring(windows->frame, [&] {
+                done = test.write ? WriteEveryGroup(link)
+                                  : ReadAllGroups(link.transfer, link.session, link.document->Groups(), 1);
+            });
+            // Against a silent drive the command fails; against a slow one it ends.
+            if (done == (test.fault.kind == drivesim::FaultKind::Silence)) break;
+            ++runs;
+            longest = std::max(longest, waited);
+            state.SetIterationTime(std::chrono::duration<double>(waited).count());
+        }
+        if (runs == 0) state.SkipWithError("the command did not run against the drive");
+        state.counters["longest_wait_ms"] = Milliseconds(longest);
+        state.counters["longest_step_gap_ms"] = Milliseconds(ui.longestStep);
+        state.counters["reply_timeout_ms"] = link.transport.ReplyTimeout();
+    }
+    InstallUiServices(windows->ui.get());
+}
+BENCHMARK(BM_R640TransferWindowWait)
+    ->ArgName("case")
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

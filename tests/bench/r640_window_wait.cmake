@@ -4,5 +4,5 @@
 if(TARGET r640_shell_ui AND TARGET drivesim)
     ferrowen_add_benchmark(bench_r640_window_wait
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_r640_window_wait.cpp
-        LIBS r640_shell_ui drivesim)
+        LIBS r640_shell_ui drivesim PkgConfig::GUI_USER_GLIB)
 endif()

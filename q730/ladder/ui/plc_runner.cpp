@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "portwire/line_wait.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
 #include "q730/link/drive_session.h"
@@ -50,7 +51,8 @@ CPlcRunner::CPlcRunner(PlcRunHooks hooks) : m_hooks(std::move(hooks)) {
 
 CPlcRunner::~CPlcRunner() {
     for (wxTimer* timer : {&m_scan, &m_elapsed, &m_poll, &m_start, &m_drive, &m_blocks}) timer->Stop();
-    JoinWorker();
+    // Going: no events while the worker ends.
+    if (m_worker.joinable()) m_worker.join();
 }
 
 void CPlcRunner::Changed() {
@@ -111,7 +113,11 @@ void CPlcRunner::ElapsedTick() {
 
 void CPlcRunner::OnTimer(wxTimerEvent& event) {
     if (TicksHeld()) return;
-    switch (event.GetId()) {
+    // The watch's ticks exchange: fired while the window thread waits on the
+    // line (its own last tick's exchange, a command's), they skip their turn.
+    const int id = event.GetId();
+    if ((id == PollTimer || id == DriveTimer || id == BlockTimer) && InLineWait()) return;
+    switch (id) {
         case ScanTimer:
             ScanTick();
             return;
@@ -186,7 +192,10 @@ void CPlcRunner::KillMonitorTimers() {
     for (wxTimer* timer : {&m_poll, &m_start, &m_drive, &m_blocks}) timer->Stop();
 }
 
+// A pass in the middle of an exchange with a silent drive takes a reply
+// time-out to end: the window thread goes on painting meanwhile.
 void CPlcRunner::JoinWorker() {
+    if (m_worker.joinable()) WaitOnLineUntil([this] { return !m_workerRunning.load(); });
     if (m_worker.joinable()) m_worker.join();
     m_workerRunning = false;
 }

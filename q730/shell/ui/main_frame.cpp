@@ -19,6 +19,7 @@
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/view_commands.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 
@@ -63,6 +64,9 @@ void CMainFrame::StopLadderActivity() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Asked while a command waits on the line: the command still uses the
+    // project and the frame, and the close comes once it has ended.
+    if (PutOffCloseDuringLineWait(*this, event)) return;
     if (!m_shell.printing) {
         StopLadderActivity();
         if (m_pParamFrame && m_shell.autoRefresh) StopPolling();

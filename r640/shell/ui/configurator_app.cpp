@@ -13,6 +13,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/program_profile.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/top_windows.h"
@@ -60,6 +61,7 @@ bool CConfiguratorApp::OnInit() {
     m_ui =
         std::make_unique<WxUiServices>([this] { return m_pMainFrame ? &m_pMainFrame->Progress() : nullptr; });
     InstallUiServices(m_ui.get());
+    KeepWindowsDuringLineWaits();
     m_pMainFrame->RefreshRecentMenu();
     m_pMainFrame->DragAcceptFiles(true);
     m_pMainFrame->Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {

@@ -16,6 +16,7 @@
 #include "shared/base/ui_services.h"
 #include "shared/monitor/live_group.h"
 #include "shared/monitor/monitor_poller.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/top_windows.h"
@@ -346,9 +347,8 @@ void CMainFrame::BeginLinkHold() {
 // close or a watchdog tick that comes meanwhile waits for the hold's end.
 void CMainFrame::WaitForPassToYield() {
     std::unique_lock<std::timed_mutex> pass(m_pollPass, std::try_to_lock);
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     while (!pass.owns_lock()) {
-        if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
+        RepaintWithoutInput();
         pass.try_lock_for(kPaintSlice);
     }
 }
@@ -468,6 +468,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         if (event.CanVeto()) event.Veto();
         return;
     }
+    // So does one asked while a command without a hold waits on the line.
+    if (PutOffCloseDuringLineWait(*this, event)) return;
     // The worker stops before the save question is shown.
     StopPolling();
     if (Project() && Project()->IsModified() && event.CanVeto()) {

@@ -344,6 +344,22 @@ std::vector<KeySym> ModifierKeys(int modifiers) {
 
 }  // namespace
 
+bool AskWindowManagerToClose(const wxTopLevelWindow& window) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = ClientOf(window);
+    if (!x.display() || !client) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *client;
+    event.xclient.message_type = XInternAtom(x.display(), "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or a taskbar, as the user's
+    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x.display());
+    return true;
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
     const auto end = Clock::now() + limit;
     while (!done()) {

@@ -134,6 +134,10 @@ std::function<int(wxDialog*)> ActOnModalOf(std::function<void(Dialog&)> act, boo
 // `before` popups were shown; PopupsShown() counts them.
 int PopupsShown();
 bool WaitForPopup(int before, seconds limit = kPatience);
+// The window manager asked to close the window, as a taskbar's Close (or
+// Alt+F4 on the window when it is active) asks it: the window manager sends
+// the program its close request. False when the window is not managed.
+bool AskWindowManagerToClose(const wxTopLevelWindow& window);
 // Keys pressed and released in whatever window is active (such a dialog) or
 // the popup open.
 bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);

@@ -7,10 +7,15 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "drivesim/drive_sim.h"
@@ -31,6 +36,7 @@
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
 #include "support/gui/user_input.h"
+#include "support/gui/window_probe.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 
@@ -581,5 +587,123 @@ TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
     EXPECT_FALSE(after.GetChecked());
     drive.ClearFaults();
 }
+
+}  // namespace
+
+namespace {
+
+// Runs work from a running event loop, as a menu command runs in the program.
+void FromLoop(const std::function<void()>& work) {
+    wxGUIEventLoop loop;
+    wxTheApp->CallAfter([&] {
+        work();
+        loop.Exit();
+    });
+    loop.Run();
+}
+
+// A transfer command that the drive keeps waiting: its answers, up to its
+// end, and the message it ends with.
+struct HeldCommand {
+    const char* name;
+    int command;
+    int held;  // the request whose reply the drive holds
+    std::vector<ScriptedDialogs::Answer> (*answers)();
+    const char* done;
+};
+
+std::vector<ScriptedDialogs::Answer> ReadAnswers() {
+    return {FirstStation(), ParametersOnly(), AnswerMessageBox(wxID_OK)};
+}
+
+std::vector<ScriptedDialogs::Answer> WriteAnswers() {
+    return {FirstStation(), ParametersOnly(), ActAndPress(nullptr, wxID_OK), AnswerMessageBox(wxID_OK)};
+}
+
+const HeldCommand kHeldCommands[] = {
+    {"ReadAll", cmd::ReadFromDrive, 10, &ReadAnswers, "The read is complete."},
+    {"WriteAll", cmd::WriteToDrive, 10, &WriteAnswers, "The write is complete."},
+};
+
+class HeldCommands : public DriveCommands, public ::testing::WithParamInterface<HeldCommand> {
+protected:
+    // Connected to a drive that holds the reply to the command's request
+    // `held`; the command's answers expected.
+    void StartHeld(drivesim::DriveSim& drive) {
+        const std::string port = drive.StartPty();
+        StartWith(drive);
+        ConnectTo(port);
+        ProjectSetValue(s.Frame(), 7, 0) = "1";
+        s.Frame().Document()->Core().SetParamChanged(7, 0);
+        drive.ClearLog();
+        drive.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = GetParam().held});
+        s.dialogs.texts.clear();
+        for (auto& answer : GetParam().answers()) s.dialogs.Expect(std::move(answer));
+    }
+    void RunCommand() {
+        FromLoop([this] {
+            wxCommandEvent event(wxEVT_MENU, CommandWindowId(GetParam().command));
+            event.SetEventObject(&s.Frame());
+            s.Frame().ProcessWindowEvent(event);
+        });
+    }
+    static bool Held(const drivesim::DriveSim& drive) {
+        return drive.RequestLog().size() > static_cast<size_t>(GetParam().held);
+    }
+};
+
+// While the drive keeps the command waiting, the window answers the
+// desktop's questions (asked every 10 ms, as its tools do); the reply goes
+// once it has answered a few, or after the user's patience.
+TEST_P(HeldCommands, TheWindowAnswersWhileTheDriveKeepsTheCommandWaiting) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    StartHeld(drive);
+    const bool answeredWhileHeld = AnswersWhileHeld(
+        &s.Frame(), [&] { return Held(drive); }, [&] { drive.ReleaseReply(); }, [this] { RunCommand(); },
+        user_input::kPatience);
+    EXPECT_TRUE(answeredWhileHeld);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{GetParam().done});
+}
+
+// The window manager asked to close the main window (as the taskbar's Close
+// asks; Alt+F4 would go to the progress window, which has the focus) while
+// the drive keeps the command waiting: the command runs to its end with its
+// message, then the window closes as asked (with the question whether to
+// save the modified project).
+TEST_P(HeldCommands, ACloseAskedWhileTheCommandWaitsComesAfterIt) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    StartHeld(drive);
+    ASSERT_TRUE(user_input::WaitUntilReady(s.Frame()));
+    // Each close notes how many messages had been shown; the first lets the
+    // held reply go. The project has unsaved changes then. Noted beyond the
+    // test's body, for a frame still open.
+    auto closes = std::make_shared<std::vector<size_t>>();
+    s.Frame().Bind(wxEVT_CLOSE_WINDOW, [this, closes, &drive](wxCloseEvent& event) {
+        closes->push_back(s.dialogs.texts.size());
+        if (closes->size() == 1) s.Frame().Document()->Modify(true);
+        drive.ReleaseReply();
+        event.Skip();
+    });
+    bool pressed = false;
+    const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
+    TickTimer press([&] {
+        if (!pressed && Held(drive)) pressed = user_input::AskWindowManagerToClose(s.Frame());
+        if (closes->empty() && std::chrono::steady_clock::now() > patience) drive.ReleaseReply();
+    });
+    press.Start(5);
+    s.dialogs.Expect(AnswerMessageBox(wxID_NO));  // save the project?
+    RunCommand();
+    press.Stop();
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(s.PumpUntil([&] { return s.App().MainFrame() == nullptr; }));
+    ASSERT_EQ(s.dialogs.texts.size(), 2u) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(s.dialogs.texts[0], GetParam().done);
+    EXPECT_EQ(*closes, (std::vector<size_t>{0, 1}));
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, HeldCommands, ::testing::ValuesIn(kHeldCommands),
+                         [](const ::testing::TestParamInfo<HeldCommand>& param) { return param.param.name; });
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/station_select_dlg.h"
+#include "support/gui/window_probe.h"
 
 using namespace r640;
 
@@ -141,17 +142,6 @@ TEST_F(HeldLink, AHoldAskedMidPassWaitsOnlyForTheExchangeInProgress) {
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     session.Command(cmd::AutoRefresh);
 }
-
-// A timer of the test that runs `tick` every few milliseconds while started;
-// it fires inside the program's waits as the program's own timers do.
-class TickTimer : public wxTimer {
-public:
-    explicit TickTimer(std::function<void()> tick) : m_tick(std::move(tick)) {}
-    void Notify() override { m_tick(); }
-
-private:
-    std::function<void()> m_tick;
-};
 
 // The window manager's close (Alt+F4 through the X server) while a Write
 // waits for a refresh pass to give the link up: the Write runs to its end,
@@ -471,6 +461,26 @@ TEST_F(LinkedProgram, CloseWithAFailedSaveKeepsTheProject) {
     EXPECT_EQ(session.Frame().ProjectTree()->GetCount(), items);
     EXPECT_TRUE(std::filesystem::is_directory(taken));
     session.Frame().Document()->SetModifiedFlag(false);
+}
+
+}  // namespace
+
+namespace {
+
+// While the drive keeps a Read waiting for a reply, the window answers the
+// desktop's questions (asked every 10 ms, as its tools do); the reply goes
+// once it has answered a few, or after the user's patience.
+TEST_F(LinkedProgram, TheWindowAnswersWhileTheDriveKeepsAReadWaiting) {
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 4});
+    StartLinked({1});
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    const bool answered = AnswersWhileHeld(
+        &session.Frame(), [&] { return sim.RequestLog().size() > 4; }, [&] { sim.ReleaseReply(); },
+        [&] { session.CommandFromLoop(cmd::Read); }, user_input::kPatience);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
 }
 
 }  // namespace

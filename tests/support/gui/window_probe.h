@@ -1,0 +1,192 @@
+// How long a window thread keeps a user waiting: another thread asks a window
+// a cheap question every 10 ms, as a user's tools do (the question waits in
+// the toolkit's main loop and is answered on the window's thread), and times
+// each answer. Also the program's user-interface services for the window-wait
+// benchmarks: messages and questions counted and answered at once.
+#pragma once
+
+#include <glib.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "shared/base/ui_services.h"
+#include "shared/ui/wx_ui_services.h"
+
+using WaitClock = std::chrono::steady_clock;
+
+// Asks the window for its label every 10 ms from a thread of its own and
+// keeps the longest wait for an answer. The question goes to the toolkit's
+// main loop, as the desktop's questions (accessibility, the window
+// manager's ping) do: it is answered whenever the window thread handles the
+// window system's events.
+class WindowProbe {
+public:
+    explicit WindowProbe(wxWindow* window) : m_target(std::make_shared<Target>()) {
+        m_target->window = window;
+        m_thread = std::thread([this] { Run(); });
+    }
+    // On the window thread: a question still queued finds no window.
+    ~WindowProbe() {
+        m_stop = true;
+        m_thread.join();
+        m_target->window = nullptr;
+    }
+    WaitClock::duration Longest() const { return WaitClock::duration(m_longest.load()); }
+    int64_t Answers() const { return m_answers.load(); }
+
+private:
+    struct Target {
+        wxWindow* window = nullptr;
+    };
+    struct Question {
+        std::shared_ptr<Target> target;
+        std::atomic<bool> answered{false};
+    };
+
+    static gboolean Answer(gpointer data) {
+        Question& question = **static_cast<std::shared_ptr<Question>*>(data);
+        if (question.target->window) (void)question.target->window->GetLabel();
+        question.answered.store(true);
+        return G_SOURCE_REMOVE;
+    }
+    static void Forget(gpointer data) { delete static_cast<std::shared_ptr<Question>*>(data); }
+
+    void Run() {
+        while (!m_stop) {
+            auto question = std::make_shared<Question>();
+            question->target = m_target;
+            const WaitClock::time_point asked = WaitClock::now();
+            // A source of the default context: only its owner, the window
+            // thread, runs it.
+            GSource* source = g_idle_source_new();
+            g_source_set_priority(source, G_PRIORITY_DEFAULT);
+            g_source_set_callback(source, &Answer, new std::shared_ptr<Question>(question), &Forget);
+            g_source_attach(source, nullptr);
+            g_source_unref(source);
+            while (!question->answered.load() && !m_stop)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (!question->answered.load()) return;
+            const WaitClock::duration waited = WaitClock::now() - asked;
+            ++m_answers;
+            int64_t longest = m_longest.load();
+            while (waited.count() > longest && !m_longest.compare_exchange_weak(longest, waited.count())) {
+            }
+            std::this_thread::sleep_until(asked + std::chrono::milliseconds(10));
+        }
+    }
+
+    std::shared_ptr<Target> m_target;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_longest{0};
+    std::atomic<int64_t> m_answers{0};
+    std::thread m_thread;
+};
+
+// A timer whose ticks run a function: fired on the window thread, also while
+// it waits on the line.
+class TickTimer : public wxTimer {
+public:
+    explicit TickTimer(std::function<void()> tick) : m_tick(std::move(tick)) {}
+    void Notify() override { m_tick(); }
+
+private:
+    std::function<void()> m_tick;
+};
+
+// Runs the window thread's events until `done` holds or ten seconds passed.
+inline bool RunEventsUntil(const std::function<bool()>& done) {
+    const WaitClock::time_point end = WaitClock::now() + std::chrono::seconds(10);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (!done()) {
+        if (WaitClock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        if (loop) loop->DispatchTimeout(1);
+    }
+    return true;
+}
+
+// The program's services without its message boxes: a message is counted
+// and the command goes on, as if the user had closed the box at once; a
+// question takes its default. Work for the window thread goes through its
+// event queue, as in the program.
+class CountingUi : public UiServices {
+public:
+    void ShowMessage(const std::string&, MessageKind) override { ++messages; }
+    bool AskYesNo(const std::string&, bool defaultYes) override { return defaultYes; }
+    void ReportProgress(const std::string&, int, int) override {}
+    void RunOnUiThread(std::function<void()> work) override { wxTheApp->CallAfter(std::move(work)); }
+    int messages = 0;
+};
+
+// The same, with the program's progress window shown at each step, and the
+// longest time between two steps of a transfer kept.
+class CountingProgressUi : public CountingUi {
+public:
+    explicit CountingProgressUi(WxUiServices& program) : m_program(program) {}
+    void ReportProgress(const std::string& text, int position, int total) override {
+        const WaitClock::time_point now = WaitClock::now();
+        if (steps > 0) longestStep = std::max(longestStep, now - m_lastStep);
+        m_lastStep = now;
+        ++steps;
+        m_program.ReportProgress(text, position, total);
+    }
+    int steps = 0;
+    WaitClock::duration longestStep{};
+
+private:
+    WxUiServices& m_program;
+    WaitClock::time_point m_lastStep{};
+};
+
+// The longest wait of the window's thread while it runs `command`: the probe
+// is answered a few times before and after.
+inline WaitClock::duration LongestWaitDuring(wxWindow* window, const std::function<void()>& command) {
+    WindowProbe probe(window);
+    RunEventsUntil([&] { return probe.Answers() >= 3; });
+    command();
+    const int64_t answers = probe.Answers();
+    RunEventsUntil([&] { return probe.Answers() >= answers + 3; });
+    return probe.Longest();
+}
+
+inline double Milliseconds(WaitClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Runs `command` on the window's thread against a drive that holds a reply:
+// once `held` says the held request has come, the window must answer three
+// questions before `release` lets the reply go (it goes after `patience`
+// all the same). True when the window answered while the reply was held.
+inline bool AnswersWhileHeld(wxWindow* window, const std::function<bool()>& held,
+                             const std::function<void()>& release, const std::function<void()>& command,
+                             std::chrono::seconds patience) {
+    std::atomic<bool> answered{false};
+    std::atomic<bool> ended{false};
+    WindowProbe probe(window);
+    std::thread releaser([&] {
+        const auto end = WaitClock::now() + patience;
+        const auto waitFor = [&](const std::function<bool()>& done) {
+            while (!ended && !done() && WaitClock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        waitFor(held);
+        const int64_t before = probe.Answers();
+        waitFor([&] { return probe.Answers() >= before + 3; });
+        answered = probe.Answers() >= before + 3 && held();
+        release();
+    });
+    command();
+    ended = true;
+    releaser.join();
+    return answered;
+}
