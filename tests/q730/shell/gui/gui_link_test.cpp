@@ -616,8 +616,11 @@ std::vector<ScriptedDialogs::Answer> ReadAnswers() {
     return {FirstStation(), ParametersOnly(), AnswerMessageBox(wxID_OK)};
 }
 
+// The drive's version (1.44) takes fewer parameters than the newest: the
+// write's closing message is followed by the list of those it did not write.
 std::vector<ScriptedDialogs::Answer> WriteAnswers() {
-    return {FirstStation(), ParametersOnly(), ActAndPress(nullptr, wxID_OK), AnswerMessageBox(wxID_OK)};
+    return {FirstStation(), ParametersOnly(), ActAndPress(nullptr, wxID_OK), AnswerMessageBox(wxID_OK),
+            ActAndPress(nullptr, wxID_OK)};
 }
 
 const HeldCommand kHeldCommands[] = {
