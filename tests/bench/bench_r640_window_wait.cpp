@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,11 +18,15 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "bench_windows.h"
 #include "drivesim/drive_sim.h"
 #include "r640/link/read_all.h"
+#include "r640/monitor/ui/monitor_status_dlg.h"
+#include "r640/shell/command_table.h"
 #include "r640/shell/ui/configurator_app.h"
+#include "r640/shell/ui/frame_hooks.h"
 #include "r640/shell/ui/main_frame.h"
 #include "r640_bench_link.h"
 #include "shared/base/recent_files.h"
@@ -35,21 +40,27 @@ namespace {
 
 using Clock = WaitClock;
 
-// The program's main window linked to stations 1 to 3 of a drive that
-// serves 1 and 3.
+// The program's main window linked to a drive that serves `served` (by
+// default stations 1 and 3), with the windows of the other parts joined as
+// `hooks` says.
 struct LinkedFrame {
-    LinkedFrame() : sim(drivesim::R640Options(1, {1, 3})) {
+    explicit LinkedFrame(std::vector<uint8_t> served = {1, 3}, FrameHooks hooks = {})
+        : sim(drivesim::R640Options(1, std::move(served))) {
         FrameServices services;
         services.transport = &transport;
         services.linkSettings = &settings;
         services.recentFiles = &recent;
         services.programFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
-        frame = new CMainFrame(std::move(services), FrameHooks{});
+        frame = new CMainFrame(std::move(services), std::move(hooks));
         if (!frame->OnCreate()) return;
         frame->Show();
         SettleBenchWindows();
         transport.m_remoteAddress = Loopback(sim.StartTcp());
-        linked = transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+        linked = OpenLine();
+    }
+    // The line to the drive, opened as the link command opens it.
+    bool OpenLine() {
+        return transport.IsOpen() || transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048) != 0;
     }
     ~LinkedFrame() {
         frame->Destroy();
@@ -191,6 +202,134 @@ BENCHMARK(BM_R640TransferWindowWait)
     ->DenseRange(0, 2)
     ->UseManualTime()
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Monitor Status opened from the R640 main window as its command opens it
+// (a modal window, the windows of the other parts joined as in the program),
+// Start pressed, and once both panels poll the drive falls silent: the
+// panels stop, the frame checks its one linked station, drops it and ends
+// the link, with one message (counted, as if the user had closed it at once).
+// The window is then closed. The figure of an iteration is the window
+// thread's longest wait from before the command until after it.
+
+// The monitor status window shown now, if any.
+CMonitorStatusDlg* ShownStatusWindow() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* status = dynamic_cast<CMonitorStatusDlg*>(window);
+        if (status && status->IsModal()) return status;
+    }
+    return nullptr;
+}
+
+void PressStart(CMonitorStatusDlg& status) {
+    wxWindow* start = status.FindWindow(XRCID(CMonitorStatusBase::kStartButton));
+    if (!start) return;
+    wxCommandEvent event(wxEVT_BUTTON, start->GetId());
+    event.SetEventObject(start);
+    start->ProcessWindowEvent(event);
+}
+
+// What the user does in the status window while it runs modally, step by
+// step on a timer of the window thread; `told` says the failure message was
+// shown and the frame's check has ended.
+class SilentDriveScript {
+public:
+    SilentDriveScript(drivesim::DriveSim& sim, std::function<bool()> told)
+        : m_sim(sim), m_told(std::move(told)), m_timer([this] { Step(); }) {}
+    void Begin() {
+        m_giveUp = WaitClock::now() + std::chrono::seconds(20);
+        m_timer.Start(5);
+    }
+    bool Polled() const { return m_polled; }
+    bool FailureSeen() const { return m_failureSeen; }
+
+private:
+    void Step() {
+        CMonitorStatusDlg* status = ShownStatusWindow();
+        if (!status) return;
+        if (WaitClock::now() > m_giveUp) return End(*status);
+        if (!m_started) {
+            m_requestsBefore = m_sim.RequestLog().size();
+            PressStart(*status);
+            m_started = true;
+        } else if (!m_polled) {
+            // Both panels have polled: the drive falls silent.
+            if (m_sim.RequestLog().size() < m_requestsBefore + 3) return;
+            m_sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            m_polled = true;
+        } else if (m_told()) {
+            m_failureSeen = !status->StatusPanel()->IsPolling() && !status->TerminalPanel()->IsPolling();
+            End(*status);
+        }
+    }
+    void End(CMonitorStatusDlg& status) {
+        m_timer.Stop();
+        status.EndModal(wxID_CANCEL);
+    }
+
+    drivesim::DriveSim& m_sim;
+    std::function<bool()> m_told;
+    TickTimer m_timer;
+    WaitClock::time_point m_giveUp{};
+    size_t m_requestsBefore = 0;
+    bool m_started = false;
+    bool m_polled = false;
+    bool m_failureSeen = false;
+};
+
+void BM_R640MonitorStatusWindowWaitWhenTheDriveFallsSilent(benchmark::State& state) {
+    BenchWindows* windows = StartBenchWindows(&LoadShellBundle, "r640");
+    if (!windows) {
+        state.SkipWithError("no X display or no bundle");
+        return;
+    }
+    // As the program sets up its window thread at start.
+    KeepWindowsDuringLineWaits();
+    CountingUi ui;
+    InstallUiServices(&ui);
+    {
+        LinkedFrame linked({1}, MakeFrameHooks());
+        WaitClock::duration longest{};
+        int failures = 0;
+        for (auto _ : state) {
+            if (!linked.linked) break;
+            // The failure ends the link: link station 1 again.
+            linked.sim.ClearFaults();
+            if (!linked.OpenLine()) break;
+            linked.frame->Fields().m_stations = {1};
+            linked.frame->Fields().m_bLinked = 1;
+            const int messages = ui.messages;
+            SilentDriveScript script(
+                linked.sim, [&] { return ui.messages > messages && !linked.frame->IsCheckingStations(); });
+            const WaitClock::duration waited = LongestWaitDuring(linked.frame, [&] {
+                script.Begin();
+                wxCommandEvent command(wxEVT_MENU, CommandWindowId(cmd::Status));
+                command.SetEventObject(linked.frame);
+                linked.frame->ProcessWindowEvent(command);
+            });
+            // One message, and the silent station dropped.
+            if (!script.Polled() || !script.FailureSeen() || ui.messages != messages + 1 ||
+                !linked.frame->Fields().m_stations.empty())
+                break;
+            ++failures;
+            longest = std::max(longest, waited);
+            state.SetIterationTime(std::chrono::duration<double>(waited).count());
+        }
+        if (failures == 0)
+            state.SkipWithError("the status window did not meet the silent drive with one message");
+        state.counters["failures"] = failures;
+        state.counters["longest_wait_ms"] = Milliseconds(longest);
+        state.counters["reply_timeout_ms"] = linked.transport.ReplyTimeout();
+    }
+    InstallUiServices(windows->ui.get());
+}
+BENCHMARK(BM_R640MonitorStatusWindowWaitWhenTheDriveFallsSilent)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
