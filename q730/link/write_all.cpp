@@ -254,12 +254,16 @@ bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int sta
     if (!session.Document()) return session.ReportNoProject();
     int running = 0;
     int mode = 0;
-    if (!session.DecidingReads([&] { return session.ReadRunState(station, running); })) return false;
+    // The run state and the control mode are one check, closed once.
+    if (!session.DecidingReads([&] {
+            return session.ReadRunState(station, running) &&
+                   (running != 0 || session.ReadParam0000(station, mode));
+        }))
+        return false;
     if (running != 0) {
         Ui().ShowMessage(LoadString(kStrDriveRunning), MessageKind::Warning);
         return false;
     }
-    if (!session.DecidingReads([&] { return session.ReadParam0000(station, mode); })) return false;
     session.State().controlMode = mode;
     if (!withProgram && !Ui().AskYesNo(LoadString(kStrConfirmWrite), true)) return false;
     bool reported = false;

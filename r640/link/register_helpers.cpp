@@ -235,21 +235,26 @@ bool RegisterHelpers::Decide(int station, const std::function<bool()>& reads) {
 }
 
 bool RegisterHelpers::CheckBeforeWrite(int station, bool refuseRunning, float& firmware) {
+    // The reads up to the first refusal are one check: one closing read ends
+    // them, before the command acts on any of their answers.
     bool locked = false;
-    if (!Decide(station, [&] { return ReadLockState(station, locked); })) return false;
+    bool running = false;
+    const bool read = Decide(station, [&] {
+        if (!ReadLockState(station, locked)) return false;
+        if (locked) return true;
+        if (refuseRunning && !ReadRunState(station, running)) return false;
+        return running || ReadFirmwareVersion(station, firmware);
+    });
+    if (!read) return false;
     if (locked) {
         Show(FormatString(kStrStationLocked, station));
         return false;
     }
-    bool running = false;
-    if (refuseRunning) {
-        if (!Decide(station, [&] { return ReadRunState(station, running); })) return false;
-        if (running) {
-            Show(LoadString(kStrDriveRunning));
-            return false;
-        }
+    if (running) {
+        Show(LoadString(kStrDriveRunning));
+        return false;
     }
-    return Decide(station, [&] { return ReadFirmwareVersion(station, firmware); });
+    return true;
 }
 
 }  // namespace r640

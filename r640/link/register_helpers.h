@@ -78,7 +78,8 @@ public:
     // The checks before a write, in their order: a station whose parameter
     // password is in force is refused (61534), then, when `refuseRunning`, a
     // running drive (61571), then the firmware version is read into
-    // `firmware`. Each refusal or failure is shown once.
+    // `firmware`. The reads are one check beyond doubt, closed once before
+    // a refusal or the write. Each refusal or failure is shown once.
     bool CheckBeforeWrite(int station, bool refuseRunning, float& firmware);
 
     // Runs `reads` (helpers of this object, each showing its own failure)

@@ -46,6 +46,14 @@ inline bool IsRead(const drivesim::LoggedRequest& request, int count) {
     return b.size() >= 6 && b[1] == 0x03 && (b[4] << 8 | b[5]) == count;
 }
 
+// Position `at`, or the one after it when `at` is a read of more than one
+// register: the closing read of a check whose reads took one register each.
+inline size_t PastClosingRead(const std::vector<drivesim::LoggedRequest>& log, size_t at) {
+    const bool closing = at < log.size() && log[at].bytes.size() >= 6 && log[at].bytes[1] == 0x03 &&
+                         !IsRead(log[at], 1);
+    return closing ? at + 1 : at;
+}
+
 inline bool IsWrite(const drivesim::LoggedRequest& request) {
     return request.bytes.size() >= 2 && (request.bytes[1] == 0x06 || request.bytes[1] == 0x10);
 }
@@ -86,12 +94,16 @@ inline WriteOutcome CleanWrite(const WriteCommand& command, std::vector<drivesim
 }
 
 // A reply repeated at each read of one register that another such read
-// follows before the first write: where the copy lands on a deciding read.
+// follows before the first write, at most a closing read of more registers
+// between them: where the copy lands on a deciding read, or would, were the
+// closing read not there to meet it.
 inline void CheckRepeatedRepliesAtTheReads(const WriteCommand& command) {
     std::vector<drivesim::LoggedRequest> log;
     const WriteOutcome right = CleanWrite(command, log);
     int repeats = 0;
-    for (size_t i = 0; i + 1 < log.size() && write_relay::IsRead(log[i + 1], 1); ++i) {
+    for (size_t i = 0; i + 1 < log.size(); ++i) {
+        const size_t next = write_relay::PastClosingRead(log, i + 1);
+        if (next >= log.size() || !write_relay::IsRead(log[next], 1)) break;
         if (!write_relay::IsRead(log[i], 1)) continue;
         SCOPED_TRACE("the reply to request " + std::to_string(i) + " repeated");
         command.prepare();

@@ -117,13 +117,14 @@ TEST_F(LadderTransfer, ARunningPlcIsStoppedOnlyOnceBothQuestionsAreAnswered) {
     EXPECT_EQ(ui.questions,
               (std::vector<std::string>{LoadString(kStrStopPlcForDownload), LoadString(kStrConfirmWrite)}));
     EXPECT_EQ(link.sim.GetRegister(0xA600), 1);
-    EXPECT_EQ(link.Requests(), std::vector<std::string>{"R A600 1"});
+    // The run flag's read and its closing read of two words.
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R A600 1", "R A600 2"}));
     EXPECT_FALSE(plcWasRunning);
 
     // A failure after the stop says that the PLC stays stopped.
     SetText(Program(), 9, "I01-            ");
     link.ClearLog();
-    link.sim.InjectFault({drivesim::FaultKind::Exception, 2, 0, 1, 0, 3});
+    link.sim.InjectFault({drivesim::FaultKind::Exception, 2, 0, 1, 0, 4});
     EXPECT_FALSE(Download());
     EXPECT_TRUE(plcWasRunning);
     EXPECT_EQ(link.sim.GetRegister(0xA600), 0);
@@ -179,10 +180,10 @@ TEST_F(LockedLadderTransfer, ThePasswordOpensALockedProgram) {
         std::vector<std::string> requests;
     };
     const Case cases[] = {
-        {std::nullopt, false, 0, {"R AA03 1"}},
-        {"70000", false, kStrPasswordRange, {"R AA03 1"}},
-        {"1234", false, kStrPasswordRefused, {"R AA03 1", "S AA02"}},
-        {"4321", true, 0, {"R AA03 1", "S AA02", "R A600 1", "S A601", "W A2B8 1"}},
+        {std::nullopt, false, 0, {"R AA03 1", "R AA03 2"}},
+        {"70000", false, kStrPasswordRange, {"R AA03 1", "R AA03 2"}},
+        {"1234", false, kStrPasswordRefused, {"R AA03 1", "R AA03 2", "S AA02"}},
+        {"4321", true, 0, {"R AA03 1", "R AA03 2", "S AA02", "R A600 1", "R A600 2", "S A601", "W A2B8 1"}},
     };
     for (const Case& c : cases) {
         link.ClearLog();

@@ -65,11 +65,14 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
     const std::vector<std::string> requests = link.Requests();
     ASSERT_GT(requests.size(), 60u);
-    EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 7),
-              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 2520 1", "R 0000 1", "S 0100",
-                                        "R 0102 1"}));
-    EXPECT_EQ(std::vector<std::string>(requests.end() - 4, requests.end()),
-              (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "S 0001"}));
+    // The identity is one check and the run state with the mode another, each
+    // closed by one read of two words from the check's first register; so are
+    // 00-02 and 11-00 before 00-01.
+    EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 9),
+              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 0D00 2", "R 2520 1", "R 0000 1",
+                                        "R 2520 2", "S 0100", "R 0102 1"}));
+    EXPECT_EQ(std::vector<std::string>(requests.end() - 5, requests.end()),
+              (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "R 0002 2", "S 0001"}));
     EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
     EXPECT_EQ(link.sim.GetRegister(0x100C), 510);
     EXPECT_EQ(link.sim.GetRegister(0x171C), 1234);
@@ -251,7 +254,7 @@ TEST(Q730LinkWriteAll, A0002Or1100NotZeroKeeps0001) {
     SetFlag(link, 0, 1);
     link.ClearLog();
     EXPECT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1}));
-    EXPECT_EQ(link.Requests().back(), "R 0B00 1");
+    EXPECT_EQ(link.Requests().back(), "R 0002 2");  // 11-00 read, then the check's closing read
     EXPECT_EQ(
         link.ui.messages,
         std::vector<std::string>{"The parameter are writed successfu except for00-01.\t\nwhen the value of "

@@ -178,9 +178,10 @@ TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
     Link();
     Group(3);
     for (int position : {0, 15, 39}) drive->document->SetParamChanged(3, position);
-    // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000; the group's first block goes, the second fails.
+    // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000, each closed by a
+    // read of two words; the group's first block goes, the second fails.
     drive->ExpectTimeouts();
-    drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 7});
+    drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 13});
     Transmit();
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), drive->state.lastError);
@@ -195,7 +196,7 @@ TEST_F(GroupRoutines, TransmitIsRefusedWhileTheDriveRuns) {
     drive->sim.SetRegister(0x2520, 1);
     drive->document->SetParamChanged(2, 3);
     Transmit();
-    EXPECT_EQ(drive->Requests(), (std::vector<std::string>{"R 0D07 1", "R 2520 1"}));
+    EXPECT_EQ(drive->Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "R 2520 1", "R 2520 2"}));
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrDriveRunning)});
     EXPECT_TRUE(drive->document->IsParamChanged(2, 3));
 }

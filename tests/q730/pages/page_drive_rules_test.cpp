@@ -39,11 +39,11 @@ TEST_P(PageDriveRules, ARowWriteTheDriveDidNotConfirmLeavesTheParameterModified)
         // The drive is another model; the question is answered No.
         {"model_question_no", [](LinkedDrive& d) { d.sim.SetRegister(0x0D00, 7); }, false, 0, 1},
         // Silent from the write on: the lock, 00-00, run state, model code,
-        // firmware and drive code answer.
+        // firmware and drive code answer, each read with its closing read.
         {"no_reply",
          [](LinkedDrive& d) {
              d.ExpectTimeouts();
-             d.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 6});
+             d.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 12});
          },
          true,
          kStrTimeout,

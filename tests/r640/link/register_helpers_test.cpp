@@ -227,13 +227,15 @@ struct CheckCase {
     bool refuseRunning;
     bool ok;
     std::string message;
-    size_t frames;  // the reads made
+    size_t frames;  // the requests made: the reads, then the one closing read
 };
 
 class R640WriteCheck : public testing::TestWithParam<CheckCase> {};
 
 // The lock first, then the run state, then the firmware; the first refusal
-// ends the checks.
+// ends the reads. The reads are one check: one closing read (the lock
+// register, two words, a count none of them used) comes before the refusal
+// or the answer.
 TEST_P(R640WriteCheck, RefusesInOrder) {
     const CheckCase& c = GetParam();
     HelperBench bench;
@@ -247,7 +249,9 @@ TEST_P(R640WriteCheck, RefusesInOrder) {
     EXPECT_EQ(helpers.CheckBeforeWrite(1, c.refuseRunning, firmware), c.ok);
     InstallUiServices(nullptr);
     EXPECT_EQ(ui.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
-    EXPECT_EQ(drive.Frames().size(), c.frames);
+    const std::vector<std::string> frames = drive.Frames();
+    ASSERT_EQ(frames.size(), c.frames);
+    EXPECT_EQ(frames.back(), "01 03 0D 07 00 02 77 66");
     if (c.ok) {
         EXPECT_FLOAT_EQ(firmware, 1.5f);
     }
@@ -255,11 +259,11 @@ TEST_P(R640WriteCheck, RefusesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, R640WriteCheck,
-    testing::Values(CheckCase{"Free", 0, 0, true, true, "", 3},
+    testing::Values(CheckCase{"Free", 0, 0, true, true, "", 4},
                     CheckCase{"Locked", 2, 1, true, false,
-                              "The station num 1 has exist password, can't write parameter value!", 1},
-                    CheckCase{"Running", 0, 1, true, false, "INV is running,please stop it first.", 2},
-                    CheckCase{"RunningAllowed", 0, 1, false, true, "", 2}),
+                              "The station num 1 has exist password, can't write parameter value!", 2},
+                    CheckCase{"Running", 0, 1, true, false, "INV is running,please stop it first.", 3},
+                    CheckCase{"RunningAllowed", 0, 1, false, true, "", 3}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

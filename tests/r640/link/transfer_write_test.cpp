@@ -56,8 +56,10 @@ TEST(R640Write, SecondFamilyFirstFrameWritesOnly0000) {
     GroupValues values = Filled(21, "0");
     values[5] = "1";
     ASSERT_TRUE(drive.transfer.WriteGroup00(values, 1)) << drive.fields.m_strLastError;
-    ASSERT_EQ(drive.Frames().size(), 4u);  // the run-source read, then three blocks
-    EXPECT_EQ(drive.Frames()[1], "01 10 00 00 00 01 02 00 00 A6 50");
+    // The run-source read and its closing read, then three blocks.
+    ASSERT_EQ(drive.Frames().size(), 5u);
+    EXPECT_EQ(drive.Frames()[1], "01 03 00 02 00 02 65 CB");
+    EXPECT_EQ(drive.Frames()[2], "01 10 00 00 00 01 02 00 00 A6 50");
 }
 
 TEST(R640Write, Group00ComparesTextsThenValues) {

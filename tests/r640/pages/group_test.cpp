@@ -154,8 +154,9 @@ TEST_F(PagesFixture, FailedTransmitKeepsNoSentText) {
     GroupCore& group00 = Group(0);
     group00.Page(0).Values().SetSelection(1029, 1);  // 00-05 differs from 00-06
     group00.Page(1).Values().SetText(1037, "20.0");
-    // The drive answers the first exchange after the transmit checks with an exception.
-    drive->sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x54, .skip = 3});
+    // The drive answers the first exchange after the transmit checks (three
+    // reads, each with its closing read) with an exception.
+    drive->sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x54, .skip = 6});
     Transmit();
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(group00.Page(1).m_strSent[3], "");

@@ -202,11 +202,12 @@ TEST_F(PagesFixture, DriveFaultsEndThePressWithOneMessage) {
         drivesim::Fault fault;
         std::string message;
     };
+    // At the firmware read, past the lock and run-state reads and their closing reads.
     const Case cases[] = {
-        {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52, .skip = 2},
+        {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52, .skip = 4},
          "Station Num 1\nAddress Error "},
-        {{.kind = drivesim::FaultKind::Silence, .skip = 2}, "Station Num 1TimeOut!"},
-        {{.kind = drivesim::FaultKind::BadCrc, .skip = 2}, "Station Num 1CRC parity error!"},
+        {{.kind = drivesim::FaultKind::Silence, .skip = 4}, "Station Num 1TimeOut!"},
+        {{.kind = drivesim::FaultKind::BadCrc, .skip = 4}, "Station Num 1CRC parity error!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

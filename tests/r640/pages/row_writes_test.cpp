@@ -8,6 +8,9 @@ namespace {
 
 const std::string kLockRead = "01 03 0D 07 00 01 37 67";
 const std::string kRunRead = "01 03 25 20 00 01 8E CC";
+// The closing reads of the two: two words from the register just read.
+const std::string kLockClose = "01 03 0D 07 00 02 77 66";
+const std::string kRunClose = "01 03 25 20 00 02 CE CD";
 
 TEST_F(PagesFixture, FrequencyRowGoesOutAfterLockAndRunReads) {
     for (bool pty : {false, true}) {
@@ -16,7 +19,7 @@ TEST_F(PagesFixture, FrequencyRowGoesOutAfterLockAndRunReads) {
         ParaPageCore& page = Page(kPara00Page2A);
         page.Values().SetText(1034, "599.00");
         Press(page, 0);
-        EXPECT_EQ(Frames(), (std::vector<std::string>{kLockRead, kRunRead, "01 06 00 0B E9 FC B7 D9"}));
+        EXPECT_EQ(Frames(), (std::vector<std::string>{kLockRead, kLockClose, kRunRead, kRunClose, "01 06 00 0B E9 FC B7 D9"}));
         EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
         // The written text becomes the set value, and the row is no longer modified.
         EXPECT_EQ(Entry(0, 10).m_strSet, "599.00");
@@ -33,14 +36,6 @@ TEST_F(PagesFixture, BroadcastIsWrittenWithoutReply) {
     EXPECT_EQ(Frames(), std::vector<std::string>{"00 06 00 0B E9 FC B6 08"});
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_TRUE(Messages().empty());
-}
-
-// The first frame bytes of each request since the last press: station,
-// function and register.
-std::vector<std::string> Heads(const std::vector<std::string>& frames) {
-    std::vector<std::string> heads;
-    for (const std::string& frame : frames) heads.push_back(frame.substr(0, 11));
-    return heads;
 }
 
 // Links three stations of the second family that agree on everything a row
@@ -61,19 +56,26 @@ protected:
 };
 
 // Nothing is read from station 0, which no drive answers: every station of the
-// link is asked what one station is asked, then the row goes out once as a
-// broadcast, with no reply awaited.
+// link is asked what one station is asked, each read closed by a read of two
+// words from its register, then the row goes out once as a broadcast, with no
+// reply awaited.
 TEST_F(BroadcastRow, IsCheckedOnEveryLinkedStationThenSentOnce) {
     LinkThree();
     PressRow(0, "2.0");
     // The broadcast is logged after the press returned.
-    ASSERT_TRUE(drive->sim.WaitForRequests(13, 5000));
-    EXPECT_EQ(Heads(Frames()),
-              (std::vector<std::string>{"01 03 0D 07", "02 03 0D 07", "03 03 0D 07",  // locks
-                                        "01 03 25 20", "02 03 25 20", "03 03 25 20",  // run states
-                                        "01 03 0D 01", "02 03 0D 01", "03 03 0D 01",  // firmware
-                                        "01 03 02 01", "02 03 02 01", "03 03 02 01",  // 02-01 of each
-                                        "00 06 02 00"}));
+    ASSERT_TRUE(drive->sim.WaitForRequests(25, 5000));
+    std::vector<std::string> checks;
+    for (const char* reg : {"0D 07", "25 20", "0D 01", "02 01"}) {  // lock, run state, firmware, 02-01
+        for (const char* s : {"01", "02", "03"}) {
+            const std::string head = std::string(s) + " 03 " + reg;
+            checks.push_back(head + " 00 01");
+            checks.push_back(head + " 00 02");
+        }
+    }
+    checks.push_back("00 06 02 00 00 14");
+    std::vector<std::string> heads;
+    for (const std::string& frame : Frames()) heads.push_back(frame.substr(0, 17));
+    EXPECT_EQ(heads, checks);
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
     for (uint8_t s : {1, 2, 3}) EXPECT_EQ(drive->sim.GetRegister(0x0200, s), 20) << int(s);
@@ -87,20 +89,20 @@ TEST_F(BroadcastRow, AStationThatFailsItsChecksIsNamedAndNothingIsSent) {
         const char* what;
         std::function<void(drivesim::DriveSim&)> drive;
         int row;
-        size_t asked;  // requests before the refusal
+        size_t asked;  // requests before the refusal, each read with its closing read
         std::string message;
     };
     const Case cases[] = {
-        {"locked", [](drivesim::DriveSim& d) { d.SetRegister(kRegParamPassword, 2, 2); }, 0, 2,
+        {"locked", [](drivesim::DriveSim& d) { d.SetRegister(kRegParamPassword, 2, 2); }, 0, 4,
          "The station num 2 has exist password, can't write parameter value!"},
         {"silent",
-         [](drivesim::DriveSim& d) { d.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2}); }, 0,
-         3, "Station Num 3TimeOut!"},
-        {"running", [](drivesim::DriveSim& d) { d.SetRegister(kRegStatusWord, 1, 3); }, 3, 6,
+         [](drivesim::DriveSim& d) { d.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 4}); }, 0,
+         5, "Station Num 3TimeOut!"},
+        {"running", [](drivesim::DriveSim& d) { d.SetRegister(kRegStatusWord, 1, 3); }, 3, 12,
          "Station Num 3INV is running,please stop it first."},
-        {"firmware", [](drivesim::DriveSim& d) { d.SetRegister(drivesim::kRegFirmware, 1400, 2); }, 0, 8,
+        {"firmware", [](drivesim::DriveSim& d) { d.SetRegister(drivesim::kRegFirmware, 1400, 2); }, 0, 16,
          "Station 2 holds another value of 13-01 than station 1" + differ},
-        {"02-01", [](drivesim::DriveSim& d) { d.SetRegister(0x0201, 30, 3); }, 0, 12,
+        {"02-01", [](drivesim::DriveSim& d) { d.SetRegister(0x0201, 30, 3); }, 0, 24,
          "Station 3 holds another value of 02-01 than station 1" + differ},
     };
     for (const Case& c : cases) {
@@ -146,8 +148,9 @@ TEST_F(PagesFixture, LowFrequencyMustStayBelowTheDrivesUpper) {
         page.Values().SetText(1034, "2.0");
         Press(page, 0);
         const std::vector<std::string> frames = Frames();
-        ASSERT_GE(frames.size(), 4u);
-        EXPECT_EQ(frames[3], "01 03 02 01 00 01 D4 72");
+        // Lock, run state and firmware, each with its closing read, then 02-01.
+        ASSERT_GE(frames.size(), 7u);
+        EXPECT_EQ(frames[6], "01 03 02 01 00 01 D4 72");
         EXPECT_EQ(Writes(), c.writes);
         EXPECT_EQ(Messages(), c.messages);
     }

@@ -147,11 +147,12 @@ protected:
 };
 
 // One message names the station and why; the project keeps every modified mark.
-TEST_F(LockedStations, ALockedStationGetsOnlyTheLockRead) {
+// The lock read is closed by a read of two words before the refusal.
+TEST_F(LockedStations, ALockedStationGetsOnlyTheCheckedLockRead) {
     document->m_paramChanged.fill(1);
     drive.ClearLog();
     EXPECT_FALSE(WriteProject(link, *document, 3));
-    EXPECT_EQ(Frames(), std::vector<std::string>{"03 03 0D 07 00 01 36 85"});
+    EXPECT_EQ(Frames(), (std::vector<std::string>{"03 03 0D 07 00 01 36 85", "03 03 0D 07 00 02 76 84"}));
     EXPECT_EQ(TakeMessages(),
               std::vector<std::string>{"The station num 3 has exist password, can't write parameter value!"});
     EXPECT_EQ(std::count(document->m_paramChanged.begin(), document->m_paramChanged.end(), 0), 0);
@@ -161,7 +162,10 @@ TEST_F(WriteCommand, ARunningDriveIsRefusedBeforeItsVersionIsRead) {
     drive.sim.SetRegister(kRegStatusWord, 3);
     drive.ClearLog();
     EXPECT_FALSE(WriteProject(link, *document, 1));
-    EXPECT_EQ(Frames().size(), 2u);
+    // The lock read, the run-state read and the one closing read of both.
+    const std::vector<std::string> frames = Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2], "01 03 0D 07 00 02 77 66");
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"INV is running,please stop it first."});
 }
 

@@ -81,7 +81,8 @@ protected:
     TwoStations() : LinkedProgram({1, 3}) {}
 };
 
-TEST_F(TwoStations, WriteToALockedStationSendsOnlyTheLockRead) {
+// The lock read and its closing read of two words, then the refusal.
+TEST_F(TwoStations, WriteToALockedStationSendsOnlyTheCheckedLockRead) {
     StartLinked({1, 3});
     sim.SetRegister(kRegParamPassword, 2, 3);
     sim.ClearLog();
@@ -93,7 +94,7 @@ TEST_F(TwoStations, WriteToALockedStationSendsOnlyTheLockRead) {
         wxID_OK));
     session.dialogs.Expect(AnswerErrorDialog());
     session.Command(cmd::Write);
-    EXPECT_EQ(Frames(), std::vector<std::string>{"03 03 0D 07 00 01 36 85"});
+    EXPECT_EQ(Frames(), (std::vector<std::string>{"03 03 0D 07 00 01 36 85", "03 03 0D 07 00 02 76 84"}));
     EXPECT_EQ(session.dialogs.texts,
               std::vector<std::string>{"The station num 3 has exist password, can't write parameter value!"});
 }
