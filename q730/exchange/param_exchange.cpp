@@ -76,6 +76,22 @@ ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state) {
     });
 }
 
+std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,
+                                         const ExchangeCheck& check) {
+    ExchangeTable table = TableOf(groups);
+    auto refused = ApplyExchangeWorkbook(table, workbook, SheetName, kTexts, check);
+    TakeValues(table, groups);
+    return refused;
+}
+
+std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
+                                         const std::vector<std::string>& lines, const ExchangeCheck& check) {
+    ExchangeTable table = TableOf(groups);
+    auto refused = ApplyExchangeCsv(table, lines, kTexts, check);
+    TakeValues(table, groups);
+    return refused;
+}
+
 bool ExportCsv(const CQ730Doc& document, const std::string& modelName, const std::tm& now,
                const std::string& path) {
     return WriteExchangeCsv(CsvLinesOf(document.Groups(), modelName, now), path, kTexts);

@@ -40,6 +40,14 @@ std::vector<std::string> CsvLinesOf(const std::vector<ParamGroup>& groups, const
 // for the project's model, with the drive facts of `state`.
 ExchangeCheck ValueCheckOf(const CQ730Doc& document, const DriveState& state);
 
+// Values of a workbook, or set values of CSV lines from the fourth line on,
+// into a table as the imports take them: the first refusal, as the message to
+// show; nothing when all went in.
+std::optional<std::string> ApplyWorkbook(std::vector<ParamGroup>& groups, const Workbook& workbook,
+                                         const ExchangeCheck& check);
+std::optional<std::string> ApplyCsvLines(std::vector<ParamGroup>& groups,
+                                         const std::vector<std::string>& lines, const ExchangeCheck& check);
+
 // The commands' work once the file is chosen; each shows its outcome. A
 // committed import clears the modified flags and marks the project modified
 // when it changed a value; one that changed nothing leaves that as it was.
