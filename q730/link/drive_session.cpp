@@ -306,6 +306,11 @@ bool DriveSession::DecidingReads(const std::function<bool()>& reads) {
     });
 }
 
+bool DriveSession::DecidingReadsSilently(const std::function<bool()>& reads) {
+    return DecideBeyondDoubt(*m_transport, reads,
+                             [this] { m_state->lastError = LoadString(kStrRepliesInDoubt); });
+}
+
 // ---- Drive identity ----
 
 bool DriveSession::ReadFirmwareVersion(int station, float& version) {

@@ -136,6 +136,10 @@ public:
     // more when input came that no request asked for; in doubt a second time,
     // shows the text that says so. False when the command must end.
     bool DecidingReads(const std::function<bool()>& reads);
+    // As DecidingReads, for silent reads in the middle of a write: in doubt,
+    // the text that says so becomes the last error, for the write's caller to
+    // show as it shows the write's other failures.
+    bool DecidingReadsSilently(const std::function<bool()>& reads);
 
     // ---- Drive identity. ----
     bool ReadFirmwareVersion(int station, float& version);  // box

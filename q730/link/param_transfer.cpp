@@ -316,7 +316,7 @@ bool CParamTransfer::WriteGroup22Ctrl5(const GroupValues& values, int station) {
 }
 
 bool CParamTransfer::WriteGroup23(const GroupValues& values, int station) {
-    if (!m_session.GetParam0102(station, m_session.State().p0102)) return false;
+    if (!Refresh0102ForWrite(m_session, station)) return false;
     return Dispatch(Group23Transfer(), values, station);
 }
 

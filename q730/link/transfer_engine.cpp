@@ -70,7 +70,9 @@ bool SendWithinBandFromDrive(DriveSession& session, int group, int station, cons
     DriveState& state = session.State();
     int upper = 0;
     int lower = 0;
-    if (!session.ReadScaledPair(station, upper, lower)) return false;
+    // The limits decide which frequencies go out and which are listed unwritten.
+    if (!session.DecidingReadsSilently([&] { return session.ReadScaledPair(station, upper, lower); }))
+        return false;
     state.upperLimit = upper;
     state.lowerLimit = lower;
     return SendEachWithinLimits(session, group, station, ready);
@@ -205,11 +207,18 @@ bool SendNoting(DriveSession& session, const GroupTransfer& transfer, const Writ
 
 }  // namespace
 
+bool Refresh0102ForWrite(DriveSession& session, int station) {
+    int value = 0;
+    if (!session.DecidingReadsSilently([&] { return session.GetParam0102(station, value); })) return false;
+    session.State().p0102 = value;
+    return true;
+}
+
 bool RunGroupWrite(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
                    const GroupValues& values, int station) {
     CQ730Doc* document = session.Document();
     if (!document) return session.ReportNoProject();
-    if (plan.refresh0102 && !session.GetParam0102(station, session.State().p0102)) return false;
+    if (plan.refresh0102 && !Refresh0102ForWrite(session, station)) return false;
     TransferContext context = ContextFor(session, document->ModelVariant());
     if (plan.prepare) plan.prepare(context, values);
     if (plan.check && !plan.check(session, values)) return false;

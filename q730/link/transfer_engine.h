@@ -8,7 +8,7 @@
 // texts (and the copies of skipped requests) and what the read leaves in the
 // drive state only when every request of the group succeeded.
 //
-// Write: refreshes 01-02 where the plan says so, runs the plan's check,
+// Write: refreshes 01-02 where the plan says so (beyond doubt), runs the plan's check,
 // converts every value that a request will carry and refuses the group, with
 // the parameter named and nothing sent, when a text is no number of its form
 // or does not fit its register (16 bits, signed where the group reads the
@@ -27,6 +27,11 @@ bool RunGroupRead(DriveSession& session, const GroupTransfer& transfer, int stat
 
 bool RunGroupWrite(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
                    const GroupValues& values, int station);
+
+// The drive's 01-02 before a write, beyond doubt, into the drive state: it
+// chooses the forms the write sends. Silent: a failure or a doubt leaves its
+// text as the last error.
+bool Refresh0102ForWrite(DriveSession& session, int station);
 
 // The plan that the control mode selects; nullptr when that mode writes nothing.
 const WritePlan* WritePlanFor(const GroupTransfer& transfer, int controlMode);

@@ -1,8 +1,8 @@
 // The reads that decide what a write does (lock, run state, drive code,
-// model variant, firmware, control mode) on a line that repeats a reply or
-// lets a late one land on the next command: Write, a group write and a row
-// write each send exactly what a clean line sends, or nothing, and the
-// message says which.
+// model variant, firmware, control mode, and within the write 01-02 and the
+// frequency limits) on a line that repeats a reply or lets a late one land
+// on the next command: Write, a group write and a row write each send
+// exactly what a clean line sends, or stop with one message that says why.
 #include <string>
 #include <vector>
 
@@ -93,5 +93,103 @@ TEST_P(Q730DecidingReads, ASilentDriveIsATimeOut) {
 INSTANTIATE_TEST_SUITE_P(Commands, Q730DecidingReads,
                          ::testing::Values(Command::WriteAll, Command::GroupWrite, Command::RowWrite),
                          WriteKindName{});
+
+// The reads in the middle of a write whose answers decide what it sends:
+// 01-02 before group 00's requests (it chooses their forms) and the frequency
+// limits before 00-18 (they choose whether it goes out or is listed unwritten).
+enum class MidRead { Refresh0102, Limits };
+
+// Where the read is in a clean write's request log; the log's size when absent.
+size_t PositionOf(const std::vector<drivesim::LoggedRequest>& log, MidRead read) {
+    const int reg = read == MidRead::Refresh0102 ? 0x0102 : 0x000C;
+    const int count = read == MidRead::Refresh0102 ? 1 : 2;
+    for (size_t i = 0; i < log.size(); ++i) {
+        const std::vector<uint8_t>& b = log[i].bytes;
+        if (write_relay::IsRead(log[i], count) && (b[2] << 8 | b[3]) == reg) return i;
+    }
+    return log.size();
+}
+
+size_t WritesBefore(const std::vector<drivesim::LoggedRequest>& log, size_t at) {
+    size_t writes = 0;
+    for (size_t i = 0; i < at; ++i) writes += write_relay::IsWrite(log[i]) ? 1 : 0;
+    return writes;
+}
+
+class Q730MidWriteReads : public Q730DecidingReads {
+protected:
+    // The one message of a write that stopped at a read in doubt: Write (all)
+    // names the group it was writing.
+    std::string DoubtMessage() const {
+        const std::string doubt = Text(kStrRepliesInDoubt);
+        if (GetParam() != Command::WriteAll) return doubt;
+        return Text(kStrWriteStoppedAt, {"1", Text(kStrWhatGroup, {"00"}), doubt});
+    }
+
+    // The write stopped at the read, having sent what a clean line sends
+    // before it and nothing further, with the one message that says why.
+    void ExpectStoppedAtTheRead(const WriteOutcome& got, const WriteOutcome& right, size_t writesBefore) {
+        EXPECT_EQ(got.writes, write_relay::FirstWrites(right, writesBefore));
+        EXPECT_EQ(got.messages, std::vector<std::string>{DoubtMessage()});
+    }
+
+    // Exactly what the clean line wrote and said, or stopped at the read.
+    void ExpectAllOrStoppedAtTheRead(const WriteOutcome& got, const WriteOutcome& right,
+                                     size_t writesBefore) {
+        if (got.writes.size() == writesBefore && got.writes != right.writes) {
+            ExpectStoppedAtTheRead(got, right, writesBefore);
+            return;
+        }
+        EXPECT_EQ(got.writes, right.writes);
+        EXPECT_EQ(got.messages, right.messages);
+        EXPECT_EQ(got.questions, right.questions);
+    }
+
+    // The clean write, then `strike(at, right, writesBefore)` for each read
+    // in the middle of it: `at` is its place in the clean request log, before
+    // which `writesBefore` writes went out.
+    template <class Strike>
+    void AtEachRead(Strike strike) {
+        std::vector<drivesim::LoggedRequest> log;
+        const WriteOutcome right = CleanWrite(UnderTest(), log);
+        for (MidRead read : {MidRead::Refresh0102, MidRead::Limits}) {
+            const size_t at = PositionOf(log, read);
+            ASSERT_LT(at, log.size());
+            ASSERT_GT(at, 0u);
+            strike(at, right, WritesBefore(log, at));
+        }
+    }
+};
+
+// A copy of the reply before the read lands on it, and a copy of its own
+// reply lands on the request after it: the read runs once more on a clean
+// line and the write sends what a clean one does.
+TEST_P(Q730MidWriteReads, ARepeatedReplyAtTheReadChangesNothingThatIsWritten) {
+    AtEachRead([this](size_t at, const WriteOutcome& right, size_t writesBefore) {
+        for (size_t skip : {at - 1, at}) {
+            SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated, the read at " +
+                         std::to_string(at));
+            Prepare();
+            drive->sim.InjectFault(
+                {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(skip)});
+            ExpectAllOrStoppedAtTheRead(Run(), right, writesBefore);
+        }
+    });
+}
+
+// A line that repeats every reply from the read on: the read stays in doubt,
+// so the write stops there with one message and sends nothing further.
+TEST_P(Q730MidWriteReads, EveryReplyRepeatedFromTheReadOnStopsTheWriteThere) {
+    AtEachRead([this](size_t at, const WriteOutcome& right, size_t writesBefore) {
+        SCOPED_TRACE("every reply repeated from request " + std::to_string(at));
+        Prepare();
+        drive->sim.InjectFault(
+            {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
+        ExpectStoppedAtTheRead(Run(), right, writesBefore);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Q730MidWriteReads,
+                         ::testing::Values(Command::WriteAll, Command::GroupWrite), WriteKindName{});
 
 }  // namespace
