@@ -61,8 +61,11 @@ public:
     // The port is given back free for the next program (the base closes it).
     ~SerialLink() override { ReleaseExclusive(m_fd); }
 
-    // Reads out what waits rather than flushing it, so that the caller
-    // learns that something came while none was asked for.
+    // Reads out what waits and never flushes, so that the caller learns
+    // that something came while none was asked for. A flush after the reads
+    // would throw away, unseen, bytes that arrived between the last read and
+    // the flush: a reply that trails a relay's copy would vanish there, and
+    // with it the only sign that the copy was taken in its place.
     bool Purge(std::vector<uint8_t>& discarded) override {
         uint8_t sink[256];
         for (;;) {
@@ -76,7 +79,6 @@ public:
             if (n < 0 && errno == EINTR) continue;
             break;
         }
-        tcflush(m_fd, TCIFLUSH);
         return !m_broken;
     }
     int64_t WireTimeNs(size_t bytes) const override {
