@@ -29,6 +29,7 @@ enum class ExchangeReason : uint8_t {
     ReadFailed,      // the link failed while reading
     BadRequest,      // the request is too short to be a Modbus frame
     LineBusy,        // input never stopped long enough to let the line settle; nothing was sent
+    AskedInWait,     // asked from inside another exchange's wait on the same thread; nothing was sent
 };
 
 struct ExchangeResult {

@@ -109,12 +109,13 @@ bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t
 // whole frame of good CRC of another shape (a late reply to an earlier
 // request) is skipped whole; a read reply whose byte count no frame carries
 // is the reply spoilt when the reply's length of bytes has a good CRC;
-// anything else begins no frame.
+// anything else begins no frame. With `echoDue` a frame that begins as the
+// request is its echo, whatever its function.
 Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
-             size_t expectedLength) {
+             size_t expectedLength, bool echoDue) {
     bool known = false;
     const bool replyHeader = HasReplyHeader(request, expectedLength, bytes, have, known);
-    const bool echo = request[1] != kFnWriteRegister && requestLength != expectedLength &&
+    const bool echo = (echoDue || (request[1] != kFnWriteRegister && requestLength != expectedLength)) &&
                       BeginsAsRequest(request, requestLength, bytes, have);
     if (!known) return {Head::Pending, 0, Head::Reply};
     if (replyHeader) {
@@ -136,14 +137,14 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
 }
 
 Head HeadAt(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
-            size_t expectedLength) {
+            size_t expectedLength, bool echoDue) {
     if (have > 0 && !BeginsAFrame(bytes[0])) return {Head::NoFrame, 0, Head::Other};
     // A lone first byte may begin the reply.
     if (have < 2) return {Head::Pending, 0, have == 1 && bytes[0] == request[0] ? Head::Reply : Head::Other};
     const bool ours = bytes[0] == request[0] && (bytes[1] & 0x7F) == request[1];
     if (!ours) return SlaveHead(bytes, have);
     if (bytes[1] & 0x80) return Sized(bytes, have, kExceptionReplyLength, Head::Reply);
-    return OurHead(request, requestLength, bytes, have, expectedLength);
+    return OurHead(request, requestLength, bytes, have, expectedLength, echoDue);
 }
 
 // Whether a whole frame of the reply's shape answers the request: an
@@ -198,19 +199,22 @@ ExchangeReason OtherFrameReason(const uint8_t* request, const uint8_t* frame) {
 // is waited for while the line carries bytes, and a whole frame of good CRC
 // is judged whole: what it holds is never looked into.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
-                                 size_t receivedLength, size_t expectedLength, bool lineQuiet) {
+                                 size_t receivedLength, size_t expectedLength, bool lineQuiet, bool echoDue) {
     if (requestLength < 6) return Need();
     size_t noise = 0;
     const auto headAt = [&](size_t at) {
-        return HeadAt(request, requestLength, received + at, receivedLength - at, expectedLength);
+        return HeadAt(request, requestLength, received + at, receivedLength - at, expectedLength, echoDue);
     };
     Head head = headAt(0);
     while (noise < receivedLength && IsNoise(head, lineQuiet)) head = headAt(++noise);
     if (noise > 0) return Drop(noise, ExchangeReason::ForeignReply);
     if (head.kind == Head::Pending) return Need();
     switch (head.role) {
-        case Head::Echo:
-            return Drop(head.length, ExchangeReason::Ok);
+        case Head::Echo: {
+            ReplyProgress echo = Drop(head.length, ExchangeReason::Ok);
+            echo.echo = true;
+            return echo;
+        }
         case Head::WrongSize:
             return {ReplyProgress::Invalid, head.length, ExchangeReason::CrcError};
         case Head::Other:
@@ -284,6 +288,8 @@ const char* ExchangeReasonText(ExchangeReason reason) {
             return "the request is not a Modbus frame";
         case ExchangeReason::LineBusy:
             return "the line never fell quiet, so the request was not sent";
+        case ExchangeReason::AskedInWait:
+            return "the request was asked for while another was waiting for its reply, so it was not sent";
     }
     return "unknown";
 }

@@ -25,6 +25,7 @@ struct ReplyProgress {
     size_t length = 0;
     ExchangeReason reason = ExchangeReason::Ok;
     bool wholeFrame = false;  // Foreign: the bytes dropped are a whole frame of good CRC, not noise
+    bool echo = false;        // Foreign: the bytes dropped are the request itself, heard back whole
 };
 
 // Decides on the bytes received so far, frame by frame from the first byte as
@@ -37,23 +38,25 @@ struct ReplyProgress {
 // no frame a slave sends (noise), the first byte of a frame that is not the
 // reply and whose CRC fails (what follows is looked at again), the request
 // itself heard back (an RS-485 adapter that hears itself; skipped whole,
-// `wholeFrame` false), and whole frames of good CRC that cannot be the reply,
+// `echo` set), and whole frames of good CRC that cannot be the reply,
 // skipped whole: those of another station or function, and those of the
 // request's station and function of another shape (a late reply to an
 // earlier request; `reason` says which). A frame that is not the reply and
 // whose length has not all arrived is waited for while bytes come; once the
-// line has fallen quiet (`lineQuiet`: no byte for kFrameStallMs) it is noise.
-// What a frame holds is never taken as the reply. A read reply whose byte
-// count no frame carries, of the reply's length and good CRC, is Invalid with
-// reason CrcError; so is a damaged reply of the reply's shape (Complete, for
-// the CRC check to report).
+// line has fallen quiet (`lineQuiet`: the line stalled in it, see
+// LinkBackend::FrameStallNs) it is noise. What a frame holds is never taken
+// as the reply. A read reply whose byte count no frame carries, of the
+// reply's length and good CRC, is Invalid with reason CrcError; so is a
+// damaged reply of the reply's shape (Complete, for the CRC check to report).
+//
+// The request heard back is told apart from the reply where their lengths
+// differ (a read, a write of several registers). A write of one register
+// heard back is byte for byte its reply: it is taken as the echo only with
+// `echoDue`, on a line known to hear itself whose echo of this request has
+// not come yet; the reply is then the frame after it.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
-                                 size_t receivedLength, size_t expectedLength, bool lineQuiet = false);
-
-// How long a line may pause inside a frame: a frame that has not all come when
-// the line has carried nothing for this long never will. Serial adapters hand
-// over a frame in parcels some milliseconds apart; this is well above that.
-constexpr int kFrameStallMs = 200;
+                                 size_t receivedLength, size_t expectedLength, bool lineQuiet = false,
+                                 bool echoDue = false);
 
 // Frames on a line that nobody asked for (bytes before a request, after a
 // taken reply): how many whole frames of good CRC the bytes hold, and how many

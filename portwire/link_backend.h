@@ -10,6 +10,9 @@
 #include "portwire/exchange.h"
 #include "portwire/serial_link.h"
 
+// The most a purge takes at once: four frames of the longest.
+constexpr size_t kPurgeMostBytes = 1024;
+
 // Monotonic clock in nanoseconds.
 int64_t MonotonicNs();
 
@@ -26,13 +29,20 @@ public:
     virtual bool SendAll(const uint8_t* bytes, size_t length, int64_t deadlineNs);
     // Waits until the deadline for input; appends what is there.
     virtual ReadOutcome ReadSome(std::vector<uint8_t>& into, size_t maxBytes, int64_t deadlineNs);
-    // Takes the input that is waiting, appending it to `discarded`. False
-    // when the peer has gone.
+    // Takes the input that is waiting, appending it to `discarded`, up to
+    // kPurgeMostBytes: input that keeps coming is left for the exchange,
+    // whose waits are bounded. False when the peer has gone.
     virtual bool Purge(std::vector<uint8_t>& discarded) = 0;
     // Time the given number of bytes takes on the wire (0 where there is no wire speed).
     virtual int64_t WireTimeNs(size_t bytes) const = 0;
     // Silence the line needs before a frame may start (0 where frames need no gap).
     virtual int64_t FrameGapNs() const = 0;
+    // How long input may pause inside a frame: a frame that has not all come
+    // when nothing has been read for this long never will, and its bytes are
+    // noise. The shorter it is, the less a byte of noise that could begin a
+    // frame costs the next request; it must not be shorter than the pauses
+    // with which the link hands over the bytes of one frame.
+    virtual int64_t FrameStallNs() const = 0;
     virtual bool IsTcp() const = 0;
 
     // Waits out what is left of the frame gap since the last byte seen on the
@@ -66,6 +76,16 @@ protected:
     int64_t m_lastByteNs = 0;
     int64_t m_lastReadNs = 0;
 };
+
+// The frame stall of a link whose other end is a program and not a wire: a
+// pseudo terminal's peer (a simulated drive, a bridge to a network gateway)
+// or a TCP connection to a gateway. Its pauses inside a frame are the
+// peer's: a frame a gateway sends in two segments reaches the link in two
+// parcels, and a gateway that holds a small segment until the one before is
+// acknowledged (Nagle's rule) waits for this end's acknowledgement, which
+// Linux delays by up to 40 ms when it has nothing to send with it. 50 ms
+// covers that with room for a busy peer's scheduling.
+constexpr int64_t kPeerFrameStallNs = 50'000'000;
 
 // Open a serial port; on failure returns null and sets *error to plain words.
 // *notTaken, when given, receives what of the settings the open port does

@@ -92,7 +92,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.systemError = 0;
     // Asked from inside another exchange's wait on the same thread.
     if (m_mutex.Reentered()) {
-        result = Result(ErrTypeComm, ExchangeReason::LineBusy);
+        result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
         return result.errType;
     }
     result.errType = Exchange(request, requestLength, reply, expectedLength, result);
@@ -193,8 +193,13 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     if (!waiting.empty()) {
-        if (!JudgeStrayInput(std::move(waiting))) {
-            result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::ReadFailed);
+        const ExchangeReason judged = JudgeStrayInput(std::move(waiting));
+        if (judged == ExchangeReason::LineBusy) {
+            result = Result(ErrTypeComm, judged);
+            return result.errType;
+        }
+        if (judged != ExchangeReason::Ok) {
+            result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : judged);
             return result.errType;
         }
         m_link->WaitForFrameGap();
@@ -206,19 +211,25 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
-    constexpr int64_t kStallNs = int64_t{kFrameStallMs} * 1'000'000;
+    const int64_t stallNs = m_link->FrameStallNs();
     std::vector<uint8_t> received;
     received.reserve(kMaxFrame);
-    bool quiet = false;  // nothing has come for kFrameStallMs since the last byte
+    bool quiet = false;  // nothing has come for the frame stall since the last byte
+    // On a line that hears itself the request comes back first; until it
+    // has, a frame that begins as the request is its echo, never its reply.
+    bool echoDue = m_lineEchoes;
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
     for (;;) {
         const ReplyProgress progress = CheckReplyProgress(request, requestLength, received.data(),
-                                                          received.size(), expectedLength, quiet);
+                                                          received.size(), expectedLength, quiet, echoDue);
         switch (progress.kind) {
             case ReplyProgress::Foreign:
                 // A whole frame (its own CRC holds) is a reply nobody asked
-                // for; bytes that make no frame are noise.
+                // for; bytes that make no frame are noise. The request heard
+                // back tells that the line hears itself.
                 if (progress.wholeFrame) NoteUnrequested();
+                if (progress.echo) m_lineEchoes = true;
+                echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
                                received.begin() + static_cast<std::ptrdiff_t>(progress.length));
                 if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
@@ -236,7 +247,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         }
         // While a frame arrives, the line is watched for a stall in it.
         const int64_t until =
-            received.empty() || quiet ? deadline : std::min(deadline, m_link->LastReadNs() + kStallNs);
+            received.empty() || quiet ? deadline : std::min(deadline, m_link->LastReadNs() + stallNs);
         const size_t room = received.size() < kMaxFrame ? kMaxFrame - received.size() : 1;
         const auto outcome = m_link->ReadSome(received, room, until);
         if (outcome == LinkBackend::ReadOutcome::TimedOut && until < deadline) {
@@ -261,22 +272,27 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
 
 // Counts the whole frames among bytes found where the line should have been
 // silent. A frame still arriving is waited for until it is whole or the line
-// stalls in it; bytes that make no frame are dropped without a count. False
-// when the link failed.
-bool CSerial::JudgeStrayInput(std::vector<uint8_t> bytes) {
-    constexpr int64_t kStallNs = int64_t{kFrameStallMs} * 1'000'000;
+// stalls in it; bytes that make no frame are dropped without a count. A line
+// that keeps a frame arriving for the whole reply time-out never fell quiet:
+// LineBusy, and the request is not sent. Ok once every byte is judged;
+// ReadFailed when the link failed.
+ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes) {
+    const int64_t stallNs = m_link->FrameStallNs();
+    const int64_t giveUpNs = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     for (;;) {
         const LineScan scan = ScanLine(bytes.data(), bytes.size(), false);
         NoteUnrequested(scan.wholeFrames);
         bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(scan.judged));
-        if (bytes.empty()) return true;
-        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, m_link->LastReadNs() + kStallNs);
+        if (bytes.empty()) return ExchangeReason::Ok;
+        const int64_t stallAt = m_link->LastReadNs() + stallNs;
+        if (stallAt > giveUpNs) return ExchangeReason::LineBusy;
+        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, stallAt);
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
             const LineScan rest = ScanLine(bytes.data(), bytes.size(), true);
             NoteUnrequested(rest.wholeFrames);
-            return true;
+            return ExchangeReason::Ok;
         }
-        if (outcome != LinkBackend::ReadOutcome::Data) return false;
+        if (outcome != LinkBackend::ReadOutcome::Data) return ExchangeReason::ReadFailed;
     }
 }
 
@@ -348,6 +364,7 @@ void CSerial::NoteEnding(ExchangeReason reason) {
         case ExchangeReason::NotOpen:
         case ExchangeReason::BadRequest:
         case ExchangeReason::LineBusy:
+        case ExchangeReason::AskedInWait:
             break;
         default:
             m_settlePending = true;
@@ -389,6 +406,7 @@ uint32_t CSerial::Close() {
 
 void CSerial::CloseLocked() {
     m_link.reset();
+    m_lineEchoes = false;
     m_portName.clear();
     m_settlePending = false;
     m_afterReply.clear();

@@ -26,6 +26,20 @@
 // caller's reads with one request of a shape they never used: a line answers
 // in order, so every reply still due arrives before its answer, each a whole
 // frame of another shape, and is counted.
+//
+// A line that hears itself (an RS-485 adapter whose receiver stays on while
+// it sends) puts every request back on the line ahead of its reply. A read
+// request heard back is told from its reply by its length, and proves that
+// the line echoes: from then on until the link closes, the reply of every
+// request is taken only after that request's echo has come, so a write of
+// one register, whose echo is byte for byte its reply, is never confirmed
+// by its own echo; the drive's answer (a reply, an exception, or nothing)
+// decides.
+//
+// Every wait ends: a frame that began is waited for while its bytes keep
+// coming within the link's frame stall (LinkBackend::FrameStallNs), and a
+// line that keeps one coming before a request for the whole reply time-out
+// fails that request, unsent, as LineBusy.
 #pragma once
 
 #include <netinet/in.h>
@@ -162,7 +176,7 @@ private:
     ExchangeReason SettleLine();
     void NoteEnding(ExchangeReason reason);
     void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
-    bool JudgeStrayInput(std::vector<uint8_t> bytes);
+    ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes);
     void KeepAfterReply(const uint8_t* bytes, size_t length);
     void NoteWatchedRequest(const uint8_t* request, uint32_t requestLength, const ExchangeResult& result);
     bool SendClosingRead();
@@ -182,6 +196,9 @@ private:
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<uint64_t> m_unrequested{0};
+    // The line hears itself: a request came back whole ahead of its reply.
+    // Learnt from the line, forgotten when the link closes.
+    bool m_lineEchoes = false;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;

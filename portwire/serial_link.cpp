@@ -12,7 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "portwire/link_backend.h"
 
@@ -56,8 +59,12 @@ void CloseExclusive(int fd) {
 // and need no gap.
 class SerialLink : public LinkBackend {
 public:
-    SerialLink(int fd, uint32_t baud, int bitsPerChar, bool lineTimed)
-        : LinkBackend(fd), m_baud(baud), m_bits(bitsPerChar), m_lineTimed(lineTimed) {}
+    SerialLink(int fd, uint32_t baud, int bitsPerChar, bool lineTimed, int64_t latencyNs)
+        : LinkBackend(fd),
+          m_baud(baud),
+          m_bits(bitsPerChar),
+          m_lineTimed(lineTimed),
+          m_stallNs(lineTimed ? LineFrameStallNs(m_gapNs, latencyNs) : kPeerFrameStallNs) {}
     // The port is given back free for the next program (the base closes it).
     ~SerialLink() override { ReleaseExclusive(m_fd); }
 
@@ -68,12 +75,13 @@ public:
     // with it the only sign that the copy was taken in its place.
     bool Purge(std::vector<uint8_t>& discarded) override {
         uint8_t sink[256];
-        for (;;) {
+        for (size_t taken = 0; taken < kPurgeMostBytes;) {
             const ssize_t n = read(m_fd, sink, sizeof sink);
             if (n > 0) {
                 discarded.insert(discarded.end(), sink, sink + n);
                 m_lastReadNs = MonotonicNs();
                 m_lastByteNs = std::max(m_lastByteNs, m_lastReadNs);
+                taken += static_cast<size_t>(n);
                 continue;
             }
             if (n < 0 && errno == EINTR) continue;
@@ -86,6 +94,8 @@ public:
         return static_cast<int64_t>(bytes) * m_bits * 1'000'000'000 / m_baud;
     }
     int64_t FrameGapNs() const override { return m_lineTimed ? m_gapNs : 0; }
+    // Without a line (a pseudo terminal) the pauses are the peer program's.
+    int64_t FrameStallNs() const override { return m_stallNs; }
     bool IsTcp() const override { return false; }
 
 private:
@@ -93,6 +103,7 @@ private:
     int m_bits;
     bool m_lineTimed;
     int64_t m_gapNs = RtuFrameGapNs(m_baud, m_bits);
+    int64_t m_stallNs;
 };
 
 // The slave side of a pseudo terminal: the device numbers the kernel gives
@@ -179,6 +190,23 @@ int64_t RtuFrameGapNs(uint32_t baud, int bitsPerCharacter) {
     return (halfCharacterBits + 2 * int64_t{baud} - 1) / (2 * int64_t{baud});
 }
 
+int64_t AdapterLatencyNs(const std::string& path, const std::string& ttyClass) {
+    // The port's name in the tty class: that of the device node, through any
+    // link (/dev/serial/by-id/... names ttyUSB0).
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return 0;
+    const std::string node = resolved;
+    const std::string name = node.substr(node.find_last_of('/') + 1);
+    std::ifstream timer(ttyClass + "/" + name + "/device/latency_timer");
+    long ms = 0;
+    if (!(timer >> ms) || ms < 0 || ms > 1000) return 0;
+    return int64_t{ms} * 1'000'000;
+}
+
+int64_t LineFrameStallNs(int64_t frameGapNs, int64_t adapterLatencyNs) {
+    return frameGapNs + adapterLatencyNs;
+}
+
 bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stopBits, termios* tio) {
     speed_t speed{};
     if (!SpeedOf(baud, &speed) || (dataBits != 7 && dataBits != 8) || parity > 2 ||
@@ -243,5 +271,6 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
     }
     tcflush(fd, TCIOFLUSH);
     const bool lineTimed = timing == LineTiming::Always || !IsPseudoTerminal(fd);
-    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits), lineTimed);
+    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits), lineTimed,
+                          lineTimed ? AdapterLatencyNs(path) : 0);
 }

@@ -4,6 +4,7 @@
 #include <termios.h>
 
 #include <cstdint>
+#include <string>
 
 // Whether a serial link keeps line timing (the wire time of frames and RTU's
 // silence between them). A pseudo terminal carries no line: behind it sits a
@@ -25,3 +26,16 @@ int BitsPerCharacter(uint8_t dataBits, uint8_t parity, float stopBits);
 // fixed 1.75 ms above 19200 baud (where 3.5 characters would be too short for
 // a drive to notice).
 int64_t RtuFrameGapNs(uint32_t baud, int bitsPerCharacter);
+
+// How late the port's adapter hands over what it received, where Linux tells
+// it: a USB serial adapter collects bytes and passes them on when its buffer
+// fills or its latency timer (in ms, at
+// <ttyClass>/<name>/device/latency_timer) runs out. 0 for a port that tells
+// none (a built-in UART, a pseudo terminal). `ttyClass` is /sys/class/tty
+// but for tests.
+int64_t AdapterLatencyNs(const std::string& path, const std::string& ttyClass = "/sys/class/tty");
+
+// The frame stall of a serial line (LinkBackend::FrameStallNs): RTU ends a
+// frame after the frame gap's silence, and the adapter may add its latency
+// between two parcels of one frame.
+int64_t LineFrameStallNs(int64_t frameGapNs, int64_t adapterLatencyNs);

@@ -46,12 +46,14 @@ public:
 
     bool Purge(std::vector<uint8_t>& discarded) override {
         uint8_t sink[256];
-        for (;;) {
+        for (size_t taken = 0;;) {
+            if (taken >= kPurgeMostBytes) return true;
             const ssize_t n = recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
             if (n > 0) {
                 discarded.insert(discarded.end(), sink, sink + n);
                 m_lastReadNs = MonotonicNs();
                 m_lastByteNs = std::max(m_lastByteNs, m_lastReadNs);
+                taken += static_cast<size_t>(n);
                 continue;
             }
             if (n == 0) {
@@ -65,6 +67,7 @@ public:
     int64_t WireTimeNs(size_t) const override { return 0; }
     // An Ethernet module frames the bytes itself; TCP needs no gap.
     int64_t FrameGapNs() const override { return 0; }
+    int64_t FrameStallNs() const override { return kPeerFrameStallNs; }
     bool IsTcp() const override { return true; }
 };
 

@@ -9,82 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "drivesim/drive_sim.h"
-#include "q730/document/q730_doc.h"
-#include "q730/link/drive_session.h"
-#include "q730/link/param_transfer.h"
-#include "q730/link/read_all.h"
-#include "r640/link/read_all.h"
-#include "r640_bench_link.h"
-#include "shared/base/program_folder.h"
-#include "shared/base/string_table.h"
-#include "shared/base/ui_services.h"
-#include "shared/link/transport_holder.h"
-#include "support/drive_sim_loader.h"
+#include "paced_reads.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr uint32_t kBaud = 19200;
-constexpr auto kTurnaround = std::chrono::microseconds(500);
-
-class QuietUi : public HeadlessUiServices {
-public:
-    void ShowMessage(const std::string&, MessageKind) override { ++messages; }
-    int messages = 0;
-};
-
-// The link to a paced drive over a pseudo terminal, timed as a serial line.
-bool OpenPaced(drivesim::DriveSim& sim, CTransportHolder& transport) {
-    transport.SetLineTiming(LineTiming::Always);
-    const std::string path = sim.StartPty();
-    return transport.InitComm(path.c_str(), kBaud, 8, 0, 1.0f, 2048, 2048) != 0;
-}
-
-struct Q730Paced {
-    explicit Q730Paced(bool silent) {
-        static const bool loaded = [] {
-            SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
-            return LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin");
-        }();
-        InstallUiServices(&ui);
-        document = std::make_unique<q730::CQ730Doc>(state.frame);
-        session.SetDocument(document.get());
-        state.firmware = 1.51f;
-        LoadDriveSim(sim, *document, {1, 1510, 0x0400}, 0);
-        if (silent) sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-        linked = loaded && OpenPaced(sim, transport);
-        state.connected = true;
-        state.station = 1;
-    }
-    ~Q730Paced() {
-        transport.Close();
-        sim.Stop();
-        InstallUiServices(nullptr);
-    }
-
-    drivesim::DriveSim sim{{.lineBaud = kBaud, .lineTurnaround = kTurnaround}};
-    CTransportHolder transport;
-    q730::DriveState state;
-    std::unique_ptr<q730::CQ730Doc> document;
-    q730::DriveSession session{transport, state};
-    q730::CParamTransfer transfer{session};
-    QuietUi ui;
-    bool linked = false;
-};
-
-// The R640 project and drive of the R640 transfer benchmark, on a paced line.
-struct R640Paced : R640BenchLink {
-    R640Paced() : R640BenchLink(true, 17826997, "M7-6300-E2P5", kBaud, kTurnaround) {
-        session.SetFirmware(1.5f);
-        session.SetReadTarget(&document->Groups());
-        sim->SetRegister(0x0201, 1000);
-    }
-};
 
 // Runs the read once per iteration and splits its time, by the drive's log,
 // into the read's exchanges and the closing request.
@@ -123,15 +53,12 @@ void MeasureCheck(benchmark::State& state, drivesim::DriveSim& sim, bool linked,
 
 void BM_Q730ReadAllCheck(benchmark::State& state) {
     Q730Paced bench(false);
-    MeasureCheck(state, bench.sim, bench.linked,
-                 [&] { return q730::ReadFromDrive(bench.session, bench.transfer, {.station = 1}); });
+    MeasureCheck(state, bench.sim, bench.linked, [&] { return bench.Read(); });
 }
 
 void BM_R640GroupReadCheck(benchmark::State& state) {
     R640Paced bench;
-    MeasureCheck(state, *bench.sim, bench.linked, [&] {
-        return r640::ReadAllGroups(bench.transfer, bench.session, bench.document->Groups(), 1);
-    });
+    MeasureCheck(state, *bench.sim, bench.linked, [&] { return bench.Read(); });
 }
 
 // From the call to its message against a drive that does not answer, with
@@ -148,7 +75,7 @@ void BM_Q730ReadAllSilentDrive(benchmark::State& state) {
     for (auto _ : state) {
         const int before = bench.ui.messages;
         const Clock::time_point start = Clock::now();
-        if (q730::ReadFromDrive(bench.session, bench.transfer, {.station = 1}) || bench.ui.messages != before + 1) {
+        if (bench.Read() || bench.ui.messages != before + 1) {
             state.SkipWithError("the read did not end with one message");
             return;
         }

@@ -226,6 +226,49 @@ TEST_P(FaultTiming, RelayFaultsSendTheReplyAgainAsTheNextRequestArrives) {
     EXPECT_EQ(Read(), NormalRead()) << "one copy only";
 }
 
+// A line that hears itself: each request comes back ahead of whatever the
+// drive answers, an exception, or nothing, and broadcasts too.
+TEST_P(FaultTiming, AnEchoingLineSendsEachRequestBackAheadOfItsAnswer) {
+    Open(GetParam());
+    m_drive.EchoRequests(true);
+    const Bytes read = wire::ReadRequest(1, kAddress, 2);
+    EXPECT_EQ(m_client->Exchange(read), Cat(read, NormalRead()));
+    const Bytes write = wire::WriteRequest(1, kAddress, 7);
+    m_drive.InjectFault({.kind = FaultKind::Exception, .exceptionCode = 6});
+    EXPECT_EQ(m_client->Exchange(write), Cat(write, wire::WithCrc({1, 0x86, 6})));
+    m_drive.InjectFault({.kind = FaultKind::Silence});
+    EXPECT_EQ(m_client->Exchange(write), write);
+    EXPECT_EQ(m_drive.GetRegister(kAddress), kValues[0]);
+    EXPECT_EQ(m_client->Exchange(write), Cat(write, write));
+    EXPECT_EQ(m_drive.GetRegister(kAddress), 7);
+    const Bytes broadcast = wire::WriteRequest(0, kAddress, 8);
+    EXPECT_EQ(m_client->Exchange(broadcast), broadcast);
+    m_drive.EchoRequests(false);
+    EXPECT_EQ(m_client->Exchange(read), wire::ReadReply(1, {8, kValues[1]}));
+}
+
+// Another talker: its bytes come at its pace, random ones the same every
+// run, for as many times as it talks; none once it was stopped.
+TEST_P(FaultTiming, ChatterComesAtItsPaceUntilItStops) {
+    Open(GetParam());
+    const drivesim::Chatter chatter{.bytes = {0x01}, .randomBytes = 2, .every = 20ms, .times = 3};
+    m_drive.StartChatter(chatter);
+    const wire::Received got = m_client->Receive(500, 100);
+    ASSERT_EQ(got.bytes.size(), 9u);
+    EXPECT_EQ(got.bytes[0], 0x01);
+    EXPECT_EQ(got.bytes[3], 0x01);
+    EXPECT_EQ(got.bytes[6], 0x01);
+    EXPECT_GE(got.last - got.first, 2 * 20ms - 5ms);
+    m_drive.StartChatter(chatter);
+    EXPECT_EQ(m_client->Receive(500, 100).bytes, got.bytes) << "the same random bytes";
+
+    m_drive.StartChatter({.bytes = {0x01}, .every = 5ms});
+    m_drive.StopChatter();
+    m_client->Receive(50, 30);
+    EXPECT_TRUE(m_client->Receive(150, 30).bytes.empty()) << "the talker stopped";
+    EXPECT_EQ(Read(), NormalRead());
+}
+
 INSTANTIATE_TEST_SUITE_P(DriveSim, FaultTiming, ::testing::Values(Transport::Pty, Transport::Tcp),
                          [](const auto& instance) { return wire::Name(instance.param); });
 

@@ -2,74 +2,22 @@
 // behind frames that are not the reply: over a pseudo terminal and over TCP,
 // with the test playing the drive's end byte by byte.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "drive_end.h"
 #include "line_cases.h"
 #include "portwire/framing.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
-#include "support/loopback.h"
-#include "support/pty_pair.h"
 #include "support/reply_timeouts.h"
-#include "support/tcp_peer.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-enum class Wire { Pty, Tcp };
-
-// The drive's end of the link: a pseudo terminal's master side or the
-// accepted TCP connection.
-class DriveEnd {
-public:
-    // Opens `link` to a new drive end on `wire`; false when that failed.
-    bool Open(Wire wire, CSerial& link) {
-        if (wire == Wire::Pty) {
-            m_pty = std::make_unique<PtyPair>();
-            if (!m_pty->Ok() || !link.InitComm(m_pty->Path().c_str(), 9600, 8, 0, 1.0f, 2048, 2048))
-                return false;
-            m_fd = m_pty->Master();
-            return true;
-        }
-        m_tcp = std::make_unique<TcpPeer>();
-        link.m_remoteAddress = Loopback(m_tcp->Port());
-        if (!link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) return false;
-        m_tcp->Accept();
-        m_fd = m_tcp->Fd();
-        return m_fd >= 0;
-    }
-
-    // The next `count` bytes the link sent; fewer when none came for a while.
-    std::vector<uint8_t> Receive(size_t count) {
-        std::vector<uint8_t> bytes(count);
-        size_t have = 0;
-        pollfd p{m_fd, POLLIN, 0};
-        while (have < count && poll(&p, 1, kReplyPatienceMs) > 0) {
-            const ssize_t n = read(m_fd, bytes.data() + have, count - have);
-            if (n <= 0) break;
-            have += static_cast<size_t>(n);
-        }
-        bytes.resize(have);
-        return bytes;
-    }
-
-    bool Send(const std::vector<uint8_t>& bytes) {
-        return write(m_fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    }
-
-private:
-    std::unique_ptr<PtyPair> m_pty;
-    std::unique_ptr<TcpPeer> m_tcp;
-    int m_fd = -1;
-};
 
 const std::vector<uint8_t> kNextReply2 = WithCrc({1, 3, 4, 0x22, 0x00, 0x22, 0x01});
 
@@ -97,8 +45,9 @@ TEST_P(RepliesInTwoChunks, TheReplyIsTakenWhole) {
         uint8_t reply[64] = {};
         ExchangeResult result;
         const std::vector<uint8_t> asked = RequestOf(c);
-        EXPECT_EQ(link.CommandSend(asked.data(), static_cast<uint32_t>(asked.size()), reply, ExpectedOf(c), result),
-                  ErrTypeReply)
+        EXPECT_EQ(
+            link.CommandSend(asked.data(), static_cast<uint32_t>(asked.size()), reply, ExpectedOf(c), result),
+            ErrTypeReply)
             << ExchangeReasonText(result.reason);
         EXPECT_EQ(std::vector<uint8_t>(reply, reply + c.reply.size()), c.reply);
         BuildReadRegistersFrame(1, 0x0200, 2, request);

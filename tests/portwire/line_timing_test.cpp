@@ -6,11 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "drive_end.h"
 #include "drivesim/drive_sim.h"
+#include "portwire/framing.h"
 #include "portwire/link_backend.h"
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
@@ -92,7 +97,36 @@ TEST(LineTimingOfPorts, APseudoTerminalHasNoneUnlessItPlaysALine) {
         const bool timed = timing == LineTiming::Always;
         EXPECT_EQ(link->FrameGapNs(), timed ? RtuFrameGapNs(19200, 10) : 0);
         EXPECT_EQ(link->WireTimeNs(8), timed ? int64_t{8} * 10 * 1'000'000'000 / 19200 : 0);
+        // A frame stalls after RTU's silence on a line (a pseudo terminal's
+        // adapter has no latency), after a peer program's pause without one.
+        EXPECT_EQ(link->FrameStallNs(), timed ? RtuFrameGapNs(19200, 10) : kPeerFrameStallNs);
     }
+}
+
+// A USB serial adapter's latency timer is found under the tty class by the
+// name of the device node, through a link to it; a port without one has none.
+TEST(LineTimingOfPorts, TheAdapterLatencyIsReadWhereLinuxTellsIt) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("adapter-latency-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "class" / "ttyUSB7" / "device");
+    fs::create_directories(root / "class" / "ttyS3");
+    fs::create_directories(root / "class" / "ttyUSB8" / "device");
+    std::ofstream(root / "class" / "ttyUSB7" / "device" / "latency_timer") << "16\n";
+    std::ofstream(root / "class" / "ttyUSB8" / "device" / "latency_timer") << "not a number\n";
+    for (const char* node : {"ttyUSB7", "ttyS3", "ttyUSB8"}) std::ofstream(root / node) << "";
+    fs::create_directories(root / "by-id");
+    fs::create_symlink(root / "ttyUSB7", root / "by-id" / "usb-Adapter_A1-if00-port0");
+    const std::string ttyClass = (root / "class").string();
+
+    EXPECT_EQ(AdapterLatencyNs((root / "ttyUSB7").string(), ttyClass), 16'000'000);
+    EXPECT_EQ(AdapterLatencyNs((root / "by-id" / "usb-Adapter_A1-if00-port0").string(), ttyClass),
+              16'000'000);
+    EXPECT_EQ(AdapterLatencyNs((root / "ttyS3").string(), ttyClass), 0) << "no latency timer";
+    EXPECT_EQ(AdapterLatencyNs((root / "ttyUSB8").string(), ttyClass), 0) << "an unreadable one";
+    EXPECT_EQ(AdapterLatencyNs((root / "gone").string(), ttyClass), 0) << "no such port";
+    EXPECT_EQ(LineFrameStallNs(RtuFrameGapNs(9600, 10), 16'000'000), RtuFrameGapNs(9600, 10) + 16'000'000);
+    fs::remove_all(root);
 }
 
 // Bytes that reach the drive's end of a pseudo terminal within `waitMs`.
@@ -176,5 +210,80 @@ TEST(LineSettle, InputThatNeverStopsFailsTheRequestUnsent) {
     EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeTimeout);
     EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u) << "the quiet line takes requests again";
 }
+
+class StrayInput : public testing::TestWithParam<Wire> {};
+
+// Bytes before a request that keep a frame arriving (a 0x01 that may begin
+// one, every 2 ms, well within the frame stall) for longer than the reply
+// time-out: the exchange ends within the time-out, unsent, as a line that
+// never fell quiet. Once the line falls quiet, requests go out again.
+TEST_P(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
+    constexpr uint32_t kTimeoutMs = 300;
+    CSerial link;
+    link.SetReplyTimeout(kTimeoutMs);
+    DriveEnd drive;
+    ASSERT_TRUE(drive.Open(GetParam(), link)) << link.LastOpenError();
+    ASSERT_TRUE(drive.Send(std::vector<uint8_t>(64, 0x01)));
+    ASSERT_TRUE(drive.Arrived(64));
+    std::atomic<bool> talking{true};
+    std::thread talker([&] {
+        while (talking && drive.Send({0x01})) std::this_thread::sleep_for(2ms);
+    });
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, 0x0100, 1, request);
+    ExchangeResult result;
+    auto exchange =
+        std::async(std::launch::async, [&] { return link.CommandSend(request, 8, reply, 7, result); });
+    // Bounded by the time-out: it ends while the talker still talks.
+    const bool endedWhileTalking = exchange.wait_for(10s) == std::future_status::ready;
+    talking = false;
+    talker.join();
+    EXPECT_TRUE(endedWhileTalking) << "the exchange waited as long as the bytes kept coming";
+    EXPECT_EQ(exchange.get(), ErrTypeComm);
+    EXPECT_EQ(result.reason, ExchangeReason::LineBusy) << ExchangeReasonText(result.reason);
+    EXPECT_TRUE(drive.Silent(50)) << "nothing may be sent into the traffic";
+
+    std::thread answering([&] {
+        if (drive.Receive(8).size() == 8) drive.Send({0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86});
+    });
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeReply)
+        << ExchangeReasonText(result.reason);
+    answering.join();
+}
+
+// Whole frames nobody asked for, more of them waiting before a request than
+// a purge takes at once: every one is judged and counted, those the purge
+// left behind as well, and the reply behind them is taken. A port flushed
+// after the purge's reads would lose what they had not reached yet.
+TEST(StrayInput, EveryFrameWaitingBeforeARequestIsCounted) {
+    constexpr size_t kFrames = 400;  // 3600 bytes: within a pseudo terminal's input buffer
+    const std::vector<uint8_t> foreign = {0x02, 0x03, 0x04, 0x11, 0x00, 0x11, 0x01, 0x01, 0x9F};
+    ASSERT_TRUE(FrameCrcMatches(foreign.data(), foreign.size()));
+    CSerial link;
+    link.SetReplyTimeout(kReplyPatienceMs);
+    DriveEnd drive;
+    ASSERT_TRUE(drive.Open(Wire::Pty, link)) << link.LastOpenError();
+    std::vector<uint8_t> waiting;
+    for (size_t i = 0; i < kFrames; ++i) waiting.insert(waiting.end(), foreign.begin(), foreign.end());
+    ASSERT_GT(waiting.size(), kPurgeMostBytes);
+    ASSERT_TRUE(drive.Send(waiting));
+    ASSERT_TRUE(drive.Arrived(static_cast<int>(waiting.size())));
+    std::thread answering([&] {
+        if (drive.Receive(8).size() == 8) drive.Send({0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86});
+    });
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, 0x0100, 1, request);
+    ExchangeResult result;
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeReply)
+        << ExchangeReasonText(result.reason);
+    answering.join();
+    EXPECT_EQ(reply[4], 0x07);
+    EXPECT_EQ(link.UnrequestedInput(), kFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, StrayInput, testing::Values(Wire::Pty, Wire::Tcp),
+                         [](const auto& i) { return i.param == Wire::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace

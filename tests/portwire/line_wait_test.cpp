@@ -49,7 +49,7 @@ TEST(LineWait, TheHookRunsWhileTheExchangeWaitsAndANestedExchangeIsRefused) {
     EXPECT_EQ(result.reason, ExchangeReason::Timeout);
     // 300 ms of silence in slices of at most 40 ms.
     EXPECT_GE(runs, 300 / 40);
-    EXPECT_EQ(nested.reason, ExchangeReason::LineBusy);
+    EXPECT_EQ(nested.reason, ExchangeReason::AskedInWait);
     EXPECT_FALSE(InLineWait());
 }
 

@@ -5,11 +5,13 @@
 #include "drivesim/drive_sim.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -55,6 +57,9 @@ struct DriveSim::Impl {
     void SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs, uint64_t logNumber);
     void SendAtLineSpeed(const Frame& frame, const std::vector<uint8_t>& reply, uint64_t logNumber);
     bool WaitForRelease();
+    void StartChatter(const Chatter& chatter);
+    void StopChatter();
+    void Chat(Chatter chatter);
 
     Options options;
     detail::RegisterBank bank;
@@ -76,6 +81,12 @@ struct DriveSim::Impl {
     // and the pause between the two (server thread only).
     std::vector<uint8_t> relayed;
     int relayGapMs = 0;
+    std::atomic<bool> echo{false};
+    // Another talker on the line, and what stops it.
+    std::thread chatter;
+    std::mutex chatterMutex;
+    std::condition_variable chatterStop;
+    bool chatterStopping = false;
 };
 
 void DriveSim::Impl::Start(const LinkOpener& open) {
@@ -93,6 +104,7 @@ void DriveSim::Impl::Start(const LinkOpener& open) {
 }
 
 void DriveSim::Impl::Stop() {
+    StopChatter();
     if (!link) {
         return;
     }
@@ -128,6 +140,8 @@ bool DriveSim::Impl::NextFrame(Frame& frame) {
 void DriveSim::Impl::Serve() {
     Frame frame;
     while (NextFrame(frame)) {
+        // The line hears the request as it goes out, before anyone answers.
+        if (echo) link->Send(frame.client, frame.bytes);
         const Outcome outcome = Answer(frame);
         // Logged once acted on, so a test that waits for the log sees the
         // write in the map; the reply (perhaps delayed) follows.
@@ -256,6 +270,40 @@ bool DriveSim::Impl::WaitForRelease() {
     return true;
 }
 
+void DriveSim::Impl::StartChatter(const Chatter& talk) {
+    StopChatter();
+    if (!link) return;
+    chatterStopping = false;
+    chatter = std::thread([this, talk] { Chat(talk); });
+}
+
+void DriveSim::Impl::StopChatter() {
+    if (!chatter.joinable()) return;
+    {
+        std::lock_guard lock(chatterMutex);
+        chatterStopping = true;
+    }
+    chatterStop.notify_all();
+    chatter.join();
+}
+
+// Sends the talker's bytes at its pace until stopped. The random bytes are
+// the same sequence every run.
+void DriveSim::Impl::Chat(Chatter talk) {
+    std::mt19937 random(0x5eed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<uint8_t> bytes = talk.bytes;
+    std::unique_lock lock(chatterMutex);
+    auto next = std::chrono::steady_clock::now();
+    for (int said = 0; talk.times < 0 || said < talk.times; ++said) {
+        next += talk.every;
+        if (chatterStop.wait_until(lock, next, [&] { return chatterStopping; })) return;
+        bytes.resize(talk.bytes.size());
+        for (int i = 0; i < talk.randomBytes; ++i) bytes.push_back(static_cast<uint8_t>(byte(random)));
+        link->SendToCurrent(bytes);
+    }
+}
+
 void DriveSim::Impl::SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs,
                                   uint64_t logNumber) {
     for (size_t i = 0; i < reply.size(); ++i) {
@@ -358,6 +406,18 @@ void DriveSim::ClearMonitorSignals() {
 
 void DriveSim::ClearFaults() {
     m_impl->faults.Clear();
+}
+
+void DriveSim::EchoRequests(bool on) {
+    m_impl->echo = on;
+}
+
+void DriveSim::StartChatter(const Chatter& chatter) {
+    m_impl->StartChatter(chatter);
+}
+
+void DriveSim::StopChatter() {
+    m_impl->StopChatter();
 }
 
 void DriveSim::ReleaseReply() {

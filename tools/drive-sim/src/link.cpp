@@ -257,11 +257,20 @@ void Link::CloseClient() {
     }
 }
 
+bool Link::SendToCurrent(std::span<const uint8_t> bytes) {
+    std::lock_guard lock(m_mutex);
+    return m_clientFd >= 0 && SendLocked(bytes);
+}
+
 bool Link::Send(uint64_t client, std::span<const uint8_t> bytes) {
     std::lock_guard lock(m_mutex);
     if (m_clientFd < 0 || client != m_client) {
         return false;
     }
+    return SendLocked(bytes);
+}
+
+bool Link::SendLocked(std::span<const uint8_t> bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = m_listenFd >= 0

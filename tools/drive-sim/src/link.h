@@ -40,6 +40,8 @@ public:
     void RequestStop();
     // Writes to `client`; false when that client is gone or the link stops.
     bool Send(uint64_t client, std::span<const uint8_t> bytes);
+    // Writes to whichever client is connected; false when none is.
+    bool SendToCurrent(std::span<const uint8_t> bytes);
     // Closes the connection of `client` (TCP); the peer reads end of file. A
     // pseudo terminal cannot be hung up on, so there this does nothing.
     void Drop(uint64_t client);
@@ -57,6 +59,8 @@ private:
     bool ServeClient(int fd, uint64_t client);
     bool ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop);
     void CloseClient();
+    // Writes to the current client, m_mutex held.
+    bool SendLocked(std::span<const uint8_t> bytes);
     // poll() on `fd` and the stop signal: 1 ready, 0 timed out, -1 stopping.
     int PollWithStop(int fd, short events, int timeoutMs) const;
 

@@ -109,6 +109,17 @@ struct Options {
     uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
 };
 
+// Another talker on the line: every `every`, `bytes` and then `randomBytes`
+// bytes of a fixed pseudo-random sequence go to the master, whatever it is
+// doing (another device, a faulty transceiver), `times` times (-1: until
+// stopped).
+struct Chatter {
+    std::vector<uint8_t> bytes{};
+    int randomBytes = 0;
+    std::chrono::milliseconds every{100};
+    int times = -1;
+};
+
 // The R640 profile: a drive of the first (series code 0x0100) or second
 // (0x0110) model family, drive code 1205 (0x04B5, "2P5"), firmware 1.500. An
 // R640 drive answers its own exception codes 0x51 to 0x54 where a standard
@@ -165,6 +176,15 @@ public:
     // Lets one reply that a HoldReply fault keeps go out (the next one to be
     // held, when none is held yet).
     void ReleaseReply();
+
+    // A line that hears itself (an RS-485 adapter whose receiver stays on
+    // while it sends): every request the drive reads, answered or not, goes
+    // back to the master whole, ahead of any reply.
+    void EchoRequests(bool on);
+    // Starts another talker on the line (one at a time: a new one replaces
+    // the last), or stops it. Stop() stops it too.
+    void StartChatter(const Chatter& chatter);
+    void StopChatter();
 
     // Every frame received, for any station, in order. A request is logged
     // once the drive has acted on it (a write is in the map), before its reply
