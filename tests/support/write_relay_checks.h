@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
@@ -37,6 +40,8 @@ struct WriteCommand {
     std::function<drivesim::DriveSim&()> sim;
     std::function<void(int ms)> setReplyTimeout;
     std::string doubtText;  // the program's text of replies in doubt
+    // Chooses the line the next `prepare` links over: a pseudo terminal or TCP.
+    std::function<void(bool pty)> useLine = {};
 };
 
 namespace write_relay {
@@ -49,8 +54,8 @@ inline bool IsRead(const drivesim::LoggedRequest& request, int count) {
 // Position `at`, or the one after it when `at` is a read of more than one
 // register: the closing read of a check whose reads took one register each.
 inline size_t PastClosingRead(const std::vector<drivesim::LoggedRequest>& log, size_t at) {
-    const bool closing = at < log.size() && log[at].bytes.size() >= 6 && log[at].bytes[1] == 0x03 &&
-                         !IsRead(log[at], 1);
+    const bool closing =
+        at < log.size() && log[at].bytes.size() >= 6 && log[at].bytes[1] == 0x03 && !IsRead(log[at], 1);
     return closing ? at + 1 : at;
 }
 
@@ -60,7 +65,8 @@ inline bool IsWrite(const drivesim::LoggedRequest& request) {
 
 // Exactly what the clean line wrote, said as it said it; or nothing, with the
 // one message that the replies are in doubt.
-inline void ExpectAllOrNothing(const WriteCommand& command, const WriteOutcome& got, const WriteOutcome& right) {
+inline void ExpectAllOrNothing(const WriteCommand& command, const WriteOutcome& got,
+                               const WriteOutcome& right) {
     if (got.writes.empty()) {
         EXPECT_EQ(got.messages, std::vector<std::string>{command.doubtText});
         return;
@@ -167,5 +173,93 @@ inline void CheckTheEchoesBehindARelay(const WriteCommand& command) {
         const WriteOutcome again = command.run();
         EXPECT_EQ(again.writes, right.writes);
         EXPECT_EQ(again.messages, right.messages);
+    }
+}
+
+namespace write_relay {
+
+// What a command did and the registers its clean writes address, as the
+// drive holds them afterwards.
+struct Held {
+    WriteOutcome outcome;
+    std::vector<uint16_t> registers;
+};
+
+// The registers a clean line's writes address (0x06: its register; 0x10:
+// each of its count).
+inline std::vector<uint16_t> AddressedRegisters(const std::vector<drivesim::LoggedRequest>& log) {
+    std::vector<uint16_t> addresses;
+    for (const drivesim::LoggedRequest& request : log) {
+        if (!IsWrite(request)) continue;
+        const std::vector<uint8_t>& b = request.bytes;
+        const uint16_t first = static_cast<uint16_t>(b[2] << 8 | b[3]);
+        const int count = b[1] == 0x06 ? 1 : (b[4] << 8 | b[5]);
+        for (int i = 0; i < count; ++i) addresses.push_back(static_cast<uint16_t>(first + i));
+    }
+    return addresses;
+}
+
+// The command on a line that echoes every request or not, with the drive
+// answering as `fault` says.
+inline Held RunEchoing(const WriteCommand& command, bool echo, const std::optional<drivesim::Fault>& fault,
+                       const std::vector<uint16_t>& addresses, int replyTimeoutMs) {
+    command.prepare();
+    command.setReplyTimeout(replyTimeoutMs);
+    command.sim().EchoRequests(echo);
+    if (fault) command.sim().InjectFault(*fault);
+    Held held{command.run(), {}};
+    for (uint16_t address : addresses) held.registers.push_back(command.sim().GetRegister(address));
+    return held;
+}
+
+}  // namespace write_relay
+
+// A line that hears itself, over a pseudo terminal and over TCP: the drive
+// accepting every write, refusing (exception 06) or not answering the first
+// write of one register and the first of several, and refusing every write
+// from the first on. The command does and says exactly what it does and
+// says on a line without echo where the drive answers the same, and leaves
+// the drive holding the same: the drive's answer decides, never the echo.
+inline void CheckAnEchoingLine(const WriteCommand& command) {
+    using drivesim::Fault;
+    using drivesim::FaultKind;
+    for (bool pty : {false, true}) {
+        SCOPED_TRACE(pty ? "over a pseudo terminal" : "over TCP");
+        command.useLine(pty);
+        std::vector<drivesim::LoggedRequest> log;
+        CleanWrite(command, log);
+        const std::vector<uint16_t> addresses = write_relay::AddressedRegisters(log);
+        std::vector<std::pair<std::string, std::optional<Fault>>> answers = {{"accepting", std::nullopt}};
+        for (uint8_t function : {uint8_t{0x06}, uint8_t{0x10}}) {
+            const auto first =
+                std::find_if(log.begin(), log.end(), [&](const drivesim::LoggedRequest& request) {
+                    return write_relay::IsWrite(request) && request.bytes[1] == function;
+                });
+            if (first == log.end()) continue;
+            const int at = static_cast<int>(first - log.begin());
+            const std::string which =
+                function == 0x06 ? "the first write of one register" : "the first write of several registers";
+            answers.push_back(
+                {"refusing " + which, Fault{.kind = FaultKind::Exception, .exceptionCode = 6, .skip = at}});
+            answers.push_back({"silent at " + which, Fault{.kind = FaultKind::Silence, .skip = at}});
+            if (function == 0x06) {
+                answers.push_back(
+                    {"refusing every write from " + which,
+                     Fault{.kind = FaultKind::Exception, .exceptionCode = 6, .skip = at, .times = -1}});
+            }
+        }
+        for (const auto& [name, fault] : answers) {
+            SCOPED_TRACE("the drive " + name);
+            const bool silent = fault && fault->kind == FaultKind::Silence;
+            const int timeoutMs = silent ? kSilentDriveTimeoutMs : kReplyPatienceMs;
+            const write_relay::Held plain =
+                write_relay::RunEchoing(command, false, fault, addresses, timeoutMs);
+            const write_relay::Held echoed =
+                write_relay::RunEchoing(command, true, fault, addresses, timeoutMs);
+            EXPECT_EQ(echoed.outcome.writes, plain.outcome.writes);
+            EXPECT_EQ(echoed.outcome.messages, plain.outcome.messages);
+            EXPECT_EQ(echoed.outcome.questions, plain.outcome.questions);
+            EXPECT_EQ(echoed.registers, plain.registers);
+        }
     }
 }

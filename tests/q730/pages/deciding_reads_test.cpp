@@ -22,7 +22,7 @@ protected:
     // (stopped): a copy of either taken as the other reads as a running or
     // a locked drive.
     void Prepare() {
-        Link();
+        Link({.pty = pty});
         drive->sim.SetRegister(0x0D07, 1);
         drive->sim.SetRegister(0x2520, 2);
         drive->ui.answer = true;
@@ -62,10 +62,12 @@ protected:
                 .run = [this] { return Run(); },
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
-                .doubtText = Text(kStrRepliesInDoubt)};
+                .doubtText = Text(kStrRepliesInDoubt),
+                .useLine = [this](bool onPty) { pty = onPty; }};
     }
 
     ParaPageCore* row = nullptr;
+    bool pty = false;  // link over a pseudo terminal, else TCP
 };
 
 TEST_P(Q730DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
@@ -78,6 +80,11 @@ TEST_P(Q730DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {
 
 TEST_P(Q730DecidingReads, WritesBehindARelayLeaveTheDriveWithWhatIsSaid) {
     CheckTheEchoesBehindARelay(UnderTest());
+}
+
+// Behind a line that hears itself, the drive's answer decides every write.
+TEST_P(Q730DecidingReads, ALineThatEchoesRequestsChangesNothing) {
+    CheckAnEchoingLine(UnderTest());
 }
 
 // A drive that does not answer is told as a time-out.

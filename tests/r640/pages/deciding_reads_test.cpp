@@ -20,7 +20,7 @@ protected:
     // locked) and the status word 2 (stopped): a copy of either taken as the
     // other reads as a running or a locked drive.
     void Prepare() {
-        Link();
+        Link({.pty = pty});
         drive->sim.SetRegister(0x0D07, 1);
         drive->sim.SetRegister(0x2520, 2);
         link = std::make_unique<ShellLink>(ShellLink{drive->session, drive->transfer, drive->transport});
@@ -59,11 +59,13 @@ protected:
                 .run = [this] { return Run(); },
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
-                .doubtText = kTextRepliesInDoubt};
+                .doubtText = kTextRepliesInDoubt,
+                .useLine = [this](bool onPty) { pty = onPty; }};
     }
 
     std::unique_ptr<ShellLink> link;
     ParaPageCore* row = nullptr;
+    bool pty = false;  // link over a pseudo terminal, else TCP
 };
 
 TEST_P(R640DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
@@ -76,6 +78,11 @@ TEST_P(R640DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {
 
 TEST_P(R640DecidingReads, WritesBehindARelayLeaveTheDriveWithWhatIsSaid) {
     CheckTheEchoesBehindARelay(UnderTest());
+}
+
+// Behind a line that hears itself, the drive's answer decides every write.
+TEST_P(R640DecidingReads, ALineThatEchoesRequestsChangesNothing) {
+    CheckAnEchoingLine(UnderTest());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, R640DecidingReads,
