@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -149,5 +151,57 @@ struct NoiseParamName {
     std::string operator()(const ::testing::TestParamInfo<NoiseParam<Operation>>& info) const {
         return names[static_cast<size_t>(info.param.operation)] + (info.param.pty ? "Pty" : "Tcp") +
                info.param.noise.name;
+    }
+};
+
+// Another talker on the line while a command runs (another device, a faulty
+// transceiver): a byte that may begin a frame every 100 ms, or random bytes
+// every 20 ms.
+struct ChatterCase {
+    const char* name;
+    drivesim::Chatter chatter;
+};
+
+inline const ChatterCase kChatterCases[] = {
+    {"OnesEvery100ms", {.bytes = {0x01}, .every = std::chrono::milliseconds(100)}},
+    {"RandomEvery20ms", {.randomBytes = 1, .every = std::chrono::milliseconds(20)}},
+};
+
+// Runs `command` while the drive's line carries `chatter`. False when it did
+// not end while the talker talked (it ends once the talker has stopped).
+template <class Command>
+bool EndsWhileTalking(drivesim::DriveSim& sim, const drivesim::Chatter& chatter, Command command) {
+    sim.StartChatter(chatter);
+    auto running = std::async(std::launch::async, command);
+    const bool ended = running.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    sim.StopChatter();
+    running.wait();
+    return ended;
+}
+
+template <class Operation>
+struct ChatterParam {
+    Operation operation;
+    bool pty;
+    ChatterCase talk;
+};
+
+template <class Operation>
+std::vector<ChatterParam<Operation>> ChatterParams(std::initializer_list<Operation> operations) {
+    std::vector<ChatterParam<Operation>> params;
+    for (Operation operation : operations) {
+        for (bool pty : {true, false}) {
+            for (const ChatterCase& talk : kChatterCases) params.push_back({operation, pty, talk});
+        }
+    }
+    return params;
+}
+
+template <class Operation>
+struct ChatterParamName {
+    std::vector<std::string> names;
+    std::string operator()(const ::testing::TestParamInfo<ChatterParam<Operation>>& info) const {
+        return names[static_cast<size_t>(info.param.operation)] + (info.param.pty ? "Pty" : "Tcp") +
+               info.param.talk.name;
     }
 };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "support/relay_cases.h"
 #include "support/reply_timeouts.h"
 
 // The commands that write: Write (all), a group write, a row write.
@@ -260,6 +261,32 @@ inline void CheckAnEchoingLine(const WriteCommand& command) {
             EXPECT_EQ(echoed.outcome.messages, plain.outcome.messages);
             EXPECT_EQ(echoed.outcome.questions, plain.outcome.questions);
             EXPECT_EQ(echoed.registers, plain.registers);
+        }
+    }
+}
+
+// Another talker on the line while the command runs: it ends while the talker
+// talks, having done exactly what a clean line does, or having sent what a
+// clean line sends first and nothing else, with one message. Once the talker
+// stops, the command runs as on a clean line.
+inline void CheckAnotherTalkerOnTheLine(const WriteCommand& command) {
+    for (bool pty : {false, true}) {
+        command.useLine(pty);
+        for (const ChatterCase& talk : kChatterCases) {
+            SCOPED_TRACE(std::string(talk.name) + (pty ? " over a pseudo terminal" : " over TCP"));
+            std::vector<drivesim::LoggedRequest> log;
+            const WriteOutcome right = CleanWrite(command, log);
+            command.prepare();
+            WriteOutcome got;
+            EXPECT_TRUE(EndsWhileTalking(command.sim(), talk.chatter, [&] { got = command.run(); }));
+            if (got.writes != right.writes || got.messages != right.messages) {
+                ASSERT_LE(got.writes.size(), right.writes.size()) << testing::PrintToString(got.writes);
+                EXPECT_EQ(got.writes, write_relay::FirstWrites(right, got.writes.size()));
+                EXPECT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
+            }
+            const WriteOutcome after = command.run();
+            EXPECT_EQ(after.writes, right.writes);
+            EXPECT_EQ(after.messages, right.messages);
         }
     }
 }

@@ -233,6 +233,39 @@ INSTANTIATE_TEST_SUITE_P(Noise, Q730ReadOnANoisyLine,
                                                           Operation::RefreshPass})),
                          (NoiseParamName<Operation>{{"ReadAll", "Compare", "RefreshPass"}}));
 
+using TalkParam = ChatterParam<Operation>;
+
+class Q730ReadWithAnotherTalker : public ::testing::TestWithParam<TalkParam> {};
+
+// Another talker on the line: the read ends while it talks, with the drive's
+// values or with one message and the project as it was; once the talker
+// stops, the read is clean.
+TEST_P(Q730ReadWithAnotherTalker, EndsWithTheDrivesValuesOrOneMessage) {
+    const TalkParam& param = GetParam();
+    const DriveSetup setup{.firmware = 1.51f, .pty = param.pty};
+    LinkedDrive reference(setup);
+    const Outcome right = RunOperation(reference, param.operation);
+    ASSERT_TRUE(right.ok) << right.lastError;
+
+    LinkedDrive link(setup);
+    const std::vector<ParamGroup> before = link.document->Groups();
+    Outcome got;
+    EXPECT_TRUE(EndsWhileTalking(link.sim, param.talk.chatter, [&] { got = RunOperation(link, param.operation); }));
+    if (got.ok) {
+        EXPECT_EQ(FirstDifference(got.groups, right.groups), "");
+    } else {
+        EXPECT_EQ(link.ui.messages.size(), 1u) << testing::PrintToString(link.ui.messages);
+        EXPECT_EQ(FirstDifference(got.groups, before), "");
+    }
+    link.ui.messages.clear();
+    const Outcome after = RunOperation(link, param.operation);
+    ASSERT_TRUE(after.ok) << after.lastError;
+    EXPECT_EQ(FirstDifference(after.groups, right.groups), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Talkers, Q730ReadWithAnotherTalker, ::testing::ValuesIn(ChatterParams({Operation::ReadAll})),
+                         (ChatterParamName<Operation>{{"ReadAll"}}));
+
 INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::ReadAll, Operation::Compare,
                                                           Operation::RefreshPass})),

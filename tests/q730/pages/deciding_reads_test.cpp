@@ -87,6 +87,12 @@ TEST_P(Q730DecidingReads, ALineThatEchoesRequestsChangesNothing) {
     CheckAnEchoingLine(UnderTest());
 }
 
+// Another talker on the line never keeps the command waiting, nor makes it
+// write what a clean line does not.
+TEST_P(Q730DecidingReads, AnotherTalkerOnTheLineEndsTheCommandInTime) {
+    CheckAnotherTalkerOnTheLine(UnderTest());
+}
+
 // A drive that does not answer is told as a time-out.
 TEST_P(Q730DecidingReads, ASilentDriveIsATimeOut) {
     Prepare();

@@ -85,6 +85,12 @@ TEST_P(R640DecidingReads, ALineThatEchoesRequestsChangesNothing) {
     CheckAnEchoingLine(UnderTest());
 }
 
+// Another talker on the line never keeps the command waiting, nor makes it
+// write what a clean line does not.
+TEST_P(R640DecidingReads, AnotherTalkerOnTheLineEndsTheCommandInTime) {
+    CheckAnotherTalkerOnTheLine(UnderTest());
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, R640DecidingReads,
                          ::testing::Values(Command::WriteAll, Command::GroupWrite, Command::RowWrite),
                          WriteKindName{});

@@ -227,6 +227,37 @@ INSTANTIATE_TEST_SUITE_P(Noise, R640ReadOnANoisyLine,
                                                           Operation::CompareRead})),
                          (NoiseParamName<Operation>{{"Read", "RefreshPass", "CompareRead"}}));
 
+using TalkParam = ChatterParam<Operation>;
+
+class R640ReadWithAnotherTalker : public R640ReadFixture, public ::testing::WithParamInterface<TalkParam> {
+protected:
+    R640ReadWithAnotherTalker() : R640ReadFixture(GetParam().pty) {}
+};
+
+// Another talker on the line: the read ends while it talks, with the drive's
+// values or with one message and the project as it was; once the talker
+// stops, the read is clean.
+TEST_P(R640ReadWithAnotherTalker, EndsWithTheDrivesValuesOrOneMessage) {
+    std::vector<ParamGroup> right;
+    ASSERT_TRUE(Run(GetParam().operation, right)) << drive.fields.m_strLastError;
+    TakeMessages();
+    std::vector<ParamGroup> got;
+    bool ok = false;
+    EXPECT_TRUE(EndsWhileTalking(drive.sim, GetParam().talk.chatter, [&] { ok = Run(GetParam().operation, got); }));
+    if (ok) {
+        EXPECT_EQ(TextsOf(got), TextsOf(right));
+    } else {
+        EXPECT_EQ(TakeMessages().size(), 1u);
+        EXPECT_EQ(TextsOf(document->Groups()), TextsOf(right)) << "the project is as it was";
+    }
+    std::vector<ParamGroup> after;
+    ASSERT_TRUE(Run(GetParam().operation, after)) << drive.fields.m_strLastError;
+    EXPECT_EQ(TextsOf(after), TextsOf(right));
+}
+
+INSTANTIATE_TEST_SUITE_P(Talkers, R640ReadWithAnotherTalker, ::testing::ValuesIn(ChatterParams({Operation::Read})),
+                         (ChatterParamName<Operation>{{"Read"}}));
+
 INSTANTIATE_TEST_SUITE_P(Relays, R640ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::Read, Operation::RefreshPass,
                                                           Operation::CompareRead})),

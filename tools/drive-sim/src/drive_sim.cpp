@@ -296,7 +296,7 @@ void DriveSim::Impl::Chat(Chatter talk) {
     std::unique_lock lock(chatterMutex);
     auto next = std::chrono::steady_clock::now();
     for (int said = 0; talk.times < 0 || said < talk.times; ++said) {
-        next += talk.every;
+        if (said > 0) next += talk.every;
         if (chatterStop.wait_until(lock, next, [&] { return chatterStopping; })) return;
         bytes.resize(talk.bytes.size());
         for (int i = 0; i < talk.randomBytes; ++i) bytes.push_back(static_cast<uint8_t>(byte(random)));

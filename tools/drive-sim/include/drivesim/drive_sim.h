@@ -109,10 +109,10 @@ struct Options {
     uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
 };
 
-// Another talker on the line: every `every`, `bytes` and then `randomBytes`
-// bytes of a fixed pseudo-random sequence go to the master, whatever it is
-// doing (another device, a faulty transceiver), `times` times (-1: until
-// stopped).
+// Another talker on the line: at once and then every `every`, `bytes` and
+// then `randomBytes` bytes of a fixed pseudo-random sequence go to the
+// master, whatever it is doing (another device, a faulty transceiver),
+// `times` times (-1: until stopped).
 struct Chatter {
     std::vector<uint8_t> bytes{};
     int randomBytes = 0;
