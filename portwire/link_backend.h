@@ -92,9 +92,12 @@ constexpr int64_t kPeerFrameStallNs = 50'000'000;
 // not show when read back ("the port ... did not take parity even"), or
 // nothing: a pseudo terminal takes an open that changes its speed and drops
 // parity and 7 data bits unasked.
+// With line timing the link waits for a frame RTU's silence plus the
+// adapter's latency: `adapterLatencyMs`, or where it is negative, what the
+// system tells (AdapterLatencyNs).
 LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
                             float stopBits, LineTiming timing, std::string* error,
-                            std::string* notTaken = nullptr);
+                            std::string* notTaken = nullptr, int adapterLatencyMs = -1);
 
 // Connect to an IPv4 address; on failure returns null and sets *error.
 struct sockaddr_in;

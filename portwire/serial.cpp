@@ -70,8 +70,8 @@ int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uin
     } else if (name.empty()) {
         error = "no port was chosen";
     } else {
-        link =
-            OpenSerialLink(name, baud, dataBits, parity, stopBits, m_lineTiming, &error, &m_settingsNotTaken);
+        link = OpenSerialLink(name, baud, dataBits, parity, stopBits, m_lineTiming, &error,
+                              &m_settingsNotTaken, m_adapterLatencyMs);
     }
     m_link.reset(link);
     m_portName = link ? name : std::string();

@@ -159,6 +159,11 @@ public:
     // Line timing of serial links opened from now on: by port (none on a pseudo
     // terminal), or always, for a pseudo terminal whose peer plays a line.
     void SetLineTiming(LineTiming timing) { m_lineTiming = timing; }
+    // The latency of the serial adapter of links opened from now on, where
+    // the system does not tell it (an adapter whose driver shows no latency
+    // timer but hands over in parcels): a line-timed link waits that much
+    // longer for a frame that began. Negative: as the system tells it.
+    void SetAdapterLatency(int ms) { m_adapterLatencyMs = ms; }
 
     // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
     sockaddr_in m_remoteAddress{};
@@ -195,6 +200,7 @@ private:
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
+    std::atomic<int> m_adapterLatencyMs{-1};
     std::atomic<uint64_t> m_unrequested{0};
     // The line hears itself: a request came back whole ahead of its reply.
     // Learnt from the line, forgotten when the link closes.

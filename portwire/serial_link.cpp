@@ -229,7 +229,8 @@ bool MakeLineTermios(uint32_t baud, uint8_t dataBits, uint8_t parity, float stop
 }
 
 LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t dataBits, uint8_t parity,
-                            float stopBits, LineTiming timing, std::string* error, std::string* notTaken) {
+                            float stopBits, LineTiming timing, std::string* error, std::string* notTaken,
+                            int adapterLatencyMs) {
     termios tio{};
     if (!MakeLineTermios(baud, dataBits, parity, stopBits, &tio)) {
         *error = "the port settings are not supported";
@@ -271,6 +272,8 @@ LinkBackend* OpenSerialLink(const std::string& path, uint32_t baud, uint8_t data
     }
     tcflush(fd, TCIOFLUSH);
     const bool lineTimed = timing == LineTiming::Always || !IsPseudoTerminal(fd);
-    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits), lineTimed,
-                          lineTimed ? AdapterLatencyNs(path) : 0);
+    const int64_t latencyNs = !lineTimed             ? 0
+                              : adapterLatencyMs < 0 ? AdapterLatencyNs(path)
+                                                     : int64_t{adapterLatencyMs} * 1'000'000;
+    return new SerialLink(fd, baud, BitsPerCharacter(dataBits, parity, stopBits), lineTimed, latencyNs);
 }

@@ -100,6 +100,11 @@ TEST(LineTimingOfPorts, APseudoTerminalHasNoneUnlessItPlaysALine) {
         // A frame stalls after RTU's silence on a line (a pseudo terminal's
         // adapter has no latency), after a peer program's pause without one.
         EXPECT_EQ(link->FrameStallNs(), timed ? RtuFrameGapNs(19200, 10) : kPeerFrameStallNs);
+        // An adapter latency that the system does not tell is added on a line.
+        link.reset();
+        link.reset(OpenSerialLink(pty.Path(), 19200, 8, 0, 1.0f, timing, &error, nullptr, 16));
+        ASSERT_TRUE(link) << error;
+        EXPECT_EQ(link->FrameStallNs(), timed ? RtuFrameGapNs(19200, 10) + 16'000'000 : kPeerFrameStallNs);
     }
 }
 
@@ -211,23 +216,24 @@ TEST(LineSettle, InputThatNeverStopsFailsTheRequestUnsent) {
     EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u) << "the quiet line takes requests again";
 }
 
-class StrayInput : public testing::TestWithParam<Wire> {};
-
 // Bytes before a request that keep a frame arriving (a 0x01 that may begin
-// one, every 2 ms, well within the frame stall) for longer than the reply
-// time-out: the exchange ends within the time-out, unsent, as a line that
-// never fell quiet. Once the line falls quiet, requests go out again.
-TEST_P(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
-    constexpr uint32_t kTimeoutMs = 300;
+// one, every millisecond) for longer than the reply time-out, on a line
+// whose adapter is known to hand over parcels up to a second apart: the
+// exchange ends within the time-out, unsent, as a line that never fell
+// quiet. Once the line falls quiet, requests go out again.
+TEST(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
+    constexpr uint32_t kTimeoutMs = 100;
     CSerial link;
     link.SetReplyTimeout(kTimeoutMs);
+    link.SetLineTiming(LineTiming::Always);
+    link.SetAdapterLatency(1000);
     DriveEnd drive;
-    ASSERT_TRUE(drive.Open(GetParam(), link)) << link.LastOpenError();
+    ASSERT_TRUE(drive.Open(Wire::Pty, link)) << link.LastOpenError();
     ASSERT_TRUE(drive.Send(std::vector<uint8_t>(64, 0x01)));
     ASSERT_TRUE(drive.Arrived(64));
     std::atomic<bool> talking{true};
     std::thread talker([&] {
-        while (talking && drive.Send({0x01})) std::this_thread::sleep_for(2ms);
+        while (talking && drive.Send({0x01})) std::this_thread::sleep_for(1ms);
     });
     uint8_t request[8];
     uint8_t reply[8];
@@ -282,8 +288,5 @@ TEST(StrayInput, EveryFrameWaitingBeforeARequestIsCounted) {
     EXPECT_EQ(reply[4], 0x07);
     EXPECT_EQ(link.UnrequestedInput(), kFrames);
 }
-
-INSTANTIATE_TEST_SUITE_P(Wires, StrayInput, testing::Values(Wire::Pty, Wire::Tcp),
-                         [](const auto& i) { return i.param == Wire::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace

@@ -24,7 +24,7 @@ enum class RelayAt { Harm, LastHarm, First, Middle, Last };
 
 struct RelayCase {
     const char* name;
-    drivesim::Fault fault;  // `skip` is set to the exchange the relay strikes at
+    drivesim::Fault fault;          // `skip` is set to the exchange the relay strikes at
     bool heldOverACommand = false;  // the faulted read times out; the next one meets the held reply
     bool doubtStays = false;        // every reply comes twice: the read ends with the message
 };
@@ -123,7 +123,9 @@ inline const NoiseCase kNoiseCases[] = {
 
 // The fault that leaves the noise behind every reply.
 inline drivesim::Fault NoiseFault(const NoiseCase& noise) {
-    return {.kind = drivesim::FaultKind::TrailingBytes, .delayMs = noise.delayMs, .times = -1,
+    return {.kind = drivesim::FaultKind::TrailingBytes,
+            .delayMs = noise.delayMs,
+            .times = -1,
             .trailingBytes = noise.bytes};
 }
 
@@ -155,8 +157,9 @@ struct NoiseParamName {
 };
 
 // Another talker on the line while a command runs (another device, a faulty
-// transceiver): a byte that may begin a frame every 100 ms, or random bytes
-// every 20 ms.
+// transceiver): a byte that may begin a frame every 100 ms, or every 20 ms
+// (within the frame stall of a link to a program: the line never falls
+// quiet), or random bytes every 20 ms.
 struct ChatterCase {
     const char* name;
     drivesim::Chatter chatter;
@@ -164,6 +167,7 @@ struct ChatterCase {
 
 inline const ChatterCase kChatterCases[] = {
     {"OnesEvery100ms", {.bytes = {0x01}, .every = std::chrono::milliseconds(100)}},
+    {"OnesEvery20ms", {.bytes = {0x01}, .every = std::chrono::milliseconds(20)}},
     {"RandomEvery20ms", {.randomBytes = 1, .every = std::chrono::milliseconds(20)}},
 };
 
