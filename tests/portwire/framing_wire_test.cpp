@@ -11,6 +11,7 @@
 #include "drive_end.h"
 #include "line_cases.h"
 #include "portwire/framing.h"
+#include "portwire/link_backend.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/reply_timeouts.h"
@@ -23,9 +24,11 @@ const std::vector<uint8_t> kNextReply2 = WithCrc({1, 3, 4, 0x22, 0x00, 0x22, 0x0
 
 class RepliesInTwoChunks : public testing::TestWithParam<Wire> {};
 
-// The drive's end sends each case's bytes in two chunks 30 ms apart: the
-// case's reply is the one taken, and the next read of two registers is
-// answered right, so nothing of the case was left on the line for it.
+// The drive's end sends each case's bytes in two chunks 30 ms apart (within
+// the frame stall of a link to a program, kPeerFrameStallNs): the case's
+// reply is the one taken, a frame cut in two is still one whole frame, and
+// the next read of two registers is answered right, so nothing of the case
+// was left on the line for it.
 TEST_P(RepliesInTwoChunks, TheReplyIsTakenWhole) {
     for (const ReadLineCase& c : ReadLineCases()) {
         SCOPED_TRACE(c.name);

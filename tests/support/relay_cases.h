@@ -24,7 +24,7 @@ enum class RelayAt { Harm, LastHarm, First, Middle, Last };
 
 struct RelayCase {
     const char* name;
-    drivesim::Fault fault;          // `skip` is set to the exchange the relay strikes at
+    drivesim::Fault fault;  // `skip` is set to the exchange the relay strikes at
     bool heldOverACommand = false;  // the faulted read times out; the next one meets the held reply
     bool doubtStays = false;        // every reply comes twice: the read ends with the message
 };
@@ -123,38 +123,9 @@ inline const NoiseCase kNoiseCases[] = {
 
 // The fault that leaves the noise behind every reply.
 inline drivesim::Fault NoiseFault(const NoiseCase& noise) {
-    return {.kind = drivesim::FaultKind::TrailingBytes,
-            .delayMs = noise.delayMs,
-            .times = -1,
+    return {.kind = drivesim::FaultKind::TrailingBytes, .delayMs = noise.delayMs, .times = -1,
             .trailingBytes = noise.bytes};
 }
-
-template <class Operation>
-struct NoiseParam {
-    Operation operation;
-    bool pty;
-    NoiseCase noise;
-};
-
-template <class Operation>
-std::vector<NoiseParam<Operation>> NoiseParams(std::initializer_list<Operation> operations) {
-    std::vector<NoiseParam<Operation>> params;
-    for (Operation operation : operations) {
-        for (bool pty : {true, false}) {
-            for (const NoiseCase& noise : kNoiseCases) params.push_back({operation, pty, noise});
-        }
-    }
-    return params;
-}
-
-template <class Operation>
-struct NoiseParamName {
-    std::vector<std::string> names;
-    std::string operator()(const ::testing::TestParamInfo<NoiseParam<Operation>>& info) const {
-        return names[static_cast<size_t>(info.param.operation)] + (info.param.pty ? "Pty" : "Tcp") +
-               info.param.noise.name;
-    }
-};
 
 // Another talker on the line while a command runs (another device, a faulty
 // transceiver): a byte that may begin a frame every 100 ms, or every 20 ms
@@ -183,29 +154,42 @@ bool EndsWhileTalking(drivesim::DriveSim& sim, const drivesim::Chatter& chatter,
     return ended;
 }
 
-template <class Operation>
-struct ChatterParam {
+// One operation over one line against one case of what the line carries
+// (noise, another talker): every operation over both lines against every
+// case, named "<operation><Pty|Tcp><case>".
+template <class Operation, class Case>
+struct LineParam {
     Operation operation;
     bool pty;
-    ChatterCase talk;
+    Case line;
 };
 
-template <class Operation>
-std::vector<ChatterParam<Operation>> ChatterParams(std::initializer_list<Operation> operations) {
-    std::vector<ChatterParam<Operation>> params;
+template <class Operation, class Case, size_t N>
+std::vector<LineParam<Operation, Case>> LineParams(std::initializer_list<Operation> operations,
+                                                   const Case (&cases)[N]) {
+    std::vector<LineParam<Operation, Case>> params;
     for (Operation operation : operations) {
         for (bool pty : {true, false}) {
-            for (const ChatterCase& talk : kChatterCases) params.push_back({operation, pty, talk});
+            for (const Case& line : cases) params.push_back({operation, pty, line});
         }
     }
     return params;
 }
 
-template <class Operation>
-struct ChatterParamName {
+template <class Operation, class Case>
+struct LineParamName {
     std::vector<std::string> names;
-    std::string operator()(const ::testing::TestParamInfo<ChatterParam<Operation>>& info) const {
+    std::string operator()(const ::testing::TestParamInfo<LineParam<Operation, Case>>& info) const {
         return names[static_cast<size_t>(info.param.operation)] + (info.param.pty ? "Pty" : "Tcp") +
-               info.param.talk.name;
+               info.param.line.name;
     }
 };
+
+template <class Operation>
+using NoiseParam = LineParam<Operation, NoiseCase>;
+template <class Operation>
+using NoiseParamName = LineParamName<Operation, NoiseCase>;
+template <class Operation>
+std::vector<NoiseParam<Operation>> NoiseParams(std::initializer_list<Operation> operations) {
+    return LineParams(operations, kNoiseCases);
+}

@@ -220,7 +220,7 @@ TEST_P(Q730ReadOnANoisyLine, ReadsAsOnACleanLine) {
 
     LinkedDrive link(setup);
     link.ClearLog();
-    link.sim.InjectFault(NoiseFault(param.noise));
+    link.sim.InjectFault(NoiseFault(param.line));
     const Outcome got = RunOperation(link, param.operation);
     ASSERT_TRUE(got.ok) << got.lastError;
     EXPECT_EQ(FirstDifference(got.groups, right.groups), "");
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Noise, Q730ReadOnANoisyLine,
                                                           Operation::RefreshPass})),
                          (NoiseParamName<Operation>{{"ReadAll", "Compare", "RefreshPass"}}));
 
-using TalkParam = ChatterParam<Operation>;
+using TalkParam = LineParam<Operation, ChatterCase>;
 
 class Q730ReadWithAnotherTalker : public ::testing::TestWithParam<TalkParam> {};
 
@@ -250,7 +250,8 @@ TEST_P(Q730ReadWithAnotherTalker, EndsWithTheDrivesValuesOrOneMessage) {
     LinkedDrive link(setup);
     const std::vector<ParamGroup> before = link.document->Groups();
     Outcome got;
-    EXPECT_TRUE(EndsWhileTalking(link.sim, param.talk.chatter, [&] { got = RunOperation(link, param.operation); }));
+    EXPECT_TRUE(
+        EndsWhileTalking(link.sim, param.line.chatter, [&] { got = RunOperation(link, param.operation); }));
     if (got.ok) {
         EXPECT_EQ(FirstDifference(got.groups, right.groups), "");
     } else {
@@ -263,8 +264,9 @@ TEST_P(Q730ReadWithAnotherTalker, EndsWithTheDrivesValuesOrOneMessage) {
     EXPECT_EQ(FirstDifference(after.groups, right.groups), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Talkers, Q730ReadWithAnotherTalker, ::testing::ValuesIn(ChatterParams({Operation::ReadAll})),
-                         (ChatterParamName<Operation>{{"ReadAll"}}));
+INSTANTIATE_TEST_SUITE_P(Talkers, Q730ReadWithAnotherTalker,
+                         ::testing::ValuesIn(LineParams({Operation::ReadAll}, kChatterCases)),
+                         (LineParamName<Operation, ChatterCase>{{"ReadAll"}}));
 
 INSTANTIATE_TEST_SUITE_P(Relays, Q730ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::ReadAll, Operation::Compare,

@@ -214,7 +214,7 @@ TEST_P(R640ReadOnANoisyLine, ReadsAsOnACleanLine) {
     const std::vector<std::string> clean = Frames();
     TakeMessages();
     drive.ClearLog();
-    drive.sim.InjectFault(NoiseFault(GetParam().noise));
+    drive.sim.InjectFault(NoiseFault(GetParam().line));
     std::vector<ParamGroup> got;
     ASSERT_TRUE(Run(GetParam().operation, got)) << drive.fields.m_strLastError;
     EXPECT_EQ(TextsOf(got), TextsOf(right));
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Noise, R640ReadOnANoisyLine,
                                                           Operation::CompareRead})),
                          (NoiseParamName<Operation>{{"Read", "RefreshPass", "CompareRead"}}));
 
-using TalkParam = ChatterParam<Operation>;
+using TalkParam = LineParam<Operation, ChatterCase>;
 
 class R640ReadWithAnotherTalker : public R640ReadFixture, public ::testing::WithParamInterface<TalkParam> {
 protected:
@@ -243,7 +243,8 @@ TEST_P(R640ReadWithAnotherTalker, EndsWithTheDrivesValuesOrOneMessage) {
     TakeMessages();
     std::vector<ParamGroup> got;
     bool ok = false;
-    EXPECT_TRUE(EndsWhileTalking(drive.sim, GetParam().talk.chatter, [&] { ok = Run(GetParam().operation, got); }));
+    EXPECT_TRUE(
+        EndsWhileTalking(drive.sim, GetParam().line.chatter, [&] { ok = Run(GetParam().operation, got); }));
     if (ok) {
         EXPECT_EQ(TextsOf(got), TextsOf(right));
     } else {
@@ -255,8 +256,9 @@ TEST_P(R640ReadWithAnotherTalker, EndsWithTheDrivesValuesOrOneMessage) {
     EXPECT_EQ(TextsOf(after), TextsOf(right));
 }
 
-INSTANTIATE_TEST_SUITE_P(Talkers, R640ReadWithAnotherTalker, ::testing::ValuesIn(ChatterParams({Operation::Read})),
-                         (ChatterParamName<Operation>{{"Read"}}));
+INSTANTIATE_TEST_SUITE_P(Talkers, R640ReadWithAnotherTalker,
+                         ::testing::ValuesIn(LineParams({Operation::Read}, kChatterCases)),
+                         (LineParamName<Operation, ChatterCase>{{"Read"}}));
 
 INSTANTIATE_TEST_SUITE_P(Relays, R640ReadInDoubt,
                          ::testing::ValuesIn(RelayParams({Operation::Read, Operation::RefreshPass,
