@@ -284,6 +284,8 @@ const char* ExchangeReasonText(ExchangeReason reason) {
             return "the request is not a Modbus frame";
         case ExchangeReason::LineBusy:
             return "the line never fell quiet, so the request was not sent";
+        case ExchangeReason::ReadsInDoubt:
+            return "the reads before the write could not be proved in order, so the write was not sent";
     }
     return "unknown";
 }
