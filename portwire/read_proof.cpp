@@ -92,9 +92,7 @@ bool ReadProof::WatchOpen() const {
 // reads since the first one of any thread not yet proved.
 ReadProof::Need ReadProof::PlanClosing(Closing& closing) const {
     const Caller* caller = Find();
-    if (!caller) return Need::Nothing;
-    if (caller->doubtCarried) return Need::InDoubt;
-    if (!caller->unproven) return Need::Nothing;
+    if (!caller || !caller->unproven) return Need::Nothing;
     const auto mine = [&](const Read& read) {
         return read.caller == caller->id && read.seq >= caller->unprovenFrom && read.answered &&
                !read.closing;
@@ -129,9 +127,17 @@ void ReadProof::Settle(bool proved, bool closingAWatch) {
     Caller* caller = Find();
     if (!caller) return;
     const bool readsBefore = caller->unproven && caller->unprovenFrom < caller->watchFrom;
-    caller->doubtCarried = !proved && closingAWatch && readsBefore;
+    caller->doubtCarried = caller->doubtCarried || (!proved && closingAWatch && readsBefore);
     caller->unproven = false;
     Prune();
+}
+
+bool ReadProof::TakeCarriedDoubt() {
+    Caller* caller = Find();
+    if (!caller || !caller->doubtCarried) return false;
+    caller->doubtCarried = false;
+    Prune();
+    return true;
 }
 
 // Forgets the reads no thread's proof looks at any more, and the threads

@@ -47,7 +47,7 @@ public:
     enum class Need {
         Nothing,  // no reply was taken since the thread's reads were last proved
         Send,     // send `closing`
-        InDoubt,  // the reads cannot be proved: a watch before found them in doubt, or no shape is left
+        InDoubt,  // the reads cannot be proved: no shape is left
     };
     Need PlanClosing(Closing& closing) const;
     // The closing read went out and ended so (other threads' closing reads
@@ -58,8 +58,11 @@ public:
     // The calling thread's reads are proved, or found in doubt; either way
     // they wait for no proof any longer. When a watch's closing read found
     // them in doubt, reads of the thread from before the watch are in doubt
-    // too: the thread's next proof fails.
+    // too, and no repeat of the watch's reads proves them: the doubt stays
+    // with the thread until its next write, which is refused.
     void Settle(bool proved, bool closingAWatch);
+    // Whether the calling thread carries such a doubt; it is then dropped.
+    bool TakeCarriedDoubt();
 
 private:
     struct Read {
@@ -79,7 +82,7 @@ private:
         bool unproven = false;       // a read since the last proof
         uint64_t unprovenFrom = 0;   // the sequence number of the first such read
         uint64_t unrequestedAt = 0;  // the link's unrequested count before it
-        bool doubtCarried = false;   // a watch found reads of before it in doubt
+        bool doubtCarried = false;   // a watch found reads from before it in doubt
     };
 
     Caller* Find();

@@ -114,10 +114,12 @@ void CSerial::BeginReadWatch() {
     m_proof.BeginWatch();
 }
 
+// A watch whose reads failed ends its caller's command: its reads, and those
+// before it not yet proved, decide no write, and wait for no proof.
 void CSerial::DropReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return;
-    m_proof.EndWatch();
+    if (m_proof.EndWatch()) m_proof.Settle(false, false);
 }
 
 bool CSerial::CloseReadWatch() {
@@ -134,7 +136,11 @@ bool CSerial::CloseReadWatch() {
 bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
     if (!IsWriteRequest(request, requestLength)) return true;
     ExchangeResult closing{ErrTypeReply, ExchangeReason::Ok};
-    if (ProveCallerReads(false, &closing)) return true;
+    if (m_proof.TakeCarriedDoubt()) {
+        m_proof.Settle(false, false);
+    } else if (ProveCallerReads(false, &closing)) {
+        return true;
+    }
     const bool linkFailed =
         closing.reason == ExchangeReason::LinkClosed || closing.reason == ExchangeReason::NotOpen;
     result = linkFailed ? closing : Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);

@@ -122,8 +122,8 @@ public:
     // prove; false when the reads are in doubt. Either way the next write
     // needs no closing read for them.
     bool CloseReadWatch();
-    // Ends a watch whose reads failed, sending nothing; its reads are proved
-    // before the thread's next write.
+    // Ends a watch whose reads failed, sending nothing. The outermost one
+    // drops the thread's reads not yet proved: they decide no write.
     void DropReadWatch();
 
     bool IsOpen() const;

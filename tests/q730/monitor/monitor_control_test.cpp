@@ -21,7 +21,8 @@ TEST(MonitorControl, TerminalToggleReadsTheWordFreshEvenBeforeThePoll) {
         MonitorDrive drive(DriveSetup{.pty = pty});
         MonitorControlCore core(drive.port);
         EXPECT_EQ(core.Toggle(1, 0), "");
-        EXPECT_EQ(drive.link.Frames(), (Frames{"01 03 25 01 00 01 DE C6", "01 06 25 01 00 40 D2 F6"}));
+        EXPECT_EQ(drive.link.Frames(),
+                  (Frames{"01 03 25 01 00 01 DE C6", "01 03 25 01 00 02 9E C7", "01 06 25 01 00 40 D2 F6"}));
         EXPECT_EQ(drive.link.sim.GetRegister(0x2522), 0x01) << "the drive sees S1";
 
         // A Run from elsewhere after the last poll is kept by the next toggle.
@@ -71,7 +72,7 @@ TEST(MonitorControl, ControlCommandsWriteTheirBitEvenWhenItHolds) {
         drive.link.sim.SetRegister(0x2501, c.before);
         drive.link.ClearLog();
         EXPECT_EQ(core.Command(1, c.command), "");
-        EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "S 2501"}));
+        EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "R 2501 2", "S 2501"}));
         EXPECT_EQ(drive.link.sim.GetRegister(0x2501), c.after) << std::hex << c.before;
     }
 }
@@ -105,7 +106,8 @@ TEST(MonitorControl, FrequencyIsComparedInHundredthsAndWrittenIn0102Units) {
             EXPECT_EQ(frames.size(), 2u) << "only the limits are read";
         } else {
             EXPECT_EQ(message, "") << c.text;
-            ASSERT_EQ(frames.size(), 3u);
+            // The limits, 01-02, their closing read, the write.
+            ASSERT_EQ(frames.size(), 4u);
             EXPECT_EQ(frames.back(), c.frame) << c.text << " at " << c.p0102;
         }
     }
