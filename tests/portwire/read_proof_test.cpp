@@ -156,6 +156,26 @@ TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
     }
 }
 
+// A plain read, then a watch whose closing read finds a reply nobody asked
+// for: the watch's reads run again and close clean, but the plain read
+// before them stays in doubt, so the thread's next write is refused; the
+// write after it goes out.
+TEST_P(ReadProofTest, DoubtFoundByAWatchStaysWithTheReadsBeforeIt) {
+    m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+    Read(kRead, 1);
+    m_link.BeginReadWatch();
+    Read(kRead + 1, 1);
+    EXPECT_FALSE(m_link.CloseReadWatch());
+    m_link.BeginReadWatch();
+    EXPECT_EQ(Read(kRead + 1, 1), 0x1101);
+    EXPECT_TRUE(m_link.CloseReadWatch());
+    ExchangeResult result;
+    EXPECT_EQ(Write(1, result), ErrTypeUnproven);
+    EXPECT_EQ(m_sim.GetRegister(kWritten), 0);
+    EXPECT_EQ(Write(2, result), ErrTypeReply);
+    EXPECT_EQ(m_sim.GetRegister(kWritten), 2);
+}
+
 // A watch of one thread that closes while another thread's watch is open
 // sends its own closing read, of a count that neither thread's reads used,
 // from the register its own thread read.

@@ -33,28 +33,44 @@ struct GatedCase {
     std::string skippable;
 };
 
-PasswordPrompts Answers(std::optional<std::string> set) {
-    return {[] { return std::nullopt; }, [set] { return set; }, [] { return std::nullopt; }};
+// The prompts answered: a new password to set, or an old and a new one to
+// change to.
+PasswordPrompts Answers(std::string set, PasswordChange change) {
+    return {[] { return std::nullopt; }, [set] { return set; }, [change] { return change; }};
+}
+
+// A read the program made just before the command (a monitoring window's,
+// an earlier command's) of a word that reads as locked: its reply repeated
+// lands on the command's first read.
+void ReadLockedLookingWord(LinkedDrive& link) {
+    int value = 0;
+    link.sim.SetRegister(0x2520, 2);
+    link.session.ReadRegister(1, 0x2520, value);
 }
 
 const GatedCase kCases[] = {
     {"ParameterPassword",
      {.passwords = true},
      [](LinkedDrive& link) {
-         ParamPasswordCommand(link.session, 1, {.parameters = true}, Answers(std::string("42")));
+         ReadLockedLookingWord(link);
+         ParamPasswordCommand(link.session, 1, {.parameters = true}, Answers("42", {"0", "42"}));
      },
      {0x0D07},
      ""},
     {"PlcLock",
      {.passwords = true},
-     [](LinkedDrive& link) { PlcLockCommand(link.session, 1, Answers(std::string("300"))); },
+     [](LinkedDrive& link) {
+         ReadLockedLookingWord(link);
+         PlcLockCommand(link.session, 1, Answers("300", {"0", "300"}));
+     },
      {0xAA03},
      ""},
+    // The pump card is on by 0x0D0C's bit 3; Write has just written 24-07 (0),
+    // so a copy of its reply taken as 0x0D0C turns the card off.
     {"WriteAllPumpCard",
      {.firmware = 1.51f},
      [](LinkedDrive& link) {
-         link.sim.SetRegister(0x0A03, 1);
-         link.sim.SetRegister(0x1807, 1);
+         link.sim.SetRegister(0x0D0C, 8);
          WriteToDrive(link.session, link.transfer, {.station = 1});
      },
      {0x0A03, 0x1807, 0x0D0C},
@@ -107,13 +123,14 @@ protected:
     // The drive got what the clean line wrote and the same was said; or the
     // command wrote nothing it would not have and said, in its one message,
     // that it stopped; or it skipped only the write a failed question skips.
-    void ExpectWhatWasWrittenOrNothing(const Outcome& got) {
+    void ExpectWhatWasWrittenOrNothing(const Outcome& got, bool questionFailed) {
         if (got.writes == m_right.writes) {
             EXPECT_EQ(got.messages, m_right.messages);
             return;
         }
         const std::string& skippable = GetParam().skippable;
         if (!skippable.empty()) {
+            ASSERT_TRUE(questionFailed) << "a question that went through skips nothing";
             std::vector<std::string> skipped;
             for (const std::string& frame : m_right.writes)
                 if (frame.rfind(skippable, 0) != 0) skipped.push_back(frame);
@@ -132,26 +149,28 @@ protected:
 };
 
 // A copy of the reply before the read lands on it, or a copy of its reply on
-// the request after it.
+// the request after it: the read's question is asked again or the write is
+// refused, never answered by the copy.
 TEST_P(Q730GatedWrites, ARepeatedReplyAtADecidingRead) {
     for (int read : m_reads) {
         for (int skip : {read - 1, read}) {
             SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated");
             LinkedDrive link(GetParam().setup);
             link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = skip});
-            ExpectWhatWasWrittenOrNothing(RunCommand(GetParam(), link));
+            ExpectWhatWasWrittenOrNothing(RunCommand(GetParam(), link), false);
         }
     }
 }
 
-// The read's reply held back until the next request goes out.
+// The read's reply held back until the next request goes out: the question
+// fails.
 TEST_P(Q730GatedWrites, AHeldReplyAtADecidingRead) {
     for (int read : m_reads) {
         SCOPED_TRACE("the reply to request " + std::to_string(read) + " held");
         LinkedDrive link(GetParam().setup);
         link.ExpectTimeouts();
         link.sim.InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = read});
-        ExpectWhatWasWrittenOrNothing(RunCommand(GetParam(), link));
+        ExpectWhatWasWrittenOrNothing(RunCommand(GetParam(), link), true);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "q730/monitor/live_link.h"
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 
 namespace {
 
@@ -172,6 +173,44 @@ TEST(MonitorControl, FailuresGiveTheTransportMessageAndWriteNothing) {
     EXPECT_FALSE(core.Poll(1));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
     EXPECT_FALSE(core.LastWord());
+}
+
+}  // namespace
+
+namespace {
+
+// The limits and 01-02 decide the frequency write: a reply repeated at
+// either read, or held back at it, leaves the drive with the frequency a
+// clean line writes, or without it and a message that says so.
+TEST(MonitorControl, AFrequencyWriteBehindARelayWritesWhatIsSaidOrNothing) {
+    const auto run = [](const Fault& fault) {
+        MonitorDrive drive;
+        MonitorControlCore core(drive.port);
+        drive.link.sim.SetRegisters(0x000C, {1000, 10});
+        drive.link.sim.SetRegister(0x0102, 5000);
+        drive.link.state.p0102 = 5000;
+        if (fault.kind == FaultKind::HoldUntilNext) drive.link.ExpectTimeouts();
+        if (fault.kind != FaultKind::None) drive.link.sim.InjectFault(fault);
+        const std::string message = core.SetFrequency(1, "20.00");
+        return std::pair{message, drive.link.sim.GetRegister(kRegFrequencyCommand)};
+    };
+    const auto [cleanMessage, written] = run({});
+    ASSERT_EQ(cleanMessage, "");
+    ASSERT_NE(written, 0);
+    for (int read : {0, 1}) {
+        for (FaultKind kind : {FaultKind::RepeatReply, FaultKind::HoldUntilNext}) {
+            SCOPED_TRACE(std::string(kind == FaultKind::RepeatReply ? "repeated" : "held") + " at read " +
+                         std::to_string(read));
+            const auto [message, held] = run({.kind = kind, .skip = read});
+            if (message.empty()) {
+                EXPECT_EQ(held, written);
+            } else {
+                EXPECT_EQ(held, 0) << "nothing written";
+                EXPECT_TRUE(message == LoadString(kStrWriteUnproven) || message == LoadString(kStrTimeout))
+                    << message;
+            }
+        }
+    }
 }
 
 }  // namespace
