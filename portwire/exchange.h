@@ -5,12 +5,14 @@
 
 // Result kind of CSerial::CommandSend, fixed by the callers' checks: 0 a reply
 // arrived (a Modbus exception reply counts as a reply), 1 CRC error, 2 time-out,
-// anything else a communication error.
+// anything else a communication error; 4 a write refused before it went out,
+// as the reads before it on its thread could not be proved in order.
 enum ErrType : int {
     ErrTypeReply = 0,
     ErrTypeCrc = 1,
     ErrTypeTimeout = 2,
     ErrTypeComm = 3,
+    ErrTypeUnproven = 4,
 };
 
 // Why an exchange ended as it did, beyond the ErrType.
@@ -30,6 +32,7 @@ enum class ExchangeReason : uint8_t {
     BadRequest,      // the request is too short to be a Modbus frame
     LineBusy,        // input never stopped long enough to let the line settle; nothing was sent
     AskedInWait,     // asked from inside another exchange's wait on the same thread; nothing was sent
+    ReadsInDoubt,    // a write whose caller's reads could not be proved in order; nothing was sent
 };
 
 struct ExchangeResult {

@@ -290,6 +290,8 @@ const char* ExchangeReasonText(ExchangeReason reason) {
             return "the line never fell quiet, so the request was not sent";
         case ExchangeReason::AskedInWait:
             return "the request was asked for while another was waiting for its reply, so it was not sent";
+        case ExchangeReason::ReadsInDoubt:
+            return "the reads before the write could not be proved in order, so the write was not sent";
     }
     return "unknown";
 }

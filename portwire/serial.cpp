@@ -13,7 +13,6 @@ namespace {
 
 constexpr size_t kMaxFrame = 256;
 constexpr uint8_t kFnReadRegisters = 0x03;
-constexpr uint16_t kMostReadRegisters = 125;
 
 ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
     return {errType, reason, exceptionCode, 0};
@@ -30,6 +29,10 @@ ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped) {
     if (partialReply) return Result(ErrTypeTimeout, ExchangeReason::ShortReply);
     return Result(ErrTypeTimeout, skipped == ExchangeReason::ForeignReply ? ExchangeReason::ForeignReply
                                                                           : ExchangeReason::Timeout);
+}
+
+bool IsWriteRequest(const uint8_t* request, uint32_t requestLength) {
+    return requestLength >= 2 && (request[1] == 0x06 || request[1] == 0x10);
 }
 
 // Whether an exchange that ended so ran out its time (TimedOutResult's reasons).
@@ -95,9 +98,11 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
         return result.errType;
     }
+    if (!GateWrite(request, requestLength, result)) return result.errType;
+    const uint64_t unrequestedBefore = m_unrequested.load();
     result.errType = Exchange(request, requestLength, reply, expectedLength, result);
     NoteEnding(result.reason);
-    NoteWatchedRequest(request, requestLength, result);
+    m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     return result.errType;
 }
 
@@ -106,65 +111,73 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 void CSerial::BeginReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return;
-    if (m_watchDepth++ == 0) m_watched.clear();
+    m_proof.BeginWatch();
 }
 
+// A watch whose reads failed ends its caller's command: its reads, and those
+// before it not yet proved, decide no write, and wait for no proof.
 void CSerial::DropReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return;
-    if (m_watchDepth > 0) --m_watchDepth;
+    if (m_proof.EndWatch()) m_proof.Settle(false, false);
 }
 
 bool CSerial::CloseReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return false;
-    if (m_watchDepth == 0) return true;
-    const bool closed = m_watchDepth > 1 || SendClosingRead();
-    --m_watchDepth;
-    return closed;
+    if (!m_proof.WatchOpen()) return true;
+    if (!m_proof.EndWatch()) return true;
+    return ProveCallerReads(true);
 }
 
-void CSerial::NoteWatchedRequest(const uint8_t* request, uint32_t requestLength, const ExchangeResult& result) {
-    if (m_watchDepth == 0 || requestLength < 8 || request[1] != kFnReadRegisters) return;
-    const bool exception = result.reason == ExchangeReason::Exception;
-    m_watched.push_back({request[0], static_cast<uint16_t>(request[2] << 8 | request[3]),
-                         static_cast<uint16_t>(request[4] << 8 | request[5]),
-                         result.reason == ExchangeReason::Ok, exception});
-}
-
-// The closing read of a watch: to the station last read, of the least
-// register count no watched read of that station used, from the first
-// register of the longest read the station answered (a count below that
-// read's is answered as that read was). Its reply is the only frame of its
-// shape that can come, and it comes after every reply still due. True, as
-// CloseReadWatch says.
-bool CSerial::SendClosingRead() {
-    if (m_watched.empty() || m_settlePending) return true;
-    const uint8_t station = m_watched.back().station;
-    std::vector<bool> used(kMostReadRegisters + 2, false);
-    const WatchedRead* longest = nullptr;
-    bool exceptionDrawn = false;
-    for (const WatchedRead& read : m_watched) {
-        if (read.station != station) continue;
-        if (read.count <= kMostReadRegisters) used[read.count] = true;
-        exceptionDrawn = exceptionDrawn || read.exception;
-        if (read.answered && (!longest || read.count > longest->count)) longest = &read;
+// A write request goes out only on proved reads of its caller. False, with
+// the result set, when it must not go out: the proof failed, or the link
+// failed while the closing read went out.
+bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
+    if (!IsWriteRequest(request, requestLength)) return true;
+    ExchangeResult closing{ErrTypeReply, ExchangeReason::Ok};
+    if (m_proof.TakeCarriedDoubt()) {
+        m_proof.Settle(false, false);
+    } else if (ProveCallerReads(false, &closing)) {
+        return true;
     }
-    if (!longest) return true;  // nothing was taken from the station
-    uint16_t count = 1;
-    while (count <= kMostReadRegisters && used[count]) ++count;
-    if (count > kMostReadRegisters) return false;
-    uint8_t request[8] = {station, kFnReadRegisters, static_cast<uint8_t>(longest->first >> 8),
-                          static_cast<uint8_t>(longest->first & 0xFF), 0, static_cast<uint8_t>(count)};
+    const bool linkFailed =
+        closing.reason == ExchangeReason::LinkClosed || closing.reason == ExchangeReason::NotOpen;
+    result = linkFailed ? closing : Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+    return false;
+}
+
+// Proves the calling thread's reads not yet proved by their closing read (see
+// ReadProof). True when they are proved, or nothing was taken since they
+// last were; the closing read's result in `failure` when it went out.
+bool CSerial::ProveCallerReads(bool closingAWatch, ExchangeResult* failure) {
+    ReadProof::Closing closing;
+    const ReadProof::Need need = m_proof.PlanClosing(closing);
+    if (need != ReadProof::Need::Send) {
+        const bool proved = need == ReadProof::Need::Nothing;
+        m_proof.Settle(proved, closingAWatch);
+        return proved;
+    }
+    uint8_t request[8] = {closing.station,
+                          kFnReadRegisters,
+                          static_cast<uint8_t>(closing.first >> 8),
+                          static_cast<uint8_t>(closing.first & 0xFF),
+                          0,
+                          static_cast<uint8_t>(closing.count)};
     const uint16_t crc = ModbusCrc16(6, request);
     request[6] = static_cast<uint8_t>(crc & 0xFF);
     request[7] = static_cast<uint8_t>(crc >> 8);
     uint8_t reply[kMaxFrame];
     ExchangeResult result;
-    result.errType = Exchange(request, sizeof request, reply, 5u + 2u * count, result);
+    result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
     NoteEnding(result.reason);
-    NoteWatchedRequest(request, sizeof request, result);
-    return result.reason == ExchangeReason::Ok || (result.reason == ExchangeReason::Exception && !exceptionDrawn);
+    m_proof.NoteClosingRead(closing, result.reason);
+    const bool answered = result.reason == ExchangeReason::Ok ||
+                          (result.reason == ExchangeReason::Exception && !closing.exceptionDrawn);
+    const bool proved = answered && m_proof.NoEvidenceSince(m_unrequested.load());
+    m_proof.Settle(proved, closingAWatch);
+    if (failure) *failure = result;
+    return proved;
 }
 
 // One exchange, under the lock: let the line settle and keep the frame gap,
@@ -418,6 +431,7 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
     if (written) *written = 0;
     if (m_mutex.Reentered() || !m_link || m_link->Broken()) return 1;
     ExchangeResult result;
+    if (!GateWrite(bytes, length, result)) return result.errType == ErrTypeUnproven ? kWriteUnproven : 1;
     if (!PrepareToSend(result)) return 1;
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
     if (!m_link->SendAll(bytes, length, deadline)) return 1;

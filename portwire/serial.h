@@ -22,10 +22,14 @@
 // where the line should be silent (before a request, after a taken reply) or
 // dropped during an exchange. Bytes that form no frame (a line driver
 // turning off) are noise and tell nothing. The link counts such frames
-// (UnrequestedInput). A read watch (BeginReadWatch, CloseReadWatch) closes a
-// caller's reads with one request of a shape they never used: a line answers
-// in order, so every reply still due arrives before its answer, each a whole
-// frame of another shape, and is counted.
+// (UnrequestedInput). A closing read, of a shape no read before it used,
+// proves reads in order: a line answers in order, so every reply still due
+// arrives before its answer, each a whole frame of another shape, and is
+// counted (see ReadProof). Each calling thread has its own proof: no write
+// request goes out from a thread whose reads since its last proof are not
+// proved; the link first sends that thread's closing read, and refuses the
+// write (ErrTypeUnproven) when the proof fails. A read watch (BeginReadWatch,
+// CloseReadWatch) proves a caller's reads when they end.
 //
 // A line that hears itself (an RS-485 adapter whose receiver stays on while
 // it sends) puts every request back on the line ahead of its reply. A read
@@ -53,6 +57,7 @@
 
 #include "portwire/exchange.h"
 #include "portwire/line_wait.h"
+#include "portwire/read_proof.h"
 #include "portwire/serial_link.h"
 
 class LinkBackend;
@@ -76,7 +81,9 @@ public:
 
     // Sends one request and waits for its reply; returns an ErrType. The reply
     // buffer must hold max(expectedLength, 5) bytes: an exception reply (5 bytes)
-    // also returns 0.
+    // also returns 0. A write request (0x06, 0x10) from a thread whose reads are
+    // not proved first proves them (see the class comment); when that fails it
+    // returns ErrTypeUnproven and sends nothing.
     virtual int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength);
     // The same, also telling why an exchange failed.
@@ -86,9 +93,12 @@ public:
     // Closes the link. 0 when a link was closed, 1 when none was open.
     virtual uint32_t Close();
 
-    // Sends bytes and waits for no reply (broadcast writes). 0 on success.
+    // Sends bytes and waits for no reply (broadcast writes). 0 on success;
+    // kWriteUnproven, with nothing sent, for a write request whose caller's
+    // reads could not be proved, as CommandSend refuses it.
     virtual uint32_t Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* overlapped,
                            uint32_t timeoutMs);
+    static constexpr uint32_t kWriteUnproven = 2;
 
     // Reads what arrives within timeoutMs, up to count bytes. 0 on success (the
     // count read may be 0), nonzero when the link failed or is not open.
@@ -112,19 +122,22 @@ public:
     // requests than theirs.
     uint64_t UnrequestedInput() const { return m_unrequested.load(); }
 
-    // Starts watching the reads (function 03) that follow; watches opened
-    // within one share it, and it ends when the outermost one ends.
+    // Starts watching the calling thread's reads (function 03) that follow;
+    // watches opened within one share it, and it ends when the outermost one
+    // ends. Each thread has its own watch.
     void BeginReadWatch();
-    // Ends a watch after its reads went through. The outermost watch first
-    // sends one closing read to the station last read, of a register count
-    // none of the watched reads used, within registers the station answered:
-    // any reply still due to a watched request arrives before its answer, as
-    // a whole frame of another shape, and is counted as unrequested input.
-    // True when the closing read was answered by a reply of its own shape (or
-    // an exception no watched read drew), or when there was nothing to close;
-    // false when it failed or its answer cannot be told apart.
+    // Ends a watch after its reads went through. The outermost watch proves
+    // the calling thread's reads not yet proved: it sends one closing read to
+    // the station the thread last took a reply from, of a register count no
+    // read since the first of them used (any thread's), within registers the
+    // station answered. True when the closing read was answered by a reply of
+    // its own shape (or an exception no such read drew) and no unrequested
+    // input came since the first of the reads, or when there was nothing to
+    // prove; false when the reads are in doubt. Either way the next write
+    // needs no closing read for them.
     bool CloseReadWatch();
-    // Ends a watch whose reads failed, sending nothing.
+    // Ends a watch whose reads failed, sending nothing. The outermost one
+    // drops the thread's reads not yet proved: they decide no write.
     void DropReadWatch();
 
     bool IsOpen() const;
@@ -183,8 +196,8 @@ private:
     void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
     ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes);
     void KeepAfterReply(const uint8_t* bytes, size_t length);
-    void NoteWatchedRequest(const uint8_t* request, uint32_t requestLength, const ExchangeResult& result);
-    bool SendClosingRead();
+    bool ProveCallerReads(bool closingAWatch, ExchangeResult* failure = nullptr);
+    bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
 
@@ -208,17 +221,8 @@ private:
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;
-    // The reads of the open watch (how many are open): station, first
-    // register, count, and whether a normal reply came.
-    struct WatchedRead {
-        uint8_t station;
-        uint16_t first;
-        uint16_t count;
-        bool answered;
-        bool exception;
-    };
-    int m_watchDepth = 0;
-    std::vector<WatchedRead> m_watched;
+    // Each calling thread's reads and watches, and what of them is proved.
+    ReadProof m_proof;
     // The line must settle before the next request: quiet for m_settleQuietMs,
     // counted from m_settleFromNs.
     bool m_settlePending = false;

@@ -30,6 +30,7 @@ int ClampToInt(int64_t value) {
 }  // namespace
 
 int TransportErrorString(int kind) {
+    if (kind == ErrTypeUnproven) return kStrWriteUnproven;
     return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
 }
 

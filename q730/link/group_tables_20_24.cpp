@@ -278,11 +278,12 @@ constexpr ReadStep kRead24[] = {
     {FwAtLeast<1510>, 0x180B, 6, 11, X01, {{11, 11, ByD}, {14, 14, ByD}}},
 };
 
-// 24-00 goes only while the drive says the pump card is switched on; a failed
-// question skips it and the write goes on.
+// 24-00 goes only while the drive says the pump card is switched on, and that
+// beyond doubt: a failed question, or replies in doubt, skip it and the write
+// goes on.
 bool PumpCardSwitchedOn(DriveSession& session, int station) {
     int flag = 0;
-    return session.ReadDriveFlags(station, flag) && flag == 1;
+    return session.DecidingReadsSilently([&] { return session.ReadDriveFlags(station, flag); }) && flag == 1;
 }
 
 constexpr WriteStep kWrite24[] = {

@@ -93,9 +93,13 @@ bool AskAndUnlock(DriveSession& session, int station, const PasswordPrompts& pro
 
 }  // namespace
 
+bool ReadParametersLocked(DriveSession& session, int station, int& locked) {
+    return session.DecidingReads([&] { return session.ReadLockState(station, locked); });
+}
+
 bool UnlockParameters(DriveSession& session, int station, const PasswordPrompts& prompts) {
     int locked = 0;
-    if (!session.ReadLockState(station, locked)) return false;
+    if (!ReadParametersLocked(session, station, locked)) return false;
     if (locked == 0) return true;
     if (!Ui().AskYesNo(LoadString(kStrParametersLocked), true)) return false;
     return AskAndUnlock(session, station, prompts, false);

@@ -37,6 +37,9 @@ struct PasswordFrames {
 // A password above its range (65535, for 23-10 9999) is refused with its
 // range message before anything is sent.
 
+// Reads whether the drive's parameters are locked (0x0D07 is 2), beyond
+// doubt: the answer decides whether a page write goes out. Shows its failure.
+bool ReadParametersLocked(DriveSession& session, int station, int& locked);
 // True when the drive's parameters are writable: unlocked (0x0D07 not 2), or
 // unlocked now after the user agreed and typed the right password.
 bool UnlockParameters(DriveSession& session, int station, const PasswordPrompts& prompts);

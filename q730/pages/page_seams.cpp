@@ -5,6 +5,7 @@
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/param_transfer.h"
+#include "q730/link/password_commands.h"
 #include "q730/pages/page_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -119,7 +120,7 @@ bool Q730PageDrive::SelectStation(int& station) {
 bool Q730PageDrive::Unlock(int station) {
     if (m_hooks.unlockParameters) return m_hooks.unlockParameters(station);
     int locked = 0;
-    if (!m_session.DecidingReads([&] { return m_session.ReadLockState(station, locked); })) return false;
+    if (!ReadParametersLocked(m_session, station, locked)) return false;
     if (locked == 0) return true;
     Ui().ShowMessage(FormatString(kStrParametersLocked, station), MessageKind::Warning);
     return false;

@@ -5,6 +5,8 @@
 
 #include "portwire/serial.h"
 #include "r640/link/link_texts.h"
+#include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/line_doubt.h"
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
@@ -15,7 +17,8 @@ namespace {
 constexpr uint8_t kFnRead = 0x03;
 }  // namespace
 
-const char* TransportFailureText(int kind) {
+std::string TransportFailureText(int kind) {
+    if (kind == ErrTypeUnproven) return LoadString(kStrWriteUnproven);
     return kind == ErrTypeCrc ? kTextCrcError : kind == ErrTypeTimeout ? kTextTimeout : kTextCommError;
 }
 
@@ -102,7 +105,8 @@ bool DriveSession::ReadRunSource(int station) {
 }
 
 bool DriveSession::ReadDecidingWord(int station, uint16_t reg, int& value) {
-    const ReadCheck check = ReadBeyondDoubt(*m_transport, [&](int) { return ReadParamWord(station, reg, value); });
+    const ReadCheck check =
+        ReadBeyondDoubt(*m_transport, [&](int) { return ReadParamWord(station, reg, value); });
     if (check != ReadCheck::Clean)
         m_fields->m_strLastError = check == ReadCheck::InDoubt ? kTextRepliesInDoubt : kTextCommError;
     return check == ReadCheck::Clean;

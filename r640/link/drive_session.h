@@ -101,6 +101,6 @@ private:
 };
 
 // The R640 text of a transport failure kind.
-const char* TransportFailureText(int kind);
+std::string TransportFailureText(int kind);
 
 }  // namespace r640

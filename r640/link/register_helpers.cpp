@@ -52,6 +52,7 @@ HelperRule At(HelperRule rule, uint16_t reg) {
 int TextOfKind(int kind, bool otherKindsShown) {
     if (kind == ErrTypeCrc) return kStrCrcParity;
     if (kind == ErrTypeTimeout) return kStrTimeOut;
+    if (kind == ErrTypeUnproven) return kStrWriteUnproven;
     if (kind == ErrTypeComm || otherKindsShown) return kStrCommunication;
     return 0;
 }

@@ -5,6 +5,8 @@
 
 #include "portwire/exchange.h"
 #include "r640/link/link_texts.h"
+#include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 
@@ -40,6 +42,8 @@ LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction)
             return {false, kTextTimeout};
         case ErrTypeComm:
             return {false, kTextCommError};
+        case ErrTypeUnproven:
+            return {false, LoadString(kStrWriteUnproven)};
         default:
             return {false, {}};
     }

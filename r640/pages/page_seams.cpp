@@ -15,6 +15,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
@@ -285,7 +286,8 @@ bool R640PageDrive::Broadcast(const uint8_t request[8]) {
     }
     // A broadcast that did not go out is no success.
     if (failed == 0) return true;
-    Ui().ShowMessage(LoadString(kStrCommunication), MessageKind::Error);
+    Ui().ShowMessage(LoadString(failed == CSerial::kWriteUnproven ? kStrWriteUnproven : kStrCommunication),
+                     MessageKind::Error);
     return false;
 }
 
@@ -305,6 +307,8 @@ bool R640PageDrive::WriteRow(int station, int reg, uint16_t value) {
         ShowStationFailure(station, kStrCrcParity);
     } else if (kind == ErrTypeTimeout) {
         ShowStationFailure(station, kStrTimeOut);
+    } else if (kind == ErrTypeUnproven) {
+        Ui().ShowMessage(LoadString(kStrWriteUnproven), MessageKind::Error);
     } else {
         // Results beyond the transport's own end the press with a message too.
         ShowStationFailure(station, kStrCommunication);

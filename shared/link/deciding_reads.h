@@ -8,6 +8,11 @@
 
 #include "shared/link/line_doubt.h"
 
+// The text (string number, the same in every program's bundle) of a write
+// that the link refused, its caller's reads not proved in order
+// (ErrTypeUnproven): nothing was written.
+inline constexpr int kStrWriteUnproven = 62371;
+
 // Runs `reads` (which show their own failures) beyond doubt: once more when
 // input came that no request asked for; in doubt a second time, `showDoubt`
 // tells it. False when the command must end, having written nothing.

@@ -5,6 +5,7 @@
 
 #include "portwire/exchange.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
@@ -34,6 +35,7 @@ std::string RowSendMessage(const RowSendResult& result, int station, int station
                            int timeoutString, int commString) {
     if (result.Succeeded()) return std::string();
     if (result.kind == ErrTypeReply) return StationExceptionMessage(result.exception, station);
+    if (result.kind == ErrTypeUnproven) return LoadString(kStrWriteUnproven);
     const int text = result.kind == ErrTypeCrc       ? crcString
                      : result.kind == ErrTypeTimeout ? timeoutString
                                                      : commString;

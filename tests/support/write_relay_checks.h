@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "support/relay_cases.h"
 #include "support/reply_timeouts.h"
 
@@ -64,12 +66,22 @@ inline bool IsWrite(const drivesim::LoggedRequest& request) {
     return request.bytes.size() >= 2 && (request.bytes[1] == 0x06 || request.bytes[1] == 0x10);
 }
 
+// Whether a message tells that the link refused a write, its reads not
+// proved in order (after what the command names of the write).
+inline bool TellsWriteRefused(const std::string& message) {
+    return message.ends_with(LoadString(kStrWriteUnproven));
+}
+
 // Exactly what the clean line wrote, said as it said it; or nothing, with the
-// one message that the replies are in doubt.
+// one message that the replies are in doubt, or that the link refused the
+// write on them.
 inline void ExpectAllOrNothing(const WriteCommand& command, const WriteOutcome& got,
                                const WriteOutcome& right) {
     if (got.writes.empty()) {
-        EXPECT_EQ(got.messages, std::vector<std::string>{command.doubtText});
+        ASSERT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
+        if (!TellsWriteRefused(got.messages[0])) {
+            EXPECT_EQ(got.messages[0], command.doubtText);
+        }
         return;
     }
     EXPECT_EQ(got.writes, right.writes);

@@ -115,8 +115,10 @@ TEST_P(LadderMonitor, ForcingARelayKeepsTheOtherBits) {
     EXPECT_EQ(link.sim.GetRegister(0xA404), 0x8003);
     ASSERT_TRUE(monitor.ForceElement(1, 'M', 8, false));
     EXPECT_EQ(link.sim.GetRegister(0xA404), 0x0003);
-    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R A404 1", "S A404", "R A404 1", "S A404"}));
-    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4, .skip = 1});
+    // Each read of the word is proved by its closing read before the write.
+    EXPECT_EQ(link.Requests(),
+              (std::vector<std::string>{"R A404 1", "R A404 2", "S A404", "R A404 1", "R A404 2", "S A404"}));
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4, .skip = 2});
     EXPECT_FALSE(monitor.ForceElement(1, 'M', 1, true));
 }
 

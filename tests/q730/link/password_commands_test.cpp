@@ -54,7 +54,9 @@ protected:
 TEST_F(Q730Passwords, UnlockingALockedDriveAnsweredNoSendsOnlyTheLockRead) {
     link.ui.answer = false;
     EXPECT_FALSE(UnlockParameters(link.session, 1, typed.Prompts()));
-    EXPECT_EQ(link.Frames(), std::vector<std::string>{"01 03 0D 07 00 01 37 67"});
+    // The lock read decides the unlock: its closing read (two registers) proves it.
+    EXPECT_EQ(link.Frames(),
+              (std::vector<std::string>{"01 03 0D 07 00 01 37 67", "01 03 0D 07 00 02 77 66"}));
     EXPECT_EQ(link.ui.questions, std::vector<std::string>{LoadString(kStrParametersLocked)});
     EXPECT_EQ(typed.asked, 0);
 }
@@ -67,10 +69,10 @@ TEST_F(Q730Passwords, UnlockingWithTheRightWrongOrOutOfRangePassword) {
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"0815", false, {"R 0D07 1", "S 0D07", "R 0D07 1"}, {LoadString(kStrPasswordWrong)}},
-        {"65536", false, {"R 0D07 1"}, {LoadString(kStrPasswordRange)}},
-        {"123456789012345678901234567890", false, {"R 0D07 1"}, {LoadString(kStrPasswordRange)}},
-        {"4711", true, {"R 0D07 1", "S 0D07", "R 0D07 1"}, {}},
+        {"0815", false, {"R 0D07 1", "R 0D07 2", "S 0D07", "R 0D07 1"}, {LoadString(kStrPasswordWrong)}},
+        {"65536", false, {"R 0D07 1", "R 0D07 2"}, {LoadString(kStrPasswordRange)}},
+        {"123456789012345678901234567890", false, {"R 0D07 1", "R 0D07 2"}, {LoadString(kStrPasswordRange)}},
+        {"4711", true, {"R 0D07 1", "R 0D07 2", "S 0D07", "R 0D07 1"}, {}},
     };
     for (const Case& c : cases) {
         link.ClearLog();
@@ -85,15 +87,17 @@ TEST_F(Q730Passwords, UnlockingWithTheRightWrongOrOutOfRangePassword) {
     link.ClearLog();
     link.ui.questions.clear();
     EXPECT_TRUE(UnlockParameters(link.session, 1, typed.Prompts()));
-    EXPECT_EQ(link.Requests(), std::vector<std::string>{"R 0D07 1"});
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2"}));
     EXPECT_TRUE(link.ui.questions.empty());
 }
 
 TEST_F(Q730Passwords, ChangingTheParameterPasswordWritesTheOldThenTheNewTwice) {
     typed.changes = {PasswordChange{"4711", "1234"}};
     ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
-    EXPECT_EQ(link.Frames(), (std::vector<std::string>{"01 03 0D 07 00 01 37 67", "01 06 0D 07 12 67 77 ED",
-                                                       "01 03 0D 07 00 01 37 67", "01 06 0D 07 04 D2 B8 3A",
+    // Each lock read that a write follows is proved by its closing read first.
+    EXPECT_EQ(link.Frames(), (std::vector<std::string>{"01 03 0D 07 00 01 37 67", "01 03 0D 07 00 02 77 66",
+                                                       "01 06 0D 07 12 67 77 ED", "01 03 0D 07 00 01 37 67",
+                                                       "01 03 0D 07 00 02 77 66", "01 06 0D 07 04 D2 B8 3A",
                                                        "01 06 0D 07 04 D2 B8 3A"}));
     // The drive took the new password: after a power cycle it opens with it only.
     link.sim.LockPasswords();
@@ -107,7 +111,7 @@ TEST_F(Q730Passwords, ChangingTheParameterPasswordWritesTheOldThenTheNewTwice) {
 TEST_F(Q730Passwords, AWrongOldPasswordStopsTheChange) {
     typed.changes = {PasswordChange{"1", "2"}};
     EXPECT_FALSE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
-    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "S 0D07", "R 0D07 1"}));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "S 0D07", "R 0D07 1"}));
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrPasswordWrong)});
     typed.changes = {PasswordChange{"4711", "70000"}};
     link.ClearLog();
@@ -123,7 +127,8 @@ TEST_F(Q730Passwords, TheLadderFramesWordComesFirstAndItsFailureSkipsTheRest) {
     ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.ladder = true, .parameters = true}, typed.Prompts()));
     EXPECT_EQ(link.sim.GetRegister(0x170A), 77);
     EXPECT_EQ(link.Requests().front(), "R 170A 1");
-    EXPECT_EQ(link.Requests()[1], "S 170A");
+    EXPECT_EQ(link.Requests()[1], "R 170A 2");
+    EXPECT_EQ(link.Requests()[2], "S 170A");
     // A 23-10 password above 9999 ends the command before the parameter password.
     link.ClearLog();
     typed.sets = {std::string("10000")};
@@ -149,7 +154,7 @@ TEST_F(Q730PasswordsUnlocked, ClearingOnAnUnlockedDriveSaysSoAfterOneRead) {
 TEST_F(Q730PasswordsUnlocked, SettingAParameterPasswordWritesItTwice) {
     typed.sets = {std::string("42")};
     ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
-    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "S 0D07", "S 0D07"}));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "S 0D07", "S 0D07"}));
     link.sim.LockPasswords();
     EXPECT_EQ(Lock(), 2);
 }
@@ -162,7 +167,7 @@ TEST_F(Q730PasswordsUnlocked, TheLadderProgramIsLockedChangedAndUnlocked) {
     link.ClearLog();
     typed.changes = {PasswordChange{"301", "400"}};
     EXPECT_FALSE(PlcLockCommand(link.session, 1, typed.Prompts()));
-    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R AA03 1", "S AA01", "R AA03 1"}));
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R AA03 1", "R AA03 2", "S AA01", "R AA03 1"}));
     EXPECT_EQ(link.ui.messages.back(), LoadString(kStrPasswordWrong));
     typed.changes = {PasswordChange{"300", "400"}};
     ASSERT_TRUE(PlcLockCommand(link.session, 1, typed.Prompts()));
@@ -175,10 +180,12 @@ TEST_F(Q730PasswordsUnlocked, TheLadderProgramIsLockedChangedAndUnlocked) {
 }
 
 TEST_F(Q730PasswordsUnlocked, AFailedWriteShowsItsReasonAndStops) {
-    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 2, .skip = 1});
+    // The first write, after the lock read and its closing read.
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 2, .skip = 2});
     typed.sets = {std::string("42")};
     EXPECT_FALSE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
-    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "S 0D07"})) << "no second write";
+    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "S 0D07"}))
+        << "no second write";
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
     link.sim.InjectFault({.kind = drivesim::FaultKind::BadCrc});
     EXPECT_FALSE(PlcUnlockCommand(link.session, 1, typed.Prompts()));

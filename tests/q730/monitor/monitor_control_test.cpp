@@ -9,6 +9,7 @@
 #include "q730/monitor/live_link.h"
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(MonitorControl, TerminalToggleReadsTheWordFreshEvenBeforeThePoll) {
         MonitorDrive drive(DriveSetup{.pty = pty});
         MonitorControlCore core(drive.port);
         EXPECT_EQ(core.Toggle(1, 0), "");
-        EXPECT_EQ(drive.link.Frames(), (Frames{"01 03 25 01 00 01 DE C6", "01 06 25 01 00 40 D2 F6"}));
+        EXPECT_EQ(drive.link.Frames(),
+                  (Frames{"01 03 25 01 00 01 DE C6", "01 03 25 01 00 02 9E C7", "01 06 25 01 00 40 D2 F6"}));
         EXPECT_EQ(drive.link.sim.GetRegister(0x2522), 0x01) << "the drive sees S1";
 
         // A Run from elsewhere after the last poll is kept by the next toggle.
@@ -71,7 +73,7 @@ TEST(MonitorControl, ControlCommandsWriteTheirBitEvenWhenItHolds) {
         drive.link.sim.SetRegister(0x2501, c.before);
         drive.link.ClearLog();
         EXPECT_EQ(core.Command(1, c.command), "");
-        EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "S 2501"}));
+        EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "R 2501 2", "S 2501"}));
         EXPECT_EQ(drive.link.sim.GetRegister(0x2501), c.after) << std::hex << c.before;
     }
 }
@@ -105,7 +107,8 @@ TEST(MonitorControl, FrequencyIsComparedInHundredthsAndWrittenIn0102Units) {
             EXPECT_EQ(frames.size(), 2u) << "only the limits are read";
         } else {
             EXPECT_EQ(message, "") << c.text;
-            ASSERT_EQ(frames.size(), 3u);
+            // The limits, 01-02, their closing read, the write.
+            ASSERT_EQ(frames.size(), 4u);
             EXPECT_EQ(frames.back(), c.frame) << c.text << " at " << c.p0102;
         }
     }
@@ -170,6 +173,44 @@ TEST(MonitorControl, FailuresGiveTheTransportMessageAndWriteNothing) {
     EXPECT_FALSE(core.Poll(1));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
     EXPECT_FALSE(core.LastWord());
+}
+
+}  // namespace
+
+namespace {
+
+// The limits and 01-02 decide the frequency write: a reply repeated at
+// either read, or held back at it, leaves the drive with the frequency a
+// clean line writes, or without it and a message that says so.
+TEST(MonitorControl, AFrequencyWriteBehindARelayWritesWhatIsSaidOrNothing) {
+    const auto run = [](const Fault& fault) {
+        MonitorDrive drive;
+        MonitorControlCore core(drive.port);
+        drive.link.sim.SetRegisters(0x000C, {1000, 10});
+        drive.link.sim.SetRegister(0x0102, 5000);
+        drive.link.state.p0102 = 5000;
+        if (fault.kind == FaultKind::HoldUntilNext) drive.link.ExpectTimeouts();
+        if (fault.kind != FaultKind::None) drive.link.sim.InjectFault(fault);
+        const std::string message = core.SetFrequency(1, "20.00");
+        return std::pair{message, drive.link.sim.GetRegister(kRegFrequencyCommand)};
+    };
+    const auto [cleanMessage, written] = run({});
+    ASSERT_EQ(cleanMessage, "");
+    ASSERT_NE(written, 0);
+    for (int read : {0, 1}) {
+        for (FaultKind kind : {FaultKind::RepeatReply, FaultKind::HoldUntilNext}) {
+            SCOPED_TRACE(std::string(kind == FaultKind::RepeatReply ? "repeated" : "held") + " at read " +
+                         std::to_string(read));
+            const auto [message, held] = run({.kind = kind, .skip = read});
+            if (message.empty()) {
+                EXPECT_EQ(held, written);
+            } else {
+                EXPECT_EQ(held, 0) << "nothing written";
+                EXPECT_TRUE(message == LoadString(kStrWriteUnproven) || message == LoadString(kStrTimeout))
+                    << message;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -153,17 +153,20 @@ TEST_F(RowSteps, TheModelQuestionComesBeforeTheTestOf0001) {
     Link();
     ParaPageCore& page = Page(kPara00Page1);
     Press(page, 1);
-    // Each read that decides the write is closed by a read of two words from its register.
-    const std::vector<std::string> whole = {"R 0D07 1", "R 0D07 2", "R 2520 1", "R 2520 2", "R 252F 1", "R 252F 2",
-                                            "R 0D01 1", "R 0D01 2", "R 0102 1", "R 0D00 1", "R 0D00 2", "R 0002 1",
-                                            "R 0002 2", "R 0B00 1", "R 0B00 2", "R 0102 1", "S 0001"};
+    // Each read that decides the write is closed by a read of two words from a
+    // register of its caller's: 01-02, read before the model check, is closed
+    // with it, and again before the write.
+    const std::vector<std::string> whole = {"R 0D07 1", "R 0D07 2", "R 2520 1", "R 2520 2", "R 252F 1",
+                                            "R 252F 2", "R 0D01 1", "R 0D01 2", "R 0102 1", "R 0D00 1",
+                                            "R 0102 2", "R 0002 1", "R 0002 2", "R 0B00 1", "R 0B00 2",
+                                            "R 0102 1", "R 0102 2", "S 0001"};
     EXPECT_EQ(drive->Requests(), whole);
     // Another model: the question first; No ends the write before 00-02 is read.
     drive->sim.SetRegister(0x0D00, 7);
     Press(page, 1);
     EXPECT_EQ(drive->ui.questions.size(), 1u);
     EXPECT_EQ(drive->ui.questions.back(), Text(kStrModelDiffers));
-    EXPECT_EQ(drive->Requests().back(), "R 0D00 2");
+    EXPECT_EQ(drive->Requests().back(), "R 0102 2");
     // The same model again, with 00-02 not 0: refused after the question.
     drive->sim.SetRegister(0x0D00, 1);
     drive->sim.SetRegister(0x0002, 1);
@@ -181,9 +184,9 @@ TEST_F(RowSteps, EarlyAndLateRefusalsWhileTheDriveRuns) {
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrDriveRunning)});
     ParaPageCore& late = Page(kPara01Page1);
     Press(late, 1);  // 01-02: refused after its own checks, before the model question
-    EXPECT_EQ(drive->Requests(),
-              (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "R 0000 1", "R 0000 2", "R 0100 1", "R 0100 2",
-                                        "R 2520 1", "R 2520 2", "R 252F 1", "R 252F 2", "R 0D01 1", "R 0D01 2"}));
+    EXPECT_EQ(drive->Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "R 0000 1", "R 0000 2",
+                                                           "R 0100 1", "R 0100 2", "R 2520 1", "R 2520 2",
+                                                           "R 252F 1", "R 252F 2", "R 0D01 1", "R 0D01 2"}));
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrDriveRunning)});
     late.Values().SetText(1072, "1.0");
     Press(late, 1);  // a value out of range is refused first

@@ -206,7 +206,7 @@ private:
 // firmware read calls it a communication error.
 TEST(R640RegisterHelpers, AnUnknownResultKind) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
-    KindTransport transport(4);
+    KindTransport transport(5);
     LinkFields fields;
     RegisterHelpers helpers(transport, fields);
     HeadlessUiServices ui;

@@ -197,7 +197,8 @@ TEST_F(KeypadDrive, RunAndStopKeys) {
     EXPECT_TRUE(drive.Frames().empty());
 
     state.commRun = true;
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52, .skip = 1});
+    // The write, after the word's read and its closing read.
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52, .skip = 2});
     const KeyOutcome refused = RunKeypadKey(drive.port, 1, kKeyRun, state);
     EXPECT_EQ(refused.message, LoadString(kStrWriteRunError));
     EXPECT_FALSE(refused.stopPolling);

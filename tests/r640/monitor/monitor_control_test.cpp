@@ -35,7 +35,8 @@ TEST_F(MonitorControl, ButtonsChangeOneBitOfTheWordAsRead) {
         drive.sim.SetRegister(0x2501, c.before);
         drive.ClearLog();
         EXPECT_EQ(core.Press(1, c.button), "");
-        ASSERT_EQ(drive.Frames().size(), 2u);
+        // The word's read, its closing read, the write.
+        ASSERT_EQ(drive.Frames().size(), 3u);
         EXPECT_EQ(drive.Frames()[0], "01 03 25 01 00 01 DE C6");
         EXPECT_EQ(drive.sim.GetRegister(0x2501), c.written) << std::hex << c.before;
     }
@@ -82,8 +83,8 @@ TEST_F(MonitorControl, PollFailureKeepsTheLastWord) {
 TEST_F(MonitorControl, SetFrequencyWithinTheLimits) {
     drive.sim.SetRegisters(0x000C, {6000, 0});
     EXPECT_EQ(core.SetFrequency(1, "50.01"), "");
-    EXPECT_EQ(drive.Frames(),
-              (std::vector<std::string>{"01 03 00 0C 00 02 04 08", "01 06 25 02 13 89 EF 90"}));
+    EXPECT_EQ(drive.Frames(), (std::vector<std::string>{"01 03 00 0C 00 02 04 08", "01 03 00 0C 00 01 44 09",
+                                                        "01 06 25 02 13 89 EF 90"}));
     EXPECT_EQ(drive.sim.GetRegister(0x2523), 5001) << "the drive takes the command";
 
     drive.ClearLog();

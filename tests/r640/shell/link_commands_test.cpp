@@ -88,9 +88,11 @@ TEST_F(Passwords, ChangeUnlocksChecksAndWritesTheNewOneTwice) {
     drive.sim.SetRegister(kRegParamPassword, 2);
     drive.ClearLog();
     EXPECT_TRUE(ChangePassword(link, 1, 65535, 1234));
-    EXPECT_EQ(Functions(), (std::vector<std::string>{"06", "03", "06", "06"}));
+    // The lock read that decides the new password's writes is proved first.
+    EXPECT_EQ(Functions(), (std::vector<std::string>{"06", "03", "03", "06", "06"}));
     EXPECT_EQ(Frames()[0].substr(0, 17), "01 06 0D 07 FF FF");
-    EXPECT_EQ(Frames()[2], Frames()[3]);
+    EXPECT_EQ(Frames()[2].substr(0, 17), "01 03 0D 07 00 02");
+    EXPECT_EQ(Frames()[3], Frames()[4]);
     EXPECT_TRUE(TakeMessages().empty());
 }
 

@@ -1,0 +1,101 @@
+// Which reads of a link are proved in order, for each thread that calls it.
+//
+// A reply of the right shape answers any request of that shape, so a read
+// that went through may have taken another request's reply. Its proof is a
+// closing read of a shape that none of the requests since it used: a line
+// answers in order, so a reply still due arrives ahead of the closing read's
+// answer as a frame of another shape, and the link counts it as unrequested.
+// A thread's reads are proved when its closing read was answered in its own
+// shape and no frame nobody asked for came since the first of them.
+//
+// Each calling thread (a command on the window thread, a background reader)
+// has its own reads, watches and proof; a closing read avoids the shapes of
+// every thread's reads not yet proved (and of all reads since the first of
+// them), as a reply still due may answer any of them. Not locked: the link calls it under its
+// own lock.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "portwire/exchange.h"
+
+class ReadProof {
+public:
+    // A read request that went out on the link from the calling thread, and how
+    // it ended; `unrequestedBefore` is the link's count of unrequested frames
+    // before it went out.
+    void NoteRead(const uint8_t* request, uint32_t length, ExchangeReason reason, uint64_t unrequestedBefore);
+
+    // The calling thread's watches: how many are open.
+    void BeginWatch();
+    // Ends one; true when it was the outermost.
+    bool EndWatch();
+    bool WatchOpen() const;
+
+    // The closing read that proves the calling thread's unproven reads.
+    struct Closing {
+        uint8_t station = 0;
+        uint16_t first = 0;
+        uint16_t count = 0;
+        // A read since the first unproven one drew an exception from the
+        // station: an exception to the closing read then proves nothing.
+        bool exceptionDrawn = false;
+    };
+    enum class Need {
+        Nothing,  // no reply was taken since the thread's reads were last proved
+        Send,     // send `closing`
+        InDoubt,  // the reads cannot be proved: no shape is left
+    };
+    Need PlanClosing(Closing& closing) const;
+    // The closing read went out and ended so (other threads' closing reads
+    // avoid its shape).
+    void NoteClosingRead(const Closing& closing, ExchangeReason reason);
+    // Whether nothing unrequested came since the calling thread's first unproven read.
+    bool NoEvidenceSince(uint64_t unrequestedNow) const;
+    // The calling thread's reads are proved, or found in doubt; either way
+    // they wait for no proof any longer. When a watch's closing read found
+    // them in doubt, reads of the thread from before the watch are in doubt
+    // too, and no repeat of the watch's reads proves them: the doubt stays
+    // with the thread until its next write, which is refused.
+    void Settle(bool proved, bool closingAWatch);
+    // Whether the calling thread carries such a doubt; it is then dropped.
+    bool TakeCarriedDoubt();
+
+private:
+    struct Read {
+        uint64_t seq;
+        std::thread::id caller;
+        uint8_t station;
+        uint16_t first;
+        uint16_t count;
+        bool answered;
+        bool exception;
+        bool closing;
+    };
+    struct Caller {
+        std::thread::id id;
+        int watchDepth = 0;
+        uint64_t watchFrom = 0;      // the sequence number at the outermost watch's start
+        bool unproven = false;       // a read since the last proof
+        uint64_t unprovenFrom = 0;   // the sequence number of the first such read
+        uint64_t unrequestedAt = 0;  // the link's unrequested count before it
+        bool doubtCarried = false;   // a watch found reads from before it in doubt
+    };
+
+    Caller* Find();
+    const Caller* Find() const;
+    Caller& Own();
+    void Add(const Read& read);
+    void Prune();
+
+    std::deque<Read> m_reads;  // reads since the oldest unproven one of any thread, at most kKeptReads
+    uint64_t m_nextSeq = 0;
+    std::vector<Caller> m_callers;
+    // A reply can be due only to the requests just before a closing read:
+    // one due longer ago would have come as a frame of another shape.
+    static constexpr size_t kKeptReads = 1024;
+    static constexpr size_t kKeptCallers = 64;
+};
