@@ -68,5 +68,7 @@ inline constexpr int kStrNoProject = 62332;
 // A read whose replies stayed in doubt (input that no request asked for),
 // also when it was repeated.
 inline constexpr int kStrRepliesInDoubt = 62334;
+// The same, for a group write that stopped on them before anything was sent.
+inline constexpr int kStrInDoubtNothingWritten = 62344;
 
 }  // namespace q730

@@ -11,6 +11,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
+#include "shared/base/unwritten_codes.h"
 #include "shared/link/transfer_walk.h"
 
 namespace q730 {
@@ -165,31 +166,41 @@ bool RunGroupRead(DriveSession& session, const GroupTransfer& transfer, int stat
 
 namespace {
 
-// A firmware version above every released one of the variant: the plan of
-// its newest drive. Variant 1 numbers its versions below 1 (0.824).
-float NewestFirmware(int variant) {
-    return variant == 1 ? kFirmware<999> : kFirmware<99999>;
+// The highest firmware version, in thousandths, that a drive of the variant
+// reports: variant 1 numbers its versions below 1 (0.824).
+int HighestVersion(int variant) {
+    return variant == 1 ? 999 : 65535;
 }
 
-bool Listed(const std::vector<std::string>& codes, const std::string& code) {
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
+// The codes of the project's entries of a group, by entry position.
+std::vector<std::string> GroupCodes(const DriveSession& session, int group) {
+    std::vector<std::string> codes;
+    const CQ730Doc* document = session.Document();
+    const size_t index = static_cast<size_t>(GroupIndexOf(group));
+    if (!document || index >= document->Groups().size()) return codes;
+    for (const ParamEntry& entry : document->Groups()[index].entries)
+        codes.push_back(entry.code.substr(0, 5));
+    return codes;
 }
 
-// Lists the entries of the project that the plan sends to the newest drive of
-// the variant but that did not go out (`sent`) in this write.
+// Names the entries of the project that the plan writes to a drive of the
+// variant at some version but that this write did not send (`sent`);
+// frequencies already listed as kept back are not named again.
 void NoteUnsent(DriveSession& session, const GroupTransfer& transfer, const WritePlan& plan,
                 const GroupValues& values, const std::vector<EntryRef>& sent) {
-    TransferContext newest = ContextFor(session, session.Document()->ModelVariant());
-    newest.firmware = NewestFirmware(newest.variant);
-    if (plan.prepare) plan.prepare(newest, values);
-    DriveState& state = session.State();
-    for (int position : transfer_walk::PlannedPositions(session, transfer.group, plan, values, newest)) {
-        if (std::find(sent.begin(), sent.end(), EntryRef{transfer.group, position}) != sent.end()) continue;
-        const std::optional<std::string> code = EntryCode(session, transfer.group, position);
-        if (!code || Listed(state.unwrittenFrequencies, *code) || Listed(state.unwrittenParameters, *code))
-            continue;
-        state.unwrittenParameters.push_back(*code);
+    TransferContext context = ContextFor(session, session.Document()->ModelVariant());
+    if (plan.prepare) plan.prepare(context, values);
+    const int highest = HighestVersion(context.variant);
+    const std::vector<int> writable = transfer_walk::WritablePositions(
+        session, transfer.group, plan, values,
+        [&](Gate gate) { return transfer_walk::HoldsAtSomeVersion(gate, context, highest); });
+    std::vector<int> sentHere;
+    for (const EntryRef& entry : sent) {
+        if (entry.group == transfer.group) sentHere.push_back(entry.position);
     }
+    const std::vector<std::string> codes = GroupCodes(session, transfer.group);
+    DriveState& state = session.State();
+    NoteUnwritten({codes, writable, sentHere}, state.unwrittenFrequencies, state.unwrittenParameters);
 }
 
 // Sends the prepared steps, noting what went out in the caller's journal too.

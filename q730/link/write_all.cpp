@@ -13,6 +13,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/base/unwritten_codes.h"
 #include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
@@ -217,11 +218,11 @@ bool WriteDirection(DriveSession& session, int station) {
 
 void ReportUnwritten(const DriveState& state) {
     if (!state.unwrittenFrequencies.empty()) {
-        Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
-                                  {UnwrittenFrequencyText(state.unwrittenFrequencies)}),
-                         MessageKind::Warning);
+        Ui().ShowMessage(
+            FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, 17)}),
+            MessageKind::Warning);
     }
-    ReportUnwrittenParameters(state, 17);
+    ReportUnwrittenParameters(state);
 }
 
 // WriteAllParameters; `reported` is set when the failure has been shown.
@@ -293,21 +294,10 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     return true;
 }
 
-void ReportUnwrittenParameters(const DriveState& state, size_t lineAfter) {
+void ReportUnwrittenParameters(const DriveState& state) {
     if (state.unwrittenParameters.empty()) return;
-    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters),
-                              {UnwrittenFrequencyText(state.unwrittenParameters, lineAfter)}),
+    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(state.unwrittenParameters)}),
                      MessageKind::Warning);
-}
-
-std::string UnwrittenFrequencyText(const std::vector<std::string>& codes, size_t lineAfter) {
-    std::string text;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        text += codes[i];
-        if (i + 1 < codes.size()) text += ",";
-        if (i + 1 == lineAfter) text += "\r\n";
-    }
-    return text;
 }
 
 }  // namespace q730

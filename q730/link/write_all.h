@@ -47,18 +47,14 @@ struct WriteHooks {
 // drive (and asks when its model differs from the project's), downloads the
 // ladder program, writes the parameters, offers to start a PLC that the
 // download stopped, writes 00-01 when the drive's 00-02 and 11-00 allow it,
-// and lists the frequency parameters and the other parameters left
-// unwritten. Every failure has been
+// and lists the frequency parameters (a line break after the seventeenth)
+// and the other parameters left unwritten. Every failure has been
 // shown when it returns false.
 bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRequest& request,
                   const WriteHooks& hooks = {});
 
 // When the write left out parameters of the project that the drive does not
-// take, says which (their codes joined as UnwrittenFrequencyText joins them).
-void ReportUnwrittenParameters(const DriveState& state, size_t lineAfter);
-
-// The codes joined with ",", a line break after the seventeenth (or the
-// given) code.
-std::string UnwrittenFrequencyText(const std::vector<std::string>& codes, size_t lineAfter = 17);
+// take, says which (their codes joined by JoinCodes).
+void ReportUnwrittenParameters(const DriveState& state);
 
 }  // namespace q730

@@ -17,6 +17,7 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/base/unwritten_codes.h"
 #include "shared/pages/group_core.h"
 
 namespace q730 {
@@ -132,9 +133,9 @@ bool BeforeWrite00(GroupCall& call) {
 void ReportUnwrittenFrequencies(GroupCall& call) {
     const DriveState& state = Q730DriveOf(call.drive).Session().State();
     if (state.unwrittenFrequencies.empty()) return;
-    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
-                              {UnwrittenFrequencyText(state.unwrittenFrequencies, 11)}),
-                     MessageKind::Warning);
+    Ui().ShowMessage(
+        FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, 11)}),
+        MessageKind::Warning);
 }
 
 namespace {

@@ -86,7 +86,7 @@ bool TransmitChecks(GroupCall& call) {
 
 // The project's parameters that the group write left out, after its closing messages.
 void ReportUnwrittenParameters(GroupCall& call) {
-    q730::ReportUnwrittenParameters(Q730DriveOf(call.drive).Session().State(), 11);
+    q730::ReportUnwrittenParameters(Q730DriveOf(call.drive).Session().State());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/password_commands.h"
 #include "q730/pages/page_strings.h"
@@ -223,6 +224,10 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     const bool ok = (m_transfer.*writer)(texts, station);
     m_session.SetWriteJournal(nullptr);
     for (const EntryRef& entry : journal) written.emplace_back(GroupIndexOf(entry.group), entry.position);
+    // Stopped on replies in doubt before anything went out: the drive is as it was.
+    std::string& error = m_session.State().lastError;
+    if (!ok && journal.empty() && error == LoadString(kStrRepliesInDoubt))
+        error = LoadString(kStrInDoubtNothingWritten);
     return ok;
 }
 

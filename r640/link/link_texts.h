@@ -22,6 +22,11 @@ std::string ValueRefusedText(const std::string& text, const std::string& code);
 inline constexpr const char* kTextRepliesInDoubt =
     "Replies came that no request asked for, also when the read was repeated, so the values read cannot be "
     "trusted. The project is unchanged. A device on the line may repeat replies or hold them back.";
+// The same, for a group write that stopped on them before anything was sent.
+inline constexpr const char* kTextInDoubtNothingWritten =
+    "Replies came that no request asked for, also when the read was repeated, so the values read cannot be "
+    "trusted. The project is unchanged. Nothing was written to the drive. A device on the line may repeat "
+    "replies or hold them back.";
 // A project table that lacks entries a group's transfer addresses.
 std::string TableShortText(int group, int position);
 // "GG-NN".

@@ -57,10 +57,11 @@ bool CParamTransfer::Write(int group, const WritePlan& plan, const GroupValues& 
     return written;
 }
 
-std::vector<int> CParamTransfer::NewestPlan(int group, const GroupValues& values) const {
-    TransferContext newest = TransferContextOf(m_session);
-    newest.firmware = static_cast<float>(99999) / 1000.0f;  // above every released version
-    return transfer_walk::PlannedPositions(m_session, group, *GroupTransferOf(group).write, values, newest);
+std::vector<int> CParamTransfer::WritablePositions(int group, const GroupValues& values) const {
+    const TransferContext context = TransferContextOf(m_session);
+    return transfer_walk::WritablePositions(
+        m_session, group, *GroupTransferOf(group).write, values,
+        [&context](Gate gate) { return transfer_walk::HoldsAtSomeVersion(gate, context, 65535); });
 }
 
 bool CParamTransfer::WriteGroup(int group, const GroupValues& values, int station) {

@@ -60,8 +60,9 @@ public:
     // Group 0 to 13 by number (13 as the Write command writes it).
     bool WriteGroup(int group, const GroupValues& values, int station);
     // The entries of a group that the Write command's plan sends to a drive
-    // of the newest firmware (the plan with every version's gate open).
-    std::vector<int> NewestPlan(int group, const GroupValues& values) const;
+    // of this model at some firmware version (0 to 65.535), whatever the
+    // drive answers to a step that asks it first.
+    std::vector<int> WritablePositions(int group, const GroupValues& values) const;
     // Values indexed by parameter number: `count` of them from `first` on, in
     // one frame to registers group x 256 + first onward.
     bool WriteRegisters(std::span<const uint16_t> values, int station, int group, int first, int count);

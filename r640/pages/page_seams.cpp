@@ -332,6 +332,9 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
                                       : m_transfer.WriteGroup(groupNumber, texts, station);
     m_session.SetWriteJournal(nullptr);
     for (const auto& entry : journal) written.push_back(entry);
+    // Stopped on replies in doubt before anything went out: the drive is as it was.
+    std::string& error = m_session.Fields().m_strLastError;
+    if (!ok && journal.empty() && error == kTextRepliesInDoubt) error = kTextInDoubtNothingWritten;
     return ok;
 }
 

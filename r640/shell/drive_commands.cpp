@@ -11,6 +11,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/base/unwritten_codes.h"
 #include "shared/link/line_doubt.h"
 #include "shared/link/modbus_frames.h"
 
@@ -249,16 +250,19 @@ void ClearSentFlags(CR640Doc& document, const std::vector<std::pair<int, int>>& 
         document.m_paramChanged[static_cast<size_t>(group * 100 + position)] = 0;
 }
 
-// The codes of the entries of a group that the newest drive's plan sends but
-// that did not go out.
+// Names the entries of a group that the Write command writes to a drive of
+// this model at some version but that this write did not send.
 void NoteUnsent(ShellLink& link, const CR640Doc& document, int group, const GroupValues& values,
                 const std::vector<std::pair<int, int>>& sent, std::vector<std::string>& unwritten) {
-    const std::vector<ParamEntry>& entries = document.Groups()[static_cast<size_t>(group)].m_entries;
-    for (int position : link.transfer.NewestPlan(group, values)) {
-        if (std::find(sent.begin(), sent.end(), std::pair{group, position}) != sent.end()) continue;
-        if (position < 0 || static_cast<size_t>(position) >= entries.size()) continue;
-        unwritten.push_back(entries[static_cast<size_t>(position)].m_strText.substr(0, 5));
+    std::vector<std::string> codes;
+    for (const ParamEntry& entry : document.Groups()[static_cast<size_t>(group)].m_entries)
+        codes.push_back(entry.m_strText.substr(0, 5));
+    std::vector<int> sentHere;
+    for (const auto& [sentGroup, position] : sent) {
+        if (sentGroup == group) sentHere.push_back(position);
     }
+    const std::vector<int> writable = link.transfer.WritablePositions(group, values);
+    NoteUnwritten({codes, writable, sentHere}, {}, unwritten);
 }
 
 }  // namespace
@@ -297,9 +301,8 @@ bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station) {
     if (!WriteProject(link, document, station, &unwritten)) return false;
     Ui().ShowMessage(LoadString(kStrWriteDone), MessageKind::Information);
     if (unwritten.empty()) return true;
-    std::string codes;
-    for (const std::string& code : unwritten) codes += (codes.empty() ? "" : ",") + code;
-    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {codes}), MessageKind::Warning);
+    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(unwritten)}),
+                     MessageKind::Warning);
     return true;
 }
 

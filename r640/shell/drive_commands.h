@@ -69,12 +69,13 @@ std::optional<int> DigitsValue(const std::string& text, int base);
 // entries that reached the drive are cleared. False after the one message; when
 // a group failed, it also says up to which group the drive was written, and
 // after a time-out which stations were dropped. `unwritten` gets the codes of
-// the parameters that the newest firmware's plan sends but this drive's did not.
+// the parameters that the command writes to a drive of this model at some
+// version but that this write did not send (NoteUnwritten's rule).
 bool WriteProject(ShellLink& link, CR640Doc& document, int station,
                   std::vector<std::string>* unwritten = nullptr);
 
 // The Write command: WriteProject, then "Write successful!" and, when the
-// drive's firmware left parameters out, a second message naming them.
+// write left parameters out, a second message naming them.
 bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station);
 
 // ---- Passwords (after the lock was read and the dialog answered). ----

@@ -57,16 +57,34 @@ size_t FittingLength(const std::string& line, int maxWidth,
     return tooWide == ends.begin() ? ends.front() : *(tooWide - 1);
 }
 
+struct LineBreak {
+    size_t cut = 0;   // the line keeps the characters before it
+    size_t next = 0;  // the next line starts here
+};
+
+// Where a line whose first `fits` bytes are as much as fits breaks: at the
+// last blank within them (the blank goes), or after the last comma within
+// them (a list of codes such as "05-01,05-02" has no blank), whichever keeps
+// more on the line; without either, inside the word.
+LineBreak BreakOf(const std::string& line, size_t fits) {
+    LineBreak at{fits, fits};
+    bool found = false;
+    if (const size_t blank = line.rfind(' ', fits); blank != std::string::npos && blank > 0) {
+        at = {blank, blank + 1};
+        found = true;
+    }
+    const size_t comma = line.rfind(',', fits - 1);
+    if (comma != std::string::npos && (!found || comma + 1 > at.cut)) at = {comma + 1, comma + 1};
+    return at;
+}
+
 std::string WrapLine(std::string line, int maxWidth, const std::function<int(const std::string&)>& measure) {
     std::string wrapped;
     while (!line.empty() && measure(line) > maxWidth) {
-        const size_t fits = FittingLength(line, maxWidth, measure);
-        const size_t blank = line.rfind(' ', fits);
-        const bool atBlank = blank != std::string::npos && blank > 0;
-        const size_t cut = atBlank ? blank : fits;
-        if (cut >= line.size()) break;
-        wrapped += line.substr(0, cut) + "\n";
-        line.erase(0, atBlank ? cut + 1 : cut);
+        const LineBreak at = BreakOf(line, FittingLength(line, maxWidth, measure));
+        if (at.cut >= line.size()) break;
+        wrapped += line.substr(0, at.cut) + "\n";
+        line.erase(0, at.next);
     }
     return wrapped + line;
 }

@@ -232,15 +232,29 @@ bool PrepareWrite(Session& session, int group, std::span<const BasicReadStep<Con
     return true;
 }
 
-// The entries that the steps of a plan which run in a context carry (a
-// pair's one entry), in step order; nothing is sent. A step that asks the
-// drive first (`whenDrive`: fitted hardware, not the version) is left out.
-template <class Session, class Context>
-std::vector<int> PlannedPositions(const Session& session, int group, const BasicWritePlan<Context, Session>& plan,
-                                  const GroupValues& values, const Context& context) {
+// Whether a gate holds at some firmware version from 0 to `highestMilli`
+// thousandths, the rest of the context as given. Every version a drive
+// reports is a whole number of thousandths, and every gate's threshold is one.
+template <class Context>
+bool HoldsAtSomeVersion(bool (*gate)(const Context&), Context context, int highestMilli) {
+    for (int milli = 0; milli <= highestMilli; ++milli) {
+        context.firmware = static_cast<float>(milli) / 1000.0f;
+        if (gate(context)) return true;
+    }
+    return false;
+}
+
+// The entries that a plan writes to some drive, in step order (a pair's one
+// entry): every step whose gate holds in some context as `holdsInSome(gate)`
+// tells, with the group's texts, whatever the drive answers to a step that
+// asks it first. Nothing is sent.
+template <class Session, class Context, class HoldsInSome>
+std::vector<int> WritablePositions(const Session& session, int group,
+                                   const BasicWritePlan<Context, Session>& plan, const GroupValues& values,
+                                   const HoldsInSome& holdsInSome) {
     std::vector<int> positions;
     for (const BasicWriteStep<Context, Session>& step : plan.steps) {
-        if (step.whenDrive || !StepRuns(step, context, values)) continue;
+        if ((step.when && !holdsInSome(step.when)) || (step.whenValues && !step.whenValues(values))) continue;
         if (step.pair) {
             positions.push_back(step.firstPosition);
             continue;

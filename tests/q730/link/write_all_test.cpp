@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <set>
 
 #include "link_test_support.h"
@@ -14,6 +15,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
+#include "shared/base/unwritten_codes.h"
 
 using namespace q730;
 
@@ -76,7 +78,12 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
     EXPECT_EQ(link.sim.GetRegister(0x100C), 510);
     EXPECT_EQ(link.sim.GetRegister(0x171C), 1234);
-    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrWritten)});
+    // The newest drive does not take what only older versions or a window of
+    // versions take, nor 24-00 while its pump card is off: they are named.
+    EXPECT_EQ(link.ui.messages,
+              (std::vector<std::string>{LoadString(kStrWritten),
+                                        FillText(LoadString(kStrUnwrittenParameters),
+                                                 {"07-30,10-08,10-15,10-16,10-28,10-41,16-06,24-00"})}));
     // Flags go only for what reached the drive.
     EXPECT_FALSE(Flag(link, 7, 2));
     EXPECT_FALSE(Flag(link, 7, 29));
@@ -255,10 +262,12 @@ TEST(Q730LinkWriteAll, A0002Or1100NotZeroKeeps0001) {
     link.ClearLog();
     EXPECT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1}));
     EXPECT_EQ(link.Requests().back(), "R 0002 2");  // 11-00 read, then the check's closing read
-    EXPECT_EQ(
-        link.ui.messages,
-        std::vector<std::string>{"The parameter are writed successfu except for00-01.\t\nwhen the value of "
-                                 "00-02 and 11-00 both are equal to 0,\t\n00-01 can be writed !"});
+    // Its own message names 00-01; the list of what the drive does not take does not.
+    ASSERT_EQ(link.ui.messages.size(), 2u);
+    EXPECT_EQ(link.ui.messages[0],
+              "The parameter are writed successfu except for00-01.\t\nwhen the value of "
+              "00-02 and 11-00 both are equal to 0,\t\n00-01 can be writed !");
+    EXPECT_EQ(link.ui.messages[1].find("00-01"), std::string::npos) << link.ui.messages[1];
     EXPECT_TRUE(Flag(link, 0, 1));
 }
 
@@ -293,8 +302,8 @@ TEST(Q730LinkWriteAll, FrequenciesOutsideTheDrivesLimitsAreListed) {
     EXPECT_EQ(link.ui.messages[1],
               "The frequency parameter 05-01,05-03 can't be writed,please write again after modifying the "
               "parameter value.");
-    EXPECT_EQ(link.ui.messages[2], FillText(LoadString(kStrUnwrittenParameters),
-                                            {UnwrittenFrequencyText(link.state.unwrittenParameters)}));
+    EXPECT_EQ(link.ui.messages[2],
+              FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(link.state.unwrittenParameters)}));
     for (const char* code : {"05-01", "05-03"}) {
         EXPECT_EQ(std::count(link.state.unwrittenParameters.begin(), link.state.unwrittenParameters.end(), code),
                   0);
@@ -335,12 +344,12 @@ TEST(Q730LinkWriteAll, WithoutADownloadTheWriteIsStillConfirmed) {
 TEST(Q730LinkWriteAll, UnwrittenCodesBreakTheLineAfterTheSeventeenth) {
     std::vector<std::string> codes;
     for (int i = 1; i <= 17; ++i) codes.push_back("05-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
-    const std::string seventeen = UnwrittenFrequencyText(codes);
-    EXPECT_TRUE(seventeen.ends_with(",05-17\r\n")) << seventeen;
+    const std::string seventeen = JoinCodes(codes, 17);
+    EXPECT_TRUE(seventeen.ends_with(",05-17")) << seventeen;
     codes.push_back("06-01");
-    const std::string eighteen = UnwrittenFrequencyText(codes);
-    EXPECT_TRUE(eighteen.ends_with(",05-17,\r\n06-01")) << eighteen;
-    EXPECT_EQ(UnwrittenFrequencyText({"05-01", "05-02"}), "05-01,05-02");
+    const std::string eighteen = JoinCodes(codes, 17);
+    EXPECT_TRUE(eighteen.ends_with(",05-17,\n06-01")) << eighteen;
+    EXPECT_EQ(JoinCodes(std::vector<std::string>{"05-01", "05-02"}, 17), "05-01,05-02");
 }
 
 }  // namespace
@@ -359,10 +368,56 @@ std::set<unsigned> WrittenRegisters(const std::vector<std::string>& requests) {
     return registers;
 }
 
+// The firmware words of drives that take, together, every parameter that
+// Write all ever writes to a drive of the variant: at each version threshold
+// of the write tables, just above it, and below them all. A variant 1 word
+// below 100 is in hundredths (5 is 0.05), from 100 on in thousandths.
+std::set<uint16_t> FirmwareWordsOfEveryBand(int variant) {
+    if (variant == 1) return {5, 6, 7, 8, 9, 821, 822, 823, 824, 825};
+    std::set<uint16_t> words{1000};
+    for (uint16_t milli : {1120, 1130, 1150, 1170, 1190, 1300, 1310, 1320, 1330, 1340, 1350, 1370, 1404, 1410,
+                           1420, 1421, 1430, 1432, 1433, 1490, 1493, 1494, 1495, 1496, 1502, 1503, 1510}) {
+        words.insert(milli);
+        words.insert(static_cast<uint16_t>(milli + 1));
+    }
+    return words;
+}
+
+// The registers that Write all sends to a drive of the variant with this
+// firmware word (the pump card switched on).
+std::set<unsigned> RegistersWrittenAt(int variant, uint16_t firmwareWord) {
+    LinkedDrive link({.variant = variant});
+    link.sim.SetRegister(0x0D01, firmwareWord);
+    link.sim.SetRegister(0x0D0C, 8);
+    link.ClearLog();
+    EXPECT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    return WrittenRegisters(link.Requests());
+}
+
+// What Write all writes to some drive of the variant: the union over the bands.
+const std::set<unsigned>& RegistersWrittenToSomeDrive(int variant) {
+    static std::map<int, std::set<unsigned>> unions;
+    std::set<unsigned>& all = unions[variant];
+    if (all.empty()) {
+        for (uint16_t word : FirmwareWordsOfEveryBand(variant)) {
+            const std::set<unsigned> written = RegistersWrittenAt(variant, word);
+            all.insert(written.begin(), written.end());
+        }
+    }
+    return all;
+}
+
+unsigned RegisterOf(const std::string& code) {
+    const int number = ParseParamCode(code);
+    return static_cast<unsigned>((number / 100) << 8 | (number % 100));
+}
+
+constexpr uint16_t kUntouched = 0xBEEF;
+
 struct OlderDrive {
     const char* name;
     DriveSetup drive;
-    DriveSetup newest;  // the newest drive of the same variant
+    std::vector<std::string> named;  // among what the message names
 };
 
 void PrintTo(const OlderDrive& c, std::ostream* out) {
@@ -371,48 +426,68 @@ void PrintTo(const OlderDrive& c, std::ostream* out) {
 
 class Q730LinkWriteAllUnwritten : public ::testing::TestWithParam<OlderDrive> {};
 
-// Every parameter that the newest drive of the variant takes and this drive
-// was not sent is named, once, after the closing message; the drive holds
-// the rest as the newest drive does, and the modified flags of what was left
-// out stay set. The newest drive itself gets no list.
-TEST_P(Q730LinkWriteAllUnwritten, TheClosingMessageNamesWhatTheDrivesVersionLeftOut) {
+// The closing message names, once and in project order, every parameter of
+// the project that Write all writes to some drive of the variant and this
+// write did not send: what only a band of versions takes and a step whose
+// drive check said no (24-00 without the pump card) too. The drive holds
+// exactly what it does not name, and the modified flags of what it names
+// stay set.
+TEST_P(Q730LinkWriteAllUnwritten, TheClosingMessageNamesEveryParameterTheWriteLeftOut) {
     const OlderDrive& c = GetParam();
-    LinkedDrive newest(c.newest);
-    newest.ClearLog();
-    ASSERT_TRUE(WriteToDrive(newest.session, newest.transfer, {.station = 1})) << newest.state.lastError;
-    EXPECT_EQ(newest.ui.messages, std::vector<std::string>{LoadString(kStrWritten)});
-    const std::set<unsigned> all = WrittenRegisters(newest.Requests());
-
+    const std::set<unsigned>& some = RegistersWrittenToSomeDrive(c.drive.variant);
+    std::set<unsigned> read;
+    for (const std::string& request : RequestsOfAWholeWrite(c.drive)) {
+        if (request[0] != 'R') continue;
+        const unsigned first = static_cast<unsigned>(std::stoul(request.substr(2, 4), nullptr, 16));
+        for (unsigned r = first; r < first + std::stoul(request.substr(7)); ++r) read.insert(r);
+    }
+    // Every parameter register that the write does not read first starts
+    // with a value no project holds.
     LinkedDrive link(c.drive);
+    std::vector<std::string> project;
     for (size_t index = 0; index < link.document->Groups().size(); ++index) {
-        for (size_t p = 0; p < link.document->Groups()[index].entries.size(); ++p)
+        for (size_t p = 0; p < link.document->Groups()[index].entries.size(); ++p) {
+            project.push_back(link.document->Groups()[index].entries[p].code.substr(0, 5));
             link.document->SetParamChanged(static_cast<int>(index), static_cast<int>(p));
+            if (!read.count(RegisterOf(project.back())))
+                link.sim.SetRegister(static_cast<uint16_t>(RegisterOf(project.back())), kUntouched);
+        }
     }
     link.ClearLog();
     ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
     const std::set<unsigned> sent = WrittenRegisters(link.Requests());
-    std::vector<std::string> missing;
-    for (unsigned reg : all) {
-        if (!sent.count(reg)) missing.push_back(FormatParamCode(static_cast<int>((reg >> 8) * 100 + (reg & 0xFF))));
-        else EXPECT_EQ(link.sim.GetRegister(reg), newest.sim.GetRegister(reg)) << std::hex << reg;
+    std::vector<std::string> expected;
+    for (const std::string& code : project) {
+        const unsigned reg = RegisterOf(code);
+        if (some.count(reg) && !sent.count(reg) &&
+            std::find(expected.begin(), expected.end(), code) == expected.end())
+            expected.push_back(code);
     }
-    ASSERT_FALSE(missing.empty());
-    EXPECT_EQ(link.state.unwrittenParameters, missing);
+    EXPECT_EQ(link.state.unwrittenParameters, expected);
+    for (const std::string& code : c.named) {
+        EXPECT_NE(std::find(expected.begin(), expected.end(), code), expected.end()) << code;
+    }
     EXPECT_EQ(link.ui.messages,
-              (std::vector<std::string>{LoadString(kStrWritten),
-                                        FillText(LoadString(kStrUnwrittenParameters),
-                                                 {UnwrittenFrequencyText(missing)})}));
-    for (const std::string& code : missing) {
+              (std::vector<std::string>{LoadString(kStrWritten), FillText(LoadString(kStrUnwrittenParameters),
+                                                                          {JoinCodes(expected)})}));
+    for (const std::string& code : project) {
+        const unsigned reg = RegisterOf(code);
+        if (read.count(reg) || !some.count(reg)) continue;
+        const bool named = std::find(expected.begin(), expected.end(), code) != expected.end();
+        EXPECT_EQ(link.sim.GetRegister(static_cast<uint16_t>(reg)) == kUntouched, named) << code;
         const int number = ParseParamCode(code);
-        EXPECT_TRUE(Flag(link, number / 100, number % 100)) << code;
+        if (named) {
+            EXPECT_TRUE(Flag(link, number / 100, number % 100)) << code;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drives, Q730LinkWriteAllUnwritten,
-    ::testing::Values(OlderDrive{"Version1024", {.firmware = 1.024f}, {.firmware = 1.51f}},
-                      OlderDrive{"Version1440", {.firmware = 1.44f}, {.firmware = 1.51f}},
-                      OlderDrive{"Version1440Pty", {.firmware = 1.44f, .pty = true}, {.firmware = 1.51f}},
-                      OlderDrive{"Variant1Version820", {.variant = 1, .firmware = 0.820f},
-                                 {.variant = 1, .firmware = 0.830f}}),
+    ::testing::Values(OlderDrive{"Version1400", {.firmware = 1.40f}, {"07-30", "24-00"}},
+                      OlderDrive{"Version1440", {.firmware = 1.44f}, {"10-28", "24-00"}},
+                      OlderDrive{"Version1440Pty", {.firmware = 1.44f, .pty = true}, {"10-28"}},
+                      OlderDrive{"Version1024", {.firmware = 1.024f}, {"00-10"}},
+                      OlderDrive{"Version1510", {.firmware = 1.51f}, {"24-00"}},
+                      OlderDrive{"Variant1Version820", {.variant = 1, .firmware = 0.820f}, {}}),
     CaseName());

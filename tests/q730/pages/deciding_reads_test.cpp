@@ -132,10 +132,12 @@ size_t WritesBefore(const std::vector<drivesim::LoggedRequest>& log, size_t at) 
 class Q730MidWriteReads : public Q730DecidingReads {
 protected:
     // The one message of a write that stopped at a read in doubt: Write (all)
-    // names the group it was writing.
-    std::string DoubtMessage() const {
+    // names the group it was writing; a group write that had sent nothing yet
+    // says that nothing was written.
+    std::string DoubtMessage(size_t writesBefore) const {
         const std::string doubt = Text(kStrRepliesInDoubt);
-        if (GetParam() != Command::WriteAll) return doubt;
+        if (GetParam() != Command::WriteAll)
+            return writesBefore == 0 ? Text(kStrInDoubtNothingWritten) : doubt;
         return Text(kStrWriteStoppedAt, {"1", Text(kStrWhatGroup, {"00"}), doubt});
     }
 
@@ -143,7 +145,7 @@ protected:
     // before it and nothing further, with the one message that says why.
     void ExpectStoppedAtTheRead(const WriteOutcome& got, const WriteOutcome& right, size_t writesBefore) {
         EXPECT_EQ(got.writes, write_relay::FirstWrites(right, writesBefore));
-        EXPECT_EQ(got.messages, std::vector<std::string>{DoubtMessage()});
+        EXPECT_EQ(got.messages, std::vector<std::string>{DoubtMessage(writesBefore)});
     }
 
     // Exactly what the clean line wrote and said, or stopped at the read.

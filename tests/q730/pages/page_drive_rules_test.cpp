@@ -167,9 +167,10 @@ std::string LineName(const ::testing::TestParamInfo<bool>& line) {
     return line.param ? "Pty" : "Tcp";
 }
 
-// A group transmit to an older drive names, after its closing messages, the
-// parameters of the group that the newest drive takes and this one was not
-// sent; they stay modified. The newest drive gets no list.
+// A group transmit names, after its closing messages, the parameters of the
+// group that it writes to a drive at some version and this one was not sent
+// (24-00 too while the drive's pump card is off); they stay modified. The
+// newest drive with nothing held back gets no list.
 TEST_P(PageDriveRules, AGroupTransmitNamesWhatTheDrivesVersionLeftOut) {
     struct Case {
         float firmware;
@@ -180,8 +181,8 @@ TEST_P(PageDriveRules, AGroupTransmitNamesWhatTheDrivesVersionLeftOut) {
     const Case cases[] = {
         {1.024f, 0, "00-03,00-04,00-10,00-11,00-33", 0},
         {1.51f, 0, nullptr, 0},
-        {1.44f, 24, "24-09,24-10,24-11,24-12,24-13,24-14,24-15,24-16", 2401},
-        {1.51f, 24, nullptr, 2401},
+        {1.44f, 24, "24-00,24-09,24-10,24-11,24-12,24-13,24-14,24-15,24-16", 2401},
+        {1.51f, 24, "24-00", 2401},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.firmware << " group " << c.group);

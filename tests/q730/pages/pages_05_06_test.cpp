@@ -220,7 +220,7 @@ TEST_F(Pages0506, Transmit05NamesTheFrequenciesOutsideTheLimitsBreakingAfterTheE
     g.Page(1).Values().SetText(1077, "0.00");
     Transmit();
     const std::string codes =
-        "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,\r\n05-12,05-13,05-14";
+        "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,\n05-12,05-13,05-14";
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{Text(kStrWritten), Text(kStrUnwrittenFrequencies, {codes})}));
     EXPECT_EQ(g.Page(0).m_strSent[1], "10.00");

@@ -269,7 +269,7 @@ TEST_F(Pages14To21, TransmitOfGroup16SendsNumbersAndKeepsTheTexts) {
     for (int control : {1009, 1024}) g.Page(3).Values().SetSelection(control, 0);
     for (int control : {1023, 1025}) g.Page(3).Values().SetSelection(control, 1);
     Transmit(g);
-    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(MessagesButUnwritten().back(), Text(kStrWritten));
     EXPECT_EQ(drive->sim.GetRegister(0x100B), 6177);
     EXPECT_EQ(drive->sim.GetRegister(0x100C), 425);
     EXPECT_EQ(drive->sim.GetRegister(0x1010), 7);
@@ -379,7 +379,7 @@ TEST_F(Pages14To21, TransmitOfGroup24TakesTheDecimalsTheDriveHoldsNow) {
     for (int control : {1004, 1006}) g.Page(0).Values().SetSelection(control, 0);
     g.Page(1).Values().SetText(1071, "1.5");
     Transmit(g);
-    EXPECT_EQ(Messages().back(), Text(kStrWritten));
+    EXPECT_EQ(MessagesButUnwritten().back(), Text(kStrWritten));
     EXPECT_EQ(drive->sim.GetRegister(0x1801), 10);
     EXPECT_EQ(drive->sim.GetRegister(0x180B), 150);
     EXPECT_EQ(g.Page(1).m_strSent[1], "1.50");

@@ -162,6 +162,19 @@ TEST_F(PagesFixture, FailedTransmitKeepsNoSentText) {
     EXPECT_EQ(group00.Page(1).m_strSent[3], "");
 }
 
+// Group 00's own check reads the drive's 00-02 before anything is sent. A
+// line that repeats every reply from that read on keeps it in doubt: the
+// write stops there, and its message says that nothing was written.
+TEST_F(PagesFixture, AGroupWriteStoppedByDoubtBeforeItsFirstRequestSaysNothingWasWritten) {
+    Link();
+    GroupCore& group00 = Group(0);
+    group00.Page(0).Values().SetSelection(1029, 1);  // 00-05 differs from 00-06
+    drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = 6, .times = -1});
+    Transmit();
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{kTextInDoubtNothingWritten});
+}
+
 TEST_F(PagesFixture, OkWithABadValueShowsItsTabAndCommitsNothing) {
     Link({.modelCode = kSecond1205});
     GroupCore& group01 = Group(1);

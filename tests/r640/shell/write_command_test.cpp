@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "shared/base/param_codes.h"
+#include "shared/base/unwritten_codes.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -86,34 +88,95 @@ std::vector<std::string> WrittenCodes(const std::vector<std::string>& frames) {
     return codes;
 }
 
-// A drive of an older firmware is sent fewer parameters than the newest: the
-// Write command says so after "Write successful!", naming exactly those, and
-// they keep their changed flags. The newest drive gets no such list.
-TEST_F(WriteCommand, AnOlderFirmwareNamesWhatItsPlanLeftOut) {
-    drive.ClearLog();
-    ASSERT_TRUE(WriteProjectTold(link, *document, 1)) << testing::PrintToString(TakeMessages());
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Write successful!"});
-    const std::vector<std::string> newest = WrittenCodes(Frames());
-    for (uint16_t word : {1000, 300}) {
-        SCOPED_TRACE(word);
+// The registers ("07-09") that a command's frames read, from "01 03 07 00 00 0A ...".
+std::set<std::string> ReadCodes(const std::vector<std::string>& frames) {
+    std::set<std::string> codes;
+    for (const std::string& frame : frames) {
+        const auto byte = [&frame](size_t i) { return std::stoi(frame.substr(i * 3, 2), nullptr, 16); };
+        if (frame.size() < 17 || byte(1) != 0x03) continue;
+        for (int i = 0; i < byte(4) * 256 + byte(5); ++i)
+            codes.insert(FormatParamCode(byte(2) * 100 + byte(3) + i));
+    }
+    return codes;
+}
+
+uint16_t RegisterOf(const std::string& code) {
+    const int number = ParseParamCode(code);
+    return static_cast<uint16_t>((number / 100) << 8 | (number % 100));
+}
+
+struct DriveAt {
+    uint16_t firmwareWord;
+    uint16_t runSource;              // the drive's 00-02: 00-01 goes only while it is 0
+    std::vector<std::string> named;  // among what the message names
+};
+
+// Write names, once and in project order, every parameter of the project
+// that it writes to some drive of the model (at any version, with any run
+// source) and that this write did not send; the drive holds exactly what it
+// does not name, and what it names keeps its changed flag.
+TEST_F(WriteCommand, NamesEveryParameterItWritesToSomeDriveAndDidNotSend) {
+    const auto write = [this](uint16_t word, uint16_t runSource) {
         drive.sim.SetRegister(kRegFirmwareVersion, word);
+        drive.sim.SetRegister(0x0002, runSource);
         document->m_paramChanged.fill(1);
         drive.ClearLog();
-        ASSERT_TRUE(WriteProjectTold(link, *document, 1)) << testing::PrintToString(TakeMessages());
-        const std::vector<std::string> sent = WrittenCodes(Frames());
-        std::string missing;
-        for (const std::string& code : newest) {
-            if (std::find(sent.begin(), sent.end(), code) != sent.end()) continue;
-            missing += (missing.empty() ? "" : ",") + code;
-            const int number = ParseParamCode(code);
-            EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(number / 100 * 100 + number % 100)], 1) << code;
+        EXPECT_TRUE(WriteProjectTold(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    };
+    std::set<std::string> some;
+    std::set<std::string> read;
+    for (uint16_t word : {300, 400, 1000, 1030, 1040, 1100, 1310, 1400, 1500}) {
+        for (uint16_t runSource : {0, 1}) {
+            write(word, runSource);
+            const std::vector<std::string> written = WrittenCodes(Frames());
+            some.insert(written.begin(), written.end());
+            const std::set<std::string> reads = ReadCodes(Frames());
+            read.insert(reads.begin(), reads.end());
         }
-        ASSERT_FALSE(missing.empty());
-        EXPECT_EQ(TakeMessages(),
-                  (std::vector<std::string>{"Write successful!",
-                                            "The drive does not take these parameters of the project, so they "
-                                            "were not written: " + missing}));
-        EXPECT_EQ(document->m_paramChanged[3 * 100 + 8], 0);
+    }
+    TakeMessages();
+    const DriveAt drives[] = {
+        {300, 0, {"07-09", "08-10"}},
+        {1000, 1, {"00-01", "02-04", "08-10"}},
+        {1400, 1, {"00-01"}},
+        {1500, 0, {}},
+    };
+    std::vector<std::string> project;
+    for (const ParamGroup& group : document->Groups()) {
+        for (const ParamEntry& entry : group.m_entries) project.push_back(entry.m_strText.substr(0, 5));
+    }
+    for (const DriveAt& at : drives) {
+        SCOPED_TRACE(at.firmwareWord * 10 + at.runSource);
+        for (const std::string& code : project) {
+            if (!read.count(code)) drive.sim.SetRegister(RegisterOf(code), 0xBEEF);
+        }
+        write(at.firmwareWord, at.runSource);
+        const std::vector<std::string> sent = WrittenCodes(Frames());
+        std::vector<std::string> expected;
+        for (const std::string& code : project) {
+            if (some.count(code) && std::find(sent.begin(), sent.end(), code) == sent.end() &&
+                std::find(expected.begin(), expected.end(), code) == expected.end())
+                expected.push_back(code);
+        }
+        for (const std::string& code : at.named)
+            EXPECT_NE(std::find(expected.begin(), expected.end(), code), expected.end()) << code;
+        std::vector<std::string> messages{"Write successful!"};
+        if (!expected.empty())
+            messages.push_back(
+                "The drive does not take these parameters of the project, so they were not "
+                "written: " +
+                JoinCodes(expected));
+        EXPECT_EQ(TakeMessages(), messages);
+        for (size_t g = 0; g < document->Groups().size(); ++g) {
+            const std::vector<ParamEntry>& entries = document->Groups()[g].m_entries;
+            for (size_t e = 0; e < entries.size(); ++e) {
+                const std::string code = entries[e].m_strText.substr(0, 5);
+                if (!some.count(code) || read.count(code)) continue;
+                const bool named = std::find(expected.begin(), expected.end(), code) != expected.end();
+                EXPECT_EQ(drive.sim.GetRegister(RegisterOf(code)) == 0xBEEF, named) << code;
+                EXPECT_EQ(document->m_paramChanged[g * 100 + e], named ? 1 : 0) << code;
+            }
+        }
     }
 }
 

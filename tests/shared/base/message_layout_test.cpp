@@ -62,7 +62,7 @@ int CharacterWidth(const std::string& line) {
     return width;
 }
 
-TEST(MessageWrap, LinesBreakAtBlanksOrInsideWordsTooLongForALine) {
+TEST(MessageWrap, LinesBreakAtBlanksAfterCommasOrInsideWordsTooLongForALine) {
     const struct {
         const char* text;
         int width;
@@ -78,6 +78,13 @@ TEST(MessageWrap, LinesBreakAtBlanksOrInsideWordsTooLongForALine) {
         {"x", 0, "x"},                                    // a line takes a character at least
         {"", 5, ""},
         {"ab\n\ncd", 5, "ab\n\ncd"},
+        // After a comma where a blank comes later or not at all; at a blank
+        // behind a comma the blank goes.
+        {"11-64,11-65,11-66", 13, "11-64,11-65,\n11-66"},
+        {"23-60,23-71", 9, "23-60,\n23-71"},
+        {"writed,please write", 16, "writed,please\nwrite"},
+        {"said,thennow", 10, "said,\nthennow"},
+        {"one, two", 6, "one,\ntwo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,6 +8,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
@@ -68,6 +70,43 @@ Dialog& As(wxDialog& dialog) {
     auto* typed = dynamic_cast<Dialog*>(&dialog);
     EXPECT_NE(typed, nullptr) << "another dialog: " << Std(dialog.GetTitle());
     return *typed;
+}
+
+// The lines a message box shows: its static texts, in order, as wrapped.
+std::string ShownLines(wxDialog& box) {
+    std::string lines;
+    for (wxWindow* child : box.GetChildren()) {
+        auto* line = wxDynamicCast(child, wxStaticText);
+        if (!line) continue;
+        lines += (lines.empty() ? "" : "\n") + Std(line->GetLabel());
+    }
+    return lines;
+}
+
+// Whether the text as a message dialog paints it breaks its lines only where
+// the text has a blank (the blank gone) or after a comma: never inside a
+// parameter code. No line is empty.
+::testing::AssertionResult BreaksOnlyBetweenWords(const std::string& text, const std::string& shown) {
+    size_t t = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == '\n') {
+            if (i == 0 || shown[i - 1] == '\n' || i + 1 == shown.size())
+                return ::testing::AssertionFailure() << "an empty line: " << shown;
+            if (t < text.size() && text[t] == '\n') {
+                ++t;
+            } else if (t < text.size() && text[t] == ' ') {
+                ++t;
+            } else if (shown[i - 1] != ',') {
+                return ::testing::AssertionFailure() << "a break inside a word: " << shown;
+            }
+            continue;
+        }
+        if (t >= text.size() || text[t] != shown[i])
+            return ::testing::AssertionFailure() << "another text: " << shown;
+        ++t;
+    }
+    if (t != text.size()) return ::testing::AssertionFailure() << "a shorter text: " << shown;
+    return ::testing::AssertionSuccess();
 }
 
 // A picture of the dialog as it shows, for a person to look at; with
@@ -425,10 +464,16 @@ TEST_F(DriveCommands, ReadThenWrite) {
             Shoot(d, "write-complete", true);
         },
         wxID_OK));
-    // The drive's version (1.44) takes fewer parameters than the newest: they are named.
+    // The drive's version (1.44) does not take every parameter that some
+    // version takes: they are named, the lines broken only between codes.
     s.dialogs.Expect(ActAndPress(
         [](wxDialog& d) {
             RecordDialogText(static_cast<CMessageDlg&>(d).m_strText);
+            auto* box = dynamic_cast<wxMessageDialogBase*>(&d);
+            ASSERT_NE(box, nullptr);
+            const std::string shown = ShownLines(d);
+            EXPECT_TRUE(BreaksOnlyBetweenWords(Std(box->GetMessage()), shown));
+            EXPECT_NE(shown.find(",\n"), std::string::npos) << "the list is long enough to wrap: " << shown;
             Shoot(d, "write-unwritten-parameters", true);
         },
         wxID_OK));
