@@ -584,6 +584,18 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
     return true;
 }
 
+bool ClickWhileBusy(wxWindow& control, wxRect area) {
+    XConnection& x = XConnection::Get();
+    if (!x.display() || !control.IsShownOnScreen()) return false;
+    if (area.IsEmpty()) area = wxRect(wxPoint(0, 0), control.GetClientSize());
+    const wxPoint at = control.ClientToScreen(area.GetPosition() + area.GetSize() / 2);
+    XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+    XSync(x.display(), False);
+    return true;
+}
+
 bool ClickTool(wxAuiToolBar& toolbar, int toolId) {
     const wxRect tool = toolbar.GetToolRect(toolId);
     if (tool.IsEmpty()) {

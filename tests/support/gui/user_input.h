@@ -93,6 +93,12 @@ bool Click(wxWindow& control);
 // double click.
 bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 
+// A left click in the middle of `area` of the control (its client
+// coordinates; the whole control when empty) sent at once, without waiting for
+// the program: the click of a user at a window that is busy in a command (a
+// wait's timer may send it). False when the control is not shown.
+bool ClickWhileBusy(wxWindow& control, wxRect area = wxRect());
+
 // A left click on a tool of a toolbar (wxAuiToolBar), in its middle.
 bool ClickTool(wxAuiToolBar& toolbar, int toolId);
 
