@@ -2,9 +2,6 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <gdk/gdkx.h>
-#endif
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -26,16 +23,17 @@ namespace {
 // Input made while the window thread waits on the line is dropped.
 //
 // A pass of events during a wait (wx's YieldFor with the interface category)
-// keeps the keys and clicks aside and puts them back into GDK's queue at its
-// end, so that they would reach whatever window stands once the command is
-// over: its last message, a question, or the command's own button again.
-// From the first pass of a wait on, GDK's events go through DropInput instead,
-// which drops input and hands everything else to GTK; wx's pass puts GTK's own
-// handler back at its end, so each pass installs DropInput again. The
-// dropping ends once the loop that runs after the wait (the main loop, or a
-// question's own) is idle: the X server is asked for a round trip, the input
-// it had sent by then is handled (dropped), and only then does input reach
-// the windows again.
+// installs a GDK event handler of wx's that keeps the keys and clicks aside and
+// puts them back into GDK's queue at the pass's end, so that they would reach
+// whatever window stands once the command is over: its last message, a
+// question, or the command's own button again. Instead, an idle source of the
+// highest priority, the first thing the pass dispatches, hands GDK's events to
+// DropInput, which drops input and passes everything else to GTK; after the
+// pass (which puts GTK's own handler back) DropInput stays, until the loop
+// that runs after the wait (the main loop, or that of a question the command
+// asks) is idle: then the X server is asked for a round trip, the input it
+// had sent by then is handled (dropped), and only then does input reach the
+// windows again.
 
 // Input events: a press, what continues or ends a press (dropped only when its
 // press was dropped: a key held before the wait is let go normally), or input
@@ -113,8 +111,13 @@ InputDrop& Drop() {
     return drop;
 }
 
+// Defined with the closes below.
+void KeepRefusedClose(const GdkEvent& event);
+
 void DropInput(GdkEvent* event, gpointer) {
-    if (!Drop().Drops(*event)) gtk_main_do_event(event);
+    if (Drop().Drops(*event)) return;
+    KeepRefusedClose(*event);
+    gtk_main_do_event(event);
 }
 
 void DeliverAll(GdkEvent* event, gpointer) {
@@ -126,6 +129,11 @@ void InstallDropInput() {
 }
 
 gboolean EndDropWhenIdle(gpointer);
+
+gboolean TakeOverPass(gpointer) {
+    if (Drop().active) InstallDropInput();
+    return G_SOURCE_REMOVE;
+}
 
 // After a pass of events: input keeps being dropped, until the loop is idle.
 void KeepDropping() {
@@ -255,7 +263,6 @@ void PutOffClose(wxTopLevelWindow& window, bool force, int modals) {
     wxWakeUpIdle();
 }
 
-#ifdef GDK_WINDOWING_X11
 // Whether the toolkit refuses to close the window now: a modal dialog other
 // than the window holds the input, or the window is disabled.
 bool CloseRefused(wxTopLevelWindow& window) {
@@ -267,41 +274,23 @@ bool CloseRefused(wxTopLevelWindow& window) {
     return Modals().Open() > 0 && !(window.GetExtraStyle() & wxTOPLEVEL_EX_DIALOG);
 }
 
-wxTopLevelWindow* TopLevelOf(Window xid) {
+wxTopLevelWindow* TopLevelShowing(const GdkWindow* shown) {
     for (wxWindow* window : wxTopLevelWindows) {
         auto* top = dynamic_cast<wxTopLevelWindow*>(window);
         GtkWidget* widget = top ? top->GetHandle() : nullptr;
-        GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
-        if (shown && GDK_IS_X11_WINDOW(shown) && gdk_x11_window_get_xid(shown) == xid) return top;
+        if (widget && gtk_widget_get_window(widget) == shown) return top;
     }
     return nullptr;
 }
 
 // The window manager's close request for a window that a modal dialog keeps
-// from the user (the main window under a dialog whose command waits): the
-// toolkit drops it without a word. Asked during a command, it is kept and
+// from the user (the main window under a dialog whose command waits), which
+// the toolkit drops without a word: asked during a command, it is kept, and
 // comes once no dialog is up any more.
-GdkFilterReturn KeepRefusedClose(GdkXEvent* native, GdkEvent*, gpointer) {
-    const XClientMessageEvent& message = static_cast<XEvent*>(native)->xclient;
-    if (message.type != ClientMessage || !Drop().active) return GDK_FILTER_CONTINUE;
-    GdkDisplay* display = gdk_display_get_default();
-    if (message.message_type != gdk_x11_get_xatom_by_name_for_display(display, "WM_PROTOCOLS") ||
-        static_cast<Atom>(message.data.l[0]) !=
-            gdk_x11_get_xatom_by_name_for_display(display, "WM_DELETE_WINDOW"))
-        return GDK_FILTER_CONTINUE;
-    wxTopLevelWindow* window = TopLevelOf(message.window);
+void KeepRefusedClose(const GdkEvent& event) {
+    if (event.type != GDK_DELETE) return;
+    wxTopLevelWindow* window = TopLevelShowing(event.any.window);
     if (window && CloseRefused(*window)) PutOffClose(*window, false, 0);
-    return GDK_FILTER_CONTINUE;
-}
-#endif
-
-void WatchRefusedCloses() {
-#ifdef GDK_WINDOWING_X11
-    static bool watching = false;
-    if (watching || !GDK_IS_X11_DISPLAY(gdk_display_get_default())) return;
-    gdk_window_add_filter(nullptr, &KeepRefusedClose, nullptr);
-    watching = true;
-#endif
 }
 
 }  // namespace
@@ -313,6 +302,7 @@ void RepaintWithoutInput() {
     drop.active = true;
     drop.synced = false;
     drop.inPass = true;
+    g_idle_add_full(G_PRIORITY_HIGH, &TakeOverPass, nullptr, nullptr);
     loop->YieldFor(wxEVT_CATEGORY_UI);
     drop.inPass = false;
     KeepDropping();
@@ -324,7 +314,6 @@ bool DroppingInput() {
 
 void KeepWindowsDuringLineWaits() {
     Modals();
-    WatchRefusedCloses();
     SetLineWaitHook(&RepaintWithoutInput);
 }
 
@@ -333,4 +322,10 @@ bool PutOffCloseDuringLineWait(wxTopLevelWindow& window, wxCloseEvent& event) {
     if (event.CanVeto()) event.Veto();
     PutOffClose(window, !event.CanVeto(), Modals().Open());
     return true;
+}
+
+bool CloseIsPending(const wxTopLevelWindow& window) {
+    const std::vector<PendingClose>& closes = PendingCloses();
+    return std::any_of(closes.begin(), closes.end(),
+                       [&window](const PendingClose& close) { return close.window.get() == &window; });
 }

@@ -39,3 +39,6 @@ void KeepWindowsDuringLineWaits();
 // it during the command comes once no dialog is up any more, that is after the
 // user has closed the dialog.
 bool PutOffCloseDuringLineWait(wxTopLevelWindow& window, wxCloseEvent& event);
+
+// Whether a close asked of the window during a command waits to come.
+bool CloseIsPending(const wxTopLevelWindow& window);

@@ -45,12 +45,17 @@ inline InputWhileHeld ClickWhileHeld(const std::string& name, const std::functio
 }
 
 // Sends the input from a timer once `held` holds while the window thread
-// waits on the line, then calls `release`; after the user's patience it
-// releases without input (and the test fails on `Sent()`).
+// waits on the line, then, once the program has `received` it (when given),
+// calls `release`; after the user's patience it releases anyway (and the test
+// fails on `Sent()`).
 class SendWhileHeld : public wxTimer {
 public:
-    SendWhileHeld(InputWhileHeld input, std::function<bool()> held, std::function<void()> release)
-        : m_input(std::move(input)), m_held(std::move(held)), m_release(std::move(release)) {
+    SendWhileHeld(InputWhileHeld input, std::function<bool()> held, std::function<void()> release,
+                  std::function<bool()> received = {})
+        : m_input(std::move(input)),
+          m_held(std::move(held)),
+          m_release(std::move(release)),
+          m_received(std::move(received)) {
         Start(5);
     }
     ~SendWhileHeld() override { Stop(); }
@@ -58,9 +63,12 @@ public:
     void Notify() override {
         if (m_done) return;
         const bool late = std::chrono::steady_clock::now() > m_patience;
-        if (!late && !(InLineWait() && m_held())) return;
+        if (!m_sent && !late) {
+            if (!(InLineWait() && m_held())) return;
+            m_sent = m_input.send();
+        }
+        if (m_sent && !late && m_received && !m_received()) return;
         m_done = true;
-        if (!late) m_sent = m_input.send();
         m_release();
     }
 
@@ -68,6 +76,7 @@ private:
     InputWhileHeld m_input;
     std::function<bool()> m_held;
     std::function<void()> m_release;
+    std::function<bool()> m_received;
     std::chrono::steady_clock::time_point m_patience =
         std::chrono::steady_clock::now() + user_input::kPatience;
     bool m_done = false;

@@ -360,6 +360,22 @@ bool AskWindowManagerToClose(const wxTopLevelWindow& window) {
     return true;
 }
 
+bool SendCloseRequest(const wxTopLevelWindow& window) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = ClientOf(window);
+    if (!x.display() || !client) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *client;
+    event.xclient.message_type = XInternAtom(x.display(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display(), *client, False, NoEventMask, &event);
+    XSync(x.display(), False);
+    return true;
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
     const auto end = Clock::now() + limit;
     while (!done()) {
