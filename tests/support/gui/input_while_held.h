@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "portwire/line_wait.h"
-#include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
 
 // What the user does during the wait.
