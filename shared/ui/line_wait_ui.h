@@ -1,17 +1,30 @@
 // The window thread waiting on the line. The programs' commands exchange on
 // the window thread; while one waits for the drive, the windows are painted,
-// laid out and answered, and timers fire, in slices, while keys and clicks
-// wait in their queues, so that no second command starts and nothing edits
-// the project under the command.
+// laid out and answered, and timers fire, in slices, so that no second
+// command starts and nothing edits the project under the command. Calls
+// queued meanwhile (CallAfter, events posted by other threads) run after the
+// wait, not inside it.
+//
+// What the user presses while a command waits (keys, clicks, the wheel,
+// touches) is dropped, in every window: it never reaches a message, a
+// question or a command that comes after the wait. The dropping lasts until
+// the loop that runs after the wait (the main loop, or that of a question the
+// command asks) is idle and the input sent before then has been handled, so
+// a question asked in the middle of a command takes the answer given once it
+// is shown.
 #pragma once
 
 class wxCloseEvent;
 class wxTopLevelWindow;
 
 // Handles the window system's events other than input, once: paint, layout,
-// the window manager's requests, timers and queued calls. Nothing when the
-// thread is inside such a pass already.
+// the window manager's requests and timers. Nothing when the thread is inside
+// such a pass already. Input made meanwhile is dropped (see above).
 void RepaintWithoutInput();
+
+// Whether input is being dropped now: a command waits on the line, or has
+// waited and its loop has not been idle since.
+bool DroppingInput();
 
 // Makes every wait of the calling thread (the window thread) on the line
 // hand the windows their events between slices.
@@ -20,4 +33,12 @@ void KeepWindowsDuringLineWaits();
 // A close asked while the window thread waits on the line in the middle of a
 // command comes once the command has ended: the command still uses the
 // window and what it shows. True when the close was put off (and vetoed).
+// Each window is closed once, however often the close was asked. A window
+// that a modal dialog keeps from the user (the main window under a dialog
+// whose command waits) gets no close event from the toolkit; a close asked of
+// it during the command comes once no dialog is up any more, that is after the
+// user has closed the dialog.
 bool PutOffCloseDuringLineWait(wxTopLevelWindow& window, wxCloseEvent& event);
+
+// Whether a close asked of the window during a command waits to come.
+bool CloseIsPending(const wxTopLevelWindow& window);

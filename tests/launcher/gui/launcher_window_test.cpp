@@ -23,6 +23,7 @@
 #include "launcher_session.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/gui/input_while_held.h"
 #include "support/gui/user_input.h"
 
 using namespace launcher;
@@ -242,6 +243,46 @@ TEST_F(LauncherLinkDialog, AnExceptionReplyToTheModelReadStartsNothing) {
     EXPECT_FALSE(App().Core().Busy());
     EXPECT_EQ(Starts(kCmdStartQ730), 0u);
     EXPECT_TRUE(WindowShown());
+}
+
+}  // namespace
+
+namespace {
+
+// Link to a drive that keeps the model read waiting until it goes away:
+// Return, Escape or space pressed meanwhile do not close the message that the
+// drive did not answer; it is still up when the user comes to it.
+TEST_F(LauncherLinkDialog, WhatIsPressedWhileTheModelReadWaitsLeavesItsMessageUp) {
+    for (const InputWhileHeld& input : KeysWhileHeld()) {
+        SCOPED_TRACE(input.name);
+        sim->Stop();
+        sim->ClearLog();
+        sim->ClearFaults();
+        port = sim->StartPty();
+        sim->InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        bool stayed = false;
+        dialogs.texts.clear();
+        dialogs.Expect(ActWhenShown([](wxDialog& dialog) { EXPECT_TRUE(Press(dialog, wxID_OK)); }, ""));
+        dialogs.Expect(ActWhenShown(
+            [&](wxDialog& dialog) {
+                stayed = true;
+                EXPECT_TRUE(Press(dialog, wxID_CANCEL));
+            },
+            input.name == "Return" ? "launcher-input-dropped" : ""));
+        // The drive goes away once the keys are sent: the read ends unanswered.
+        SendWhileHeld send(
+            input, [&] { return !sim->RequestLog().empty(); }, [&] { sim->Stop(); });
+        bool linked = false;
+        wxTheApp->CallAfter([&] {
+            Menu(kLinkMenuId);
+            linked = true;
+        });
+        EXPECT_TRUE(RunLoopUntil([&] { return linked; }, "the link to end"));
+        EXPECT_TRUE(send.Sent());
+        EXPECT_TRUE(stayed) << "the message was closed before the user came to it";
+        EXPECT_EQ(dialogs.texts, std::vector<std::string>{LoadString(kStrNoModelReply)});
+        EXPECT_EQ(Starts(kCmdStartQ730), 0u);
+    }
 }
 
 }  // namespace

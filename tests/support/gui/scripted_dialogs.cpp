@@ -124,8 +124,8 @@ public:
             m_act(m_dialog);
         } else if (now - m_start > user_input::kPatience) {
             Give_up(onTop ? std::string("it was not placed: its children are not inside it or it still moves")
-                          : "it is not the topmost window with the focus (the focus is on \"" + focused.title +
-                                (focused.topmost ? "\", on top)" : "\", not on top)"));
+                          : "it is not the topmost window with the focus (the focus is on \"" +
+                                focused.title + (focused.topmost ? "\", on top)" : "\", not on top)"));
         }
     }
 
@@ -212,11 +212,16 @@ ScriptedDialogs::Answer ActOnScreen(std::function<void(wxDialog*)> act, const st
     };
 }
 
-ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot) {
-    return [keyCode, screenshot](wxDialog* dialog) {
+ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot, bool* acted) {
+    return [keyCode, screenshot, acted](wxDialog* dialog) {
         Record(Said(dialog));
         ScriptedDialogs::Current()->ActAsUser(
-            dialog, [keyCode](wxDialog*) { wxUIActionSimulator().Char(keyCode); }, screenshot);
+            dialog,
+            [keyCode, acted](wxDialog*) {
+                if (acted) *acted = true;
+                wxUIActionSimulator().Char(keyCode);
+            },
+            screenshot);
         return static_cast<int>(wxID_NONE);
     };
 }

@@ -70,7 +70,9 @@ ScriptedDialogs::Answer ActOnScreen(std::function<void(wxDialog*)> act, const st
 // that the press does not close, fails the test and is closed. A screenshot
 // name keeps a picture of the dialog as the user saw it.
 ScriptedDialogs::Answer PressButton(int buttonId, const std::string& screenshot = {});
-ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot = {});
+// `acted`, when given, is set once the user acts: a dialog that something
+// else closed before it was ready leaves it false.
+ScriptedDialogs::Answer PressKey(int keyCode, const std::string& screenshot = {}, bool* acted = nullptr);
 
 // Where failing tests leave their screenshots: <build>/test-screenshots/.
 std::string ScreenshotPath(const std::string& name);

@@ -360,6 +360,22 @@ bool AskWindowManagerToClose(const wxTopLevelWindow& window) {
     return true;
 }
 
+bool SendCloseRequest(const wxTopLevelWindow& window) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = ClientOf(window);
+    if (!x.display() || !client) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = *client;
+    event.xclient.message_type = XInternAtom(x.display(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display(), *client, False, NoEventMask, &event);
+    XSync(x.display(), False);
+    return true;
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
     const auto end = Clock::now() + limit;
     while (!done()) {
@@ -580,6 +596,18 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
         XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     }
+    XSync(x.display(), False);
+    return true;
+}
+
+bool ClickWhileBusy(wxWindow& control, wxRect area) {
+    XConnection& x = XConnection::Get();
+    if (!x.display() || !control.IsShownOnScreen()) return false;
+    if (area.IsEmpty()) area = wxRect(wxPoint(0, 0), control.GetClientSize());
+    const wxPoint at = control.ClientToScreen(area.GetPosition() + area.GetSize() / 2);
+    XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     XSync(x.display(), False);
     return true;
 }

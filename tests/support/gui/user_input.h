@@ -93,6 +93,12 @@ bool Click(wxWindow& control);
 // double click.
 bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 
+// A left click in the middle of `area` of the control (its client
+// coordinates; the whole control when empty) sent at once, without waiting for
+// the program: the click of a user at a window that is busy in a command (a
+// wait's timer may send it). False when the control is not shown.
+bool ClickWhileBusy(wxWindow& control, wxRect area = wxRect());
+
 // A left click on a tool of a toolbar (wxAuiToolBar), in its middle.
 bool ClickTool(wxAuiToolBar& toolbar, int toolId);
 
@@ -138,6 +144,11 @@ bool WaitForPopup(int before, seconds limit = kPatience);
 // Alt+F4 on the window when it is active) asks it: the window manager sends
 // the program its close request. False when the window is not managed.
 bool AskWindowManagerToClose(const wxTopLevelWindow& window);
+// The close request a window manager sends the program for the window
+// (WM_DELETE_WINDOW), sent to it directly: the window manager of the tests
+// keeps a close asked through it of a window under a modal dialog to itself,
+// while others pass it on. False when the window is not on the X server.
+bool SendCloseRequest(const wxTopLevelWindow& window);
 // Keys pressed and released in whatever window is active (such a dialog) or
 // the popup open.
 bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);

@@ -481,10 +481,11 @@ TEST_F(DriveCommands, ReadThenWrite) {
     ASSERT_EQ(s.dialogs.Pending(), 0u);
     ASSERT_EQ(s.dialogs.texts.size(), 2u);
     EXPECT_EQ(s.dialogs.texts[0], "The write is complete.");
-    EXPECT_EQ(s.dialogs.texts[1].rfind("The drive does not take these parameters of the project, so they were "
-                                       "not written: 03-50,03-51,03-52,",
-                                       0),
-              0u)
+    EXPECT_EQ(
+        s.dialogs.texts[1].rfind("The drive does not take these parameters of the project, so they were "
+                                 "not written: 03-50,03-51,03-52,",
+                                 0),
+        0u)
         << s.dialogs.texts[1];
     EXPECT_EQ(drive.GetRegister(0x0700), 1);
     EXPECT_FALSE(f.Document()->Core().IsParamChanged(7, 0));
@@ -655,6 +656,7 @@ struct HeldCommand {
     int held;  // the request whose reply the drive holds
     std::vector<ScriptedDialogs::Answer> (*answers)();
     const char* done;
+    int closes = 1;  // how often the user asks to close the window while it waits
 };
 
 std::vector<ScriptedDialogs::Answer> ReadAnswers() {
@@ -671,6 +673,8 @@ std::vector<ScriptedDialogs::Answer> WriteAnswers() {
 const HeldCommand kHeldCommands[] = {
     {"ReadAll", cmd::ReadFromDrive, 10, &ReadAnswers, "The read is complete."},
     {"WriteAll", cmd::WriteToDrive, 10, &WriteAnswers, "The write is complete."},
+    {"ReadAllClosedTwice", cmd::ReadFromDrive, 10, &ReadAnswers, "The read is complete.", 2},
+    {"ReadAllClosedThrice", cmd::ReadFromDrive, 10, &ReadAnswers, "The read is complete.", 3},
 };
 
 class HeldCommands : public DriveCommands, public ::testing::WithParamInterface<HeldCommand> {
@@ -716,28 +720,33 @@ TEST_P(HeldCommands, TheWindowAnswersWhileTheDriveKeepsTheCommandWaiting) {
 
 // The window manager asked to close the main window (as the taskbar's Close
 // asks; Alt+F4 would go to the progress window, which has the focus) while
-// the drive keeps the command waiting: the command runs to its end with its
-// message, then the window closes as asked (with the question whether to
-// save the modified project).
+// the drive keeps the command waiting, once or more often: the command runs
+// to its end with its message, then the window closes as asked, once (with
+// one question whether to save the modified project).
 TEST_P(HeldCommands, ACloseAskedWhileTheCommandWaitsComesAfterIt) {
     drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
     StartHeld(drive);
     ASSERT_TRUE(user_input::WaitUntilReady(s.Frame()));
-    // Each close notes how many messages had been shown; the first lets the
-    // held reply go. The project has unsaved changes then. Noted beyond the
-    // test's body, for a frame still open.
+    // Each close notes how many messages had been shown; the last one asked
+    // lets the held reply go. The project has unsaved changes then. Noted
+    // beyond the test's body, for a frame still open.
+    const size_t asked = static_cast<size_t>(GetParam().closes);
     auto closes = std::make_shared<std::vector<size_t>>();
-    s.Frame().Bind(wxEVT_CLOSE_WINDOW, [this, closes, &drive](wxCloseEvent& event) {
+    s.Frame().Bind(wxEVT_CLOSE_WINDOW, [this, closes, asked, &drive](wxCloseEvent& event) {
         closes->push_back(s.dialogs.texts.size());
         if (closes->size() == 1) s.Frame().Document()->Modify(true);
-        drive.ReleaseReply();
+        if (closes->size() >= asked) drive.ReleaseReply();
         event.Skip();
     });
     bool pressed = false;
     const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
     TickTimer press([&] {
-        if (!pressed && Held(drive)) pressed = user_input::AskWindowManagerToClose(s.Frame());
-        if (closes->empty() && std::chrono::steady_clock::now() > patience) drive.ReleaseReply();
+        if (!pressed && Held(drive)) {
+            pressed = true;
+            for (size_t close = 0; close < asked; ++close)
+                pressed = user_input::AskWindowManagerToClose(s.Frame()) && pressed;
+        }
+        if (closes->size() < asked && std::chrono::steady_clock::now() > patience) drive.ReleaseReply();
     });
     press.Start(5);
     s.dialogs.Expect(AnswerMessageBox(wxID_NO));  // save the project?
@@ -747,7 +756,9 @@ TEST_P(HeldCommands, ACloseAskedWhileTheCommandWaitsComesAfterIt) {
     EXPECT_TRUE(s.PumpUntil([&] { return s.App().MainFrame() == nullptr; }));
     ASSERT_EQ(s.dialogs.texts.size(), 2u) << testing::PrintToString(s.dialogs.texts);
     EXPECT_EQ(s.dialogs.texts[0], GetParam().done);
-    EXPECT_EQ(*closes, (std::vector<size_t>{0, 1}));
+    std::vector<size_t> expected(asked, 0);
+    expected.push_back(1);
+    EXPECT_EQ(*closes, expected);
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 

@@ -1,0 +1,157 @@
+// What the user presses while an R640 command waits for the drive: keys and
+// clicks sent through the X server while the drive holds a reply are
+// dropped. The command's last message stays up until the user presses it
+// afterwards, a question asked after the wait waits for its answer, and no
+// command runs again.
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+
+#include <string>
+#include <vector>
+
+#include "linked_program.h"
+#include "r640/link/ui/connect_dlg.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+#include "support/gui/input_while_held.h"
+
+using namespace r640;
+namespace user = user_input;
+
+namespace {
+
+class InputDuringWaits : public LinkedProgram {
+protected:
+    explicit InputDuringWaits(int family = 1) : LinkedProgram({1}, family) {}
+
+    wxAuiToolBar* Toolbar() {
+        for (wxWindow* child : session.Frame().GetChildren())
+            if (auto* bar = dynamic_cast<wxAuiToolBar*>(child)) return bar;
+        ADD_FAILURE() << "the main window has no toolbar";
+        return nullptr;
+    }
+    // A click on a tool of the main window's toolbar, sent at once.
+    InputWhileHeld ClickOnTool(const std::string& name, int command) {
+        return ClickWhileHeld(
+            name, [this] { return static_cast<wxWindow*>(Toolbar()); },
+            Toolbar()->GetToolRect(CommandWindowId(command)));
+    }
+    // Waits until the dialogs the test expects have come and gone.
+    bool AllAnswered() {
+        return RunLoopUntil(
+            [&] {
+                for (wxTopLevelWindow* window : user::ShownTopLevelWindows())
+                    if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                        return false;
+                return session.dialogs.Pending() == 0;
+            },
+            "the expected dialogs to be answered");
+    }
+};
+
+// Read and Write from the toolbar, the drive holding the second reply; during
+// the wait nothing, Return, Escape, space, a click on the command's own tool
+// or on the other command's: the command's message (the same as with nothing
+// pressed) is still up when the user comes to it, and the drive gets the same
+// requests as without input.
+TEST_F(InputDuringWaits, ReadAndWriteEndWithTheirMessageUpWhateverWasPressedDuringTheWait) {
+    StartLinked({1});
+    ASSERT_TRUE(user::WaitUntilReady(session.Frame()));
+    const struct {
+        const char* name;
+        int command;
+        int other;
+    } commands[] = {{"write", cmd::Write, cmd::Read}, {"read", cmd::Read, cmd::Write}};
+    for (const auto& c : commands) {
+        std::vector<InputWhileHeld> inputs{{"nothing", [] { return true; }}};
+        for (InputWhileHeld& key : KeysWhileHeld()) inputs.push_back(std::move(key));
+        inputs.push_back(ClickOnTool("a click on its tool", c.command));
+        inputs.push_back(ClickOnTool("a click on the other tool", c.other));
+        // What the command said and sent with nothing pressed.
+        std::vector<std::string> said;
+        std::vector<std::string> sent;
+        for (const InputWhileHeld& input : inputs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + input.name);
+            sim.ClearFaults();
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 1});
+            session.dialogs.texts.clear();
+            bool stayed = false;
+            session.dialogs.Expect(PressButton(wxID_OK));
+            session.dialogs.Expect(
+                PressKey(WXK_RETURN,
+                         input.name == "Return" ? std::string("r640-input-dropped-") + c.name : "", &stayed));
+            SendWhileHeld send(
+                input, [&] { return sim.RequestLog().size() >= 2; }, [&] { sim.ReleaseReply(); });
+            ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(c.command)));
+            EXPECT_TRUE(AllAnswered());
+            user::HandleEventsSent();
+            EXPECT_TRUE(send.Sent());
+            EXPECT_TRUE(stayed) << "the message was answered before the user came to it";
+            if (said.empty()) {
+                said = session.dialogs.texts;
+                sent = Frames();
+                EXPECT_EQ(said.size(), 2u) << "the station and the command's message";
+            }
+            EXPECT_EQ(session.dialogs.texts, said);
+            EXPECT_EQ(Frames(), sent);
+        }
+    }
+}
+
+class AnotherFamily : public InputDuringWaits {
+protected:
+    AnotherFamily() : InputDuringWaits(2) {}
+};
+
+// Connect to a drive of the other model family, the drive holding its first
+// reply: Return, Escape or space pressed during the wait does not answer the
+// question that follows; it waits, and the user's No leaves the program
+// unlinked.
+TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
+    const std::string port = sim.StartPty();
+    ASSERT_TRUE(session.Start());
+    session.Command(cmd::FileNew);
+    for (const InputWhileHeld& input : KeysWhileHeld()) {
+        SCOPED_TRACE(input.name);
+        sim.ClearFaults();
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        session.dialogs.texts.clear();
+        bool stayed = false;
+        std::string asked;
+        SendWhileHeld send(
+            input, [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); });
+        bool acted = false;
+        session.dialogs.Expect(user::ActOnModalOf<CConnectDlg>(
+            [&](CConnectDlg& dialog) {
+                dialog.m_port->SetValue(port);
+                dialog.m_stations->SetValue("1");
+                // No, by Escape, once the question is on screen.
+                session.dialogs.Expect(ActOnScreen(
+                    [&](wxDialog* question) {
+                        if (auto* box = dynamic_cast<CMessageDlg*>(question)) asked = Std(box->m_strText);
+                        stayed = true;
+                        user::PressKeyInActive(WXK_ESCAPE);
+                    },
+                    input.name == "Return" ? "r640-input-dropped-question" : ""));
+                ASSERT_TRUE(user::Click(*dialog.FindWindow(wxID_OK)));
+                RunLoopUntil([&] { return session.dialogs.Pending() == 0 && !sim.RequestLog().empty(); },
+                             "the question");
+                if (dialog.IsModal()) {
+                    EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+                }
+            },
+            &acted));
+        ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(cmd::Connect)));
+        EXPECT_TRUE(AllAnswered());
+        EXPECT_TRUE(acted);
+        user::HandleEventsSent();
+        EXPECT_TRUE(send.Sent());
+        EXPECT_TRUE(stayed) << "the question was answered before it was shown";
+        EXPECT_EQ(asked, "Inverter's type may be not match you select type.Continue ?");
+        EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    }
+}
+
+}  // namespace
