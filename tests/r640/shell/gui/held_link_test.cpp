@@ -66,11 +66,19 @@ TEST_F(HeldLink, CommandsTalkingToTheDriveHoldTheRefresh) {
     // Compare asks which values while it holds the link.
     session.dialogs.Expect(NoteHold(CancelDialog()));
     session.CommandFromLoop(cmd::Compare);
-    // A group's pages write rows and the group while their dialog is open.
-    session.dialogs.Expect(NoteHold(CancelDialog()));
+    // A group's dialog stays open between its commands; Transmit Group
+    // holds the link from its station question on.
+    session.dialogs.Expect(NoteHold(ActOnScreen([&](wxDialog* dialog) {
+        session.dialogs.Expect(NoteHold(CancelDialog()));
+        EXPECT_TRUE(ClickButton(*dialog, 1045));
+        EXPECT_TRUE(
+            user_input::WaitFor([&] { return session.dialogs.Pending() == 0u; }, "the station question"));
+        EXPECT_FALSE(session.Frame().IsPollingHeld()) << "after Transmit Group";
+        dialog->EndModal(wxID_CANCEL);
+    })));
     session.CommandFromLoop(kGroupCommands[4]);
 
-    EXPECT_EQ(held, std::vector<bool>(4, true));
+    EXPECT_EQ(held, (std::vector<bool>{true, true, true, false, true}));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_FALSE(session.Frame().IsPollingHeld());
     EXPECT_TRUE(session.Frame().IsPolling()) << testing::PrintToString(session.dialogs.texts);
