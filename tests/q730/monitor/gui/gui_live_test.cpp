@@ -337,6 +337,10 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
                 control = user_input::WaitForWindowOf<CMonitorControlDlg>("the control window");
                 ASSERT_NE(control, nullptr);
             }
+            if (status) {
+                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
+            }
             CGraphMonitorDlg* graph = nullptr;
             if (c.graph) {
                 ASSERT_NE(control, nullptr);
@@ -346,10 +350,6 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
                 ASSERT_NE(graph, nullptr);
                 ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
                 ASSERT_TRUE(PumpUntil([&] { return graph->IsRecording(); }));
-            }
-            if (status) {
-                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
-                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
             }
             const size_t before = sim.RequestLog().size();
             ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }));
@@ -376,6 +376,11 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
             }
             if (status) {
                 EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
+            }
+            // The graph monitor hides on Escape, uncovering the windows under it.
+            if (graph) {
+                ASSERT_TRUE(user_input::PressEscape(*graph));
+                EXPECT_TRUE(PumpUntil([&] { return !graph->IsShown(); }));
             }
         });
         ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
