@@ -201,7 +201,8 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                 // The graph monitor hides on Escape, uncovering the windows under it.
                 if (graph) {
                     ASSERT_TRUE(user::PressEscape(*graph));
-                    EXPECT_TRUE(user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
+                    EXPECT_TRUE(
+                        user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
                 }
                 // On a small screen the window beside may cover the opener's Cancel.
                 if (beside) {
