@@ -18,7 +18,7 @@ bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& trans
         // checked with them.
         const auto firmware = [&] {
             int word = 0;
-            if (!ReadShown(session, station, 0x0D01, word)) return false;
+            if (!ReadLeavingError(session, station, 0x0D01, word)) return false;
             session.SetFirmware(FirmwareVersionOf(word));
             return true;
         };

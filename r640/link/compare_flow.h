@@ -13,10 +13,10 @@ class CTransportHolder;
 namespace r640 {
 
 // Kinds that compare read values first read the station's firmware version
-// (shown on failure) and every group into a scratch copy; the document takes
-// the read values only after the whole read. False when the drive could not
-// be read (the session's last-error text, or the message shown, says why),
-// the document unchanged.
+// and every group into a scratch copy; the document takes the read values
+// only after the whole read. False when the drive could not be read (the
+// session's last-error text says why; nothing is shown), the document
+// unchanged.
 bool RunCompare(CR640Doc& document, DriveSession& session, CParamTransfer& transfer, CompareKind kind,
                 int station, DifferenceList& differences);
 

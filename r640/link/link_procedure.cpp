@@ -49,7 +49,7 @@ bool ReadFirmwareWord(CTransportHolder& transport, int station, int& word) {
 
 }  // namespace
 
-bool ReadShown(DriveSession& session, int station, uint16_t reg, int& value) {
+bool ReadLeavingError(DriveSession& session, int station, uint16_t reg, int& value) {
     uint16_t word = 0;
     uint8_t reply[7];
     const int kind = session.ExchangeRead(station, reg, {&word, 1}, reply);
@@ -57,9 +57,14 @@ bool ReadShown(DriveSession& session, int station, uint16_t reg, int& value) {
         value = word;
         return true;
     }
-    Ui().ShowMessage(kind == ErrTypeReply ? ModbusExceptionText(reply[2], kR640Exceptions)
-                                          : std::string(TransportFailureText(kind)),
-                     MessageKind::Error);
+    session.Fields().m_strLastError = kind == ErrTypeReply ? ModbusExceptionText(reply[2], kR640Exceptions)
+                                                           : std::string(TransportFailureText(kind));
+    return false;
+}
+
+bool ReadShown(DriveSession& session, int station, uint16_t reg, int& value) {
+    if (ReadLeavingError(session, station, reg, value)) return true;
+    Ui().ShowMessage(session.Fields().m_strLastError, MessageKind::Error);
     return false;
 }
 

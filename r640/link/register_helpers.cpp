@@ -83,12 +83,7 @@ void ReportFailure(OnFailure rule, int kind, const std::string& prefix, const Li
             break;
     }
     if (text == 0) return;
-    std::string message = prefix + LoadString(text);
-    if (DriveMayBeGone(kind) && note) {
-        const std::string noted = note();
-        if (!noted.empty()) message += "\n" + noted;
-    }
-    Show(message);
+    Show(WithLineFailureNote(prefix + LoadString(text), kind, note));
 }
 
 void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::string& prefix) {
@@ -134,6 +129,13 @@ bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, 
 
 bool DriveMayBeGone(int kind) {
     return kind == ErrTypeTimeout || kind == ErrTypeComm;
+}
+
+std::string WithLineFailureNote(std::string message, int kind, const std::function<std::string()>& note) {
+    if (!DriveMayBeGone(kind) || !note) return message;
+    const std::string noted = note();
+    if (!noted.empty()) message += "\n" + noted;
+    return message;
 }
 
 float FirmwareVersionOf(int word) {

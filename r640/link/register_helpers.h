@@ -43,6 +43,12 @@ float FirmwareVersionOf(int word);
 // A result kind after which the drive may be gone: a time-out, or a line that
 // failed (closed, not open, a send or read that failed).
 bool DriveMayBeGone(int kind);
+// The one message of a failure of result `kind`: `message`, and when the
+// drive may be gone, what `note` then gives (the stations a check of the
+// link dropped) on a line of its own, so that the stations found gone are
+// told with the failure and not in a second message later. An empty note,
+// or none, adds nothing.
+std::string WithLineFailureNote(std::string message, int kind, const std::function<std::string()>& note);
 
 class RegisterHelpers {
 public:

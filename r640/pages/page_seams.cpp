@@ -37,10 +37,6 @@ bool EchoFaultIsCommError(int reg) {
     return reg >= 0x0300 && reg <= 0x030B;
 }
 
-void ShowStationFailure(int station, int stringId) {
-    Ui().ShowMessage(FormatString(kStrStation, station) + LoadString(stringId), MessageKind::Error);
-}
-
 PageFacts FactsOf(bool linked, int modelCode, float firmware) {
     PageFacts facts;
     facts.connected = linked;
@@ -65,7 +61,9 @@ R640PageDrive::R640PageDrive(CTransportHolder& transport, DriveSession& session,
       m_helpers(transport, session.Fields()),
       m_transfer(transfer),
       m_document(document),
-      m_hooks(std::move(hooks)) {}
+      m_hooks(std::move(hooks)) {
+    m_helpers.SetLineFailureNote(m_hooks.lineFailureNote);
+}
 
 R640PageDrive& R640DriveOf(PageDrive& drive) {
     return dynamic_cast<R640PageDrive&>(drive);
@@ -94,10 +92,16 @@ std::vector<int> R640PageDrive::AskedStations(int station) const {
     return m_session.Fields().m_stations;
 }
 
-void R640PageDrive::ShowNamed(const std::string& text) const {
+void R640PageDrive::ShowNamed(const std::string& text, int kind) const {
     const std::string prefix =
         m_namedStation >= 0 ? FormatString(kStrStation, m_namedStation) : std::string();
-    Ui().ShowMessage(prefix + text, MessageKind::Error);
+    Ui().ShowMessage(WithLineFailureNote(prefix + text, kind, m_hooks.lineFailureNote), MessageKind::Error);
+}
+
+void R640PageDrive::ShowStationFailure(int station, int stringId, int kind) const {
+    Ui().ShowMessage(WithLineFailureNote(FormatString(kStrStation, station) + LoadString(stringId), kind,
+                                         m_hooks.lineFailureNote),
+                     MessageKind::Error);
 }
 
 template <typename Check>
@@ -156,10 +160,9 @@ bool R640PageDrive::ReadControlMode(int, int& mode) {
 }
 
 bool R640PageDrive::ReadRegister(int station, int reg, int& value) {
-    return ReadAgreed(station, ParamCodeText(reg >> 8, reg & 0xFF), value,
-                      [this, reg](int asked, int& read) {
-                          return m_helpers.Decide(asked, [&] { return ReadRegisterOne(asked, reg, read); });
-                      });
+    return ReadAgreed(station, ParamCodeText(reg >> 8, reg & 0xFF), value, [this, reg](int asked, int& read) {
+        return m_helpers.Decide(asked, [&] { return ReadRegisterOne(asked, reg, read); });
+    });
 }
 
 bool R640PageDrive::ReadRegisterOne(int station, int reg, int& value) {
@@ -184,13 +187,13 @@ bool R640PageDrive::ReadRegisterOne(int station, int reg, int& value) {
             if (kind == ErrTypeReply) {
                 ShowStationException(reply[2], station, kR640Exceptions);
             } else {
-                ShowNamed(TransportFailureText(kind));
+                ShowNamed(TransportFailureText(kind), kind);
             }
             return false;
         }
         default:
             if (m_session.ReadParamWord(station, static_cast<uint16_t>(reg), value)) return true;
-            ShowNamed(LoadString(kStrCommunication));
+            ShowNamed(LoadString(kStrCommunication), m_session.LastExchange().errType);
             return false;
     }
 }
@@ -214,10 +217,9 @@ std::string R640PageDrive::RunningRefusal(int station, const std::string& text) 
 
 bool R640PageDrive::ReadFirmware(int station) {
     float version = 0.0f;
-    if (!ReadAgreed(station, ParamCodeText(13, 1), version,
-                    [this](int asked, float& read) {
-                        return m_helpers.Decide(asked, [&] { return m_helpers.ReadFirmwareVersion(asked, read); });
-                    }))
+    if (!ReadAgreed(station, ParamCodeText(13, 1), version, [this](int asked, float& read) {
+            return m_helpers.Decide(asked, [&] { return m_helpers.ReadFirmwareVersion(asked, read); });
+        }))
         return false;
     m_document.m_fFirmwareVersion = version;
     m_session.SetFirmware(version);
@@ -238,7 +240,11 @@ bool R640PageDrive::Refresh0102(int) {
 }
 
 std::string R640PageDrive::LastError() const {
-    return m_session.Fields().m_strLastError;
+    return m_groupFailure.empty() ? m_session.Fields().m_strLastError : m_groupFailure;
+}
+
+std::shared_ptr<void> R640PageDrive::HoldLink() {
+    return m_hooks.holdLink ? m_hooks.holdLink() : nullptr;
 }
 
 bool R640PageDrive::ReadRunSource(int station) {
@@ -268,10 +274,10 @@ bool R640PageDrive::ReadParamTextOne(int station, int number, int& value, bool w
     if (kind == ErrTypeReply && !wrongReplyIsCommError) {
         ShowStationException(reply[2], station, kR640Exceptions);
     } else if (kind == ErrTypeCrc || kind == ErrTypeTimeout) {
-        ShowNamed(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut));
+        ShowNamed(LoadString(kind == ErrTypeCrc ? kStrCrcParity : kStrTimeOut), kind);
     } else {
         // Any other failure of the exchange is still a failure the user is told of.
-        ShowNamed(LoadString(kStrCommunication));
+        ShowNamed(LoadString(kStrCommunication), kind);
     }
     return false;
 }
@@ -300,18 +306,18 @@ bool R640PageDrive::WriteRow(int station, int reg, uint16_t value) {
                                       : m_transport.SendPaced(request, sizeof request, reply, 8);
     if (kind == ErrTypeReply && reply[1] == kFnWrite) return true;
     if (kind == ErrTypeReply && EchoFaultIsCommError(reg)) {
-        ShowStationFailure(station, kStrCommunication);
+        ShowStationFailure(station, kStrCommunication, kind);
     } else if (kind == ErrTypeReply) {
         ShowStationException(reply[2], station, kR640Exceptions);
     } else if (kind == ErrTypeCrc) {
-        ShowStationFailure(station, kStrCrcParity);
+        ShowStationFailure(station, kStrCrcParity, kind);
     } else if (kind == ErrTypeTimeout) {
-        ShowStationFailure(station, kStrTimeOut);
+        ShowStationFailure(station, kStrTimeOut, kind);
     } else if (kind == ErrTypeUnproven) {
         Ui().ShowMessage(LoadString(kStrWriteUnproven), MessageKind::Error);
     } else {
         // Results beyond the transport's own end the press with a message too.
-        ShowStationFailure(station, kStrCommunication);
+        ShowStationFailure(station, kStrCommunication, kind);
     }
     return false;
 }
@@ -328,6 +334,7 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
                                WrittenEntries& written) {
     std::vector<std::pair<int, int>> journal;
     m_session.SetWriteJournal(&journal);
+    m_groupFailure.clear();
     const bool ok = groupNumber == 13 ? m_transfer.WriteGroup13Page(texts, station)
                                       : m_transfer.WriteGroup(groupNumber, texts, station);
     m_session.SetWriteJournal(nullptr);
@@ -335,6 +342,11 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     // Stopped on replies in doubt before anything went out: the drive is as it was.
     std::string& error = m_session.Fields().m_strLastError;
     if (!ok && journal.empty() && error == kTextRepliesInDoubt) error = kTextInDoubtNothingWritten;
+    // A group that stopped on a lost drive says so with the stations then dropped.
+    if (!ok) {
+        m_groupFailure = WithLineFailureNote(m_session.Fields().m_strLastError,
+                                             m_session.LastExchange().errType, m_hooks.lineFailureNote);
+    }
     return ok;
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,20 @@ class DriveSession;
 inline constexpr int kSetting0002 = 2;
 
 // What the opener gives besides the session: the station question of the
-// main frame (Station Select), and how a broadcast write waits its 100 ms.
+// main frame (Station Select), how a broadcast write waits its 100 ms, the
+// program's hold of the link for one page command, and the check of the
+// link after a failure that may have lost the drive.
 struct PageLinkHooks {
     // The station for a write; false when the user cancelled. Without one the
     // link's current station is taken.
     std::function<bool(int& station)> selectStation;
     std::function<void(std::chrono::milliseconds)> pause;
+    // The link held while the returned object lives (PageDrive::HoldLink).
+    std::function<std::shared_ptr<void>()> holdLink;
+    // After a failure that may have lost the drive: checks the linked
+    // stations and gives the text of those it dropped (empty: none), which
+    // the failure's one message ends with.
+    std::function<std::string()> lineFailureNote;
 };
 
 class R640PageDrive : public PageDrive {
@@ -57,6 +66,7 @@ public:
     bool ReadDriveCode(int station, int& code) override;
     bool Refresh0102(int station) override;
     std::string LastError() const override;
+    std::shared_ptr<void> HoldLink() override;
     bool WriteRow(int station, int reg, uint16_t value) override;
     bool WriteRowPair(int station, int reg, uint32_t value) override;
     bool IsParamAvailable(int code) const override;
@@ -89,7 +99,10 @@ private:
     bool EachStation(int station, Check check);
     template <typename T, typename Read>
     bool ReadAgreed(int station, const std::string& code, T& value, Read read);
-    void ShowNamed(const std::string& text) const;
+    // A failure of result `kind`, naming the station asked; after one that
+    // may have lost the drive, with the stations then dropped.
+    void ShowNamed(const std::string& text, int kind = 0) const;
+    void ShowStationFailure(int station, int stringId, int kind) const;
 
     CTransportHolder& m_transport;
     DriveSession& m_session;
@@ -98,6 +111,7 @@ private:
     CR640Doc& m_document;
     PageLinkHooks m_hooks;
     int m_namedStation = -1;             // the station each report names, -1 none
+    std::string m_groupFailure;          // the last group write's one message
     std::vector<int> m_runningStations;  // of the last run-state read
 };
 

@@ -27,12 +27,8 @@ void ShowError(const std::string& text) {
 // timed out or the line failed, the stations that a check made at once found
 // gone, so that the watchdog does not report the same event later in a second
 // message.
-void ShowStopped(ShellLink& link, std::string message, int kind) {
-    if (DriveMayBeGone(kind) && link.checkStations) {
-        const std::string dropped = link.checkStations();
-        if (!dropped.empty()) message += "\n" + dropped;
-    }
-    ShowError(message);
+void ShowStopped(ShellLink& link, const std::string& message, int kind) {
+    ShowError(WithLineFailureNote(message, kind, link.checkStations));
 }
 
 void ShowStopped(ShellLink& link, const std::string& message) {

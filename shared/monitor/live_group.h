@@ -34,7 +34,10 @@ public:
     void Leave(int id);
 
     // A member's tick failed with `failure`: every member stops, then the
-    // failure is told once.
+    // failure is told once. A failure that another member meets while the
+    // members are being stopped (a stop lets the windows work while it waits
+    // for a worker in the middle of an exchange) is the same event: it is
+    // not told again.
     void LineFailed(const std::string& failure);
     // The link's stations changed: every member shows them.
     void TakeStations(const StationList& stations);
@@ -43,6 +46,7 @@ private:
     Tell m_tell;
     std::map<int, Member> m_members;
     int m_nextId = 0;
+    bool m_stopping = false;
 };
 
 // A failed tick of a member of `group`: the member's poller stops, and the

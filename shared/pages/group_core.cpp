@@ -125,6 +125,7 @@ int GroupCore::Apply() {
 }
 
 int GroupCore::Transmit() {
+    const auto hold = m_drive.HoldLink();
     GroupCall call{*this, m_drive, m_document};
     if (!m_drive.SelectStation(call.station)) return -1;
     if (m_profile.transmitChecks && !m_profile.transmitChecks(call)) return -1;

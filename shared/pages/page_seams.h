@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,12 @@ public:
         (void)station;
         return text;
     }
+
+    // The link held for one command of the pages (a row write, a group
+    // transmit), its questions and messages included, while the returned
+    // object lives: nothing else of the program exchanges with the drive in
+    // between. Nothing to hold by default.
+    virtual std::shared_ptr<void> HoldLink() { return nullptr; }
 
     // Program settings that pages read and set (the Q730's 03-30 setting).
     virtual int Setting(int id) const {

@@ -34,6 +34,7 @@ bool RowCall::Keep(const std::string& text) {
 
 void ParaPageCore::OnRowButton(int row) {
     if (row < 0 || row >= RowCount()) return;
+    const auto hold = m_drive.HoldLink();
     RowCall call(Call());
     call.row = row;
     call.spec = &Row(row);

@@ -69,8 +69,12 @@ TrendSampler::TrendSampler(TrendRecorder& recorder, TrendReadPlan plan, TrendClo
         TrendReadResult read = m_plan();
         const double seconds = m_clocks.seconds() - m_startSeconds;
         if (!read.ok) {
-            return PollOutcome{false, [message = std::move(read.message)] {
-                                   Ui().ShowMessage(message, MessageKind::Warning);
+            return PollOutcome{false, [this, message = std::move(read.message)] {
+                                   if (m_failed) {
+                                       m_failed(message);
+                                   } else {
+                                       Ui().ShowMessage(message, MessageKind::Warning);
+                                   }
                                }};
         }
         return PollOutcome{true, [this, block = std::move(read.block), seconds] {

@@ -84,6 +84,9 @@ public:
 
     void SetChanged(std::function<void()> changed) { m_changed = std::move(changed); }
     void SetStopped(std::function<void()> stopped) { m_poller.SetStoppedHandler(std::move(stopped)); }
+    // Tells the failure of a tick instead of the message shown by default
+    // (on the user-interface thread, before `stopped` runs).
+    void SetFailed(std::function<void(const std::string& failure)> failed) { m_failed = std::move(failed); }
 
     // A new recording from now.
     void Start();
@@ -98,6 +101,7 @@ private:
     TrendReadPlan m_plan;
     TrendClocks m_clocks;
     std::function<void()> m_changed;
+    std::function<void(const std::string&)> m_failed;
     double m_startSeconds = 0.0;
     MonitorPoller m_poller;
 };

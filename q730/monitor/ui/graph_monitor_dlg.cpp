@@ -92,6 +92,7 @@ CGraphMonitorDlg::CGraphMonitorDlg(wxWindow* parent, GraphMonitorContext context
         ChooseStation(m_context.state->frame.trendStation, m_context.stations ? *m_context.stations : none,
                       m_context.state->station);
     }
+    JoinGroup(m_context.group);
     BuildToolbar();
     BindCommands();
     SetSize(wxSize(1000, 700));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "q730/link/drive_state.h"
@@ -29,6 +30,8 @@ struct GraphMonitorContext {
     std::function<void()> projectModified;
     // A failed sample found the link gone: the frame returns to no link.
     std::function<void()> linkLost;
+    // The live windows it is opened beside (none: opened on its own).
+    std::shared_ptr<LiveGroup> group;
 };
 
 class CGraphMonitorDlg : public CTrendMonitorDlg {

@@ -19,8 +19,9 @@ struct LiveContext {
     DriveSession* session = nullptr;
     StationList stations;
     // Shows the graph monitor as a modeless child of `opener`, made at the
-    // first call and shown again after; empty: the graph button is disabled.
-    std::function<void(wxWindow* opener)> showGraph;
+    // first call and shown again after, in the opener's `group`; empty: the
+    // graph button is disabled.
+    std::function<void(wxWindow* opener, std::shared_ptr<LiveGroup> group)> showGraph;
     // The windows opened together: a failure of the line in one stops them
     // all and is told once. None: the first window makes one of its own.
     std::shared_ptr<LiveGroup> group;

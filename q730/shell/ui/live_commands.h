@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "q730/shell/ui/command_controller.h"
 
+class LiveGroup;
 class wxWindow;
 
 namespace q730 {
@@ -24,8 +26,10 @@ class LiveCommands : public CommandController {
 public:
     explicit LiveCommands(CMainFrame& frame);
 
-    // Shows the graph monitor beside a live window (set once that window exists).
-    void SetGraphOpener(std::function<void(wxWindow*)> opener) { m_showGraph = std::move(opener); }
+    // Shows the graph monitor beside a live window, in its group (set once
+    // that window exists).
+    using GraphOpener = std::function<void(wxWindow* opener, std::shared_ptr<LiveGroup> group)>;
+    void SetGraphOpener(GraphOpener opener) { m_showGraph = std::move(opener); }
 
     // The command's work, for the menu handlers and for tests.
     void MonitorControl();
@@ -40,7 +44,7 @@ private:
     LiveContext Context() const;
 
     CMainFrame& m_frame;
-    std::function<void(wxWindow*)> m_showGraph;
+    GraphOpener m_showGraph;
 };
 
 }  // namespace q730

@@ -163,7 +163,9 @@ void CMainFrame::BindCommands() {
     m_listCommands = std::make_unique<ListCommands>(*this);
     m_monitorCommands = std::make_unique<MonitorCommands>(*this);
     m_liveCommands = std::make_unique<LiveCommands>(*this);
-    m_liveCommands->SetGraphOpener([this](wxWindow* opener) { m_monitorCommands->ShowGraphBeside(opener); });
+    m_liveCommands->SetGraphOpener([this](wxWindow* opener, std::shared_ptr<LiveGroup> group) {
+        m_monitorCommands->ShowGraphBeside(opener, std::move(group));
+    });
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, CommandWindowId(cmd::Exit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }

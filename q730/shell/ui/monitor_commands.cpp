@@ -44,10 +44,13 @@ void MonitorCommands::GraphMonitor() {
     }
 }
 
-void MonitorCommands::ShowGraphBeside(wxWindow* opener) {
+void MonitorCommands::ShowGraphBeside(wxWindow* opener, std::shared_ptr<LiveGroup> group) {
     if (!opener) return;
-    ShowOnceBeside<CGraphMonitorDlg>(
-        *opener, [this](wxWindow* parent) { return new CGraphMonitorDlg(parent, Context(), true); });
+    ShowOnceBeside<CGraphMonitorDlg>(*opener, [this, &group](wxWindow* parent) {
+        GraphMonitorContext context = Context();
+        context.group = group;
+        return new CGraphMonitorDlg(parent, std::move(context), true);
+    });
 }
 
 }  // namespace q730

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "q730/shell/ui/command_controller.h"
+
+class LiveGroup;
 
 namespace q730 {
 
@@ -19,8 +22,9 @@ public:
     // The command's work: the graph monitor, modal until it is closed.
     void GraphMonitor();
     // The graph monitor beside a live window, modeless and owned by it: made
-    // at the first call, shown again at the next (closing only hides it).
-    void ShowGraphBeside(wxWindow* opener);
+    // at the first call, shown again at the next (closing only hides it). It
+    // joins the opener's group, so a lost drive is told once for them all.
+    void ShowGraphBeside(wxWindow* opener, std::shared_ptr<LiveGroup> group);
     // Runs instead of ShowModal when set (tests drive the open dialog).
     std::function<int(CGraphMonitorDlg&)> runGraphMonitor;
 

@@ -1,6 +1,7 @@
 #include "r640/link/ui/compare_command.h"
 
 #include "r640/link/compare_flow.h"
+#include "r640/link/register_helpers.h"
 #include "r640/link/ui/station_dlgs.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/compare_dlg.h"
@@ -21,7 +22,8 @@ bool ChooseStation(wxWindow* parent, LinkFields& fields, int& station) {
 }  // namespace
 
 bool RunCompareCommand(wxWindow* parent, CR640Doc& document, DriveSession& session, CParamTransfer& transfer,
-                       wxPrintDialogData* printData, CCompareDlg*& dialog) {
+                       wxPrintDialogData* printData, CCompareDlg*& dialog,
+                       const std::function<std::string()>& lineFailureNote) {
     LinkFields& fields = session.Fields();
     CCompareChoiceDlg choice(parent, fields.m_bLinked != 0);
     if (choice.DoModal() != wxID_OK) return false;
@@ -31,8 +33,11 @@ bool RunCompareCommand(wxWindow* parent, CR640Doc& document, DriveSession& sessi
     fields.m_strLastError.clear();
     DifferenceList differences;
     if (!RunCompare(document, session, transfer, kind, station, differences)) {
-        // A firmware read shows its own message; a group read leaves its text.
-        if (!fields.m_strLastError.empty()) Ui().ShowMessage(fields.m_strLastError, MessageKind::Error);
+        if (!fields.m_strLastError.empty()) {
+            Ui().ShowMessage(
+                WithLineFailureNote(fields.m_strLastError, session.LastExchange().errType, lineFailureNote),
+                MessageKind::Error);
+        }
         return false;
     }
     if (!dialog) {

@@ -4,6 +4,9 @@
 // (dialog 193), which the caller keeps and shows again on the next Compare.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "r640/document/r640_doc.h"
 #include "r640/link/drive_session.h"
 #include "r640/link/param_transfer.h"
@@ -26,8 +29,11 @@ inline constexpr CompareStrings kR640CompareStrings = {
 // factory and set values are compared). `dialog` is the view's comparison
 // dialog: created (owned by `parent`) the first time, filled again after.
 // A failed drive read shows its one message and leaves the document and the
-// dialog as they were. True when the differences are shown.
+// dialog as they were; after a failure that may have lost the drive, the
+// message ends with what `lineFailureNote` gives (the stations a check of the
+// link then dropped). True when the differences are shown.
 bool RunCompareCommand(wxWindow* parent, CR640Doc& document, DriveSession& session, CParamTransfer& transfer,
-                       wxPrintDialogData* printData, CCompareDlg*& dialog);
+                       wxPrintDialogData* printData, CCompareDlg*& dialog,
+                       const std::function<std::string()>& lineFailureNote = {});
 
 }  // namespace r640

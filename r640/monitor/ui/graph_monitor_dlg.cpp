@@ -79,6 +79,7 @@ CGraphMonitorDlg::CGraphMonitorDlg(wxWindow* parent, GraphMonitorContext context
     m_recorder.Curves() = CurvesOfSettings(m_context.project ? *m_context.project : ProjectValues{});
     // The station the curve settings show: the project's, else the first linked one.
     ChooseStation(m_context.project ? m_context.project->m_nTrendStation : 0, LinkedStations(), 1);
+    JoinGroup(m_context.group);
     BuildToolbar();
     BindCommands();
     SetSize(wxSize(900, 620));

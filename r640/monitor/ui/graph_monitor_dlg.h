@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "r640/document/project_values.h"
@@ -29,6 +30,8 @@ struct GraphMonitorContext {
     ProjectValues* project = nullptr;
     // The curve settings changed the project's trend settings.
     std::function<void()> projectModified;
+    // The live windows it is opened beside (none: opened on its own).
+    std::shared_ptr<LiveGroup> group;
 };
 
 // The time span dialog (dialog 302 "Set Time").

@@ -10,22 +10,23 @@ namespace r640 {
 
 namespace {
 
-LiveContext ContextOf(CTransportHolder& transport, const LinkFields& fields,
-                      std::function<void(wxWindow*)> showGraph, std::shared_ptr<LiveGroup> group) {
+LiveContext ContextOf(CTransportHolder& transport, const LinkFields& fields, GraphOpener showGraph,
+                      std::shared_ptr<LiveGroup> group) {
     return {&transport, fields.m_stations, std::move(showGraph), std::move(group)};
 }
 
 }  // namespace
 
 int OpenMonitorStatusDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
-                         std::function<void(wxWindow*)> showGraph, std::shared_ptr<LiveGroup> group) {
+                         GraphOpener showGraph, std::shared_ptr<LiveGroup> group) {
     CMonitorStatusDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)), 0);
     return dialog.ShowModal();
 }
 
 int OpenMonitorControlDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
-                          std::function<void(wxWindow*)> showGraph, std::shared_ptr<LiveGroup> group) {
-    CMonitorControlDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)), 0);
+                          GraphOpener showGraph, std::shared_ptr<LiveGroup> group) {
+    CMonitorControlDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)),
+                              0);
     return dialog.ShowModal();
 }
 

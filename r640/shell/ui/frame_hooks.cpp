@@ -28,10 +28,14 @@ GraphMonitorContext GraphContextOf(const HookContext& context) {
     return graph;
 }
 
-// Monitor control and status open the graph monitor beside themselves.
-std::function<void(wxWindow*)> GraphBeside(const HookContext& context) {
+// Monitor control opens the graph monitor beside itself, in its group.
+GraphOpener GraphBeside(const HookContext& context) {
     const GraphMonitorContext graph = GraphContextOf(context);
-    return [graph](wxWindow* opener) { ShowGraphMonitorBeside(opener, graph); };
+    return [graph](wxWindow* opener, std::shared_ptr<LiveGroup> group) {
+        GraphMonitorContext beside = graph;
+        beside.group = std::move(group);
+        ShowGraphMonitorBeside(opener, beside);
+    };
 }
 
 std::shared_ptr<LiveGroup> NewGroup(const HookContext& context) {
@@ -45,10 +49,15 @@ CR640View* ListOf(wxWindow* parent) {
 }
 
 // The group parameter dialog over the frame's link and project; row writes
-// show in the list at once, since the drive took them whatever the dialog's end.
+// show in the list at once, since the drive took them whatever the dialog's
+// end. Each of its commands holds the link; a failure that may have lost the
+// drive is told with the stations that a check of the link then dropped.
 bool OpenGroupPages(const HookContext& context, int group, int startRow) {
     wxWindow* parent = context.parent;
-    ParaGroupContext pages{*context.document, context.link->transport, context.link->session, {}, {}, {}};
+    PageLinkHooks link;
+    link.holdLink = context.holdLink;
+    link.lineFailureNote = context.link->checkStations;
+    ParaGroupContext pages{*context.document, context.link->transport, context.link->session, link, {}, {}};
     pages.rowsChanged = [parent](int changed) {
         if (CR640View* view = ListOf(parent)) view->UpdateGroupRows(changed);
     };
@@ -73,7 +82,7 @@ FrameHooks MakeFrameHooks() {
     hooks.compare = [compareList](const HookContext& context) {
         if (!context.document) return;
         RunCompareCommand(context.parent, *context.document, context.link->session, context.link->transfer,
-                          nullptr, *compareList);
+                          nullptr, *compareList, context.link->checkStations);
     };
     hooks.status = [](const HookContext& context) {
         OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(),

@@ -27,6 +27,11 @@ struct HookContext {
     // and one message names the failure and the stations dropped; the
     // windows follow the stations the link keeps. Empty: windows of their own.
     std::function<std::shared_ptr<LiveGroup>()> newLiveGroup;
+    // The link held for one command of a window that stays open between its
+    // commands (the group dialog's row writes and Transmit Group): no
+    // watchdog tick or refresh pass exchanges while the returned object
+    // lives. Empty: nothing is held.
+    std::function<std::shared_ptr<void>()> holdLink;
 };
 
 // What the Model Select dialog gives a new project.

@@ -84,6 +84,7 @@ HookContext CMainFrame::MakeHookContext() {
     context.document = Document();
     context.values = Project() ? &Project()->Values() : nullptr;
     context.newLiveGroup = [this] { return NewLiveGroup(); };
+    context.holdLink = [this] { return std::make_shared<LinkHold>(*this); };
     return context;
 }
 
@@ -126,8 +127,9 @@ void CMainFrame::ShowChildFor(R640Project& project) {
 
 bool CMainFrame::OpenParaGroup(int group, int startRow) {
     if (!m_hooks.openParaGroup || !Document()) return false;
-    // Its pages write rows and groups to the drive, with their questions.
-    LinkHold hold(*this);
+    // The dialog stays open between its commands, while the watchdog goes on
+    // checking the link and the status bar follows it; each of its commands
+    // holds the link (HookContext::holdLink) while it writes, with its questions.
     return m_hooks.openParaGroup(MakeHookContext(), group, startRow);
 }
 
@@ -410,7 +412,8 @@ void CMainFrame::OnPollFailed(const std::string& error) {
 }
 
 std::shared_ptr<LiveGroup> CMainFrame::NewLiveGroup() {
-    auto group = std::make_shared<LiveGroup>([this](const std::string& failure) { ReportLineFailure(failure); });
+    auto group =
+        std::make_shared<LiveGroup>([this](const std::string& failure) { ReportLineFailure(failure); });
     m_liveGroup = group;
     return group;
 }

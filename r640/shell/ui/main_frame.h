@@ -80,7 +80,7 @@ public:
     CChildFrame* Child() const { return m_child; }
     CR640View* View() const;
     // The group parameter dialog of a group at an entry (-1 none), the link
-    // held while it is open; true when OK applied its values.
+    // held by each of its commands; true when OK applied its values.
     bool OpenParaGroup(int group, int startRow);
     // A new project of the frame's model; the old child goes once the new stands.
     bool NewProject();

@@ -55,3 +55,7 @@ void DestroyChild(CLiveDialog*& child);
 // The group a window joins: the one given, else one of its own whose
 // message shows once the stopped windows have been drawn so.
 std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group);
+
+// Shows the program's graph monitor beside `opener`, a window of `group`,
+// which the graph monitor joins.
+using GraphOpener = std::function<void(wxWindow* opener, std::shared_ptr<LiveGroup> group)>;

@@ -3,15 +3,14 @@
 #include <wx/xrc/xmlres.h>
 
 CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
-                                         std::function<void(wxWindow* opener)> showGraph,
-                                         std::shared_ptr<LiveGroup> group)
+                                         GraphOpener showGraph, std::shared_ptr<LiveGroup> group)
     : m_stations(std::move(stations)),
       m_textsOf(textsOf),
       m_entries(textsOf(m_stations)),
       m_group(GroupOrOwn(std::move(group))),
       m_showGraph(std::move(showGraph)) {
-    m_groupMember = m_group->Join({[this] { m_poller.EndTicks(); },
-                                   [this](const StationList& left) { TakeStations(left); }});
+    m_groupMember = m_group->Join(
+        {[this] { m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
@@ -28,7 +27,7 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
     if (wxButton* graph = XRCCTRL(*this, kGraphButton, wxButton)) {
         graph->Enable(static_cast<bool>(m_showGraph));
         graph->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (m_showGraph) m_showGraph(this);
+            if (m_showGraph) m_showGraph(this, m_group);
         });
     }
     KeepEnterFromClosing(*this);

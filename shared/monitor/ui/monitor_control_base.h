@@ -41,16 +41,19 @@ public:
 
 protected:
     // `textsOf` gives the station choice's entries; `showGraph` opens the
-    // graph monitor beside `opener` (empty: the Graph button is disabled);
-    // `group` is the window group it joins (none: a group of its own).
-    CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
-                        std::function<void(wxWindow* opener)> showGraph, std::shared_ptr<LiveGroup> group);
+    // graph monitor beside this window, in its group (empty: the Graph
+    // button is disabled); `group` is the window group it joins (none: a
+    // group of its own).
+    CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf, GraphOpener showGraph,
+                        std::shared_ptr<LiveGroup> group);
 
     const std::shared_ptr<LiveGroup>& Group() const { return m_group; }
     // The stations the link keeps (a window opened from here gets these).
     const StationList& Stations() const { return m_stations; }
     // A failed poll: the poller stops and the group is told.
-    PollOutcome PollFailure(std::string failure) const { return GroupFailureOutcome(m_group, std::move(failure)); }
+    PollOutcome PollFailure(std::string failure) const {
+        return GroupFailureOutcome(m_group, std::move(failure));
+    }
     // One read of the drive on the poller's worker.
     virtual PollOutcome PollTick() = 0;
     // Makes the program's monitor status window with the parent given.
@@ -77,7 +80,7 @@ private:
     std::shared_ptr<LiveGroup> m_group;
     int m_groupMember = -1;
     int m_nStationSel = 0;
-    std::function<void(wxWindow*)> m_showGraph;
+    GraphOpener m_showGraph;
     wxChoice* m_station = nullptr;
     wxButton* m_showStatus = nullptr;
     CLiveDialog* m_pStatusDlg = nullptr;  // a child window: destroyed with this one

@@ -105,7 +105,19 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
 }
 
 CTrendMonitorDlg::~CTrendMonitorDlg() {
+    if (m_group) m_group->Leave(m_groupMember);
     StopSampling();
+}
+
+void CTrendMonitorDlg::JoinGroup(std::shared_ptr<LiveGroup> group) {
+    if (m_group || !group) return;
+    m_group = std::move(group);
+    m_groupMember = m_group->Join({[this] {
+                                       StopSampling();
+                                       Refresh();
+                                   },
+                                   [this](const StationList& stations) { FollowStations(stations); }});
+    m_sampler.SetFailed([group = m_group](const std::string& failure) { group->LineFailed(failure); });
 }
 
 void CTrendMonitorDlg::StopSampling() {

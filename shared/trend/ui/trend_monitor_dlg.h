@@ -14,11 +14,13 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "shared/link/station_list.h"
+#include "shared/monitor/live_group.h"
 #include "shared/trend/trend_file.h"
 #include "shared/trend/trend_recorder.h"
 #include "shared/trend/ui/trend_chart.h"
@@ -91,6 +93,11 @@ public:
     int Station() const { return m_station.load(); }
     // Ends sampling and waits for the worker (before the link closes).
     void StopSampling();
+    // Joins the group of the live windows it is opened beside (none: it
+    // stays on its own): a failed sample is the group's failure, told once
+    // for all its windows; another window's failure ends the sampling as
+    // its own would; the chart follows the stations the link keeps.
+    void JoinGroup(std::shared_ptr<LiveGroup> group);
 
 protected:
     // Whether the drive link is up (Start, Pause and the settings need it).
@@ -142,6 +149,8 @@ private:
     void ShowImportError(const std::string& path, const TrendFileError& error);
 
     bool m_modeless;
+    std::shared_ptr<LiveGroup> m_group;
+    int m_groupMember = -1;
     int m_nStationIndex = 0;
     TrendSampler m_sampler;
     CTrendChart* m_chart = nullptr;

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/monitor/control_word.h"
@@ -186,6 +187,25 @@ TEST(LiveGroup, EveryMemberStopsBeforeTheOneMessage) {
     group.TakeStations({2, 3});
     EXPECT_EQ(events, (std::vector<std::string>{"stop status", "stop control", "told TimeOut!",
                                                 "stations status 2", "stations control 2"}));
+}
+
+// A stop lets the windows work while it waits for a worker in the middle of
+// an exchange; another member's failure that comes meanwhile is the same
+// event, not a second message. A failure after the stops is told again.
+TEST(LiveGroup, AFailureMetWhileTheMembersStopIsNotToldAgain) {
+    std::vector<std::string> told;
+    LiveGroup group([&](const std::string& failure) { told.push_back(failure); });
+    bool meetsItToo = true;
+    group.Join({[&] {
+                    if (std::exchange(meetsItToo, false)) group.LineFailed("Communication error!");
+                },
+                {}});
+    group.Join({[] {}, {}});
+    group.LineFailed("TimeOut!");
+    EXPECT_EQ(told, std::vector<std::string>{"TimeOut!"});
+    // Started again later and failing again: a new event.
+    group.LineFailed("TimeOut!");
+    EXPECT_EQ(told, (std::vector<std::string>{"TimeOut!", "TimeOut!"}));
 }
 
 TEST(LiveHelpers, AWindowKeepsItsStationWhileTheLinkKeepsIt) {

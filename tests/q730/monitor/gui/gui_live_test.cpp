@@ -18,9 +18,11 @@
 #include "linked_drive.h"
 #include "q730/monitor/monitor_control.h"
 #include "q730/monitor/status_panels.h"
+#include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/keypad_dlg.h"
 #include "q730/monitor/ui/monitor_control_dlg.h"
 #include "q730/monitor/ui/monitor_status_dlg.h"
+#include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
@@ -291,21 +293,35 @@ TEST_F(LiveWindows, ASilentReplyStopsBothPanelsWithOneMessage) {
     });
 }
 
-// The drive stops while the windows opened together poll: every one of them
-// stops, and the user is told once, whichever window met the silence first.
-TEST_F(LiveWindows, AStoppedDriveIsOneMessageForTheWindowsOpenTogether) {
+// The drive falls silent, or stops altogether (its connection gone), while
+// the windows opened together poll, the graph monitor opened from monitor
+// control among them: every one of them stops, the graph's recording too,
+// and the user is told once, whichever window met the failure first.
+TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
     const struct {
         const char* what;
         int command;
         bool beside;  // the other live window opened beside it
-    } cases[] = {{"status", cmd::MonitorStatus, false},
-                 {"control", cmd::MonitorControl, false},
-                 {"keypad", cmd::KeyPad, false},
-                 {"control-with-status", cmd::MonitorControl, true},
-                 {"status-with-control", cmd::MonitorStatus, true}};
+        bool graph;   // the graph monitor opened from monitor control, recording
+        bool killed;  // the drive stops altogether, else it falls silent
+    } cases[] = {{"status", cmd::MonitorStatus, false, false, false},
+                 {"control", cmd::MonitorControl, false, false, false},
+                 {"keypad", cmd::KeyPad, false, false, false},
+                 {"control-with-status", cmd::MonitorControl, true, false, false},
+                 {"status-with-control", cmd::MonitorStatus, true, false, false},
+                 {"control-with-graph", cmd::MonitorControl, false, true, false},
+                 {"control-with-status-and-graph", cmd::MonitorControl, true, true, false},
+                 {"status-with-control-and-graph", cmd::MonitorStatus, true, true, false},
+                 {"control-with-graph-killed", cmd::MonitorControl, false, true, true},
+                 {"control-with-status-and-graph-killed", cmd::MonitorControl, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearFaults();
+        if (!s.Frame().Drive().connected) {
+            // The drive that stopped runs again, on a new port.
+            sim.Stop();
+            ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
+        }
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         s.dialogs.texts.clear();
         RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
@@ -325,12 +341,32 @@ TEST_F(LiveWindows, AStoppedDriveIsOneMessageForTheWindowsOpenTogether) {
                 ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
                 ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
             }
+            CGraphMonitorDlg* graph = nullptr;
+            if (c.graph) {
+                ASSERT_NE(control, nullptr);
+                ASSERT_TRUE(
+                    user_input::Click(*control->FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
+                graph = user_input::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+                ASSERT_NE(graph, nullptr);
+                ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+                ASSERT_TRUE(PumpUntil([&] { return graph->IsRecording(); }));
+            }
             const size_t before = sim.RequestLog().size();
             ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }));
-            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-drive-stopped-") + c.what));
+            const wxRect screen = wxDisplay(0u).GetGeometry();
+            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-drive-lost-") + c.what + "-" +
+                                                          std::to_string(screen.width) + "x" +
+                                                          std::to_string(screen.height)));
             s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
-            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            if (c.killed) {
+                sim.Stop();
+            } else {
+                sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            }
             ASSERT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+            // Every window of the group has stopped: none meets the failure
+            // again to tell it a second time.
+            EXPECT_TRUE(PumpUntil([&] { return graph == nullptr || !graph->IsRecording(); }));
             s.Pump();
             if (control) {
                 EXPECT_TRUE(control->PollFailed());
@@ -341,8 +377,16 @@ TEST_F(LiveWindows, AStoppedDriveIsOneMessageForTheWindowsOpenTogether) {
             if (status) {
                 EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
             }
+            // The graph monitor hides on Escape, uncovering the windows under it.
+            if (graph) {
+                ASSERT_TRUE(user_input::PressEscape(*graph));
+                EXPECT_TRUE(PumpUntil([&] { return !graph->IsShown(); }));
+            }
         });
-        EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(61588)});
+        ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
+        if (!c.killed) {
+            EXPECT_EQ(s.dialogs.texts[0], LoadString(61588));
+        }
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
     sim.ClearFaults();

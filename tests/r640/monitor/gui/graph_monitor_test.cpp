@@ -111,7 +111,7 @@ protected:
     void TearDown() override { InstallUiServices(nullptr); }
 
     GraphMonitorContext Context() {
-        return {&drive.transport, &fields, &project, [this] { ++modified; }};
+        return {&drive.transport, &fields, &project, [this] { ++modified; }, {}};
     }
 
     RecordingUi ui;

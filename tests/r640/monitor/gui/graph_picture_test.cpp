@@ -34,7 +34,7 @@ protected:
         InstallUiServices(&ui);
         fields.m_stations = {1};
         InitTrendSettings(project);
-        dialog = new CGraphMonitorDlg(nullptr, {&drive.transport, &fields, &project, [] {}});
+        dialog = new CGraphMonitorDlg(nullptr, {&drive.transport, &fields, &project, [] {}, {}});
         dialog->SetClientSize(800, 500);
         dialog->Show();
         wxYield();

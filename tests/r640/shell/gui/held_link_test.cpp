@@ -19,10 +19,12 @@
 
 #include "linked_program.h"
 #include "r640/link/ui/station_dlgs.h"
+#include "r640/pages/ui/para_group_dlg.h"
 #include "r640/shell/command_table.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
+#include "shared/pages/ui/para_page.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/station_select_dlg.h"
 #include "support/gui/window_probe.h"
@@ -66,11 +68,28 @@ TEST_F(HeldLink, CommandsTalkingToTheDriveHoldTheRefresh) {
     // Compare asks which values while it holds the link.
     session.dialogs.Expect(NoteHold(CancelDialog()));
     session.CommandFromLoop(cmd::Compare);
-    // A group's pages write rows and the group while their dialog is open.
-    session.dialogs.Expect(NoteHold(CancelDialog()));
+    // A group's dialog stays open between its commands; a row's write and
+    // Transmit Group hold the link from their station question on.
+    session.dialogs.Expect(NoteHold(ActOnScreen([&](wxDialog* dialog) {
+        auto* group = dynamic_cast<CParaGroupDlg*>(dialog);
+        ASSERT_NE(group, nullptr);
+        CParaPage& page = *group->Page(0);
+        const struct {
+            wxWindow* window;
+            int button;
+        } writes[] = {{&page, page.Core().ButtonId(0)}, {dialog, 1045}};
+        for (const auto& write : writes) {
+            session.dialogs.Expect(NoteHold(CancelDialog()));
+            EXPECT_TRUE(ClickButton(*write.window, write.button));
+            EXPECT_TRUE(
+                user_input::WaitFor([&] { return session.dialogs.Pending() == 0u; }, "the station question"));
+            EXPECT_FALSE(session.Frame().IsPollingHeld()) << "after the write";
+        }
+        dialog->EndModal(wxID_CANCEL);
+    })));
     session.CommandFromLoop(kGroupCommands[4]);
 
-    EXPECT_EQ(held, std::vector<bool>(4, true));
+    EXPECT_EQ(held, (std::vector<bool>{true, true, true, false, true, true}));
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     EXPECT_FALSE(session.Frame().IsPollingHeld());
     EXPECT_TRUE(session.Frame().IsPolling()) << testing::PrintToString(session.dialogs.texts);

@@ -18,6 +18,8 @@
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
+#include "r640/pages/ui/para_group_dlg.h"
+#include "shared/ui/compare_dlg.h"
 #include "shared/ui/wx_text.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
@@ -41,18 +43,66 @@ std::string ScreenSize() {
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // The drive answers as station 2 only.
 class LostDrive : public LinkedProgram {
 protected:
     LostDrive() : LinkedProgram({2}) {}
+    // The program linked to `stations` again (after a case that dropped
+    // them), to the drive running again after a case that stopped it; its
+    // replies awaited for a silent drive's time-out.
+    void LinkAgain(const StationList& stations) {
+        CTransportHolder& transport = session.Frame().Transport();
+        if (m_driveStopped) {
+            transport.Close();
+            transport.m_remoteAddress = Loopback(sim.StartTcp());
+            m_driveStopped = false;
+        }
+        if (!transport.IsOpen()) {
+            ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+        }
+        session.Frame().Fields().m_stations = stations;
+        session.Frame().Fields().m_bLinked = 1;
+        transport.SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.ClearFaults();
+        session.dialogs.texts.clear();
+    }
+    // The drive stops altogether: its connection goes.
+    void StopDrive() {
+        sim.Stop();
+        m_driveStopped = true;
+    }
+    // The message box answered with the pointer, kept as a picture named
+    // after the case and the screen.
+    void ExpectMessage(const std::string& name) {
+        session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-lost-drive-" + name + "-" + ScreenSize()));
+    }
+    // A watchdog tick after the case's one message says nothing more.
+    void ExpectNothingFromTheNextTick() {
+        const std::vector<std::string> told = session.dialogs.texts;
+        session.Frame().OnWatchdogTick();
+        EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
+        session.Pump();
+        EXPECT_EQ(session.dialogs.texts, told);
+    }
+
+    bool m_driveStopped = false;
 };
 
+// The graph monitor opened from the control window is one of its windows:
+// a drive that falls silent, or stops altogether, while it records is told
+// once too, and its recording ends with the other windows' polling.
 TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
     struct Case {
         const char* what;
-        const char* menu;   // the INV item
-        bool beside;        // the other live window opened beside it
-        bool driveStops;    // else station 1 is silent from the start
+        const char* menu;     // the INV item
+        bool beside;          // the other live window opened beside it
+        bool driveStops;      // the drive falls silent, else station 1 is silent from the start
+        bool graph = false;   // the graph monitor opened from the control window, recording
+        bool killed = false;  // the drive stops altogether (its connection goes)
     };
     const Case cases[] = {
         {"status", "Status", false, false},
@@ -64,30 +114,27 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
         {"keypad-stopped", "KeyPad", false, true},
         {"control-with-status-stopped", "Control", true, true},
         {"status-with-control-stopped", "Status", true, true},
+        {"control-with-graph-stopped", "Control", false, true, true},
+        {"control-with-status-and-graph-stopped", "Control", true, true, true},
+        {"control-with-graph-killed", "Control", false, true, true, true},
+        {"control-with-status-and-graph-killed", "Control", true, true, true, true},
     };
     StartLinked({1, 2});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        sim.ClearFaults();
         // Station 1 silent: it is dropped and station 2 stays. The drive
         // stopping: station 2, the only one, is dropped and the link ends.
         const StationList linked = c.driveStops ? StationList{2} : StationList{1, 2};
-        const std::string message = c.driveStops ? "TimeOut!\nThe station num 2 communcation error!"
-                                                 : "TimeOut!\nThe station num 1 communcation error!";
+        const std::string dropped =
+            c.driveStops ? "The station num 2 communcation error!" : "The station num 1 communcation error!";
         const StationList left = c.driveStops ? StationList{} : StationList{2};
-        CTransportHolder& transport = session.Frame().Transport();
-        if (!transport.IsOpen()) {
-            ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
-        }
-        session.Frame().Fields().m_stations = linked;
-        session.Frame().Fields().m_bLinked = 1;
-        session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
-        session.dialogs.texts.clear();
-        const auto told = [&] { return !session.dialogs.texts.empty() && !session.Frame().IsCheckingStations(); };
+        LinkAgain(linked);
+        const auto told = [&] {
+            return !session.dialogs.texts.empty() && !session.Frame().IsCheckingStations();
+        };
         UserOpens<wxDialog>(
             [&] {
-                session.dialogs.Expect(
-                    PressButton(wxID_CANCEL, std::string("r640-lost-drive-") + c.what + "-" + ScreenSize()));
+                ExpectMessage(c.what);
                 return user::ChooseFromMenu(session.Frame(), "INV", c.menu);
             },
             [&](wxDialog& dialog) {
@@ -107,12 +154,29 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                 if (status && (c.driveStops || !c.beside)) {
                     ASSERT_TRUE(user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))));
                 }
+                CGraphMonitorDlg* graph = nullptr;
+                if (c.graph) {
+                    ASSERT_NE(control, nullptr);
+                    ASSERT_TRUE(user::Click(*control->FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
+                    graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+                    ASSERT_NE(graph, nullptr);
+                    ASSERT_TRUE(
+                        user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
+                    ASSERT_TRUE(session.PumpUntil([&] { return graph->IsRecording(); }));
+                }
                 if (c.driveStops) {
                     const size_t before = sim.RequestLog().size();
                     ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= before + 3; }));
-                    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+                    if (c.killed) {
+                        StopDrive();
+                    } else {
+                        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+                    }
                 }
                 ASSERT_TRUE(session.PumpUntil(told));
+                // Every window of the group stopped: none meets the failure
+                // again to tell it a second time.
+                EXPECT_TRUE(session.PumpUntil([&] { return graph == nullptr || !graph->IsRecording(); }));
                 session.Frame().OnWatchdogTick();
                 EXPECT_TRUE(session.PumpUntil([&] { return !session.Frame().IsCheckingStations(); }));
                 session.Pump();
@@ -134,10 +198,17 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                         EXPECT_EQ(StationEntriesOf(*keypad), std::vector<std::string>{"2"});
                     }
                 }
+                // The graph monitor hides on Escape, uncovering the windows under it.
+                if (graph) {
+                    ASSERT_TRUE(user::PressEscape(*graph));
+                    EXPECT_TRUE(
+                        user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
+                }
                 // On a small screen the window beside may cover the opener's Cancel.
                 if (beside) {
                     ASSERT_TRUE(user::Click(*beside->FindWindow(wxID_CANCEL)));
-                    EXPECT_TRUE(user::WaitFor([&] { return !beside->IsShown(); }, "the window beside to close"));
+                    EXPECT_TRUE(
+                        user::WaitFor([&] { return !beside->IsShown(); }, "the window beside to close"));
                 }
                 // The keypad has no Cancel button: it ends as its close box ends it.
                 if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
@@ -146,10 +217,124 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                     dialog.EndModal(wxID_CANCEL);
                 }
             });
-        EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{message});
+        // A silent drive times out; a stopped one may fail the line first.
+        ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
+        if (c.killed) {
+            EXPECT_TRUE(EndsWith(session.dialogs.texts[0], "!\n" + dropped)) << session.dialogs.texts[0];
+        } else {
+            EXPECT_EQ(session.dialogs.texts[0], "TimeOut!\n" + dropped);
+        }
         EXPECT_EQ(session.dialogs.Pending(), 0u);
         EXPECT_EQ(session.Frame().Fields().m_stations, left);
     }
+}
+
+// Compare and the group dialog's Transmit Group against a lost drive tell it
+// as Read does: station 1 silent (stations 1 and 2 linked) or the drive
+// stopped altogether (station 2 linked alone), the failure and the stations
+// it dropped come in one message, the status bar follows, and the
+// watchdog's next tick has nothing more to say. After a stopped drive, a
+// second Transmit Group sends nothing and says that the link is gone.
+TEST_F(LostDrive, CompareAndTransmitGroupTellALostDriveAsReadDoes) {
+    struct Case {
+        const char* what;
+        bool transmit;  // else Compare
+        bool killed;    // else station 1 silent
+    };
+    const Case cases[] = {
+        {"compare-silent", false, false},
+        {"transmit-silent", true, false},
+        {"compare-killed", false, true},
+        {"transmit-killed", true, true},
+    };
+    StartLinked({1, 2});
+    ASSERT_TRUE(user::WaitUntilReady(session.Frame()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkAgain(c.killed ? StationList{2} : StationList{1, 2});
+        if (c.killed) StopDrive();
+        const std::string dropped =
+            c.killed ? "The station num 2 communcation error!" : "The station num 1 communcation error!";
+        // The station question takes the first station, then the one message.
+        const auto expectStationAndMessage = [&] {
+            session.dialogs.Expect(PressButton(wxID_OK));
+            ExpectMessage(c.what);
+        };
+        if (c.transmit) {
+            UserOpens<CParaGroupDlg>(
+                [&] { return user::ChooseFromMenu(session.Frame(), "Parameter", "00-XX"); },
+                [&](CParaGroupDlg& dialog) {
+                    ASSERT_TRUE(user::WaitUntilReady(dialog));
+                    expectStationAndMessage();
+                    ASSERT_TRUE(user::Click(*dialog.TransmitButton()));
+                    EXPECT_TRUE(
+                        user::WaitFor([&] { return session.dialogs.Pending() == 0u; }, "the message"));
+                    if (c.killed) {
+                        session.dialogs.Expect(PressButton(
+                            wxID_OK, std::string("r640-lost-drive-") + c.what + "-again-" + ScreenSize()));
+                        ASSERT_TRUE(user::Click(*dialog.TransmitButton()));
+                        EXPECT_TRUE(user::WaitFor([&] { return session.dialogs.Pending() == 0u; },
+                                                  "the second message"));
+                    }
+                    EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+                });
+        } else {
+            UserOpens<CCompareChoiceDlg>(
+                [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Compare..."); },
+                [&](CCompareChoiceDlg& choice) {
+                    ASSERT_TRUE(user::Click(*choice.m_buttons[2]));
+                    ASSERT_TRUE(
+                        user::WaitFor([&] { return choice.m_buttons[2]->GetValue(); }, "set against read"));
+                    expectStationAndMessage();
+                    EXPECT_TRUE(user::CloseModal(choice, choice.FindWindow(wxID_OK)));
+                });
+        }
+        ASSERT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0u; }));
+        ASSERT_GE(session.dialogs.texts.size(), 2u) << testing::PrintToString(session.dialogs.texts);
+        const std::string& message = session.dialogs.texts[1];
+        if (c.killed) {
+            EXPECT_TRUE(EndsWith(message, "!\n" + dropped)) << message;
+            EXPECT_EQ(session.dialogs.texts.size(), c.transmit ? 3u : 2u);
+            if (c.transmit) {
+                EXPECT_EQ(session.dialogs.texts[2], "It is not connect with inverter!");
+            }
+            EXPECT_EQ(session.Frame().Fields().m_stations, StationList{});
+            EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+            EXPECT_EQ(Std(session.Frame().StatusPaneText(4)), "Unlink");
+        } else {
+            EXPECT_EQ(message, "TimeOut!\n" + dropped);
+            EXPECT_EQ(session.dialogs.texts.size(), 2u) << testing::PrintToString(session.dialogs.texts);
+            EXPECT_EQ(session.Frame().Fields().m_stations, StationList{2});
+            EXPECT_TRUE(EndsWith(Std(session.Frame().StatusPaneText(2)), ":2"))
+                << session.Frame().StatusPaneText(2);
+        }
+        ExpectNothingFromTheNextTick();
+    }
+}
+
+// The group dialog stays open between its commands while the watchdog goes
+// on checking the link: a tick while it is open drops the silent station at
+// once, with its message over the dialog, and the status bar follows.
+TEST_F(LostDrive, TheWatchdogChecksWhileAGroupDialogIsOpen) {
+    StartLinked({1, 2});
+    LinkAgain({1, 2});
+    UserOpens<CParaGroupDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "Parameter", "00-XX"); },
+        [&](CParaGroupDlg& dialog) {
+            ASSERT_TRUE(user::WaitUntilReady(dialog));
+            ExpectMessage("watchdog-over-group-dialog");
+            session.Frame().OnWatchdogTick();
+            EXPECT_TRUE(user::WaitFor(
+                [&] { return session.dialogs.Pending() == 0u && !session.Frame().IsCheckingStations(); },
+                "the watchdog's message while the dialog is open"));
+            EXPECT_EQ(session.Frame().Fields().m_stations, StationList{2});
+            EXPECT_TRUE(EndsWith(Std(session.Frame().StatusPaneText(2)), ":2"))
+                << session.Frame().StatusPaneText(2);
+            EXPECT_TRUE(dialog.IsModal());
+            EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+        });
+    EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{"The station num 1 communcation error!"});
+    ExpectNothingFromTheNextTick();
 }
 
 // The drive answers as stations 2 and 3; station 1 is silent.
@@ -181,7 +366,8 @@ TEST_F(StationOneSilent, TheGraphSamplesTheStationItShows) {
             ASSERT_NE(graph, nullptr);
             sim.ClearLog();
             ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
-            EXPECT_TRUE(session.PumpUntil([&] { return graph->IsRecording() && sim.RequestLog().size() >= 12; }));
+            EXPECT_TRUE(
+                session.PumpUntil([&] { return graph->IsRecording() && sim.RequestLog().size() >= 12; }));
             ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_PAUSE")));
             EXPECT_TRUE(session.PumpUntil([&] { return !graph->IsRecording(); }));
             EXPECT_EQ(graph->Station(), 2);
