@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -12,7 +11,7 @@
 
 namespace {
 
-// The fixed-pitch font in which both dialogs measure and paint their text.
+// The fixed-pitch font in which both dialogs measure and show their text.
 wxFont MessageFont() {
     return wxFont(wxFontInfo(9).Family(wxFONTFAMILY_TELETYPE));
 }
@@ -33,15 +32,15 @@ TextSize MeasureText(wxWindow* window, const wxString& text) {
     return {width, height};
 }
 
-void PaintText(wxWindow* window, const wxString& text, const wxRect& where) {
-    wxPaintDC dc(window);
-    dc.SetFont(MessageFont());
-    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-    // The dialog's own face colour, so that the text sits on the dialog unframed.
-    dc.SetTextBackground(window->GetBackgroundColour());
-    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
-    dc.SetClippingRegion(where);
-    dc.DrawText(text, where.GetTopLeft());
+// The text as a static text at `where`: a screen reader reads it as the
+// dialog's label, and it shows the text as it stands, line breaks and all
+// (no character taken as a mnemonic).
+void ShowText(wxWindow* dialog, const wxString& text, const wxRect& where) {
+    auto* label = new wxStaticText(dialog, wxID_ANY, wxString(), where.GetTopLeft(), where.GetSize(),
+                                   wxST_NO_AUTORESIZE);
+    label->SetFont(MessageFont());
+    label->SetLabelText(text);
+    label->SetSize(where);
 }
 
 // What the dialogs spend beside their text: the margins the layout gives it
@@ -83,7 +82,6 @@ CErrorDlg::CErrorDlg(wxWindow* parent) {
     m_btnClose = FindWindow(wxID_CANCEL);
     KeepButtonsPlaced(this);
     Bind(wxEVT_INIT_DIALOG, &CErrorDlg::OnInitDialog, this);
-    Bind(wxEVT_PAINT, &CErrorDlg::OnPaint, this);
 }
 
 void CErrorDlg::OnInitDialog(wxInitDialogEvent& event) {
@@ -96,10 +94,7 @@ void CErrorDlg::OnInitDialog(wxInitDialogEvent& event) {
         LayoutErrorDialog(client, client, ToLayout(m_btnClose->GetRect()), MeasureText(this, m_strShown));
     ApplyLayout(this, layout, {m_btnClose});
     m_rcText = FromLayout(layout.text);
-}
-
-void CErrorDlg::OnPaint(wxPaintEvent&) {
-    PaintText(this, m_strShown, m_rcText);
+    ShowText(this, m_strShown, m_rcText);
 }
 
 CMessageDlg::CMessageDlg(wxWindow* parent) {
@@ -109,7 +104,6 @@ CMessageDlg::CMessageDlg(wxWindow* parent) {
     m_btnNo = FindWindow(wxID_CANCEL);
     KeepButtonsPlaced(this);
     Bind(wxEVT_INIT_DIALOG, &CMessageDlg::OnInitDialog, this);
-    Bind(wxEVT_PAINT, &CMessageDlg::OnPaint, this);
 }
 
 void CMessageDlg::SetNoDefault() {
@@ -126,10 +120,7 @@ void CMessageDlg::OnInitDialog(wxInitDialogEvent& event) {
                              MeasureText(this, m_strShown));
     ApplyLayout(this, layout, {m_btnYes, m_btnNo});
     m_rcText = FromLayout(layout.text);
-}
-
-void CMessageDlg::OnPaint(wxPaintEvent&) {
-    PaintText(this, m_strShown, m_rcText);
+    ShowText(this, m_strShown, m_rcText);
 }
 
 CProgressDlg::CProgressDlg(wxWindow* parent) {

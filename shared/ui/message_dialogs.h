@@ -1,6 +1,7 @@
 // The program's own message dialogs and its progress window. The two message
-// dialogs paint their text themselves in a fixed-pitch font, wrapped to the
-// screen, and fit their size to it (shared/base/message_layout.h).
+// dialogs show their text in a fixed-pitch font, wrapped to the screen, as a
+// static text (which a screen reader reads as the dialog's label), and fit
+// their size to it (shared/base/message_layout.h).
 #pragma once
 
 #include <wx/dialog.h>
@@ -19,12 +20,11 @@ public:
 
     wxString m_strText;     // the message; lines separated by "\n"
     wxString m_strCaption;  // replaces the caption when not empty
-    wxString m_strShown;    // the text as painted, wrapped to the screen; set when the dialog opens
-    wxRect m_rcText;        // where the text is painted; set when the dialog opens
+    wxString m_strShown;    // the text as shown, wrapped to the screen; set when the dialog opens
+    wxRect m_rcText;        // where the text is shown; set when the dialog opens
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
-    void OnPaint(wxPaintEvent& event);
 
     wxWindow* m_btnClose = nullptr;
 };
@@ -42,12 +42,11 @@ public:
     void SetNoDefault();
 
     wxString m_strText;
-    wxString m_strShown;  // the text as painted, wrapped to the screen; set when the dialog opens
+    wxString m_strShown;  // the text as shown, wrapped to the screen; set when the dialog opens
     wxRect m_rcText;
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
-    void OnPaint(wxPaintEvent& event);
 
     wxWindow* m_btnYes = nullptr;
     wxWindow* m_btnNo = nullptr;

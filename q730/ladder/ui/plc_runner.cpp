@@ -268,7 +268,10 @@ void CPlcRunner::StopMonitoring() {
     JoinWorker();
     KillMonitorTimers();
     m_engine.StopMonitoring();
-    if (m_hooks.setStatus) m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
+    // The PLC's state is known only over a link: a watch that a lost drive
+    // ended leaves the pane as the closed link left it.
+    if (m_hooks.setStatus && m_hooks.session->State().connected)
+        m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
     if (m_failure.exchange(false)) ShowError(kStrCommFailure);
     if (!m_monitorFailure && m_plcStartedByMonitor) {
         if (!m_link->WritePlcRun(m_station, 0))

@@ -67,7 +67,9 @@ TEST(LadderRun, APinnedBlockPanelStaysWhileSimulating) {
     CPlcView* view = NewLadderProject(s);
     ASSERT_NE(view, nullptr);
     LadderProgram& program = s.Frame().Document()->Core().Ladder();
-    SetLineText(program, 0, "I01---------\x07" "C01");
+    SetLineText(program, 0,
+                "I01---------\x07"
+                "C01");
     view->ProgramChanged();
     LadderEditor& editor = view->Editor();
     editor.CancelTool();
@@ -282,6 +284,11 @@ TEST_F(LadderWatch, ASilentDriveEndsTheWatchOnceAndClosesTheLink) {
     EXPECT_EQ(
         std::count(s.dialogs.texts.begin(), s.dialogs.texts.end(), "The drive did not answer correctly."), 1)
         << testing::PrintToString(s.dialogs.texts);
+    // The status bar as after Disconnect: no firmware and no PLC state
+    // without a link.
+    EXPECT_EQ(StatusPane(s, 1), "Ver:x.x");
+    EXPECT_EQ(StatusPane(s, 2), "PLC:");
+    EXPECT_EQ(StatusPane(s, 3), " Not connected");
 }
 
 TEST_F(LadderWatch, ARunSourceOtherThanThePlcRefusesTheWatch) {

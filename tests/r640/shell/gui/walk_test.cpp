@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "drivesim/drive_sim.h"
@@ -31,6 +32,7 @@
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/accessibility_bus.h"
 
 using namespace r640;
 
@@ -81,8 +83,26 @@ protected:
 
     void NewProject();
     void Connect();
+    void Walk();
 
     std::string port;
+};
+
+// The same session with a screen reader reading every window meanwhile, as a
+// user who does not see the screen works: the toolkit has nothing to complain
+// of (a window's close included), which the error output's watch checks.
+class R640WalkWithScreenReader : public R640Walk {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.Running());
+        R640Walk::SetUp();
+        reader = std::make_unique<AccessibleWalker>();
+    }
+    void TearDown() override { reader.reset(); }
+
+    // Started before the program, whose toolkit looks for it as it starts.
+    AccessibilityBus bus;
+    std::unique_ptr<AccessibleWalker> reader;
 };
 
 void R640Walk::NewProject() {
@@ -116,6 +136,14 @@ void R640Walk::Connect() {
 }
 
 TEST_F(R640Walk, AnEngineersSessionWithASecondFamilyDrive) {
+    Walk();
+}
+
+TEST_F(R640WalkWithScreenReader, AnEngineersSessionWithASecondFamilyDrive) {
+    Walk();
+}
+
+void R640Walk::Walk() {
     Screenshot("walk-00-started");
     ASSERT_NO_FATAL_FAILURE(NewProject());
     ASSERT_NO_FATAL_FAILURE(Connect());

@@ -1,0 +1,26 @@
+// The Q730 program's boxes read by a screen reader: each kind with its whole
+// text (tests/support/gui/readable_boxes.h).
+#include <gtest/gtest.h>
+
+#include "gui_session.h"
+#include "support/gui/accessibility_bus.h"
+#include "support/gui/readable_boxes.h"
+
+namespace {
+
+class ReadableBoxes : public testing::TestWithParam<readable_boxes::Kind> {
+protected:
+    // The bus before the program: the toolkit looks for it as it starts.
+    AccessibilityBus bus;
+    GuiSession session;
+};
+
+TEST_P(ReadableBoxes, AScreenReaderReadsTheWholeText) {
+    ASSERT_TRUE(bus.Running());
+    ASSERT_TRUE(session.Start());
+    readable_boxes::ExpectEveryTextReadable(session.dialogs, GetParam(), "q730-box");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadableBoxes, readable_boxes::kKinds, readable_boxes::KindName);
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "support/gui/accessibility_bus.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/gui/user_input.h"
+
+#ifndef FERROWEN_PYTHON
+#define FERROWEN_PYTHON "/usr/bin/python3"
+#endif
+
+namespace {
+
+// at-spi2-core's configuration of an accessibility bus, and its registry.
+constexpr const char* kBusConfiguration = "/usr/share/defaults/at-spi2/accessibility.conf";
+constexpr const char* kRegistry = "/usr/libexec/at-spi2-registryd";
+constexpr const char* kReader = FERROWEN_SOURCE_DIR "/tests/support/gui/accessible_reader.py";
+
+// Starts `argv` with its output into a pipe whose read end goes to `out`
+// (its error output to the test's), or with both nowhere when `out` is null,
+// its input from `in` when given; the child's pid.
+pid_t Spawn(const std::vector<std::string>& argv, int* out, int in = -1) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (in >= 0) dup2(in, 0);
+        if (out) {
+            dup2(ends[1], 1);
+        } else {
+            const int nowhere = open("/dev/null", O_WRONLY);
+            dup2(nowhere, 1);
+            dup2(nowhere, 2);
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    if (out)
+        *out = ends[0];
+    else
+        close(ends[0]);
+    return child;
+}
+
+// The first line the child writes; empty when it ends first.
+std::string FirstLine(int in) {
+    std::string line;
+    char c;
+    while (read(in, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+}
+
+void Stop(int& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+// A line of the reader with its line breaks back ("\n" written for them).
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+AccessibilityBus::AccessibilityBus() {
+    // Each keeps its output open until it stops: a write to a closed pipe would end it.
+    m_bus = Spawn({"/usr/bin/dbus-daemon", std::string("--config-file=") + kBusConfiguration, "--nofork",
+                   "--print-address=1"},
+                  &m_busOutput);
+    const std::string address = m_bus > 0 ? FirstLine(m_busOutput) : std::string();
+    if (address.empty()) {
+        ADD_FAILURE() << "no accessibility bus (dbus-daemon and at-spi2-core, from scripts/packages.txt)";
+        Stop(m_bus);
+        return;
+    }
+    setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
+    // The registry says so once it holds its name on the bus.
+    m_registry = Spawn({kRegistry}, &m_registryOutput);
+    const std::string said = m_registry > 0 ? FirstLine(m_registryOutput) : std::string();
+    if (said.find("org.a11y.atspi.Registry") == std::string::npos) {
+        ADD_FAILURE() << "the accessibility registry did not start: " << said;
+        Stop(m_registry);
+    }
+}
+
+AccessibilityBus::~AccessibilityBus() {
+    Stop(m_registry);
+    Stop(m_bus);
+    for (int output : {m_registryOutput, m_busOutput})
+        if (output >= 0) close(output);
+    unsetenv("AT_SPI_BUS_ADDRESS");
+}
+
+ScreenReader::ScreenReader() {
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return;
+    const std::string program = std::to_string(getpid());
+    const std::string patience = std::to_string(user_input::kPatience.count());
+    m_pid = Spawn({FERROWEN_PYTHON, kReader, "texts", program, patience}, &m_output, input[0]);
+    close(input[0]);
+    m_input = input[1];
+}
+
+ScreenReader::~ScreenReader() {
+    if (m_input >= 0) close(m_input);
+    if (m_output >= 0) close(m_output);
+    Stop(m_pid);
+}
+
+// Reads what the reader says of one window, up to its "end".
+std::string ScreenReader::TakeAnswer() {
+    std::string answer;
+    for (;;) {
+        const size_t end = m_pending.find("end\n");
+        if (end != std::string::npos && (end == 0 || m_pending[end - 1] == '\n')) {
+            answer = m_pending.substr(0, end);
+            m_pending.erase(0, end + 4);
+            return answer;
+        }
+        char buffer[512];
+        const ssize_t got = read(m_output, buffer, sizeof buffer);
+        if (got <= 0) return answer;
+        m_pending.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+ReadWindow ScreenReader::Read(const std::string& title) {
+    ReadWindow seen;
+    if (m_pid <= 0) {
+        ADD_FAILURE() << "the screen reader did not start";
+        return seen;
+    }
+    const std::string line = title + "\n";
+    if (write(m_input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        ADD_FAILURE() << "the screen reader takes no more questions";
+        return seen;
+    }
+    // The reader asks, the program answers on this thread: its events go on
+    // while the answer is taken in on another.
+    std::atomic<bool> done{false};
+    std::string answer;
+    std::thread collect([&] {
+        answer = TakeAnswer();
+        done = true;
+    });
+    const bool answered =
+        user_input::WaitFor([&] { return done.load(); }, "the screen reader to read " + title,
+                            user_input::kPatience + std::chrono::seconds(5));
+    // A reader that hangs is ended, so that the collector sees the end of its output.
+    if (!answered) Stop(m_pid);
+    collect.join();
+    size_t start = 0;
+    while (start < answer.size()) {
+        const size_t end = std::min(answer.find('\n', start), answer.size());
+        const std::string said = answer.substr(start, end - start);
+        if (said.rfind("dialog: ", 0) == 0) {
+            seen.found = true;
+            seen.name = Unescaped(said.substr(8));
+        }
+        if (said.rfind("label: ", 0) == 0) seen.labels.push_back(Unescaped(said.substr(7)));
+        start = end + 1;
+    }
+    return seen;
+}
+
+AccessibleWalker::AccessibleWalker() {
+    // The reader's own complaints (a window gone while it read) are not the program's.
+    m_pid = Spawn({FERROWEN_PYTHON, kReader, "walk", std::to_string(getpid()), "100000"}, nullptr);
+    if (m_pid <= 0) ADD_FAILURE() << "the screen reader did not start";
+}
+
+AccessibleWalker::~AccessibleWalker() {
+    Stop(m_pid);
+}

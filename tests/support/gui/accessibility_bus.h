@@ -1,0 +1,72 @@
+// A screen reader's side of the desktop for GUI tests: an accessibility bus
+// (AT-SPI) of the test's own with its registry, and a client on it that reads
+// the program's windows (tests/support/gui/accessible_reader.py, through
+// Debian's python3-pyatspi). The program finds the bus through
+// AT_SPI_BUS_ADDRESS when the toolkit starts, so the bus comes first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The bus and its registry, started for the test and stopped with it; the
+// environment names the bus meanwhile. Without the packages of
+// scripts/packages.txt (at-spi2-core, dbus-daemon) the test fails.
+class AccessibilityBus {
+public:
+    AccessibilityBus();
+    ~AccessibilityBus();
+    AccessibilityBus(const AccessibilityBus&) = delete;
+    AccessibilityBus& operator=(const AccessibilityBus&) = delete;
+
+    bool Running() const { return m_registry > 0; }
+
+private:
+    int m_bus = -1;
+    int m_registry = -1;
+    int m_busOutput = -1;
+    int m_registryOutput = -1;
+};
+
+// What a screen reader reads in a window of this process.
+struct ReadWindow {
+    bool found = false;
+    std::string name;                 // the window's name (its title)
+    std::vector<std::string> labels;  // the text of each label in it, in the order of the tree
+};
+
+// A screen reader that stays on the bus and reads windows of this process
+// when asked, as a user's screen reader follows the windows that come.
+class ScreenReader {
+public:
+    ScreenReader();
+    ~ScreenReader();
+    ScreenReader(const ScreenReader&) = delete;
+    ScreenReader& operator=(const ScreenReader&) = delete;
+
+    // Reads the window titled `title` once it is there; the program's events
+    // are handled meanwhile, as the program answers the reader on its window
+    // thread.
+    ReadWindow Read(const std::string& title);
+
+private:
+    std::string TakeAnswer();
+
+    int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_pending;
+};
+
+// A screen reader that reads every object of this process's windows over and
+// over (names, roles, states, texts, actions, positions), from its start to
+// its end.
+class AccessibleWalker {
+public:
+    AccessibleWalker();
+    ~AccessibleWalker();
+    AccessibleWalker(const AccessibleWalker&) = delete;
+    AccessibleWalker& operator=(const AccessibleWalker&) = delete;
+
+private:
+    int m_pid = -1;
+};

@@ -1,0 +1,168 @@
+"""A screen reader's view of a program, through the accessibility bus (AT-SPI).
+
+    accessible_reader.py texts PID SECONDS
+        For each window title read from its input, one a line: waits (up to
+        SECONDS) until the program with process id PID shows a window of that
+        title (an empty line: its active window), then prints the texts a
+        screen reader reads in it: "dialog: " and the window's name, then
+        "label: " and the text of each label, one a line, line breaks written
+        as "\\n"; "none" when no such window came; then "end". One client
+        for all the windows, as a screen reader stays connected while windows
+        come and go.
+
+    accessible_reader.py walk PID SECONDS
+        Reads every object of the program over and over for SECONDS, as a
+        screen reader that follows the windows does: names, roles, states,
+        texts, actions, children, parents, positions. Prints how many objects
+        it read; exit status 1 when it found no program with that process id.
+
+The bus is the one AT_SPI_BUS_ADDRESS names.
+"""
+
+import sys
+import time
+
+import pyatspi
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def active(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_ACTIVE)
+    except Exception:
+        return False
+
+
+def dialog_of(app, title):
+    """The program's window named `title` on screen, else its active window."""
+    shown = [window for window in children(app) if window is not None and showing(window)]
+    for window in shown:
+        if title and window.name == title:
+            return window
+    for window in shown:
+        if not title and active(window):
+            return window
+    return None
+
+
+def label_text(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return node.name
+
+
+def labels(node, out):
+    for child in children(node):
+        if child is None:
+            continue
+        try:
+            role = child.getRole()
+        except Exception:
+            continue
+        if role == pyatspi.ROLE_LABEL:
+            out.append(label_text(child))
+        labels(child, out)
+    return out
+
+
+def read_window(pid, seconds, title):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        app = application(pid)
+        window = dialog_of(app, title) if app is not None else None
+        if window is not None:
+            print("dialog: " + window.name.replace("\n", "\\n"))
+            for text in labels(window, []):
+                print("label: " + text.replace("\n", "\\n"))
+            return
+        time.sleep(0.05)
+    print("none")
+
+
+def texts(pid, seconds):
+    for line in sys.stdin:
+        read_window(pid, seconds, line.rstrip("\n"))
+        print("end", flush=True)
+    return 0
+
+
+def read_all(node, depth=0):
+    """Asks the object what a screen reader asks; the number of objects read."""
+    if node is None or depth > 40:
+        return 0
+    count = 1
+    for ask in (
+        lambda: node.name,
+        lambda: node.description,
+        lambda: node.getRole(),
+        lambda: node.getRoleName(),
+        lambda: node.getState().getStates(),
+        lambda: node.getAttributes(),
+        lambda: node.getIndexInParent(),
+        lambda: node.parent,
+        lambda: node.getRelationSet(),
+        lambda: label_text(node),
+        lambda: node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS),
+        lambda: [node.queryAction().getName(i) for i in range(node.queryAction().nActions)],
+        lambda: node.queryValue().currentValue,
+        lambda: node.querySelection().nSelectedChildren,
+        lambda: node.queryTable().nRows,
+        lambda: node.queryImage().imageDescription,
+    ):
+        try:
+            ask()
+        except Exception:
+            pass
+    for child in children(node):
+        count += read_all(child, depth + 1)
+    return count
+
+
+def walk(pid, seconds):
+    end = time.monotonic() + seconds
+    read = 0
+    found = False
+    while time.monotonic() < end:
+        app = application(pid)
+        if app is None:
+            time.sleep(0.1)
+            continue
+        found = True
+        read += read_all(app)
+    print("objects read: %d" % read)
+    return 0 if found else 1
+
+
+def main():
+    mode, pid, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+    return texts(pid, seconds) if mode == "texts" else walk(pid, seconds)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
