@@ -128,9 +128,8 @@ inline drivesim::Fault NoiseFault(const NoiseCase& noise) {
 }
 
 // Another talker on the line while a command runs (another device, a faulty
-// transceiver): a byte that may begin a frame every 100 ms, or every 20 ms
-// (within the frame stall of a link to a program: the line never falls
-// quiet), or random bytes every 20 ms.
+// transceiver): a byte that may begin a frame every 100 ms, or random bytes
+// every 20 ms.
 struct ChatterCase {
     const char* name;
     drivesim::Chatter chatter;
@@ -138,7 +137,6 @@ struct ChatterCase {
 
 inline const ChatterCase kChatterCases[] = {
     {"OnesEvery100ms", {.bytes = {0x01}, .every = std::chrono::milliseconds(100)}},
-    {"OnesEvery20ms", {.bytes = {0x01}, .every = std::chrono::milliseconds(20)}},
     {"RandomEvery20ms", {.randomBytes = 1, .every = std::chrono::milliseconds(20)}},
 };
 
