@@ -235,7 +235,8 @@ TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
         sim.ClearLog();
         Press(&dlg, "IDC_S2");  // the buttons keep working
         ASSERT_TRUE(PumpUntil([&] { return sim.GetRegister(0x2522) == 0x02; }));
-        EXPECT_EQ(sim.RequestLog().size(), 2u) << "no poll after the failure";
+        // The word's read, its closing read and the write: no poll after the failure.
+        EXPECT_EQ(sim.RequestLog().size(), 3u) << "no poll after the failure";
     });
 }
 

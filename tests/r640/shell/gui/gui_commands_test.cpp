@@ -145,7 +145,8 @@ TEST_F(LinkedCommands, SettingAPasswordWritesTheTypedValueTwice) {
         },
         wxID_OK));
     session.Command(cmd::ParamPassword);
-    EXPECT_EQ(Functions(), (std::vector<std::string>{"03", "06", "06"}));
+    // The lock read, its closing read before the writes, the two writes.
+    EXPECT_EQ(Functions(), (std::vector<std::string>{"03", "03", "06", "06"}));
     EXPECT_EQ(sim.GetRegister(kRegParamPassword), 1234);
     EXPECT_TRUE(session.dialogs.texts.empty() || session.dialogs.texts.size() == 1u);
 }

@@ -284,7 +284,8 @@ TEST_F(UserWindows, PasswordDialogsFromTheSubmenuTakeTheTypedPassword) {
         });
     ASSERT_TRUE(AllAnswered());
     EXPECT_EQ(sim.GetRegister(kRegParamPassword), 1234);
-    EXPECT_EQ(Functions(), (std::vector<std::string>{"03", "06", "06"}));
+    // The lock read, its closing read before the writes, the two writes.
+    EXPECT_EQ(Functions(), (std::vector<std::string>{"03", "03", "06", "06"}));
 }
 
 // Connect from the toolbar: the pseudo terminal's path typed into the port
