@@ -39,10 +39,10 @@ struct DriveState {
     // Codes of frequency parameters that a write left out because they lie
     // outside the limits ("05-03").
     std::vector<std::string> unwrittenFrequencies;
-    // Codes of the project's parameters that a write left out because the
-    // drive (its version, variant or state) does not take them, though the
-    // newest drive of its variant would ("00-10"); frequencies listed above
-    // are not repeated here.
+    // Codes of the project's parameters that a write left out though it
+    // writes them to a drive of the variant at some version ("00-10"): what
+    // this drive's version does not take, and steps a drive check skipped.
+    // Frequencies listed above are not repeated here (NoteUnwritten's rule).
     std::vector<std::string> unwrittenParameters;
 
     // Values of 03-30, 10-34 (number of decimals of 10-46, 24-11 and 24-14) and 23-20.
