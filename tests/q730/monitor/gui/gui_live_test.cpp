@@ -315,13 +315,15 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
                  {"status-with-control-and-graph", cmd::MonitorStatus, true, true, false},
                  {"control-with-graph-killed", cmd::MonitorControl, false, true, true},
                  {"control-with-status-and-graph-killed", cmd::MonitorControl, true, true, true}};
+    bool driveStopped = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearFaults();
-        if (!s.Frame().Drive().connected) {
-            // The drive that stopped runs again, on a new port.
-            sim.Stop();
+        if (driveStopped) {
+            // The drive that stopped runs again, on a new port, linked anew.
+            s.App().Transport().Close();
             ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
+            driveStopped = false;
         }
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         s.dialogs.texts.clear();
@@ -361,6 +363,7 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
             s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
             if (c.killed) {
                 sim.Stop();
+                driveStopped = true;
             } else {
                 sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
             }
