@@ -222,10 +222,10 @@ std::vector<PendingClose>& PendingCloses() {
     return closes;
 }
 
-// The first pending close that is due: idle time comes neither inside a wait
-// on the line nor, but in a question's own loop, within the command, so at an
-// idle time with no more dialogs up than when the close was asked the
-// command is over.
+// Delivers the first pending close that is due. Idle time never comes inside
+// a wait on the line, and within a command it comes only in the loop of a
+// question the command asks; so at an idle time with no more dialogs up than
+// when the close was asked, the command is over.
 void DeliverDueClose(wxIdleEvent& idle);
 
 void UnbindWhenNoClosePending() {

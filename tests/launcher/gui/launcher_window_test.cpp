@@ -262,7 +262,13 @@ TEST_F(LauncherLinkDialog, WhatIsPressedWhileTheModelReadWaitsLeavesItsMessageUp
         sim->InjectFault({.kind = drivesim::FaultKind::HoldReply});
         bool stayed = false;
         dialogs.texts.clear();
-        dialogs.Expect(ActWhenShown([](wxDialog& dialog) { EXPECT_TRUE(Press(dialog, wxID_OK)); }, ""));
+        // The drive's new line chosen in the dialog, then Link.
+        dialogs.Expect(ActWhenShown(
+            [this](wxDialog& dialog) {
+                XRCCTRL(dialog, "IDC_PORT", wxComboBox)->SetValue(port);
+                EXPECT_TRUE(Press(dialog, wxID_OK));
+            },
+            ""));
         dialogs.Expect(ActWhenShown(
             [&](wxDialog& dialog) {
                 stayed = true;
