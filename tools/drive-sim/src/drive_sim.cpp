@@ -55,6 +55,7 @@ struct DriveSim::Impl {
     void SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs, uint64_t logNumber);
     void SendAtLineSpeed(const Frame& frame, const std::vector<uint8_t>& reply, uint64_t logNumber);
     bool WaitForRelease();
+    void TellNextReply();
 
     Options options;
     detail::RegisterBank bank;
@@ -67,6 +68,8 @@ struct DriveSim::Impl {
 
     std::unique_ptr<detail::Link> link;
     std::thread server;
+    std::mutex watchMutex;
+    std::function<void(bool)> nextReplyWatch;
     std::mutex queueMutex;
     std::condition_variable queueChanged;
     std::deque<Frame> queue;
@@ -213,6 +216,9 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     if (outcome.reply.empty()) {
         return;
     }
+    // Before the reply leaves: the master asks its next request only once
+    // this one is answered.
+    TellNextReply();
     std::vector<uint8_t> reply = outcome.reply;
     if (!relayed.empty()) {
         // The relay lets its copy go as this request passes, ahead of the reply.
@@ -244,6 +250,13 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     }
     if (fault.kind == FaultKind::TrailingBytes && fault.delayMs > 0 && link->Pause(fault.delayMs)) {
         link->Send(frame.client, fault.trailingBytes);
+    }
+}
+
+void DriveSim::Impl::TellNextReply() {
+    std::lock_guard lock(watchMutex);
+    if (nextReplyWatch) {
+        nextReplyWatch(faults.NextReplyWithheld());
     }
 }
 
@@ -346,6 +359,15 @@ void DriveSim::SetPlcPassword(uint16_t password) {
 
 void DriveSim::InjectFault(const Fault& fault) {
     m_impl->faults.Add(fault);
+    m_impl->TellNextReply();
+}
+
+void DriveSim::SetNextReplyWatch(std::function<void(bool withheld)> watch) {
+    {
+        std::lock_guard lock(m_impl->watchMutex);
+        m_impl->nextReplyWatch = std::move(watch);
+    }
+    m_impl->TellNextReply();
 }
 
 void DriveSim::SetMonitorSignal(const MonitorSignal& signal) {
@@ -358,6 +380,7 @@ void DriveSim::ClearMonitorSignals() {
 
 void DriveSim::ClearFaults() {
     m_impl->faults.Clear();
+    m_impl->TellNextReply();
 }
 
 void DriveSim::ReleaseReply() {
