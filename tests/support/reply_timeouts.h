@@ -7,3 +7,17 @@
 
 inline constexpr int kReplyPatienceMs = 5000;
 inline constexpr int kSilentDriveTimeoutMs = 150;
+
+// Makes `link` wait briefly for the replies that faults injected into the
+// simulated drive `sim` withhold or cut short, and patiently for every other:
+// the drive tells before each reply whether the next one will come. A test that spoils a
+// reply in the middle of a command so never fails on the replies before it
+// when the machine is busy (the drive's thread may wait longer than the brief
+// wait for its turn). Until the drive's next reply, a request it leaves
+// unanswered keeps the wait the last reply set.
+template <class Drive, class Link>
+void WaitBrieflyOnlyForFaults(Drive& sim, Link& link) {
+    sim.SetNextReplyWatch([&link](bool withheld) {
+        link.SetReplyTimeout(withheld ? kSilentDriveTimeoutMs : kReplyPatienceMs);
+    });
+}

@@ -41,7 +41,7 @@ TEST_P(Q730LinkTransferFault, FailsWithTheMessageAndKeepsTheProject) {
     LinkedDrive link(c.setup);
     for (ParamEntry& entry : link.Group(c.group).entries) entry.readValue = "old";
     link.ClearLog();
-    link.ExpectTimeouts();
+    link.ExpectTimeoutsOnlyAtFaults();
     link.sim.InjectFault(c.fault);
 
     EXPECT_FALSE(RunCase(link, c));

@@ -49,6 +49,11 @@ public:
     // The test makes the drive stay silent: each exchange that times out
     // waits only briefly.
     void ExpectTimeouts() { transport.SetReplyTimeout(kSilentDriveTimeoutMs); }
+    // The test keeps replies back only with faults it injects into the
+    // drive: a reply a fault withholds is waited for briefly, every other
+    // patiently, so that a busy machine never fails the test on the replies
+    // before the fault.
+    void ExpectTimeoutsOnlyAtFaults() { WaitBrieflyOnlyForFaults(sim, transport); }
     std::vector<std::string> ReadValues(int group) const;
     // The set values of a group as a write takes them.
     GroupValues SetValues(int group) const;

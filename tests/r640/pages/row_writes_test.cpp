@@ -109,7 +109,7 @@ TEST_F(BroadcastRow, AStationThatFailsItsChecksIsNamedAndNothingIsSent) {
         SCOPED_TRACE(c.what);
         LinkThree();
         // Each case stops at its station; only the silent one waits out a reply.
-        drive->ExpectTimeouts();
+        drive->ExpectTimeoutsOnlyAtFaults();
         c.drive(drive->sim);
         PressRow(c.row, c.row == 0 ? "2.0" : "100");
         EXPECT_EQ(Frames().size(), c.asked);

@@ -60,6 +60,7 @@ struct DriveSim::Impl {
     void StartChatter(const Chatter& chatter);
     void StopChatter();
     void Chat(Chatter chatter);
+    void TellNextReply();
 
     Options options;
     detail::RegisterBank bank;
@@ -72,6 +73,8 @@ struct DriveSim::Impl {
 
     std::unique_ptr<detail::Link> link;
     std::thread server;
+    std::mutex watchMutex;
+    std::function<void(bool)> nextReplyWatch;
     std::mutex queueMutex;
     std::condition_variable queueChanged;
     std::deque<Frame> queue;
@@ -227,6 +230,9 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     if (outcome.reply.empty()) {
         return;
     }
+    // Before the reply leaves: the master asks its next request only once
+    // this one is answered.
+    TellNextReply();
     std::vector<uint8_t> reply = outcome.reply;
     if (!relayed.empty()) {
         // The relay lets its copy go as this request passes, ahead of the reply.
@@ -258,6 +264,13 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     }
     if (fault.kind == FaultKind::TrailingBytes && fault.delayMs > 0 && link->Pause(fault.delayMs)) {
         link->Send(frame.client, fault.trailingBytes);
+    }
+}
+
+void DriveSim::Impl::TellNextReply() {
+    std::lock_guard lock(watchMutex);
+    if (nextReplyWatch) {
+        nextReplyWatch(faults.NextReplyWithheld());
     }
 }
 
@@ -394,6 +407,15 @@ void DriveSim::SetPlcPassword(uint16_t password) {
 
 void DriveSim::InjectFault(const Fault& fault) {
     m_impl->faults.Add(fault);
+    m_impl->TellNextReply();
+}
+
+void DriveSim::SetNextReplyWatch(std::function<void(bool withheld)> watch) {
+    {
+        std::lock_guard lock(m_impl->watchMutex);
+        m_impl->nextReplyWatch = std::move(watch);
+    }
+    m_impl->TellNextReply();
 }
 
 void DriveSim::SetMonitorSignal(const MonitorSignal& signal) {
@@ -406,6 +428,7 @@ void DriveSim::ClearMonitorSignals() {
 
 void DriveSim::ClearFaults() {
     m_impl->faults.Clear();
+    m_impl->TellNextReply();
 }
 
 void DriveSim::EchoRequests(bool on) {

@@ -33,4 +33,23 @@ Fault FaultQueue::TakeForReply() {
     return taken;
 }
 
+bool FaultQueue::NextReplyWithheld() const {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty() || m_pending.front().skip > 0) {
+        return false;
+    }
+    switch (m_pending.front().kind) {
+        case FaultKind::Silence:
+        case FaultKind::ShortReply:
+        case FaultKind::WrongStation:
+        case FaultKind::Delay:
+        case FaultKind::Trickle:
+        case FaultKind::HoldReply:
+        case FaultKind::HoldUntilNext:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace drivesim::detail

@@ -16,6 +16,10 @@ public:
     // fault first lets its `skip` replies pass, then affects `times` replies;
     // after that the next injected fault takes its place.
     Fault TakeForReply();
+    // Whether a fault withholds the next reply or cuts it short (silence, a
+    // short, late, trickled or held reply, another station's): the master
+    // then waits out its time-out.
+    bool NextReplyWithheld() const;
 
 private:
     mutable std::mutex m_mutex;

@@ -214,38 +214,46 @@ wxImage PrintedPicture(const PrintSheet& sheet, const TestFolder& folder, const 
 // levels (70 % when it opens) and as they print: the preview's screen font
 // has its letters rounded to whole pixels, wider than on paper, and still no
 // text crosses a rule or comes within two pixels of one beside it.
-TEST_F(LadderPrinting, ThePreviewAndThePrintedPagesKeepTextsClearOfRules) {
+//
+// One rendering a case, each in a process of its own: the four together
+// (each page part drawn, and compared pixel by pixel) take longer than a
+// test may on a busy machine of two cores. 0 is the printed page, any other
+// number the preview at that zoom.
+class TextsClearOfRules : public LadderPrinting, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TextsClearOfRules, OnTheBlockPages) {
+    const int zoom = GetParam();
     FillProgram();
     const PrintSheet sheet = PrepareLadderSheet(Doc(), Doc().PrintTitle(), View()->PrintSettings());
     ASSERT_EQ(sheet.pages.size(), 5u);
-    using Render = std::function<wxImage(const PrintSheet& part, const std::string& name)>;
-    const auto previewAt = [](int zoom) -> Render {
-        return [zoom](const PrintSheet& part, const std::string&) { return PreviewPicture(part, zoom); };
+    const std::string what = zoom ? "the preview at " + std::to_string(zoom) + " %" : "the printed page";
+    const auto render = [&](const PrintSheet& part, const std::string& name) {
+        return zoom ? PreviewPicture(part, zoom)
+                    : PrintedPicture(part, s.Work(), "LadderPrinting.printed-" + name);
     };
-    const std::pair<const char*, Render> renderings[] = {
-        {"the preview at 70 %", previewAt(70)},
-        {"the preview at 100 %", previewAt(100)},
-        {"the preview at 120 %", previewAt(120)},
-        {"the printed page",
-         [this](const PrintSheet& part, const std::string& name) {
-             return PrintedPicture(part, s.Work(), "LadderPrinting.printed-" + name);
-         }},
-    };
-    for (const auto& [what, render] : renderings) {
-        const wxImage blank = render(PartOfPage(sheet, 0, PagePart::Nothing), "blank");
-        ASSERT_TRUE(blank.IsOk()) << what << ": PostScript and ps2pdf (ghostscript) are needed";
-        for (const size_t page : {3u, 4u}) {
-            const std::string n = std::to_string(page + 1);
-            const wxImage texts = render(PartOfPage(sheet, page, PagePart::Texts), "texts" + n);
-            const wxImage rules = render(PartOfPage(sheet, page, PagePart::Rules), "rules" + n);
-            const std::vector<std::string> near = TextsBesideRules(texts, rules, blank, 2);
-            std::ostringstream first;
-            for (size_t i = 0; i < std::min<size_t>(near.size(), 8); ++i) first << " " << near[i];
-            EXPECT_TRUE(near.empty()) << "page " << n << ", " << what << ": " << near.size()
-                                      << " text pixels beside a rule:" << first.str();
-        }
+    const wxImage blank = render(PartOfPage(sheet, 0, PagePart::Nothing), "blank");
+    ASSERT_TRUE(blank.IsOk()) << what << ": PostScript and ps2pdf (ghostscript) are needed";
+    for (const size_t page : {3u, 4u}) {
+        const std::string n = std::to_string(page + 1);
+        const wxImage texts = render(PartOfPage(sheet, page, PagePart::Texts), "texts" + n);
+        const wxImage rules = render(PartOfPage(sheet, page, PagePart::Rules), "rules" + n);
+        const std::vector<std::string> near = TextsBesideRules(texts, rules, blank, 2);
+        std::ostringstream first;
+        for (size_t i = 0; i < std::min<size_t>(near.size(), 8); ++i) first << " " << near[i];
+        EXPECT_TRUE(near.empty()) << "page " << n << ", " << what << ": " << near.size()
+                                  << " text pixels beside a rule:" << first.str();
     }
-    // The program's own preview of the drive-control page at each zoom, for the eye.
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderings, TextsClearOfRules, ::testing::Values(70, 100, 120, 0),
+                         [](const ::testing::TestParamInfo<int>& rendering) {
+                             return rendering.param ? "PreviewAt" + std::to_string(rendering.param)
+                                                    : std::string("Printed");
+                         });
+
+// The program's own preview of the drive-control page at each zoom, for the eye.
+TEST_F(LadderPrinting, ThePreviewOpensAt70PercentAndShowsTheBlockPagesAtEachZoom) {
+    FillProgram();
     s.Command(cmd::PrintPreview);
     s.Pump();
     wxPreviewFrame* frame = Find<wxPreviewFrame>();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,7 @@ struct Fault {
     uint8_t otherStation = 0;             // WrongStation: 0 means station + 1
     int skip = 0;                         // answer this many requests normally first
     int times = 1;                        // how many replies the fault affects; -1 for all
-    std::vector<uint8_t> leadingBytes{};  // LeadingBytes
+    std::vector<uint8_t> leadingBytes{};   // LeadingBytes
     std::vector<uint8_t> trailingBytes{};  // TrailingBytes
 };
 
@@ -173,6 +174,16 @@ public:
 
     void InjectFault(const Fault& fault);
     void ClearFaults();
+    // Tells whether an injected fault withholds the next reply the drive owes
+    // or cuts it short (Silence, ShortReply, WrongStation, Delay, Trickle,
+    // HoldReply, HoldUntilNext): just before each reply goes out (on the
+    // drive's thread), and at once and whenever faults are injected or
+    // cleared (on the caller's thread). A test's link can so wait briefly for
+    // the one reply that does not come and patiently for every other (an
+    // exception or a spoilt reply comes too), on a machine however busy. A
+    // request the drive leaves unanswered tells nothing: the next reply
+    // tells anew.
+    void SetNextReplyWatch(std::function<void(bool withheld)> watch);
     // Lets one reply that a HoldReply fault keeps go out (the next one to be
     // held, when none is held yet).
     void ReleaseReply();
