@@ -308,10 +308,6 @@ void RepaintWithoutInput() {
     KeepDropping();
 }
 
-bool DroppingInput() {
-    return Drop().active;
-}
-
 void KeepWindowsDuringLineWaits() {
     Modals();
     SetLineWaitHook(&RepaintWithoutInput);

@@ -22,10 +22,6 @@ class wxTopLevelWindow;
 // such a pass already. Input made meanwhile is dropped (see above).
 void RepaintWithoutInput();
 
-// Whether input is being dropped now: a command waits on the line, or has
-// waited and its loop has not been idle since.
-bool DroppingInput();
-
 // Makes every wait of the calling thread (the window thread) on the line
 // hand the windows their events between slices.
 void KeepWindowsDuringLineWaits();
