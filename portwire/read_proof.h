@@ -11,8 +11,8 @@
 // Each calling thread (a command on the window thread, a background reader)
 // has its own reads, watches and proof; a closing read avoids the shapes of
 // every thread's reads not yet proved (and of all reads since the first of
-// them), as a reply still due may answer any of them. Not locked: the link calls it under its
-// own lock.
+// them), as a reply still due may answer any of them. Not locked: the link
+// calls it under its own lock.
 #pragma once
 
 #include <cstdint>

@@ -8,85 +8,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "drivesim/drive_sim.h"
-#include "q730/document/q730_doc.h"
-#include "q730/link/drive_session.h"
-#include "q730/link/param_transfer.h"
+#include "paced_reads.h"
 #include "q730/link/write_all.h"
 #include "r640/shell/drive_commands.h"
-#include "shared/base/program_folder.h"
-#include "shared/base/string_table.h"
-#include "shared/base/ui_services.h"
-#include "shared/link/transport_holder.h"
-#include "support/drive_sim_loader.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr uint32_t kBaud = 19200;
-constexpr auto kTurnaround = std::chrono::microseconds(500);
 
-class QuietUi : public HeadlessUiServices {
-public:
-    void ShowMessage(const std::string&, MessageKind) override {}
-};
-
-bool OpenPaced(drivesim::DriveSim& sim, CTransportHolder& transport) {
-    transport.SetLineTiming(LineTiming::Always);
-    const std::string path = sim.StartPty();
-    return transport.InitComm(path.c_str(), kBaud, 8, 0, 1.0f, 2048, 2048) != 0;
-}
-
-struct Q730Paced {
-    Q730Paced() {
-        static const bool loaded = [] {
-            SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/q730/data/");
-            return LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin");
-        }();
-        InstallUiServices(&ui);
-        document = std::make_unique<q730::CQ730Doc>(state.frame);
-        session.SetDocument(document.get());
-        state.firmware = 1.51f;
-        LoadDriveSim(sim, *document, {1, 1510, 0x0400}, 0);
-        linked = loaded && OpenPaced(sim, transport);
-        state.connected = true;
-        state.station = 1;
-    }
-    ~Q730Paced() {
-        transport.Close();
-        sim.Stop();
-        InstallUiServices(nullptr);
-    }
-
-    drivesim::DriveSim sim{{.lineBaud = kBaud, .lineTurnaround = kTurnaround}};
-    CTransportHolder transport;
-    q730::DriveState state;
-    std::unique_ptr<q730::CQ730Doc> document;
-    q730::DriveSession session{transport, state};
-    q730::CParamTransfer transfer{session};
-    QuietUi ui;
-    bool linked = false;
-};
-
-struct R640Paced {
-    R640Paced() {
-        drivesim::Options options;
-        options.series = drivesim::DriveSeries::R640;
-        options.modelCode = 1205;
-        options.firmwareWord = 1500;
-        options.seriesCode = 0x0100;
-        options.lineBaud = kBaud;
-        options.lineTurnaround = kTurnaround;
-        sim = std::make_unique<drivesim::DriveSim>(options);
-        sim->SetRegister(0x0201, 1000);
-        project.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
-        document = std::make_unique<r640::CR640Doc>(project);
-        document->OnNewDocument();
-        session.SetReadTarget(&document->Groups());
+// The R640 project of the paced read, with the texts its Write sends, and
+// the shell's link that the Write goes through.
+struct R640WritePaced : R640Paced {
+    R640WritePaced() {
         auto set = [this](int group, int entry, const char* text) {
             document->Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(entry)].m_strSet =
                 text;
@@ -97,22 +33,9 @@ struct R640Paced {
         set(2, 1, "50.0");
         set(10, 0, "0");
         set(10, 1, "1");
-        linked = OpenPaced(*sim, transport);
-    }
-    ~R640Paced() {
-        transport.Close();
-        sim->Stop();
     }
 
-    std::unique_ptr<drivesim::DriveSim> sim;
-    CTransportHolder transport;
-    r640::LinkFields fields;
-    r640::ProjectValues project;
-    std::unique_ptr<r640::CR640Doc> document;
-    r640::DriveSession session{transport, fields};
-    r640::CParamTransfer transfer{session};
     r640::ShellLink link{session, transfer, transport};
-    bool linked = false;
 };
 
 bool IsRead(const drivesim::LoggedRequest& request) {
@@ -188,13 +111,13 @@ void MeasureProof(benchmark::State& state, drivesim::DriveSim& sim, bool linked,
 }
 
 void BM_Q730WriteAllProof(benchmark::State& state) {
-    Q730Paced bench;
+    Q730Paced bench(false);
     MeasureProof(state, bench.sim, bench.linked,
                  [&] { return q730::WriteToDrive(bench.session, bench.transfer, {.station = 1}); });
 }
 
 void BM_R640WriteProof(benchmark::State& state) {
-    R640Paced bench;
+    R640WritePaced bench;
     MeasureProof(state, *bench.sim, bench.linked,
                  [&] { return r640::WriteProject(bench.link, *bench.document, 1); });
 }

@@ -60,6 +60,8 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
         const bool ok = operation();
         whole += std::chrono::steady_clock::now() - start;
         wholeCpu += ThreadCpuTime() - cpu;
+        const size_t operationSeen = bench.sim.RequestLog().size();
+        bench.sim.ClearLog();
         cpu = ThreadCpuTime();
         start = std::chrono::steady_clock::now();
         for (const std::vector<uint8_t>& request : requests)
@@ -73,11 +75,13 @@ void MeasureAgainstExchanges(benchmark::State& state, Bench& bench, const std::s
             break;
         }
         state.PauseTiming();
-        // The drive saw the operation's exchanges and the replay's, each once.
-        const size_t seen = bench.sim.RequestLog().size();
+        // The drive saw the operation's exchanges, and the replay's at least
+        // once: the link itself proves replayed reads before a replayed write
+        // follows them, as it does for the operation.
+        const size_t replaySeen = bench.sim.RequestLog().size();
         bench.sim.ClearLog();
         state.ResumeTiming();
-        if (seen != 2 * requests.size()) {
+        if (operationSeen != requests.size() || replaySeen < requests.size()) {
             state.SkipWithError("the drive did not see every exchange of the operation and of the replay");
             break;
         }
