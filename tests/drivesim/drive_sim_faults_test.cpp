@@ -251,6 +251,9 @@ TEST_P(FaultTiming, AnEchoingLineSendsEachRequestBackAheadOfItsAnswer) {
 // run, for as many times as it talks; none once it was stopped.
 TEST_P(FaultTiming, ChatterComesAtItsPaceUntilItStops) {
     Open(GetParam());
+    // One exchange first: a TCP client gets the chatter once the drive has
+    // taken its connection, which the connect itself does not wait for.
+    ASSERT_EQ(Read(), NormalRead());
     const drivesim::Chatter chatter{.bytes = {0x01}, .randomBytes = 2, .every = 20ms, .times = 3};
     m_drive.StartChatter(chatter);
     const wire::Received got = m_client->Receive(500, 100);
