@@ -99,8 +99,12 @@ protected:
 TEST_P(EchoingLine, TheDrivesAnswerDecidesAWrite) {
     const EchoCase& c = GetParam();
     ExchangeResult result;
+    // The read is proved in its own watch, so that the write goes out next
+    // and the drive's answer below is the write's.
+    m_link.BeginReadWatch();
     ASSERT_EQ(Read(result), ErrTypeReply) << ExchangeReasonText(result.reason);
     EXPECT_EQ(m_reply[4], kBefore & 0xFF) << "the read is answered through its echo";
+    ASSERT_TRUE(m_link.CloseReadWatch()) << "the closing read is answered through its echo too";
     if (c.answer == Answer::Refuses) m_sim.InjectFault({.kind = FaultKind::Exception, .exceptionCode = 6});
     if (c.answer == Answer::Silent) {
         m_sim.InjectFault({.kind = FaultKind::Silence});
