@@ -250,6 +250,10 @@ TEST(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
     EXPECT_EQ(result.reason, ExchangeReason::LineBusy) << ExchangeReasonText(result.reason);
     EXPECT_TRUE(drive.Silent(50)) << "nothing may be sent into the traffic";
 
+    // The talker's last byte may still wait on a loaded machine; a frame it
+    // could begin is waited for as long as the adapter may hold a byte back,
+    // which the next request's time-out must allow for.
+    link.SetReplyTimeout(3000);
     std::thread answering([&] {
         if (drive.Receive(8).size() == 8) drive.Send({0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86});
     });
