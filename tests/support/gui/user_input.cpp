@@ -344,34 +344,42 @@ std::vector<KeySym> ModifierKeys(int modifiers) {
 
 }  // namespace
 
-bool AskWindowManagerToClose(const wxTopLevelWindow& window) {
+namespace {
+
+// A client message of the given type about the window's client; nothing
+// when there is no display or the window has no client on it.
+std::optional<XEvent> ClientMessageAbout(const wxTopLevelWindow& window, const char* type) {
     XConnection& x = XConnection::Get();
     const std::optional<Window> client = ClientOf(window);
-    if (!x.display() || !client) return false;
+    if (!x.display() || !client) return std::nullopt;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = *client;
-    event.xclient.message_type = XInternAtom(x.display(), "_NET_CLOSE_WINDOW", False);
+    event.xclient.message_type = XInternAtom(x.display(), type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // from a pager or a taskbar, as the user's
-    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    return event;
+}
+
+}  // namespace
+
+bool AskWindowManagerToClose(const wxTopLevelWindow& window) {
+    std::optional<XEvent> event = ClientMessageAbout(window, "_NET_CLOSE_WINDOW");
+    if (!event) return false;
+    XConnection& x = XConnection::Get();
+    event->xclient.data.l[0] = CurrentTime;
+    event->xclient.data.l[1] = 2;  // from a pager or a taskbar, as the user's
+    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &*event);
     XFlush(x.display());
     return true;
 }
 
 bool SendCloseRequest(const wxTopLevelWindow& window) {
+    std::optional<XEvent> event = ClientMessageAbout(window, "WM_PROTOCOLS");
+    if (!event) return false;
     XConnection& x = XConnection::Get();
-    const std::optional<Window> client = ClientOf(window);
-    if (!x.display() || !client) return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = *client;
-    event.xclient.message_type = XInternAtom(x.display(), "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.display(), "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.display(), *client, False, NoEventMask, &event);
+    event->xclient.data.l[0] = static_cast<long>(XInternAtom(x.display(), "WM_DELETE_WINDOW", False));
+    event->xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.display(), event->xclient.window, False, NoEventMask, &*event);
     XSync(x.display(), False);
     return true;
 }
