@@ -12,6 +12,7 @@
 #include "drivesim/drive_sim.h"
 #include "exchange_replay.h"
 #include "r640/shell/drive_commands.h"
+#include "r640_bench_link.h"
 #include "shared/link/transport_holder.h"
 #include "support/loopback.h"
 
@@ -46,18 +47,7 @@ struct Bench {
         sim->Stop();
     }
     // Values the groups' own checks let through.
-    void MakeWritable() {
-        auto set = [this](int group, int entry, const char* text) {
-            document->Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(entry)].m_strSet =
-                text;
-        };
-        set(0, 4, "0");
-        set(0, 5, "1");
-        set(2, 0, "1.0");
-        set(2, 1, "50.0");
-        set(10, 0, "0");
-        set(10, 1, "1");
-    }
+    void MakeWritable() { MakeR640Writable(*document); }
 
     std::unique_ptr<drivesim::DriveSim> sim;
     CTransportHolder transport;

@@ -22,18 +22,7 @@ using Clock = std::chrono::steady_clock;
 // The R640 project of the paced read, with the texts its Write sends, and
 // the shell's link that the Write goes through.
 struct R640WritePaced : R640Paced {
-    R640WritePaced() {
-        auto set = [this](int group, int entry, const char* text) {
-            document->Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(entry)].m_strSet =
-                text;
-        };
-        set(0, 4, "0");
-        set(0, 5, "1");
-        set(2, 0, "1.0");
-        set(2, 1, "50.0");
-        set(10, 0, "0");
-        set(10, 1, "1");
-    }
+    R640WritePaced() { MakeR640Writable(*document); }
 
     r640::ShellLink link{session, transfer, transport};
 };

@@ -13,6 +13,19 @@
 #include "shared/link/transport_holder.h"
 #include "support/loopback.h"
 
+// Values the groups' own checks let through, so that a write sends every group.
+inline void MakeR640Writable(r640::CR640Doc& document) {
+    auto set = [&document](int group, int entry, const char* text) {
+        document.Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(entry)].m_strSet = text;
+    };
+    set(0, 4, "0");
+    set(0, 5, "1");
+    set(2, 0, "1.0");
+    set(2, 1, "50.0");
+    set(10, 0, "0");
+    set(10, 1, "1");
+}
+
 struct R640BenchLink {
     // With `lineBaud`, the drive plays a line of that speed (with
     // `turnaround`) over the pseudo terminal, and the link keeps its timing.
@@ -35,8 +48,9 @@ struct R640BenchLink {
         } else {
             transport.m_remoteAddress = Loopback(sim->StartTcp());
         }
-        linked = document->Groups().size() == r640::kGroupCount &&
-                 transport.InitComm(port.c_str(), lineBaud != 0 ? lineBaud : 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+        linked =
+            document->Groups().size() == r640::kGroupCount &&
+            transport.InitComm(port.c_str(), lineBaud != 0 ? lineBaud : 9600, 8, 0, 1.0f, 2048, 2048) != 0;
     }
     ~R640BenchLink() {
         transport.Close();

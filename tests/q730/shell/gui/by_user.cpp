@@ -7,7 +7,26 @@
 #include <fstream>
 #include <sstream>
 
+#include "q730/document/list_rows.h"
+#include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/parameter_list_ctrl.h"
+
 namespace user = user_input;
+
+void OpenGroup00At(GuiSession& s, int number, const std::function<void(q730::CParaGroupDlg&)>& act) {
+    CParameterListCtrl& list = *s.Frame().GetParamView()->List();
+    const auto& groups = s.Frame().Document()->Core().Groups();
+    const int row = q730::GroupHeaderRow(groups, s.Frame().Shell().groupShown, 0) + 1 + number;
+    wxRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(row, q730::kCodeColumn, cell));
+    WorkDialog<q730::CParaGroupDlg>(
+        s,
+        [&] {
+            return user::ClickAt(*list.RowsWindow(), cell.GetPosition() + wxPoint(20, cell.height / 2), 2);
+        },
+        act);
+}
 
 bool SaveSettledScreen(const std::string& name) {
     const std::string path = ScreenshotPath(name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui_session.h"
+#include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/ui/main_frame.h"
 #include "shared/ui/wx_text.h"
 #include "support/gui/user_input.h"
@@ -42,6 +43,10 @@ void FromMenu(GuiSession& s, const char* menu, const char* item, const std::func
     WorkDialog<Dialog>(
         s, [&] { return user_input::ChooseFromMenu(s.Frame(), menu, item); }, act, std::move(then));
 }
+
+// Double-clicks the row of 00-NN in the main window's list; `act` works the
+// group dialog it opens and must close it.
+void OpenGroup00At(GuiSession& s, int number, const std::function<void(q730::CParaGroupDlg&)>& act);
 
 // A picture of the screen among the test screenshots, once the toolkit has
 // painted what changed last: two pictures in a row, the program's events

@@ -41,20 +41,7 @@ protected:
 
     // Double-clicks the row of 00-15 in the list; `act` works the group
     // dialog it opens and must close it.
-    void OpenGroup00(const std::function<void(CParaGroupDlg&)>& act) {
-        CParameterListCtrl& list = *s.Frame().GetParamView()->List();
-        const auto& groups = s.Frame().Document()->Core().Groups();
-        const int row = GroupHeaderRow(groups, s.Frame().Shell().groupShown, 0) + 1 + 15;
-        wxRect cell;
-        ASSERT_TRUE(list.GetSubItemRect(row, kCodeColumn, cell));
-        WorkDialog<CParaGroupDlg>(
-            s,
-            [&] {
-                return user::ClickAt(*list.RowsWindow(), cell.GetPosition() + wxPoint(20, cell.height / 2),
-                                     2);
-            },
-            act);
-    }
+    void OpenGroup00(const std::function<void(CParaGroupDlg&)>& act) { OpenGroup00At(s, 15, act); }
     // The write button of 00-15's row and the group's transmit button.
     struct Write {
         const char* name;

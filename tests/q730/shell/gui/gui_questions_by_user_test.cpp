@@ -41,21 +41,8 @@ protected:
     }
     void TearDown() override { s.App().Transport().Close(); }
 
-    // Double-clicks the row of 00-NN in the list; `act` works the group
-    // dialog it opens and must close it.
     void OpenGroup00At(int number, const std::function<void(CParaGroupDlg&)>& act) {
-        CParameterListCtrl& list = *s.Frame().GetParamView()->List();
-        const auto& groups = s.Frame().Document()->Core().Groups();
-        const int row = GroupHeaderRow(groups, s.Frame().Shell().groupShown, 0) + 1 + number;
-        wxRect cell;
-        ASSERT_TRUE(list.GetSubItemRect(row, kCodeColumn, cell));
-        WorkDialog<CParaGroupDlg>(
-            s,
-            [&] {
-                return user::ClickAt(*list.RowsWindow(), cell.GetPosition() + wxPoint(20, cell.height / 2),
-                                     2);
-            },
-            act);
+        ::OpenGroup00At(s, number, act);
     }
 
     // The dialogs of a write to the locked drive, each answered by the user
