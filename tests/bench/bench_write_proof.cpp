@@ -5,6 +5,10 @@
 // log: a read of a station and first register read before with another
 // register count. Each costs the time from the reply before it to its own
 // reply's last byte; the share is given against the rest of the command.
+// Each run of reads that a write follows is a point where reads decide a
+// write: every one needs a closing read before the write, so their number
+// times the mean closing read is the least the proof can cost this command
+// (`least_pct`), whatever the link does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,7 +62,7 @@ void MeasureProof(benchmark::State& state, drivesim::DriveSim& sim, bool linked,
         return;
     }
     double restS = 0, proofS = 0;
-    size_t exchanges = 0, closing = 0, writes = 0;
+    size_t exchanges = 0, closing = 0, writes = 0, deciding = 0;
     for (auto _ : state) {
         sim.ClearLog();
         const Clock::time_point start = Clock::now();
@@ -69,10 +73,11 @@ void MeasureProof(benchmark::State& state, drivesim::DriveSim& sim, bool linked,
         const Clock::time_point end = Clock::now();
         state.PauseTiming();
         const auto log = sim.RequestLog();
-        closing = writes = 0;
+        closing = writes = deciding = 0;
         double proof = 0;
         for (size_t i = 0; i < log.size(); ++i) {
             writes += IsWrite(log[i]) ? 1 : 0;
+            deciding += i > 0 && IsWrite(log[i]) && IsRead(log[i - 1]) ? 1 : 0;
             if (!IsClosingRead(log, i)) continue;
             if (!log[i].replyLastByte || i == 0 || !log[i - 1].replyLastByte) {
                 state.SkipWithError("the drive did not answer a closing read");
@@ -97,6 +102,11 @@ void MeasureProof(benchmark::State& state, drivesim::DriveSim& sim, bool linked,
     state.counters["write_ms"] = 1e3 * restS / runs;
     state.counters["proof_ms"] = 1e3 * proofS / runs;
     state.counters["proof_pct"] = 100.0 * proofS / restS;
+    state.counters["deciding_points"] = static_cast<double>(deciding);
+    if (closing > 0) {
+        state.counters["least_pct"] =
+            100.0 * proofS / static_cast<double>(closing) * static_cast<double>(deciding) / restS;
+    }
 }
 
 void BM_Q730WriteAllProof(benchmark::State& state) {
