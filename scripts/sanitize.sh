@@ -15,7 +15,8 @@ cmake --build "$build" -j "$(nproc)"
 
 # The exchanges that several threads share (the transport, the auto-refresh
 # worker, the monitoring pollers, the simulated drive) once more under
-# ThreadSanitizer, with line tables for its reports.
+# ThreadSanitizer, with line tables for its reports; of the pages' tests, the
+# writes made while the auto-refresh worker or another thread reads.
 tsan=${FERROWEN_TSAN_BUILD_DIR:-$root/build-tsan}
 cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWEN_GUI=OFF -DFERROWEN_BENCH=OFF \
     -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
@@ -23,12 +24,13 @@ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWE
     > "$tsan.configure.log" 2>&1 ||
     { cat "$tsan.configure.log"; exit 1; }
 cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link_tests shared_monitor_tests drivesim_tests q730_link_drive_tests \
-    q730_monitor_tests
+    q730_monitor_tests q730_pages_tests
 if ((build_only)); then exit 0; fi
 
 # A local's address kept past its function's return is caught as well: code
 # that moves into a helper function can leave a reference to its locals behind.
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build" -L 'unit|integration' -j "$(nproc)" --output-on-failure --timeout 300
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.' \
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" \
+    -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.|^q730_pages_tests\.Commands/Q730DecidingReads\.(AutoRefreshReading|ARepeatedReplyAtEachReadWhileAnotherThread)' \
     -j "$(nproc)" --output-on-failure --timeout 300

@@ -115,8 +115,9 @@ inline WriteOutcome CleanWrite(const WriteCommand& command, std::vector<drivesim
 // A reply repeated at each read of one register that another such read
 // follows before the first write, at most a closing read of more registers
 // between them: where the copy lands on a deciding read, or would, were the
-// closing read not there to meet it.
-inline void CheckRepeatedRepliesAtTheReads(const WriteCommand& command) {
+// closing read not there to meet it. The copy goes out `copyAheadMs` ahead of
+// the reply it displaces (0: the two in one write).
+inline void CheckRepeatedRepliesAtTheReads(const WriteCommand& command, int copyAheadMs = 0) {
     std::vector<drivesim::LoggedRequest> log;
     const WriteOutcome right = CleanWrite(command, log);
     int repeats = 0;
@@ -126,7 +127,8 @@ inline void CheckRepeatedRepliesAtTheReads(const WriteCommand& command) {
         if (!write_relay::IsRead(log[i], 1)) continue;
         SCOPED_TRACE("the reply to request " + std::to_string(i) + " repeated");
         command.prepare();
-        command.sim().InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(i)});
+        command.sim().InjectFault(
+            {.kind = drivesim::FaultKind::RepeatReply, .delayMs = copyAheadMs, .skip = static_cast<int>(i)});
         write_relay::ExpectAllOrNothing(command, command.run(), right);
         ++repeats;
     }

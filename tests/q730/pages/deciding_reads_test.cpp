@@ -2,13 +2,19 @@
 // model variant, firmware, control mode, and within the write 01-02 and the
 // frequency limits) on a line that repeats a reply or lets a late one land
 // on the next command: Write, a group write and a row write each send
-// exactly what a clean line sends, or stop with one message that says why.
+// exactly what a clean line sends, or stop with one message that says why;
+// also while the auto-refresh worker or another thread reads on the link.
+#include <algorithm>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "pages_test_support.h"
+#include "q730/link/auto_refresh.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/write_all.h"
+#include "support/watch_elsewhere.h"
 #include "support/write_relay_checks.h"
 
 namespace {
@@ -101,6 +107,101 @@ TEST_P(Q730DecidingReads, ASilentDriveIsATimeOut) {
     const WriteOutcome got = Run();
     EXPECT_TRUE(got.writes.empty());
     EXPECT_EQ(got.messages, std::vector<std::string>{Text(kStrTimeout)});
+}
+
+// The texts of `requests` that `others` does not hold.
+std::set<std::string> TextsOnlyIn(const std::vector<std::string>& requests,
+                                  const std::vector<std::string>& others) {
+    std::set<std::string> texts(requests.begin(), requests.end());
+    for (const std::string& other : others) texts.erase(other);
+    return texts;
+}
+
+// The places in `requests` of the texts `texts` holds.
+std::vector<size_t> PositionsOf(const std::vector<std::string>& requests,
+                                const std::set<std::string>& texts) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        if (texts.contains(requests[i])) found.push_back(i);
+    }
+    return found;
+}
+
+// Auto-refresh reads on its worker while the command runs, on a line whose
+// relay repeats every few replies, the copies landing on either's reads. Each
+// proves its own reads: the command writes and says what a clean line does,
+// or stops with one message that its reads were in doubt, having sent what a
+// clean line sends first. A copy never decides it: taken as the lock or run
+// state it would read as a locked or running drive and stop with that message.
+TEST_P(Q730DecidingReads, AutoRefreshReadingBesideTheCommandNeverDecidesIt) {
+    std::vector<drivesim::LoggedRequest> log;
+    const WriteOutcome right = CleanWrite(UnderTest(), log);
+    const std::vector<std::string> commandRequests = drive->Requests();
+    // What a pass alone asks, and what only the command asks.
+    Prepare();
+    {
+        AutoRefresh refresh(drive->session);
+        drive->ClearLog();
+        refresh.Start(1, *drive->document);
+        ASSERT_TRUE(drive->ui.PumpUntil([&] { return !refresh.PassRunning(); }, std::chrono::seconds(20)));
+    }
+    const std::vector<std::string> passRequests = drive->Requests();
+    const std::set<std::string> commandOnly = TextsOnlyIn(commandRequests, passRequests);
+    const std::set<std::string> passOnly = TextsOnlyIn(passRequests, commandRequests);
+    ASSERT_FALSE(commandOnly.empty());
+    ASSERT_FALSE(passOnly.empty());
+
+    int overlapped = 0;
+    for (bool onPty : {false, true}) {
+        for (int every : {3, 5, 8}) {
+            SCOPED_TRACE(std::string("every ") + std::to_string(every) + "th reply repeated over " +
+                         (onPty ? "a pseudo terminal" : "TCP"));
+            pty = onPty;
+            Prepare();
+            for (int i = 0; i < 500; ++i)
+                drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = every - 1});
+            AutoRefresh refresh(drive->session);
+            refresh.Start(1, *drive->document);
+            ASSERT_TRUE(drive->sim.WaitForRequests(1, 5000));
+            const WriteOutcome got = Run();
+            const std::vector<std::string> requests = drive->Requests();
+            refresh.Stop();
+
+            // The pass still read once the command had begun.
+            const std::vector<size_t> command = PositionsOf(requests, commandOnly);
+            const std::vector<size_t> pass = PositionsOf(requests, passOnly);
+            if (!command.empty() &&
+                std::any_of(pass.begin(), pass.end(), [&](size_t at) { return at > command.front(); }))
+                ++overlapped;
+
+            if (got.writes == right.writes && got.messages == right.messages) continue;
+            ASSERT_LE(got.writes.size(), right.writes.size()) << testing::PrintToString(got.writes);
+            EXPECT_EQ(got.writes, write_relay::FirstWrites(right, got.writes.size()));
+            ASSERT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
+            const std::string& message = got.messages[0];
+            EXPECT_TRUE(message.find(Text(kStrRepliesInDoubt)) != std::string::npos ||
+                        message == Text(kStrInDoubtNothingWritten) || write_relay::TellsWriteRefused(message))
+                << message;
+        }
+    }
+    EXPECT_GE(overlapped, 1) << "the pass never read while the command ran";
+}
+
+// The command's reads are its own to prove while another thread's watch is
+// open: a repeated reply at each of them changes nothing that is written, and
+// never reads as a locked or running drive. The displaced reply comes 30 ms
+// after the copy, once the read has ended: only the command's own closing
+// read meets it before the command acts.
+TEST_P(Q730DecidingReads, ARepeatedReplyAtEachReadWhileAnotherThreadWatchesChangesNothing) {
+    std::unique_ptr<WatchElsewhere> other;
+    WriteCommand command = UnderTest();
+    command.prepare = [this, &other] {
+        other.reset();
+        Prepare();
+        other = std::make_unique<WatchElsewhere>(drive->transport);
+    };
+    CheckRepeatedRepliesAtTheReads(command, 30);
+    other.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Q730DecidingReads,
