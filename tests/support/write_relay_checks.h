@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "shared/link/deciding_reads.h"
 #include "support/relay_cases.h"
 #include "support/reply_timeouts.h"
+#include "support/watch_elsewhere.h"
 
 // The commands that write: Write (all), a group write, a row write.
 enum class WriteKind { WriteAll, GroupWrite, RowWrite };
@@ -133,6 +135,23 @@ inline void CheckRepeatedRepliesAtTheReads(const WriteCommand& command, int copy
         ++repeats;
     }
     EXPECT_GE(repeats, 1);
+}
+
+// The repeated replies above while another thread's read watch is open on
+// the link (`link` gives it once the command is prepared), as a background
+// reader's is: the command's reads are its own to prove. The displaced reply
+// comes 30 ms after the copy, once the read has ended: only the command's own
+// closing read meets it before the command acts.
+inline void CheckRepeatedRepliesWhileAnotherThreadWatches(WriteCommand command,
+                                                          const std::function<CSerial&()>& link) {
+    std::unique_ptr<WatchElsewhere> other;
+    const std::function<void()> prepare = command.prepare;
+    command.prepare = [&] {
+        other.reset();
+        prepare();
+        other = std::make_unique<WatchElsewhere>(link());
+    };
+    CheckRepeatedRepliesAtTheReads(command, 30);
 }
 
 // The command fails, its second read's reply held back; the next one meets

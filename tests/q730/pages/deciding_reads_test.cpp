@@ -5,7 +5,6 @@
 // exactly what a clean line sends, or stop with one message that says why;
 // also while the auto-refresh worker or another thread reads on the link.
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "q730/link/auto_refresh.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/write_all.h"
-#include "support/watch_elsewhere.h"
 #include "support/write_relay_checks.h"
 
 namespace {
@@ -188,20 +186,10 @@ TEST_P(Q730DecidingReads, AutoRefreshReadingBesideTheCommandNeverDecidesIt) {
 }
 
 // The command's reads are its own to prove while another thread's watch is
-// open: a repeated reply at each of them changes nothing that is written, and
-// never reads as a locked or running drive. The displaced reply comes 30 ms
-// after the copy, once the read has ended: only the command's own closing
-// read meets it before the command acts.
+// open, as an auto-refresh pass's is.
 TEST_P(Q730DecidingReads, ARepeatedReplyAtEachReadWhileAnotherThreadWatchesChangesNothing) {
-    std::unique_ptr<WatchElsewhere> other;
-    WriteCommand command = UnderTest();
-    command.prepare = [this, &other] {
-        other.reset();
-        Prepare();
-        other = std::make_unique<WatchElsewhere>(drive->transport);
-    };
-    CheckRepeatedRepliesAtTheReads(command, 30);
-    other.reset();
+    CheckRepeatedRepliesWhileAnotherThreadWatches(UnderTest(),
+                                                  [this]() -> CSerial& { return drive->transport; });
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Q730DecidingReads,

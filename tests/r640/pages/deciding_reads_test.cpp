@@ -2,14 +2,12 @@
 // line that repeats a reply or lets a late one land on the next command:
 // Write, a group write and a row write each send exactly what a clean line
 // sends, or nothing, and the message says which.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "pages_fixture.h"
 #include "r640/link/link_texts.h"
 #include "r640/shell/drive_commands.h"
-#include "support/watch_elsewhere.h"
 #include "support/write_relay_checks.h"
 
 namespace {
@@ -75,20 +73,10 @@ TEST_P(R640DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
 }
 
 // The command's reads are its own to prove while another thread's watch is
-// open, as the watchdog's or a monitoring window's may be: a repeated reply
-// at each of them changes nothing that is written. The displaced reply comes
-// 30 ms after the copy, once the read has ended: only the command's own
-// closing read meets it before the command acts.
+// open, as the watchdog's or a monitoring window's may be.
 TEST_P(R640DecidingReads, ARepeatedReplyAtEachReadWhileAnotherThreadWatchesChangesNothing) {
-    std::unique_ptr<WatchElsewhere> other;
-    WriteCommand command = UnderTest();
-    command.prepare = [this, &other] {
-        other.reset();
-        Prepare();
-        other = std::make_unique<WatchElsewhere>(drive->transport);
-    };
-    CheckRepeatedRepliesAtTheReads(command, 30);
-    other.reset();
+    CheckRepeatedRepliesWhileAnotherThreadWatches(UnderTest(),
+                                                  [this]() -> CSerial& { return drive->transport; });
 }
 
 TEST_P(R640DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {
