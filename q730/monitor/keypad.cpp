@@ -5,6 +5,7 @@
 #include "q730/pages/group_tables.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 
@@ -228,7 +229,14 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
         case StepOutcome::WriteFailed:
             break;
     }
-    return {LoadString(key == kKeyForwardReverse ? kStrDirectionWriteFailed : kStrKeyWriteFailed)};
+    return {LoadString(WriteFailureText(
+        result.reply.kind, key == kKeyForwardReverse ? kStrDirectionWriteFailed : kStrKeyWriteFailed))};
+}
+
+std::string WriteKeypadFrequency(RegisterPort& port, int station, uint16_t reg, uint16_t value) {
+    const RegisterResult reply = port.Write(station, reg, value);
+    return reply.Ok(kFnWrite) ? std::string()
+                              : LoadString(WriteFailureText(reply.kind, kStrFrequencyWriteFailed));
 }
 
 }  // namespace q730

@@ -70,4 +70,8 @@ std::string FilterKeypadFrequency(std::string_view oldText, std::string_view new
 // and STOP are refused (61809) while 00-02 is not 2, sending nothing.
 KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state);
 
+// FREQ.SET's value to its register (the frequency command): "" when the
+// drive took it, else the message to show.
+std::string WriteKeypadFrequency(RegisterPort& port, int station, uint16_t reg, uint16_t value);
+
 }  // namespace q730

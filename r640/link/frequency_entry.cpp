@@ -19,12 +19,13 @@ std::optional<uint16_t> FrequencyCommandValue(std::string_view text) {
     return static_cast<uint16_t>(*value);
 }
 
-bool SendFrequencyCommand(CTransportHolder& transport, int station, uint16_t value) {
+int SendFrequencyCommand(CTransportHolder& transport, int station, uint16_t value) {
     uint8_t request[8];
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), kRegFrequencyCommand, value, request);
     uint8_t reply[8] = {};
     const int kind = transport.SendPaced(request, sizeof request, reply, sizeof reply);
-    return kind == ErrTypeReply && reply[1] == 0x06;
+    if (kind != ErrTypeReply) return kind;
+    return reply[1] == 0x06 ? ErrTypeReply : ErrTypeComm;
 }
 
 }  // namespace r640

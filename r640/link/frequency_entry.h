@@ -29,8 +29,9 @@ std::optional<uint16_t> FrequencyCommandValue(std::string_view text);
 // nothing for a text that is no number.
 std::optional<int64_t> FrequencyHundredths(std::string_view text);
 
-// One function 0x06 write of the frequency command through the paced send;
-// true when the drive echoed function 0x06.
-bool SendFrequencyCommand(CTransportHolder& transport, int station, uint16_t value);
+// One function 0x06 write of the frequency command through the paced send:
+// ErrTypeReply when the drive echoed function 0x06, else the transport's
+// result kind (ErrTypeComm for a reply of another function).
+int SendFrequencyCommand(CTransportHolder& transport, int station, uint16_t value);
 
 }  // namespace r640

@@ -10,6 +10,7 @@
 #include "r640/monitor/live_texts.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 
@@ -225,7 +226,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
         return {JudgeLiveReply(result.reply, kRead).message, result.reply.TransportFailed()};
     }
     if (result.outcome == StepOutcome::WriteFailed) {
-        return {LoadString(run ? kStrWriteRunError : kStrWriteStopError), false};
+        return {LoadString(WriteFailureText(result.reply.kind, run ? kStrWriteRunError : kStrWriteStopError)),
+                false};
     }
     return {};
 }
@@ -236,6 +238,11 @@ KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view 
     const uint16_t value = FrequencyCommandValue(text).value_or(0);
     const LiveReply reply = JudgeLiveReply(port.Write(station, kRegFrequencyCommand, value), kWrite);
     return {reply.message, !reply.ok};
+}
+
+std::string WriteFrequencyField(CTransportHolder& transport, int station, uint16_t value) {
+    const int kind = SendFrequencyCommand(transport, station, value);
+    return kind == ErrTypeReply ? std::string() : LoadString(WriteFailureText(kind, kStrSetFrequencyError));
 }
 
 std::string FilterKeypadFrequency(std::string_view oldText, std::string_view newText, uint16_t upper) {

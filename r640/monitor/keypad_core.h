@@ -99,6 +99,9 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
 // The knob's frequency written at its release; 61514 while 00-05 is not 5.
 KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view text,
                               const KeypadState& state);
+// FREQ.SET's value in hundredths to the frequency command, through the paced
+// send: "" when the drive took it, else the message to show.
+std::string WriteFrequencyField(CTransportHolder& transport, int station, uint16_t value);
 // FREQ.SET: digits and one point, two decimals, not above the upper limit.
 std::string FilterKeypadFrequency(std::string_view oldText, std::string_view newText, uint16_t upper);
 

@@ -13,6 +13,12 @@
 // (ErrTypeUnproven): nothing was written.
 inline constexpr int kStrWriteUnproven = 62371;
 
+// The text of a failed write: the refusal's own when the link refused it
+// (nothing was written), else the window's own text `failed`.
+inline int WriteFailureText(int kind, int failed) {
+    return kind == ErrTypeUnproven ? kStrWriteUnproven : failed;
+}
+
 // Runs `reads` (which show their own failures) beyond doubt: once more when
 // input came that no request asked for; in doubt a second time, `showDoubt`
 // tells it. False when the command must end, having written nothing.

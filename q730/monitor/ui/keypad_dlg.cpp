@@ -86,8 +86,7 @@ void CKeyPadDlg::RunKey(int key) {
 
 bool CKeyPadDlg::PostFrequencyWrite(int station, uint16_t reg, uint16_t value) {
     m_poller.Post([this, station, reg, value] {
-        const RegisterResult reply = m_link.Port().Write(station, reg, value);
-        return ShowMessageOutcome(reply.Ok(0x06) ? std::string() : LoadString(kStrFrequencyWriteFailed));
+        return ShowMessageOutcome(WriteKeypadFrequency(m_link.Port(), station, reg, value));
     });
     // Queued: a failed write shows its own message when it has run.
     return true;

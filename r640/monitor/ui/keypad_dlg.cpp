@@ -38,8 +38,7 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
     m_host.write = [this](int station, uint16_t, uint16_t value) {
         // Queued on the poller: the write shows its own message when it ran.
         m_poller.Post([this, station, value] {
-            const bool sent = SendFrequencyCommand(*m_context.transport, station, value);
-            return ShowMessageOutcome(sent ? std::string() : LoadString(kStrSetFrequencyError));
+            return ShowMessageOutcome(WriteFrequencyField(*m_context.transport, station, value));
         });
         return true;
     };

@@ -6,8 +6,10 @@
 
 #include "monitor_test_support.h"
 #include "q730/link/link_strings.h"
+#include "q730/monitor/monitor_control.h"
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 
 namespace {
 
@@ -91,8 +93,10 @@ TEST(Keypad, KeyRefusalsAndFailures) {
         {{.kind = FaultKind::Silence}, kKeyRun, kStrTimeout, true},
         {{.kind = FaultKind::BadCrc}, kKeyReset, kStrCrcError, true},
         {{.kind = FaultKind::Exception, .exceptionCode = 2}, kKeyRun, kStrWrongReply, false},
-        {{.kind = FaultKind::Exception, .exceptionCode = 4, .skip = 1}, kKeyRun, kStrKeyWriteFailed, false},
-        {{.kind = FaultKind::Silence, .skip = 1}, kKeyForwardReverse, kStrDirectionWriteFailed, false},
+        // The word's read, its closing read, then the write.
+        {{.kind = FaultKind::Exception, .exceptionCode = 4, .skip = 2}, kKeyRun, kStrKeyWriteFailed, false},
+        {{.kind = FaultKind::Silence, .skip = 2}, kKeyForwardReverse, kStrDirectionWriteFailed, false},
+        {{.kind = FaultKind::Silence, .skip = 1}, kKeyForwardReverse, kStrWriteUnproven, false},
     };
     for (const auto& c : cases) {
         drive.link.sim.SetRegister(0x2501, 0);
@@ -102,6 +106,28 @@ TEST(Keypad, KeyRefusalsAndFailures) {
         EXPECT_EQ(outcome.message, LoadString(c.message)) << c.message;
         EXPECT_EQ(outcome.stopPolling, c.stopPolling) << c.message;
     }
+}
+
+// The line repeats the reply to the last read before a write (the control
+// word's for a key, the tick's last for FREQ.SET): the link cannot prove what
+// was read, so it refuses the write, and the keypad says nothing was written.
+TEST(Keypad, AWriteOnReadsInDoubtIsRefusedAndSaysNothingWasWritten) {
+    MonitorDrive drive;
+    KeypadState state;
+    state.commRun = true;
+    drive.link.sim.InjectFault({.kind = FaultKind::RepeatReply});
+    EXPECT_EQ(RunKeypadKey(drive.port, 1, kKeyRun, state).message, LoadString(kStrWriteUnproven));
+    EXPECT_EQ(drive.link.sim.GetRegister(0x2501), 0);
+
+    std::optional<std::string> seed;
+    drive.link.sim.InjectFault({.kind = FaultKind::RepeatReply, .skip = 9});
+    ASSERT_TRUE(KeypadTick(drive.port, 1, state, seed));
+    EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000), LoadString(kStrWriteUnproven));
+    EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 0);
+    // After a tick beyond doubt the same write goes through.
+    ASSERT_TRUE(KeypadTick(drive.port, 1, state, seed));
+    EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000), "");
+    EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 2000);
 }
 
 TEST(Keypad, PictureShowsDisplayLedsAndLamps) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "live_support.h"
+#include "r640/monitor/keypad_core.h"
+#include "shared/base/ui_services.h"
 #include "shared/pages/range_edit_core.h"
 
 using namespace r640;
@@ -32,8 +34,11 @@ protected:
         host.p0102 = 4000;  // a Q730 setting that must not change the R640's scale
         host.hundredthsOnly = true;
         host.frequencyEntry = true;
+        // As the keypad's: the write shows its own message once it has run.
         host.write = [this](int station, uint16_t, uint16_t value) {
-            return SendFrequencyCommand(drive.transport, station, value);
+            const std::string message = WriteFrequencyField(drive.transport, station, value);
+            if (!message.empty()) Ui().ShowMessage(message, MessageKind::Error);
+            return true;
         };
     }
     void TearDown() override { InstallUiServices(nullptr); }

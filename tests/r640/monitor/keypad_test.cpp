@@ -9,6 +9,7 @@
 #include "r640/link/frequency_entry.h"
 #include "r640/monitor/keypad_core.h"
 #include "r640/monitor/live_texts.h"
+#include "shared/link/deciding_reads.h"
 
 using namespace r640;
 
@@ -207,6 +208,26 @@ TEST_F(KeypadDrive, RunAndStopKeys) {
     const KeyOutcome silent = RunKeypadKey(drive.port, 1, kKeyRun, state);
     EXPECT_EQ(silent.message, "TimeOut!");
     EXPECT_TRUE(silent.stopPolling);
+}
+
+// The line repeats the reply to the last read before a write (the control
+// word's for a key, the tick's last for FREQ.SET): the link cannot prove what
+// was read, so it refuses the write, and the keypad says nothing was written.
+TEST_F(KeypadDrive, AWriteOnReadsInDoubtIsRefusedAndSaysNothingWasWritten) {
+    KeypadState state;
+    ASSERT_TRUE(KeypadTick(drive.port, 1, state).ok);
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
+    EXPECT_EQ(RunKeypadKey(drive.port, 1, kKeyRun, state).message, LoadString(kStrWriteUnproven));
+    EXPECT_EQ(drive.sim.GetRegister(0x2501), 0);
+
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = 3});
+    ASSERT_TRUE(KeypadTick(drive.port, 1, state).ok);
+    EXPECT_EQ(WriteFrequencyField(drive.transport, 1, 2000), LoadString(kStrWriteUnproven));
+    EXPECT_EQ(drive.sim.GetRegister(0x2502), 0);
+    // After a tick beyond doubt the same write goes through.
+    ASSERT_TRUE(KeypadTick(drive.port, 1, state).ok);
+    EXPECT_EQ(WriteFrequencyField(drive.transport, 1, 2000), "");
+    EXPECT_EQ(drive.sim.GetRegister(0x2502), 2000);
 }
 
 TEST_F(KeypadDrive, KnobReleaseWritesTheFrequency) {
