@@ -14,6 +14,8 @@
 #include "drivesim/drive_sim.h"
 #include "page_test_support.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
+#include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/pages/group_core.h"
 #include "shared/pages/para_page_core.h"
@@ -314,6 +316,23 @@ TEST_F(SecondProfile, TransportPathsBroadcastPacedAndFailures) {
     sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 2});
     page->OnRowButton(1);
     EXPECT_EQ(Messages().back(), "Station Num 1 \nAddress Error ");
+
+    // A broadcast after a read the line repeated the reply to: the link cannot
+    // prove the read and sends nothing, and the page says so.
+    drive.station = 0;
+    transport.SetReplyTimeout(kReplyPatienceMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
+    uint8_t read[8] = {1, 0x03, 0x00, 0x01, 0x00, 0x01};
+    const uint16_t crc = ModbusCrc16(6, read);
+    read[6] = static_cast<uint8_t>(crc & 0xFF);
+    read[7] = static_cast<uint8_t>(crc >> 8);
+    uint8_t reply[7];
+    ASSERT_EQ(transport.CommandSend(read, sizeof read, reply, sizeof reply), ErrTypeReply);
+    sim.ClearLog();
+    page->OnRowButton(1);
+    EXPECT_EQ(Messages().back(), LoadString(kStrWriteUnproven));
+    for (const drivesim::LoggedRequest& request : sim.RequestLog())
+        EXPECT_NE(request.bytes[0], 0) << "no broadcast";
     transport.Close();
     sim.Stop();
 }
