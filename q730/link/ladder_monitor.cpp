@@ -4,6 +4,7 @@
 
 #include "portwire/exchange.h"
 #include "q730/link/drive_session.h"
+#include "shared/link/deciding_reads.h"
 
 namespace q730 {
 
@@ -104,7 +105,18 @@ MonitorStartCheck LadderMonitorLink::CheckStart(int station, int& upper, int& lo
 
 bool LadderMonitorLink::WritePlcRun(int station, int value) {
     std::lock_guard lock(m_lock);
-    return m_session->WriteRegisterChecked(station, kRegPlcRun, value);
+    return WriteChecked(station, kRegPlcRun, value);
+}
+
+bool LadderMonitorLink::WriteChecked(int station, int reg, int value) {
+    const bool written = m_session->WriteRegisterChecked(station, reg, value);
+    m_lastWriteKind = written ? ErrTypeReply : m_session->LastExchange().errType;
+    return written;
+}
+
+int LadderMonitorLink::FailedWriteText(int failed) {
+    std::lock_guard lock(m_lock);
+    return WriteFailureText(m_lastWriteKind, failed);
 }
 
 PlcStateSnapshot LadderMonitorLink::ReadPlcState(int station) {
@@ -352,17 +364,18 @@ void LadderMonitorLink::ResolveBlock(int station, const LadderLine& line, Ladder
 
 bool LadderMonitorLink::ForceElement(int station, char letter, int number, bool on) {
     std::lock_guard lock(m_lock);
+    m_lastWriteKind = ErrTypeReply;
     if (letter == 'I') {
         if (!InRange(number, ElementCounts::I)) return false;
         const int value = on ? (1 << (number - 1)) << 8 : 0;
-        return m_session->WriteRegisterChecked(station, kRegInputs, value);
+        return WriteChecked(station, kRegInputs, value);
     }
     if (letter != 'M' || !InRange(number, ElementCounts::M)) return false;
     uint16_t word = 0;
     if (!ReadBlock(station, kRegRelays, {&word, 1})) return false;
     const int bit = number <= 8 ? 7 + number : number - 9;
     const int value = on ? (word | (1 << bit)) : (word & ~(1 << bit));
-    return m_session->WriteRegisterChecked(station, kRegRelays, value & 0xFFFF);
+    return WriteChecked(station, kRegRelays, value & 0xFFFF);
 }
 
 }  // namespace q730

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "portwire/exchange.h"
 #include "q730/ladder/ladder_scan.h"
 
 namespace q730 {
@@ -78,7 +79,13 @@ public:
     // or relay M1-MF ('M', read-modify-write of 0xA404). False on a failure.
     bool ForceElement(int station, char letter, int number, bool on);
 
+    // The text to show for the last write that failed: the refusal's own when
+    // the link refused it (nothing was written), else `failed`.
+    int FailedWriteText(int failed);
+
 private:
+    // Function 0x06 under the lock; the result's kind kept for FailedWriteText.
+    bool WriteChecked(int station, int reg, int value);
     bool ReadBlock(int station, uint16_t reg, std::span<uint16_t> values);
     int AnalogReference(int number, const LadderScanEngine& engine) const;
     void ReadCoilBlock(int station, const LadderLine& line, LadderScanEngine& engine, bool& ok);
@@ -87,6 +94,7 @@ private:
 
     DriveSession* m_session;
     std::mutex m_lock;
+    int m_lastWriteKind = ErrTypeReply;
 };
 
 }  // namespace q730

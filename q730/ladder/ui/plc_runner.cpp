@@ -173,7 +173,7 @@ bool CPlcRunner::StartMonitoring(int station) {
         !m_hooks.readBeforeMonitor(station))
         return false;
     if (!m_link->WritePlcRun(station, 1)) {
-        ShowError(kStrCommFailure);
+        ShowError(m_link->FailedWriteText(kStrCommFailure));
         return false;
     }
     m_station = station;
@@ -275,7 +275,7 @@ void CPlcRunner::StopMonitoring() {
     if (m_failure.exchange(false)) ShowError(kStrCommFailure);
     if (!m_monitorFailure && m_plcStartedByMonitor) {
         if (!m_link->WritePlcRun(m_station, 0))
-            ShowError(kStrCommFailure);
+            ShowError(m_link->FailedWriteText(kStrCommFailure));
         else
             m_plcStartedByMonitor = false;
     }
@@ -302,7 +302,7 @@ bool CPlcRunner::StopDrivePlc(int station) {
     if (station <= 0) station = m_hooks.askStation ? m_hooks.askStation() : -1;
     if (station <= 0) return false;
     if (!m_link->WritePlcRun(station, 0)) {
-        ShowError(kStrCommFailure);
+        ShowError(m_link->FailedWriteText(kStrCommFailure));
         return false;
     }
     m_plcStartedByMonitor = false;
@@ -328,7 +328,7 @@ void CPlcRunner::ToggleElement(char letter, int number) {
     state = state ? 0 : 1;
     // A refused write leaves the toggled state until the next read.
     if (Monitoring() && !m_link->ForceElement(m_station, letter, number, state != 0))
-        ShowError(kStrCommFailure);
+        ShowError(m_link->FailedWriteText(kStrCommFailure));
     m_engine.RefreshContactStates(1);
     Changed();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "link_test_support.h"
+#include "shared/link/deciding_reads.h"
 
 namespace {
 
@@ -54,6 +55,30 @@ TEST_P(LadderMonitor, RunAndStopWriteTheRunRegister) {
               (std::vector<std::string>{"01 06 A6 00 00 01 6A 82", "01 06 A6 00 00 00 AB 42"}));
     link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4});
     EXPECT_FALSE(monitor.WritePlcRun(1, 0));
+}
+
+// The start check's last reply comes again as the run command's closing read
+// goes out: the link cannot prove what the check read, sends no run command,
+// and the failure's text is the refusal's; a write the drive refuses keeps
+// the window's own text.
+TEST_P(LadderMonitor, ARunCommandOnACheckInDoubtIsRefusedAndToldSo) {
+    int upper = 0, lower = 0;
+    link.sim.SetRegister(0x0002, 3);
+    ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
+    const int lastRead = static_cast<int>(link.Requests().size()) - 1;
+    link.sim.SetRegister(0xA600, 0);
+    link.ClearLog();
+    link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = lastRead});
+    ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
+    EXPECT_FALSE(monitor.WritePlcRun(1, 1));
+    EXPECT_EQ(link.sim.GetRegister(0xA600), 0) << "no run command went out";
+    EXPECT_EQ(monitor.FailedWriteText(61593), kStrWriteUnproven);
+
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4});
+    EXPECT_FALSE(monitor.WritePlcRun(1, 1));
+    EXPECT_EQ(monitor.FailedWriteText(61593), 61593);
+    EXPECT_TRUE(monitor.WritePlcRun(1, 1));
+    EXPECT_EQ(link.sim.GetRegister(0xA600), 1);
 }
 
 TEST_P(LadderMonitor, AStatePassReadsEveryElementKind) {
