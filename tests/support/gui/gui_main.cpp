@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,6 +201,74 @@ private:
     std::vector<std::string> m_complaints;
 };
 
+// A test still running long past any test's time (CTest ends it at its
+// time-out, without a word of where it stood): every thread's stack goes to
+// the error output, so that a hang says where it hangs. The stacks come from
+// gdb where it is installed; the test goes on as it was.
+class HangWatch : public ::testing::EmptyTestEventListener {
+public:
+    static constexpr std::chrono::seconds kLongPastItsTime{100};
+
+    HangWatch() : m_out(dup(2)) {}
+    ~HangWatch() override {
+        Ended();
+        if (m_out >= 0) close(m_out);
+    }
+
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        Ended();
+        m_ended = false;
+        m_watch = std::thread([this, name = std::string(test.test_suite_name()) + "." + test.name()] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_endedSignal.wait_for(lock, kLongPastItsTime, [this] { return m_ended; })) return;
+            lock.unlock();
+            Say("\n" + name + " still runs after " + std::to_string(kLongPastItsTime.count()) +
+                " s; the stacks of its threads:\n");
+            DumpStacks();
+        });
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override { Ended(); }
+
+private:
+    void Ended() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_ended = true;
+        }
+        m_endedSignal.notify_all();
+        if (m_watch.joinable()) m_watch.join();
+    }
+
+    void Say(const std::string& text) const {
+        if (m_out >= 0 && write(m_out, text.data(), text.size()) < 0) return;
+    }
+
+    void DumpStacks() const {
+        const std::string pid = std::to_string(getpid());
+        // gdb, a process of ours but not our parent, may attach only when let.
+        prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        const pid_t gdb = fork();
+        if (gdb == 0) {
+            dup2(m_out, 1);
+            dup2(m_out, 2);
+            execlp("gdb", "gdb", "-p", pid.c_str(), "-batch", "-ex", "thread apply all bt",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        if (gdb > 0) waitpid(gdb, &status, 0);
+        if (gdb <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
+            Say("(no stacks: gdb is not installed)\n");
+    }
+
+    int m_out;
+    std::thread m_watch;
+    std::mutex m_mutex;
+    std::condition_variable m_endedSignal;
+    bool m_ended = true;
+};
+
 int RunOne(const char* self, const std::string& name) {
     const pid_t child = fork();
     if (child == 0) {
@@ -226,6 +295,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> tests = SelectedTests();
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     if (tests.size() <= 1) {
+        // The watch writes where the error output went before the test's own watch took it.
+        ::testing::UnitTest::GetInstance()->listeners().Append(new HangWatch);
         ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorOutputWatch);
         return RUN_ALL_TESTS();
     }
