@@ -30,8 +30,9 @@ int ClampToInt(int64_t value) {
 }  // namespace
 
 int TransportErrorString(int kind) {
-    if (kind == ErrTypeUnproven) return kStrWriteUnproven;
-    return kind == ErrTypeCrc ? kStrCrcError : kind == ErrTypeTimeout ? kStrTimeout : kStrCommError;
+    return WriteFailureText(kind, kind == ErrTypeCrc       ? kStrCrcError
+                                  : kind == ErrTypeTimeout ? kStrTimeout
+                                                           : kStrCommError);
 }
 
 DriveSession::DriveSession(CSerial& transport, DriveState& state)

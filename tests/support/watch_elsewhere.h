@@ -8,18 +8,16 @@
 #include <future>
 #include <thread>
 
-#include "portwire/framing.h"
 #include "portwire/serial.h"
+#include "shared/link/modbus_frames.h"
 
 class WatchElsewhere {
 public:
     explicit WatchElsewhere(CSerial& link)
         : m_thread([this, &link] {
               link.BeginReadWatch();
-              uint8_t request[8] = {1, 0x03, 0x00, 0x00, 0x00, 0x03};
-              const uint16_t crc = ModbusCrc16(6, request);
-              request[6] = static_cast<uint8_t>(crc & 0xFF);
-              request[7] = static_cast<uint8_t>(crc >> 8);
+              uint8_t request[8];
+              BuildReadRegistersFrame(1, 0x0000, 3, request);
               uint8_t reply[11];
               link.CommandSend(request, sizeof request, reply, sizeof reply);
               m_read.set_value();

@@ -322,10 +322,8 @@ TEST_F(SecondProfile, TransportPathsBroadcastPacedAndFailures) {
     drive.station = 0;
     transport.SetReplyTimeout(kReplyPatienceMs);
     sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
-    uint8_t read[8] = {1, 0x03, 0x00, 0x01, 0x00, 0x01};
-    const uint16_t crc = ModbusCrc16(6, read);
-    read[6] = static_cast<uint8_t>(crc & 0xFF);
-    read[7] = static_cast<uint8_t>(crc >> 8);
+    uint8_t read[8];
+    BuildReadRegistersFrame(1, 0x0001, 1, read);
     uint8_t reply[7];
     ASSERT_EQ(transport.CommandSend(read, sizeof read, reply, sizeof reply), ErrTypeReply);
     sim.ClearLog();
