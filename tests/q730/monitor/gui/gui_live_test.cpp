@@ -206,6 +206,28 @@ TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
     });
 }
 
+// The line repeats every reply while the user enters a frequency in FREQ.SET:
+// the link cannot prove what the keypad's poll read, so it refuses the write,
+// and the keypad says in a box above it that nothing was written.
+TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x2502, 0);
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->IsEnabled(); }));
+        sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = -1});
+        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
+        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
+        s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-write-refused"));
+        ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
+        ASSERT_TRUE(user_input::WaitFor([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0; },
+                                        "the refusal's box, answered"));
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(62371));
+        EXPECT_EQ(sim.GetRegister(0x2502), 0) << "nothing was written";
+        sim.ClearFaults();
+    });
+}
+
 TEST_F(LiveWindows, RunIsRefusedWithoutCommunicationRun) {
     sim.SetRegisters(0x0002, {0, 0, 0, 0, 0});
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
