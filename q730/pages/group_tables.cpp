@@ -134,7 +134,7 @@ void ReportUnwrittenFrequencies(GroupCall& call) {
     const DriveState& state = Q730DriveOf(call.drive).Session().State();
     if (state.unwrittenFrequencies.empty()) return;
     Ui().ShowMessage(
-        FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, 11)}),
+        FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, CodeList::PageFrequencies)}),
         MessageKind::Warning);
 }
 

@@ -339,15 +339,25 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
                                       : m_transfer.WriteGroup(groupNumber, texts, station);
     m_session.SetWriteJournal(nullptr);
     for (const auto& entry : journal) written.push_back(entry);
-    // Stopped on replies in doubt before anything went out: the drive is as it was.
-    std::string& error = m_session.Fields().m_strLastError;
-    if (!ok && journal.empty() && error == kTextRepliesInDoubt) error = kTextInDoubtNothingWritten;
-    // A group that stopped on a lost drive says so with the stations then dropped.
-    if (!ok) {
-        m_groupFailure = WithLineFailureNote(m_session.Fields().m_strLastError,
-                                             m_session.LastExchange().errType, m_hooks.lineFailureNote);
+    m_unwritten.clear();
+    if (ok) {
+        m_transfer.NoteUnsent(groupNumber, texts, journal, m_document.Groups(), m_unwritten, true);
+        return true;
     }
-    return ok;
+    // A refusal once part of the group went out names what went out; a group
+    // that stopped on a lost drive says so with the stations then dropped.
+    std::vector<std::string> wentOut;
+    for (const auto& [group, position] : journal) {
+        const ParamEntry& entry = m_document.Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(position)];
+        wentOut.push_back(entry.m_strText.substr(0, 5));
+    }
+    m_groupFailure = WithLineFailureNote(StoppedWriteText(m_session.Fields().m_strLastError, wentOut),
+                                         m_session.LastExchange().errType, m_hooks.lineFailureNote);
+    return false;
+}
+
+void R640PageDrive::ReportUnwritten() const {
+    if (!m_unwritten.empty()) Ui().ShowMessage(UnwrittenParametersText(m_unwritten), MessageKind::Warning);
 }
 
 int R640PageDrive::Setting(int id) const {

@@ -81,6 +81,10 @@ public:
     // a reply of another function by the station's exception text (or
     // "Communication error!" with `wrongReplyIsCommError`).
     bool ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError);
+    // After a group write went through: names the parameters of the project
+    // that the group's plan writes to some drive of this model but that this
+    // write did not send, the drive not taking them (nothing when it sent all).
+    void ReportUnwritten() const;
 
 private:
     bool Broadcast(const uint8_t request[8]);
@@ -112,6 +116,7 @@ private:
     PageLinkHooks m_hooks;
     int m_namedStation = -1;             // the station each report names, -1 none
     std::string m_groupFailure;          // the last group write's one message
+    std::vector<std::string> m_unwritten;  // the codes the last group write left out
     std::vector<int> m_runningStations;  // of the last run-state read
 };
 

@@ -43,7 +43,7 @@ public:
                 std::string(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/") + file));
         for (const char* table :
              {"strings-link.txt", "strings-link-dialogs.txt", "strings-compare.txt", "strings-list.txt",
-              "strings-registers.txt"})
+              "strings-registers.txt", "strings-writes.txt"})
             ASSERT_TRUE(LoadStringTable(std::string(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/") + table));
     }
     void TearDown() override {
