@@ -131,6 +131,30 @@ std::vector<size_t> PositionsOf(const std::vector<std::string>& requests,
     return found;
 }
 
+// The closing messages of a write whose pump card question stayed in doubt,
+// from those of a clean write that named 24-00 as not taken by the drive:
+// 24-00 named for the question instead.
+std::vector<std::string> WithPumpCardUnread(const std::vector<std::string>& messages) {
+    const std::string notTaken = FillText(LoadString(kStrUnwrittenParameters), {""});
+    std::vector<std::string> told;
+    for (const std::string& message : messages) {
+        if (!message.starts_with(notTaken)) {
+            told.push_back(message);
+            continue;
+        }
+        std::string codes = message.substr(notTaken.size());
+        for (const char* code : {",24-00", "24-00,", "24-00"}) {
+            if (const size_t at = codes.find(code); at != std::string::npos) {
+                codes.erase(at, std::string(code).size());
+                break;
+            }
+        }
+        told.push_back(FillText(LoadString(kStrPumpCardUnread), {"24-00"}));
+        if (!codes.empty()) told.push_back(notTaken + codes);
+    }
+    return told;
+}
+
 // Auto-refresh reads on its worker while the command runs, on a line whose
 // relay repeats every few replies, the copies landing on either's reads. Each
 // proves its own reads: the command writes and says what a clean line does,
@@ -179,6 +203,9 @@ TEST_P(Q730DecidingReads, AutoRefreshReadingBesideTheCommandNeverDecidesIt) {
                 ++overlapped;
 
             if (got.writes == right.writes && got.messages == right.messages) continue;
+            // The pump card's question in doubt leaves out 24-00 (which the
+            // clean line, the card off, does not write either) and says why.
+            if (got.writes == right.writes && got.messages == WithPumpCardUnread(right.messages)) continue;
             ASSERT_LE(got.writes.size(), right.writes.size()) << testing::PrintToString(got.writes);
             EXPECT_EQ(got.writes, write_relay::FirstWrites(right, got.writes.size()));
             ASSERT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
