@@ -87,7 +87,6 @@ public:
     void ReportUnwritten() const;
 
 private:
-    bool Broadcast(const uint8_t request[8]);
     // Station 0 is the broadcast, which no drive answers: what a row needs of
     // a drive is asked of every station of the link instead, each as a single
     // station is asked, and each report names its station. Other stations
@@ -106,7 +105,6 @@ private:
     // A failure of result `kind`, naming the station asked; after one that
     // may have lost the drive, with the stations then dropped.
     void ShowNamed(const std::string& text, int kind = 0) const;
-    void ShowStationFailure(int station, int stringId, int kind) const;
 
     CTransportHolder& m_transport;
     DriveSession& m_session;
