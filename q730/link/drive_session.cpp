@@ -309,7 +309,8 @@ bool DriveSession::DecidingReads(const std::function<bool()>& reads) {
 }
 
 bool DriveSession::DecidingReadsSilently(const std::function<bool()>& reads) {
-    return DecideBeyondDoubt(*m_transport, reads, [this](const std::string& text) { m_state->lastError = text; });
+    return DecideBeyondDoubt(*m_transport, reads,
+                             [this](const std::string& text) { m_state->lastError = text; });
 }
 
 // ---- Drive identity ----

@@ -285,7 +285,8 @@ constexpr ReadStep kRead24[] = {
 // goes on, naming it as left out for that reason.
 bool PumpCardSwitchedOn(DriveSession& session, int station) {
     int flag = 0;
-    if (session.DecidingReadsSilently([&] { return session.ReadDriveFlags(station, flag); })) return flag == 1;
+    if (session.DecidingReadsSilently([&] { return session.ReadDriveFlags(station, flag); }))
+        return flag == 1;
     std::vector<std::string>& unread = session.State().unwrittenPumpCardUnread;
     if (std::find(unread.begin(), unread.end(), "24-00") == unread.end()) unread.push_back("24-00");
     return false;

@@ -135,7 +135,8 @@ bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep
 // groups. A drive that refuses it with an exception reply is reported with the
 // station and the exception's text at once (`reported`); a failed exchange as
 // every other single write is.
-bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool& reported, WentOut& wentOut) {
+bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool& reported,
+               WentOut& wentOut) {
     const std::string& text = table.Group(13)[6];
     const std::optional<int> lock = RegisterOf(ParseWholeNumber(text));
     if (!lock) return Refused(session, text, "13-06");
@@ -234,9 +235,9 @@ bool WriteDirection(DriveSession& session, int station) {
 
 void ReportUnwritten(const DriveState& state) {
     if (!state.unwrittenFrequencies.empty()) {
-        Ui().ShowMessage(
-            FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, CodeList::WriteFrequencies)}),
-            MessageKind::Warning);
+        Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
+                                  {JoinCodes(state.unwrittenFrequencies, CodeList::WriteFrequencies)}),
+                         MessageKind::Warning);
     }
     ReportUnwrittenParameters(state);
 }
@@ -268,7 +269,8 @@ std::vector<std::string> SentCodes(const CQ730Doc& document, const std::vector<E
     for (const EntryRef& entry : sent) {
         const auto& groups = document.Groups();
         const size_t index = static_cast<size_t>(GroupIndexOf(entry.group));
-        if (index >= groups.size() || static_cast<size_t>(entry.position) >= groups[index].entries.size()) continue;
+        if (index >= groups.size() || static_cast<size_t>(entry.position) >= groups[index].entries.size())
+            continue;
         codes.push_back(groups[index].entries[static_cast<size_t>(entry.position)].code.substr(0, 5));
     }
     return codes;
@@ -325,9 +327,8 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
 
 void ReportUnwrittenParameters(const DriveState& state) {
     if (!state.unwrittenPumpCardUnread.empty()) {
-        Ui().ShowMessage(
-            FillText(LoadString(kStrPumpCardUnread), {JoinCodes(state.unwrittenPumpCardUnread)}),
-            MessageKind::Warning);
+        Ui().ShowMessage(FillText(LoadString(kStrPumpCardUnread), {JoinCodes(state.unwrittenPumpCardUnread)}),
+                         MessageKind::Warning);
     }
     if (state.unwrittenParameters.empty()) return;
     Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(state.unwrittenParameters)}),

@@ -63,9 +63,9 @@ namespace {
 std::vector<int> WritableByPlan(const DriveSession& session, int group, const WritePlan& plan,
                                 const GroupValues& values) {
     const TransferContext context = TransferContextOf(session);
-    return transfer_walk::WritablePositions(
-        session, group, plan, values,
-        [&context](Gate gate) { return transfer_walk::HoldsAtSomeVersion(gate, context, 65535); });
+    return transfer_walk::WritablePositions(session, group, plan, values, [&context](Gate gate) {
+        return transfer_walk::HoldsAtSomeVersion(gate, context, 65535);
+    });
 }
 
 }  // namespace
@@ -74,7 +74,8 @@ std::vector<int> CParamTransfer::WritablePositions(int group, const GroupValues&
     return WritableByPlan(m_session, group, *GroupTransferOf(group).write, values);
 }
 
-void CParamTransfer::NoteUnsent(int group, const GroupValues& values, std::span<const std::pair<int, int>> sent,
+void CParamTransfer::NoteUnsent(int group, const GroupValues& values,
+                                std::span<const std::pair<int, int>> sent,
                                 const std::vector<ParamGroup>& groups, std::vector<std::string>& unwritten,
                                 bool groupPage) const {
     if (group < 0 || static_cast<size_t>(group) >= groups.size()) return;

@@ -24,7 +24,6 @@ namespace r640 {
 
 namespace {
 
-
 // The pages of group 02 send without the pause of the paced path.
 bool SendsDirect(int reg) {
     return (reg >> 8) == 0x02;
@@ -283,8 +282,9 @@ bool R640PageDrive::ReadParamTextOne(int station, int number, int& value, bool w
 }
 
 bool R640PageDrive::WriteRow(int station, int reg, uint16_t value) {
-    const RowSendResult result = SendRowWrite(m_transport, station, static_cast<uint16_t>(reg), value,
-                                              SendsDirect(reg) ? SendPath::Direct : SendPath::Paced, m_hooks.pause);
+    const RowSendResult result =
+        SendRowWrite(m_transport, station, static_cast<uint16_t>(reg), value,
+                     SendsDirect(reg) ? SendPath::Direct : SendPath::Paced, m_hooks.pause);
     if (result.Succeeded()) return true;
     const std::string text = RowSendMessage(result, station, reg, kRowSendTexts);
     if (result.kind == ErrTypeReply && !EchoFaultIsCommError(reg)) {
@@ -324,7 +324,8 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     // that stopped on a lost drive says so with the stations then dropped.
     std::vector<std::string> wentOut;
     for (const auto& [group, position] : journal) {
-        const ParamEntry& entry = m_document.Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(position)];
+        const ParamEntry& entry =
+            m_document.Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(position)];
         wentOut.push_back(entry.m_strText.substr(0, 5));
     }
     m_groupFailure = WithLineFailureNote(StoppedWriteText(m_session.Fields().m_strLastError, wentOut),

@@ -249,11 +249,13 @@ void ClearSentFlags(CR640Doc& document, const std::vector<std::pair<int, int>>& 
 
 // What a write stopped in group `group` had sent: the groups before it whole,
 // then the codes of the entries of that group that went out.
-std::vector<std::string> WentOut(const CR640Doc& document, int group, const std::vector<std::pair<int, int>>& sent) {
+std::vector<std::string> WentOut(const CR640Doc& document, int group,
+                                 const std::vector<std::pair<int, int>>& sent) {
     std::vector<std::string> items;
     for (int g = 0; g < group; ++g) items.push_back(WholeGroupCode(g));
     for (const auto& [sentGroup, position] : sent)
-        items.push_back(document.Groups()[static_cast<size_t>(sentGroup)].m_entries[static_cast<size_t>(position)]
+        items.push_back(document.Groups()[static_cast<size_t>(sentGroup)]
+                            .m_entries[static_cast<size_t>(position)]
                             .m_strText.substr(0, 5));
     return items;
 }
@@ -292,7 +294,8 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<
             return false;
         }
         if (unwritten)
-            link.transfer.NoteUnsent(g, (*values)[static_cast<size_t>(g)], sent, document.Groups(), *unwritten);
+            link.transfer.NoteUnsent(g, (*values)[static_cast<size_t>(g)], sent, document.Groups(),
+                                     *unwritten);
     }
     Ui().ReportProgress(GroupStepText(kStrWriting, kGroupCount - 1, station), kGroupCount, kGroupCount);
     return true;

@@ -349,7 +349,8 @@ TEST(Q730LinkWriteAll, UnwrittenCodesBreakTheLineAfterTheSeventeenth) {
     codes.push_back("06-01");
     const std::string eighteen = JoinCodes(codes, CodeList::WriteFrequencies);
     EXPECT_TRUE(eighteen.ends_with(",05-17,\n06-01")) << eighteen;
-    EXPECT_EQ(JoinCodes(std::vector<std::string>{"05-01", "05-02"}, CodeList::WriteFrequencies), "05-01,05-02");
+    EXPECT_EQ(JoinCodes(std::vector<std::string>{"05-01", "05-02"}, CodeList::WriteFrequencies),
+              "05-01,05-02");
 }
 
 }  // namespace

@@ -296,7 +296,9 @@ protected:
             const size_t at = PositionOf(log, read);
             ASSERT_LT(at, log.size());
             ASSERT_GT(at, 0u);
-            strike(at, right, std::vector<drivesim::LoggedRequest>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(at)));
+            strike(at, right,
+                   std::vector<drivesim::LoggedRequest>(log.begin(),
+                                                        log.begin() + static_cast<std::ptrdiff_t>(at)));
         }
     }
 };
@@ -305,7 +307,8 @@ protected:
 // reply lands on the request after it: the read runs once more on a clean
 // line and the write sends what a clean one does.
 TEST_P(Q730MidWriteReads, ARepeatedReplyAtTheReadChangesNothingThatIsWritten) {
-    AtEachRead([this](size_t at, const WriteOutcome& right, const std::vector<drivesim::LoggedRequest>& before) {
+    AtEachRead([this](size_t at, const WriteOutcome& right,
+                      const std::vector<drivesim::LoggedRequest>& before) {
         for (size_t skip : {at - 1, at}) {
             SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated, the read at " +
                          std::to_string(at));
@@ -320,7 +323,8 @@ TEST_P(Q730MidWriteReads, ARepeatedReplyAtTheReadChangesNothingThatIsWritten) {
 // A line that repeats every reply from the read on: the read stays in doubt,
 // so the write stops there with one message and sends nothing further.
 TEST_P(Q730MidWriteReads, EveryReplyRepeatedFromTheReadOnStopsTheWriteThere) {
-    AtEachRead([this](size_t at, const WriteOutcome& right, const std::vector<drivesim::LoggedRequest>& before) {
+    AtEachRead([this](size_t at, const WriteOutcome& right,
+                      const std::vector<drivesim::LoggedRequest>& before) {
         SCOPED_TRACE("every reply repeated from request " + std::to_string(at));
         Prepare();
         drive->sim.InjectFault(

@@ -262,10 +262,13 @@ TEST_F(WriteCommand, AFailureKeepsTheFlagsOfTheGroupsNotWritten) {
 TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
     ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
     const std::vector<std::string> frames = Frames();
-    const auto isWrite = [](const std::string& f) { return f.rfind("01 10", 0) == 0 || f.rfind("01 06", 0) == 0; };
+    const auto isWrite = [](const std::string& f) {
+        return f.rfind("01 10", 0) == 0 || f.rfind("01 06", 0) == 0;
+    };
     size_t at = 0;
     for (size_t i = 1; i < frames.size() && at == 0; ++i) {
-        const bool afterAWrite = std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i), isWrite);
+        const bool afterAWrite =
+            std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i), isWrite);
         if (afterAWrite && frames[i].rfind("01 03", 0) == 0 && frames[i].compare(12, 5, "00 01") == 0) at = i;
     }
     ASSERT_GT(at, 0u);
@@ -280,7 +283,8 @@ TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
 
     TakeMessages();
     drive.ClearLog();
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
+    drive.sim.InjectFault(
+        {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
     EXPECT_FALSE(WriteProject(link, *document, 1));
     EXPECT_EQ(WrittenCodes(Frames()), WrittenCodes(before));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{FillText(LoadString(kStrWriteStoppedPartWay),

@@ -69,7 +69,8 @@ TEST(StringTable, BundleLoadsEveryStringsFileAndRefusesDoubles) {
 TEST(StringTable, ShippedBundlesLoad) {
     for (const char* bundle : {"q730", "r640"}) {
         std::string error;
-        EXPECT_TRUE(LoadStringBundle(std::string(FERROWEN_SOURCE_DIR "/resources/") + bundle + "/Uiskin", &error))
+        EXPECT_TRUE(
+            LoadStringBundle(std::string(FERROWEN_SOURCE_DIR "/resources/") + bundle + "/Uiskin", &error))
             << error;
     }
 }

@@ -65,7 +65,8 @@ std::vector<std::string> Codes(int count) {
 // stopped write sent after the seventeenth, the rest never.
 TEST(UnwrittenCodes, JoinWithCommasAndOneLineBreakOnlyBetweenCodes) {
     const std::string seventeen =
-        "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,05-12,05-13,05-14,05-15,05-16,05-17";
+        "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,05-12,05-13,05-14,05-15,05-16,05-"
+        "17";
     const struct {
         int count;
         CodeList list;
@@ -78,8 +79,7 @@ TEST(UnwrittenCodes, JoinWithCommasAndOneLineBreakOnlyBetweenCodes) {
         {13, CodeList::PageFrequencies,
          "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,\n05-12,05-13"},
         // A list that ends at the break has no break and no comma after it.
-        {11, CodeList::PageFrequencies,
-         "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11"},
+        {11, CodeList::PageFrequencies, "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11"},
         {17, CodeList::WriteFrequencies, seventeen},
         {18, CodeList::WriteFrequencies, seventeen + ",\n05-18"},
         {18, CodeList::WentOut, seventeen + ",\n05-18"},
