@@ -17,13 +17,11 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
     RowSendResult result;
     if (station == 0) {
-        // A broadcast that did not go out is no success.
+        // A broadcast that did not go out is no success; the link says why
+        // as CommandSend would.
         uint32_t written = 0;
-        const uint32_t failed = transport.Write(request, sizeof request, &written, nullptr, 800);
-        if (failed != 0) {
-            result.kind = failed == CSerial::kWriteUnproven ? ErrTypeUnproven : ErrTypeComm;
-            return result;
-        }
+        result.kind = static_cast<int>(transport.Write(request, sizeof request, &written, nullptr, 800));
+        if (result.kind != ErrTypeReply) return result;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         result.broadcast = true;
         return result;
