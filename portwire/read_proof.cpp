@@ -57,7 +57,8 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
     const auto first = static_cast<uint16_t>(request[2] << 8 | request[3]);
     const auto count = static_cast<uint16_t>(request[4] << 8 | request[5]);
     // A count below the longest read's is answered as that read was.
-    if (reason == ExchangeReason::Ok && (!caller.taken || caller.station != station || count > caller.count)) {
+    if (reason == ExchangeReason::Ok &&
+        (!caller.taken || caller.station != station || count > caller.count)) {
         caller.taken = true;
         caller.station = station;
         caller.first = first;

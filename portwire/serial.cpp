@@ -147,10 +147,11 @@ bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, Exchange
 // Proves the calling thread's reads not yet proved by their closing read (see
 // ReadProof). Ok when they are proved, or nothing was taken since they last
 // were. A closing read that failed (time-out, CRC error, the link failed, ...)
-// and brought no frame nobody asked for tells nothing of the reads: its own
-// result, and the reads stay to be proved. Else ReadsInDoubt: the reads
-// cannot be proved (no shape left, an exception that an earlier read may
-// have drawn, input nobody asked for), and they wait for no proof any longer.
+// tells nothing of the reads when no frame nobody asked for came since the
+// first of them: its own result, and the reads stay to be proved. Else
+// ReadsInDoubt: the reads cannot be proved (no shape left, an exception that
+// an earlier read may have drawn, input nobody asked for), and they wait for
+// no proof any longer.
 ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     const ExchangeResult proved = Result(ErrTypeReply, ExchangeReason::Ok);
     const ExchangeResult inDoubt = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
@@ -434,7 +435,8 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
     if (written) *written = 0;
     if (m_mutex.Reentered() || !m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
-    if (!GateWrite(bytes, length, result) || !PrepareToSend(result)) return static_cast<uint32_t>(result.errType);
+    if (!GateWrite(bytes, length, result) || !PrepareToSend(result))
+        return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
     if (!m_link->SendAll(bytes, length, deadline)) return ErrTypeComm;
     if (written) *written = length;

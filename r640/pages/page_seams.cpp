@@ -293,7 +293,9 @@ bool R640PageDrive::Broadcast(const uint8_t request[8]) {
     // A broadcast that did not go out is no success.
     if (failed == 0) return true;
     const int kind = static_cast<int>(failed);
-    const int text = kind == ErrTypeCrc ? kStrCrcParity : kind == ErrTypeTimeout ? kStrTimeOut : kStrCommunication;
+    const int text = kind == ErrTypeCrc       ? kStrCrcParity
+                     : kind == ErrTypeTimeout ? kStrTimeOut
+                                              : kStrCommunication;
     Ui().ShowMessage(LoadString(WriteFailureText(kind, text)), MessageKind::Error);
     return false;
 }

@@ -229,7 +229,8 @@ const ClosingCase kClosingCases[] = {
      ErrTypeReply,
      ExchangeReason::Ok},
     {"ExceptionAReadDrewToo",
-     {{.kind = FaultKind::Exception, .exceptionCode = 2}, {.kind = FaultKind::Exception, .exceptionCode = 2, .skip = 1}},
+     {{.kind = FaultKind::Exception, .exceptionCode = 2},
+      {.kind = FaultKind::Exception, .exceptionCode = 2, .skip = 1}},
      ErrTypeUnproven,
      ExchangeReason::ReadsInDoubt},
 };
@@ -328,9 +329,9 @@ TEST_P(ReadProofTest, EachThreadClosesItsOwnWatch) {
 TEST_P(ReadProofTest, ABackgroundReaderAndACommandEachProveTheirOwnReads) {
     const struct {
         const char* name;
-        bool repeated;       // the first read's reply is repeated
-        bool commandFirst;   // the command reads first
-        bool writeFirst;     // the command writes before the reader's pass closes
+        bool repeated;      // the first read's reply is repeated
+        bool commandFirst;  // the command reads first
+        bool writeFirst;    // the command writes before the reader's pass closes
     } cases[] = {
         {"CommandTakesTheReadersReply", true, false, false},
         {"CommandTakesTheReadersReplyAndWritesFirst", true, false, true},
@@ -354,9 +355,8 @@ TEST_P(ReadProofTest, ABackgroundReaderAndACommandEachProveTheirOwnReads) {
         };
         bool passClean = false;
         const auto closePass = [&] {
-            passClean = background.Run([&] {
-                return m_link.CloseReadWatch() && m_link.UnrequestedInput() == passBefore;
-            });
+            passClean = background.Run(
+                [&] { return m_link.CloseReadWatch() && m_link.UnrequestedInput() == passBefore; });
         };
         int commandValue = -1;
         if (c.commandFirst) commandValue = Read(kRead + 1, 1);

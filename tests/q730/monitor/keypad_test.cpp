@@ -143,7 +143,8 @@ TEST(Keypad, AFrequencyWriteAfterATimeOutTellsTheFailureNotDoubt) {
     EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
     drive.link.ClearLog();
-    EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000), LoadString(kStrFrequencyWriteFailed));
+    EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000),
+              LoadString(kStrFrequencyWriteFailed));
     EXPECT_EQ(drive.link.Requests().size(), 1u) << "the closing read, and no write";
     EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 0);
 }

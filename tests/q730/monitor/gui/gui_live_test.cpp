@@ -252,8 +252,9 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
         ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
         s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-write-timed-out"));
         ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
-        ASSERT_TRUE(user_input::WaitFor(
-            [&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; }, "the failure's box, answered"));
+        ASSERT_TRUE(
+            user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
+                                "the failure's box, answered"));
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(61810)) << "the frequency could not be written";
         EXPECT_EQ(sim.GetRegister(0x2502), 0) << "nothing was written";
         sim.ClearFaults();
