@@ -278,6 +278,22 @@ TEST_P(ReadProofTest, AWriteIsRefusedWithWhatItsClosingReadMet) {
     }
 }
 
+// A watch whose closing read gets no answer proves nothing and finds no
+// doubt: its reads are still to be proved, so the thread's next write sends
+// a closing read for them first.
+TEST_P(ReadProofTest, AWatchWhoseClosingReadFailedLeavesItsReadsToBeProved) {
+    m_link.BeginReadWatch();
+    Read(kRead, 1);
+    m_sim.InjectFault({.kind = FaultKind::Silence});
+    EXPECT_FALSE(m_link.CloseReadWatch());
+    m_sim.ClearLog();
+    ExchangeResult result;
+    EXPECT_EQ(Write(1, result), ErrTypeReply);
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], ReadFrame(kRead, 3)) << "the write's closing read, of a count none used";
+}
+
 // A plain read, then a watch whose closing read finds a reply nobody asked
 // for: the watch's reads run again and close clean, but the plain read
 // before them stays in doubt, so the thread's next write is refused; the
