@@ -215,6 +215,9 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->IsEnabled(); }));
         sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = -1});
+        // A poll meets the repeated replies before the frequency is entered.
+        sim.ClearLog();
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
         ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
         ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
@@ -223,6 +226,36 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
         ASSERT_TRUE(user_input::WaitFor([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0; },
                                         "the refusal's box, answered"));
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(62371));
+        EXPECT_EQ(sim.GetRegister(0x2502), 0) << "nothing was written";
+        sim.ClearFaults();
+    });
+}
+
+// The drive falls silent while the keypad polls: the poll stops with the
+// time-out's message, and a frequency entered then in FREQ.SET, whose
+// closing read gets no answer either, is told as a write that failed, not
+// as values in doubt; nothing was written.
+TEST_F(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x2502, 0);
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->IsEnabled(); }));
+        s.dialogs.Expect(AnswerErrorDialog());
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+        ASSERT_FALSE(s.dialogs.texts.empty());
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61588)) << "the poll's time-out";
+        const size_t told = s.dialogs.texts.size();
+        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
+        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
+        s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-write-timed-out"));
+        ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
+        ASSERT_TRUE(
+            user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
+                                "the failure's box, answered"));
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61810)) << "the frequency could not be written";
         EXPECT_EQ(sim.GetRegister(0x2502), 0) << "nothing was written";
         sim.ClearFaults();
     });
