@@ -223,7 +223,7 @@ TEST_F(MonitorPollerCommands, TheEndOfARunTellsACommandThatDidNotGoOut) {
 // the test instead of hanging it.
 TEST_F(MonitorPollerCommands, AStopInsideAWaitOnTheLineDoesNotWaitForTheWorker) {
     MonitorPoller own{2ms};
-    std::timed_mutex line;
+    std::mutex line;
     std::atomic<bool> waitingForLine{false};
     std::atomic<bool> giveUp{false};
     std::atomic<int> ticks{0};
@@ -235,8 +235,7 @@ TEST_F(MonitorPollerCommands, AStopInsideAWaitOnTheLineDoesNotWaitForTheWorker) 
         if (active.fetch_add(1) > 0) overlapped = true;
         waitingForLine = true;
         bool got = false;
-        while (!giveUp && !(got = line.try_lock_for(5ms))) {
-        }
+        while (!giveUp && !(got = line.try_lock())) std::this_thread::sleep_for(1ms);
         if (got) line.unlock();
         active.fetch_sub(1);
         return PollOutcome{true, [&shownTicks, tick] { shownTicks.push_back(tick); }};
