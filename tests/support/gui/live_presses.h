@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +115,22 @@ inline std::optional<std::chrono::milliseconds> RunPresses(drivesim::DriveSim& s
         }
     }
     return delay;
+}
+
+// Runs the cases one after the other, each from a stopped drive; `press`
+// clicks the control of a name, and the program handles the click before the
+// next. Prints how late each case's last write came after its last click.
+inline void RunPressCases(drivesim::DriveSim& sim, const std::vector<PressCase>& cases,
+                          const std::function<bool(const std::string&)>& press) {
+    for (const PressCase& c : cases) {
+        sim.SetRegister(kControlWord, 0);
+        const std::optional<std::chrono::milliseconds> delay = RunPresses(sim, c, [&](const std::string& name) {
+            if (!press(name)) return false;
+            user_input::HandleEventsSent();
+            return true;
+        });
+        if (delay) std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
+    }
 }
 
 // While it lives, the window thread's waits on the line let the held reply

@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -89,26 +88,10 @@ protected:
     }
     void TearDown() override {
         drive.sim.ClearFaults();
-        drive.sim.ReleaseReply();
         SetLineWaitHook({});
         InstallUiServices(nullptr);
     }
     wxTextCtrl* Text(wxWindow& window, const char* name) { return XRCCTRL(window, name, wxTextCtrl); }
-    // Presses of the cases in `window`, on a slow line; each case starts with
-    // the drive stopped. `press` clicks the control of a name.
-    void RunPressCases(const std::vector<live_presses::PressCase>& cases,
-                       const std::function<bool(const std::string&)>& press) {
-        for (const live_presses::PressCase& c : cases) {
-            drive.sim.SetRegister(live_presses::kControlWord, 0);
-            const auto pressed = [&](const std::string& name) {
-                if (!press(name)) return false;
-                user_input::HandleEventsSent();
-                return true;
-            };
-            const std::optional<std::chrono::milliseconds> delay = live_presses::RunPresses(drive.sim, c, pressed);
-            if (delay) std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
-        }
-    }
 
     RecordingUi ui;
     R640Drive drive{{.stations = {1, 3}}};
@@ -323,7 +306,8 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
-        RunPressCases(
+        live_presses::RunPressCases(
+            drive.sim,
             {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
              {"RUN waiting, RUN, STOP", true, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kStop}},
              {"RUN running, RUN, STOP", false, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kRun, kStop}},
@@ -350,7 +334,8 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
         ASSERT_TRUE(user_input::PressKey(keypad, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user_input::TypeText(keypad, "12.50"));
         ASSERT_TRUE(WaitFor([&] { return keypad.FrequencyEdit()->GetValue() == "12.50"; }));
-        RunPressCases(
+        live_presses::RunPressCases(
+            drive.sim,
             {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {1250}},
              {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}}},
             [&](const std::string& name) {
