@@ -22,7 +22,10 @@
 // - Stop() joins the worker; an owner stops its poller before the link closes.
 //   Inside a wait on the line (InLineWait) the thread may hold the line that
 //   the worker's job waits for: there the join is put off while the worker is
-//   in a job, which ends on its own, its result dropped.
+//   in a job, which ends on its own, its result dropped; the next run starts
+//   once it has ended. A poller destroyed there leaves that job to end on its
+//   own, so its owner's state must outlive the wait (the programs close no
+//   window inside a wait: closes are put off until it ends).
 #pragma once
 
 #include <atomic>
@@ -69,8 +72,9 @@ public:
 
     // Starts the worker; the first tick runs at once. Nothing while running.
     void Start();
-    // Ends the run: the worker finishes the job it is in, is joined, and no
-    // result of this run is shown any more. Queued commands are dropped.
+    // Ends the run: the worker finishes the job it is in, is joined (see
+    // above for a wait on the line), and no result of this run is shown any
+    // more. A queued command is dropped, and the dropped handler told.
     void Stop();
     bool IsRunning() const { return m_running; }
 
@@ -107,8 +111,9 @@ private:
     // while it waits for a worker in the middle of an exchange.
     void EndRun(bool keepWindows);
     void JoinWorker(bool keepWindows = true);
-    // Joins the worker of an earlier run whose join was put off, when that
-    // cannot wait without bound; true when none is left.
+    // Joins the worker of an earlier run whose join was put off, unless that
+    // could wait without bound (inside a wait on the line, the worker in a
+    // job); true when none is left.
     bool JoinEnding(bool keepWindows);
 
     std::chrono::milliseconds m_period;

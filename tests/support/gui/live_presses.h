@@ -41,6 +41,18 @@ inline std::vector<uint16_t> WritesTo(const drivesim::DriveSim& sim, uint16_t re
     return values;
 }
 
+// Whether the drive's log holds a request after the last write to `reg`: the
+// window's next poll, which starts only once the window has taken the
+// write's result, so that its next command is not dropped as one pressed
+// while that write was under way.
+inline bool PolledAfterLastWrite(const drivesim::DriveSim& sim, uint16_t reg) {
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    for (size_t n = log.size(); n > 0; --n) {
+        if (IsWriteTo(log[n - 1], reg)) return n < log.size();
+    }
+    return false;
+}
+
 // Every reply late from now on; with `hold`, the reply to the next request
 // (the window's, as no other thread talks to the drive) also waits for
 // ReleaseReply. True once the drive holds it.

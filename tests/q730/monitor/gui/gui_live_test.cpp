@@ -220,6 +220,10 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->IsEnabled(); }));
         sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = -1});
+        // The keypad polls on the repeating line before the user is done:
+        // the reply whose copy comes next is a poll's.
+        const size_t before = sim.RequestLog().size();
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= before + 2; }));
         ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
         ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));

@@ -156,6 +156,8 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
         ASSERT_TRUE(Press(control, XRCID("IDC_RUN")));
         ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2501) == 0x0001; }));
+        // One command at a time: the next press once the window has RUN's result.
+        ASSERT_TRUE(WaitFor([&] { return live_presses::PolledAfterLastWrite(drive.sim, 0x2501); }));
         ASSERT_TRUE(Press(control, XRCID("IDC_JOG_REVERSE")));
         ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2501) == 0x0021; }));
         EXPECT_TRUE(WaitFor(
@@ -170,6 +172,7 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
         frequency->SetValue("50.01");
         ASSERT_TRUE(Press(control, XRCID("IDC_SET_FREQUENCY")));
         ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2502) == 5001; }));
+        ASSERT_TRUE(WaitFor([&] { return live_presses::PolledAfterLastWrite(drive.sim, 0x2502); }));
         frequency->SetValue("700");
         ASSERT_TRUE(Press(control, XRCID("IDC_SET_FREQUENCY")));
         ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
