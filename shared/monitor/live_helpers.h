@@ -47,7 +47,7 @@ struct DisplayPaging {
 int StepDisplayItem(int item, int key, const DisplayPaging& paging);
 
 // Said when a window stops (closes, hides or meets a failure) with a command
-// pressed that had not gone out yet.
+// pressed that had not gone out yet (both bundles' strings-commands.txt).
 inline constexpr int kStrCommandNotSent = 62390;
 
 // A poller whose first failure shows one message and ends the ticks for good,

@@ -73,6 +73,7 @@ protected:
         ASSERT_TRUE(
             wxXmlResource::Get()->Load(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/live-dialogs.xrc"));
         ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-live.txt"));
+        ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-commands.txt"));
     }
     void SetUp() override {
         InstallUiServices(&ui);
