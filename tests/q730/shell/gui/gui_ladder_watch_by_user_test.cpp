@@ -1,0 +1,297 @@
+// The main window worked with the pointer and the keys through the X server
+// while the ladder view watches the simulated drive's PLC, over a line whose
+// every reply comes at once or 250 ms late: the watch reads on its own
+// worker, so every press takes effect: a click on the Help menu opens it,
+// the About tool opens the About box and Escape closes it, and the monitor
+// tool stops the watch and the drive's PLC.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/menu.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "by_user.h"
+#include "drivesim/drive_sim.h"
+#include "gui_session.h"
+#include "q730/document/q730_doc.h"
+#include "q730/ladder/ladder_lines.h"
+#include "q730/ladder/ui/plc_view.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/message_dialogs.h"
+#include "support/gui/user_input.h"
+#include "support/reply_timeouts.h"
+#include "support/ladder_samples.h"
+
+using namespace q730;
+namespace user = user_input;
+
+namespace {
+
+// How long a press is given to take effect: a lost one never does.
+constexpr std::chrono::seconds kEffect{5};
+constexpr int kPresses = 6;
+
+// The toolbar of the frame that holds a tool.
+wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
+    for (wxWindow* child : frame.GetChildren()) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(child);
+        if (bar && bar->FindTool(toolId)) return bar;
+        if (wxAuiToolBar* inner = child->IsTopLevel() ? nullptr : ToolbarWith(*child, toolId)) return inner;
+    }
+    return nullptr;
+}
+
+// The middle of a menu's title in the menu bar on the screen, as the toolkit
+// laid the titles out; none when the toolkit does not tell. (Its functions
+// are looked up in the running program: the tests link no GTK of their own.)
+std::optional<wxPoint> MenuTitleOnScreen(wxMenuBar& bar, int index) {
+    struct Allocation {
+        int x, y, width, height;
+    };
+    struct Toolkit {
+        void* (*children)(void*);
+        void* (*nth)(void*, unsigned);
+        void (*listFree)(void*);
+        void (*allocation)(void*, Allocation*);
+        void* (*widgetWindow)(void*);
+        int (*origin)(void*, int*, int*);
+        unsigned long (*menuBarType)();
+        int (*isA)(void*, unsigned long);
+    };
+    static const Toolkit gtk = [] {
+        const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+        Toolkit t{};
+        t.children = reinterpret_cast<void* (*)(void*)>(find("gtk_container_get_children"));
+        t.nth = reinterpret_cast<void* (*)(void*, unsigned)>(find("g_list_nth_data"));
+        t.listFree = reinterpret_cast<void (*)(void*)>(find("g_list_free"));
+        t.allocation = reinterpret_cast<void (*)(void*, Allocation*)>(find("gtk_widget_get_allocation"));
+        t.widgetWindow = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_window"));
+        t.origin = reinterpret_cast<int (*)(void*, int*, int*)>(find("gdk_window_get_origin"));
+        t.menuBarType = reinterpret_cast<unsigned long (*)()>(find("gtk_menu_bar_get_type"));
+        t.isA = reinterpret_cast<int (*)(void*, unsigned long)>(find("g_type_check_instance_is_a"));
+        return t;
+    }();
+    if (!gtk.children || !gtk.nth || !gtk.listFree || !gtk.allocation || !gtk.widgetWindow || !gtk.origin ||
+        !gtk.menuBarType || !gtk.isA || !bar.GetHandle())
+        return std::nullopt;
+    const auto child = [&](void* widget, int n) {
+        void* list = gtk.children(widget);
+        void* found = list ? gtk.nth(list, static_cast<unsigned>(n)) : nullptr;
+        if (list) gtk.listFree(list);
+        return found;
+    };
+    // The bar's widget, or the menu bar inside it.
+    void* widget = bar.GetHandle();
+    if (!gtk.isA(widget, gtk.menuBarType())) widget = child(widget, 0);
+    if (!widget || !gtk.isA(widget, gtk.menuBarType())) return std::nullopt;
+    void* title = child(widget, index);
+    void* window = title ? gtk.widgetWindow(title) : nullptr;
+    if (!window) return std::nullopt;
+    // A title is placed in the window it is drawn in.
+    Allocation at{};
+    gtk.allocation(title, &at);
+    int x = 0, y = 0;
+    gtk.origin(window, &x, &y);
+    return wxPoint(x + at.x + at.width / 2, y + at.y + at.height / 2);
+}
+
+// A left click of the pointer at a point of the screen, through the X
+// server (XTest; looked up as the toolkit's functions are).
+bool ClickOnScreen(wxPoint at) {
+    struct X {
+        void* (*open)(const char*);
+        int (*defaultScreen)(void*);
+        int (*motion)(void*, int, int, int, unsigned long);
+        int (*button)(void*, unsigned, int, unsigned long);
+        int (*sync)(void*, int);
+    };
+    static const X x = [] {
+        X f{};
+        f.open = reinterpret_cast<void* (*)(const char*)>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+        f.defaultScreen = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XDefaultScreen"));
+        f.motion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
+            dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+        f.button = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
+            dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+        f.sync = reinterpret_cast<int (*)(void*, int)>(dlsym(RTLD_DEFAULT, "XSync"));
+        return f;
+    }();
+    if (!x.open || !x.defaultScreen || !x.motion || !x.button || !x.sync) return false;
+    static void* const display = x.open(nullptr);
+    if (!display) return false;
+    x.motion(display, x.defaultScreen(display), at.x, at.y, 0);
+    x.button(display, 1, 1, 0);
+    x.button(display, 1, 0, 0);
+    x.sync(display, 0);
+    return true;
+}
+
+// Counts the menus the frame opens and closes.
+struct MenuWatch {
+    int opened = 0;
+    int closed = 0;
+    void OnOpen(wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+    }
+    void OnClose(wxMenuEvent& event) {
+        ++closed;
+        event.Skip();
+    }
+};
+
+struct LineCase {
+    const char* name;
+    int delayMs;  // every reply this late
+};
+
+// The ladder project of one rung, linked over a pseudo terminal to a
+// simulated drive whose PLC is the run source.
+class LadderWatchByUser : public ::testing::TestWithParam<LineCase> {
+protected:
+    void SetUp() override {
+        sim.SetRegister(0x0002, 3);
+        s.RunFolder().Write("curfile.ini", "2\n" + sim.StartPty() + "\n9600\n812\n1\n0\n");
+        ASSERT_TRUE(s.Start());
+        view = s.Frame().GetPlcView();
+        ASSERT_NE(view, nullptr);
+        SetLineText(s.Frame().Document()->Core().Ladder(), 0, "I01---------\x07Q01");
+        view->ProgramChanged();
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        ASSERT_TRUE(user::WaitUntilReady(s.Frame()));
+    }
+    void TearDown() override {
+        sim.ClearFaults();
+        if (view && view->IsMonitoring()) s.Command(ladder::QuitMonitor);
+    }
+
+    // Starts the watch from its command (the station confirmed, no read
+    // first), then slows the line and waits until the passes go on.
+    void StartWatch() {
+        sim.ClearFaults();
+        s.dialogs.Expect(PressButton(wxID_OK));
+        // Read the drive's program first? No.
+        s.dialogs.Expect([](wxDialog* dialog) {
+            EXPECT_NE(dynamic_cast<CMessageDlg*>(dialog), nullptr) << "expected a question";
+            return static_cast<int>(wxID_NO);
+        });
+        s.Command(ladder::Monitor);
+        ASSERT_TRUE(view->IsMonitoring());
+        ASSERT_EQ(sim.GetRegister(0xA600), 1);
+        if (GetParam().delayMs > 0)
+            sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = GetParam().delayMs, .times = -1});
+        sim.ClearLog();
+        ASSERT_TRUE(user::WaitFor([&] { return sim.RequestLog().size() >= 6; }, "the watch's passes"));
+    }
+    // How many of `presses` presses took effect within kEffect each.
+    static int Count(int presses, const std::function<bool()>& press, const std::function<bool()>& effect,
+                     const std::function<void()>& undo = {}) {
+        int took = 0;
+        for (int i = 0; i < presses; ++i) {
+            if (!press()) continue;
+            if (user::WaitFor(effect, "a press to take effect", kEffect)) ++took;
+            if (undo) undo();
+        }
+        return took;
+    }
+
+    drivesim::DriveSim sim;
+    GuiSession s;
+    CPlcView* view = nullptr;
+};
+
+TEST_P(LadderWatchByUser, AClickOnTheHelpMenuOpensItEveryTime) {
+    StartWatch();
+    wxMenuBar& bar = *s.Frame().GetMenuBar();
+    const int help = bar.FindMenu("Help");
+    ASSERT_NE(help, wxNOT_FOUND);
+    const std::optional<wxPoint> title = MenuTitleOnScreen(bar, help);
+    ASSERT_TRUE(title) << "the toolkit tells no place of the Help menu";
+    MenuWatch watch;
+    s.Frame().Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    s.Frame().Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, &watch);
+    int shots = 0;
+    const int took = Count(
+        kPresses, [&] { return user::WaitUntilReady(s.Frame()) && ClickOnScreen(*title); },
+        [&] { return watch.opened > watch.closed; },
+        [&] {
+            if (shots++ == 0) SaveSettledScreen(std::string("LadderWatchByUser.help-menu-") + GetParam().name);
+            // Escape closes it (pressed again should one be lost).
+            for (int escape = 0; escape < 3 && watch.opened > watch.closed; ++escape) {
+                user::PressKeyInActive(WXK_ESCAPE);
+                user::WaitFor([&] { return watch.opened <= watch.closed; }, "the menu to close", kEffect);
+            }
+        });
+    s.Frame().Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    s.Frame().Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, &watch);
+    EXPECT_EQ(took, kPresses) << "Help menu clicks that opened it";
+    EXPECT_TRUE(view->IsMonitoring());
+}
+
+TEST_P(LadderWatchByUser, TheAboutToolOpensTheBoxAndEscapeClosesIt) {
+    StartWatch();
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(cmd::About));
+    ASSERT_NE(tools, nullptr);
+    int opened = 0;
+    int before = 0;
+    int escapes = 0;
+    int closedByEscape = 0;
+    const auto expectAbout = [&] {
+        s.dialogs.Expect(user::ActOnModal([&](wxDialog& about) {
+            ++opened;
+            // Escape closes it (pressed again should one be lost).
+            for (int tries = 0; tries < 3 && about.IsModal(); ++tries) {
+                ++escapes;
+                ASSERT_TRUE(user::PressKey(about, WXK_ESCAPE));
+                if (user::WaitFor([&] { return !about.IsModal(); }, "Escape to close the About box", kEffect))
+                    ++closedByEscape;
+            }
+        }));
+    };
+    const int took = Count(
+        kPresses,
+        [&] {
+            before = opened;
+            if (s.dialogs.Pending() == 0) expectAbout();
+            return user::ClickTool(*tools, CommandWindowId(cmd::About));
+        },
+        [&] { return opened > before && s.dialogs.Pending() == 0; });
+    EXPECT_EQ(took, kPresses) << "About tool clicks that opened the box";
+    EXPECT_EQ(closedByEscape, escapes) << "Escape presses that closed the box";
+    EXPECT_EQ(closedByEscape, took);
+    EXPECT_TRUE(view->IsMonitoring());
+}
+
+TEST_P(LadderWatchByUser, TheMonitorToolStopsTheWatchAndThePlcEveryTime) {
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::Monitor));
+    ASSERT_NE(tools, nullptr);
+    int stoppedPlc = 0;
+    const int took = Count(
+        kPresses / 2,
+        [&] {
+            if (!view->IsMonitoring()) StartWatch();
+            return user::ClickTool(*tools, CommandWindowId(ladder::Monitor));
+        },
+        [&] { return !view->IsMonitoring(); },
+        [&] {
+            if (!view->IsMonitoring() && sim.GetRegister(0xA600) == 0) ++stoppedPlc;
+        });
+    EXPECT_EQ(took, kPresses / 2) << "monitor tool clicks that stopped the watch";
+    EXPECT_EQ(stoppedPlc, took) << "the drive's PLC stopped with the watch";
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+const LineCase kLines[] = {{"SlowLine", 250}, {"FastLine", 0}};
+
+INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchByUser, ::testing::ValuesIn(kLines),
+                         [](const ::testing::TestParamInfo<LineCase>& line) { return std::string(line.param.name); });
+
+}  // namespace
