@@ -3,14 +3,21 @@
 // every reply comes at once or 250 ms late: the watch reads on its own
 // worker, so every press takes effect: a click on the Help menu opens it,
 // the About tool opens the About box and Escape closes it, and the monitor
-// tool stops the watch and the drive's PLC.
+// tool stops the watch and the drive's PLC. Each press goes while the watch
+// is at work (the window thread waiting on the line, or the drive answering
+// the next request), and the program runs its own event loop meanwhile, as
+// it does for a user.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +25,7 @@
 #include "by_user.h"
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
+#include "portwire/line_wait.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ui/plc_view.h"
@@ -37,7 +45,8 @@ namespace {
 
 // How long a press is given to take effect: a lost one never does.
 constexpr std::chrono::seconds kEffect{5};
-constexpr int kPresses = 6;
+constexpr int kPresses = 10;
+constexpr int kStops = 4;
 
 // The toolbar of the frame that holds a tool.
 wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
@@ -146,7 +155,67 @@ struct MenuWatch {
         ++closed;
         event.Skip();
     }
+    bool Open() const { return opened > closed; }
 };
+
+// Runs an event loop of the program, as its main loop runs, until `done`
+// holds, or for `limit`; false when `done` did not come. The loop ends only
+// while it is the one running (not a modal dialog's inside it).
+bool RunFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    wxGUIEventLoop loop;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    bool met = false;
+    struct Check : wxTimer {
+        std::function<void()> tick;
+        void Notify() override { tick(); }
+    } check;
+    check.tick = [&] {
+        if (wxEventLoopBase::GetActive() != &loop) return;
+        met = done();
+        if ((met || std::chrono::steady_clock::now() > until) && loop.IsRunning()) loop.Exit();
+    };
+    check.Start(10);
+    loop.Run();
+    check.Stop();
+    return met;
+}
+
+// Sends a press while the watch is at work: the window thread waiting on
+// the line, or the drive having answered a request since the window to
+// press was `ready`.
+class PressDuringWatch : public wxTimer {
+public:
+    PressDuringWatch(drivesim::DriveSim& sim, std::function<bool()> press,
+                     std::function<bool()> ready = [] { return true; })
+        : m_sim(sim), m_press(std::move(press)), m_ready(std::move(ready)) {
+        Start(5);
+    }
+    ~PressDuringWatch() override { Stop(); }
+    bool Sent() const { return m_sent; }
+    void Notify() override {
+        if (m_sent) return;
+        if (!m_requests) {
+            if (m_ready()) m_requests = m_sim.RequestLog().size();
+            return;
+        }
+        if (!(InLineWait() || m_sim.RequestLog().size() > *m_requests)) return;
+        m_sent = m_press();
+        Stop();
+    }
+
+private:
+    drivesim::DriveSim& m_sim;
+    std::function<bool()> m_press;
+    std::function<bool()> m_ready;
+    std::optional<size_t> m_requests;
+    bool m_sent = false;
+};
+
+// On screen, in front and holding the focus: keys go to it.
+bool Ready(const wxTopLevelWindow& window) {
+    const user::WindowOnScreen seen = user::Observe(window);
+    return seen.mapped && seen.topmost && seen.focused;
+}
 
 struct LineCase {
     const char* name;
@@ -189,18 +258,24 @@ protected:
         if (GetParam().delayMs > 0)
             sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = GetParam().delayMs, .times = -1});
         sim.ClearLog();
-        ASSERT_TRUE(user::WaitFor([&] { return sim.RequestLog().size() >= 6; }, "the watch's passes"));
+        ASSERT_TRUE(RunFor([&] { return sim.RequestLog().size() >= 6; }, user::kPatience)) << "no passes";
     }
-    // How many of `presses` presses took effect within kEffect each.
-    static int Count(int presses, const std::function<bool()>& press, const std::function<bool()>& effect,
-                     const std::function<void()>& undo = {}) {
+    // How many of `presses` presses, each sent while the watch is at work,
+    // took effect within kEffect; `undo` follows each.
+    int Count(int presses, const std::function<bool()>& press, const std::function<bool()>& effect,
+              const std::function<void()>& undo = {}) {
         int took = 0;
         for (int i = 0; i < presses; ++i) {
-            if (!press()) continue;
-            if (user::WaitFor(effect, "a press to take effect", kEffect)) ++took;
+            PressDuringWatch sender(sim, press);
+            if (RunFor([&] { return sender.Sent() && effect(); }, kEffect)) ++took;
+            EXPECT_TRUE(sender.Sent()) << "press " << i << " was not sent";
             if (undo) undo();
         }
         return took;
+    }
+    // A click on a tool of a toolbar, sent at once.
+    static bool ClickToolNow(wxAuiToolBar& tools, int id) {
+        return user::ClickWhileBusy(tools, tools.GetToolRect(id));
     }
 
     drivesim::DriveSim sim;
@@ -218,16 +293,17 @@ TEST_P(LadderWatchByUser, AClickOnTheHelpMenuOpensItEveryTime) {
     MenuWatch watch;
     s.Frame().Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
     s.Frame().Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, &watch);
-    int shots = 0;
+    bool pictured = false;
     const int took = Count(
-        kPresses, [&] { return user::WaitUntilReady(s.Frame()) && ClickOnScreen(*title); },
-        [&] { return watch.opened > watch.closed; },
+        kPresses, [&] { return ClickOnScreen(*title); }, [&] { return watch.Open(); },
         [&] {
-            if (shots++ == 0) SaveSettledScreen(std::string("LadderWatchByUser.help-menu-") + GetParam().name);
+            if (watch.Open() && !pictured)
+                pictured = user::SaveScreen(ScreenshotPath(std::string("LadderWatchByUser.help-menu-") +
+                                                           GetParam().name));
             // Escape closes it (pressed again should one be lost).
-            for (int escape = 0; escape < 3 && watch.opened > watch.closed; ++escape) {
+            for (int escape = 0; escape < 3 && watch.Open(); ++escape) {
                 user::PressKeyInActive(WXK_ESCAPE);
-                user::WaitFor([&] { return watch.opened <= watch.closed; }, "the menu to close", kEffect);
+                RunFor([&] { return !watch.Open(); }, kEffect);
             }
         });
     s.Frame().Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
@@ -236,37 +312,58 @@ TEST_P(LadderWatchByUser, AClickOnTheHelpMenuOpensItEveryTime) {
     EXPECT_TRUE(view->IsMonitoring());
 }
 
+// The About box, opened by its tool, is closed by Escape sent while the
+// watch is at work; one that a lost Escape left open is closed after kEffect.
 TEST_P(LadderWatchByUser, TheAboutToolOpensTheBoxAndEscapeClosesIt) {
     StartWatch();
     wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(cmd::About));
     ASSERT_NE(tools, nullptr);
     int opened = 0;
-    int before = 0;
-    int escapes = 0;
     int closedByEscape = 0;
+    // The box is the command's own: it is gone once closed.
+    wxWeakRef<wxDialog> about;
+    std::unique_ptr<PressDuringWatch> escape;
+    struct Fallback : wxTimer {
+        wxWeakRef<wxDialog> dialog;
+        bool fired = false;
+        void Notify() override {
+            fired = dialog && dialog->IsModal();
+            if (fired) dialog->EndModal(wxID_CANCEL);
+        }
+    } fallback;
     const auto expectAbout = [&] {
-        s.dialogs.Expect(user::ActOnModal([&](wxDialog& about) {
+        s.dialogs.Expect([&](wxDialog* dialog) {
+            // Shown modally; the Escape comes from its timer.
             ++opened;
-            // Escape closes it (pressed again should one be lost).
-            for (int tries = 0; tries < 3 && about.IsModal(); ++tries) {
-                ++escapes;
-                ASSERT_TRUE(user::PressKey(about, WXK_ESCAPE));
-                if (user::WaitFor([&] { return !about.IsModal(); }, "Escape to close the About box", kEffect))
-                    ++closedByEscape;
-            }
-        }));
+            about = dialog;
+            escape = std::make_unique<PressDuringWatch>(
+                sim, [] { return user::PressKeyInActive(WXK_ESCAPE); },
+                [shown = wxWeakRef<wxDialog>(dialog)] { return shown && Ready(*shown); });
+            fallback.dialog = dialog;
+            fallback.fired = false;
+            fallback.StartOnce(static_cast<int>(std::chrono::milliseconds(kEffect).count()));
+            return static_cast<int>(wxID_NONE);
+        });
     };
+    int before = 0;
     const int took = Count(
         kPresses,
         [&] {
             before = opened;
             if (s.dialogs.Pending() == 0) expectAbout();
-            return user::ClickTool(*tools, CommandWindowId(cmd::About));
+            return ClickToolNow(*tools, CommandWindowId(cmd::About));
         },
-        [&] { return opened > before && s.dialogs.Pending() == 0; });
+        [&] { return opened > before; },
+        [&] {
+            // Until the box has gone, by Escape or after kEffect.
+            if (opened == before) return;
+            RunFor([&] { return !about || !about->IsModal(); }, 2 * kEffect);
+            fallback.Stop();
+            escape.reset();
+            if (!fallback.fired) ++closedByEscape;
+        });
     EXPECT_EQ(took, kPresses) << "About tool clicks that opened the box";
-    EXPECT_EQ(closedByEscape, escapes) << "Escape presses that closed the box";
-    EXPECT_EQ(closedByEscape, took);
+    EXPECT_EQ(closedByEscape, took) << "Escape presses that closed the box";
     EXPECT_TRUE(view->IsMonitoring());
 }
 
@@ -274,17 +371,15 @@ TEST_P(LadderWatchByUser, TheMonitorToolStopsTheWatchAndThePlcEveryTime) {
     wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::Monitor));
     ASSERT_NE(tools, nullptr);
     int stoppedPlc = 0;
+    StartWatch();
     const int took = Count(
-        kPresses / 2,
-        [&] {
-            if (!view->IsMonitoring()) StartWatch();
-            return user::ClickTool(*tools, CommandWindowId(ladder::Monitor));
-        },
+        kStops, [&] { return ClickToolNow(*tools, CommandWindowId(ladder::Monitor)); },
         [&] { return !view->IsMonitoring(); },
         [&] {
             if (!view->IsMonitoring() && sim.GetRegister(0xA600) == 0) ++stoppedPlc;
+            if (!view->IsMonitoring()) StartWatch();
         });
-    EXPECT_EQ(took, kPresses / 2) << "monitor tool clicks that stopped the watch";
+    EXPECT_EQ(took, kStops) << "monitor tool clicks that stopped the watch";
     EXPECT_EQ(stoppedPlc, took) << "the drive's PLC stopped with the watch";
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
