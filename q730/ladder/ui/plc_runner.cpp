@@ -187,8 +187,11 @@ bool CPlcRunner::StartMonitoring(int station) {
     m_passState = program.State();
     m_passSession = std::make_unique<DriveSession>(program.Transport(), m_passState);
     m_passSession->SetDocument(program.Document());
-    m_passSession->SetLinkClosedHandler(
-        [&program] { Ui().RunOnUiThread([&program] { program.CloseLink(); }); });
+    m_passSession->SetLinkClosedHandler([&program] {
+        Ui().RunOnUiThread([&program] {
+            if (program.State().connected) program.CloseLink();
+        });
+    });
     m_passLink = std::make_unique<LadderMonitorLink>(*m_passSession);
     m_passProgram = m_hooks.document->Ladder();
     m_passValues = m_engine;
