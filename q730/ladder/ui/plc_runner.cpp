@@ -223,7 +223,8 @@ PollOutcome CPlcRunner::PassJob() {
     if (now - m_lastPass < m_passPeriod.load()) return {};
     m_lastPass = now;
     const bool driveValues = now - m_lastDriveRead >= kDriveValuesPeriod;
-    const MonitorPass pass = m_passLink->ReadPass(m_station, m_passValues, driveValues, m_upperLimit, m_lowerLimit);
+    const MonitorPass pass =
+        m_passLink->ReadPass(m_station, m_passValues, driveValues, m_upperLimit, m_lowerLimit);
     if (pass.driveValues) m_lastDriveRead = now;
     // A pass in doubt shows nothing; the next one reads again.
     if (pass.check == ReadCheck::InDoubt) return {};

@@ -234,7 +234,9 @@ TEST_P(LadderMonitor, APassIsTakenOnlyBeyondDoubt) {
     const Case cases[] = {{"clean", 0, ReadCheck::Clean},
                           {"01-02's reply repeated once", 1, ReadCheck::Clean},
                           {"every reply repeated", -1, ReadCheck::InDoubt}};
-    SetLine(0, "I01---------\x07" "C02");
+    SetLine(0,
+            "I01---------\x07"
+            "C02");
     link.sim.SetRegister(0x0102, 0);
     link.sim.SetRegister(0xA600, 1);
     link.sim.SetRegisters(0xA401, {0x0400, 0, 0, 0, 0, 0, 0x0100});

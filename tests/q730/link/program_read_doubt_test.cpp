@@ -20,7 +20,7 @@ struct ProgramReadCase {
     const char* name;
     bool parameters;
     bool pty;
-    int times;  // replies repeated from the upload's first on; -1: every one
+    int times;            // replies repeated from the upload's first on; -1: every one
     bool upload = false;  // the upload alone instead of the Read command
 };
 
@@ -51,7 +51,8 @@ protected:
 TEST_P(ProgramReadInDoubt, TheProjectGetsTheDrivesProgramOrKeepsItsOwn) {
     bool plcWasRunning = false;
     FillSampleLadder(link.document->Ladder());
-    ASSERT_TRUE(DownloadPlcProgramSteps(link.session, 1, {}, plcWasRunning)) << testing::PrintToString(link.ui.messages);
+    ASSERT_TRUE(DownloadPlcProgramSteps(link.session, 1, {}, plcWasRunning))
+        << testing::PrintToString(link.ui.messages);
     // What a clean read takes: the drive's program as the project holds it.
     link.document->Ladder().Blank();
     link.ClearLog();
@@ -68,15 +69,17 @@ TEST_P(ProgramReadInDoubt, TheProjectGetsTheDrivesProgramOrKeepsItsOwn) {
     link.document->Ladder().Blank();
     const auto own = link.document->Ladder().bytes;
     link.ui.messages.clear();
-    link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = first, .times = GetParam().times});
+    link.sim.InjectFault(
+        {.kind = drivesim::FaultKind::RepeatReply, .skip = first, .times = GetParam().times});
     const bool read = Read();
     if (GetParam().times < 0) {
         EXPECT_FALSE(read) << "every reply comes twice: the read stays in doubt";
     }
     if (read) {
         EXPECT_TRUE(link.document->Ladder().bytes == drives) << "the program is the drive's";
-        EXPECT_EQ(link.ui.messages, GetParam().upload ? std::vector<std::string>{}
-                                                       : std::vector<std::string>{LoadString(kStrReadCompleted)});
+        EXPECT_EQ(link.ui.messages, GetParam().upload
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{LoadString(kStrReadCompleted)});
     } else {
         EXPECT_TRUE(link.document->Ladder().bytes == own) << "the project keeps its program";
         EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrRepliesInDoubt)});

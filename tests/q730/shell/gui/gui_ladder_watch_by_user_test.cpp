@@ -35,8 +35,8 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/message_dialogs.h"
 #include "support/gui/user_input.h"
-#include "support/reply_timeouts.h"
 #include "support/ladder_samples.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 namespace user = user_input;
@@ -185,8 +185,9 @@ bool RunFor(const std::function<bool()>& done, std::chrono::seconds limit) {
 // press was `ready`.
 class PressDuringWatch : public wxTimer {
 public:
-    PressDuringWatch(drivesim::DriveSim& sim, std::function<bool()> press,
-                     std::function<bool()> ready = [] { return true; })
+    PressDuringWatch(
+        drivesim::DriveSim& sim, std::function<bool()> press,
+        std::function<bool()> ready = [] { return true; })
         : m_sim(sim), m_press(std::move(press)), m_ready(std::move(ready)) {
         Start(5);
     }
@@ -298,8 +299,8 @@ TEST_P(LadderWatchByUser, AClickOnTheHelpMenuOpensItEveryTime) {
         kPresses, [&] { return ClickOnScreen(*title); }, [&] { return watch.Open(); },
         [&] {
             if (watch.Open() && !pictured)
-                pictured = user::SaveScreen(ScreenshotPath(std::string("LadderWatchByUser.help-menu-") +
-                                                           GetParam().name));
+                pictured = user::SaveScreen(
+                    ScreenshotPath(std::string("LadderWatchByUser.help-menu-") + GetParam().name));
             // Escape closes it (pressed again should one be lost).
             for (int escape = 0; escape < 3 && watch.Open(); ++escape) {
                 user::PressKeyInActive(WXK_ESCAPE);
@@ -387,6 +388,8 @@ TEST_P(LadderWatchByUser, TheMonitorToolStopsTheWatchAndThePlcEveryTime) {
 const LineCase kLines[] = {{"SlowLine", 250}, {"FastLine", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchByUser, ::testing::ValuesIn(kLines),
-                         [](const ::testing::TestParamInfo<LineCase>& line) { return std::string(line.param.name); });
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::string(line.param.name);
+                         });
 
 }  // namespace
