@@ -215,7 +215,8 @@ private:
     void TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result);
     ExchangeResult ProbeLineEcho(const uint8_t* write);
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, size_t expectedLength,
-                           std::vector<uint8_t>& received, bool heard, bool echoHeard, ExchangeReason skipped);
+                           std::vector<uint8_t>& received, bool heard, bool echoHeard,
+                           ExchangeReason skipped);
     void KeepAfterReply(const uint8_t* bytes, size_t length);
     bool ProveCallerReads(bool closingAWatch, ExchangeResult* failure = nullptr);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);

@@ -164,11 +164,11 @@ TEST(EchoingLine, IsForgottenWhenTheLinkOpensAgain) {
 
 // One exchange of a sequence, with the line echoing its request or not.
 enum class Op {
-    Read,             // the register, two before the write's
-    ReadAsRequest,    // six registers whose reply begins byte for byte as its request
-    Write06,          // a write of one register the drive takes
-    Refused06,        // a write of one register the drive refuses (a read-only register)
-    Write10,          // a write of two registers
+    Read,           // the register, two before the write's
+    ReadAsRequest,  // six registers whose reply begins byte for byte as its request
+    Write06,        // a write of one register the drive takes
+    Refused06,      // a write of one register the drive refuses (a read-only register)
+    Write10,        // a write of two registers
 };
 
 struct Step {
@@ -202,12 +202,20 @@ std::vector<SequenceCase> SequenceCases() {
         // Echo that begins: a read shows it, and the writes after it are
         // answered by the drive behind their echoes.
         {"EchoBeginsAtARead",
-         {{false, Op::Read}, {true, Op::Read}, {true, Op::Write06}, {true, Op::Refused06}, {true, Op::Write06}}},
+         {{false, Op::Read},
+          {true, Op::Read},
+          {true, Op::Write06},
+          {true, Op::Refused06},
+          {true, Op::Write06}}},
         {"EchoBeginsAtAWriteOfSeveral", {{false, Op::Read}, {true, Op::Write10}, {true, Op::Refused06}}},
         // Echo heard once (a repeater, another master's poll of the same
         // shape): the next read shows the line clean again.
         {"EchoHeardOnce",
-         {{true, Op::Read}, {false, Op::Read}, {false, Op::Write06}, {false, Op::Refused06}, {false, Op::Write06}}},
+         {{true, Op::Read},
+          {false, Op::Read},
+          {false, Op::Write06},
+          {false, Op::Refused06},
+          {false, Op::Write06}}},
         {"EchoStopsAtAReply", {{true, Op::ReadAsRequest}, {false, Op::ReadAsRequest}, {false, Op::Write06}}},
         // Echo that stops at a write of one register: the drive's reply is
         // first taken for the echo; once the time-out has passed, a read
@@ -231,7 +239,8 @@ std::vector<SequenceCase> SequenceCases() {
         // Nothing yet shows the line's echo: a write of one register heard
         // back is taken for its reply, until an exchange whose lengths differ
         // shows the echo.
-        {"EchoingFromTheStartAtAWrite", {{true, Op::Write06, true}, {true, Op::Write10}, {true, Op::Refused06}}},
+        {"EchoingFromTheStartAtAWrite",
+         {{true, Op::Write06, true}, {true, Op::Write10}, {true, Op::Refused06}}},
         {"CleanFromTheStartAtAWrite", {{false, Op::Write06}, {false, Op::Refused06}}},
     };
 }
@@ -250,33 +259,54 @@ protected:
         ASSERT_TRUE(OpenTo(m_sim, std::get<1>(GetParam()), m_link)) << m_link.LastOpenError();
     }
 
+    // A step's request and the length of its reply.
+    struct Asked {
+        std::vector<uint8_t> request;
+        uint32_t expected;
+    };
+
+    static Asked AskedBy(Op op, uint16_t value) {
+        uint8_t frame[8];
+        switch (op) {
+            case Op::Read:
+                BuildReadRegistersFrame(1, kRegister - 2, 1, frame);
+                return {{frame, frame + 8}, 7};
+            case Op::ReadAsRequest:
+                BuildReadRegistersFrame(1, kAsRequestFirst, 6, frame);
+                return {{frame, frame + 8}, 17};
+            case Op::Write06:
+            case Op::Refused06:
+                BuildWriteRegisterFrame(1, op == Op::Write06 ? kRegister : kReadOnly, value, frame);
+                return {{frame, frame + 8}, 8};
+            case Op::Write10: {
+                const uint16_t values[2] = {value, static_cast<uint16_t>(value + 1)};
+                return {BuildWriteRegistersFrame(1, kPair, values), 8};
+            }
+        }
+        return {};
+    }
+
     // Runs one step; the drive's registers and the answer judge it.
     void Run(const Step& step, int index) {
-        uint8_t request[8];
+        const uint16_t value = static_cast<uint16_t>(0x4000 + index);
+        const Asked asked = AskedBy(step.op, value);
         uint8_t reply[32] = {};
         ExchangeResult result;
-        const uint16_t value = static_cast<uint16_t>(0x4000 + index);
+        ASSERT_EQ(m_link.CommandSend(asked.request.data(), static_cast<uint32_t>(asked.request.size()), reply,
+                                     asked.expected, result),
+                  ErrTypeReply)
+            << ExchangeReasonText(result.reason);
+        ASSERT_EQ(result.reason, step.op == Op::Refused06 ? ExchangeReason::Exception : ExchangeReason::Ok)
+            << ExchangeReasonText(result.reason);
         switch (step.op) {
             case Op::Read:
-                BuildReadRegistersFrame(1, kRegister - 2, 1, request);
-                ASSERT_EQ(m_link.CommandSend(request, 8, reply, 7, result), ErrTypeReply)
-                    << ExchangeReasonText(result.reason);
-                ASSERT_EQ(result.reason, ExchangeReason::Ok);
                 EXPECT_EQ(reply[3] << 8 | reply[4], 0x0203);
                 break;
-            case Op::ReadAsRequest: {
-                BuildReadRegistersFrame(1, kAsRequestFirst, 6, request);
-                ASSERT_EQ(m_link.CommandSend(request, 8, reply, 17, result), ErrTypeReply)
-                    << ExchangeReasonText(result.reason);
-                ASSERT_EQ(result.reason, ExchangeReason::Ok);
-                for (size_t i = 0; i < 6; ++i) EXPECT_EQ(reply[3 + 2 * i] << 8 | reply[4 + 2 * i], m_asRequest[i]);
+            case Op::ReadAsRequest:
+                for (size_t i = 0; i < 6; ++i)
+                    EXPECT_EQ(reply[3 + 2 * i] << 8 | reply[4 + 2 * i], m_asRequest[i]);
                 break;
-            }
             case Op::Write06:
-                BuildWriteRegisterFrame(1, kRegister, value, request);
-                EXPECT_EQ(m_link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
-                    << ExchangeReasonText(result.reason);
-                EXPECT_EQ(result.reason, ExchangeReason::Ok) << ExchangeReasonText(result.reason);
                 // Taken from its echo, the write may not be in the drive
                 // yet: the next step's answer comes after the drive took it.
                 if (!step.heardAsItsReply) {
@@ -284,23 +314,12 @@ protected:
                 }
                 break;
             case Op::Refused06:
-                BuildWriteRegisterFrame(1, kReadOnly, value, request);
-                EXPECT_EQ(m_link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
-                    << ExchangeReasonText(result.reason);
-                EXPECT_EQ(result.reason, ExchangeReason::Exception) << ExchangeReasonText(result.reason);
                 EXPECT_EQ(result.exceptionCode, 2);
                 EXPECT_EQ(m_sim.GetRegister(kReadOnly), 0x0707);
                 break;
-            case Op::Write10: {
-                const uint16_t values[2] = {value, static_cast<uint16_t>(value + 1)};
-                const std::vector<uint8_t> frame = BuildWriteRegistersFrame(1, kPair, values);
-                EXPECT_EQ(m_link.CommandSend(frame.data(), static_cast<uint32_t>(frame.size()), reply, 8, result),
-                          ErrTypeReply)
-                    << ExchangeReasonText(result.reason);
-                EXPECT_EQ(result.reason, ExchangeReason::Ok) << ExchangeReasonText(result.reason);
+            case Op::Write10:
                 EXPECT_EQ(m_sim.GetRegister(kPair + 1), value + 1);
                 break;
-            }
         }
     }
 
@@ -329,7 +348,8 @@ TEST_P(ChangingEcho, EachExchangeIsAnsweredByTheDrive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, ChangingEcho,
-                         testing::Combine(testing::ValuesIn(SequenceCases()), testing::Values(Wire::Pty, Wire::Tcp)),
+                         testing::Combine(testing::ValuesIn(SequenceCases()),
+                                          testing::Values(Wire::Pty, Wire::Tcp)),
                          [](const auto& i) {
                              return std::get<0>(i.param).name +
                                     (std::get<1>(i.param) == Wire::Pty ? "Pty" : "Tcp");

@@ -15,8 +15,12 @@
 // no such shape.
 inline std::vector<uint16_t> ValuesEchoingTheirRead(uint8_t station, uint16_t first, uint16_t count) {
     if ((first >> 8) != 2 * count || count < 3) return {};
-    const uint8_t head[6] = {station, 3, static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(first & 0xFF),
-                             static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count & 0xFF)};
+    const uint8_t head[6] = {station,
+                             3,
+                             static_cast<uint8_t>(first >> 8),
+                             static_cast<uint8_t>(first & 0xFF),
+                             static_cast<uint8_t>(count >> 8),
+                             static_cast<uint8_t>(count & 0xFF)};
     const uint16_t crc = ModbusCrc16(6, head);
     std::vector<uint16_t> values(count, 0);
     values[0] = static_cast<uint16_t>(head[3] << 8 | head[4]);

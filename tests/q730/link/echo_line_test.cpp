@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(Links, Q730EchoLine, ::testing::Values(false, true),
 
 struct EchoChange {
     const char* name;
-    const char* at;       // the request at which the line starts or stops echoing
-    bool echoFromThere;   // starts there, else stops there
-    const char* refused;  // a request the drive refuses with exception 2, or ""
+    const char* at;                     // the request at which the line starts or stops echoing
+    bool echoFromThere;                 // starts there, else stops there
+    const char* refused;                // a request the drive refuses with exception 2, or ""
     std::vector<std::string> messages;  // empty: the write is complete
 };
 
@@ -137,14 +137,13 @@ TEST_P(Q730EchoChange, WriteAllIsJudgedByTheDrive) {
     MarkBeforeWrite(link);
     const std::string at = c.at;
     const std::string refused = c.refused;
-    link.sim.EchoRequestsWhen(
-        EchoChangingAt([at](const std::vector<uint8_t>& request) { return RequestText(request) == at; },
-                       c.echoFromThere));
+    link.sim.EchoRequestsWhen(EchoChangingAt(
+        [at](const std::vector<uint8_t>& request) { return RequestText(request) == at; }, c.echoFromThere));
     if (!refused.empty()) {
         const auto index = std::find(whole.begin(), whole.end(), refused) - whole.begin();
         ASSERT_LT(static_cast<size_t>(index), whole.size());
-        link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 2,
-                              .skip = static_cast<int>(index)});
+        link.sim.InjectFault(
+            {.kind = drivesim::FaultKind::Exception, .exceptionCode = 2, .skip = static_cast<int>(index)});
     }
     const bool written = WriteToDrive(link.session, link.transfer, {.station = 1});
     EXPECT_EQ(written, c.messages.empty()) << link.state.lastError;
@@ -172,13 +171,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "S 0100",
                    {"Station 1: writing parameter 01-00 did not go through. Address Error "}},
         EchoChange{"BeginsBefore0001", "R 0002 2", true, "", {}},
-        EchoChange{"BeginsBeforeA0001TheDriveRefuses", "R 0002 2", true, "S 0001",
+        EchoChange{"BeginsBeforeA0001TheDriveRefuses",
+                   "R 0002 2",
+                   true,
+                   "S 0001",
                    {"Station Num 1 \nAddress Error "}},
         // The echo stops at a write of one register: its reply, taken first
         // for its echo, is told by a read once the time-out has passed.
         EchoChange{"StopsAtTheCurve", "S 0100", false, "", {}},
         EchoChange{"StopsAt0001", "S 0001", false, "", {}},
-        EchoChange{"StopsAtACurveTheDriveRefuses", "S 0100", false, "S 0100",
+        EchoChange{"StopsAtACurveTheDriveRefuses",
+                   "S 0100",
+                   false,
+                   "S 0100",
                    {"Station 1: writing parameter 01-00 did not go through. Address Error "}},
         EchoChange{"StopsAtAGroupWrite", "W 0A00 8", false, "", {}}),
     CaseName());

@@ -27,7 +27,8 @@ std::vector<ReadShape> ReadsThatCanBeginAsTheirRequest(const drivesim::DriveSim&
     for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
         const std::vector<uint8_t>& b = request.bytes;
         if (b.size() != 8 || b[1] != 0x03) continue;
-        const ReadShape shape{static_cast<uint16_t>(b[2] << 8 | b[3]), static_cast<uint16_t>(b[4] << 8 | b[5])};
+        const ReadShape shape{static_cast<uint16_t>(b[2] << 8 | b[3]),
+                              static_cast<uint16_t>(b[4] << 8 | b[5])};
         if (!ValuesEchoingTheirRead(1, shape.first, shape.count).empty()) shapes.push_back(shape);
     }
     return shapes;
