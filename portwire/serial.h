@@ -45,9 +45,9 @@
 // register heard back is byte for byte its reply: the latest evidence
 // decides. Where the line echoed when last seen, the first such frame is the
 // echo and the drive's answer (a reply, an exception, or nothing) decides;
-// should nothing follow it, the echo may have stopped, and a read sent at
-// once shows whether the line echoes now: if not, that frame was the reply
-// and the write is done. Elsewhere (the line clean when last seen, or not
+// should nothing follow it within the time-out, the echo may have stopped,
+// and a read sent then (its own time-out bounding it) shows whether the line
+// echoes now: if not, that frame was the reply and the write is done. Elsewhere (the line clean when last seen, or not
 // seen since the link opened) the first such frame is the reply. A write is
 // so told done on the drive's reply and failed only when, as far as the
 // line shows, the drive did not answer. What the bytes cannot tell is an echo
