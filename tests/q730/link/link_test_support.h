@@ -62,6 +62,9 @@ inline void PrintTo(const DriveSetup& setup, std::ostream* out) {
          << "_mode" << setup.controlMode;
 }
 
+// A request as LinkedDrive::Requests names it; empty for fewer than 6 bytes.
+std::string RequestText(const std::vector<uint8_t>& frame);
+
 class LinkedDrive {
 public:
     explicit LinkedDrive(const DriveSetup& setup = {});
