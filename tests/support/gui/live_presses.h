@@ -61,15 +61,9 @@ inline bool SlowLine(drivesim::DriveSim& sim, bool hold) {
     if (hold) sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
     sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = kSlowReplyMs, .times = -1});
     if (!hold) return true;
-    const auto since = std::chrono::steady_clock::now();
-    return user_input::WaitFor(
-        [&] {
-            for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
-                if (request.received > since && !request.replyLastByte) return true;
-            }
-            return false;
-        },
-        "a request whose reply the drive holds");
+    // Whichever request takes the hold: one that reached the drive just
+    // before the hold was injected may take it too.
+    return user_input::WaitFor([&] { return sim.HoldsAReply(); }, "a request whose reply the drive holds");
 }
 
 // The first press of a case on a slow line, with a reply held: that of the

@@ -81,6 +81,7 @@ struct DriveSim::Impl {
     std::deque<Frame> queue;
     bool stopping = false;
     int releasedReplies = 0;  // held replies the test let go, not yet sent
+    int heldReplies = 0;      // replies a HoldReply fault keeps now
     // A reply that a relay fault sends again (or first) with the next reply,
     // and the pause between the two (server thread only).
     std::vector<uint8_t> relayed;
@@ -280,7 +281,9 @@ void DriveSim::Impl::TellNextReply() {
 // Waits until the test lets a held reply go; false when the drive stops first.
 bool DriveSim::Impl::WaitForRelease() {
     std::unique_lock lock(queueMutex);
+    ++heldReplies;
     queueChanged.wait(lock, [&] { return stopping || releasedReplies > 0; });
+    --heldReplies;
     if (stopping) return false;
     --releasedReplies;
     return true;
@@ -463,6 +466,11 @@ void DriveSim::ReleaseReply() {
         ++m_impl->releasedReplies;
     }
     m_impl->queueChanged.notify_all();
+}
+
+bool DriveSim::HoldsAReply() const {
+    std::lock_guard lock(m_impl->queueMutex);
+    return m_impl->heldReplies > 0;
 }
 
 std::vector<LoggedRequest> DriveSim::RequestLog() const {

@@ -187,6 +187,9 @@ public:
     // Lets one reply that a HoldReply fault keeps go out (the next one to be
     // held, when none is held yet).
     void ReleaseReply();
+    // Whether a HoldReply fault keeps a reply now (whichever request it
+    // answers).
+    bool HoldsAReply() const;
 
     // A line that hears itself (an RS-485 adapter whose receiver stays on
     // while it sends): every request the drive reads, answered or not, goes
