@@ -58,8 +58,9 @@ private:
 };
 
 // A screen reader that reads every object of this process's windows over and
-// over (names, roles, states, texts, actions, positions), from its start to
-// its end.
+// over (names, roles, states, texts, values, actions, positions), from its
+// start to its end, and the object of each event a while after the event, as
+// a busy screen reader does: by then its window may be gone.
 class AccessibleWalker {
 public:
     AccessibleWalker();
@@ -67,6 +68,13 @@ public:
     AccessibleWalker(const AccessibleWalker&) = delete;
     AccessibleWalker& operator=(const AccessibleWalker&) = delete;
 
+    // Waits, the program's events handled meanwhile, until the reader has
+    // read the objects of the events the program has sent so far; false when
+    // it did not within the user's patience.
+    bool CaughtUp();
+
 private:
     int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
 };
