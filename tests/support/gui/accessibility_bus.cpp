@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/window.h>
 
 #include <atomic>
 #include <chrono>
@@ -227,4 +229,43 @@ bool AccessibleWalker::CaughtUp() {
     if (!caughtUp) Stop(m_pid);
     collect.join();
     return caughtUp && answered;
+}
+
+namespace {
+
+void HoldScrollBars(GtkWidget* widget, std::vector<void*>& held) {
+    if (GTK_IS_SCROLLBAR(widget)) held.push_back(g_object_ref(gtk_widget_get_accessible(widget)));
+    if (!GTK_IS_CONTAINER(widget)) return;
+    // Every child, the toolkit's own inner ones included.
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer into) { HoldScrollBars(child, *static_cast<std::vector<void*>*>(into)); },
+        &held);
+}
+
+}  // namespace
+
+HeldScrollBars::HeldScrollBars(wxWindow& window) {
+    HoldScrollBars(window.GetHandle(), m_held);
+}
+
+HeldScrollBars::~HeldScrollBars() {
+    for (void* object : m_held) g_object_unref(object);
+}
+
+void HeldScrollBars::AskValues() const {
+    for (void* object : m_held) {
+        if (!ATK_IS_VALUE(object)) continue;
+        AtkValue* value = ATK_VALUE(object);
+        // The older question too, which readers and bridges still ask.
+        GValue current = G_VALUE_INIT;
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        atk_value_get_current_value(value, &current);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (G_IS_VALUE(&current)) g_value_unset(&current);
+        gdouble number = 0;
+        gchar* text = nullptr;
+        atk_value_get_value_and_text(value, &number, &text);
+        g_free(text);
+    }
 }

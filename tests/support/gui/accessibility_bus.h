@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
 // The bus and its registry, started for the test and stopped with it; the
 // environment names the bus meanwhile. Without the packages of
 // scripts/packages.txt (at-spi2-core, dbus-daemon) the test fails.
@@ -77,4 +79,22 @@ private:
     int m_pid = -1;
     int m_input = -1;
     int m_output = -1;
+};
+
+// The accessible objects of a window's scroll bars, held as a screen reader
+// holds what it has read (the accessibility bridge keeps an object for a
+// while once it has told a reader of it), and asked for their values after
+// the window has gone, as the bridge asks them for a reader.
+class HeldScrollBars {
+public:
+    explicit HeldScrollBars(wxWindow& window);
+    ~HeldScrollBars();
+    HeldScrollBars(const HeldScrollBars&) = delete;
+    HeldScrollBars& operator=(const HeldScrollBars&) = delete;
+
+    size_t Count() const { return m_held.size(); }
+    void AskValues() const;
+
+private:
+    std::vector<void*> m_held;
 };

@@ -203,6 +203,9 @@ def walk(pid, seconds):
         known.clear()
         app = application(pid)
         if app is not None:
+            # Asked anew each round, not from the copy the library keeps of
+            # what it read, which only the program's events bring up to date.
+            app.clear_cache()
             state["found"] = True
             state["read"] += read_all(app, 0, known)
             for question in questions:

@@ -2,7 +2,9 @@
 // every window, late as a busy reader does (AccessibleWalker): Connect to
 // the drive and Disconnect, twice; the file chooser of Open and that of
 // Export opened and cancelled. The user works each window once the reader
-// has read it. The toolkit has nothing to complain of, which
+// has read it. The scroll bars of each chooser are held as the reader holds
+// them and asked for their values once the chooser has gone, as the reader
+// asks them. The toolkit has nothing to complain of, which
 // the error output's watch of every GUI test checks (a Gtk-CRITICAL or a
 // Gtk-WARNING fails the test). Program-neutral: each program's GUI tests run
 // it with its own menus, on an accessibility bus started before the program.
@@ -16,6 +18,7 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "shared/ui/connect_dlg_base.h"
@@ -82,20 +85,21 @@ inline void Disconnect(const Program& program) {
 
 // An answer for the file chooser as a user gives it who changes their mind:
 // once the chooser is on top with the focus, has shown its folder and the
-// screen reader has read it, Escape.
-inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader) {
-    return [&reader](wxDialog* dialog) {
+// screen reader has read it, Escape; its scroll bars go on in `held`.
+inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader, std::unique_ptr<HeldScrollBars>& held) {
+    return [&reader, &held](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
             ADD_FAILURE() << "\"" << dialog->GetTitle().utf8_string() << "\" is no file chooser";
             return static_cast<int>(wxID_CANCEL);
         }
         // Within the chooser's own loop, once it runs.
-        chooser->CallAfter([chooser, &reader] {
+        chooser->CallAfter([chooser, &reader, &held] {
             const wxString title = chooser->GetMessage();
             if (user_input::WaitUntilActive(title)) {
                 SettleFileChooser();
                 EXPECT_TRUE(reader.CaughtUp());
+                held = std::make_unique<HeldScrollBars>(*chooser);
                 user_input::PressKeyInActive(title, WXK_ESCAPE);
                 user_input::WaitFor([&] { return !chooser->IsModal(); }, "Escape to close the file chooser");
             }
@@ -108,10 +112,27 @@ inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader) {
     };
 }
 
+// Waits until the command's file chooser has gone, then asks its held
+// scroll bars for their values.
+inline void AskGoneScrollBars(const std::unique_ptr<HeldScrollBars>& held) {
+    EXPECT_TRUE(user_input::WaitFor(
+        [] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (dynamic_cast<wxFileDialog*>(window)) return false;
+            return true;
+        },
+        "the file chooser to go"));
+    ASSERT_TRUE(held);
+    EXPECT_GT(held->Count(), 0u) << "the file chooser showed no scroll bar";
+    held->AskValues();
+}
+
 inline void OpenAndCancel(const Program& program) {
-    program.dialogs.Expect(CancelFileChooser(program.reader));
+    std::unique_ptr<HeldScrollBars> held;
+    program.dialogs.Expect(CancelFileChooser(program.reader, held));
     ASSERT_TRUE(user_input::ChooseFromMenu(program.frame, "File", "Open..."));
     EXPECT_TRUE(user_input::WaitFor([&] { return program.dialogs.Pending() == 0; }, "the chooser of Open"));
+    AskGoneScrollBars(held);
 }
 
 // Export: the format taken with Return, the chooser cancelled.
@@ -120,9 +141,11 @@ inline void ExportAndCancel(const Program& program) {
         EXPECT_TRUE(user_input::PressKey(format, WXK_RETURN));
         user_input::WaitFor([&] { return !format.IsModal(); }, "Return to close the format choice");
     }));
-    program.dialogs.Expect(CancelFileChooser(program.reader));
+    std::unique_ptr<HeldScrollBars> held;
+    program.dialogs.Expect(CancelFileChooser(program.reader, held));
     ASSERT_TRUE(user_input::ChooseFromMenu(program.frame, program.exchangeMenu, "Export..."));
     EXPECT_TRUE(user_input::WaitFor([&] { return program.dialogs.Pending() == 0; }, "the chooser of Export"));
+    AskGoneScrollBars(held);
 }
 
 // The whole walk; the reader has read what each window told it before the
