@@ -15,9 +15,9 @@
         screen reader that follows the windows does: names, roles, states,
         texts, values, actions, children, parents, positions; at each round
         it asks the objects of the round before again first. It listens to
-        the program's events too and reads each event's object, and the tree
-        under it, a while after the event came, as a busy screen reader
-        does: by then the object's window may be gone. For each line read
+        the program's events too and reads each event's object a while after
+        the event came, as a busy screen reader does: by then the object's
+        window may be gone. For each line read
         from its input, prints "caught up" once it has read the program
         whole since the line came and the objects of every event heard
         until a moment after it came, as a user waits for the screen reader
@@ -182,7 +182,8 @@ def walk(pid, seconds):
     def read_late():
         now = time.monotonic()
         while late and late[0][0] + LATE <= now:
-            state["read"] += read_all(late.pop(0)[1])
+            ask_all(late.pop(0)[1])
+            state["read"] += 1
         while questions and questions[0][2] and questions[0][1] <= now:
             if late and late[0][0] <= questions[0][1]:
                 break

@@ -23,7 +23,6 @@
 
 #include "shared/ui/connect_dlg_base.h"
 #include "shared/ui/exchange_format_dlg.h"
-#include "support/file_chooser.h"
 #include "support/gui/accessibility_bus.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
@@ -84,8 +83,8 @@ inline void Disconnect(const Program& program) {
 }
 
 // An answer for the file chooser as a user gives it who changes their mind:
-// once the chooser is on top with the focus, has shown its folder and the
-// screen reader has read it, Escape; its scroll bars go on in `held`.
+// once the chooser is on top with the focus and the screen reader has read
+// it, Escape; its scroll bars go on in `held`.
 inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader, std::unique_ptr<HeldScrollBars>& held) {
     return [&reader, &held](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
@@ -96,8 +95,9 @@ inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader, std::
         // Within the chooser's own loop, once it runs.
         chooser->CallAfter([chooser, &reader, &held] {
             const wxString title = chooser->GetMessage();
+            // The reader's questions keep the main loop busy, so the user
+            // waits for the reader rather than for a quiet loop.
             if (user_input::WaitUntilActive(title)) {
-                SettleFileChooser();
                 EXPECT_TRUE(reader.CaughtUp());
                 held = std::make_unique<HeldScrollBars>(*chooser);
                 user_input::PressKeyInActive(title, WXK_ESCAPE);
