@@ -109,24 +109,32 @@ bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t
 // whole frame of good CRC of another shape (a late reply to an earlier
 // request) is skipped whole; a read reply whose byte count no frame carries
 // is the reply spoilt when the reply's length of bytes has a good CRC;
-// anything else begins no frame. With `echoDue` a frame that begins as the
-// request is its echo, whatever its function.
+// anything else begins no frame.
+//
+// The request heard back and a reply that begins byte for byte as the
+// request (a read whose register's high byte is twice its count, and whose
+// first values happen to continue the request) are told apart by their
+// lengths alone: such a frame is the reply when the reply's whole length
+// holds a good CRC, else the request heard back. A write of one register
+// heard back is its reply to the byte: only `echoDue` (the line's latest
+// evidence says it echoes, and this request's echo has not come yet) makes
+// it the echo.
 Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
              size_t expectedLength, bool echoDue) {
     bool known = false;
     const bool replyHeader = HasReplyHeader(request, expectedLength, bytes, have, known);
-    const bool echo = (echoDue || (request[1] != kFnWriteRegister && requestLength != expectedLength)) &&
-                      BeginsAsRequest(request, requestLength, bytes, have);
     if (!known) return {Head::Pending, 0, Head::Reply};
-    if (replyHeader) {
-        // The request heard back begins as the reply's header would: it is
-        // the echo once it is whole, unless the reply was whole before.
-        if (echo && have >= requestLength) return {Head::Whole, requestLength, Head::Echo};
-        const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
-        if (echo && reply.kind == Head::Damaged) return {Head::Pending, requestLength, Head::Echo};
-        return reply;
+    if (BeginsAsRequest(request, requestLength, bytes, have)) {
+        if (requestLength == expectedLength) {
+            if (echoDue) return Sized(bytes, have, requestLength, Head::Echo);
+        } else if (!replyHeader) {
+            return Sized(bytes, have, requestLength, Head::Echo);
+        } else {
+            const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
+            return reply.kind == Head::Damaged ? Sized(bytes, have, requestLength, Head::Echo) : reply;
+        }
     }
-    if (echo) return Sized(bytes, have, requestLength, Head::Echo);
+    if (replyHeader) return Sized(bytes, have, expectedLength, Head::Reply);
     if (request[1] != kFnReadRegisters) return Sized(bytes, have, kWriteReplyLength, Head::Other);
     const size_t length = SlaveFrameLength(bytes, have);
     if (length != SIZE_MAX) return Sized(bytes, have, length, Head::Other);
@@ -291,7 +299,7 @@ const char* ExchangeReasonText(ExchangeReason reason) {
         case ExchangeReason::AskedInWait:
             return "the request was asked for while another was waiting for its reply, so it was not sent";
         case ExchangeReason::ReadsInDoubt:
-            return "the reads before the write could not be proved in order, so the write was not sent";
+            return "nothing was written: the values read before the write could not be confirmed";
     }
     return "unknown";
 }

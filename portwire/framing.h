@@ -49,11 +49,16 @@ struct ReplyProgress {
 // reply's length and good CRC, is Invalid with reason CrcError; so is a
 // damaged reply of the reply's shape (Complete, for the CRC check to report).
 //
-// The request heard back is told apart from the reply where their lengths
-// differ (a read, a write of several registers). A write of one register
-// heard back is byte for byte its reply: it is taken as the echo only with
-// `echoDue`, on a line known to hear itself whose echo of this request has
-// not come yet; the reply is then the frame after it.
+// The request heard back is told apart from the reply by their lengths where
+// they differ (a read, a write of several registers), whatever the line did
+// before: bytes that begin as the request and can still become the whole
+// reply (a read reply whose byte count is the register's high byte, and
+// whose values continue as the request) are the reply when the reply's whole
+// length holds a good CRC, else the request heard back (`echo` set). A write
+// of one register heard back is byte for byte its reply: it is taken as the
+// echo only with `echoDue`, on a line whose latest evidence says it echoes
+// and whose echo of this request has not come yet; the reply is then the
+// frame after it.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
                                  size_t receivedLength, size_t expectedLength, bool lineQuiet = false,
                                  bool echoDue = false);

@@ -35,6 +35,20 @@ bool IsWriteRequest(const uint8_t* request, uint32_t requestLength) {
     return requestLength >= 2 && (request[1] == 0x06 || request[1] == 0x10);
 }
 
+constexpr uint8_t kFnWriteRegister = 0x06;
+constexpr size_t kWriteReplyLength = 8;
+
+// A write of one register, whose echo is byte for byte its reply.
+bool IsSingleWrite(const uint8_t* request, uint32_t requestLength, uint32_t expectedLength) {
+    return requestLength == kWriteReplyLength && expectedLength == kWriteReplyLength &&
+           request[1] == kFnWriteRegister;
+}
+
+// Whether the bytes begin with the whole request: heard back.
+bool BeginsWithRequest(const std::vector<uint8_t>& bytes, const uint8_t* request, size_t requestLength) {
+    return bytes.size() >= requestLength && std::equal(request, request + requestLength, bytes.begin());
+}
+
 // Whether an exchange that ended so ran out its time (TimedOutResult's reasons).
 bool EndedOnTimeout(ExchangeReason reason) {
     switch (reason) {
@@ -100,10 +114,58 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     }
     if (!GateWrite(request, requestLength, result)) return result.errType;
     const uint64_t unrequestedBefore = m_unrequested.load();
-    result.errType = Exchange(request, requestLength, reply, expectedLength, result);
-    NoteEnding(result.reason);
+    result.errType = ExchangeJudgingEcho(request, requestLength, reply, expectedLength, result);
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     return result.errType;
+}
+
+// An exchange and its ending, with a write of one register judged by the
+// line's echo: where a frame taken for its echo was all that came (the line
+// echoed when last seen, and may have stopped since), a read shows whether
+// the line echoes now, and so whether that frame was the echo or the drive's
+// reply.
+int CSerial::ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                                 uint32_t expectedLength, ExchangeResult& result) {
+    m_writeEchoInDoubt = false;
+    result.errType = Exchange(request, requestLength, reply, expectedLength, result);
+    NoteEnding(result.reason);
+    if (m_writeEchoInDoubt) TellWriteFromItsEcho(request, reply, result);
+    return result.errType;
+}
+
+// The frame taken for the write's echo is byte for byte the write's reply.
+// A read sent at once (a late reply of the write cannot answer it) shows
+// whether the line echoes now: when it does not, that frame was the reply and
+// the write is done; when it does, the drive never answered: the time-out
+// stands, the line settling after it as after every time-out. A link that
+// failed on the way tells nothing: its failure is the write's.
+void CSerial::TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result) {
+    const ExchangeResult timedOut = result;
+    m_settlePending = false;
+    const ExchangeResult probe = ProbeLineEcho(request);
+    if (probe.reason == ExchangeReason::LinkClosed || probe.reason == ExchangeReason::ReadFailed ||
+        probe.reason == ExchangeReason::WriteFailed) {
+        result = probe;
+    } else if (!m_lineEchoes) {
+        Finish(request, kWriteReplyLength, reply, result);
+    } else {
+        NoteEnding(timedOut.reason);
+    }
+}
+
+// A read of one register at the register a write of one register names, of
+// its station, sent for what its lengths show of the line's echo (Exchange
+// notes it); what it reads is not used, and it proves no read.
+ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write) {
+    uint8_t request[8] = {write[0], kFnReadRegisters, write[2], write[3], 0, 1};
+    const uint16_t crc = ModbusCrc16(6, request);
+    request[6] = static_cast<uint8_t>(crc & 0xFF);
+    request[7] = static_cast<uint8_t>(crc >> 8);
+    uint8_t reply[kMaxFrame];
+    ExchangeResult result;
+    result.errType = Exchange(request, sizeof request, reply, 7, result);
+    NoteEnding(result.reason);
+    return result;
 }
 
 // A watch asked from inside another exchange's wait on the same thread
@@ -125,38 +187,41 @@ void CSerial::DropReadWatch() {
 bool CSerial::CloseReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return false;
-    if (!m_proof.WatchOpen()) return true;
     if (!m_proof.EndWatch()) return true;
-    return ProveCallerReads(true);
+    return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }
 
 // A write request goes out only on proved reads of its caller. False, with
-// the result set, when it must not go out: the proof failed, or the link
-// failed while the closing read went out.
+// the result set to what refused it, when it must not go out.
 bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
     if (!IsWriteRequest(request, requestLength)) return true;
-    ExchangeResult closing{ErrTypeReply, ExchangeReason::Ok};
     if (m_proof.TakeCarriedDoubt()) {
         m_proof.Settle(false, false);
-    } else if (ProveCallerReads(false, &closing)) {
-        return true;
+        result = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+        return false;
     }
-    const bool linkFailed =
-        closing.reason == ExchangeReason::LinkClosed || closing.reason == ExchangeReason::NotOpen;
-    result = linkFailed ? closing : Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+    const ExchangeResult proof = ProveCallerReads(false);
+    if (proof.reason == ExchangeReason::Ok) return true;
+    result = proof;
     return false;
 }
 
 // Proves the calling thread's reads not yet proved by their closing read (see
-// ReadProof). True when they are proved, or nothing was taken since they
-// last were; the closing read's result in `failure` when it went out.
-bool CSerial::ProveCallerReads(bool closingAWatch, ExchangeResult* failure) {
+// ReadProof). Ok when they are proved, or nothing was taken since they last
+// were. A closing read that failed (time-out, CRC error, the link failed, ...)
+// tells nothing of the reads when no frame nobody asked for came since the
+// first of them: its own result, and the reads stay to be proved. Else
+// ReadsInDoubt: the reads cannot be proved (no shape left, an exception that
+// an earlier read may have drawn, input nobody asked for), and they wait for
+// no proof any longer.
+ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
+    const ExchangeResult proved = Result(ErrTypeReply, ExchangeReason::Ok);
+    const ExchangeResult inDoubt = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
     ReadProof::Closing closing;
     const ReadProof::Need need = m_proof.PlanClosing(closing);
     if (need != ReadProof::Need::Send) {
-        const bool proved = need == ReadProof::Need::Nothing;
-        m_proof.Settle(proved, closingAWatch);
-        return proved;
+        m_proof.Settle(need == ReadProof::Need::Nothing, closingAWatch);
+        return need == ReadProof::Need::Nothing ? proved : inDoubt;
     }
     uint8_t request[8] = {closing.station,
                           kFnReadRegisters,
@@ -172,12 +237,13 @@ bool CSerial::ProveCallerReads(bool closingAWatch, ExchangeResult* failure) {
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
     NoteEnding(result.reason);
     m_proof.NoteClosingRead(closing, result.reason);
-    const bool answered = result.reason == ExchangeReason::Ok ||
-                          (result.reason == ExchangeReason::Exception && !closing.exceptionDrawn);
-    const bool proved = answered && m_proof.NoEvidenceSince(m_unrequested.load());
-    m_proof.Settle(proved, closingAWatch);
-    if (failure) *failure = result;
-    return proved;
+    const bool noEvidence = m_proof.NoEvidenceSince(m_unrequested.load());
+    const bool answered = result.reason == ExchangeReason::Ok || result.reason == ExchangeReason::Exception;
+    if (!answered && noEvidence) return result;
+    const bool ownAnswer = result.reason == ExchangeReason::Ok || !closing.exceptionDrawn;
+    const bool isProved = answered && ownAnswer && noEvidence;
+    m_proof.Settle(isProved, closingAWatch);
+    return isProved ? proved : inDoubt;
 }
 
 // One exchange, under the lock: let the line settle and keep the frame gap,
@@ -228,9 +294,11 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     std::vector<uint8_t> received;
     received.reserve(kMaxFrame);
     bool quiet = false;  // nothing has come for the frame stall since the last byte
-    // On a line that hears itself the request comes back first; until it
-    // has, a frame that begins as the request is its echo, never its reply.
+    bool heard = false;  // any byte came
+    // Where the line echoed when last seen, a write of one register comes
+    // back first; until it has, a frame that is that write is its echo.
     bool echoDue = m_lineEchoes;
+    bool echoHeard = false;
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
     for (;;) {
         const ReplyProgress progress = CheckReplyProgress(request, requestLength, received.data(),
@@ -241,17 +309,26 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // for; bytes that make no frame are noise. The request heard
                 // back tells that the line hears itself.
                 if (progress.wholeFrame) NoteUnrequested();
-                if (progress.echo) m_lineEchoes = true;
+                echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
                                received.begin() + static_cast<std::ptrdiff_t>(progress.length));
                 if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
+                if (echoHeard) m_lineEchoes = true;
                 result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
                                 progress.reason);
                 return result.errType;
             case ReplyProgress::Complete:
+                // A reply the request's echo did not come ahead of shows a
+                // line that does not echo, but for a write of one register,
+                // whose reply is its echo.
+                if (echoHeard) {
+                    m_lineEchoes = true;
+                } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
+                    m_lineEchoes = false;
+                }
                 m_link->NoteReplyComplete();
                 KeepAfterReply(received.data() + progress.length, received.size() - progress.length);
                 return Finish(received.data(), progress.length, reply, result);
@@ -269,17 +346,42 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         }
         quiet = false;
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
+            NoteEchoAtTimeOut(request, requestLength, expectedLength, received, heard, echoHeard, skipped);
             if (!received.empty()) {
                 std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
             }
             result = TimedOutResult(!received.empty(), skipped);
             return result.errType;
         }
+        heard = heard || outcome == LinkBackend::ReadOutcome::Data;
         if (outcome != LinkBackend::ReadOutcome::Data) {
             result = LinkFailure(outcome == LinkBackend::ReadOutcome::Closed ? ExchangeReason::LinkClosed
                                                                              : ExchangeReason::ReadFailed);
             return result.errType;
         }
+    }
+}
+
+// What an exchange that timed out shows of the line's echo. The request heard
+// back whole and nothing after it (a reply that could have begun as it would
+// have come whole) is the echo, of a drive that stayed silent. A line that
+// echoes puts every request back, so silence shows a line that does not. A
+// write of one register whose only frame was taken for its echo leaves the
+// line's echo in doubt, for ExchangeJudgingEcho to resolve.
+void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, size_t expectedLength,
+                                std::vector<uint8_t>& received, bool heard, bool echoHeard,
+                                ExchangeReason skipped) {
+    if (BeginsWithRequest(received, request, requestLength)) {
+        received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(requestLength));
+        echoHeard = true;
+    }
+    if (IsSingleWrite(request, static_cast<uint32_t>(requestLength), static_cast<uint32_t>(expectedLength)) &&
+        echoHeard && received.empty() && skipped != ExchangeReason::EchoMismatch) {
+        m_writeEchoInDoubt = true;
+    } else if (echoHeard) {
+        m_lineEchoes = true;
+    } else if (!heard) {
+        m_lineEchoes = false;
     }
 }
 
@@ -429,12 +531,12 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
                         uint32_t timeoutMs) {
     std::lock_guard lock(m_mutex);
     if (written) *written = 0;
-    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return 1;
+    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
-    if (!GateWrite(bytes, length, result)) return result.errType == ErrTypeUnproven ? kWriteUnproven : 1;
-    if (!PrepareToSend(result)) return 1;
+    if (!GateWrite(bytes, length, result) || !PrepareToSend(result))
+        return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
-    if (!m_link->SendAll(bytes, length, deadline)) return 1;
+    if (!m_link->SendAll(bytes, length, deadline)) return ErrTypeComm;
     if (written) *written = length;
     return 0;
 }

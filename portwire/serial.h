@@ -28,17 +28,34 @@
 // counted (see ReadProof). Each calling thread has its own proof: no write
 // request goes out from a thread whose reads since its last proof are not
 // proved; the link first sends that thread's closing read, and refuses the
-// write (ErrTypeUnproven) when the proof fails. A read watch (BeginReadWatch,
+// write when the proof fails: with the closing read's own result when it
+// failed (a time-out, a CRC error, the link failed), else ErrTypeUnproven
+// (ExchangeReason::ReadsInDoubt). A read watch (BeginReadWatch,
 // CloseReadWatch) proves a caller's reads when they end.
 //
 // A line that hears itself (an RS-485 adapter whose receiver stays on while
-// it sends) puts every request back on the line ahead of its reply. A read
-// request heard back is told from its reply by its length, and proves that
-// the line echoes: from then on until the link closes, the reply of every
-// request is taken only after that request's echo has come, so a write of
-// one register, whose echo is byte for byte its reply, is never confirmed
-// by its own echo; the drive's answer (a reply, an exception, or nothing)
-// decides.
+// it sends) puts every request back on the line ahead of its reply, and a
+// line may start or stop doing so (a repeater, another master, an adapter
+// switched). Whether the line echoes is judged by each exchange's own bytes
+// and the line's latest evidence, never by a frame heard long ago. The
+// request heard back is told from its reply by their lengths: a frame that
+// begins as the request and can still become the whole reply is the reply
+// when the reply's whole length holds a good CRC, else the request heard
+// back. So every read and every write of several registers shows whether the
+// line echoes now (the proof's closing read before a write among them), and
+// so does an exception or a line silent after a request. A write of one
+// register heard back is byte for byte its reply: the latest evidence
+// decides. Where the line echoed when last seen, the first such frame is the
+// echo and the drive's answer (a reply, an exception, or nothing) decides;
+// should nothing follow it within the time-out, the echo may have stopped,
+// and a read sent then (its own time-out bounding it) shows whether the line
+// echoes now: if not, that frame was the reply and the write is done. Elsewhere (the line clean when last seen, or not
+// seen since the link opened) the first such frame is the reply. A write is
+// so told done on the drive's reply and failed only when, as far as the
+// line shows, the drive did not answer. What the bytes cannot tell is an echo
+// that starts at the very write of one register, after the line was last
+// seen clean: it is taken for the reply, and the drive's answer behind it
+// counts as input nobody asked for (UnrequestedInput).
 //
 // Every wait ends: a frame that began is waited for while its bytes keep
 // coming within the link's frame stall (LinkBackend::FrameStallNs), and a
@@ -83,7 +100,8 @@ public:
     // buffer must hold max(expectedLength, 5) bytes: an exception reply (5 bytes)
     // also returns 0. A write request (0x06, 0x10) from a thread whose reads are
     // not proved first proves them (see the class comment); when that fails it
-    // returns ErrTypeUnproven and sends nothing.
+    // sends nothing and returns the refusal: the closing read's own ErrType
+    // when it failed, else ErrTypeUnproven.
     virtual int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength);
     // The same, also telling why an exchange failed.
@@ -93,12 +111,12 @@ public:
     // Closes the link. 0 when a link was closed, 1 when none was open.
     virtual uint32_t Close();
 
-    // Sends bytes and waits for no reply (broadcast writes). 0 on success;
-    // kWriteUnproven, with nothing sent, for a write request whose caller's
-    // reads could not be proved, as CommandSend refuses it.
+    // Sends bytes and waits for no reply (broadcast writes). 0 on success, else
+    // an ErrType: ErrTypeComm when the link is not open or failed, and for a
+    // write request whose caller's reads could not be proved, with nothing
+    // sent, the ErrType with which CommandSend refuses it.
     virtual uint32_t Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* overlapped,
                            uint32_t timeoutMs);
-    static constexpr uint32_t kWriteUnproven = 2;
 
     // Reads what arrives within timeoutMs, up to count bytes. 0 on success (the
     // count read may be 0), nonzero when the link failed or is not open.
@@ -133,8 +151,9 @@ public:
     // station answered. True when the closing read was answered by a reply of
     // its own shape (or an exception no such read drew) and no unrequested
     // input came since the first of the reads, or when there was nothing to
-    // prove; false when the reads are in doubt. Either way the next write
-    // needs no closing read for them.
+    // prove; false when the reads are in doubt, after which the next write
+    // needs no closing read for them, or when the closing read failed, after
+    // which they are still to be proved.
     bool CloseReadWatch();
     // Ends a watch whose reads failed, sending nothing. The outermost one
     // drops the thread's reads not yet proved: they decide no write.
@@ -195,8 +214,15 @@ private:
     void NoteEnding(ExchangeReason reason);
     void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
     ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes);
+    int ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                            uint32_t expectedLength, ExchangeResult& result);
+    void TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result);
+    ExchangeResult ProbeLineEcho(const uint8_t* write);
+    void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, size_t expectedLength,
+                           std::vector<uint8_t>& received, bool heard, bool echoHeard,
+                           ExchangeReason skipped);
     void KeepAfterReply(const uint8_t* bytes, size_t length);
-    bool ProveCallerReads(bool closingAWatch, ExchangeResult* failure = nullptr);
+    ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
@@ -215,9 +241,12 @@ private:
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<int> m_adapterLatencyMs{-1};
     std::atomic<uint64_t> m_unrequested{0};
-    // The line hears itself: a request came back whole ahead of its reply.
-    // Learnt from the line, forgotten when the link closes.
+    // The latest exchange that showed whether the line echoes showed that it
+    // does; false until one has since the link opened.
     bool m_lineEchoes = false;
+    // The exchange just ended was a write of one register whose only frame
+    // was taken for its echo.
+    bool m_writeEchoInDoubt = false;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;

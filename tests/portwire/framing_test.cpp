@@ -52,6 +52,8 @@ TEST_P(ReplyProgressTest, Decides) {
 const std::vector<uint8_t> kRead2 = WithCrc({0x01, 0x03, 0x01, 0x00, 0x00, 0x02});
 const std::vector<uint8_t> kRead1At3 = WithCrc({0x03, 0x03, 0x01, 0x00, 0x00, 0x01});
 const std::vector<uint8_t> kWrite = WithCrc({0x01, 0x06, 0x01, 0x00, 0x00, 0x0F});
+const std::vector<uint8_t> kReadAt0C24 = ReadRequest(1, 0x0C24, 6);
+const std::vector<uint8_t> kAsRequest = ReplyBeginningAsRequest(kReadAt0C24, 6);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyProgressTest,
@@ -169,7 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         // byte count of 3 and a bad CRC.
         ProgressCase{"StrayByteLikeStationAndFunction", kRead1At3, Cat({3}, WithCrc({3, 3, 2, 0, 5})), 7,
                      ReplyProgress::Foreign, 1, ExchangeReason::ForeignReply},
-        ProgressCase{"WriteEchoComplete", kWrite, kWrite, 8, ReplyProgress::Complete, 8, {}}),
+        ProgressCase{"WriteEchoComplete", kWrite, kWrite, 8, ReplyProgress::Complete, 8, {}},
+        // Eight bytes that are the request and the start of a reply that
+        // begins as it: the reply's whole length decides.
+        ProgressCase{"ReplyBeginningAsItsRequestWaitsForItsLength", kReadAt0C24,
+                     std::vector<uint8_t>(kAsRequest.begin(), kAsRequest.begin() + 8), 17,
+                     ReplyProgress::NeedMore, 0, {}},
+        ProgressCase{"ReplyBeginningAsItsRequestIsTheReply", kReadAt0C24, kAsRequest, 17,
+                     ReplyProgress::Complete, 17, {}},
+        ProgressCase{"RequestHeardBackAheadOfAReplyBeginningAsIt", kReadAt0C24, Cat(kReadAt0C24, kAsRequest),
+                     17, ReplyProgress::Foreign, 8, ExchangeReason::Ok}),
     [](const testing::TestParamInfo<ProgressCase>& i) { return i.param.name; });
 
 // What a link that drops what CheckReplyProgress calls Foreign takes from

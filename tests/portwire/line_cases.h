@@ -62,11 +62,24 @@ inline size_t ExpectedOf(const ReadLineCase& c) {
     return c.request.empty() ? 5u + 2u * c.count : c.expected;
 }
 
+// The reply to a read of `count` registers whose register's high byte is
+// twice the count: its byte count is that byte, and its first values hold the
+// request's next five bytes (its register's low byte, its count and CRC), so
+// that it begins byte for byte as the request.
+inline std::vector<uint8_t> ReplyBeginningAsRequest(const std::vector<uint8_t>& request, uint16_t count) {
+    std::vector<uint8_t> frame = {request[0], 3, static_cast<uint8_t>(2 * count)};
+    frame.insert(frame.end(), request.begin() + 3, request.begin() + 8);
+    frame.resize(3 + 2 * count);
+    return WithCrc(frame);
+}
+
 inline std::vector<ReadLineCase> ReadLineCases() {
     const std::vector<uint8_t> ownReply20 = ReadReplyHolding(1, 40, kException2, 7);
     const std::vector<uint8_t> reply1 = WithCrc({1, 3, 2, 0x11, 0x00});
     const std::vector<uint8_t> reply200 = WithCrc({200, 3, 2, 0x11, 0x00});
     const std::vector<uint8_t> write = WithCrc({1, 6, 0x01, 0x00, 0x12, 0x34});
+    const std::vector<uint8_t> readAt0C24 = ReadRequest(1, 0x0C24, 6);
+    const std::vector<uint8_t> asRequest = ReplyBeginningAsRequest(readAt0C24, 6);
     return {
         // Our own 20-register reply whose data hold an exception reply.
         {"OwnReplyHoldingAnException", 20, ownReply20, 20, ownReply20},
@@ -95,5 +108,10 @@ inline std::vector<ReadLineCase> ReadLineCases() {
         {"StrayOfStation200ThenItsReply", 1, Cat({0xC8, 0x03}, reply200), 2, reply200,
          ReadRequest(200, 0x0100, 1), 7},
         {"StrayWriteHeadThenTheWriteEcho", 0, Cat({0x01, 0x06}, write), 2, write, write, 8},
+        // A reply that begins byte for byte as its request, on a line that
+        // does not echo and behind the request heard back.
+        {"AReplyThatBeginsAsItsRequest", 0, asRequest, 8, asRequest, readAt0C24, 17},
+        {"TheRequestHeardBackThenAReplyThatBeginsAsIt", 0, Cat(readAt0C24, asRequest), 8, asRequest,
+         readAt0C24, 17},
     };
 }

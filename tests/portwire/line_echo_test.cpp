@@ -1,6 +1,7 @@
-// A line that hears itself: every request comes back ahead of its reply. Once
-// a read has shown it, a write is answered by the drive, never by its own
-// echo; over a pseudo terminal and over TCP.
+// A line that hears itself: every request comes back ahead of its reply. A
+// write is answered by the drive, never by its own echo, and a line that
+// starts or stops echoing, or whose reply begins as its request, is judged
+// by each exchange's own bytes; over a pseudo terminal and over TCP.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "drivesim/drive_sim.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
+#include "support/echoing_line.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 
@@ -159,5 +161,198 @@ TEST(EchoingLine, IsForgottenWhenTheLinkOpensAgain) {
         << ExchangeReasonText(result.reason);
     EXPECT_EQ(sim.GetRegister(kRegister), kWritten);
 }
+
+// One exchange of a sequence, with the line echoing its request or not.
+enum class Op {
+    Read,           // the register, two before the write's
+    ReadAsRequest,  // six registers whose reply begins byte for byte as its request
+    Write06,        // a write of one register the drive takes
+    Refused06,      // a write of one register the drive refuses (a read-only register)
+    Write10,        // a write of two registers
+};
+
+struct Step {
+    bool echo;
+    Op op;
+    // A write of one register heard back where the line was last seen clean:
+    // its echo is taken for its reply (the drive takes it), and the drive's
+    // own reply behind it is a frame nobody asked for.
+    bool heardAsItsReply = false;
+};
+
+struct SequenceCase {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr uint16_t kReadOnly = 0x0107;
+constexpr uint16_t kPair = 0x0110;
+constexpr uint16_t kAsRequestFirst = 0x0C24;  // 12-36: its high byte is twice six
+
+std::vector<SequenceCase> SequenceCases() {
+    return {
+        // A clean line: a reply that begins as its request is the reply, and
+        // a write of one register after it is done on its reply.
+        {"CleanReplyBeginsAsItsRequest",
+         {{false, Op::ReadAsRequest}, {false, Op::Write06}, {false, Op::Refused06}, {false, Op::Write06}}},
+        // Echo that begins: a read shows it, and the writes after it are
+        // answered by the drive behind their echoes.
+        {"EchoBeginsAtARead",
+         {{false, Op::Read},
+          {true, Op::Read},
+          {true, Op::Write06},
+          {true, Op::Refused06},
+          {true, Op::Write06}}},
+        {"EchoBeginsAtAWriteOfSeveral", {{false, Op::Read}, {true, Op::Write10}, {true, Op::Refused06}}},
+        // Echo heard once (a repeater, another master's poll of the same
+        // shape): the next read shows the line clean again.
+        {"EchoHeardOnce",
+         {{true, Op::Read},
+          {false, Op::Read},
+          {false, Op::Write06},
+          {false, Op::Refused06},
+          {false, Op::Write06}}},
+        {"EchoStopsAtAReply", {{true, Op::ReadAsRequest}, {false, Op::ReadAsRequest}, {false, Op::Write06}}},
+        // Echo that stops at a write of one register: the drive's reply is
+        // first taken for the echo; once the time-out has passed, a read
+        // shows the line clean, and the write is done.
+        {"EchoStopsAtAWriteOfOne", {{true, Op::Write10}, {false, Op::Write06}, {false, Op::Write06}}},
+        {"EchoStopsAtARefusedWrite", {{true, Op::Write10}, {false, Op::Refused06}, {false, Op::Write06}}},
+        // Echo now and then, and a write of one register heard back on a line
+        // that was clean: taken for its reply, the drive's reply behind it
+        // is input nobody asked for.
+        {"EchoNowAndThen",
+         {{false, Op::Read},
+          {true, Op::ReadAsRequest},
+          {false, Op::Write10},
+          {true, Op::Read},
+          {true, Op::Refused06},
+          {false, Op::Read},
+          {true, Op::Write06},
+          {false, Op::Write10},
+          {true, Op::Write06, true},
+          {false, Op::Read}}},
+        // Nothing yet shows the line's echo: a write of one register heard
+        // back is taken for its reply, until an exchange whose lengths differ
+        // shows the echo.
+        {"EchoingFromTheStartAtAWrite",
+         {{true, Op::Write06, true}, {true, Op::Write10}, {true, Op::Refused06}}},
+        {"CleanFromTheStartAtAWrite", {{false, Op::Write06}, {false, Op::Refused06}}},
+    };
+}
+
+class ChangingEcho : public testing::TestWithParam<std::tuple<SequenceCase, Wire>> {
+protected:
+    void SetUp() override {
+        m_sim.SetRegister(kRegister, kBefore);
+        m_sim.SetRegister(kRegister - 2, 0x0203);
+        m_sim.SetRegister(kReadOnly, 0x0707);
+        m_sim.SetReadOnly(kReadOnly);
+        m_asRequest = ValuesEchoingTheirRead(1, kAsRequestFirst, 6);
+        ASSERT_FALSE(m_asRequest.empty());
+        m_sim.SetRegisters(kAsRequestFirst, m_asRequest);
+        m_link.SetReplyTimeout(kReplyPatienceMs);
+        ASSERT_TRUE(OpenTo(m_sim, std::get<1>(GetParam()), m_link)) << m_link.LastOpenError();
+    }
+
+    // A step's request and the length of its reply.
+    struct Asked {
+        std::vector<uint8_t> request;
+        uint32_t expected;
+    };
+
+    static Asked AskedBy(Op op, uint16_t value) {
+        uint8_t frame[8];
+        switch (op) {
+            case Op::Read:
+                BuildReadRegistersFrame(1, kRegister - 2, 1, frame);
+                return {{frame, frame + 8}, 7};
+            case Op::ReadAsRequest:
+                BuildReadRegistersFrame(1, kAsRequestFirst, 6, frame);
+                return {{frame, frame + 8}, 17};
+            case Op::Write06:
+            case Op::Refused06:
+                BuildWriteRegisterFrame(1, op == Op::Write06 ? kRegister : kReadOnly, value, frame);
+                return {{frame, frame + 8}, 8};
+            case Op::Write10: {
+                const uint16_t values[2] = {value, static_cast<uint16_t>(value + 1)};
+                return {BuildWriteRegistersFrame(1, kPair, values), 8};
+            }
+        }
+        return {};
+    }
+
+    // Runs one step; the drive's registers and the answer judge it.
+    void Run(const Step& step, int index) {
+        const uint16_t value = static_cast<uint16_t>(0x4000 + index);
+        const Asked asked = AskedBy(step.op, value);
+        uint8_t reply[32] = {};
+        ExchangeResult result;
+        ASSERT_EQ(m_link.CommandSend(asked.request.data(), static_cast<uint32_t>(asked.request.size()), reply,
+                                     asked.expected, result),
+                  ErrTypeReply)
+            << ExchangeReasonText(result.reason);
+        ASSERT_EQ(result.reason, step.op == Op::Refused06 ? ExchangeReason::Exception : ExchangeReason::Ok)
+            << ExchangeReasonText(result.reason);
+        switch (step.op) {
+            case Op::Read:
+                EXPECT_EQ(reply[3] << 8 | reply[4], 0x0203);
+                break;
+            case Op::ReadAsRequest:
+                for (size_t i = 0; i < 6; ++i)
+                    EXPECT_EQ(reply[3 + 2 * i] << 8 | reply[4 + 2 * i], m_asRequest[i]);
+                break;
+            case Op::Write06:
+                // Taken from its echo, the write may not be in the drive
+                // yet: the next step's answer comes after the drive took it.
+                if (!step.heardAsItsReply) {
+                    EXPECT_EQ(m_sim.GetRegister(kRegister), value);
+                }
+                break;
+            case Op::Refused06:
+                EXPECT_EQ(result.exceptionCode, 2);
+                EXPECT_EQ(m_sim.GetRegister(kReadOnly), 0x0707);
+                break;
+            case Op::Write10:
+                EXPECT_EQ(m_sim.GetRegister(kPair + 1), value + 1);
+                break;
+        }
+    }
+
+    drivesim::DriveSim m_sim;
+    CSerial m_link;
+    std::vector<uint16_t> m_asRequest;
+};
+
+// Each step's answer is the drive's: a read gets the drive's values, a write
+// is done exactly when the drive holds its value, refused when the drive
+// refused it. An echo is never input nobody asked for.
+TEST_P(ChangingEcho, EachExchangeIsAnsweredByTheDrive) {
+    const SequenceCase& c = std::get<0>(GetParam());
+    uint64_t unrequested = 0;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        m_sim.EchoRequests(c.steps[i].echo);
+        Run(c.steps[i], static_cast<int>(i));
+        if (HasFatalFailure()) return;
+        if (i > 0 && c.steps[i - 1].heardAsItsReply) {
+            EXPECT_EQ(m_sim.GetRegister(kRegister), 0x4000 + i - 1) << "the write heard back went in";
+        }
+        if (c.steps[i].heardAsItsReply) ++unrequested;
+    }
+    EXPECT_EQ(m_link.UnrequestedInput(), unrequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, ChangingEcho,
+                         testing::Combine(testing::ValuesIn(SequenceCases()),
+                                          testing::Values(Wire::Pty, Wire::Tcp)),
+                         [](const auto& i) {
+                             return std::get<0>(i.param).name +
+                                    (std::get<1>(i.param) == Wire::Pty ? "Pty" : "Tcp");
+                         });
 
 }  // namespace

@@ -18,8 +18,8 @@ void LoadLinkStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::string folder = FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/";
-        for (const char* file : {"strings.txt", "strings-link.txt", "strings-drive.txt", "strings-ladder.txt",
-                                 "strings-faults.txt"}) {
+        for (const char* file : {"strings.txt", "strings-link.txt", "strings-writes.txt", "strings-drive.txt",
+                                 "strings-ladder.txt", "strings-faults.txt"}) {
             std::string error;
             if (!LoadStringTable(folder + file, &error)) ADD_FAILURE() << file << ": " << error;
         }
@@ -87,20 +87,23 @@ LinkedDrive::~LinkedDrive() {
     InstallUiServices(nullptr);
 }
 
+std::string RequestText(const std::vector<uint8_t>& b) {
+    if (b.size() < 6) return {};
+    char text[32];
+    const unsigned reg = (b[2] << 8) | b[3];
+    const unsigned count = (b[4] << 8) | b[5];
+    if (b[1] == 0x06) {
+        std::snprintf(text, sizeof text, "S %04X", reg);
+    } else {
+        std::snprintf(text, sizeof text, "%c %04X %u", b[1] == 0x03 ? 'R' : 'W', reg, count);
+    }
+    return text;
+}
+
 std::vector<std::string> LinkedDrive::Requests() const {
     std::vector<std::string> out;
     for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
-        const std::vector<uint8_t>& b = request.bytes;
-        if (b.size() < 6) continue;
-        char text[32];
-        const unsigned reg = (b[2] << 8) | b[3];
-        const unsigned count = (b[4] << 8) | b[5];
-        if (b[1] == 0x06) {
-            std::snprintf(text, sizeof text, "S %04X", reg);
-        } else {
-            std::snprintf(text, sizeof text, "%c %04X %u", b[1] == 0x03 ? 'R' : 'W', reg, count);
-        }
-        out.emplace_back(text);
+        if (request.bytes.size() >= 6) out.push_back(RequestText(request.bytes));
     }
     return out;
 }

@@ -27,7 +27,7 @@
 
 using namespace q730;
 
-// Loads the program's string tables once (strings.txt and strings-link.txt).
+// Loads the program's string tables once (strings.txt, strings-link.txt, strings-writes.txt and more).
 void LoadLinkStrings();
 // The shipped PARAM.DAT's folder as the program folder.
 void UseShippedDataFolder();
@@ -61,6 +61,9 @@ inline void PrintTo(const DriveSetup& setup, std::ostream* out) {
     *out << "variant" << setup.variant << "_firmware" << static_cast<int>(setup.firmware * 1000 + 0.5f)
          << "_mode" << setup.controlMode;
 }
+
+// A request as LinkedDrive::Requests names it; empty for fewer than 6 bytes.
+std::string RequestText(const std::vector<uint8_t>& frame);
 
 class LinkedDrive {
 public:

@@ -48,6 +48,7 @@ struct DriveSim::Impl {
     void Stop();
     void Enqueue(Frame frame);
     bool NextFrame(Frame& frame);
+    bool HeardBack(const std::vector<uint8_t>& request);
     void Serve();
     Outcome Answer(const Frame& frame);
     Outcome AnswerStation(uint8_t station);
@@ -84,7 +85,9 @@ struct DriveSim::Impl {
     // and the pause between the two (server thread only).
     std::vector<uint8_t> relayed;
     int relayGapMs = 0;
-    std::atomic<bool> echo{false};
+    // Which requests the line hears back (none while empty).
+    std::mutex echoMutex;
+    std::function<bool(const std::vector<uint8_t>&)> echoes;
     // Another talker on the line, and what stops it.
     std::thread chatter;
     std::mutex chatterMutex;
@@ -144,7 +147,7 @@ void DriveSim::Impl::Serve() {
     Frame frame;
     while (NextFrame(frame)) {
         // The line hears the request as it goes out, before anyone answers.
-        if (echo) link->Send(frame.client, frame.bytes);
+        if (HeardBack(frame.bytes)) link->Send(frame.client, frame.bytes);
         const Outcome outcome = Answer(frame);
         // Logged once acted on, so a test that waits for the log sees the
         // write in the map; the reply (perhaps delayed) follows.
@@ -432,7 +435,18 @@ void DriveSim::ClearFaults() {
 }
 
 void DriveSim::EchoRequests(bool on) {
-    m_impl->echo = on;
+    EchoRequestsWhen(on ? [](const std::vector<uint8_t>&) { return true; }
+                        : std::function<bool(const std::vector<uint8_t>&)>());
+}
+
+void DriveSim::EchoRequestsWhen(std::function<bool(const std::vector<uint8_t>& request)> heardBack) {
+    std::lock_guard lock(m_impl->echoMutex);
+    m_impl->echoes = std::move(heardBack);
+}
+
+bool DriveSim::Impl::HeardBack(const std::vector<uint8_t>& request) {
+    std::lock_guard lock(echoMutex);
+    return echoes && echoes(request);
 }
 
 void DriveSim::StartChatter(const Chatter& chatter) {

@@ -192,6 +192,11 @@ public:
     // while it sends): every request the drive reads, answered or not, goes
     // back to the master whole, ahead of any reply.
     void EchoRequests(bool on);
+    // A line that hears some requests back: those for which `heardBack`
+    // (called on the drive's thread, in the order the requests come) is
+    // true. An echo that starts or stops, now and then or at a request of a
+    // shape. An empty one hears none back.
+    void EchoRequestsWhen(std::function<bool(const std::vector<uint8_t>& request)> heardBack);
     // Starts another talker on the line (one at a time: a new one replaces
     // the last), or stops it. Stop() stops it too.
     void StartChatter(const Chatter& chatter);

@@ -1,0 +1,191 @@
+// The Q730's Read from Drive and Write all on a clean line whose replies begin
+// as their requests, and on lines whose echo comes and goes: the project's
+// values, the drive's registers afterwards and the messages shown judge them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "link_test_support.h"
+#include "q730/link/link_strings.h"
+#include "q730/link/read_all.h"
+#include "q730/link/write_all.h"
+#include "shared/base/string_table.h"
+#include "support/echoing_line.h"
+
+namespace {
+
+struct ReadShape {
+    uint16_t first;
+    uint16_t count;
+};
+
+// The reads of a request list ("R 0C24 6") whose replies can begin byte for
+// byte as their requests.
+std::vector<ReadShape> ReadsThatCanBeginAsTheirRequest(const std::vector<std::string>& requests) {
+    std::vector<ReadShape> shapes;
+    for (const std::string& request : requests) {
+        unsigned first = 0;
+        unsigned count = 0;
+        if (std::sscanf(request.c_str(), "R %x %u", &first, &count) != 2) continue;
+        if (!ValuesEchoingTheirRead(1, static_cast<uint16_t>(first), static_cast<uint16_t>(count)).empty())
+            shapes.push_back({static_cast<uint16_t>(first), static_cast<uint16_t>(count)});
+    }
+    return shapes;
+}
+
+std::vector<std::string> ReadTexts(LinkedDrive& link) {
+    std::vector<std::string> texts;
+    for (const ParamGroup& group : link.document->Groups()) {
+        for (const ParamEntry& entry : group.entries) texts.push_back(entry.code + "=" + entry.readValue);
+    }
+    return texts;
+}
+
+// A drive whose 01-00 and 00-01 differ from the project's, so that a write
+// all that reaches it changes them.
+constexpr uint16_t kBeforeWrite = 0x1234;
+
+// A write of one register whose echo stopped waits out the time-out before a
+// read tells it: a drive on this machine answers well within this one.
+constexpr uint32_t kEchoStoppedTimeoutMs = 1000;
+
+void MarkBeforeWrite(LinkedDrive& link) {
+    link.sim.SetRegister(0x0100, kBeforeWrite);
+    link.sim.SetRegister(0x0001, kBeforeWrite);
+}
+
+class Q730EchoLine : public ::testing::TestWithParam<bool> {};
+
+// Reads whose register's high byte is twice their count, the drive holding
+// values that make each reply begin byte for byte as its request: Read from
+// Drive takes the values a station whose replies do not so begin gives, and
+// Write all after it writes 01-00 and 00-01.
+TEST_P(Q730EchoLine, RepliesThatBeginAsTheirRequestsAreRead) {
+    LinkedDrive link({.firmware = 1.51f, .pty = GetParam(), .stations = {1, 2}});
+    ASSERT_TRUE(ReadFromDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    const std::vector<ReadShape> shapes = ReadsThatCanBeginAsTheirRequest(link.Requests());
+    ASSERT_EQ(shapes.size(), 3u) << "08-00 x 4, 10-23 x 5, 12-36 x 6";
+    for (const ReadShape& shape : shapes)
+        link.sim.SetRegisters(shape.first, ValuesEchoingTheirRead(1, shape.first, shape.count));
+    // Station 2's requests carry other CRCs: its replies begin otherwise.
+    ASSERT_TRUE(ReadFromDrive(link.session, link.transfer, {.station = 2})) << link.state.lastError;
+    const std::vector<std::string> station2 = ReadTexts(link);
+    link.ui.messages.clear();
+
+    ASSERT_TRUE(ReadFromDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadCompleted)});
+    EXPECT_EQ(ReadTexts(link), station2);
+    EXPECT_EQ(link.transport.UnrequestedInput(), 0u);
+
+    MarkBeforeWrite(link);
+    link.ui.messages.clear();
+    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    ASSERT_FALSE(link.ui.messages.empty());
+    EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+    EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
+    EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+}
+
+// A line that hears every n-th request back: Write all writes everything and
+// says so.
+TEST_P(Q730EchoLine, WriteAllOnALineThatEchoesNowAndThen) {
+    for (int every : {2, 3, 5, 33}) {
+        SCOPED_TRACE(every);
+        LinkedDrive link({.firmware = 1.51f, .pty = GetParam()});
+        link.transport.SetReplyTimeout(kEchoStoppedTimeoutMs);
+        MarkBeforeWrite(link);
+        link.sim.EchoRequestsWhen(EchoEvery(every));
+        ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+        ASSERT_FALSE(link.ui.messages.empty());
+        EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+        EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
+        EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, Q730EchoLine, ::testing::Values(false, true),
+                         [](const auto& i) { return i.param ? "Pty" : "Tcp"; });
+
+struct EchoChange {
+    const char* name;
+    const char* at;                     // the request at which the line starts or stops echoing
+    bool echoFromThere;                 // starts there, else stops there
+    const char* refused;                // a request the drive refuses with exception 2, or ""
+    std::vector<std::string> messages;  // empty: the write is complete
+};
+
+void PrintTo(const EchoChange& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730EchoChange : public ::testing::TestWithParam<EchoChange> {};
+
+// Echo that starts or stops in the middle of Write all: a write of one
+// register is done when the drive took it and refused when it refused it.
+TEST_P(Q730EchoChange, WriteAllIsJudgedByTheDrive) {
+    const EchoChange& c = GetParam();
+    const DriveSetup setup{.firmware = 1.51f};
+    std::vector<std::string> whole;
+    {
+        LinkedDrive reference(setup);
+        ASSERT_TRUE(WriteToDrive(reference.session, reference.transfer, {.station = 1}));
+        whole = reference.Requests();
+    }
+    LinkedDrive link(setup);
+    link.transport.SetReplyTimeout(kEchoStoppedTimeoutMs);
+    MarkBeforeWrite(link);
+    const std::string at = c.at;
+    const std::string refused = c.refused;
+    link.sim.EchoRequestsWhen(EchoChangingAt(
+        [at](const std::vector<uint8_t>& request) { return RequestText(request) == at; }, c.echoFromThere));
+    if (!refused.empty()) {
+        const auto index = std::find(whole.begin(), whole.end(), refused) - whole.begin();
+        ASSERT_LT(static_cast<size_t>(index), whole.size());
+        link.sim.InjectFault(
+            {.kind = drivesim::FaultKind::Exception, .exceptionCode = 2, .skip = static_cast<int>(index)});
+    }
+    const bool written = WriteToDrive(link.session, link.transfer, {.station = 1});
+    EXPECT_EQ(written, c.messages.empty()) << link.state.lastError;
+    if (c.messages.empty()) {
+        ASSERT_FALSE(link.ui.messages.empty());
+        EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+        EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
+        EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+    } else {
+        EXPECT_EQ(link.ui.messages, c.messages);
+        EXPECT_EQ(link.sim.GetRegister(0x0100) == kBeforeWrite, refused == "S 0100");
+        EXPECT_EQ(link.sim.GetRegister(0x0001), kBeforeWrite);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Q730EchoChange,
+    ::testing::Values(
+        // The closing read before 01-00 shows the echo; the drive's refusal
+        // comes behind 01-00's echo, which is byte for byte its reply.
+        EchoChange{"BeginsBeforeTheCurve", "R 2520 2", true, "", {}},
+        EchoChange{"BeginsBeforeACurveTheDriveRefuses",
+                   "R 2520 2",
+                   true,
+                   "S 0100",
+                   {"Station 1: writing parameter 01-00 did not go through. Address Error "}},
+        EchoChange{"BeginsBefore0001", "R 0002 2", true, "", {}},
+        EchoChange{"BeginsBeforeA0001TheDriveRefuses",
+                   "R 0002 2",
+                   true,
+                   "S 0001",
+                   {"Station Num 1 \nAddress Error "}},
+        // The echo stops at a write of one register: its reply, taken first
+        // for its echo, is told by a read once the time-out has passed.
+        EchoChange{"StopsAtTheCurve", "S 0100", false, "", {}},
+        EchoChange{"StopsAt0001", "S 0001", false, "", {}},
+        EchoChange{"StopsAtACurveTheDriveRefuses",
+                   "S 0100",
+                   false,
+                   "S 0100",
+                   {"Station 1: writing parameter 01-00 did not go through. Address Error "}},
+        EchoChange{"StopsAtAGroupWrite", "W 0A00 8", false, "", {}}),
+    CaseName());
+
+}  // namespace
