@@ -18,7 +18,7 @@
 #include "portwire/port_list.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
-#include "shared/ui/accessible_tabs.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/file_dialog.h"
 #include "shared/ui/line_wait_ui.h"
 #include "shared/ui/program_profile.h"
@@ -47,8 +47,8 @@ CKV3App::~CKV3App() = default;
 bool CKV3App::OnInit() {
     // Numbers in texts are read and written the C way, whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    // A screen reader follows the tabbed windows to their close.
-    KeepClosingTabsQuiet();
+    // A screen reader follows the windows to their close.
+    FollowWindowsToTheirEnd();
     if (ProgramFolder().empty()) SetProgramFolderFromExecutable();
     if (!LoadBundle()) return false;
     SetAppDisplayName(Wx(LoadString(kStrAppTitle)));

@@ -20,7 +20,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/ui_services.h"
-#include "shared/ui/accessible_tabs.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/line_wait_ui.h"
 #include "shared/ui/program_profile.h"
 #include "shared/ui/top_windows.h"
@@ -43,8 +43,8 @@ CConfiguratorApp::~CConfiguratorApp() = default;
 bool CConfiguratorApp::OnInit() {
     // Numbers in texts are read and written the C way, whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    // A screen reader follows the tabbed windows to their close.
-    KeepClosingTabsQuiet();
+    // A screen reader follows the windows to their close.
+    FollowWindowsToTheirEnd();
     if (ProgramFolder().empty()) SetProgramFolderFromExecutable();
     if (!LoadBundle()) return false;
     OpenProfile();

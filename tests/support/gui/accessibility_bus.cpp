@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/window.h>
 
 #include <atomic>
 #include <chrono>
@@ -27,18 +29,19 @@ constexpr const char* kRegistry = "/usr/libexec/at-spi2-registryd";
 constexpr const char* kReader = FERROWEN_SOURCE_DIR "/tests/support/gui/accessible_reader.py";
 
 // Starts `argv` with its output into a pipe whose read end goes to `out`
-// (its error output to the test's), or with both nowhere when `out` is null,
-// its input from `in` when given; the child's pid.
-pid_t Spawn(const std::vector<std::string>& argv, int* out, int in = -1) {
+// (its error output to the test's unless `quiet`), or with both nowhere when
+// `out` is null, its input from `in` when given; the child's pid.
+pid_t Spawn(const std::vector<std::string>& argv, int* out, int in = -1, bool quiet = false) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return -1;
     const pid_t child = fork();
     if (child == 0) {
         if (in >= 0) dup2(in, 0);
+        const int nowhere = open("/dev/null", O_WRONLY);
         if (out) {
             dup2(ends[1], 1);
+            if (quiet) dup2(nowhere, 2);
         } else {
-            const int nowhere = open("/dev/null", O_WRONLY);
             dup2(nowhere, 1);
             dup2(nowhere, 2);
         }
@@ -189,11 +192,80 @@ ReadWindow ScreenReader::Read(const std::string& title) {
 }
 
 AccessibleWalker::AccessibleWalker() {
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return;
     // The reader's own complaints (a window gone while it read) are not the program's.
-    m_pid = Spawn({FERROWEN_PYTHON, kReader, "walk", std::to_string(getpid()), "100000"}, nullptr);
+    m_pid = Spawn({FERROWEN_PYTHON, kReader, "walk", std::to_string(getpid()), "100000"}, &m_output, input[0],
+                  true);
+    close(input[0]);
+    m_input = input[1];
     if (m_pid <= 0) ADD_FAILURE() << "the screen reader did not start";
 }
 
 AccessibleWalker::~AccessibleWalker() {
+    if (m_input >= 0) close(m_input);
+    if (m_output >= 0) close(m_output);
     Stop(m_pid);
+}
+
+bool AccessibleWalker::CaughtUp() {
+    if (m_pid <= 0 || write(m_input, "\n", 1) != 1) return false;
+    // The reader asks, the program answers on this thread: its events go on
+    // while the answer is taken in on another.
+    std::atomic<bool> done{false};
+    bool answered = false;
+    std::thread collect([&] {
+        const std::string expected = "caught up\n";
+        std::string said(expected.size(), '\0');
+        size_t got = 0;
+        for (ssize_t n; got < said.size() && (n = read(m_output, said.data() + got, said.size() - got)) > 0;)
+            got += static_cast<size_t>(n);
+        answered = said == expected;
+        done = true;
+    });
+    const bool caughtUp = user_input::WaitFor([&] { return done.load(); }, "the screen reader to catch up",
+                                              user_input::kPatience + std::chrono::seconds(5));
+    // A reader that hangs is ended, so that the collector sees the end of its output.
+    if (!caughtUp) Stop(m_pid);
+    collect.join();
+    return caughtUp && answered;
+}
+
+namespace {
+
+void HoldScrollBars(GtkWidget* widget, std::vector<void*>& held) {
+    if (GTK_IS_SCROLLBAR(widget)) held.push_back(g_object_ref(gtk_widget_get_accessible(widget)));
+    if (!GTK_IS_CONTAINER(widget)) return;
+    // Every child, the toolkit's own inner ones included.
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer into) { HoldScrollBars(child, *static_cast<std::vector<void*>*>(into)); },
+        &held);
+}
+
+}  // namespace
+
+HeldScrollBars::HeldScrollBars(wxWindow& window) {
+    HoldScrollBars(window.GetHandle(), m_held);
+}
+
+HeldScrollBars::~HeldScrollBars() {
+    for (void* object : m_held) g_object_unref(object);
+}
+
+void HeldScrollBars::AskValues() const {
+    for (void* object : m_held) {
+        if (!ATK_IS_VALUE(object)) continue;
+        AtkValue* value = ATK_VALUE(object);
+        // The older question too, which readers and bridges still ask.
+        GValue current = G_VALUE_INIT;
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        atk_value_get_current_value(value, &current);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (G_IS_VALUE(&current)) g_value_unset(&current);
+        gdouble number = 0;
+        gchar* text = nullptr;
+        atk_value_get_value_and_text(value, &number, &text);
+        g_free(text);
+    }
 }

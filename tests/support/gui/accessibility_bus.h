@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class wxWindow;
+
 // The bus and its registry, started for the test and stopped with it; the
 // environment names the bus meanwhile. Without the packages of
 // scripts/packages.txt (at-spi2-core, dbus-daemon) the test fails.
@@ -58,8 +60,9 @@ private:
 };
 
 // A screen reader that reads every object of this process's windows over and
-// over (names, roles, states, texts, actions, positions), from its start to
-// its end.
+// over (names, roles, states, texts, values, actions, positions), from its
+// start to its end, and the object of each event a while after the event, as
+// a busy screen reader does: by then its window may be gone.
 class AccessibleWalker {
 public:
     AccessibleWalker();
@@ -67,6 +70,31 @@ public:
     AccessibleWalker(const AccessibleWalker&) = delete;
     AccessibleWalker& operator=(const AccessibleWalker&) = delete;
 
+    // Waits, the program's events handled meanwhile, until the reader has
+    // read the objects of the events the program has sent so far; false when
+    // it did not within the user's patience.
+    bool CaughtUp();
+
 private:
     int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+};
+
+// The accessible objects of a window's scroll bars, held as a screen reader
+// holds what it has read (the accessibility bridge keeps an object for a
+// while once it has told a reader of it), and asked for their values after
+// the window has gone, as the bridge asks them for a reader.
+class HeldScrollBars {
+public:
+    explicit HeldScrollBars(wxWindow& window);
+    ~HeldScrollBars();
+    HeldScrollBars(const HeldScrollBars&) = delete;
+    HeldScrollBars& operator=(const HeldScrollBars&) = delete;
+
+    size_t Count() const { return m_held.size(); }
+    void AskValues() const;
+
+private:
+    std::vector<void*> m_held;
 };

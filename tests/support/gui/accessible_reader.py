@@ -13,8 +13,17 @@
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
         screen reader that follows the windows does: names, roles, states,
-        texts, actions, children, parents, positions. Prints how many objects
-        it read; exit status 1 when it found no program with that process id.
+        texts, values, actions, children, parents, positions; at each round
+        it asks the objects of the round before again first. It listens to
+        the program's events too and reads each event's object a while after
+        the event came, as a busy screen reader does: by then the object's
+        window may be gone. For each line read
+        from its input, prints "caught up" once it has read the program
+        whole since the line came and the objects of every event heard
+        until a moment after it came, as a user waits for the screen reader
+        to have read a window before working it. At its end
+        prints how many objects it read; exit status 1 when it found no
+        program with that process id.
 
 The bus is the one AT_SPI_BUS_ADDRESS names.
 """
@@ -23,6 +32,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 def application(pid):
@@ -112,11 +122,8 @@ def texts(pid, seconds):
     return 0
 
 
-def read_all(node, depth=0):
-    """Asks the object what a screen reader asks; the number of objects read."""
-    if node is None or depth > 40:
-        return 0
-    count = 1
+def ask_all(node):
+    """Asks the object what a screen reader asks."""
     for ask in (
         lambda: node.name,
         lambda: node.description,
@@ -139,24 +146,88 @@ def read_all(node, depth=0):
             ask()
         except Exception:
             pass
+
+
+def read_all(node, depth=0, seen=None):
+    """Asks the object and those under it what a screen reader asks, each
+    object read kept in `seen`; the number of objects read."""
+    if node is None or depth > 40:
+        return 0
+    ask_all(node)
+    if seen is not None:
+        seen.append(node)
+    count = 1
     for child in children(node):
-        count += read_all(child, depth + 1)
+        count += read_all(child, depth + 1, seen)
     return count
+
+
+# How long after an event the walker reads the event's object.
+LATE = 0.5
+# Events heard this long after a question still count as before it: they may
+# have been on their way.
+ON_THEIR_WAY = 0.3
 
 
 def walk(pid, seconds):
     end = time.monotonic() + seconds
-    read = 0
-    found = False
-    while time.monotonic() < end:
+    state = {"read": 0, "found": False}
+    late = []  # (when heard, object) in the order heard
+    questions = []  # [asked when, events until when, read whole since], in the order asked
+    known = []  # the objects read in the last round
+
+    def heard(event):
+        late.append((time.monotonic(), event.source))
+
+    def read_late():
+        now = time.monotonic()
+        while late and late[0][0] + LATE <= now:
+            ask_all(late.pop(0)[1])
+            state["read"] += 1
+        while questions and questions[0][2] and questions[0][1] <= now:
+            if late and late[0][0] <= questions[0][1]:
+                break
+            questions.pop(0)
+            print("caught up", flush=True)
+        return True
+
+    def read_program():
+        if time.monotonic() >= end:
+            pyatspi.Registry.stop()
+            return False
+        # The objects of the last round asked again first, as a screen
+        # reader asks the objects it knows: their windows may be gone.
+        started = time.monotonic()
+        for node in known:
+            ask_all(node)
+        state["read"] += len(known)
+        known.clear()
         app = application(pid)
-        if app is None:
-            time.sleep(0.1)
-            continue
-        found = True
-        read += read_all(app)
-    print("objects read: %d" % read)
-    return 0 if found else 1
+        if app is not None:
+            # Asked anew each round, not from the copy the library keeps of
+            # what it read, which only the program's events bring up to date.
+            app.clear_cache()
+            state["found"] = True
+            state["read"] += read_all(app, 0, known)
+            for question in questions:
+                question[2] = question[2] or question[0] <= started
+        return True
+
+    def asked(source, condition):
+        if not sys.stdin.readline():
+            return False
+        asked_at = time.monotonic()
+        questions.append([asked_at, asked_at + ON_THEIR_WAY, False])
+        return True
+
+    for events in ("object", "window", "focus"):
+        pyatspi.Registry.registerEventListener(heard, events)
+    GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IOCondition.IN | GLib.IOCondition.HUP, asked)
+    GLib.timeout_add(50, read_late)
+    GLib.timeout_add(100, read_program)
+    pyatspi.Registry.start()
+    print("objects read: %d" % state["read"], flush=True)
+    return 0 if state["found"] else 1
 
 
 def main():

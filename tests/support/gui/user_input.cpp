@@ -1,6 +1,7 @@
 #include "user_input.h"
 
 #include <dlfcn.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -253,7 +254,16 @@ void Pump() {
         wxYield();
         wxTheApp->ProcessIdle();
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The rest of the pump's 5 ms: what comes meanwhile (a screen reader's
+    // question, which waits for its answer before it asks the next) is
+    // handled as it comes, as the program's idle main loop handles it.
+    const auto end = Clock::now() + std::chrono::milliseconds(5);
+    while (Clock::now() < end) {
+        if (wxTheApp && g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 std::string Describe(const wxTopLevelWindow& window) {

@@ -1,0 +1,19 @@
+// Windows that a screen reader can follow to their end. A screen reader
+// holds on to the objects it has read and asks them again after their window
+// is gone (it answers events late, it walks the tree it knew); GTK 3's
+// accessibility bridge then lets some objects ask for a widget that is no
+// longer there, and GTK writes a Gtk-CRITICAL to the error output for each
+// question. Two kinds of object do so in the programs' windows:
+//  - a page leaving a notebook (as every page does when its window closes):
+//    the bridge asks the page for its state, the page asks the notebook for
+//    its tab, which the notebook no longer holds;
+//  - a scroll bar of a closed window (a file chooser holds several): asked
+//    for its value, it asks its scroll bar, which is gone, for its adjustment.
+#pragma once
+
+// Installs, once for the program and before its first window: a filter that
+// hides the tabs of every notebook about to be destroyed (a page of a
+// notebook without tabs has no tab to ask for; nothing changes on the screen,
+// as the window closes), and, for the value of a scroll bar or a slider whose
+// widget is gone, the answer GTK gives for any other gone object: none.
+void FollowWindowsToTheirEnd();
