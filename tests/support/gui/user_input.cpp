@@ -384,6 +384,34 @@ bool SendCloseRequest(const wxTopLevelWindow& window) {
     return true;
 }
 
+bool SendKeyEvents(const wxTopLevelWindow& window, int keyCode) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> own = OwnXWindow(window);
+    const KeySym symbol = SymbolOf(keyCode);
+    if (!x.display() || !own || symbol == NoSymbol) return false;
+    XEvent event{};
+    event.xkey.display = x.display();
+    event.xkey.window = *own;
+    event.xkey.root = x.root();
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(x.display(), symbol);
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        XSendEvent(x.display(), *own, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(x.display(), False);
+    return true;
+}
+
+bool InProgramQueue() {
+    XConnection& x = XConnection::Get();
+    if (x.display()) XSync(x.display(), False);
+    Display* program = wxGetX11Display();
+    if (program) XSync(program, False);
+    return program != nullptr;
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
     const auto end = Clock::now() + limit;
     while (!done()) {
@@ -543,7 +571,12 @@ void HandleEventsSent() {
     }
 }
 
-bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
+namespace {
+
+// The pointer moved to a point of the control's client area, once the window
+// is on screen where the program put it and nothing covers the place; false
+// (and a test failure) otherwise, as for ClickAt.
+bool RestPointerOn(wxWindow& control, wxPoint point) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
     if (!top) {
         ADD_FAILURE() << "the control has no top-level window";
@@ -600,10 +633,35 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
             ADD_FAILURE() << name << " is covered by the window \"" << x.Title(under) << "\"";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
+    if (!RestPointerOn(control, point)) return false;
+    XConnection& x = XConnection::Get();
     for (int click = 0; click < clicks; ++click) {
         XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     }
+    XSync(x.display(), False);
+    return true;
+}
+
+bool PressAndHold(wxWindow& control) {
+    if (!RestPointerOn(control, wxPoint(control.GetClientSize().x / 2, control.GetClientSize().y / 2)))
+        return false;
+    XConnection& x = XConnection::Get();
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    XSync(x.display(), False);
+    return true;
+}
+
+bool LetGo() {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return false;
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     XSync(x.display(), False);
     return true;
 }
@@ -975,6 +1033,30 @@ std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* d
                 ADD_FAILURE() << "the file chooser is still open";
                 chooser->EndModal(wxID_CANCEL);
             }
+        });
+        return static_cast<int>(wxID_NONE);
+    };
+}
+
+std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done,
+                                               std::function<void()> whileOpen) {
+    return [folder, done, whileOpen](wxDialog* dialog) {
+        auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
+        if (!chooser) {
+            ADD_FAILURE() << "\"" << Utf8(dialog->GetTitle()) << "\" is no file dialog";
+            return static_cast<int>(wxID_CANCEL);
+        }
+        chooser->CallAfter([chooser, folder, done, whileOpen] {
+            const wxString title = chooser->GetMessage();
+            if (WaitUntilActive(title)) {
+                // The folder the chooser shows, as GTK's chooser holds it.
+                *folder = Utf8(chooser->GetDirectory());
+                if (whileOpen) whileOpen();
+                PressKeyInActive(title, WXK_ESCAPE);
+                WaitFor([&] { return !chooser->IsModal(); }, "Escape to close the file chooser");
+            }
+            if (chooser->IsModal()) chooser->EndModal(wxID_CANCEL);
+            if (done) *done = true;
         });
         return static_cast<int>(wxID_NONE);
     };
