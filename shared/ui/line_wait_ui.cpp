@@ -100,13 +100,46 @@ InputEvent Classify(const GdkEvent& event) {
 // windows covered by the first pass paint again only from the next pass on
 // (a slice later), or once the dropping ends, when their look is as before.
 struct CoveredWindow {
-    GtkWidget* contents = nullptr;  // a reference is held
+    GtkWidget* window = nullptr;    // the GtkWindow; a reference is held
+    GtkWidget* contents = nullptr;  // its one child; a reference is held
+    GtkWidget* focus = nullptr;     // its focus widget when covered; a reference is held
+    GtkWidget* fallback = nullptr;  // its default widget when covered; a reference is held
     GdkWindow* held = nullptr;      // its updates frozen until the next pass; a reference is held
 };
 
 std::vector<CoveredWindow>& Covered() {
     static std::vector<CoveredWindow> covered;
     return covered;
+}
+
+GtkWidget* Kept(GtkWidget* widget) {
+    return widget ? GTK_WIDGET(g_object_ref(widget)) : nullptr;
+}
+
+// GTK takes the focus from a widget that turns insensitive, and gives the
+// window's focus widget and default widget up. Both come back as they were;
+// the focus widget's own handlers (wx's focus events, which the program's
+// edits answer) hear nothing of it, as nothing happened for the user.
+void QuietlySetSensitive(CoveredWindow& window, bool sensitive) {
+    static const guint signals[] = {g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET),
+                                    g_signal_lookup("focus-out-event", GTK_TYPE_WIDGET)};
+    if (window.focus)
+        for (const guint signal : signals)
+            g_signal_handlers_block_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
+                                            nullptr);
+    gtk_widget_set_sensitive(window.contents, sensitive);
+    GtkWindow* top = GTK_WINDOW(window.window);
+    const auto inWindow = [&](GtkWidget* widget) {
+        return widget && gtk_widget_get_toplevel(widget) == window.window;
+    };
+    if (sensitive && inWindow(window.focus) && !gtk_window_get_focus(top))
+        gtk_window_set_focus(top, window.focus);
+    if (sensitive && inWindow(window.fallback) && !gtk_window_get_default_widget(top))
+        gtk_window_set_default(top, window.fallback);
+    if (window.focus)
+        for (const guint signal : signals)
+            g_signal_handlers_unblock_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
+                                              nullptr);
 }
 
 void Paint(CoveredWindow& window) {
@@ -119,8 +152,9 @@ void Paint(CoveredWindow& window) {
 void Uncover(CoveredWindow& window) {
     Paint(window);
     // Contents that have left their window went with it.
-    if (gtk_widget_get_parent(window.contents)) gtk_widget_set_sensitive(window.contents, TRUE);
-    g_object_unref(window.contents);
+    if (gtk_widget_get_parent(window.contents)) QuietlySetSensitive(window, true);
+    for (GtkWidget* widget : {window.window, window.contents, window.focus, window.fallback})
+        if (widget) g_object_unref(widget);
 }
 
 // Covers the program's windows not covered yet; `first` for the first pass of
@@ -132,15 +166,17 @@ void CoverWindows(bool first) {
         for (CoveredWindow& window : covered) Paint(window);
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next) {
-        GtkWidget* contents = gtk_bin_get_child(GTK_BIN(item->data));
+        GtkWindow* top = GTK_WINDOW(item->data);
+        GtkWidget* contents = gtk_bin_get_child(GTK_BIN(top));
         if (!contents || !gtk_widget_get_sensitive(contents)) continue;
-        CoveredWindow window{GTK_WIDGET(g_object_ref(contents)), nullptr};
-        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(item->data));
+        CoveredWindow window{Kept(GTK_WIDGET(top)), Kept(contents), Kept(gtk_window_get_focus(top)),
+                             Kept(gtk_window_get_default_widget(top)), nullptr};
+        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
         if (first && shown) {
             gdk_window_freeze_updates(shown);
             window.held = GDK_WINDOW(g_object_ref(shown));
         }
-        gtk_widget_set_sensitive(contents, FALSE);
+        QuietlySetSensitive(window, false);
         covered.push_back(window);
     }
     g_list_free(windows);

@@ -1052,8 +1052,13 @@ std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done,
                 // The folder the chooser shows, as GTK's chooser holds it.
                 *folder = Utf8(chooser->GetDirectory());
                 if (whileOpen) whileOpen();
-                PressKeyInActive(title, WXK_ESCAPE);
-                WaitFor([&] { return !chooser->IsModal(); }, "Escape to close the file chooser");
+                // A chooser still busy with its folder may let the first Escape go.
+                for (int press = 0; press < 20 && chooser->IsModal(); ++press) {
+                    if (!PressKeyInActive(title, WXK_ESCAPE)) break;
+                    const auto until = Clock::now() + std::chrono::seconds(1);
+                    while (chooser->IsModal() && Clock::now() < until) Pump();
+                }
+                if (chooser->IsModal()) ADD_FAILURE() << "Escape did not close the file chooser";
             }
             if (chooser->IsModal()) chooser->EndModal(wxID_CANCEL);
             if (done) *done = true;

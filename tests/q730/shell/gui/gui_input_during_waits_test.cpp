@@ -230,7 +230,8 @@ TEST_F(GroupWritesHeld, AMainWindowCloseAskedDuringTheTransmitComesAfterTheDialo
 // A click on the dialog's Cancel pressed just before a wait on the line (a
 // live window's tick, say) and let go during it: it does not click, inside
 // the wait or after it; the dialog stays, every control as reachable as
-// before (one the program had disabled stays so), and takes the next click.
+// before (one the program had disabled stays so), the focus where it was,
+// and it takes the next click.
 TEST_F(GroupWritesHeld, AClickPressedBeforeAWaitAndLetGoDuringItDoesNotClick) {
     OpenGroup00([&](CParaGroupDlg& dialog) {
         ASSERT_TRUE(user::WaitUntilReady(dialog));
@@ -241,6 +242,7 @@ TEST_F(GroupWritesHeld, AClickPressedBeforeAWaitAndLetGoDuringItDoesNotClick) {
         ClickWatch watch(*cancel);
         ASSERT_TRUE(user::PressAndHold(*cancel));
         user::HandleEventsSent();
+        const wxWindow* focused = wxWindow::FindFocus();
         sim.ClearLog();
         sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
         SendWhileHeld send(
@@ -255,6 +257,7 @@ TEST_F(GroupWritesHeld, AClickPressedBeforeAWaitAndLetGoDuringItDoesNotClick) {
         EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the click came after the wait";
         ASSERT_TRUE(dialog.IsModal());
         EXPECT_EQ(Reachable(dialog), reachable);
+        EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus moved";
         EXPECT_TRUE(user::CloseModal(dialog, cancel));
     });
 }
