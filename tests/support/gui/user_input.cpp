@@ -990,6 +990,19 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
 
 namespace {
 
+// The key pressed in the chooser titled `title` until it closes: a chooser
+// checks a typed path, or loads its folder, in the background and takes the
+// key only once it has. False (and a test failure) when it stays.
+bool PressUntilClosed(wxFileDialog& chooser, const wxString& title, int keyCode) {
+    for (int press = 0; press < 20 && chooser.IsModal(); ++press) {
+        if (!PressKeyInActive(title, keyCode)) break;
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (chooser.IsModal() && Clock::now() < until) Pump();
+    }
+    if (chooser.IsModal()) ADD_FAILURE() << "the key did not close the file chooser";
+    return !chooser.IsModal();
+}
+
 void AnswerChooser(wxFileDialog& chooser, const std::string& path,
                    const std::function<void()>& beforeReturn) {
     const wxString title = chooser.GetMessage();
@@ -1005,29 +1018,21 @@ void AnswerChooser(wxFileDialog& chooser, const std::string& path,
                  "the file chooser to take the typed " + path))
         return;
     if (beforeReturn) beforeReturn();
-    // The chooser checks a typed path in the background and takes Return
-    // only once it has: Return again while it stays.
-    for (int press = 0; press < 20 && chooser.IsModal(); ++press) {
-        if (!PressKeyInActive(title, WXK_RETURN)) return;
-        const auto until = Clock::now() + std::chrono::seconds(1);
-        while (chooser.IsModal() && Clock::now() < until) Pump();
-    }
-    if (chooser.IsModal()) ADD_FAILURE() << "Return did not close the file chooser";
+    PressUntilClosed(chooser, title, WXK_RETURN);
 }
 
-}  // namespace
-
-std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done,
-                                                std::function<void()> beforeReturn) {
-    return [path, done, beforeReturn](wxDialog* dialog) {
+// An answer that lets the file dialog show and works it with `act` within the
+// chooser's own loop, once it runs; `done`, when given, is set once the
+// chooser has gone. A chooser `act` leaves open fails the test and is ended.
+std::function<int(wxDialog*)> OnFileChooser(std::function<void(wxFileDialog&)> act, bool* done) {
+    return [act = std::move(act), done](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
             ADD_FAILURE() << "\"" << Utf8(dialog->GetTitle()) << "\" is no file dialog";
             return static_cast<int>(wxID_CANCEL);
         }
-        // Within the chooser's own loop, once it runs.
-        chooser->CallAfter([chooser, path, done, beforeReturn] {
-            AnswerChooser(*chooser, path, beforeReturn);
+        chooser->CallAfter([chooser, act, done] {
+            act(*chooser);
             if (done) *done = true;
             if (chooser->IsModal()) {
                 ADD_FAILURE() << "the file chooser is still open";
@@ -1038,33 +1043,26 @@ std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* d
     };
 }
 
+}  // namespace
+
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done,
+                                                std::function<void()> beforeReturn) {
+    return OnFileChooser(
+        [path, beforeReturn](wxFileDialog& chooser) { AnswerChooser(chooser, path, beforeReturn); }, done);
+}
+
 std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done,
                                                std::function<void()> whileOpen) {
-    return [folder, done, whileOpen](wxDialog* dialog) {
-        auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
-        if (!chooser) {
-            ADD_FAILURE() << "\"" << Utf8(dialog->GetTitle()) << "\" is no file dialog";
-            return static_cast<int>(wxID_CANCEL);
-        }
-        chooser->CallAfter([chooser, folder, done, whileOpen] {
-            const wxString title = chooser->GetMessage();
-            if (WaitUntilActive(title)) {
-                // The folder the chooser shows, as GTK's chooser holds it.
-                *folder = Utf8(chooser->GetDirectory());
-                if (whileOpen) whileOpen();
-                // A chooser still busy with its folder may let the first Escape go.
-                for (int press = 0; press < 20 && chooser->IsModal(); ++press) {
-                    if (!PressKeyInActive(title, WXK_ESCAPE)) break;
-                    const auto until = Clock::now() + std::chrono::seconds(1);
-                    while (chooser->IsModal() && Clock::now() < until) Pump();
-                }
-                if (chooser->IsModal()) ADD_FAILURE() << "Escape did not close the file chooser";
-            }
-            if (chooser->IsModal()) chooser->EndModal(wxID_CANCEL);
-            if (done) *done = true;
-        });
-        return static_cast<int>(wxID_NONE);
-    };
+    return OnFileChooser(
+        [folder, whileOpen](wxFileDialog& chooser) {
+            const wxString title = chooser.GetMessage();
+            if (!WaitUntilActive(title)) return;
+            // The folder the chooser shows, as GTK's chooser holds it.
+            *folder = Utf8(chooser.GetDirectory());
+            if (whileOpen) whileOpen();
+            PressUntilClosed(chooser, title, WXK_ESCAPE);
+        },
+        done);
 }
 
 bool WindowManagerRuns() {

@@ -133,6 +133,21 @@ protected:
                 return true;
         return false;
     }
+    // A read of the drive's status on the window thread from a timer, as a
+    // live window's tick makes it, the drive holding its reply until `input`
+    // has gone during the wait and the program has `received` it (when given).
+    void TickWhile(InputWhileHeld input, std::function<bool()> received = {}) {
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        SendWhileHeld send(
+            std::move(input), [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); },
+            std::move(received));
+        TickOnTheLine tick(s.App().Transport());
+        EXPECT_TRUE(RunLoopUntil([&] { return tick.Done(); }, "the tick's read"));
+        user::HandleEventsSent();
+        EXPECT_TRUE(send.Sent());
+        EXPECT_EQ(tick.Result(), 0);
+    }
     std::vector<std::string> Frames() const {
         std::vector<std::string> frames;
         for (const auto& request : sim.RequestLog()) frames.push_back(FrameText(request.bytes));
@@ -243,16 +258,7 @@ TEST_F(GroupWritesHeld, AClickPressedBeforeAWaitAndLetGoDuringItDoesNotClick) {
         ASSERT_TRUE(user::PressAndHold(*cancel));
         user::HandleEventsSent();
         const wxWindow* focused = wxWindow::FindFocus();
-        sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-        SendWhileHeld send(
-            {"the button let go", &user::LetGo}, [&] { return !sim.RequestLog().empty(); },
-            [&] { sim.ReleaseReply(); }, &user::InProgramQueue);
-        TickOnTheLine tick(s.App().Transport());
-        EXPECT_TRUE(RunLoopUntil([&] { return tick.Done(); }, "the tick's read"));
-        user::HandleEventsSent();
-        EXPECT_TRUE(send.Sent());
-        EXPECT_EQ(tick.Result(), 0);
+        TickWhile({"the button let go", &user::LetGo}, &user::InProgramQueue);
         EXPECT_EQ(watch.inWait, 0) << "the click ran inside the wait";
         EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the click came after the wait";
         ASSERT_TRUE(dialog.IsModal());
@@ -307,25 +313,16 @@ private:
 TEST_F(GroupWritesHeld, ABoxShownDuringAWaitTakesItsAnswer) {
     OpenGroup00([&](CParaGroupDlg& dialog) {
         ASSERT_TRUE(user::WaitUntilReady(dialog));
-        sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
         bool answered = false;
         s.dialogs.Expect([](wxDialog*) { return static_cast<int>(wxID_NONE); });  // shown, answered below
-        SendWhileHeld send(
-            {"a box shown",
-             [&] {
-                 AnswerBoxInItsLoop user(dialog);
-                 ShowMessageBox("A message that came during the wait", wxOK | wxICON_INFORMATION, &dialog);
-                 answered = user.answered;
-                 return true;
-             }},
-            [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); });
-        TickOnTheLine tick(s.App().Transport());
-        EXPECT_TRUE(RunLoopUntil([&] { return tick.Done(); }, "the tick's read"));
-        user::HandleEventsSent();
-        EXPECT_TRUE(send.Sent());
+        TickWhile({"a box shown", [&] {
+                       AnswerBoxInItsLoop user(dialog);
+                       ShowMessageBox("A message that came during the wait", wxOK | wxICON_INFORMATION,
+                                      &dialog);
+                       answered = user.answered;
+                       return true;
+                   }});
         EXPECT_TRUE(answered);
-        EXPECT_EQ(tick.Result(), 0);
         ASSERT_TRUE(dialog.IsModal());
         EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
     });
@@ -351,17 +348,8 @@ TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
         ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
         ClickWatch watch(*cancel);
         std::string answer;
-        sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-        SendWhileHeld send(
-            {"a screen reader's press", [&] { return reader.Press(); }},
-            [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); },
-            [&] { return !(answer = reader.Answer()).empty(); });
-        TickOnTheLine tick(s.App().Transport());
-        EXPECT_TRUE(RunLoopUntil([&] { return tick.Done(); }, "the tick's read"));
-        user::HandleEventsSent();
-        EXPECT_TRUE(send.Sent());
-        EXPECT_EQ(tick.Result(), 0);
+        TickWhile({"a screen reader's press", [&] { return reader.Press(); }},
+                  [&] { return !(answer = reader.Answer()).empty(); });
         EXPECT_EQ(watch.inWait, 0) << "the press ran inside the wait";
         EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the press came after the wait";
         if (!dialog.IsModal()) return;
