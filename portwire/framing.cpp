@@ -291,7 +291,7 @@ const char* ExchangeReasonText(ExchangeReason reason) {
         case ExchangeReason::AskedInWait:
             return "the request was asked for while another was waiting for its reply, so it was not sent";
         case ExchangeReason::ReadsInDoubt:
-            return "the reads before the write could not be proved in order, so the write was not sent";
+            return "nothing was written: the values read before the write could not be confirmed";
     }
     return "unknown";
 }

@@ -302,15 +302,15 @@ bool DriveSession::ReadRegisterOrShow(int station, int reg, int& value) {
 }
 
 bool DriveSession::DecidingReads(const std::function<bool()>& reads) {
-    return DecideBeyondDoubt(*m_transport, reads, [this] {
-        m_state->lastError = LoadString(kStrRepliesInDoubt);
-        Ui().ShowMessage(m_state->lastError, MessageKind::Error);
+    return DecideBeyondDoubt(*m_transport, reads, [this](const std::string& text) {
+        m_state->lastError = text;
+        Ui().ShowMessage(text, MessageKind::Error);
     });
 }
 
 bool DriveSession::DecidingReadsSilently(const std::function<bool()>& reads) {
     return DecideBeyondDoubt(*m_transport, reads,
-                             [this] { m_state->lastError = LoadString(kStrRepliesInDoubt); });
+                             [this](const std::string& text) { m_state->lastError = text; });
 }
 
 // ---- Drive identity ----

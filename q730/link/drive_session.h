@@ -134,10 +134,11 @@ public:
     // ---- Reads that decide what a command does next. ----
     // Runs `reads` (helpers that show their own failures) beyond doubt: once
     // more when input came that no request asked for; in doubt a second time,
-    // shows the text that says so. False when the command must end.
+    // shows that nothing of the write they decide was written. False when the
+    // command must end.
     bool DecidingReads(const std::function<bool()>& reads);
     // As DecidingReads, for silent reads in the middle of a write: in doubt,
-    // the text that says so becomes the last error, for the write's caller to
+    // the refusal's text becomes the last error, for the write's caller to
     // show as it shows the write's other failures.
     bool DecidingReadsSilently(const std::function<bool()>& reads);
 

@@ -42,8 +42,13 @@ struct DriveState {
     // Codes of the project's parameters that a write left out though it
     // writes them to a drive of the variant at some version ("00-10"): what
     // this drive's version does not take, and steps a drive check skipped.
-    // Frequencies listed above are not repeated here (NoteUnwritten's rule).
+    // Frequencies listed above are not repeated here (NoteUnwritten's rule),
+    // nor the parameters listed below.
     std::vector<std::string> unwrittenParameters;
+    // Codes of parameters that a write left out because the drive's pump card,
+    // asked before them, could not be read beyond doubt ("24-00"): the drive
+    // may take them.
+    std::vector<std::string> unwrittenPumpCardUnread;
 
     // Values of 03-30, 10-34 (number of decimals of 10-46, 24-11 and 24-14) and 23-20.
     int value0330 = 0;

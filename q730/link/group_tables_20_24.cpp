@@ -1,5 +1,7 @@
 // Transfer tables of groups 20 (speed control), 21 (torque limits), 22 (PM
 // motor), 23 (pump and HVAC) and 24 (pump card and relays).
+#include <algorithm>
+
 #include "q730/link/drive_session.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
@@ -280,10 +282,14 @@ constexpr ReadStep kRead24[] = {
 
 // 24-00 goes only while the drive says the pump card is switched on, and that
 // beyond doubt: a failed question, or replies in doubt, skip it and the write
-// goes on.
+// goes on, naming it as left out for that reason.
 bool PumpCardSwitchedOn(DriveSession& session, int station) {
     int flag = 0;
-    return session.DecidingReadsSilently([&] { return session.ReadDriveFlags(station, flag); }) && flag == 1;
+    if (session.DecidingReadsSilently([&] { return session.ReadDriveFlags(station, flag); }))
+        return flag == 1;
+    std::vector<std::string>& unread = session.State().unwrittenPumpCardUnread;
+    if (std::find(unread.begin(), unread.end(), "24-00") == unread.end()) unread.push_back("24-00");
+    return false;
 }
 
 constexpr WriteStep kWrite24[] = {

@@ -51,6 +51,8 @@ inline constexpr int kStrCondition0001 = 61911;
 inline constexpr int kStrUnwrittenFrequencies = 61922;
 // The project's parameters that the drive's write plan left out (codes).
 inline constexpr int kStrUnwrittenParameters = 62343;
+// Parameters a write left out as the pump card could not be read beyond doubt.
+inline constexpr int kStrPumpCardUnread = 62345;
 
 // A write of all groups stopped: station, what was being written, why.
 inline constexpr int kStrWriteStoppedAt = 62340;
@@ -68,7 +70,5 @@ inline constexpr int kStrNoProject = 62332;
 // A read whose replies stayed in doubt (input that no request asked for),
 // also when it was repeated.
 inline constexpr int kStrRepliesInDoubt = 62334;
-// The same, for a group write that stopped on them before anything was sent.
-inline constexpr int kStrInDoubtNothingWritten = 62344;
 
 }  // namespace q730

@@ -200,7 +200,10 @@ void NoteUnsent(DriveSession& session, const GroupTransfer& transfer, const Writ
     }
     const std::vector<std::string> codes = GroupCodes(session, transfer.group);
     DriveState& state = session.State();
-    NoteUnwritten({codes, writable, sentHere}, state.unwrittenFrequencies, state.unwrittenParameters);
+    std::vector<std::string> namedElsewhere = state.unwrittenFrequencies;
+    namedElsewhere.insert(namedElsewhere.end(), state.unwrittenPumpCardUnread.begin(),
+                          state.unwrittenPumpCardUnread.end());
+    NoteUnwritten({codes, writable, sentHere}, namedElsewhere, state.unwrittenParameters);
 }
 
 // Sends the prepared steps, noting what went out in the caller's journal too.

@@ -14,6 +14,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/base/unwritten_codes.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
@@ -50,11 +51,21 @@ std::string Two(int number) {
     return number < 10 ? "0" + std::to_string(number) : std::to_string(number);
 }
 
+// What the write has sent so far, as its message names it: single
+// parameters and the part of a group by their codes, groups whole as "05-XX".
+using WentOut = std::vector<std::string>;
+
 // The last-error text becomes: station, what was being written, why. A drive
 // that refused the write (a locked drive, a value it does not take) says why
-// in its exception code.
-bool Stopped(DriveSession& session, int station, const std::string& what) {
+// in its exception code. A write refused once part of it went out says what
+// went out instead.
+bool Stopped(DriveSession& session, int station, const std::string& what, const WentOut& wentOut) {
     std::string& error = session.State().lastError;
+    const std::string partWay = StoppedWriteText(error, wentOut);
+    if (partWay != error) {
+        error = partWay;
+        return false;
+    }
     const ExchangeResult& exchange = session.LastExchange();
     if (exchange.reason == ExchangeReason::Exception) error = ModbusExceptionText(exchange.exceptionCode);
     error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), what, error});
@@ -77,10 +88,11 @@ void ClearFlags(CQ730Doc& document, const std::vector<EntryRef>& written) {
 
 // One register by function 0x06, its modified flag cleared once it went in.
 bool WriteSingle(DriveSession& session, int station, int reg, int value, const char* code, int group,
-                 int position) {
+                 int position, WentOut& wentOut) {
     if (!session.WriteRegisterChecked(station, reg, value))
-        return Stopped(session, station, ParameterWhat(code));
+        return Stopped(session, station, ParameterWhat(code), wentOut);
     session.Document()->SetParamChanged(GroupIndexOf(group), position, false);
+    wentOut.push_back(code);
     return true;
 }
 
@@ -91,39 +103,44 @@ std::optional<int> RegisterOf(const std::optional<int64_t>& value) {
 
 // 01-00 selects the V/F curve; a user curve (0x0F, 0xFF) outside control mode
 // 5 also takes 01-02, whose register is written in tenths.
-bool WriteCurve(DriveSession& session, int station, const WriteTable& table) {
+bool WriteCurve(DriveSession& session, int station, const WriteTable& table, WentOut& wentOut) {
     const std::string& curveText = table.Group(1)[0];
     const std::optional<int> curve = RegisterOf(ParseHexNumber(curveText));
     if (!curve) return Refused(session, curveText, "01-00");
-    if (!WriteSingle(session, station, 0x0100, *curve, "01-00", 1, 0)) return false;
+    if (!WriteSingle(session, station, 0x0100, *curve, "01-00", 1, 0, wentOut)) return false;
     if (session.State().controlMode == 5 || (*curve != 0x0F && *curve != 0xFF)) return true;
     const std::string& maximumText = table.Group(1)[1];
     const std::optional<DecimalNumber> maximum = ParseDecimal(maximumText);
     const std::optional<int> tenths = RegisterOf(maximum ? ScaleAndTruncate(*maximum, 1) : std::nullopt);
     if (!tenths) return Refused(session, maximumText, "01-02");
-    return WriteSingle(session, station, 0x0102, *tenths, "01-02", 1, 1);
+    return WriteSingle(session, station, 0x0102, *tenths, "01-02", 1, 1, wentOut);
 }
 
 bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep& step,
-                const WriteTable& table, int station) {
+                const WriteTable& table, int station, WentOut& wentOut) {
     std::vector<EntryRef> written;
     session.SetWriteJournal(&written);
     const bool ok = (transfer.*step.writer)(table.Group(step.group), station);
     session.SetWriteJournal(nullptr);
     ClearFlags(*session.Document(), written);
-    if (ok) return true;
-    return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}));
+    if (ok) {
+        wentOut.push_back(WholeGroupCode(step.group));
+        return true;
+    }
+    for (std::string& code : SentCodes(*session.Document(), written)) wentOut.push_back(std::move(code));
+    return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}), wentOut);
 }
 
 // 13-06 (the parameter lock) goes last, so that it cannot lock out the
 // groups. A drive that refuses it with an exception reply is reported with the
 // station and the exception's text at once (`reported`); a failed exchange as
 // every other single write is.
-bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool& reported) {
+bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool& reported,
+               WentOut& wentOut) {
     const std::string& text = table.Group(13)[6];
     const std::optional<int> lock = RegisterOf(ParseWholeNumber(text));
     if (!lock) return Refused(session, text, "13-06");
-    if (WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6)) return true;
+    if (WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6, wentOut)) return true;
     const ExchangeResult& exchange = session.LastExchange();
     if (exchange.reason == ExchangeReason::Exception) {
         session.State().lastError = StationExceptionMessage(exchange.exceptionCode, station);
@@ -218,9 +235,9 @@ bool WriteDirection(DriveSession& session, int station) {
 
 void ReportUnwritten(const DriveState& state) {
     if (!state.unwrittenFrequencies.empty()) {
-        Ui().ShowMessage(
-            FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, 17)}),
-            MessageKind::Warning);
+        Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
+                                  {JoinCodes(state.unwrittenFrequencies, CodeList::WriteFrequencies)}),
+                         MessageKind::Warning);
     }
     ReportUnwrittenParameters(state);
 }
@@ -230,7 +247,8 @@ bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, bool
     if (!session.Document()) return session.ReportNoProject();
     WriteTable table;
     if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
-    if (!WriteCurve(session, station, table)) return false;
+    WentOut wentOut;
+    if (!WriteCurve(session, station, table, wentOut)) return false;
     // The steps are the groups written (14 and 15 are not), so the last one
     // ends the progress and its box goes before the write's closing message.
     const int total = static_cast<int>(std::size(kWriters));
@@ -238,13 +256,25 @@ bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, bool
     for (size_t position = 0; position < std::size(kWriters); ++position) {
         const GroupStep& step = kWriters[position];
         Ui().ReportProgress(LoadString(ProgressTextOf(step.group)), static_cast<int>(position), total);
-        if (!WriteGroup(session, transfer, step, table, station)) return false;
+        if (!WriteGroup(session, transfer, step, table, station, wentOut)) return false;
     }
     Ui().ReportProgress(LoadString(kStrWritingParameters), total, total);
-    return WriteLock(session, station, table, reported);
+    return WriteLock(session, station, table, reported, wentOut);
 }
 
 }  // namespace
+
+std::vector<std::string> SentCodes(const CQ730Doc& document, const std::vector<EntryRef>& sent) {
+    std::vector<std::string> codes;
+    for (const EntryRef& entry : sent) {
+        const auto& groups = document.Groups();
+        const size_t index = static_cast<size_t>(GroupIndexOf(entry.group));
+        if (index >= groups.size() || static_cast<size_t>(entry.position) >= groups[index].entries.size())
+            continue;
+        codes.push_back(groups[index].entries[static_cast<size_t>(entry.position)].code.substr(0, 5));
+    }
+    return codes;
+}
 
 bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int station) {
     bool reported = false;
@@ -278,6 +308,7 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     DriveState& state = session.State();
     state.unwrittenFrequencies.clear();
     state.unwrittenParameters.clear();
+    state.unwrittenPumpCardUnread.clear();
     if (!session.Document() || !IdentifyDrive(session, request.station)) return false;
     // The download asks to confirm the write; without one the parameter half asks.
     const bool download = request.program && hooks.downloadLadder;
@@ -295,6 +326,10 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
 }
 
 void ReportUnwrittenParameters(const DriveState& state) {
+    if (!state.unwrittenPumpCardUnread.empty()) {
+        Ui().ShowMessage(FillText(LoadString(kStrPumpCardUnread), {JoinCodes(state.unwrittenPumpCardUnread)}),
+                         MessageKind::Warning);
+    }
     if (state.unwrittenParameters.empty()) return;
     Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(state.unwrittenParameters)}),
                      MessageKind::Warning);

@@ -8,8 +8,14 @@
 namespace q730 {
 
 class CParamTransfer;
+class CQ730Doc;
 class DriveSession;
 struct DriveState;
+struct EntryRef;
+
+// The codes ("05-03") of the project's entries that a write sent, in the
+// order it sent them.
+std::vector<std::string> SentCodes(const CQ730Doc& document, const std::vector<EntryRef>& sent);
 
 // Builds and checks the write table, writes 01-00 (and 01-02 for a user curve
 // outside control mode 5) with function 0x06, every writable group in order

@@ -133,9 +133,9 @@ bool BeforeWrite00(GroupCall& call) {
 void ReportUnwrittenFrequencies(GroupCall& call) {
     const DriveState& state = Q730DriveOf(call.drive).Session().State();
     if (state.unwrittenFrequencies.empty()) return;
-    Ui().ShowMessage(
-        FillText(LoadString(kStrUnwrittenFrequencies), {JoinCodes(state.unwrittenFrequencies, 11)}),
-        MessageKind::Warning);
+    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenFrequencies),
+                              {JoinCodes(state.unwrittenFrequencies, CodeList::PageFrequencies)}),
+                     MessageKind::Warning);
 }
 
 namespace {

@@ -7,9 +7,11 @@
 #include "q730/link/link_strings.h"
 #include "q730/link/param_transfer.h"
 #include "q730/link/password_commands.h"
+#include "q730/link/write_all.h"
 #include "q730/pages/page_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
@@ -220,14 +222,14 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     if (!writer) return m_session.ReportNoProject();
     std::vector<EntryRef> journal;
     m_session.State().unwrittenParameters.clear();
+    m_session.State().unwrittenPumpCardUnread.clear();
     m_session.SetWriteJournal(&journal);
     const bool ok = (m_transfer.*writer)(texts, station);
     m_session.SetWriteJournal(nullptr);
     for (const EntryRef& entry : journal) written.emplace_back(GroupIndexOf(entry.group), entry.position);
-    // Stopped on replies in doubt before anything went out: the drive is as it was.
+    // A refusal once part of the group went out names what went out.
     std::string& error = m_session.State().lastError;
-    if (!ok && journal.empty() && error == LoadString(kStrRepliesInDoubt))
-        error = LoadString(kStrInDoubtNothingWritten);
+    if (!ok) error = StoppedWriteText(error, SentCodes(*m_session.Document(), journal));
     return ok;
 }
 

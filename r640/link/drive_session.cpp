@@ -105,11 +105,14 @@ bool DriveSession::ReadRunSource(int station) {
 }
 
 bool DriveSession::ReadDecidingWord(int station, uint16_t reg, int& value) {
-    const ReadCheck check =
-        ReadBeyondDoubt(*m_transport, [&](int) { return ReadParamWord(station, reg, value); });
-    if (check != ReadCheck::Clean)
-        m_fields->m_strLastError = check == ReadCheck::InDoubt ? kTextRepliesInDoubt : kTextCommError;
-    return check == ReadCheck::Clean;
+    return DecideBeyondDoubt(
+        *m_transport,
+        [&] {
+            if (ReadParamWord(station, reg, value)) return true;
+            m_fields->m_strLastError = kTextCommError;
+            return false;
+        },
+        [this](const std::string& text) { m_fields->m_strLastError = text; });
 }
 
 }  // namespace r640

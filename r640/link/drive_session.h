@@ -79,8 +79,8 @@ public:
     bool ReadRunSource(int station);
     // ReadParamWord for a value that decides what a write does next, beyond
     // doubt: read once more when input came that no request asked for.
-    // False with the last-error text "Communication error!", or that the
-    // replies are in doubt.
+    // False with the last-error text "Communication error!", or, in doubt,
+    // the refusal's text: nothing of what it decides was written.
     bool ReadDecidingWord(int station, uint16_t reg, int& value);
 
 private:

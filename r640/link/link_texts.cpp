@@ -1,5 +1,9 @@
 #include "r640/link/link_texts.h"
 
+#include "shared/base/decimal_text.h"
+#include "shared/base/string_table.h"
+#include "shared/base/unwritten_codes.h"
+
 namespace r640 {
 
 namespace {
@@ -24,6 +28,10 @@ std::string ValueRefusedText(const std::string& text, const std::string& code) {
 std::string TableShortText(int group, int position) {
     return "The project's parameter table has no entry " + std::to_string(position) + " in group " +
            TwoDigits(group) + ": it does not fit the drive's model.";
+}
+
+std::string UnwrittenParametersText(std::span<const std::string> codes) {
+    return FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(codes)});
 }
 
 }  // namespace r640

@@ -1,6 +1,7 @@
 // Texts of the R640 drive link that are shown as they stand.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "shared/link/modbus_exceptions.h"
@@ -22,11 +23,10 @@ std::string ValueRefusedText(const std::string& text, const std::string& code);
 inline constexpr const char* kTextRepliesInDoubt =
     "Replies came that no request asked for, also when the read was repeated, so the values read cannot be "
     "trusted. The project is unchanged. A device on the line may repeat replies or hold them back.";
-// The same, for a group write that stopped on them before anything was sent.
-inline constexpr const char* kTextInDoubtNothingWritten =
-    "Replies came that no request asked for, also when the read was repeated, so the values read cannot be "
-    "trusted. The project is unchanged. Nothing was written to the drive. A device on the line may repeat "
-    "replies or hold them back.";
+// The message that names the project's parameters that a write left out,
+// the drive not taking them (string 64353, their codes joined by JoinCodes).
+inline constexpr int kStrUnwrittenParameters = 64353;
+std::string UnwrittenParametersText(std::span<const std::string> codes);
 // A project table that lacks entries a group's transfer addresses.
 std::string TableShortText(int group, int position);
 // "GG-NN".

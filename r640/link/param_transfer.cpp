@@ -5,6 +5,7 @@
 
 #include "r640/link/group_tables.h"
 #include "r640/link/link_texts.h"
+#include "shared/base/unwritten_codes.h"
 #include "shared/link/transfer_walk.h"
 
 namespace r640 {
@@ -57,11 +58,37 @@ bool CParamTransfer::Write(int group, const WritePlan& plan, const GroupValues& 
     return written;
 }
 
+namespace {
+
+std::vector<int> WritableByPlan(const DriveSession& session, int group, const WritePlan& plan,
+                                const GroupValues& values) {
+    const TransferContext context = TransferContextOf(session);
+    return transfer_walk::WritablePositions(session, group, plan, values, [&context](Gate gate) {
+        return transfer_walk::HoldsAtSomeVersion(gate, context, 65535);
+    });
+}
+
+}  // namespace
+
 std::vector<int> CParamTransfer::WritablePositions(int group, const GroupValues& values) const {
-    const TransferContext context = TransferContextOf(m_session);
-    return transfer_walk::WritablePositions(
-        m_session, group, *GroupTransferOf(group).write, values,
-        [&context](Gate gate) { return transfer_walk::HoldsAtSomeVersion(gate, context, 65535); });
+    return WritableByPlan(m_session, group, *GroupTransferOf(group).write, values);
+}
+
+void CParamTransfer::NoteUnsent(int group, const GroupValues& values,
+                                std::span<const std::pair<int, int>> sent,
+                                const std::vector<ParamGroup>& groups, std::vector<std::string>& unwritten,
+                                bool groupPage) const {
+    if (group < 0 || static_cast<size_t>(group) >= groups.size()) return;
+    std::vector<std::string> codes;
+    for (const ParamEntry& entry : groups[static_cast<size_t>(group)].m_entries)
+        codes.push_back(entry.m_strText.substr(0, 5));
+    std::vector<int> sentHere;
+    for (const auto& [sentGroup, position] : sent) {
+        if (sentGroup == group) sentHere.push_back(position);
+    }
+    const WritePlan& plan = groupPage && group == 13 ? Group13PagePlan() : *GroupTransferOf(group).write;
+    const std::vector<int> writable = WritableByPlan(m_session, group, plan, values);
+    NoteUnwritten({codes, writable, sentHere}, {}, unwritten);
 }
 
 bool CParamTransfer::WriteGroup(int group, const GroupValues& values, int station) {

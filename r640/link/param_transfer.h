@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "r640/link/drive_session.h"
@@ -63,6 +65,13 @@ public:
     // of this model at some firmware version (0 to 65.535), whatever the
     // drive answers to a step that asks it first.
     std::vector<int> WritablePositions(int group, const GroupValues& values) const;
+    // Appends to `unwritten` the codes (from the project's `groups`) of the
+    // entries of `group` that its plan (the Write command's, or with
+    // `groupPage` the group dialog's) writes to a drive of this model at some
+    // version but that this write did not send (`sent`: group, position).
+    void NoteUnsent(int group, const GroupValues& values, std::span<const std::pair<int, int>> sent,
+                    const std::vector<ParamGroup>& groups, std::vector<std::string>& unwritten,
+                    bool groupPage = false) const;
     // Values indexed by parameter number: `count` of them from `first` on, in
     // one frame to registers group x 256 + first onward.
     bool WriteRegisters(std::span<const uint16_t> values, int station, int group, int first, int count);

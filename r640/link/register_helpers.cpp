@@ -234,7 +234,8 @@ bool RegisterHelpers::ReadFullModelCode(int station, int& modelCode) {
 }
 
 bool RegisterHelpers::Decide(int station, const std::function<bool()>& reads) {
-    return DecideBeyondDoubt(*m_transport, reads, [&] { Show(Prefix(station) + kTextRepliesInDoubt); });
+    return DecideBeyondDoubt(*m_transport, reads,
+                             [&](const std::string& text) { Show(Prefix(station) + text); });
 }
 
 bool RegisterHelpers::CheckBeforeWrite(int station, bool refuseRunning, float& firmware) {

@@ -89,8 +89,8 @@ public:
     bool CheckBeforeWrite(int station, bool refuseRunning, float& firmware);
 
     // Runs `reads` (helpers of this object, each showing its own failure)
-    // beyond doubt: they decide what a command does next. In doubt a second
-    // time, shows that the replies are in doubt. False when the command must end.
+    // beyond doubt: they decide what a command does next, a write. In doubt a
+    // second time, shows that nothing was written. False when the command must end.
     bool Decide(int station, const std::function<bool()>& reads);
 
     // While set, every report starts with "Station Num <station>": the

@@ -59,6 +59,11 @@ bool TransmitChecks(GroupCall& call) {
     return drive.ReadFirmware(call.station);
 }
 
+// After the closing messages of a group write: what it did not write.
+void ReportUnwritten(GroupCall& call) {
+    R640DriveOf(call.drive).ReportUnwritten();
+}
+
 }  // namespace
 
 const PageProfile& R640PageProfile() {
@@ -72,7 +77,8 @@ const GroupProfile& R640GroupProfile() {
                                       .msgNoSelection = kStrNoSelection,
                                       .msgNotANumber = kStrNotARegisterValue,
                                       .transmitChecks = TransmitChecks,
-                                      .sentOnConfirmedWrite = true};
+                                      .sentOnConfirmedWrite = true,
+                                      .afterWritten = ReportUnwritten};
     return profile;
 }
 

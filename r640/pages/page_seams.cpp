@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "portwire/serial.h"
@@ -19,13 +18,11 @@
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
+#include "shared/pages/row_send.h"
 
 namespace r640 {
 
 namespace {
-
-constexpr uint8_t kFnWrite = 0x06;
-constexpr auto kBroadcastPause = std::chrono::milliseconds(100);
 
 // The pages of group 02 send without the pause of the paced path.
 bool SendsDirect(int reg) {
@@ -36,6 +33,14 @@ bool SendsDirect(int reg) {
 bool EchoFaultIsCommError(int reg) {
     return reg >= 0x0300 && reg <= 0x030B;
 }
+
+// A failed row write in the words of the R640's texts.
+constexpr RowSendTexts kRowSendTexts{.station = kStrStation,
+                                     .crc = kStrCrcParity,
+                                     .timeout = kStrTimeOut,
+                                     .comm = kStrCommunication,
+                                     .exceptions = kR640Exceptions,
+                                     .echoFaultIsCommError = EchoFaultIsCommError};
 
 PageFacts FactsOf(bool linked, int modelCode, float firmware) {
     PageFacts facts;
@@ -96,12 +101,6 @@ void R640PageDrive::ShowNamed(const std::string& text, int kind) const {
     const std::string prefix =
         m_namedStation >= 0 ? FormatString(kStrStation, m_namedStation) : std::string();
     Ui().ShowMessage(WithLineFailureNote(prefix + text, kind, m_hooks.lineFailureNote), MessageKind::Error);
-}
-
-void R640PageDrive::ShowStationFailure(int station, int stringId, int kind) const {
-    Ui().ShowMessage(WithLineFailureNote(FormatString(kStrStation, station) + LoadString(stringId), kind,
-                                         m_hooks.lineFailureNote),
-                     MessageKind::Error);
 }
 
 template <typename Check>
@@ -282,42 +281,19 @@ bool R640PageDrive::ReadParamTextOne(int station, int number, int& value, bool w
     return false;
 }
 
-bool R640PageDrive::Broadcast(const uint8_t request[8]) {
-    uint32_t written = 0;
-    const uint32_t failed = m_transport.Write(request, 8, &written, nullptr, 800);
-    if (m_hooks.pause) {
-        m_hooks.pause(kBroadcastPause);
-    } else {
-        std::this_thread::sleep_for(kBroadcastPause);
-    }
-    // A broadcast that did not go out is no success.
-    if (failed == 0) return true;
-    Ui().ShowMessage(LoadString(failed == CSerial::kWriteUnproven ? kStrWriteUnproven : kStrCommunication),
-                     MessageKind::Error);
-    return false;
-}
-
 bool R640PageDrive::WriteRow(int station, int reg, uint16_t value) {
-    uint8_t request[8];
-    BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), static_cast<uint16_t>(reg), value, request);
-    if (station == 0) return Broadcast(request);
-    uint8_t reply[8] = {};
-    const int kind = SendsDirect(reg) ? m_transport.CommandSend(request, sizeof request, reply, 8)
-                                      : m_transport.SendPaced(request, sizeof request, reply, 8);
-    if (kind == ErrTypeReply && reply[1] == kFnWrite) return true;
-    if (kind == ErrTypeReply && EchoFaultIsCommError(reg)) {
-        ShowStationFailure(station, kStrCommunication, kind);
-    } else if (kind == ErrTypeReply) {
-        ShowStationException(reply[2], station, kR640Exceptions);
-    } else if (kind == ErrTypeCrc) {
-        ShowStationFailure(station, kStrCrcParity, kind);
-    } else if (kind == ErrTypeTimeout) {
-        ShowStationFailure(station, kStrTimeOut, kind);
-    } else if (kind == ErrTypeUnproven) {
-        Ui().ShowMessage(LoadString(kStrWriteUnproven), MessageKind::Error);
+    const RowSendResult result =
+        SendRowWrite(m_transport, station, static_cast<uint16_t>(reg), value,
+                     SendsDirect(reg) ? SendPath::Direct : SendPath::Paced, m_hooks.pause);
+    if (result.Succeeded()) return true;
+    const std::string text = RowSendMessage(result, station, reg, kRowSendTexts);
+    if (result.kind == ErrTypeReply && !EchoFaultIsCommError(reg)) {
+        Ui().ShowMessage(text);  // the station's exception text, as every exception reply shows it
+    } else if (station == kBroadcastStation) {
+        Ui().ShowMessage(text, MessageKind::Error);
     } else {
         // Results beyond the transport's own end the press with a message too.
-        ShowStationFailure(station, kStrCommunication, kind);
+        Ui().ShowMessage(WithLineFailureNote(text, result.kind, m_hooks.lineFailureNote), MessageKind::Error);
     }
     return false;
 }
@@ -339,15 +315,26 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
                                       : m_transfer.WriteGroup(groupNumber, texts, station);
     m_session.SetWriteJournal(nullptr);
     for (const auto& entry : journal) written.push_back(entry);
-    // Stopped on replies in doubt before anything went out: the drive is as it was.
-    std::string& error = m_session.Fields().m_strLastError;
-    if (!ok && journal.empty() && error == kTextRepliesInDoubt) error = kTextInDoubtNothingWritten;
-    // A group that stopped on a lost drive says so with the stations then dropped.
-    if (!ok) {
-        m_groupFailure = WithLineFailureNote(m_session.Fields().m_strLastError,
-                                             m_session.LastExchange().errType, m_hooks.lineFailureNote);
+    m_unwritten.clear();
+    if (ok) {
+        m_transfer.NoteUnsent(groupNumber, texts, journal, m_document.Groups(), m_unwritten, true);
+        return true;
     }
-    return ok;
+    // A refusal once part of the group went out names what went out; a group
+    // that stopped on a lost drive says so with the stations then dropped.
+    std::vector<std::string> wentOut;
+    for (const auto& [group, position] : journal) {
+        const ParamEntry& entry =
+            m_document.Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(position)];
+        wentOut.push_back(entry.m_strText.substr(0, 5));
+    }
+    m_groupFailure = WithLineFailureNote(StoppedWriteText(m_session.Fields().m_strLastError, wentOut),
+                                         m_session.LastExchange().errType, m_hooks.lineFailureNote);
+    return false;
+}
+
+void R640PageDrive::ReportUnwritten() const {
+    if (!m_unwritten.empty()) Ui().ShowMessage(UnwrittenParametersText(m_unwritten), MessageKind::Warning);
 }
 
 int R640PageDrive::Setting(int id) const {

@@ -81,9 +81,12 @@ public:
     // a reply of another function by the station's exception text (or
     // "Communication error!" with `wrongReplyIsCommError`).
     bool ReadParamText(int station, int number, int& value, bool wrongReplyIsCommError);
+    // After a group write went through: names the parameters of the project
+    // that the group's plan writes to some drive of this model but that this
+    // write did not send, the drive not taking them (nothing when it sent all).
+    void ReportUnwritten() const;
 
 private:
-    bool Broadcast(const uint8_t request[8]);
     // Station 0 is the broadcast, which no drive answers: what a row needs of
     // a drive is asked of every station of the link instead, each as a single
     // station is asked, and each report names its station. Other stations
@@ -102,7 +105,6 @@ private:
     // A failure of result `kind`, naming the station asked; after one that
     // may have lost the drive, with the stations then dropped.
     void ShowNamed(const std::string& text, int kind = 0) const;
-    void ShowStationFailure(int station, int stringId, int kind) const;
 
     CTransportHolder& m_transport;
     DriveSession& m_session;
@@ -112,6 +114,7 @@ private:
     PageLinkHooks m_hooks;
     int m_namedStation = -1;             // the station each report names, -1 none
     std::string m_groupFailure;          // the last group write's one message
+    std::vector<std::string> m_unwritten;  // the codes the last group write left out
     std::vector<int> m_runningStations;  // of the last run-state read
 };
 

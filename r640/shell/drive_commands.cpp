@@ -12,6 +12,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/base/unwritten_codes.h"
+#include "shared/link/deciding_reads.h"
 #include "shared/link/line_doubt.h"
 #include "shared/link/modbus_frames.h"
 
@@ -246,19 +247,27 @@ void ClearSentFlags(CR640Doc& document, const std::vector<std::pair<int, int>>& 
         document.m_paramChanged[static_cast<size_t>(group * 100 + position)] = 0;
 }
 
-// Names the entries of a group that the Write command writes to a drive of
-// this model at some version but that this write did not send.
-void NoteUnsent(ShellLink& link, const CR640Doc& document, int group, const GroupValues& values,
-                const std::vector<std::pair<int, int>>& sent, std::vector<std::string>& unwritten) {
-    std::vector<std::string> codes;
-    for (const ParamEntry& entry : document.Groups()[static_cast<size_t>(group)].m_entries)
-        codes.push_back(entry.m_strText.substr(0, 5));
-    std::vector<int> sentHere;
-    for (const auto& [sentGroup, position] : sent) {
-        if (sentGroup == group) sentHere.push_back(position);
-    }
-    const std::vector<int> writable = link.transfer.WritablePositions(group, values);
-    NoteUnwritten({codes, writable, sentHere}, {}, unwritten);
+// What a write stopped in group `group` had sent: the groups before it whole,
+// then the codes of the entries of that group that went out.
+std::vector<std::string> WentOut(const CR640Doc& document, int group,
+                                 const std::vector<std::pair<int, int>>& sent) {
+    std::vector<std::string> items;
+    for (int g = 0; g < group; ++g) items.push_back(WholeGroupCode(g));
+    for (const auto& [sentGroup, position] : sent)
+        items.push_back(document.Groups()[static_cast<size_t>(sentGroup)]
+                            .m_entries[static_cast<size_t>(position)]
+                            .m_strText.substr(0, 5));
+    return items;
+}
+
+// The message of a write stopped in group `g`: a refusal once part of the
+// write went out names what went out; any other failure says up to which
+// group it was written.
+std::string StoppedText(const std::string& error, const CR640Doc& document, int g,
+                        const std::vector<std::pair<int, int>>& sent) {
+    const std::string text = StoppedWriteText(error, WentOut(document, g, sent));
+    if (text != error || g == 0) return text;
+    return error + "\n" + FormatString(kStrWrittenUpTo, g - 1);
 }
 
 }  // namespace
@@ -281,12 +290,12 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<
         ClearSentFlags(document, sent);
         if (!written) {
             Ui().ReportProgress({}, -1, kGroupCount);
-            std::string message = link.Fields().m_strLastError;
-            if (g > 0) message += "\n" + FormatString(kStrWrittenUpTo, g - 1);
-            ShowStopped(link, message);
+            ShowStopped(link, StoppedText(link.Fields().m_strLastError, document, g, sent));
             return false;
         }
-        if (unwritten) NoteUnsent(link, document, g, (*values)[static_cast<size_t>(g)], sent, *unwritten);
+        if (unwritten)
+            link.transfer.NoteUnsent(g, (*values)[static_cast<size_t>(g)], sent, document.Groups(),
+                                     *unwritten);
     }
     Ui().ReportProgress(GroupStepText(kStrWriting, kGroupCount - 1, station), kGroupCount, kGroupCount);
     return true;
@@ -297,8 +306,7 @@ bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station) {
     if (!WriteProject(link, document, station, &unwritten)) return false;
     Ui().ShowMessage(LoadString(kStrWriteDone), MessageKind::Information);
     if (unwritten.empty()) return true;
-    Ui().ShowMessage(FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(unwritten)}),
-                     MessageKind::Warning);
+    Ui().ShowMessage(UnwrittenParametersText(unwritten), MessageKind::Warning);
     return true;
 }
 

@@ -36,7 +36,5 @@ inline constexpr int kStrReadDone = 61575;       // "Read sucessful !"
 inline constexpr int kStrCannotOpenPort = 64350;  // "Can't Open the Port!"
 inline constexpr int kStrHelpPage = 64351;        // the help page's file in the bundle
 inline constexpr int kStrWrittenUpTo = 64352;     // "Written up to group %d; the rest not written."
-// "The drive does not take these parameters of the project, so they were not written: %s"
-inline constexpr int kStrUnwrittenParameters = 64353;
 
 }  // namespace r640

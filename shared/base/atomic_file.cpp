@@ -225,16 +225,31 @@ bool ReadOpenFileText(int fd, size_t maxBytes, std::string& text, std::string* r
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
     fs::path target = ResolveTarget(path);
+    struct stat old {};
+    const bool exists = ::lstat(target.c_str(), &old) == 0;
+    // Renaming over a FIFO, a device node or a socket would put a file in
+    // its place (a device of the system's, through a link); a folder cannot
+    // be renamed over. Only a regular file is replaced; a link still there
+    // after ResolveTarget is a loop or a chain too long to follow.
+    if (exists && !S_ISREG(old.st_mode)) {
+        SetReason(reason, S_ISLNK(old.st_mode) ? ErrnoText(ELOOP) : NotARegularFile(old.st_mode));
+        return false;
+    }
     if (!MayReplace(target)) {
         SetReason(reason, ErrnoText(errno));
         return false;
     }
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
     return ReplaceThroughTemporary(target, bytes, exists ? &old : nullptr, 0666, reason);
 }
 
 bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
+    // A link planted there is replaced, not followed: the link goes, its
+    // target stays as it was. A FIFO, device or socket is left as it is.
+    struct stat old {};
+    if (::lstat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        SetReason(reason, NotARegularFile(old.st_mode));
+        return false;
+    }
     return ReplaceThroughTemporary(fs::path(path), bytes, nullptr, 0600, reason);
 }
 

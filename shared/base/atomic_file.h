@@ -12,12 +12,14 @@
 // the old file (if any) is then untouched and no temporary file is left.
 // An existing file keeps its permission bits, and its owner and group where the
 // rights allow; one the user may not write is refused ("Permission denied"); a
-// link is kept and its target written.
+// link is kept and its target written. What is no regular file (a FIFO, a
+// device node, a socket, a folder, also behind a link) is refused and left
+// as it is, the reason saying what it is.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);
 
 // Puts a new file of mode 0600 holding the bytes in place of whatever is at
 // path, written the same way: a link or file planted there is replaced, never
-// followed or written into.
+// followed or written into; a FIFO, device node, socket or folder is refused.
 bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);
 
 // Removes the temporary files that earlier writes of the file at path left

@@ -9,6 +9,20 @@ bool Holds(std::span<const T> items, const T& item) {
     return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+// The count of codes after which a list breaks its line; 0: none.
+size_t BreakAfter(CodeList list) {
+    switch (list) {
+        case CodeList::PageFrequencies:
+            return 11;
+        case CodeList::WriteFrequencies:
+        case CodeList::WentOut:
+            return 17;
+        case CodeList::OneLine:
+            break;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void NoteUnwritten(const GroupWriteAccount& group, std::span<const std::string> namedElsewhere,
@@ -22,7 +36,12 @@ void NoteUnwritten(const GroupWriteAccount& group, std::span<const std::string> 
     }
 }
 
-std::string JoinCodes(std::span<const std::string> codes, size_t breakAfter) {
+std::string WholeGroupCode(int group) {
+    return (group >= 0 && group < 10 ? "0" : "") + std::to_string(group) + "-XX";
+}
+
+std::string JoinCodes(std::span<const std::string> codes, CodeList list) {
+    const size_t breakAfter = BreakAfter(list);
     std::string text;
     for (size_t i = 0; i < codes.size(); ++i) {
         if (i > 0) text += i == breakAfter ? ",\n" : ",";

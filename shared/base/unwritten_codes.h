@@ -3,6 +3,7 @@
 // codes is joined for a message.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +28,16 @@ struct GroupWriteAccount {
 void NoteUnwritten(const GroupWriteAccount& group, std::span<const std::string> namedElsewhere,
                    std::vector<std::string>& named);
 
-// The codes joined with ",", and with a line break after the `breakAfter`-th
-// code and its comma when more codes follow (0: no line break). The break is
-// the platform's "\n": a "\r" before it would show as a line of its own.
-std::string JoinCodes(std::span<const std::string> codes, size_t breakAfter = 0);
+// A whole group in such a list: "05-XX" for group 5.
+std::string WholeGroupCode(int group);
+
+// The lists of codes that messages name, each with its one place of a line
+// break: the frequencies a group's page left unwritten break after the
+// eleventh code, those the Write command left unwritten, and what a write
+// had sent when it stopped, after the seventeenth; the other lists not.
+enum class CodeList : uint8_t { OneLine, PageFrequencies, WriteFrequencies, WentOut };
+
+// The codes joined with ",", and with a line break after the list's count of
+// codes and its comma when more codes follow. The break is the platform's
+// "\n": a "\r" before it would show as a line of its own.
+std::string JoinCodes(std::span<const std::string> codes, CodeList list = CodeList::OneLine);

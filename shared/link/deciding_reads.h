@@ -1,17 +1,28 @@
 // Reads whose answers decide what a command does next: the drive's model,
-// firmware and variant, its lock and run state, read before a write or a
-// comparison. A reply repeated or held back on the line would make the
-// command act on another register's value (write another plan, refuse a
-// writable parameter, ask about a model the drive does not have), so each is
-// made beyond doubt as the parameter reads are.
+// firmware and variant, its lock and run state, read before a write. A reply
+// repeated or held back on the line would make the command act on another
+// register's value (write another plan, refuse a writable parameter, ask
+// about a model the drive does not have), so each is made beyond doubt as
+// the parameter reads are. When they stay in doubt, the write they decide is
+// refused as the link refuses a write on reads not proved in order: with the
+// same one text.
 #pragma once
+
+#include <span>
+#include <string>
 
 #include "shared/link/line_doubt.h"
 
-// The text (string number, the same in every program's bundle) of a write
-// that the link refused, its caller's reads not proved in order
-// (ErrTypeUnproven): nothing was written.
+// The texts (string numbers, the same in every program's bundle: its
+// strings-writes.txt) of a write refused before it went out, the reads
+// before it not confirmed (in doubt, or not proved in order by the link:
+// ErrTypeUnproven): nothing was written; and of the same refusal once part of
+// the write had gone out (%s: what went out).
 inline constexpr int kStrWriteUnproven = 62371;
+inline constexpr int kStrWriteStoppedPartWay = 62372;
+
+// The refusal's text (kStrWriteUnproven).
+std::string RefusedWriteText();
 
 // The text of a failed write: the refusal's own when the link refused it
 // (nothing was written), else the window's own text `failed`.
@@ -19,12 +30,19 @@ inline int WriteFailureText(int kind, int failed) {
     return kind == ErrTypeUnproven ? kStrWriteUnproven : failed;
 }
 
+// The message of a write that stopped with `error`: when that is the
+// refusal (nothing of the step was written) but earlier steps of the write
+// had gone out (`wentOut`: codes "05-03", or whole groups "05-XX"), the
+// part-way text that names them; else `error` as it stands.
+std::string StoppedWriteText(const std::string& error, std::span<const std::string> wentOut);
+
 // Runs `reads` (which show their own failures) beyond doubt: once more when
-// input came that no request asked for; in doubt a second time, `showDoubt`
-// tells it. False when the command must end, having written nothing.
-template <class Reads, class ShowDoubt>
-bool DecideBeyondDoubt(CSerial& transport, Reads reads, ShowDoubt showDoubt) {
+// input came that no request asked for. In doubt a second time, `tell` gets
+// the refusal's text (kStrWriteUnproven): the write these reads decide is
+// not sent. False when the command must end, having written nothing.
+template <class Reads, class Tell>
+bool DecideBeyondDoubt(CSerial& transport, Reads reads, Tell tell) {
     const ReadCheck check = ReadBeyondDoubt(transport, [&](int) { return reads(); });
-    if (check == ReadCheck::InDoubt) showDoubt();
+    if (check == ReadCheck::InDoubt) tell(RefusedWriteText());
     return check == ReadCheck::Clean;
 }

@@ -1,30 +1,38 @@
 #include "shared/pages/row_send.h"
 
-#include <chrono>
 #include <thread>
 
 #include "portwire/exchange.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
-#include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 
+namespace {
+
+constexpr auto kBroadcastPause = std::chrono::milliseconds(100);
+
+}  // namespace
+
 RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t reg, uint16_t value,
-                           SendPath path) {
+                           SendPath path, const RowSendPause& pause) {
     uint8_t request[8];
     uint8_t reply[8] = {};
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
     RowSendResult result;
     if (station == 0) {
-        // A broadcast that did not go out is no success.
         uint32_t written = 0;
         const uint32_t failed = transport.Write(request, sizeof request, &written, nullptr, 800);
+        if (pause) {
+            pause(kBroadcastPause);
+        } else {
+            std::this_thread::sleep_for(kBroadcastPause);
+        }
+        // A broadcast that did not go out is no success.
         if (failed != 0) {
             result.kind = failed == CSerial::kWriteUnproven ? ErrTypeUnproven : ErrTypeComm;
             return result;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         result.broadcast = true;
         return result;
     }
@@ -36,13 +44,15 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
     return result;
 }
 
-std::string RowSendMessage(const RowSendResult& result, int station, int stationString, int crcString,
-                           int timeoutString, int commString) {
+std::string RowSendMessage(const RowSendResult& result, int station, int reg, const RowSendTexts& texts) {
     if (result.Succeeded()) return std::string();
-    if (result.kind == ErrTypeReply) return StationExceptionMessage(result.exception, station);
-    if (result.kind == ErrTypeUnproven) return LoadString(kStrWriteUnproven);
-    const int text = result.kind == ErrTypeCrc       ? crcString
-                     : result.kind == ErrTypeTimeout ? timeoutString
-                                                     : commString;
-    return FormatString(stationString, station) + LoadString(text);
+    if (result.kind == ErrTypeUnproven) return RefusedWriteText();
+    const bool exception =
+        result.kind == ErrTypeReply && !(texts.echoFaultIsCommError && texts.echoFaultIsCommError(reg));
+    if (exception) return StationExceptionMessage(result.exception, station, texts.exceptions);
+    const int text = result.kind == ErrTypeCrc       ? texts.crc
+                     : result.kind == ErrTypeTimeout ? texts.timeout
+                                                     : texts.comm;
+    if (station == 0) return LoadString(text);
+    return FormatString(texts.station, station) + LoadString(text);
 }

@@ -1,10 +1,14 @@
-// The one register write of a page row as the R640's pages send it: paced or
+// The one register write of a page row as the pages send it: paced or
 // direct, and to station 0 as a broadcast that waits for no reply. The result
-// says what the caller reports.
+// says what the caller reports, in the words of the program's texts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "shared/link/modbus_exceptions.h"
 
 class CTransportHolder;
 
@@ -18,14 +22,31 @@ struct RowSendResult {
     bool Succeeded() const { return broadcast || (kind == 0 && function == 0x06); }
 };
 
-// Function 0x06 of `value` to `reg`. Station 0 writes the request without
-// reading a reply and then lets 100 ms pass; a broadcast the link did not
-// send fails with ErrTypeUnproven (refused) or ErrTypeComm.
-RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t reg, uint16_t value,
-                           SendPath path);
+// Lets the time pass that a broadcast leaves the drives; without one the
+// thread sleeps.
+using RowSendPause = std::function<void(std::chrono::milliseconds)>;
 
-// The message of a failed send: "Station Num %d" followed by the text of the
-// CRC, time-out or communication string; the exception text of the station
-// for an exception reply; empty when it succeeded.
-std::string RowSendMessage(const RowSendResult& result, int station, int stationString, int crcString,
-                           int timeoutString, int commString);
+// Function 0x06 of `value` to `reg`. Station 0 writes the request without
+// reading a reply and then lets 100 ms pass (through `pause`); a broadcast
+// the link did not send fails with ErrTypeUnproven (refused) or ErrTypeComm.
+RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t reg, uint16_t value,
+                           SendPath path, const RowSendPause& pause = {});
+
+// The program's texts of a failed row write.
+struct RowSendTexts {
+    int station = 0;  // "Station Num %d"
+    int crc = 0;
+    int timeout = 0;
+    int comm = 0;
+    ModbusExceptionTable exceptions = kStandardExceptions;
+    // A register whose reply of another function is a communication error
+    // rather than the station's exception text; none: every such reply is.
+    bool (*echoFaultIsCommError)(int reg) = nullptr;
+};
+
+// The message of a failed send: the station's exception text for a reply of
+// another function; the refusal's text (nothing was written) when the link
+// refused the write; else "Station Num %d" followed by the text of the CRC,
+// time-out or communication error (a broadcast that did not go out: the
+// communication error alone). Empty when it succeeded.
+std::string RowSendMessage(const RowSendResult& result, int station, int reg, const RowSendTexts& texts);

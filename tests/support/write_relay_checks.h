@@ -44,7 +44,6 @@ struct WriteCommand {
     std::function<WriteOutcome()> run;
     std::function<drivesim::DriveSim&()> sim;
     std::function<void(int ms)> setReplyTimeout;
-    std::string doubtText;  // the program's text of replies in doubt
     // Chooses the line the next `prepare` links over: a pseudo terminal or TCP.
     std::function<void(bool pty)> useLine = {};
 };
@@ -75,15 +74,12 @@ inline bool TellsWriteRefused(const std::string& message) {
 }
 
 // Exactly what the clean line wrote, said as it said it; or nothing, with the
-// one message that the replies are in doubt, or that the link refused the
-// write on them.
-inline void ExpectAllOrNothing(const WriteCommand& command, const WriteOutcome& got,
-                               const WriteOutcome& right) {
+// one message that nothing was written, the reads before the write not
+// confirmed (in doubt, or not proved in order by the link).
+inline void ExpectAllOrNothing(const WriteOutcome& got, const WriteOutcome& right) {
     if (got.writes.empty()) {
         ASSERT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
-        if (!TellsWriteRefused(got.messages[0])) {
-            EXPECT_EQ(got.messages[0], command.doubtText);
-        }
+        EXPECT_TRUE(TellsWriteRefused(got.messages[0])) << got.messages[0];
         return;
     }
     EXPECT_EQ(got.writes, right.writes);
@@ -131,7 +127,7 @@ inline void CheckRepeatedRepliesAtTheReads(const WriteCommand& command, int copy
         command.prepare();
         command.sim().InjectFault(
             {.kind = drivesim::FaultKind::RepeatReply, .delayMs = copyAheadMs, .skip = static_cast<int>(i)});
-        write_relay::ExpectAllOrNothing(command, command.run(), right);
+        write_relay::ExpectAllOrNothing(command.run(), right);
         ++repeats;
     }
     EXPECT_GE(repeats, 1);
@@ -164,7 +160,7 @@ inline void CheckALateReplyAtTheFirstRead(const WriteCommand& command) {
     command.sim().InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = 1});
     EXPECT_TRUE(command.run().writes.empty());
     command.setReplyTimeout(kReplyPatienceMs);
-    write_relay::ExpectAllOrNothing(command, command.run(), right);
+    write_relay::ExpectAllOrNothing(command.run(), right);
 }
 
 // The echoes of the writes themselves, at the first, a middle and the last
@@ -247,6 +243,28 @@ inline Held RunEchoing(const WriteCommand& command, bool echo, const std::option
 }
 
 }  // namespace write_relay
+
+// A line whose relay repeats every reply: the reads that decide the write
+// stay in doubt, so nothing is sent and the drive keeps every register the
+// clean write addresses; the one message says that nothing was written,
+// never the read's own text of replies in doubt ("The project is unchanged").
+inline void CheckALineThatRepeatsEveryReply(const WriteCommand& command) {
+    std::vector<drivesim::LoggedRequest> log;
+    CleanWrite(command, log);
+    const std::vector<uint16_t> addresses = write_relay::AddressedRegisters(log);
+    command.prepare();
+    std::vector<uint16_t> before;
+    for (uint16_t address : addresses) before.push_back(command.sim().GetRegister(address));
+    command.sim().InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = -1});
+    const WriteOutcome got = command.run();
+    EXPECT_TRUE(got.writes.empty()) << testing::PrintToString(got.writes);
+    std::vector<uint16_t> after;
+    for (uint16_t address : addresses) after.push_back(command.sim().GetRegister(address));
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
+    EXPECT_TRUE(write_relay::TellsWriteRefused(got.messages[0])) << got.messages[0];
+    EXPECT_EQ(got.messages[0].find("The project is unchanged"), std::string::npos) << got.messages[0];
+}
 
 // A line that hears itself, over a pseudo terminal and over TCP: the drive
 // accepting every write, refusing (exception 06) or not answering the first

@@ -94,6 +94,24 @@ TEST_F(ProjectDamageTest, SaveOverAReadOnlyFileIsRefusedNamingIt) {
     EXPECT_TRUE(std::filesystem::exists(shared.File("copy.qpc")));
 }
 
+// Save onto what is no regular file (a FIFO, a device node, a link to one)
+// is refused naming the file and what it is; the file stays what it was.
+TEST_F(ProjectDamageTest, SaveOntoWhatIsNoFileIsRefusedAndItStays) {
+    for (const SpecialFile& special : UnwritableSaveTargets()) {
+        SCOPED_TRACE(special.name);
+        TestFolder targets;
+        const std::string path = targets.File("project.qpc");
+        ASSERT_TRUE(special.make(path));
+        const auto type = std::filesystem::symlink_status(path).type();
+        ui.messages.clear();
+        EXPECT_FALSE(doc->SaveProject(path));
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_EQ(ui.messages.back().rfind(LoadString(kStrProjectNotWritten) + "\n" + path + "\n", 0), 0u)
+            << ui.messages.back();
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+    }
+}
+
 TEST_F(ProjectDamageTest, AFileCutShortIsRefusedAndTheDocumentStays) {
     // Every block boundary of the layout and a byte either side of it, and a sweep through the rest.
     const size_t notesEnd = kNotesOffset + 4 + 4 * 8 + 4 * 2004;

@@ -5,6 +5,7 @@
 // message says which.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/link/password_commands.h"
 #include "q730/link/write_all.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
 #include "support/reply_timeouts.h"
@@ -31,6 +33,9 @@ struct GatedCase {
     // The write a failed question skips while the command goes on (a frame
     // prefix), or none: a refused write ends the command.
     std::string skippable;
+    // The parameter of the skipped write: the closing messages name it as
+    // left out, the pump card not read, not as one the drive does not take.
+    std::string skippedCode = {};
 };
 
 // The prompts answered: a new password to set, or an old and a new one to
@@ -74,8 +79,19 @@ const GatedCase kCases[] = {
          WriteToDrive(link.session, link.transfer, {.station = 1});
      },
      {0x0A03, 0x1807, 0x0D0C},
-     "01 10 18 00 00 01"},
+     "01 10 18 00 00 01",
+     "24-00"},
 };
+
+// The closing messages of the clean line with the skipped write's among
+// them, before the list of what the drive does not take.
+std::vector<std::string> WithSkippedText(const GatedCase& c, std::vector<std::string> messages) {
+    const std::string notTaken = FillText(LoadString(kStrUnwrittenParameters), {""});
+    auto at = std::find_if(messages.begin(), messages.end(),
+                           [&](const std::string& m) { return m.starts_with(notTaken); });
+    messages.insert(at, FillText(LoadString(kStrPumpCardUnread), {c.skippedCode}));
+    return messages;
+}
 
 struct Outcome {
     std::vector<std::string> writes;
@@ -135,6 +151,7 @@ protected:
             for (const std::string& frame : m_right.writes)
                 if (frame.rfind(skippable, 0) != 0) skipped.push_back(frame);
             EXPECT_EQ(got.writes, skipped);
+            EXPECT_EQ(got.messages, WithSkippedText(GetParam(), m_right.messages));
             return;
         }
         EXPECT_TRUE(got.writes.empty()) << testing::PrintToString(got.writes);

@@ -18,8 +18,8 @@ void LoadLinkStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::string folder = FERROWEN_SOURCE_DIR "/resources/q730/Uiskin/";
-        for (const char* file : {"strings.txt", "strings-link.txt", "strings-drive.txt", "strings-ladder.txt",
-                                 "strings-faults.txt"}) {
+        for (const char* file : {"strings.txt", "strings-link.txt", "strings-writes.txt", "strings-drive.txt",
+                                 "strings-ladder.txt", "strings-faults.txt"}) {
             std::string error;
             if (!LoadStringTable(folder + file, &error)) ADD_FAILURE() << file << ": " << error;
         }

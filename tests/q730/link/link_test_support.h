@@ -27,7 +27,7 @@
 
 using namespace q730;
 
-// Loads the program's string tables once (strings.txt and strings-link.txt).
+// Loads the program's string tables once (strings.txt, strings-link.txt, strings-writes.txt and more).
 void LoadLinkStrings();
 // The shipped PARAM.DAT's folder as the program folder.
 void UseShippedDataFolder();

@@ -344,12 +344,13 @@ TEST(Q730LinkWriteAll, WithoutADownloadTheWriteIsStillConfirmed) {
 TEST(Q730LinkWriteAll, UnwrittenCodesBreakTheLineAfterTheSeventeenth) {
     std::vector<std::string> codes;
     for (int i = 1; i <= 17; ++i) codes.push_back("05-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
-    const std::string seventeen = JoinCodes(codes, 17);
+    const std::string seventeen = JoinCodes(codes, CodeList::WriteFrequencies);
     EXPECT_TRUE(seventeen.ends_with(",05-17")) << seventeen;
     codes.push_back("06-01");
-    const std::string eighteen = JoinCodes(codes, 17);
+    const std::string eighteen = JoinCodes(codes, CodeList::WriteFrequencies);
     EXPECT_TRUE(eighteen.ends_with(",05-17,\n06-01")) << eighteen;
-    EXPECT_EQ(JoinCodes(std::vector<std::string>{"05-01", "05-02"}, 17), "05-01,05-02");
+    EXPECT_EQ(JoinCodes(std::vector<std::string>{"05-01", "05-02"}, CodeList::WriteFrequencies),
+              "05-01,05-02");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "q730/link/auto_refresh.h"
 #include "q730/link/link_strings.h"
 #include "q730/link/write_all.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/param_codes.h"
+#include "shared/base/unwritten_codes.h"
 #include "support/write_relay_checks.h"
 
 namespace {
@@ -66,7 +69,6 @@ protected:
                 .run = [this] { return Run(); },
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
-                .doubtText = Text(kStrRepliesInDoubt),
                 .useLine = [this](bool onPty) { pty = onPty; }};
     }
 
@@ -76,6 +78,10 @@ protected:
 
 TEST_P(Q730DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
     CheckRepeatedRepliesAtTheReads(UnderTest());
+}
+
+TEST_P(Q730DecidingReads, ALineThatRepeatsEveryReplyWritesNothingAndSaysSo) {
+    CheckALineThatRepeatsEveryReply(UnderTest());
 }
 
 TEST_P(Q730DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {
@@ -123,6 +129,30 @@ std::vector<size_t> PositionsOf(const std::vector<std::string>& requests,
         if (texts.contains(requests[i])) found.push_back(i);
     }
     return found;
+}
+
+// The closing messages of a write whose pump card question stayed in doubt,
+// from those of a clean write that named 24-00 as not taken by the drive:
+// 24-00 named for the question instead.
+std::vector<std::string> WithPumpCardUnread(const std::vector<std::string>& messages) {
+    const std::string notTaken = FillText(LoadString(kStrUnwrittenParameters), {""});
+    std::vector<std::string> told;
+    for (const std::string& message : messages) {
+        if (!message.starts_with(notTaken)) {
+            told.push_back(message);
+            continue;
+        }
+        std::string codes = message.substr(notTaken.size());
+        for (const char* code : {",24-00", "24-00,", "24-00"}) {
+            if (const size_t at = codes.find(code); at != std::string::npos) {
+                codes.erase(at, std::string(code).size());
+                break;
+            }
+        }
+        told.push_back(FillText(LoadString(kStrPumpCardUnread), {"24-00"}));
+        if (!codes.empty()) told.push_back(notTaken + codes);
+    }
+    return told;
 }
 
 // Auto-refresh reads on its worker while the command runs, on a line whose
@@ -173,12 +203,15 @@ TEST_P(Q730DecidingReads, AutoRefreshReadingBesideTheCommandNeverDecidesIt) {
                 ++overlapped;
 
             if (got.writes == right.writes && got.messages == right.messages) continue;
+            // The pump card's question in doubt leaves out 24-00 (which the
+            // clean line, the card off, does not write either) and says why.
+            if (got.writes == right.writes && got.messages == WithPumpCardUnread(right.messages)) continue;
             ASSERT_LE(got.writes.size(), right.writes.size()) << testing::PrintToString(got.writes);
             EXPECT_EQ(got.writes, write_relay::FirstWrites(right, got.writes.size()));
             ASSERT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);
             const std::string& message = got.messages[0];
-            EXPECT_TRUE(message.find(Text(kStrRepliesInDoubt)) != std::string::npos ||
-                        message == Text(kStrInDoubtNothingWritten) || write_relay::TellsWriteRefused(message))
+            EXPECT_TRUE(write_relay::TellsWriteRefused(message) ||
+                        message.starts_with(FillText(LoadString(kStrWriteStoppedPartWay), {""})))
                 << message;
         }
     }
@@ -220,28 +253,31 @@ size_t WritesBefore(const std::vector<drivesim::LoggedRequest>& log, size_t at) 
 
 class Q730MidWriteReads : public Q730DecidingReads {
 protected:
-    // The one message of a write that stopped at a read in doubt: Write (all)
-    // names the group it was writing; a group write that had sent nothing yet
-    // says that nothing was written.
-    std::string DoubtMessage(size_t writesBefore) const {
-        const std::string doubt = Text(kStrRepliesInDoubt);
-        if (GetParam() != Command::WriteAll)
-            return writesBefore == 0 ? Text(kStrInDoubtNothingWritten) : doubt;
-        return Text(kStrWriteStoppedAt, {"1", Text(kStrWhatGroup, {"00"}), doubt});
+    // The one message of a write that stopped at a read in doubt: that
+    // nothing was written; or, once part of it had gone out (`before`: the
+    // clean write's requests up to the read), that it stopped part-way, with
+    // the codes of what went out.
+    static std::string DoubtMessage(const std::vector<drivesim::LoggedRequest>& before) {
+        const std::vector<uint16_t> registers = write_relay::AddressedRegisters(before);
+        if (registers.empty()) return LoadString(kStrWriteUnproven);
+        std::vector<std::string> codes;
+        for (uint16_t reg : registers) codes.push_back(FormatParamCode((reg >> 8) * 100 + (reg & 0xFF)));
+        return FillText(LoadString(kStrWriteStoppedPartWay), {JoinCodes(codes, CodeList::WentOut)});
     }
 
     // The write stopped at the read, having sent what a clean line sends
     // before it and nothing further, with the one message that says why.
-    void ExpectStoppedAtTheRead(const WriteOutcome& got, const WriteOutcome& right, size_t writesBefore) {
-        EXPECT_EQ(got.writes, write_relay::FirstWrites(right, writesBefore));
-        EXPECT_EQ(got.messages, std::vector<std::string>{DoubtMessage(writesBefore)});
+    void ExpectStoppedAtTheRead(const WriteOutcome& got, const WriteOutcome& right,
+                                const std::vector<drivesim::LoggedRequest>& before) {
+        EXPECT_EQ(got.writes, write_relay::FirstWrites(right, WritesBefore(before, before.size())));
+        EXPECT_EQ(got.messages, std::vector<std::string>{DoubtMessage(before)});
     }
 
     // Exactly what the clean line wrote and said, or stopped at the read.
     void ExpectAllOrStoppedAtTheRead(const WriteOutcome& got, const WriteOutcome& right,
-                                     size_t writesBefore) {
-        if (got.writes.size() == writesBefore && got.writes != right.writes) {
-            ExpectStoppedAtTheRead(got, right, writesBefore);
+                                     const std::vector<drivesim::LoggedRequest>& before) {
+        if (got.writes.size() == WritesBefore(before, before.size()) && got.writes != right.writes) {
+            ExpectStoppedAtTheRead(got, right, before);
             return;
         }
         EXPECT_EQ(got.writes, right.writes);
@@ -249,9 +285,9 @@ protected:
         EXPECT_EQ(got.questions, right.questions);
     }
 
-    // The clean write, then `strike(at, right, writesBefore)` for each read
-    // in the middle of it: `at` is its place in the clean request log, before
-    // which `writesBefore` writes went out.
+    // The clean write, then `strike(at, right, before)` for each read in the
+    // middle of it: `at` is its place in the clean request log, `before` the
+    // requests that went out before it.
     template <class Strike>
     void AtEachRead(Strike strike) {
         std::vector<drivesim::LoggedRequest> log;
@@ -260,7 +296,9 @@ protected:
             const size_t at = PositionOf(log, read);
             ASSERT_LT(at, log.size());
             ASSERT_GT(at, 0u);
-            strike(at, right, WritesBefore(log, at));
+            strike(at, right,
+                   std::vector<drivesim::LoggedRequest>(log.begin(),
+                                                        log.begin() + static_cast<std::ptrdiff_t>(at)));
         }
     }
 };
@@ -269,14 +307,15 @@ protected:
 // reply lands on the request after it: the read runs once more on a clean
 // line and the write sends what a clean one does.
 TEST_P(Q730MidWriteReads, ARepeatedReplyAtTheReadChangesNothingThatIsWritten) {
-    AtEachRead([this](size_t at, const WriteOutcome& right, size_t writesBefore) {
+    AtEachRead([this](size_t at, const WriteOutcome& right,
+                      const std::vector<drivesim::LoggedRequest>& before) {
         for (size_t skip : {at - 1, at}) {
             SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated, the read at " +
                          std::to_string(at));
             Prepare();
             drive->sim.InjectFault(
                 {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(skip)});
-            ExpectAllOrStoppedAtTheRead(Run(), right, writesBefore);
+            ExpectAllOrStoppedAtTheRead(Run(), right, before);
         }
     });
 }
@@ -284,12 +323,13 @@ TEST_P(Q730MidWriteReads, ARepeatedReplyAtTheReadChangesNothingThatIsWritten) {
 // A line that repeats every reply from the read on: the read stays in doubt,
 // so the write stops there with one message and sends nothing further.
 TEST_P(Q730MidWriteReads, EveryReplyRepeatedFromTheReadOnStopsTheWriteThere) {
-    AtEachRead([this](size_t at, const WriteOutcome& right, size_t writesBefore) {
+    AtEachRead([this](size_t at, const WriteOutcome& right,
+                      const std::vector<drivesim::LoggedRequest>& before) {
         SCOPED_TRACE("every reply repeated from request " + std::to_string(at));
         Prepare();
         drive->sim.InjectFault(
             {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
-        ExpectStoppedAtTheRead(Run(), right, writesBefore);
+        ExpectStoppedAtTheRead(Run(), right, before);
     });
 }
 

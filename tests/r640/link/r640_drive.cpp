@@ -68,6 +68,7 @@ std::vector<ParamGroup> EmptyTable(int family) {
 R640Drive::R640Drive(const R640Setup& setup)
     : sim(OptionsOf(setup)), table(EmptyTable(FamilyOf(setup.modelCode))) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-link.txt");
+    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt");
     fields.m_nModelCode = setup.modelCode;
     session.SetFirmware(setup.firmware);
     session.SetReadTarget(&table);

@@ -75,6 +75,7 @@ bool P0107(RegisterHelpers& h, int& out) {
 struct HelperBench {
     HelperBench() {
         LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
+        LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt");
         InstallUiServices(&ui);
         drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
     }
@@ -206,6 +207,7 @@ private:
 // firmware read calls it a communication error.
 TEST(R640RegisterHelpers, AnUnknownResultKind) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
+    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt");
     KindTransport transport(5);
     LinkFields fields;
     RegisterHelpers helpers(transport, fields);

@@ -59,7 +59,6 @@ protected:
                 .run = [this] { return Run(); },
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
-                .doubtText = kTextRepliesInDoubt,
                 .useLine = [this](bool onPty) { pty = onPty; }};
     }
 
@@ -77,6 +76,11 @@ TEST_P(R640DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
 TEST_P(R640DecidingReads, ARepeatedReplyAtEachReadWhileAnotherThreadWatchesChangesNothing) {
     CheckRepeatedRepliesWhileAnotherThreadWatches(UnderTest(),
                                                   [this]() -> CSerial& { return drive->transport; });
+}
+
+// Write, a row write and Transmit Group each tell the refusal, not the read's text.
+TEST_P(R640DecidingReads, ALineThatRepeatsEveryReplyWritesNothingAndSaysSo) {
+    CheckALineThatRepeatsEveryReply(UnderTest());
 }
 
 TEST_P(R640DecidingReads, ALateReplyOfAFailedCommandLandsOnTheFirstRead) {

@@ -4,6 +4,7 @@
 #include "pages_fixture.h"
 #include "r640/pages/small_keyboard.h"
 #include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(PagesFixture, AGroupWriteStoppedByDoubtBeforeItsFirstRequestSaysNothingWa
     drive->sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = 6, .times = -1});
     Transmit();
     EXPECT_TRUE(Writes().empty());
-    EXPECT_EQ(Messages(), std::vector<std::string>{kTextInDoubtNothingWritten});
+    EXPECT_EQ(Messages(), std::vector<std::string>{LoadString(kStrWriteUnproven)});
 }
 
 TEST_F(PagesFixture, OkWithABadValueShowsItsTabAndCommitsNothing) {

@@ -2,6 +2,7 @@
 // running drive refuses, how texts become register values, the firmware and
 // model rules of single rows, and the texts and frames of the group writes.
 #include "pages_fixture.h"
+#include "r640/link/link_texts.h"
 
 namespace {
 
@@ -199,7 +200,8 @@ TEST_F(PagesFixture, TimeTableGoesOutInTwoRequests) {
     EXPECT_EQ(drive->sim.GetRegister(0x0520), 36000);
 }
 
-// Group 07's transmit leaves 07-09 out below firmware 0.4.
+// Group 07's transmit leaves 07-09 out below firmware 0.4, and names it
+// after its closing message, as the Write command does.
 TEST_F(PagesFixture, RestartGroupLeavesStopModeOutOnOldFirmware) {
     for (const uint16_t firmware : {uint16_t(399), uint16_t(400)}) {
         SCOPED_TRACE(firmware);
@@ -209,7 +211,9 @@ TEST_F(PagesFixture, RestartGroupLeavesStopModeOutOnOldFirmware) {
         GroupCore& group07 = Group(7);
         group07.Page(0).Values().SetSelection(1028, 1);
         Transmit();
-        EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+        std::vector<std::string> told{Text(kStrWritten)};
+        if (firmware < 400) told.push_back(UnwrittenParametersText(std::vector<std::string>{"07-09"}));
+        EXPECT_EQ(Messages(), told);
         EXPECT_EQ(drive->sim.GetRegister(0x0709), firmware >= 400 ? 1 : 0);
     }
 }

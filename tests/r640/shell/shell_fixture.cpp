@@ -7,6 +7,7 @@ ShellFixture::ShellFixture(R640Setup setup) : drive(setup) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-list.txt");
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-document.txt");
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
+    LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt");
     InstallUiServices(&ui);
     values.m_strProgramFolder = FERROWEN_SOURCE_DIR "/resources/r640/data/";
     values.m_nModelCode = setup.modelCode;

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <set>
 
+#include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
+#include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+#include "shared/link/deciding_reads.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -250,6 +253,42 @@ TEST_F(WriteCommand, AFailureKeepsTheFlagsOfTheGroupsNotWritten) {
     for (int g = 0; g < kGroupCount; ++g)
         EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(g * 100)], g < 7 ? 0 : 1) << "group " << g;
     EXPECT_EQ(drive.fields.m_bWriting, 0);
+}
+
+// A read that decides a later group's write (one register, after writes
+// went out) stays in doubt, every reply repeated from it on: the write stops
+// there, and its one message names what went out (the groups before whole,
+// then the codes of that group sent), never that nothing was written.
+TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
+    ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    const std::vector<std::string> frames = Frames();
+    const auto isWrite = [](const std::string& f) {
+        return f.rfind("01 10", 0) == 0 || f.rfind("01 06", 0) == 0;
+    };
+    size_t at = 0;
+    for (size_t i = 1; i < frames.size() && at == 0; ++i) {
+        const bool afterAWrite =
+            std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i), isWrite);
+        if (afterAWrite && frames[i].rfind("01 03", 0) == 0 && frames[i].compare(12, 5, "00 01") == 0) at = i;
+    }
+    ASSERT_GT(at, 0u);
+    const auto next = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(at), frames.end(), isWrite);
+    ASSERT_NE(next, frames.end());
+    const int group = std::stoi(next->substr(6, 2), nullptr, 16);
+    const std::vector<std::string> before(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(at));
+    std::vector<std::string> wentOut;
+    for (int g = 0; g < group; ++g) wentOut.push_back(WholeGroupCode(g));
+    for (const std::string& code : WrittenCodes(before))
+        if (ParseParamCode(code) / 100 == group) wentOut.push_back(code);
+
+    TakeMessages();
+    drive.ClearLog();
+    drive.sim.InjectFault(
+        {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
+    EXPECT_FALSE(WriteProject(link, *document, 1));
+    EXPECT_EQ(WrittenCodes(Frames()), WrittenCodes(before));
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{FillText(LoadString(kStrWriteStoppedPartWay),
+                                                                {JoinCodes(wentOut, CodeList::WentOut)})});
 }
 
 }  // namespace

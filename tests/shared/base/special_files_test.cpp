@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <span>
 
 #include "shared/base/atomic_file.h"
@@ -59,6 +60,72 @@ TEST(SpecialFiles, EveryReaderRefusesThem) {
         EXPECT_FALSE(LoadStringTable(path, &error));
         EXPECT_NE(error.find(path), std::string::npos) << error;
     });
+}
+
+// What the folder holds, each entry with its kind (links not followed).
+std::map<std::string, fs::file_type> Entries(const TestFolder& folder) {
+    std::map<std::string, fs::file_type> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path()))
+        entries[entry.path().filename().string()] = fs::symlink_status(entry.path()).type();
+    return entries;
+}
+
+// A save never puts a file in the place of what is no regular file: each
+// saver refuses it with a reason and the folder stays as it was, no
+// temporary file left. The private file of the hand-over replaces a link
+// planted at its name (never its target), nothing else.
+TEST(SpecialFiles, ASaveLeavesThemAsTheyWere) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>("new"), 3);
+    const std::pair<const char*, std::function<bool(const std::string&, std::string*)>> savers[] = {
+        {"atomic write", [&](const std::string& path, std::string* reason) {
+             return WriteFileAtomically(path, bytes, reason);
+         }},
+        {"CSV file", [](const std::string& path, std::string* reason) {
+             CCsvFile csv;
+             csv.OpenForWriting(path);
+             csv.WriteLines({"a,b"});
+             return csv.Close(reason);
+         }},
+        {"private file", [&](const std::string& path, std::string* reason) {
+             return ReplaceWithPrivateFile(path, bytes, reason);
+         }},
+    };
+    for (const auto& [saver, save] : savers) {
+        for (const SpecialFile& special : UnwritableSaveTargets()) {
+            SCOPED_TRACE(std::string(saver) + ", " + special.name);
+            TestFolder folder;
+            const std::string path = folder.File("file");
+            ASSERT_TRUE(special.make(path));
+            const auto before = Entries(folder);
+            std::string reason;
+            const bool saved = save(path, &reason);
+            const auto after = Entries(folder);
+            if (std::string(saver) == "private file" && before.at("file") == fs::file_type::symlink) {
+                EXPECT_TRUE(saved) << reason;
+                EXPECT_EQ(after.at("file"), fs::file_type::regular);
+                for (const auto& [name, type] : before) {
+                    if (name == "file") continue;
+                    EXPECT_EQ(after.at(name), type) << name;
+                }
+                continue;
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(reason.empty());
+            EXPECT_TRUE(after == before) << "the folder is as it was";
+        }
+    }
+}
+
+TEST(SpecialFiles, ASaveTellsWhatTheFileIs) {
+    TestFolder folder;
+    const std::string fifo = folder.File("fifo.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>("new"), 3);
+    std::string reason;
+    EXPECT_FALSE(WriteFileAtomically(fifo, bytes, &reason));
+    EXPECT_EQ(reason, "not a regular file (a FIFO)");
+    EXPECT_FALSE(WriteFileAtomically(folder.Path(), bytes, &reason));
+    EXPECT_EQ(reason, "Is a directory");
 }
 
 TEST(SpecialFiles, TheReasonSaysWhatTheFileIs) {

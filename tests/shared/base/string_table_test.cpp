@@ -64,9 +64,15 @@ TEST(StringTable, BundleLoadsEveryStringsFileAndRefusesDoubles) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(StringTable, ShippedBundleLoads) {
-    std::string error;
-    EXPECT_TRUE(LoadStringBundle(FERROWEN_SOURCE_DIR "/resources/q730/Uiskin", &error)) << error;
+// Each program's bundle loads, every number given once: the texts both
+// programs show come from their one shared file, defined nowhere else.
+TEST(StringTable, ShippedBundlesLoad) {
+    for (const char* bundle : {"q730", "r640"}) {
+        std::string error;
+        EXPECT_TRUE(
+            LoadStringBundle(std::string(FERROWEN_SOURCE_DIR "/resources/") + bundle + "/Uiskin", &error))
+            << error;
+    }
 }
 
 }  // namespace

@@ -60,24 +60,33 @@ std::vector<std::string> Codes(int count) {
     return codes;
 }
 
+// Each list breaks its line at its own count, chosen in one place: a group
+// page's frequencies after the eleventh code, the Write command's and what a
+// stopped write sent after the seventeenth, the rest never.
 TEST(UnwrittenCodes, JoinWithCommasAndOneLineBreakOnlyBetweenCodes) {
+    const std::string seventeen =
+        "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,05-12,05-13,05-14,05-15,05-16,05-"
+        "17";
     const struct {
         int count;
-        size_t breakAfter;
-        const char* joined;
+        CodeList list;
+        std::string joined;
     } cases[] = {
-        {0, 11, ""},
-        {1, 0, "05-01"},
-        {2, 0, "05-01,05-02"},
-        {3, 2, "05-01,05-02,\n05-03"},
+        {0, CodeList::PageFrequencies, ""},
+        {1, CodeList::OneLine, "05-01"},
+        {2, CodeList::OneLine, "05-01,05-02"},
+        {18, CodeList::OneLine, seventeen + ",05-18"},
+        {13, CodeList::PageFrequencies,
+         "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,\n05-12,05-13"},
         // A list that ends at the break has no break and no comma after it.
-        {2, 2, "05-01,05-02"},
-        {1, 1, "05-01"},
-        {13, 11, "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11,\n05-12,05-13"},
+        {11, CodeList::PageFrequencies, "05-01,05-02,05-03,05-04,05-05,05-06,05-07,05-08,05-09,05-10,05-11"},
+        {17, CodeList::WriteFrequencies, seventeen},
+        {18, CodeList::WriteFrequencies, seventeen + ",\n05-18"},
+        {18, CodeList::WentOut, seventeen + ",\n05-18"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.joined);
-        EXPECT_EQ(JoinCodes(Codes(c.count), c.breakAfter), c.joined);
+        EXPECT_EQ(JoinCodes(Codes(c.count), c.list), c.joined);
     }
 }
 
@@ -89,7 +98,7 @@ int CharacterWidth(const std::string& line) {
 // Every line of the wrapped text ends after a whole code (and its comma),
 // and joined again the lines give the text back.
 TEST(UnwrittenCodes, AMessageBoxBreaksAListOnlyBetweenCodes) {
-    const std::string list = JoinCodes(Codes(40), 17);
+    const std::string list = JoinCodes(Codes(40), CodeList::WriteFrequencies);
     const std::string text =
         "The drive does not take these parameters of the project, so they were not written: " + list;
     for (int width : {20, 31, 45, 60, 97}) {

@@ -118,7 +118,9 @@ bool ScriptedDrive::WriteRow(int at, int reg, uint16_t value) {
     if (!transport) return true;
     const RowSendResult result = SendRowWrite(*transport, at, static_cast<uint16_t>(reg), value, path);
     if (result.Succeeded()) return true;
-    Ui().ShowMessage(RowSendMessage(result, at, 61480, 61477, 61478, 61479), MessageKind::Error);
+    Ui().ShowMessage(
+        RowSendMessage(result, at, reg, {.station = 61480, .crc = 61477, .timeout = 61478, .comm = 61479}),
+        MessageKind::Error);
     return false;
 }
 

@@ -41,9 +41,8 @@ public:
         for (const char* file : {"link-dialogs.xrc", "compare-dialogs.xrc"})
             ASSERT_TRUE(wxXmlResource::Get()->Load(
                 std::string(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/") + file));
-        for (const char* table :
-             {"strings-link.txt", "strings-link-dialogs.txt", "strings-compare.txt", "strings-list.txt",
-              "strings-registers.txt"})
+        for (const char* table : {"strings-link.txt", "strings-link-dialogs.txt", "strings-compare.txt",
+                                  "strings-list.txt", "strings-registers.txt", "strings-writes.txt"})
             ASSERT_TRUE(LoadStringTable(std::string(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/") + table));
     }
     void TearDown() override {
