@@ -96,9 +96,11 @@ InputEvent Classify(const GdkEvent& event) {
 // windows themselves and their controls), so what the program had disabled
 // stays so, and what this code disabled is enabled again exactly. A dialog
 // shown modally in the middle of the command (a question) gets its contents
-// back at once. So that a short command does not flash its windows grey, the
-// windows covered by the first pass paint again only from the next pass on
-// (a slice later), or once the dropping ends, when their look is as before.
+// back at once. GTK takes the focus from an insensitive widget; it is given
+// back quietly (see QuietlySetSensitive). Popups are left alone. So that a
+// short command does not flash its windows grey, the windows covered by the
+// first pass paint again only from the next pass on (a slice later), or once
+// the dropping ends, when their look is as before.
 struct CoveredWindow {
     GtkWidget* window = nullptr;    // the GtkWindow; a reference is held
     GtkWidget* contents = nullptr;  // its one child; a reference is held
@@ -168,7 +170,11 @@ void CoverWindows(bool first) {
     for (GList* item = windows; item; item = item->next) {
         GtkWindow* top = GTK_WINDOW(item->data);
         GtkWidget* contents = gtk_bin_get_child(GTK_BIN(top));
-        if (!contents || !gtk_widget_get_sensitive(contents)) continue;
+        // A popup (an open menu, a choice's list) holds the pointer while it
+        // is up, which an insensitive widget gives up for good.
+        if (!contents || !gtk_widget_get_sensitive(contents) ||
+            gtk_window_get_window_type(top) == GTK_WINDOW_POPUP)
+            continue;
         CoveredWindow window{Kept(GTK_WIDGET(top)), Kept(contents), Kept(gtk_window_get_focus(top)),
                              Kept(gtk_window_get_default_widget(top)), nullptr};
         GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
