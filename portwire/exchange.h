@@ -6,7 +6,9 @@
 // Result kind of CSerial::CommandSend, fixed by the callers' checks: 0 a reply
 // arrived (a Modbus exception reply counts as a reply), 1 CRC error, 2 time-out,
 // anything else a communication error; 4 a write refused before it went out,
-// as the reads before it on its thread could not be proved in order.
+// as the reads before it on its thread could not be proved in order. A write
+// refused because the read that was to prove them failed carries that read's
+// own result instead (a time-out, a CRC error, a failed link).
 enum ErrType : int {
     ErrTypeReply = 0,
     ErrTypeCrc = 1,

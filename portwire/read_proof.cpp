@@ -7,12 +7,21 @@ namespace {
 constexpr uint8_t kFnReadRegisters = 0x03;
 constexpr uint16_t kMostReadRegisters = 125;
 
+// The calling thread's mark: one object per thread, gone when the thread
+// ends. An entry keeps a weak reference to it, so the mark's storage (and
+// with it the address that finds the entry) is not reused while the entry
+// lasts, and the entry learns when its thread has ended.
+const std::shared_ptr<const char>& ThreadMark() {
+    thread_local const std::shared_ptr<const char> mark = std::make_shared<const char>('\0');
+    return mark;
+}
+
 }  // namespace
 
 ReadProof::Caller* ReadProof::Find() {
-    const std::thread::id self = std::this_thread::get_id();
+    const void* self = ThreadMark().get();
     for (Caller& caller : m_callers)
-        if (caller.id == self) return &caller;
+        if (caller.self == self) return &caller;
     return nullptr;
 }
 
@@ -22,17 +31,7 @@ const ReadProof::Caller* ReadProof::Find() const {
 
 ReadProof::Caller& ReadProof::Own() {
     if (Caller* caller = Find()) return *caller;
-    if (m_callers.size() >= kKeptCallers) {
-        // A thread that has ended keeps its entry; the one whose reads are
-        // oldest and that watches nothing goes.
-        auto idle =
-            std::min_element(m_callers.begin(), m_callers.end(), [](const Caller& a, const Caller& b) {
-                return (a.watchDepth > 0) < (b.watchDepth > 0) ||
-                       ((a.watchDepth > 0) == (b.watchDepth > 0) && a.unprovenFrom < b.unprovenFrom);
-            });
-        m_callers.erase(idle);
-    }
-    m_callers.push_back({.id = std::this_thread::get_id()});
+    m_callers.push_back({.self = ThreadMark().get(), .alive = ThreadMark()});
     return m_callers.back();
 }
 
@@ -47,20 +46,29 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
         default:
             break;
     }
+    Prune();
     Caller& caller = Own();
     if (!caller.unproven) {
         caller.unproven = true;
         caller.unprovenFrom = m_nextSeq;
         caller.unrequestedAt = unrequestedBefore;
     }
-    Add({m_nextSeq, caller.id, request[0], static_cast<uint16_t>(request[2] << 8 | request[3]),
-         static_cast<uint16_t>(request[4] << 8 | request[5]), reason == ExchangeReason::Ok,
-         reason == ExchangeReason::Exception, false});
+    const uint8_t station = request[0];
+    const auto first = static_cast<uint16_t>(request[2] << 8 | request[3]);
+    const auto count = static_cast<uint16_t>(request[4] << 8 | request[5]);
+    // A count below the longest read's is answered as that read was.
+    if (reason == ExchangeReason::Ok &&
+        (!caller.taken || caller.station != station || count > caller.count)) {
+        caller.taken = true;
+        caller.station = station;
+        caller.first = first;
+        caller.count = count;
+    }
+    Add({m_nextSeq, station, count, reason == ExchangeReason::Exception});
 }
 
 void ReadProof::NoteClosingRead(const Closing& closing, ExchangeReason reason) {
-    Add({m_nextSeq, std::this_thread::get_id(), closing.station, closing.first, closing.count,
-         reason == ExchangeReason::Ok, reason == ExchangeReason::Exception, true});
+    Add({m_nextSeq, closing.station, closing.count, reason == ExchangeReason::Exception});
 }
 
 void ReadProof::Add(const Read& read) {
@@ -80,40 +88,22 @@ bool ReadProof::EndWatch() {
     return --caller->watchDepth == 0;
 }
 
-bool ReadProof::WatchOpen() const {
-    const Caller* caller = Find();
-    return caller && caller->watchDepth > 0;
-}
-
 // To the station the thread last took a reply from, from the first register
-// of the longest read of the thread's that the station answered (a count
-// below that read's is answered as that read was), of the least register
-// count that no read at that station still kept used, whoever made it: the
-// reads since the first one of any thread not yet proved.
+// of its longest read that the station answered, of the least register count
+// that no kept read at that station used, whoever made it.
 ReadProof::Need ReadProof::PlanClosing(Closing& closing) const {
     const Caller* caller = Find();
-    if (!caller || !caller->unproven) return Need::Nothing;
-    const auto mine = [&](const Read& read) {
-        return read.caller == caller->id && read.seq >= caller->unprovenFrom && read.answered &&
-               !read.closing;
-    };
-    const Read* last = nullptr;
-    for (const Read& read : m_reads)
-        if (mine(read)) last = &read;
-    if (!last) return Need::Nothing;  // nothing was taken from a station
+    if (!caller || !caller->unproven || !caller->taken) return Need::Nothing;
     std::vector<bool> used(kMostReadRegisters + 2, false);
-    const Read* longest = nullptr;
-    closing = {.station = last->station};
-    for (auto read = m_reads.begin(); read != m_reads.end(); ++read) {
-        if (read->station != last->station) continue;
-        if (read->count <= kMostReadRegisters) used[read->count] = true;
-        closing.exceptionDrawn = closing.exceptionDrawn || read->exception;
-        if (mine(*read) && (!longest || read->count > longest->count)) longest = &*read;
+    closing = {.station = caller->station, .first = caller->first};
+    for (const Read& read : m_reads) {
+        if (read.station != caller->station) continue;
+        if (read.count <= kMostReadRegisters) used[read.count] = true;
+        closing.exceptionDrawn = closing.exceptionDrawn || read.exception;
     }
     uint16_t count = 1;
     while (count <= kMostReadRegisters && used[count]) ++count;
     if (count > kMostReadRegisters) return Need::InDoubt;
-    closing.first = longest->first;
     closing.count = count;
     return Need::Send;
 }
@@ -129,6 +119,7 @@ void ReadProof::Settle(bool proved, bool closingAWatch) {
     const bool readsBefore = caller->unproven && caller->unprovenFrom < caller->watchFrom;
     caller->doubtCarried = caller->doubtCarried || (!proved && closingAWatch && readsBefore);
     caller->unproven = false;
+    caller->taken = false;
     Prune();
 }
 
@@ -140,11 +131,15 @@ bool ReadProof::TakeCarriedDoubt() {
     return true;
 }
 
-// Forgets the reads no thread's proof looks at any more, and the threads
-// with nothing open.
+// Forgets the threads with nothing open and those that have ended (a thread
+// that has ended writes no more), and the reads no thread's proof looks at
+// any more: those before the first unproven read of every thread kept. A
+// reply still due to one of them would reach a later read first, as a frame
+// of another shape, or in a run of one shape that the later reads show.
 void ReadProof::Prune() {
-    std::erase_if(m_callers,
-                  [](const Caller& c) { return c.watchDepth == 0 && !c.unproven && !c.doubtCarried; });
+    std::erase_if(m_callers, [](const Caller& c) {
+        return (c.watchDepth == 0 && !c.unproven && !c.doubtCarried) || c.alive.expired();
+    });
     uint64_t oldest = m_nextSeq;
     for (const Caller& caller : m_callers)
         if (caller.unproven) oldest = std::min(oldest, caller.unprovenFrom);

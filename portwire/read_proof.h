@@ -13,11 +13,18 @@
 // every thread's reads not yet proved (and of all reads since the first of
 // them), as a reply still due may answer any of them. Not locked: the link
 // calls it under its own lock.
+//
+// What a thread's proof needs is the thread's own: where its closing read
+// goes, and the count of unrequested frames before its first unproven read.
+// So a thread whose reads left the kept reads (another thread read a great
+// deal meanwhile) is still proved by its closing read, never let through
+// without one. A thread is kept while it has something open and lives; the
+// entry of a thread that has ended goes, as it writes no more.
 #pragma once
 
 #include <cstdint>
 #include <deque>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include "portwire/exchange.h"
@@ -33,7 +40,6 @@ public:
     void BeginWatch();
     // Ends one; true when it was the outermost.
     bool EndWatch();
-    bool WatchOpen() const;
 
     // The closing read that proves the calling thread's unproven reads.
     struct Closing {
@@ -65,24 +71,28 @@ public:
     bool TakeCarriedDoubt();
 
 private:
+    // What a closing read avoids: the shape of a read since the first unproven one.
     struct Read {
         uint64_t seq;
-        std::thread::id caller;
         uint8_t station;
-        uint16_t first;
         uint16_t count;
-        bool answered;
         bool exception;
-        bool closing;
     };
     struct Caller {
-        std::thread::id id;
+        const void* self;                 // the thread's mark (see ThreadMark)
+        std::weak_ptr<const char> alive;  // expires when the thread ends
         int watchDepth = 0;
         uint64_t watchFrom = 0;      // the sequence number at the outermost watch's start
         bool unproven = false;       // a read since the last proof
         uint64_t unprovenFrom = 0;   // the sequence number of the first such read
         uint64_t unrequestedAt = 0;  // the link's unrequested count before it
         bool doubtCarried = false;   // a watch found reads from before it in doubt
+        // Where the closing read goes: the station the thread last took a
+        // reply from since then, and its longest read answered there.
+        bool taken = false;
+        uint8_t station = 0;
+        uint16_t first = 0;
+        uint16_t count = 0;
     };
 
     Caller* Find();
@@ -93,9 +103,9 @@ private:
 
     std::deque<Read> m_reads;  // reads since the oldest unproven one of any thread, at most kKeptReads
     uint64_t m_nextSeq = 0;
-    std::vector<Caller> m_callers;
+    std::vector<Caller> m_callers;  // threads alive with a watch, reads or a doubt open
     // A reply can be due only to the requests just before a closing read:
-    // one due longer ago would have come as a frame of another shape.
+    // one due longer ago would have come as a frame of another shape, or
+    // every request since had its shape, and the kept ones show it.
     static constexpr size_t kKeptReads = 1024;
-    static constexpr size_t kKeptCallers = 64;
 };

@@ -125,38 +125,41 @@ void CSerial::DropReadWatch() {
 bool CSerial::CloseReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return false;
-    if (!m_proof.WatchOpen()) return true;
     if (!m_proof.EndWatch()) return true;
-    return ProveCallerReads(true);
+    return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }
 
 // A write request goes out only on proved reads of its caller. False, with
-// the result set, when it must not go out: the proof failed, or the link
-// failed while the closing read went out.
+// the result set to what refused it, when it must not go out.
 bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
     if (!IsWriteRequest(request, requestLength)) return true;
-    ExchangeResult closing{ErrTypeReply, ExchangeReason::Ok};
     if (m_proof.TakeCarriedDoubt()) {
         m_proof.Settle(false, false);
-    } else if (ProveCallerReads(false, &closing)) {
-        return true;
+        result = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+        return false;
     }
-    const bool linkFailed =
-        closing.reason == ExchangeReason::LinkClosed || closing.reason == ExchangeReason::NotOpen;
-    result = linkFailed ? closing : Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+    const ExchangeResult proof = ProveCallerReads(false);
+    if (proof.reason == ExchangeReason::Ok) return true;
+    result = proof;
     return false;
 }
 
 // Proves the calling thread's reads not yet proved by their closing read (see
-// ReadProof). True when they are proved, or nothing was taken since they
-// last were; the closing read's result in `failure` when it went out.
-bool CSerial::ProveCallerReads(bool closingAWatch, ExchangeResult* failure) {
+// ReadProof). Ok when they are proved, or nothing was taken since they last
+// were. A closing read that failed (time-out, CRC error, the link failed, ...)
+// tells nothing of the reads when no frame nobody asked for came since the
+// first of them: its own result, and the reads stay to be proved. Else
+// ReadsInDoubt: the reads cannot be proved (no shape left, an exception that
+// an earlier read may have drawn, input nobody asked for), and they wait for
+// no proof any longer.
+ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
+    const ExchangeResult proved = Result(ErrTypeReply, ExchangeReason::Ok);
+    const ExchangeResult inDoubt = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
     ReadProof::Closing closing;
     const ReadProof::Need need = m_proof.PlanClosing(closing);
     if (need != ReadProof::Need::Send) {
-        const bool proved = need == ReadProof::Need::Nothing;
-        m_proof.Settle(proved, closingAWatch);
-        return proved;
+        m_proof.Settle(need == ReadProof::Need::Nothing, closingAWatch);
+        return need == ReadProof::Need::Nothing ? proved : inDoubt;
     }
     uint8_t request[8] = {closing.station,
                           kFnReadRegisters,
@@ -172,12 +175,13 @@ bool CSerial::ProveCallerReads(bool closingAWatch, ExchangeResult* failure) {
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
     NoteEnding(result.reason);
     m_proof.NoteClosingRead(closing, result.reason);
-    const bool answered = result.reason == ExchangeReason::Ok ||
-                          (result.reason == ExchangeReason::Exception && !closing.exceptionDrawn);
-    const bool proved = answered && m_proof.NoEvidenceSince(m_unrequested.load());
-    m_proof.Settle(proved, closingAWatch);
-    if (failure) *failure = result;
-    return proved;
+    const bool noEvidence = m_proof.NoEvidenceSince(m_unrequested.load());
+    const bool answered = result.reason == ExchangeReason::Ok || result.reason == ExchangeReason::Exception;
+    if (!answered && noEvidence) return result;
+    const bool ownAnswer = result.reason == ExchangeReason::Ok || !closing.exceptionDrawn;
+    const bool isProved = answered && ownAnswer && noEvidence;
+    m_proof.Settle(isProved, closingAWatch);
+    return isProved ? proved : inDoubt;
 }
 
 // One exchange, under the lock: let the line settle and keep the frame gap,
@@ -429,12 +433,12 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
                         uint32_t timeoutMs) {
     std::lock_guard lock(m_mutex);
     if (written) *written = 0;
-    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return 1;
+    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
-    if (!GateWrite(bytes, length, result)) return result.errType == ErrTypeUnproven ? kWriteUnproven : 1;
-    if (!PrepareToSend(result)) return 1;
+    if (!GateWrite(bytes, length, result) || !PrepareToSend(result))
+        return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
-    if (!m_link->SendAll(bytes, length, deadline)) return 1;
+    if (!m_link->SendAll(bytes, length, deadline)) return ErrTypeComm;
     if (written) *written = length;
     return 0;
 }

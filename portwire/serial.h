@@ -28,7 +28,9 @@
 // counted (see ReadProof). Each calling thread has its own proof: no write
 // request goes out from a thread whose reads since its last proof are not
 // proved; the link first sends that thread's closing read, and refuses the
-// write (ErrTypeUnproven) when the proof fails. A read watch (BeginReadWatch,
+// write when the proof fails: with the closing read's own result when it
+// failed (a time-out, a CRC error, the link failed), else ErrTypeUnproven
+// (ExchangeReason::ReadsInDoubt). A read watch (BeginReadWatch,
 // CloseReadWatch) proves a caller's reads when they end.
 //
 // A line that hears itself (an RS-485 adapter whose receiver stays on while
@@ -83,7 +85,8 @@ public:
     // buffer must hold max(expectedLength, 5) bytes: an exception reply (5 bytes)
     // also returns 0. A write request (0x06, 0x10) from a thread whose reads are
     // not proved first proves them (see the class comment); when that fails it
-    // returns ErrTypeUnproven and sends nothing.
+    // sends nothing and returns the refusal: the closing read's own ErrType
+    // when it failed, else ErrTypeUnproven.
     virtual int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength);
     // The same, also telling why an exchange failed.
@@ -93,12 +96,12 @@ public:
     // Closes the link. 0 when a link was closed, 1 when none was open.
     virtual uint32_t Close();
 
-    // Sends bytes and waits for no reply (broadcast writes). 0 on success;
-    // kWriteUnproven, with nothing sent, for a write request whose caller's
-    // reads could not be proved, as CommandSend refuses it.
+    // Sends bytes and waits for no reply (broadcast writes). 0 on success, else
+    // an ErrType: ErrTypeComm when the link is not open or failed, and for a
+    // write request whose caller's reads could not be proved, with nothing
+    // sent, the ErrType with which CommandSend refuses it.
     virtual uint32_t Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* overlapped,
                            uint32_t timeoutMs);
-    static constexpr uint32_t kWriteUnproven = 2;
 
     // Reads what arrives within timeoutMs, up to count bytes. 0 on success (the
     // count read may be 0), nonzero when the link failed or is not open.
@@ -133,8 +136,9 @@ public:
     // station answered. True when the closing read was answered by a reply of
     // its own shape (or an exception no such read drew) and no unrequested
     // input came since the first of the reads, or when there was nothing to
-    // prove; false when the reads are in doubt. Either way the next write
-    // needs no closing read for them.
+    // prove; false when the reads are in doubt, after which the next write
+    // needs no closing read for them, or when the closing read failed, after
+    // which they are still to be proved.
     bool CloseReadWatch();
     // Ends a watch whose reads failed, sending nothing. The outermost one
     // drops the thread's reads not yet proved: they decide no write.
@@ -196,7 +200,7 @@ private:
     void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
     ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes);
     void KeepAfterReply(const uint8_t* bytes, size_t length);
-    bool ProveCallerReads(bool closingAWatch, ExchangeResult* failure = nullptr);
+    ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();

@@ -119,6 +119,40 @@ int LadderMonitorLink::FailedWriteText(int failed) {
     return WriteFailureText(m_lastWriteKind, failed);
 }
 
+MonitorPass LadderMonitorLink::ReadPass(int station, LadderScanEngine& values, bool driveValues,
+                                        int upperLimit, int lowerLimit) {
+    MonitorPass pass;
+    LadderScanEngine scratch;
+    pass.check = ReadBeyondDoubt(m_session->Transport(), [&](int) {
+        scratch = values;
+        pass.state = {};
+        if (!ReadMaxFrequency(station, scratch)) return false;
+        pass.state = ReadPlcState(station);
+        if (!pass.state.ok) return false;
+        if (!driveValues || !pass.state.running) return true;
+        return ReadDriveValues(station, scratch, pass.faultCode) &&
+               ReadBlockValues(station, scratch, upperLimit, lowerLimit);
+    });
+    if (pass.check != ReadCheck::Clean) return pass;
+    values = scratch;
+    pass.driveValues = driveValues && pass.state.running;
+    pass.highFrequency = m_session->State().highFrequency;
+    return pass;
+}
+
+void TakeDriveValues(LadderScanEngine& to, const LadderScanEngine& from) {
+    to.runFlag = from.runFlag;
+    to.directionFlag = from.directionFlag;
+    to.driveStatus = from.driveStatus;
+    to.analog[0] = from.analog[0];
+    to.timers = from.timers;
+    to.counters = from.counters;
+    to.comparators = from.comparators;
+    to.asBlocks = from.asBlocks;
+    to.mdBlocks = from.mdBlocks;
+    to.inverters = from.inverters;
+}
+
 PlcStateSnapshot LadderMonitorLink::ReadPlcState(int station) {
     std::lock_guard lock(m_lock);
     PlcStateSnapshot snapshot;

@@ -1,9 +1,9 @@
 // The drive side of watching the ladder program run in the drive's PLC: the
-// start and stop checks and writes, one pass of the PLC's run and element
-// states (the worker's, which touches no table and no window), the drive
-// status values and the function blocks' current values, and forcing an
-// input or relay. Every exchange holds the monitor's lock, so a worker pass,
-// a forcing and the user-interface thread's reads never interleave.
+// start and stop checks and writes, one pass of the watch (the PLC's run and
+// element states, and now and then the drive status values and the function
+// blocks' current values) read beyond doubt on the watch's worker, which
+// touches no table and no window, and forcing an input or relay. Every
+// exchange holds the monitor's lock.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 
 #include "portwire/exchange.h"
 #include "q730/ladder/ladder_scan.h"
+#include "shared/link/line_doubt.h"
 
 namespace q730 {
 
@@ -26,6 +27,22 @@ struct PlcStateSnapshot {
     bool running = false;  // 0xA600 not 0
     LadderScanEngine::ElementRegisters elements{};
 };
+
+// What one pass of the watch read. Only a Clean pass is handed to the
+// window: a pass whose replies may answer other requests (InDoubt) shows
+// nothing, so no forcing is ever decided on it.
+struct MonitorPass {
+    ReadCheck check = ReadCheck::Failed;
+    PlcStateSnapshot state;
+    bool driveValues = false;  // the status and block values were read too
+    int highFrequency = 0;     // 01-02's resolution flag, as the drive state keeps it
+    int faultCode = 0;         // word 1 of the status block, with the drive values
+};
+
+// The values a pass with the drive values read into its engine, given to
+// the window's engine: the status, run and direction flags, V1 and the
+// blocks' current values.
+void TakeDriveValues(LadderScanEngine& to, const LadderScanEngine& from);
 
 // An operand of a block record as the monitor resolves it: a constant, or a
 // reference to another element whose value is read from the drive.
@@ -56,8 +73,15 @@ public:
     // 0xA600 := 1 or 0; false on a transport failure or a wrong reply.
     bool WritePlcRun(int station, int value);
 
-    // The worker's pass: 0xA600, then the seven element registers from 0xA401.
+    // 0xA600, then the seven element registers from 0xA401.
     PlcStateSnapshot ReadPlcState(int station);
+
+    // One pass of the watch, beyond doubt: 01-02, the PLC's state and, with
+    // `driveValues` while the PLC runs, the drive and block values. Each
+    // round reads into a copy of `values`, which takes the copy only when the
+    // pass is Clean; a pass with input nobody asked for runs once more.
+    MonitorPass ReadPass(int station, LadderScanEngine& values, bool driveValues, int upperLimit,
+                         int lowerLimit);
 
     // 01-02 at each pass: the drive's frequency resolution for this pass's
     // status frequencies and V1/V2/V8 references, kept in the engine and as

@@ -15,6 +15,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/line_doubt.h"
 #include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
@@ -252,8 +253,15 @@ bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPromp
         ShowError(LoadString(kStrNoProject));
         return false;
     }
+    // As the Read command reads the program: beyond doubt, each round
+    // afresh into a scratch copy that becomes the project's only when clean.
     auto scratch = std::make_unique<LadderProgram>(document->Ladder());
-    if (!ReadPlcProgram(session, station, askPassword, *scratch)) return false;
+    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int) {
+        *scratch = document->Ladder();
+        return ReadPlcProgram(session, station, askPassword, *scratch);
+    });
+    if (check == ReadCheck::InDoubt) ShowError(LoadString(kStrRepliesInDoubt));
+    if (check != ReadCheck::Clean) return false;
     TakePlcProgram(session, *scratch);
     return true;
 }

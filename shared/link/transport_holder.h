@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "portwire/line_wait.h"
 #include "portwire/serial.h"
 
 // One Ethernet option module found by the search.
@@ -56,10 +56,11 @@ public:
 
     // Waits 10 ms, then CommandSend with the same arguments; returns its result.
     int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength);
-    // How SendPaced waits: a plain sleep of the calling thread; tests put a
-    // recorder here.
+    // How SendPaced waits: a sleep of the calling thread, in slices on the
+    // window thread as every wait on the line (portwire/line_wait.h); tests
+    // put a recorder here.
     std::function<void(std::chrono::milliseconds)> m_pacedSleep = [](std::chrono::milliseconds pause) {
-        std::this_thread::sleep_for(pause);
+        SleepOnLine(pause);
     };
 
     EthernetSearchSettings m_searchSettings;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 
 int ClampStationIndex(const StationList& stations, int index) {
@@ -37,6 +38,10 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging) {
 
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
     SetStoppedHandler([this] { EndTicks(); });
+    // Told after the closing window has gone: the message box is no part of it.
+    SetDroppedHandler([] {
+        Ui().RunOnUiThread([] { Ui().ShowMessage(LoadString(kStrCommandNotSent), MessageKind::Warning); });
+    });
 }
 
 void LivePoller::EndTicks() {

@@ -46,8 +46,13 @@ struct DisplayPaging {
 // UP and DOWN: the next display item, wrapping; another key keeps the item.
 int StepDisplayItem(int item, int key, const DisplayPaging& paging);
 
+// Said when a window stops (closes, hides or meets a failure) with a command
+// pressed that had not gone out yet (both bundles' strings-commands.txt).
+inline constexpr int kStrCommandNotSent = 62390;
+
 // A poller whose first failure shows one message and ends the ticks for good,
-// while queued commands still run on its worker.
+// while queued commands still run on its worker. A command dropped by its
+// stop is told (kStrCommandNotSent) once the window's events have run.
 class LivePoller : public MonitorPoller {
 public:
     explicit LivePoller(std::chrono::milliseconds period);

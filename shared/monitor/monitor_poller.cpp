@@ -1,8 +1,8 @@
 #include "shared/monitor/monitor_poller.h"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "portwire/line_wait.h"
@@ -11,10 +11,19 @@
 // What the worker of one run shares with the poller and with the results on
 // their way to the user-interface thread. The worker touches nothing else.
 struct MonitorPoller::Shared {
+    // A command posted and not started yet.
+    struct Queued {
+        PollJob job;
+        bool stop = false;
+    };
+
     std::mutex mutex;
     std::condition_variable wake;
-    std::deque<PollJob> commands;
+    std::optional<Queued> queued;
     bool stop = false;
+    // The worker is in a job (taken under the mutex): once `stop` is set, a
+    // worker not in one ends without starting another.
+    bool inJob = false;
     // Results sent to the user-interface thread that have not run there yet.
     int pending = 0;
 
@@ -37,6 +46,11 @@ MonitorPoller::MonitorPoller(std::chrono::milliseconds period)
 MonitorPoller::~MonitorPoller() {
     // The owner is going: its windows get no events while the worker ends.
     EndRun(false);
+    // Inside a wait on the line, a worker still in a job cannot be joined
+    // (it may wait for the line this thread holds): it ends on its own, and
+    // what it delivers finds the poller gone.
+    if (m_worker.joinable()) m_worker.detach();
+    if (m_ending.joinable()) m_ending.detach();
     *m_alive = nullptr;
 }
 
@@ -65,9 +79,11 @@ MonitorPoller::Clock::time_point MonitorPoller::NextTickStart(Clock::time_point 
 
 namespace {
 
+using Shared = MonitorPoller::Shared;
+
 // Sends one result to the user-interface thread; false when it ends the run.
-bool Deliver(const std::shared_ptr<MonitorPoller::Shared>& shared, PollOutcome outcome,
-             void (*handOver)(MonitorPoller&, int, PollOutcome)) {
+template <class HandOver>
+bool Deliver(const std::shared_ptr<Shared>& shared, PollOutcome outcome, HandOver handOver) {
     const bool ok = outcome.ok;
     {
         const std::lock_guard<std::mutex> lock(shared->mutex);
@@ -80,30 +96,33 @@ bool Deliver(const std::shared_ptr<MonitorPoller::Shared>& shared, PollOutcome o
         }
         shared->wake.notify_all();
         const auto alive = shared->alive.lock();
-        if (alive && *alive) handOver(**alive, shared->generation, std::move(outcome));
+        if (alive && *alive) handOver(**alive, std::move(outcome));
     });
     return ok;
 }
 
-// Waits for the next thing to do: a command (returned), the tick's time (an
-// empty job), or the end of the run (false).
-bool WaitForWork(MonitorPoller::Shared& shared, MonitorPoller::Clock::time_point next, PollJob& command) {
+// Waits for the next thing to do: a command (returned), the tick's time (no
+// command), or the end of the run (false). The worker is in a job from here.
+bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::optional<Shared::Queued>& command) {
     std::unique_lock<std::mutex> lock(shared.mutex);
+    shared.inJob = false;
     for (;;) {
         if (shared.stop) return false;
-        if (!shared.commands.empty()) {
-            command = std::move(shared.commands.front());
-            shared.commands.pop_front();
-            return true;
+        if (shared.queued) {
+            command = std::move(shared.queued);
+            shared.queued.reset();
+            break;
         }
         if (shared.pending > 0) {
             shared.wake.wait(lock);
         } else if (MonitorPoller::Clock::now() >= next) {
-            return true;
+            break;
         } else {
             shared.wake.wait_until(lock, next);
         }
     }
+    shared.inJob = true;
+    return true;
 }
 
 }  // namespace
@@ -111,6 +130,14 @@ bool WaitForWork(MonitorPoller::Shared& shared, MonitorPoller::Clock::time_point
 void MonitorPoller::Start() {
     if (m_running) return;
     JoinWorker();
+    // The worker of an earlier run that could not be joined here (inside a
+    // wait on the line) is joined by the new worker before its first job, so
+    // that two runs never work at once.
+    std::thread earlier;
+    if (!JoinEnding(true)) {
+        earlier = std::move(m_ending);
+        m_endingShared.reset();
+    }
     m_shared = std::make_shared<Shared>();
     m_shared->ticks = m_ticks;
     m_shared->period = m_period;
@@ -118,26 +145,30 @@ void MonitorPoller::Start() {
     m_shared->alive = m_alive;
     m_shared->generation = ++m_generation;
     m_running = true;
-    m_worker = std::thread([shared = m_shared] {
+    m_worker = std::thread([shared = m_shared, earlier = std::move(earlier)]() mutable {
+        if (earlier.joinable()) earlier.join();
         struct Finished {
             MonitorPoller::Shared& shared;
             ~Finished() { shared.finished.store(true); }
         } finished{*shared};
-        const auto handOver = [](MonitorPoller& poller, int generation, PollOutcome outcome) {
-            poller.OnDelivered(generation, std::move(outcome));
+        const int generation = shared->generation;
+        const auto deliver = [&shared, generation](Source source, PollOutcome outcome) {
+            return Deliver(shared, std::move(outcome), [generation, source](MonitorPoller& poller, PollOutcome shown) {
+                poller.OnDelivered(generation, source, std::move(shown));
+            });
         };
         Clock::time_point next = Clock::now();
         for (;;) {
-            PollJob command;
+            std::optional<Shared::Queued> command;
             if (!WaitForWork(*shared, next, command)) return;
             if (command) {
-                if (!Deliver(shared, command(), handOver)) return;
+                if (!deliver(command->stop ? Source::StopCommand : Source::Command, command->job())) return;
                 continue;
             }
             const Clock::time_point started = Clock::now();
             if (!shared->hold->load()) {
                 for (const PollJob& tick : shared->ticks) {
-                    if (!Deliver(shared, tick(), handOver)) return;
+                    if (!deliver(Source::Tick, tick())) return;
                 }
             }
             shared->periods.fetch_add(1);
@@ -151,11 +182,13 @@ void MonitorPoller::Stop() {
 }
 
 void MonitorPoller::EndRun(bool keepWindows) {
+    bool dropped = false;
     if (m_shared) {
         {
             const std::lock_guard<std::mutex> lock(m_shared->mutex);
             m_shared->stop = true;
-            m_shared->commands.clear();
+            dropped = m_shared->queued.has_value();
+            m_shared->queued.reset();
         }
         m_shared->wake.notify_all();
     }
@@ -163,24 +196,54 @@ void MonitorPoller::EndRun(bool keepWindows) {
     // thread waits for the worker below.
     if (m_running) ++m_generation;
     m_running = false;
+    m_commandsUnderWay = 0;
+    m_stopUnderWay = false;
     JoinWorker(keepWindows);
+    // A command that had not started did not go out: its owner may say so.
+    if (dropped && m_dropped) m_dropped();
 }
 
-void MonitorPoller::Post(PollJob command) {
-    if (!m_running) {
-        PollOutcome outcome = command();
-        if (outcome.show) outcome.show();
-        return;
-    }
+bool MonitorPoller::Post(PollJob command, CommandKind kind) {
+    if (!m_running) return RunHere(std::move(command), kind);
+    const bool stop = kind == CommandKind::Stop;
+    if (stop ? m_stopUnderWay : m_commandsUnderWay > 0) return false;
+    bool replaced = false;
     {
         const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->commands.push_back(std::move(command));
+        // A stop takes the place of an ordinary command that has not started.
+        replaced = m_shared->queued.has_value();
+        m_shared->queued = Shared::Queued{std::move(command), stop};
     }
     m_shared->wake.notify_all();
+    if (!replaced) ++m_commandsUnderWay;
+    m_stopUnderWay = m_stopUnderWay || stop;
+    return true;
 }
 
-void MonitorPoller::OnDelivered(int generation, PollOutcome outcome) {
+bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
+    bool stop = kind == CommandKind::Stop;
+    if (m_runningHere) {
+        // Posted from a wait's hook while a command runs here: a stop goes
+        // next, anything else is dropped.
+        if (!stop || m_stopHereRuns || m_stopHere) return false;
+        m_stopHere = std::move(command);
+        return true;
+    }
+    m_runningHere = true;
+    for (PollJob job = std::move(command); job; job = std::exchange(m_stopHere, nullptr), stop = true) {
+        m_stopHereRuns = stop;
+        PollOutcome outcome = job();
+        if (outcome.show) outcome.show();
+    }
+    m_runningHere = false;
+    m_stopHereRuns = false;
+    return true;
+}
+
+void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outcome) {
     if (!m_running || generation != m_generation) return;
+    if (source != Source::Tick && m_commandsUnderWay > 0) --m_commandsUnderWay;
+    if (source == Source::StopCommand) m_stopUnderWay = false;
     if (!outcome.ok) {
         // The worker has ended its loop after this job; the poller is stopped
         // before the message shows, so nothing of this run follows it.
@@ -197,11 +260,36 @@ void MonitorPoller::JoinWorker(bool keepWindows) {
     if (m_worker.get_id() == std::this_thread::get_id()) {
         m_worker.detach();
     } else {
-        // A worker in the middle of an exchange with a silent drive takes a
-        // reply time-out to finish: the window thread goes on painting.
-        // What it handles meanwhile may have joined the worker already.
-        if (keepWindows) WaitOnLineUntil([shared = m_shared] { return shared->finished.load(); });
-        if (m_worker.joinable()) m_worker.join();
+        // None is owed a join here: Start hands an earlier worker still owed
+        // one to the next, and each run ends once.
+        m_ending = std::move(m_worker);
+        m_endingShared = m_shared;
+        JoinEnding(keepWindows);
     }
     m_shared.reset();
+}
+
+bool MonitorPoller::JoinEnding(bool keepWindows) {
+    while (m_ending.joinable()) {
+        const std::shared_ptr<Shared> shared = m_endingShared;
+        bool inJob = false;
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            inJob = shared->inJob;
+        }
+        // Inside a wait on the line this thread may hold the line that the
+        // job waits for: joining could never end. Told to stop, a worker out
+        // of a job ends at once, and one in a job ends after it on its own.
+        if (InLineWait() && inJob && !shared->finished.load()) return false;
+        // A worker in the middle of an exchange with a silent drive takes a
+        // reply time-out to finish: the window thread goes on painting.
+        if (keepWindows) WaitOnLineUntil([shared] { return shared->finished.load(); });
+        // What it handled meanwhile may have joined the worker already.
+        if (m_ending.joinable() && m_endingShared == shared) {
+            m_ending.join();
+            m_endingShared.reset();
+        }
+    }
+    m_endingShared.reset();
+    return true;
 }

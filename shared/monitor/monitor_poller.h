@@ -8,13 +8,24 @@
 // - No pile-up: a period that a slow tick overran starts the next tick at once,
 //   without catching up the lost ones, and no tick starts while the previous
 //   result still waits for the user-interface thread.
-// - Commands (button presses) are queued and run between two ticks.
+// - Commands (button presses) run between two ticks, one at a time: an
+//   ordinary command posted while another is queued or running is dropped, as
+//   the windows drop what is pressed during a wait. A stop command is never
+//   dropped for an ordinary one: it goes out next, before any tick, and clears
+//   the ordinary command that waited; one posted while a stop is on its way
+//   adds nothing and is dropped.
 // - A hold skips ticks (queued commands still run).
 // - The first failed job stops the poller: the jobs after it in that period do
 //   not run, so several panels on one poller stop together with one message.
 // - A stopped run delivers nothing more: results already queued for the
 //   user-interface thread are dropped.
 // - Stop() joins the worker; an owner stops its poller before the link closes.
+//   Inside a wait on the line (InLineWait) the thread may hold the line that
+//   the worker's job waits for: there the join is put off while the worker is
+//   in a job, which ends on its own, its result dropped; the next run starts
+//   once it has ended. A poller destroyed there leaves that job to end on its
+//   own, so its owner's state must outlive the wait (the programs close no
+//   window inside a wait: closes are put off until it ends).
 #pragma once
 
 #include <atomic>
@@ -37,6 +48,9 @@ struct PollOutcome {
 // A job runs on the worker thread (or on the calling thread: see Post).
 using PollJob = std::function<PollOutcome()>;
 
+// What a command is to the others (see the rules above).
+enum class CommandKind { Ordinary, Stop };
+
 class MonitorPoller {
 public:
     using Clock = std::chrono::steady_clock;
@@ -52,11 +66,15 @@ public:
     // Called on the user-interface thread after a failed job stopped the
     // poller, once its `show` has run.
     void SetStoppedHandler(std::function<void()> stopped) { m_stopped = std::move(stopped); }
+    // Called on the user-interface thread when the end of a run drops a
+    // command that had not started: nothing of it went out.
+    void SetDroppedHandler(std::function<void()> dropped) { m_dropped = std::move(dropped); }
 
     // Starts the worker; the first tick runs at once. Nothing while running.
     void Start();
-    // Ends the run: the worker finishes the job it is in, is joined, and no
-    // result of this run is shown any more. Queued commands are dropped.
+    // Ends the run: the worker finishes the job it is in, is joined (see
+    // above for a wait on the line), and no result of this run is shown any
+    // more. A queued command is dropped, and the dropped handler told.
     void Stop();
     bool IsRunning() const { return m_running; }
 
@@ -67,10 +85,13 @@ public:
     // hold (0 before the first run): once it has grown, a tick had its turn.
     uint64_t PeriodsDone() const;
 
-    // Queues a command for the worker, to run before the next tick. When the
-    // poller does not run, the command runs at once on the calling thread and
-    // its result is shown before Post returns.
-    void Post(PollJob command);
+    // Queues a command for the worker, to run before the next tick; false
+    // when it is dropped (see the rules above). A command is under way from
+    // here until its result has been handed over to the user-interface
+    // thread. When the poller does not run, the command runs at once on the
+    // calling thread and its result is shown before Post returns; one posted
+    // meanwhile (from a wait's hook) follows the same rules.
+    bool Post(PollJob command, CommandKind kind = CommandKind::Ordinary);
 
     // When the tick after one that started at `started` starts, given that the
     // tick ended at `ended`: one period after the start, or at once when the
@@ -82,20 +103,38 @@ public:
     struct Shared;
 
 private:
-    void OnDelivered(int generation, PollOutcome outcome);
+    // What a result delivered to the user-interface thread came from.
+    enum class Source { Tick, Command, StopCommand };
+    void OnDelivered(int generation, Source source, PollOutcome outcome);
+    bool RunHere(PollJob command, CommandKind kind);
     // Stop's work; keepWindows: the window thread handles its windows' events
     // while it waits for a worker in the middle of an exchange.
     void EndRun(bool keepWindows);
     void JoinWorker(bool keepWindows = true);
+    // Joins the worker of an earlier run whose join was put off, unless that
+    // could wait without bound (inside a wait on the line, the worker in a
+    // job); true when none is left.
+    bool JoinEnding(bool keepWindows);
 
     std::chrono::milliseconds m_period;
     std::vector<PollJob> m_ticks;
     std::function<void()> m_stopped;
+    std::function<void()> m_dropped;
     bool m_running = false;
+    // Commands posted to this run whose results have not been handed over.
+    int m_commandsUnderWay = 0;
+    bool m_stopUnderWay = false;
+    // A command running on the calling thread (no run), and a stop posted meanwhile.
+    bool m_runningHere = false;
+    bool m_stopHereRuns = false;
+    PollJob m_stopHere;
     int m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_hold;
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;
+    // The worker of an ended run whose join was put off, and what it shares.
+    std::thread m_ending;
+    std::shared_ptr<Shared> m_endingShared;
     // Results queued for the user-interface thread check that the poller lives.
     std::shared_ptr<MonitorPoller*> m_alive;
 };

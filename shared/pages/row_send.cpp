@@ -21,17 +21,15 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
     RowSendResult result;
     if (station == 0) {
+        // A broadcast that did not go out is no success; the link says why
+        // as CommandSend would.
         uint32_t written = 0;
-        const uint32_t failed = transport.Write(request, sizeof request, &written, nullptr, 800);
+        result.kind = static_cast<int>(transport.Write(request, sizeof request, &written, nullptr, 800));
+        if (result.kind != ErrTypeReply) return result;
         if (pause) {
             pause(kBroadcastPause);
         } else {
             std::this_thread::sleep_for(kBroadcastPause);
-        }
-        // A broadcast that did not go out is no success.
-        if (failed != 0) {
-            result.kind = failed == CSerial::kWriteUnproven ? ErrTypeUnproven : ErrTypeComm;
-            return result;
         }
         result.broadcast = true;
         return result;

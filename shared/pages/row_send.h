@@ -28,7 +28,8 @@ using RowSendPause = std::function<void(std::chrono::milliseconds)>;
 
 // Function 0x06 of `value` to `reg`. Station 0 writes the request without
 // reading a reply and then lets 100 ms pass (through `pause`); a broadcast
-// the link did not send fails with ErrTypeUnproven (refused) or ErrTypeComm.
+// the link did not send fails with the ErrType the link gave (a refused
+// write's as an addressed one's).
 RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t reg, uint16_t value,
                            SendPath path, const RowSendPause& pause = {});
 

@@ -166,6 +166,8 @@ void CProgressDlg::UpdateText() {
         FitWidthTo(m_text->GetTextExtent(m_strText).GetWidth());
         m_text->SetLabel(m_strText);
     }
-    // The transfers run on this thread: paint now rather than after them.
-    Update();
+    // Painted by the pass over the windows that follows each step of a
+    // transfer (see WxUiServices::ReportProgress): a forced paint here would
+    // wait for a round trip to the X server while the transfer holds the
+    // window thread.
 }

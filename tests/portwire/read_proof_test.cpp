@@ -2,8 +2,13 @@
 // watch, against the simulated drive over a pseudo terminal and over TCP.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +26,55 @@ using drivesim::FaultKind;
 
 constexpr uint16_t kRead = 0x0100;     // registers 0x0100..0x0109 hold 0x1100..0x1109
 constexpr uint16_t kWritten = 0x0200;  // the register the writes go to
+
+// A thread of its own that runs what it is given, one job at a time, while
+// the test waits: a background reader whose steps the test puts in order.
+class Worker {
+public:
+    Worker() : m_thread([this] { Serve(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    template <class Job>
+    auto Run(Job job) {
+        std::packaged_task<decltype(job())()> task(std::move(job));
+        auto done = task.get_future();
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.emplace_back([&task] { task(); });
+        }
+        m_changed.notify_all();
+        return done.get();
+    }
+
+private:
+    void Serve() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty()) return;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 class ReadProofTest : public testing::TestWithParam<bool> {
 protected:
@@ -121,7 +175,6 @@ const DoubtCase kDoubtCases[] = {
     {"LastReplyRepeated", {.kind = FaultKind::RepeatReply, .skip = 1}},
     // The first read times out; its reply, held back, answers the second.
     {"HeldReply", {.kind = FaultKind::HoldUntilNext}},
-    {"ClosingReadUnanswered", {.kind = FaultKind::Silence, .skip = 2}},
 };
 
 TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
@@ -145,7 +198,7 @@ TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
         uint8_t broadcast[8];
         BuildWriteRegisterFrame(0, kWritten, 0x5A5A, broadcast);
         uint32_t written = 0;
-        EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), CSerial::kWriteUnproven);
+        EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), static_cast<uint32_t>(ErrTypeUnproven));
         EXPECT_EQ(written, 0u);
         // The next command reads on a clean line and writes.
         m_sim.ClearFaults();
@@ -154,6 +207,91 @@ TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
         EXPECT_EQ(m_sim.GetRegister(kWritten), 7);
         m_sim.SetRegister(kWritten, 0);
     }
+}
+
+struct ClosingCase {
+    const char* name;
+    std::vector<Fault> faults;  // the two reads, then the closing read
+    int errType;                // the write's
+    ExchangeReason reason;
+};
+
+// The closing read fails: the write is refused with that failure, not as a
+// doubt, nothing is sent, and the reads are still to be proved, so the next
+// write sends a closing read again. An exception is the closing read's own
+// answer unless a read drew one too.
+const ClosingCase kClosingCases[] = {
+    {"Unanswered", {{.kind = FaultKind::Silence, .skip = 2}}, ErrTypeTimeout, ExchangeReason::Timeout},
+    {"CutShort", {{.kind = FaultKind::ShortReply, .skip = 2}}, ErrTypeTimeout, ExchangeReason::ShortReply},
+    {"BadCrc", {{.kind = FaultKind::BadCrc, .skip = 2}}, ErrTypeCrc, ExchangeReason::CrcError},
+    {"ExceptionItDrew",
+     {{.kind = FaultKind::Exception, .exceptionCode = 2, .skip = 2}},
+     ErrTypeReply,
+     ExchangeReason::Ok},
+    {"ExceptionAReadDrewToo",
+     {{.kind = FaultKind::Exception, .exceptionCode = 2},
+      {.kind = FaultKind::Exception, .exceptionCode = 2, .skip = 1}},
+     ErrTypeUnproven,
+     ExchangeReason::ReadsInDoubt},
+};
+
+TEST_P(ReadProofTest, AWriteIsRefusedWithWhatItsClosingReadMet) {
+    for (const ClosingCase& c : kClosingCases) {
+        SCOPED_TRACE(c.name);
+        const bool failed = c.errType != ErrTypeReply && c.errType != ErrTypeUnproven;
+        const auto inject = [&] {
+            m_sim.ClearFaults();
+            for (const Fault& fault : c.faults) m_sim.InjectFault(fault);
+        };
+        inject();
+        Read(kRead, 1);
+        Read(kRead + 1, 1);
+        ExchangeResult result;
+        EXPECT_EQ(Write(0x5A5A, result), c.errType);
+        EXPECT_EQ(result.reason, c.reason) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), c.errType == ErrTypeReply ? 0x5A5A : 0);
+        // A broadcast write is refused with the same code.
+        m_sim.SetRegister(kWritten, 0);
+        inject();
+        m_sim.ClearLog();
+        Read(kRead, 1);
+        Read(kRead + 1, 1);
+        uint8_t broadcast[8];
+        BuildWriteRegisterFrame(0, kWritten, 0x5A5A, broadcast);
+        uint32_t written = 0;
+        EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), static_cast<uint32_t>(c.errType));
+        if (c.errType == ErrTypeReply) {
+            // The two reads, the closing read and the broadcast, which no reply tells.
+            ASSERT_TRUE(m_sim.WaitForRequests(4, 10000));
+            EXPECT_EQ(m_sim.GetRegister(kWritten), 0x5A5A);
+        } else {
+            for (const auto& request : Requests()) EXPECT_FALSE(IsWrite(request));
+        }
+        // On a clean line the next write goes out, after a closing read only
+        // where the last one failed.
+        m_sim.ClearFaults();
+        m_sim.ClearLog();
+        EXPECT_EQ(Write(7, result), ErrTypeReply);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), 7);
+        EXPECT_EQ(Requests().size(), failed ? 2u : 1u);
+        m_sim.SetRegister(kWritten, 0);
+    }
+}
+
+// A watch whose closing read gets no answer proves nothing and finds no
+// doubt: its reads are still to be proved, so the thread's next write sends
+// a closing read for them first.
+TEST_P(ReadProofTest, AWatchWhoseClosingReadFailedLeavesItsReadsToBeProved) {
+    m_link.BeginReadWatch();
+    Read(kRead, 1);
+    m_sim.InjectFault({.kind = FaultKind::Silence});
+    EXPECT_FALSE(m_link.CloseReadWatch());
+    m_sim.ClearLog();
+    ExchangeResult result;
+    EXPECT_EQ(Write(1, result), ErrTypeReply);
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], ReadFrame(kRead, 3)) << "the write's closing read, of a count none used";
 }
 
 // A plain read, then a watch whose closing read finds a reply nobody asked
@@ -198,65 +336,126 @@ TEST_P(ReadProofTest, EachThreadClosesItsOwnWatch) {
     EXPECT_EQ(requests[3], ReadFrame(kRead, 4));
 }
 
-// A background reader (closing each pass as the auto-refresh does) and a
-// command that reads a value and writes it back, behind a relay that repeats
-// replies now and then: no write goes out with a value read from another
-// request's reply, and no pass that closed clean took a wrong value.
+// A background reader (a watch around each pass, as the auto-refresh closes
+// its passes) and a command that reads a value and writes it back take turns
+// on a line that repeats one reply: its copy answers the other thread's read
+// (both read one register). No write goes out with a value read from
+// another request's reply, whether the reader's pass closes before or after
+// it, and no pass that closed clean took a wrong value.
 TEST_P(ReadProofTest, ABackgroundReaderAndACommandEachProveTheirOwnReads) {
-    constexpr int kRounds = 12;
-    std::atomic<bool> stop{false};
-    std::atomic<int> wrongPasses{0}, passes{0}, tries{0};
-    m_link.SetReplyTimeout(150);
-    std::thread background([&] {
-        while (!stop) {
-            const uint64_t before = m_link.UnrequestedInput();
-            m_link.BeginReadWatch();
-            const int value = Read(kRead + 3, 1);
-            ++tries;
-            if (value < 0) {
-                m_link.DropReadWatch();
-                continue;
-            }
-            if (m_link.CloseReadWatch() && m_link.UnrequestedInput() == before) {
-                ++passes;
-                if (value != 0x1103) ++wrongPasses;
-            }
-        }
-    });
-    // Each round of the command waits for a read of the reader's, so that
-    // the two take turns on the line.
-    auto turn = [&, seen = 0]() mutable {
-        while (tries == seen) std::this_thread::yield();
-        seen = tries;
+    const struct {
+        const char* name;
+        bool repeated;      // the first read's reply is repeated
+        bool commandFirst;  // the command reads first
+        bool writeFirst;    // the command writes before the reader's pass closes
+    } cases[] = {
+        {"CommandTakesTheReadersReply", true, false, false},
+        {"CommandTakesTheReadersReplyAndWritesFirst", true, false, true},
+        {"ReaderTakesTheCommandsReply", true, true, false},
+        {"CleanLine", false, false, false},
     };
-    // The command: reads 0x0100 + 1 and writes what it read.
-    int written = 0;
-    const auto command = [&](const std::string& trace) {
-        turn();
-        const int value = Read(kRead + 1, 1);
-        if (value < 0) return;
+    Worker background;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        if (c.repeated) m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+        int passValue = -1;
+        uint64_t passBefore = 0;
+        const auto readPass = [&] {
+            background.Run([&] {
+                passBefore = m_link.UnrequestedInput();
+                m_link.BeginReadWatch();
+                passValue = Read(kRead + 3, 1);
+                return 0;
+            });
+        };
+        bool passClean = false;
+        const auto closePass = [&] {
+            passClean = background.Run(
+                [&] { return m_link.CloseReadWatch() && m_link.UnrequestedInput() == passBefore; });
+        };
+        int commandValue = -1;
+        if (c.commandFirst) commandValue = Read(kRead + 1, 1);
+        readPass();
+        if (!c.commandFirst) commandValue = Read(kRead + 1, 1);
         ExchangeResult result;
-        if (Write(static_cast<uint16_t>(value), result) == ErrTypeReply) {
-            ++written;
-            EXPECT_EQ(m_sim.GetRegister(kWritten), 0x1101) << trace;
-        } else {
-            EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt)
-                << trace << ExchangeReasonText(result.reason);
+        int kind = -1;
+        if (c.writeFirst) kind = Write(static_cast<uint16_t>(commandValue), result);
+        closePass();
+        if (!c.writeFirst) kind = Write(static_cast<uint16_t>(commandValue), result);
+
+        EXPECT_EQ(passClean, !c.repeated);
+        if (passClean) {
+            EXPECT_EQ(passValue, 0x1103);
         }
+        EXPECT_EQ(kind, c.repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), c.repeated ? 0 : 0x1101);
         m_sim.SetRegister(kWritten, 0);
-    };
-    for (int round = 0; round < kRounds; ++round) {
-        m_sim.InjectFault({.kind = FaultKind::RepeatReply, .skip = round % 3});
-        command("round " + std::to_string(round));
     }
-    // A clean line at last: both close clean again.
-    m_sim.ClearFaults();
-    for (int round = 0; (passes == 0 || written == 0) && round < 200; ++round) command("clean");
-    stop = true;
-    background.join();
-    EXPECT_EQ(wrongPasses, 0);
-    EXPECT_GT(passes, 0);
-    EXPECT_GT(written, 0);
+}
+
+// Another thread reads a great deal, or many threads read and live on,
+// between a read of this thread and its write: the write still waits for
+// its closing read, which finds the read in doubt (its reply repeated) or
+// proves it.
+TEST_P(ReadProofTest, AThreadsReadsWaitForTheirProofHoweverMuchOthersRead) {
+    const struct {
+        const char* name;
+        int threads;
+        int readsEach;
+    } loads[] = {
+        {"AThreadReading1100Times", 1, 1100},
+        {"SeventyThreadsReading", 70, 1},
+    };
+    for (const auto& load : loads) {
+        for (const bool repeated : {true, false}) {
+            SCOPED_TRACE(std::string(load.name) + (repeated ? " repeated" : " clean"));
+            m_sim.ClearFaults();
+            if (repeated) m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+            Read(kRead, 1);
+            std::vector<std::unique_ptr<Worker>> others;
+            for (int t = 0; t < load.threads; ++t) {
+                others.push_back(std::make_unique<Worker>());
+                others.back()->Run([&] {
+                    for (int n = 0; n < load.readsEach; ++n) Read(kRead + 5, 2);
+                    return 0;
+                });
+            }
+            m_sim.ClearLog();
+            ExchangeResult result;
+            const int kind = Write(9, result);
+            const auto requests = Requests();
+            ASSERT_FALSE(requests.empty());
+            EXPECT_EQ(requests[0][1], 0x03) << "the closing read goes first";
+            EXPECT_EQ(requests[0][2] << 8 | requests[0][3], kRead);
+            if (repeated) {
+                EXPECT_EQ(kind, ErrTypeUnproven);
+                EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt);
+                EXPECT_EQ(requests.size(), 1u);
+                EXPECT_EQ(m_sim.GetRegister(kWritten), 0);
+            } else {
+                EXPECT_EQ(kind, ErrTypeReply);
+                EXPECT_EQ(m_sim.GetRegister(kWritten), 9);
+            }
+            m_sim.SetRegister(kWritten, 0);
+        }
+    }
+}
+
+// A thread that has ended writes no more: its unproved reads go with it, and
+// the closing read of a thread that reads after it may take their shape.
+TEST_P(ReadProofTest, AThreadThatEndedHoldsNoReads) {
+    {
+        Worker ended;
+        ended.Run([&] { return Read(kRead, 1); });
+    }
+    m_sim.ClearLog();
+    Read(kRead, 2);
+    ExchangeResult result;
+    ASSERT_EQ(Write(1, result), ErrTypeReply);
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1], ReadFrame(kRead, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, ReadProofTest, testing::Bool(),

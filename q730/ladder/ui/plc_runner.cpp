@@ -1,8 +1,8 @@
 #include "q730/ladder/ui/plc_runner.h"
 
 #include <cstdlib>
+#include <utility>
 
-#include "portwire/line_wait.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
 #include "q730/link/drive_session.h"
@@ -20,9 +20,11 @@ constexpr int kStrNotPlcSource = 61594;
 constexpr int kStrStopMonitoringFirst = 61589;
 constexpr int kStrReadFirst = 61595;
 constexpr int kScanPeriodMs = 400;
-constexpr int kPollPeriodMs = 100;
-constexpr int kPollAfterMessageMs = 400;
-constexpr int kDrivePeriodMs = 800;
+constexpr std::chrono::milliseconds kPassPeriod{100};
+constexpr std::chrono::milliseconds kPassPeriodAfterMessage{400};
+// The drive's status and the blocks' values are read with a pass this often.
+constexpr std::chrono::milliseconds kDriveValuesPeriod{800};
+constexpr int kHoldCheckMs = 100;
 constexpr int kStartDelayMs = 1000;
 constexpr int kStatusPane = 2;
 
@@ -46,13 +48,13 @@ CPlcRunner::CPlcRunner(PlcRunHooks hooks) : m_hooks(std::move(hooks)) {
     if (m_hooks.document) m_engine.SetProgram(&m_hooks.document->Ladder());
     if (m_hooks.session) m_link = std::make_unique<LadderMonitorLink>(*m_hooks.session);
     m_engine.ResetContacts();
+    m_poller.AddTick([this] { return PassJob(); });
     Bind(wxEVT_TIMER, &CPlcRunner::OnTimer, this);
 }
 
 CPlcRunner::~CPlcRunner() {
-    for (wxTimer* timer : {&m_scan, &m_elapsed, &m_poll, &m_start, &m_drive, &m_blocks}) timer->Stop();
-    // Going: no events while the worker ends.
-    if (m_worker.joinable()) m_worker.join();
+    for (wxTimer* timer : {&m_scan, &m_elapsed, &m_hold, &m_start}) timer->Stop();
+    // Going: the poller's destructor ends its worker without events.
 }
 
 void CPlcRunner::Changed() {
@@ -112,39 +114,36 @@ void CPlcRunner::ElapsedTick() {
 }
 
 void CPlcRunner::OnTimer(wxTimerEvent& event) {
-    if (TicksHeld()) return;
-    // The watch's ticks exchange: fired while the window thread waits on the
-    // line (its own last tick's exchange, a command's), they skip their turn.
-    const int id = event.GetId();
-    if ((id == PollTimer || id == DriveTimer || id == BlockTimer) && InLineWait()) return;
-    switch (id) {
+    switch (event.GetId()) {
+        case HoldTimer:
+            // A transfer or a printout of the frame holds the passes; so does
+            // the element editor.
+            m_poller.SetHold(TicksHeld() || (m_hooks.frameBusy && m_hooks.frameBusy()));
+            return;
         case ScanTimer:
-            ScanTick();
+            if (!TicksHeld()) ScanTick();
             return;
         case ElapsedTimer:
-            ElapsedTick();
+            if (!TicksHeld()) ElapsedTick();
             return;
         case StartTimer:
-            m_poll.Start(kPollPeriodMs);
-            m_drive.Start(kDrivePeriodMs);
-            m_blocks.Start(kDrivePeriodMs);
-            return;
-        case PollTimer:
-            PollTick();
-            return;
-        case DriveTimer:
-            if (!Monitoring() || !m_hooks.session->State().connected) return;
-            if (!m_link->ReadDriveValues(m_station, m_engine, m_faultCode)) m_failure = true;
-            Changed();
-            return;
-        case BlockTimer:
-            if (!Monitoring() || !m_hooks.session->State().connected) return;
-            if (!m_link->ReadBlockValues(m_station, m_engine, m_upperLimit, m_lowerLimit)) m_failure = true;
-            Changed();
+            if (Monitoring()) StartPasses(kPassPeriod);
             return;
         default:
             return;
     }
+}
+
+void CPlcRunner::HoldTicks(bool hold) {
+    m_holds += hold ? 1 : -1;
+    m_poller.SetHold(TicksHeld());
+    if (hold || TicksHeld() || !Monitoring() || !m_hooks.document) return;
+    // The element editor may have changed a block's operands: the worker
+    // takes the program as it now is before its next pass.
+    m_poller.Post([this, program = m_hooks.document->Ladder()] {
+        m_passProgram = program;
+        return PollOutcome{};
+    });
 }
 
 // ---- The watch on the drive. ----
@@ -182,49 +181,83 @@ bool CPlcRunner::StartMonitoring(int station) {
     m_failure = false;
     UpdateDriveParams();
     m_engine.StartMonitoring();
+    // The worker's session: a link it finds gone is closed for the program
+    // on this thread.
+    DriveSession& program = *m_hooks.session;
+    m_passState = program.State();
+    m_passSession = std::make_unique<DriveSession>(program.Transport(), m_passState);
+    m_passSession->SetDocument(program.Document());
+    m_passSession->SetLinkClosedHandler([&program] {
+        Ui().RunOnUiThread([&program] {
+            if (program.State().connected) program.CloseLink();
+        });
+    });
+    m_passLink = std::make_unique<LadderMonitorLink>(*m_passSession);
+    m_passProgram = m_hooks.document->Ladder();
+    m_passValues = m_engine;
+    m_passValues.SetProgram(&m_passProgram);
+    m_lastDriveRead = std::chrono::steady_clock::now();
+    m_lastPass = {};
     m_start.StartOnce(kStartDelayMs);
+    m_hold.Start(kHoldCheckMs);
     if (m_hooks.setStatus) m_hooks.setStatus(kStatusPane, LoadString(kStrRunning));
     Changed();
     return true;
 }
 
-void CPlcRunner::KillMonitorTimers() {
-    for (wxTimer* timer : {&m_poll, &m_start, &m_drive, &m_blocks}) timer->Stop();
+void CPlcRunner::StartPasses(std::chrono::milliseconds period) {
+    m_passPeriod = period;
+    m_poller.SetHold(TicksHeld() || (m_hooks.frameBusy && m_hooks.frameBusy()));
+    m_poller.Start();
 }
 
 // A pass in the middle of an exchange with a silent drive takes a reply
 // time-out to end: the window thread goes on painting meanwhile.
-void CPlcRunner::JoinWorker() {
-    if (m_worker.joinable()) WaitOnLineUntil([this] { return !m_workerRunning.load(); });
-    if (m_worker.joinable()) m_worker.join();
-    m_workerRunning = false;
+void CPlcRunner::StopPasses() {
+    m_poller.Stop();
 }
 
-void CPlcRunner::StartWorker() {
-    JoinWorker();
-    m_workerRunning = true;
-    const int station = m_station;
-    // One pass, touching no table and no window: its snapshot comes back to this thread.
-    m_worker = std::thread([this, station] {
-        const PlcStateSnapshot snapshot = m_link->ReadPlcState(station);
-        CallAfter([this, snapshot] { ApplySnapshot(snapshot); });
-        m_workerRunning = false;
-    });
+PollOutcome CPlcRunner::PassJob() {
+    const auto now = std::chrono::steady_clock::now();
+    // The poller's period is the shortest one; a longer one skips its turns.
+    if (now - m_lastPass < m_passPeriod.load()) return {};
+    m_lastPass = now;
+    const bool driveValues = now - m_lastDriveRead >= kDriveValuesPeriod;
+    const MonitorPass pass =
+        m_passLink->ReadPass(m_station, m_passValues, driveValues, m_upperLimit, m_lowerLimit);
+    if (pass.driveValues) m_lastDriveRead = now;
+    // A pass in doubt shows nothing; the next one reads again.
+    if (pass.check == ReadCheck::InDoubt) return {};
+    // A failure, or a PLC stopped on the drive, ends the passes.
+    const bool goesOn = pass.check == ReadCheck::Clean && pass.state.running;
+    return {goesOn, [this, pass, values = m_passValues] { ApplyPass(pass, values); }};
 }
 
-void CPlcRunner::ApplySnapshot(const PlcStateSnapshot& snapshot) {
+void CPlcRunner::ApplyPass(const MonitorPass& pass, const LadderScanEngine& values) {
     if (!Monitoring()) return;
-    if (!snapshot.ok) {
+    DriveState& drive = m_hooks.session->State();
+    if (pass.check != ReadCheck::Clean) {
         m_failure = true;
+        // The passes have ended: the port closes with no pass using it.
+        if (drive.connected) m_hooks.session->CloseLink();
+        ReportFailure();
         return;
     }
-    if (!snapshot.running) {
+    drive.highFrequency = pass.highFrequency;
+    ScanDriveParams params = m_engine.DriveParams();
+    params.resolutionTenth = pass.highFrequency == 1;
+    m_engine.SetDriveParams(params);
+    if (!pass.state.running) {
         // The PLC was stopped on the drive: the watch ends without a message.
         m_plcStartedByMonitor = false;
         ReportFailure();
         return;
     }
-    m_engine.ApplyMonitorPass(snapshot.elements);
+    if (pass.driveValues) {
+        TakeDriveValues(m_engine, values);
+        m_faultCode = pass.faultCode;
+    }
+    m_engine.ApplyMonitorPass(pass.state.elements);
     Changed();
 }
 
@@ -240,39 +273,20 @@ void CPlcRunner::ReportFailure() {
     });
 }
 
-void CPlcRunner::PollTick() {
-    if (!Monitoring()) {
-        JoinWorker();
-        m_poll.Stop();
-        return;
-    }
-    DriveState& drive = m_hooks.session->State();
-    if (drive.connected && !m_link->ReadMaxFrequency(m_station, m_engine)) m_failure = true;
-    if (m_failure) {
-        if (drive.connected) {
-            m_poll.Stop();
-            // The port closes only once no pass uses it.
-            JoinWorker();
-            m_hooks.session->CloseLink();
-        }
-        ReportFailure();
-        return;
-    }
-    const bool busy = m_hooks.frameBusy && m_hooks.frameBusy();
-    if (!busy && !m_workerRunning) StartWorker();
-    Changed();
+void CPlcRunner::KillMonitorTimers() {
+    for (wxTimer* timer : {&m_hold, &m_start}) timer->Stop();
+    StopPasses();
 }
 
 void CPlcRunner::StopMonitoring() {
     if (!Monitoring()) return;
-    JoinWorker();
     KillMonitorTimers();
     m_engine.StopMonitoring();
     // The PLC's state is known only over a link: a watch that a lost drive
     // ended leaves the pane as the closed link left it.
     if (m_hooks.setStatus && m_hooks.session->State().connected)
         m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
-    if (m_failure.exchange(false)) ShowError(kStrCommFailure);
+    if (std::exchange(m_failure, false)) ShowError(kStrCommFailure);
     if (!m_monitorFailure && m_plcStartedByMonitor) {
         if (!m_link->WritePlcRun(m_station, 0))
             ShowError(m_link->FailedWriteText(kStrCommFailure));
@@ -285,7 +299,6 @@ void CPlcRunner::StopMonitoring() {
 void CPlcRunner::QuitMonitoring() {
     StopSimulation();
     if (!Monitoring()) return;
-    JoinWorker();
     KillMonitorTimers();
     m_engine.StopMonitoring();
     if (m_hooks.setStatus) m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
@@ -313,9 +326,10 @@ bool CPlcRunner::StopDrivePlc(int station) {
 
 bool CPlcRunner::CheckNotMonitoring() {
     if (!Monitoring()) return true;
-    m_poll.Stop();
+    const bool passing = m_poller.IsRunning();
+    StopPasses();
     Ui().ShowMessage(LoadString(kStrStopMonitoringFirst), MessageKind::Warning);
-    m_poll.Start(kPollAfterMessageMs);
+    if (passing && Monitoring()) StartPasses(kPassPeriodAfterMessage);
     return false;
 }
 
@@ -326,11 +340,17 @@ void CPlcRunner::ToggleElement(char letter, int number) {
     uint8_t& state = input ? m_engine.inputs[static_cast<size_t>(number - 1)]
                            : m_engine.relays[static_cast<size_t>(number - 1)];
     state = state ? 0 : 1;
-    // A refused write leaves the toggled state until the next read.
-    if (Monitoring() && !m_link->ForceElement(m_station, letter, number, state != 0))
-        ShowError(m_link->FailedWriteText(kStrCommFailure));
     m_engine.RefreshContactStates(1);
     Changed();
+    if (!Monitoring()) return;
+    // Forced on the worker between two passes, on a state that a clean pass
+    // showed; a refused write leaves the toggled state until the next pass.
+    const auto force = [link = m_passLink.get(), station = m_station, letter, number, on = state != 0] {
+        if (link->ForceElement(station, letter, number, on)) return PollOutcome{};
+        const int text = link->FailedWriteText(kStrCommFailure);
+        return PollOutcome{true, [text] { Ui().ShowMessage(LoadString(text), MessageKind::Error); }};
+    };
+    m_poller.Post(force);
 }
 
 }  // namespace q730

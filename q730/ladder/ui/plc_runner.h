@@ -1,21 +1,24 @@
 // Running the ladder program for the ladder view: the PC simulation (a scan
 // and an elapsed-time tick every 400 ms) and the watch on the drive's PLC
-// (a state pass on a worker thread, the drive's status and block values on
-// the user-interface thread), both filling the one run state that the
-// drawing and the tool windows read.
+// (its passes and the forcing of elements on a poller's worker, on a session
+// of its own; the start and stop commands on the user-interface thread), both
+// filling the one run state that the drawing and the tool windows read.
 #pragma once
 
 #include <wx/event.h>
 #include <wx/timer.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "q730/ladder/ladder_program.h"
 #include "q730/ladder/ladder_scan.h"
+#include "q730/link/drive_state.h"
 #include "q730/link/ladder_monitor.h"
+#include "shared/monitor/monitor_poller.h"
 
 namespace q730 {
 
@@ -43,14 +46,7 @@ struct PlcRunHooks {
 
 class CPlcRunner : public wxEvtHandler {
 public:
-    enum TimerId {
-        ScanTimer = 1,
-        ElapsedTimer = 2,
-        PollTimer = 6,
-        StartTimer = 15,
-        DriveTimer = 100,
-        BlockTimer = 101
-    };
+    enum TimerId { ScanTimer = 1, ElapsedTimer = 2, HoldTimer = 6, StartTimer = 15 };
 
     explicit CPlcRunner(PlcRunHooks hooks);
     ~CPlcRunner() override;
@@ -62,8 +58,9 @@ public:
     int Station() const { return m_station; }
     // The drive's fault code as last read while watching.
     int FaultCode() const { return m_faultCode; }
-    // While held (the element editor is open) every timer tick is dropped.
-    void HoldTicks(bool hold) { m_holds += hold ? 1 : -1; }
+    // While held (the element editor is open) every timer tick is dropped and
+    // the watch reads nothing.
+    void HoldTicks(bool hold);
     bool TicksHeld() const { return m_holds > 0; }
 
     bool StartSimulation();
@@ -76,9 +73,10 @@ public:
     void QuitMonitoring();
     // Stops the drive's PLC (0xA600 := 0); false when the drive did not take it.
     bool StopDrivePlc(int station);
-    // False, after message 61589, while monitoring; polling goes on every 400 ms.
+    // False, after message 61589, while monitoring; the passes go on every 400 ms.
     bool CheckNotMonitoring();
-    // Toggles input I1-I6 or relay M1-MF; while monitoring also on the drive.
+    // Toggles input I1-I6 or relay M1-MF; while monitoring also on the drive,
+    // by a command that the watch's worker runs between two passes.
     void ToggleElement(char letter, int number);
 
     // One scan and one elapsed-time tick, as the timers run them.
@@ -90,10 +88,12 @@ public:
 
 private:
     void OnTimer(wxTimerEvent& event);
-    void PollTick();
-    void StartWorker();
-    void JoinWorker();
-    void ApplySnapshot(const PlcStateSnapshot& snapshot);
+    // The watch's passes start, every `period` (100 ms at the least).
+    void StartPasses(std::chrono::milliseconds period);
+    void StopPasses();
+    // One pass, on the worker: what it read goes to the window as ApplyPass.
+    PollOutcome PassJob();
+    void ApplyPass(const MonitorPass& pass, const LadderScanEngine& values);
     void ReportFailure();
     void KillMonitorTimers();
     void UpdateDriveParams();
@@ -102,12 +102,24 @@ private:
 
     PlcRunHooks m_hooks;
     LadderScanEngine m_engine;
+    // The program session's monitor link: the start and stop commands.
     std::unique_ptr<LadderMonitorLink> m_link;
-    wxTimer m_scan{this, ScanTimer}, m_elapsed{this, ElapsedTimer}, m_poll{this, PollTimer},
-        m_start{this, StartTimer}, m_drive{this, DriveTimer}, m_blocks{this, BlockTimer};
-    std::thread m_worker;
-    std::atomic<bool> m_workerRunning{false};
-    std::atomic<bool> m_failure{false};
+    wxTimer m_scan{this, ScanTimer}, m_elapsed{this, ElapsedTimer}, m_hold{this, HoldTimer},
+        m_start{this, StartTimer};
+    // The watch's own session on the program's transport, with a copy of the
+    // drive state: its worker shares no state with the window thread.
+    DriveState m_passState;
+    std::unique_ptr<DriveSession> m_passSession;
+    std::unique_ptr<LadderMonitorLink> m_passLink;
+    // The worker's while the passes run: the values it reads into, on its
+    // own copy of the program, when it last ran a pass and read the drive values.
+    LadderProgram m_passProgram;
+    LadderScanEngine m_passValues;
+    std::chrono::steady_clock::time_point m_lastPass, m_lastDriveRead;
+    std::atomic<std::chrono::milliseconds> m_passPeriod{std::chrono::milliseconds(100)};
+    // Runs the passes and the forcing; it ends before what its worker uses goes.
+    MonitorPoller m_poller{std::chrono::milliseconds(100)};
+    bool m_failure = false;
     bool m_failureReported = false;
     bool m_monitorFailure = false;
     bool m_plcStartedByMonitor = false;

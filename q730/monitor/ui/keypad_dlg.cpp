@@ -14,7 +14,8 @@ KeypadLook Look() {
             &KeypadKeyAreas(),
             kDisplayPaging,
             {kStrFrequencyOutOfLimits, kStrFrequencyNotNow, kStrFrequencyWriteFailed},
-            StationChoices};
+            StationChoices,
+            kKeyStop};
 }
 
 }  // namespace
@@ -81,14 +82,16 @@ void CKeyPadDlg::RunKey(int key) {
         Ui().ShowMessage(LoadString(kStrRunNeedsComm), MessageKind::Warning);
         return;
     }
-    PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_link.Port(), m_nStation, key, state); });
+    PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_link.Port(), m_nStation, key, state); },
+               KindOfKey(key));
 }
 
 bool CKeyPadDlg::PostFrequencyWrite(int station, uint16_t reg, uint16_t value) {
     m_poller.Post([this, station, reg, value] {
         return ShowMessageOutcome(WriteKeypadFrequency(m_link.Port(), station, reg, value));
     });
-    // Queued: a failed write shows its own message when it has run.
+    // Posted: a failed write shows its own message when it has run; one
+    // posted while a command is under way is dropped, unseen.
     return true;
 }
 

@@ -25,7 +25,8 @@ KeypadLook Look() {
             &KeypadKeyAreas(),
             kDisplayPaging,
             {kStrFrequencyOutOfRange, kStrFrequencySourceError, kStrSetFrequencyError},
-            StationEntries};
+            StationEntries,
+            kKeyStop};
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
       m_port(*context.transport) {
     m_host.hundredthsOnly = true;
     m_host.write = [this](int station, uint16_t, uint16_t value) {
-        // Queued on the poller: the write shows its own message when it ran.
+        // Posted to the poller: the write shows its own message when it ran;
+        // one posted while a command is under way is dropped, unseen.
         m_poller.Post([this, station, value] {
             return ShowMessageOutcome(WriteFrequencyField(*m_context.transport, station, value));
         });
@@ -147,7 +149,8 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
 }
 
 void CKeyPadDlg::RunKey(int key) {
-    PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); });
+    PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); },
+               KindOfKey(key));
 }
 
 std::string CKeyPadDlg::FilterFrequency(const std::string& kept, const std::string& typed) const {

@@ -10,7 +10,8 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
     : m_stations(std::move(stations)),
       m_textsOf(look.stationTexts),
       m_group(GroupOrOwn(std::move(group))),
-      m_paging(look.paging) {
+      m_paging(look.paging),
+      m_stopKey(look.stopKey) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     BindControls(look);
     KeepEnterFromClosing(*this, m_frequency);
@@ -77,6 +78,7 @@ void CKeyPadBase::PressKey(int key) {
     RunKey(key);
 }
 
-void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job) {
-    m_poller.Post([job = std::move(job)] { return KeyJobOutcome(job()); });
+void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind) {
+    // A key pressed while a command is under way is dropped by the poller, unseen.
+    m_poller.Post([job = std::move(job)] { return KeyJobOutcome(job()); }, kind);
 }

@@ -34,6 +34,8 @@ struct KeypadLook {
     RangeEditTexts frequencyTexts;
     // The station list's texts as the program shows them.
     StationTextsOf stationTexts = nullptr;
+    // The key whose job is the poller's stop command.
+    int stopKey = 0;
 };
 
 class CKeyPadBase : public wxDialog {
@@ -74,8 +76,12 @@ protected:
     virtual void RunKey(int key) = 0;
     // What the FREQ.SET field keeps of `typed` after `kept`.
     virtual std::string FilterFrequency(const std::string& kept, const std::string& typed) const = 0;
-    // Queues a key's job; its message is shown, a transport failure ends the polling.
-    void PostKeyJob(std::function<KeyOutcome()> job);
+    // Posts a key's job (the STOP key's as the poller's stop command, see
+    // KindOfKey); its message is shown, a transport failure ends the polling.
+    void PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind = CommandKind::Ordinary);
+    CommandKind KindOfKey(int key) const {
+        return key == m_stopKey ? CommandKind::Stop : CommandKind::Ordinary;
+    }
 
     std::atomic<int> m_nStation{1};
     int m_nDisplayItem = 0;
@@ -96,6 +102,7 @@ private:
     std::shared_ptr<LiveGroup> m_group;
     int m_groupMember = -1;
     DisplayPaging m_paging;
+    int m_stopKey = 0;
     wxChoice* m_station = nullptr;
     wxChoice* m_display = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include <string_view>
+
 CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
                                          GraphOpener showGraph, std::shared_ptr<LiveGroup> group)
     : m_stations(std::move(stations)),
@@ -58,13 +60,15 @@ void CMonitorControlBase::SetStationIndex(int index) {
 }
 
 void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job) {
+    const CommandKind kind = std::string_view(name) == kStopButton ? CommandKind::Stop : CommandKind::Ordinary;
     Bind(
-        wxEVT_BUTTON, [this, job = std::move(job)](wxCommandEvent&) { Post(job); }, XRCID(name));
+        wxEVT_BUTTON, [this, job = std::move(job), kind](wxCommandEvent&) { Post(job, kind); }, XRCID(name));
 }
 
-void CMonitorControlBase::Post(std::function<std::string()> job) {
-    // A button's failure shows its message; the polling goes on.
-    m_poller.Post([job = std::move(job)] { return ShowMessageOutcome(job()); });
+void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind) {
+    // A button's failure shows its message; the polling goes on. A press
+    // while a command is under way is dropped by the poller, unseen.
+    m_poller.Post([job = std::move(job)] { return ShowMessageOutcome(job()); }, kind);
 }
 
 void CMonitorControlBase::CloseChildren() {

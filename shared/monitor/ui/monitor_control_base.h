@@ -29,6 +29,8 @@ public:
     static constexpr const char* kStationControl = "IDC_STATION";
     static constexpr const char* kShowStatusButton = "IDC_SHOW_STATUS";
     static constexpr const char* kGraphButton = "IDC_GRAPH";
+    // The button whose command is the poller's stop command.
+    static constexpr const char* kStopButton = "IDC_STOP";
 
     ~CMonitorControlBase() override;
 
@@ -60,10 +62,10 @@ protected:
     virtual CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) = 0;
     CLiveDialog* StatusWindow() const { return m_pStatusDlg; }
 
-    // The button `name` queues `job` on the poller; its message, if any, is
-    // shown and the polling goes on.
+    // The button `name` posts `job` to the poller (the Stop button as its
+    // stop command); its message, if any, is shown and the polling goes on.
     void BindJob(const char* name, std::function<std::string()> job);
-    void Post(std::function<std::string()> job);
+    void Post(std::function<std::string()> job, CommandKind kind = CommandKind::Ordinary);
     // Destroys the status window and the other windows opened from here.
     void CloseChildren();
 

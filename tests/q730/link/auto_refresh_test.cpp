@@ -161,11 +161,14 @@ TEST(Q730LinkAutoRefreshLifetime, AResultQueuedForAGoneSchedulerIsDropped) {
     {
         AutoRefresh refresh(link.session);
         refresh.Start(1, *link.document);
-        ASSERT_TRUE(link.sim.WaitForRequests(100, 5000));
-        link.ui.PumpUntil([] { return false; }, 0ms);
+        // The pass has ended once its result waits for the user-interface
+        // thread, which runs nothing before the scheduler has gone.
+        ASSERT_TRUE(link.ui.WaitForWork(20s));
     }
-    link.ui.PumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(link.ui.Queued(), 1u) << "the pass's result";
+    link.ui.PumpUntil([&] { return link.ui.Queued() == 0; }, 20s);
     EXPECT_NE(EntryOf(link, 7, 0).readValue, "2");
+    EXPECT_TRUE(link.ui.messages.empty());
 }
 
 // Rows of the parameter list: with every group listed a header row each, then

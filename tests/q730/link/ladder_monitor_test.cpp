@@ -220,6 +220,67 @@ TEST_P(LadderMonitor, EachPassTakesTheResolutionOfIts0102) {
     EXPECT_FALSE(monitor.ReadMaxFrequency(1, engine));
 }
 
+// A pass of the watch is taken only when beyond doubt. A line that repeats
+// 01-02's reply (0 here) gives it to the run register's read, which would
+// say that the PLC stopped; the pass runs again and takes the drive's state.
+// A line that repeats every reply keeps the pass in doubt: nothing is taken,
+// so the window shows nothing and no forcing is decided on it.
+TEST_P(LadderMonitor, APassIsTakenOnlyBeyondDoubt) {
+    struct Case {
+        const char* name;
+        int times;  // replies repeated from the pass's first on; 0: none
+        ReadCheck check;
+    };
+    const Case cases[] = {{"clean", 0, ReadCheck::Clean},
+                          {"01-02's reply repeated once", 1, ReadCheck::Clean},
+                          {"every reply repeated", -1, ReadCheck::InDoubt}};
+    SetLine(0,
+            "I01---------\x07"
+            "C02");
+    link.sim.SetRegister(0x0102, 0);
+    link.sim.SetRegister(0xA600, 1);
+    link.sim.SetRegisters(0xA401, {0x0400, 0, 0, 0, 0, 0, 0x0100});
+    link.sim.SetRegisters(0x2520, {0x0001, 9, 0, 5000, 4990, 0, 5400, 123, 0, 0, 0, 0, 0, 0, 0});
+    link.sim.SetRegister(0xA22B + 4, 17);  // C2 count
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.sim.ClearFaults();
+        if (c.times != 0) link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = c.times});
+        LadderScanEngine values = engine;
+        values.driveStatus[StatusOutputCurrent] = 1.0f;
+        link.ClearLog();
+        const MonitorPass pass = monitor.ReadPass(1, values, true, 5000, 0);
+        EXPECT_EQ(pass.check, c.check);
+        const std::vector<std::string> requests = link.Requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "R 0102 1"), c.times == 0 ? 1 : 2)
+            << "a pass with input nobody asked for runs once more";
+        if (c.check != ReadCheck::Clean) {
+            EXPECT_FLOAT_EQ(values.driveStatus[StatusOutputCurrent], 1.0f) << "nothing taken";
+            EXPECT_EQ(values.counters[1].count, 0);
+            continue;
+        }
+        EXPECT_TRUE(pass.state.running);
+        EXPECT_EQ(pass.state.elements[0], 0x0400);
+        EXPECT_EQ(pass.state.elements[6], 0x0100);
+        EXPECT_TRUE(pass.driveValues);
+        EXPECT_EQ(pass.faultCode, 9);
+        EXPECT_FLOAT_EQ(values.driveStatus[StatusOutputCurrent], 12.3f);
+        EXPECT_EQ(values.counters[1].count, 17);
+        // The window's engine takes the drive values, not the program's states.
+        LadderScanEngine shown = engine;
+        TakeDriveValues(shown, values);
+        EXPECT_FLOAT_EQ(shown.driveStatus[StatusOutputCurrent], 12.3f);
+        EXPECT_EQ(shown.counters[1].count, 17);
+        EXPECT_EQ(shown.runFlag, 1);
+    }
+    // A read that fails ends the pass as failed.
+    link.sim.ClearFaults();
+    link.ExpectTimeouts();
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 1});
+    LadderScanEngine values = engine;
+    EXPECT_EQ(monitor.ReadPass(1, values, false, 5000, 0).check, ReadCheck::Failed);
+}
+
 std::string LineName(const testing::TestParamInfo<bool>& param) {
     return param.param ? "Pty" : "Tcp";
 }

@@ -1,6 +1,6 @@
 // The ladder program read by the Read command, with or without the
-// parameters, from a line that repeats a reply: the project gets the drive's
-// program, or keeps its own and hears one message.
+// parameters, and by the upload alone, from a line that repeats a reply: the
+// project gets the drive's program, or keeps its own and hears one message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,8 @@ struct ProgramReadCase {
     const char* name;
     bool parameters;
     bool pty;
-    int times;  // replies repeated from the upload's first on; -1: every one
+    int times;            // replies repeated from the upload's first on; -1: every one
+    bool upload = false;  // the upload alone instead of the Read command
 };
 
 class ProgramReadInDoubt : public ::testing::TestWithParam<ProgramReadCase> {
@@ -28,6 +29,7 @@ protected:
     ProgramReadInDoubt() : link(DriveSetup{.pty = GetParam().pty}) {}
 
     bool Read() {
+        if (GetParam().upload) return UploadPlcProgram(link.session, 1, {});
         LadderUpload upload;
         upload.read = [this](int station, LadderProgram& scratch) {
             return ReadPlcProgram(link.session, station, {}, scratch);
@@ -49,7 +51,8 @@ protected:
 TEST_P(ProgramReadInDoubt, TheProjectGetsTheDrivesProgramOrKeepsItsOwn) {
     bool plcWasRunning = false;
     FillSampleLadder(link.document->Ladder());
-    ASSERT_TRUE(DownloadPlcProgramSteps(link.session, 1, {}, plcWasRunning)) << testing::PrintToString(link.ui.messages);
+    ASSERT_TRUE(DownloadPlcProgramSteps(link.session, 1, {}, plcWasRunning))
+        << testing::PrintToString(link.ui.messages);
     // What a clean read takes: the drive's program as the project holds it.
     link.document->Ladder().Blank();
     link.ClearLog();
@@ -66,14 +69,17 @@ TEST_P(ProgramReadInDoubt, TheProjectGetsTheDrivesProgramOrKeepsItsOwn) {
     link.document->Ladder().Blank();
     const auto own = link.document->Ladder().bytes;
     link.ui.messages.clear();
-    link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = first, .times = GetParam().times});
+    link.sim.InjectFault(
+        {.kind = drivesim::FaultKind::RepeatReply, .skip = first, .times = GetParam().times});
     const bool read = Read();
     if (GetParam().times < 0) {
         EXPECT_FALSE(read) << "every reply comes twice: the read stays in doubt";
     }
     if (read) {
         EXPECT_TRUE(link.document->Ladder().bytes == drives) << "the program is the drive's";
-        EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadCompleted)});
+        EXPECT_EQ(link.ui.messages, GetParam().upload
+                                        ? std::vector<std::string>{}
+                                        : std::vector<std::string>{LoadString(kStrReadCompleted)});
     } else {
         EXPECT_TRUE(link.document->Ladder().bytes == own) << "the project keeps its program";
         EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrRepliesInDoubt)});
@@ -87,6 +93,9 @@ const ProgramReadCase kProgramReadCases[] = {
     {"WithParametersTcpOneRepeat", true, false, 1},
     {"ProgramOnlyTcpEveryReplyRepeated", false, false, -1},
     {"WithParametersTcpEveryReplyRepeated", true, false, -1},
+    {"UploadPtyOneRepeat", false, true, 1, true},
+    {"UploadTcpOneRepeat", false, false, 1, true},
+    {"UploadTcpEveryReplyRepeated", false, false, -1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Relays, ProgramReadInDoubt, ::testing::ValuesIn(kProgramReadCases), CaseName{});

@@ -96,7 +96,8 @@ TEST(Keypad, KeyRefusalsAndFailures) {
         // The word's read, its closing read, then the write.
         {{.kind = FaultKind::Exception, .exceptionCode = 4, .skip = 2}, kKeyRun, kStrKeyWriteFailed, false},
         {{.kind = FaultKind::Silence, .skip = 2}, kKeyForwardReverse, kStrDirectionWriteFailed, false},
-        {{.kind = FaultKind::Silence, .skip = 1}, kKeyForwardReverse, kStrWriteUnproven, false},
+        // The closing read unanswered: the write, refused, fails as one timed out.
+        {{.kind = FaultKind::Silence, .skip = 1}, kKeyForwardReverse, kStrDirectionWriteFailed, false},
     };
     for (const auto& c : cases) {
         drive.link.sim.SetRegister(0x2501, 0);
@@ -128,6 +129,24 @@ TEST(Keypad, AWriteOnReadsInDoubtIsRefusedAndSaysNothingWasWritten) {
     ASSERT_TRUE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000), "");
     EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 2000);
+}
+
+// The drive falls silent during a tick: FREQ.SET's closing read gets no
+// answer either, and the keypad tells a write that failed, not values in
+// doubt; nothing was written.
+TEST(Keypad, AFrequencyWriteAfterATimeOutTellsTheFailureNotDoubt) {
+    MonitorDrive drive;
+    KeypadState state;
+    std::optional<std::string> seed;
+    drive.link.ExpectTimeouts();
+    drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 5, .times = -1});
+    EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
+    EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
+    drive.link.ClearLog();
+    EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000),
+              LoadString(kStrFrequencyWriteFailed));
+    EXPECT_EQ(drive.link.Requests().size(), 1u) << "the closing read, and no write";
+    EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 0);
 }
 
 TEST(Keypad, PictureShowsDisplayLedsAndLamps) {

@@ -1,10 +1,13 @@
 // The R640 group dialog's engine: tab sets and start rows of every group,
 // OK's validation and commit, the texts Transmit Group gathers, and what a
 // refused or failed transmit leaves.
+#include <functional>
+
 #include "pages_fixture.h"
 #include "r640/pages/small_keyboard.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
+#include "shared/link/modbus_frames.h"
 
 namespace {
 
@@ -297,12 +300,47 @@ TEST_F(PagesFixture, TransmitTestsTheLinkAtThePress) {
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrNotConnected)});
 }
 
+// A broadcast the link did not send is no success, and the page tells why:
+// the link closed, or the read before it on the window's thread could not
+// be proved, its closing read unanswered or the reply repeated.
 TEST_F(PagesFixture, BroadcastThatDoesNotGoOutIsNoSuccess) {
-    Link();
-    ParaPageCore& page = Page(kPara04Page2);
-    drive->transport.Close();
-    EXPECT_FALSE(page.WriteParameter(2, "10", 0));
-    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrCommunication)});
+    const struct {
+        const char* what;
+        std::function<void(R640Drive&)> before;
+        int message;
+    } cases[] = {
+        {"link closed", [](R640Drive& d) { d.transport.Close(); }, kStrCommunication},
+        {"closing read unanswered",
+         [](R640Drive& d) {
+             d.ExpectTimeouts();
+             uint8_t read[8];
+             uint8_t reply[7];
+             BuildReadRegistersFrame(1, 0x0401, 1, read);
+             ASSERT_EQ(d.transport.CommandSend(read, sizeof read, reply, sizeof reply), ErrTypeReply);
+             d.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+         },
+         kStrTimeOut},
+        {"reply repeated",
+         [](R640Drive& d) {
+             d.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
+             uint8_t read[8];
+             uint8_t reply[7];
+             BuildReadRegistersFrame(1, 0x0401, 1, read);
+             ASSERT_EQ(d.transport.CommandSend(read, sizeof read, reply, sizeof reply), ErrTypeReply);
+         },
+         kStrWriteUnproven},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Link();
+        Messages().clear();
+        ParaPageCore& page = Page(kPara04Page2);
+        c.before(*drive);
+        drive->ClearLog();
+        EXPECT_FALSE(page.WriteParameter(2, "10", 0));
+        EXPECT_EQ(Messages(), std::vector<std::string>{Text(c.message)});
+        for (const std::string& frame : Frames()) EXPECT_NE(frame.substr(0, 2), "00") << "no broadcast";
+    }
 }
 
 TEST_F(PagesFixture, CaptionsShowTheBoundsTheRowsHoldTo) {

@@ -121,13 +121,13 @@ TEST_F(MonitorPollerTest, CommandsRunBetweenTicksAndDuringAHold) {
     ASSERT_TRUE(ui.PumpUntil([&] { return between; }, 20s));
     const int heldAt = a.load();
     int commandsShown = 0;
-    for (int i = 0; i < 3; ++i) {
-        poller.Post([&] {
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(poller.Post([&] {
             if (inJob.load()) overlapped = true;
             return PollOutcome{true, [&] { ++commandsShown; }};
-        });
+        }));
+        ASSERT_TRUE(ui.PumpUntil([&] { return commandsShown == i; }, 20s));
     }
-    ASSERT_TRUE(ui.PumpUntil([&] { return commandsShown == 3; }, 20s));
     ui.PumpFor(30ms);
     EXPECT_EQ(heldAt, a.load()) << "a tick ran during the hold";
     poller.SetHold(false);

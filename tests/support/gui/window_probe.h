@@ -51,11 +51,15 @@ private:
     struct Question {
         std::shared_ptr<Target> target;
         std::atomic<bool> answered{false};
+        // Taken on the window thread as it answers: a busy machine that is
+        // late to wake the asking thread does not lengthen the wait.
+        WaitClock::time_point answeredAt{};
     };
 
     static gboolean Answer(gpointer data) {
         Question& question = **static_cast<std::shared_ptr<Question>*>(data);
         if (question.target->window) (void)question.target->window->GetLabel();
+        question.answeredAt = WaitClock::now();
         question.answered.store(true);
         return G_SOURCE_REMOVE;
     }
@@ -76,7 +80,7 @@ private:
             while (!question->answered.load() && !m_stop)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             if (!question->answered.load()) return;
-            const WaitClock::duration waited = WaitClock::now() - asked;
+            const WaitClock::duration waited = question->answeredAt - asked;
             ++m_answers;
             int64_t longest = m_longest.load();
             while (waited.count() > longest && !m_longest.compare_exchange_weak(longest, waited.count())) {
@@ -148,15 +152,30 @@ private:
     WaitClock::time_point m_lastStep{};
 };
 
+// What the probe saw while a command ran: the longest wait, and how many
+// questions were answered meanwhile (none: nothing was measured).
+struct CommandWait {
+    WaitClock::duration longest{};
+    int64_t answers = 0;
+};
+
 // The longest wait of the window's thread while it runs `command`: the probe
-// is answered a few times before and after.
-inline WaitClock::duration LongestWaitDuring(wxWindow* window, const std::function<void()>& command) {
+// is answered a few times before and after, `runEventsUntil` handling the
+// window thread's events until its condition holds.
+inline CommandWait WaitsDuring(wxWindow* window,
+                               const std::function<bool(const std::function<bool()>&)>& runEventsUntil,
+                               const std::function<void()>& command) {
     WindowProbe probe(window);
-    RunEventsUntil([&] { return probe.Answers() >= 3; });
+    runEventsUntil([&] { return probe.Answers() >= 3; });
+    const int64_t before = probe.Answers();
     command();
-    const int64_t answers = probe.Answers();
-    RunEventsUntil([&] { return probe.Answers() >= answers + 3; });
-    return probe.Longest();
+    const int64_t after = probe.Answers();
+    runEventsUntil([&] { return probe.Answers() >= after + 3; });
+    return {probe.Longest(), after - before};
+}
+
+inline WaitClock::duration LongestWaitDuring(wxWindow* window, const std::function<void()>& command) {
+    return WaitsDuring(window, &RunEventsUntil, command).longest;
 }
 
 inline double Milliseconds(WaitClock::duration d) {

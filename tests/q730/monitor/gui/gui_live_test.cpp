@@ -28,8 +28,10 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/string_table.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 
 using namespace q730;
@@ -76,7 +78,10 @@ protected:
         ASSERT_TRUE(s.StartWithProject(33));
         ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
     }
-    void TearDown() override { s.App().Transport().Close(); }
+    void TearDown() override {
+        sim.ClearFaults();
+        s.App().Transport().Close();
+    }
 
     bool PumpUntil(const std::function<bool()>& done) { return s.PumpUntil(done); }
     // Runs a live command; `act` works the modal window, then it is closed.
@@ -215,6 +220,9 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->IsEnabled(); }));
         sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .times = -1});
+        // A poll meets the repeated replies before the frequency is entered.
+        sim.ClearLog();
+        ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
         ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
         ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
@@ -223,6 +231,36 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
         ASSERT_TRUE(user_input::WaitFor([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0; },
                                         "the refusal's box, answered"));
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(62371));
+        EXPECT_EQ(sim.GetRegister(0x2502), 0) << "nothing was written";
+        sim.ClearFaults();
+    });
+}
+
+// The drive falls silent while the keypad polls: the poll stops with the
+// time-out's message, and a frequency entered then in FREQ.SET, whose
+// closing read gets no answer either, is told as a write that failed, not
+// as values in doubt; nothing was written.
+TEST_F(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x2502, 0);
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->IsEnabled(); }));
+        s.dialogs.Expect(AnswerErrorDialog());
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0u; }));
+        ASSERT_FALSE(s.dialogs.texts.empty());
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61588)) << "the poll's time-out";
+        const size_t told = s.dialogs.texts.size();
+        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
+        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
+        s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-write-timed-out"));
+        ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
+        ASSERT_TRUE(
+            user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
+                                "the failure's box, answered"));
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(61810)) << "the frequency could not be written";
         EXPECT_EQ(sim.GetRegister(0x2502), 0) << "nothing was written";
         sim.ClearFaults();
     });
@@ -416,6 +454,99 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
     sim.ClearFaults();
+}
+
+// Presses while a command is under way, on a line whose replies come
+// 300 ms late: repeated presses give one write; STOP goes next and the RUN
+// that waited does not go out; a second STOP while the first is under way
+// adds nothing.
+TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
+    using live_presses::kControlWord;
+    constexpr uint16_t kRun = 0x0001;
+    constexpr uint16_t kStop = 0x0000;
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
+        live_presses::RunPressCases(
+            sim,
+            {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
+             {"RUN waiting, RUN, STOP", true, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kStop}},
+             {"RUN running, RUN, STOP", false, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kRun, kStop}},
+             {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
+            [&](const std::string& name) {
+                wxWindow* button = dlg.FindWindow(XRCID(name.c_str()));
+                return button != nullptr && user_input::Click(*button);
+            });
+        Screenshot("LiveWindows.monitor-control-presses", &dlg);
+    });
+    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+}
+
+// The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
+// the STOP key after a RUN that waits leaves RUN unsent.
+TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x2502, 0);
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
+        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
+        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
+        ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->GetValue() == "12.5"; }));
+        const uint16_t frequency = *FrequencyRegisterValue("12.5", sim.GetRegister(0x0102));
+        live_presses::RunPressCases(
+            sim,
+            {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {frequency}},
+             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}}},
+            [&](const std::string& name) {
+                if (name == "Return") return user_input::PressKey(dlg, WXK_RETURN);
+                const wxPoint key = name == "RUN" ? wxPoint(96, 399) : wxPoint(213, 399);
+                return user_input::ClickAt(*dlg.Picture(), key);
+            });
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "stopped";
+        Screenshot("LiveWindows.keypad-presses", &dlg);
+    });
+    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+}
+
+// RUN pressed, then Escape while RUN is under way: a RUN that still waited
+// behind a poll never goes out and the user is told so; a RUN that was
+// running goes out and nothing is said.
+TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
+    const struct {
+        const char* what;
+        bool behindPoll;
+        std::vector<uint16_t> writes;
+        bool told;
+    } cases[] = {{"RUN waiting", true, {}, true}, {"RUN running", false, {0x0001}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.SetRegister(live_presses::kControlWord, 0);
+        s.dialogs.texts.clear();
+        live_presses::ReleaseWhenClosing release(sim);
+        RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+            ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
+            dlg.Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+                if (!event.IsShown()) release.Closing();
+                event.Skip();
+            });
+            sim.ClearLog();
+            ASSERT_TRUE(live_presses::PressFirst(sim, c.behindPoll, [&] {
+                if (!user_input::Click(*dlg.FindWindow(XRCID("IDC_RUN")))) return false;
+                user_input::HandleEventsSent();
+                return true;
+            }));
+            // The box that tells it comes once the window has gone.
+            if (c.told) s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.command-not-sent"));
+            ASSERT_TRUE(user_input::PressEscape(dlg));
+            ASSERT_TRUE(PumpUntil([&] { return !dlg.IsModal(); }));
+        });
+        EXPECT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0 && s.dialogs.texts.size() >= (c.told ? 1u : 0u); }));
+        s.Pump();
+        EXPECT_EQ(s.dialogs.texts,
+                  c.told ? std::vector<std::string>{LoadString(kStrCommandNotSent)} : std::vector<std::string>{});
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), c.writes);
+    }
 }
 
 TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {

@@ -237,9 +237,9 @@ TEST_F(LadderWatch, ShowsTheDrivesStatesForcesAnInputAndStopsThePlc) {
     s.Pump(3);
     Screenshot("ladder-drive-status", status);
 
-    // Forcing I3 writes that input alone.
+    // Forcing I3 writes that input alone, from the watch's worker.
     EXPECT_TRUE(ClickButton(*tool, tool->m_inputs[2]->GetId()));
-    EXPECT_EQ(sim.GetRegister(0xA401), 0x0400);
+    EXPECT_TRUE(RunUntil(s, [&] { return sim.GetRegister(0xA401) == 0x0400; }));
 
     // Write refuses while watching, and the watch goes on.
     s.dialogs.Expect(AnswerMessageBox(wxID_OK));

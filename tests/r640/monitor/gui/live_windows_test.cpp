@@ -26,8 +26,11 @@
 #include "r640_drive.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
+#include "shared/ui/line_wait_ui.h"
+#include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 
 using namespace r640;
@@ -70,9 +73,12 @@ protected:
         ASSERT_TRUE(
             wxXmlResource::Get()->Load(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/live-dialogs.xrc"));
         ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-live.txt"));
+        ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-commands.txt"));
     }
     void SetUp() override {
         InstallUiServices(&ui);
+        // As the program does: the window thread's waits keep the windows.
+        KeepWindowsDuringLineWaits();
         SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/r640/");
         drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
         fields.m_stations = {1, 3};
@@ -81,7 +87,11 @@ protected:
         drive.sim.SetRegisters(0x000C, {6000, 0});
         drive.sim.SetRegisters(0x2520, {0x0004, 0, 0x0041, 0, 0, 0, 311, 0});
     }
-    void TearDown() override { InstallUiServices(nullptr); }
+    void TearDown() override {
+        drive.sim.ClearFaults();
+        SetLineWaitHook({});
+        InstallUiServices(nullptr);
+    }
     wxTextCtrl* Text(wxWindow& window, const char* name) { return XRCCTRL(window, name, wxTextCtrl); }
 
     RecordingUi ui;
@@ -147,6 +157,8 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
         ASSERT_TRUE(Press(control, XRCID("IDC_RUN")));
         ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2501) == 0x0001; }));
+        // One command at a time: the next press once the window has RUN's result.
+        ASSERT_TRUE(WaitFor([&] { return live_presses::PolledAfterLastWrite(drive.sim, 0x2501); }));
         ASSERT_TRUE(Press(control, XRCID("IDC_JOG_REVERSE")));
         ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2501) == 0x0021; }));
         EXPECT_TRUE(WaitFor(
@@ -161,6 +173,7 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
         frequency->SetValue("50.01");
         ASSERT_TRUE(Press(control, XRCID("IDC_SET_FREQUENCY")));
         ASSERT_TRUE(WaitFor([&] { return drive.sim.GetRegister(0x2502) == 5001; }));
+        ASSERT_TRUE(WaitFor([&] { return live_presses::PolledAfterLastWrite(drive.sim, 0x2502); }));
         frequency->SetValue("700");
         ASSERT_TRUE(Press(control, XRCID("IDC_SET_FREQUENCY")));
         ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
@@ -283,6 +296,105 @@ TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
     });
     OpenKeyPadDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
+}
+
+// Presses while a command is under way, on a line whose replies come
+// 300 ms late: repeated presses give one write; STOP goes next and the RUN
+// that waited does not go out; a second STOP while the first is under way
+// adds nothing.
+TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
+    using live_presses::kControlWord;
+    constexpr uint16_t kRun = 0x0001;
+    constexpr uint16_t kStop = 0x0000;
+    drive.transport.SetReplyTimeout(kReplyPatienceMs);
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
+        live_presses::RunPressCases(
+            drive.sim,
+            {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
+             {"RUN waiting, RUN, STOP", true, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kStop}},
+             {"RUN running, RUN, STOP", false, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kRun, kStop}},
+             {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
+            [&](const std::string& name) {
+                wxWindow* button = control.FindWindow(XRCID(name.c_str()));
+                return button != nullptr && user_input::Click(*button);
+            });
+        Screenshot(control, "r640_monitor_control_presses");
+    });
+    OpenMonitorControlDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(ui.messages.empty()) << testing::PrintToString(ui.messages);
+}
+
+// The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
+// the STOP key after a RUN that waits leaves RUN unsent.
+TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
+    drive.transport.SetReplyTimeout(kReplyPatienceMs);
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& keypad = dynamic_cast<CKeyPadDlg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] { return keypad.State().dataReady && keypad.FrequencyEdit()->IsEnabled(); }));
+        ASSERT_TRUE(user_input::Click(*keypad.FrequencyEdit()));
+        ASSERT_TRUE(user_input::PressKey(keypad, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(keypad, "12.50"));
+        ASSERT_TRUE(WaitFor([&] { return keypad.FrequencyEdit()->GetValue() == "12.50"; }));
+        live_presses::RunPressCases(
+            drive.sim,
+            {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {1250}},
+             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}}},
+            [&](const std::string& name) {
+                if (name == "Return") return user_input::PressKey(keypad, WXK_RETURN);
+                const wxPoint key = name == "RUN" ? wxPoint(76, 274) : wxPoint(145, 274);
+                return user_input::ClickAt(*keypad.Picture(), key);
+            });
+        EXPECT_EQ(drive.sim.GetRegister(live_presses::kControlWord) & 1, 0) << "stopped";
+        Screenshot(keypad, "r640_keypad_presses");
+    });
+    OpenKeyPadDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+    EXPECT_TRUE(ui.messages.empty()) << testing::PrintToString(ui.messages);
+}
+
+// RUN pressed, then Escape while RUN is under way: a RUN that still waited
+// behind a poll never goes out and the user is told so; a RUN that was
+// running goes out and nothing is said.
+TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
+    const struct {
+        const char* what;
+        bool behindPoll;
+        std::vector<uint16_t> writes;
+        std::vector<std::string> messages;
+    } cases[] = {{"RUN waiting", true, {}, {LoadString(kStrCommandNotSent)}}, {"RUN running", false, {0x0001}, {}}};
+    drive.transport.SetReplyTimeout(kReplyPatienceMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        drive.sim.ClearFaults();
+        drive.sim.SetRegister(live_presses::kControlWord, 0);
+        live_presses::ReleaseWhenClosing release(drive.sim);
+        ActOnNextDialog user([&](wxDialog& dialog) {
+            auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
+            ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
+            control.Bind(wxEVT_SHOW, [&](wxShowEvent& event) {
+                if (!event.IsShown()) release.Closing();
+                event.Skip();
+            });
+            drive.sim.ClearLog();
+            ASSERT_TRUE(live_presses::PressFirst(drive.sim, c.behindPoll, [&] {
+                if (!user_input::Click(*XRCCTRL(control, "IDC_RUN", wxButton))) return false;
+                user_input::HandleEventsSent();
+                return true;
+            }));
+            ASSERT_TRUE(user_input::PressEscape(control));
+            ASSERT_TRUE(WaitFor([&] { return !control.IsModal(); }));
+        });
+        OpenMonitorControlDlg(nullptr, drive.transport, fields);
+        EXPECT_TRUE(user.Done());
+        EXPECT_TRUE(WaitFor([&] { return ui.messages.size() >= c.messages.size(); }));
+        for (int i = 0; i < 20; ++i) wxYield();
+        EXPECT_EQ(ui.messages, c.messages);
+        EXPECT_EQ(live_presses::WritesTo(drive.sim, live_presses::kControlWord), c.writes);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,395 @@
+// The main window worked with the pointer and the keys through the X server
+// while the ladder view watches the simulated drive's PLC, over a line whose
+// every reply comes at once or 250 ms late: the watch reads on its own
+// worker, so every press takes effect: a click on the Help menu opens it,
+// the About tool opens the About box and Escape closes it, and the monitor
+// tool stops the watch and the drive's PLC. Each press goes while the watch
+// is at work (the window thread waiting on the line, or the drive answering
+// the next request), and the program runs its own event loop meanwhile, as
+// it does for a user.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
+#include <wx/evtloop.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "by_user.h"
+#include "drivesim/drive_sim.h"
+#include "gui_session.h"
+#include "portwire/line_wait.h"
+#include "q730/document/q730_doc.h"
+#include "q730/ladder/ladder_lines.h"
+#include "q730/ladder/ui/plc_view.h"
+#include "q730/shell/command_table.h"
+#include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/message_dialogs.h"
+#include "support/gui/user_input.h"
+#include "support/ladder_samples.h"
+#include "support/reply_timeouts.h"
+
+using namespace q730;
+namespace user = user_input;
+
+namespace {
+
+// How long a press is given to take effect: a lost one never does.
+constexpr std::chrono::seconds kEffect{5};
+constexpr int kPresses = 10;
+constexpr int kStops = 4;
+
+// The toolbar of the frame that holds a tool.
+wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
+    for (wxWindow* child : frame.GetChildren()) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(child);
+        if (bar && bar->FindTool(toolId)) return bar;
+        if (wxAuiToolBar* inner = child->IsTopLevel() ? nullptr : ToolbarWith(*child, toolId)) return inner;
+    }
+    return nullptr;
+}
+
+// The middle of a menu's title in the menu bar on the screen, as the toolkit
+// laid the titles out; none when the toolkit does not tell. (Its functions
+// are looked up in the running program: the tests link no GTK of their own.)
+std::optional<wxPoint> MenuTitleOnScreen(wxMenuBar& bar, int index) {
+    struct Allocation {
+        int x, y, width, height;
+    };
+    struct Toolkit {
+        void* (*children)(void*);
+        void* (*nth)(void*, unsigned);
+        void (*listFree)(void*);
+        void (*allocation)(void*, Allocation*);
+        void* (*widgetWindow)(void*);
+        int (*origin)(void*, int*, int*);
+        unsigned long (*menuBarType)();
+        int (*isA)(void*, unsigned long);
+    };
+    static const Toolkit gtk = [] {
+        const auto find = [](const char* name) { return dlsym(RTLD_DEFAULT, name); };
+        Toolkit t{};
+        t.children = reinterpret_cast<void* (*)(void*)>(find("gtk_container_get_children"));
+        t.nth = reinterpret_cast<void* (*)(void*, unsigned)>(find("g_list_nth_data"));
+        t.listFree = reinterpret_cast<void (*)(void*)>(find("g_list_free"));
+        t.allocation = reinterpret_cast<void (*)(void*, Allocation*)>(find("gtk_widget_get_allocation"));
+        t.widgetWindow = reinterpret_cast<void* (*)(void*)>(find("gtk_widget_get_window"));
+        t.origin = reinterpret_cast<int (*)(void*, int*, int*)>(find("gdk_window_get_origin"));
+        t.menuBarType = reinterpret_cast<unsigned long (*)()>(find("gtk_menu_bar_get_type"));
+        t.isA = reinterpret_cast<int (*)(void*, unsigned long)>(find("g_type_check_instance_is_a"));
+        return t;
+    }();
+    if (!gtk.children || !gtk.nth || !gtk.listFree || !gtk.allocation || !gtk.widgetWindow || !gtk.origin ||
+        !gtk.menuBarType || !gtk.isA || !bar.GetHandle())
+        return std::nullopt;
+    const auto child = [&](void* widget, int n) {
+        void* list = gtk.children(widget);
+        void* found = list ? gtk.nth(list, static_cast<unsigned>(n)) : nullptr;
+        if (list) gtk.listFree(list);
+        return found;
+    };
+    // The bar's widget, or the menu bar inside it.
+    void* widget = bar.GetHandle();
+    if (!gtk.isA(widget, gtk.menuBarType())) widget = child(widget, 0);
+    if (!widget || !gtk.isA(widget, gtk.menuBarType())) return std::nullopt;
+    void* title = child(widget, index);
+    void* window = title ? gtk.widgetWindow(title) : nullptr;
+    if (!window) return std::nullopt;
+    // A title is placed in the window it is drawn in.
+    Allocation at{};
+    gtk.allocation(title, &at);
+    int x = 0, y = 0;
+    gtk.origin(window, &x, &y);
+    return wxPoint(x + at.x + at.width / 2, y + at.y + at.height / 2);
+}
+
+// A left click of the pointer at a point of the screen, through the X
+// server (XTest; looked up as the toolkit's functions are).
+bool ClickOnScreen(wxPoint at) {
+    struct X {
+        void* (*open)(const char*);
+        int (*defaultScreen)(void*);
+        int (*motion)(void*, int, int, int, unsigned long);
+        int (*button)(void*, unsigned, int, unsigned long);
+        int (*sync)(void*, int);
+    };
+    static const X x = [] {
+        X f{};
+        f.open = reinterpret_cast<void* (*)(const char*)>(dlsym(RTLD_DEFAULT, "XOpenDisplay"));
+        f.defaultScreen = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "XDefaultScreen"));
+        f.motion = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(
+            dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+        f.button = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
+            dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+        f.sync = reinterpret_cast<int (*)(void*, int)>(dlsym(RTLD_DEFAULT, "XSync"));
+        return f;
+    }();
+    if (!x.open || !x.defaultScreen || !x.motion || !x.button || !x.sync) return false;
+    static void* const display = x.open(nullptr);
+    if (!display) return false;
+    x.motion(display, x.defaultScreen(display), at.x, at.y, 0);
+    x.button(display, 1, 1, 0);
+    x.button(display, 1, 0, 0);
+    x.sync(display, 0);
+    return true;
+}
+
+// Counts the menus the frame opens and closes.
+struct MenuWatch {
+    int opened = 0;
+    int closed = 0;
+    void OnOpen(wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+    }
+    void OnClose(wxMenuEvent& event) {
+        ++closed;
+        event.Skip();
+    }
+    bool Open() const { return opened > closed; }
+};
+
+// Runs an event loop of the program, as its main loop runs, until `done`
+// holds, or for `limit`; false when `done` did not come. The loop ends only
+// while it is the one running (not a modal dialog's inside it).
+bool RunFor(const std::function<bool()>& done, std::chrono::seconds limit) {
+    wxGUIEventLoop loop;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    bool met = false;
+    struct Check : wxTimer {
+        std::function<void()> tick;
+        void Notify() override { tick(); }
+    } check;
+    check.tick = [&] {
+        if (wxEventLoopBase::GetActive() != &loop) return;
+        met = done();
+        if ((met || std::chrono::steady_clock::now() > until) && loop.IsRunning()) loop.Exit();
+    };
+    check.Start(10);
+    loop.Run();
+    check.Stop();
+    return met;
+}
+
+// Sends a press while the watch is at work: the window thread waiting on
+// the line, or the drive having answered a request since the window to
+// press was `ready`.
+class PressDuringWatch : public wxTimer {
+public:
+    PressDuringWatch(
+        drivesim::DriveSim& sim, std::function<bool()> press,
+        std::function<bool()> ready = [] { return true; })
+        : m_sim(sim), m_press(std::move(press)), m_ready(std::move(ready)) {
+        Start(5);
+    }
+    ~PressDuringWatch() override { Stop(); }
+    bool Sent() const { return m_sent; }
+    void Notify() override {
+        if (m_sent) return;
+        if (!m_requests) {
+            if (m_ready()) m_requests = m_sim.RequestLog().size();
+            return;
+        }
+        if (!(InLineWait() || m_sim.RequestLog().size() > *m_requests)) return;
+        m_sent = m_press();
+        Stop();
+    }
+
+private:
+    drivesim::DriveSim& m_sim;
+    std::function<bool()> m_press;
+    std::function<bool()> m_ready;
+    std::optional<size_t> m_requests;
+    bool m_sent = false;
+};
+
+// On screen, in front and holding the focus: keys go to it.
+bool Ready(const wxTopLevelWindow& window) {
+    const user::WindowOnScreen seen = user::Observe(window);
+    return seen.mapped && seen.topmost && seen.focused;
+}
+
+struct LineCase {
+    const char* name;
+    int delayMs;  // every reply this late
+};
+
+// The ladder project of one rung, linked over a pseudo terminal to a
+// simulated drive whose PLC is the run source.
+class LadderWatchByUser : public ::testing::TestWithParam<LineCase> {
+protected:
+    void SetUp() override {
+        sim.SetRegister(0x0002, 3);
+        s.RunFolder().Write("curfile.ini", "2\n" + sim.StartPty() + "\n9600\n812\n1\n0\n");
+        ASSERT_TRUE(s.Start());
+        view = s.Frame().GetPlcView();
+        ASSERT_NE(view, nullptr);
+        SetLineText(s.Frame().Document()->Core().Ladder(), 0, "I01---------\x07Q01");
+        view->ProgramChanged();
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        ASSERT_TRUE(user::WaitUntilReady(s.Frame()));
+    }
+    void TearDown() override {
+        sim.ClearFaults();
+        if (view && view->IsMonitoring()) s.Command(ladder::QuitMonitor);
+    }
+
+    // Starts the watch from its command (the station confirmed, no read
+    // first), then slows the line and waits until the passes go on.
+    void StartWatch() {
+        sim.ClearFaults();
+        s.dialogs.Expect(PressButton(wxID_OK));
+        // Read the drive's program first? No.
+        s.dialogs.Expect([](wxDialog* dialog) {
+            EXPECT_NE(dynamic_cast<CMessageDlg*>(dialog), nullptr) << "expected a question";
+            return static_cast<int>(wxID_NO);
+        });
+        s.Command(ladder::Monitor);
+        ASSERT_TRUE(view->IsMonitoring());
+        ASSERT_EQ(sim.GetRegister(0xA600), 1);
+        if (GetParam().delayMs > 0)
+            sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = GetParam().delayMs, .times = -1});
+        sim.ClearLog();
+        ASSERT_TRUE(RunFor([&] { return sim.RequestLog().size() >= 6; }, user::kPatience)) << "no passes";
+    }
+    // How many of `presses` presses, each sent while the watch is at work,
+    // took effect within kEffect; `undo` follows each.
+    int Count(int presses, const std::function<bool()>& press, const std::function<bool()>& effect,
+              const std::function<void()>& undo = {}) {
+        int took = 0;
+        for (int i = 0; i < presses; ++i) {
+            PressDuringWatch sender(sim, press);
+            if (RunFor([&] { return sender.Sent() && effect(); }, kEffect)) ++took;
+            EXPECT_TRUE(sender.Sent()) << "press " << i << " was not sent";
+            if (undo) undo();
+        }
+        return took;
+    }
+    // A click on a tool of a toolbar, sent at once.
+    static bool ClickToolNow(wxAuiToolBar& tools, int id) {
+        return user::ClickWhileBusy(tools, tools.GetToolRect(id));
+    }
+
+    drivesim::DriveSim sim;
+    GuiSession s;
+    CPlcView* view = nullptr;
+};
+
+TEST_P(LadderWatchByUser, AClickOnTheHelpMenuOpensItEveryTime) {
+    StartWatch();
+    wxMenuBar& bar = *s.Frame().GetMenuBar();
+    const int help = bar.FindMenu("Help");
+    ASSERT_NE(help, wxNOT_FOUND);
+    const std::optional<wxPoint> title = MenuTitleOnScreen(bar, help);
+    ASSERT_TRUE(title) << "the toolkit tells no place of the Help menu";
+    MenuWatch watch;
+    s.Frame().Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    s.Frame().Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, &watch);
+    bool pictured = false;
+    const int took = Count(
+        kPresses, [&] { return ClickOnScreen(*title); }, [&] { return watch.Open(); },
+        [&] {
+            if (watch.Open() && !pictured)
+                pictured = user::SaveScreen(
+                    ScreenshotPath(std::string("LadderWatchByUser.help-menu-") + GetParam().name));
+            // Escape closes it (pressed again should one be lost).
+            for (int escape = 0; escape < 3 && watch.Open(); ++escape) {
+                user::PressKeyInActive(WXK_ESCAPE);
+                RunFor([&] { return !watch.Open(); }, kEffect);
+            }
+        });
+    s.Frame().Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
+    s.Frame().Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, &watch);
+    EXPECT_EQ(took, kPresses) << "Help menu clicks that opened it";
+    EXPECT_TRUE(view->IsMonitoring());
+}
+
+// The About box, opened by its tool, is closed by Escape sent while the
+// watch is at work; one that a lost Escape left open is closed after kEffect.
+TEST_P(LadderWatchByUser, TheAboutToolOpensTheBoxAndEscapeClosesIt) {
+    StartWatch();
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(cmd::About));
+    ASSERT_NE(tools, nullptr);
+    int opened = 0;
+    int closedByEscape = 0;
+    // The box is the command's own: it is gone once closed.
+    wxWeakRef<wxDialog> about;
+    std::unique_ptr<PressDuringWatch> escape;
+    struct Fallback : wxTimer {
+        wxWeakRef<wxDialog> dialog;
+        bool fired = false;
+        void Notify() override {
+            fired = dialog && dialog->IsModal();
+            if (fired) dialog->EndModal(wxID_CANCEL);
+        }
+    } fallback;
+    const auto expectAbout = [&] {
+        s.dialogs.Expect([&](wxDialog* dialog) {
+            // Shown modally; the Escape comes from its timer.
+            ++opened;
+            about = dialog;
+            escape = std::make_unique<PressDuringWatch>(
+                sim, [] { return user::PressKeyInActive(WXK_ESCAPE); },
+                [shown = wxWeakRef<wxDialog>(dialog)] { return shown && Ready(*shown); });
+            fallback.dialog = dialog;
+            fallback.fired = false;
+            fallback.StartOnce(static_cast<int>(std::chrono::milliseconds(kEffect).count()));
+            return static_cast<int>(wxID_NONE);
+        });
+    };
+    int before = 0;
+    const int took = Count(
+        kPresses,
+        [&] {
+            before = opened;
+            if (s.dialogs.Pending() == 0) expectAbout();
+            return ClickToolNow(*tools, CommandWindowId(cmd::About));
+        },
+        [&] { return opened > before; },
+        [&] {
+            // Until the box has gone, by Escape or after kEffect.
+            if (opened == before) return;
+            RunFor([&] { return !about || !about->IsModal(); }, 2 * kEffect);
+            fallback.Stop();
+            escape.reset();
+            if (!fallback.fired) ++closedByEscape;
+        });
+    EXPECT_EQ(took, kPresses) << "About tool clicks that opened the box";
+    EXPECT_EQ(closedByEscape, took) << "Escape presses that closed the box";
+    EXPECT_TRUE(view->IsMonitoring());
+}
+
+TEST_P(LadderWatchByUser, TheMonitorToolStopsTheWatchAndThePlcEveryTime) {
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::Monitor));
+    ASSERT_NE(tools, nullptr);
+    int stoppedPlc = 0;
+    StartWatch();
+    const int took = Count(
+        kStops, [&] { return ClickToolNow(*tools, CommandWindowId(ladder::Monitor)); },
+        [&] { return !view->IsMonitoring(); },
+        [&] {
+            if (!view->IsMonitoring() && sim.GetRegister(0xA600) == 0) ++stoppedPlc;
+            if (!view->IsMonitoring()) StartWatch();
+        });
+    EXPECT_EQ(took, kStops) << "monitor tool clicks that stopped the watch";
+    EXPECT_EQ(stoppedPlc, took) << "the drive's PLC stopped with the watch";
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+const LineCase kLines[] = {{"SlowLine", 250}, {"FastLine", 0}};
+
+INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchByUser, ::testing::ValuesIn(kLines),
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::string(line.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,171 @@
+// Presses in a live window while one of its commands is under way, on a slow
+// line, as both programs' GUI tests make them: the drive answers every
+// request late and holds one reply until the test lets it go, so that what
+// the user presses meanwhile meets a command under way however busy the
+// machine; the writes are counted in the drive's log.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "portwire/line_wait.h"
+#include "shared/ui/line_wait_ui.h"
+#include "support/gui/user_input.h"
+
+namespace live_presses {
+
+inline constexpr uint16_t kControlWord = 0x2501;
+inline constexpr uint16_t kFrequency = 0x2502;
+// How late the slow line's drive answers.
+inline constexpr int kSlowReplyMs = 300;
+
+inline bool IsWriteTo(const drivesim::LoggedRequest& request, uint16_t reg) {
+    const std::vector<uint8_t>& frame = request.bytes;
+    return frame.size() == 8 && frame[1] == 0x06 && (frame[2] << 8 | frame[3]) == reg;
+}
+
+// The values the drive's log shows written to `reg` (function 6), in order.
+inline std::vector<uint16_t> WritesTo(const drivesim::DriveSim& sim, uint16_t reg) {
+    std::vector<uint16_t> values;
+    for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
+        if (IsWriteTo(request, reg)) values.push_back(static_cast<uint16_t>(request.bytes[4] << 8 | request.bytes[5]));
+    }
+    return values;
+}
+
+// Whether the drive's log holds a request after the last write to `reg`: the
+// window's next poll, which starts only once the window has taken the
+// write's result, so that its next command is not dropped as one pressed
+// while that write was under way.
+inline bool PolledAfterLastWrite(const drivesim::DriveSim& sim, uint16_t reg) {
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    for (size_t n = log.size(); n > 0; --n) {
+        if (IsWriteTo(log[n - 1], reg)) return n < log.size();
+    }
+    return false;
+}
+
+// Every reply late from now on; with `hold`, the reply to the next request
+// (the window's, as no other thread talks to the drive) also waits for
+// ReleaseReply. True once the drive holds it.
+inline bool SlowLine(drivesim::DriveSim& sim, bool hold) {
+    sim.ClearFaults();
+    if (hold) sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = kSlowReplyMs, .times = -1});
+    if (!hold) return true;
+    const auto since = std::chrono::steady_clock::now();
+    return user_input::WaitFor(
+        [&] {
+            for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
+                if (request.received > since && !request.replyLastByte) return true;
+            }
+            return false;
+        },
+        "a request whose reply the drive holds");
+}
+
+// The first press of a case on a slow line, with a reply held: that of the
+// poll it waits behind (`behindPoll`), else that of its own exchange. True
+// once the press was made and the drive holds the reply.
+inline bool PressFirst(drivesim::DriveSim& sim, bool behindPoll, const std::function<bool()>& press) {
+    if (!SlowLine(sim, behindPoll) || !press()) return false;
+    // Its first request takes a slow reply's time at least: the one held
+    // next is its own.
+    return behindPoll || SlowLine(sim, true);
+}
+
+struct PressCase {
+    const char* what;
+    // The first press meets a poll whose reply the drive holds (it waits
+    // behind it); else the first press's own exchange is held (it runs).
+    bool behindPoll;
+    std::vector<std::string> presses;
+    uint16_t reg;
+    // What the drive's log shows written to `reg`.
+    std::vector<uint16_t> writes;
+};
+
+// Runs a case on a slow line: the first press, a reply held, the other
+// presses, the reply let go. `press` presses the control of a name through
+// the X server and lets the program handle the press. Once the expected
+// writes are in the log and the window has polled on, the log must hold
+// exactly those. Returns the time from the click of the last press to the
+// last write.
+inline std::optional<std::chrono::milliseconds> RunPresses(drivesim::DriveSim& sim, const PressCase& c,
+                                                           const std::function<bool(const std::string&)>& press) {
+    SCOPED_TRACE(c.what);
+    sim.ClearLog();
+    if (!PressFirst(sim, c.behindPoll, [&] { return press(c.presses.front()); })) return std::nullopt;
+    auto lastClick = std::chrono::steady_clock::now();
+    for (size_t n = 1; n < c.presses.size(); ++n) {
+        lastClick = std::chrono::steady_clock::now();
+        if (!press(c.presses[n])) return std::nullopt;
+    }
+    sim.ReleaseReply();
+    if (!user_input::WaitFor([&] { return WritesTo(sim, c.reg).size() >= c.writes.size(); }, "the writes")) {
+        return std::nullopt;
+    }
+    // A write that still waited would go before the next poll: a few
+    // exchanges later it has been made.
+    const size_t logged = sim.RequestLog().size();
+    if (!user_input::WaitFor([&] { return sim.RequestLog().size() >= logged + 6; }, "the window polling on")) {
+        return std::nullopt;
+    }
+    EXPECT_EQ(WritesTo(sim, c.reg), c.writes);
+    std::optional<std::chrono::milliseconds> delay;
+    for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
+        if (IsWriteTo(request, c.reg)) {
+            delay = std::chrono::duration_cast<std::chrono::milliseconds>(request.received - lastClick);
+        }
+    }
+    return delay;
+}
+
+// Runs the cases one after the other, each from a stopped drive; `press`
+// clicks the control of a name, and the program handles the click before the
+// next. Prints how late each case's last write came after its last click.
+inline void RunPressCases(drivesim::DriveSim& sim, const std::vector<PressCase>& cases,
+                          const std::function<bool(const std::string&)>& press) {
+    for (const PressCase& c : cases) {
+        sim.SetRegister(kControlWord, 0);
+        const std::optional<std::chrono::milliseconds> delay = RunPresses(sim, c, [&](const std::string& name) {
+            if (!press(name)) return false;
+            user_input::HandleEventsSent();
+            return true;
+        });
+        if (delay) std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
+    }
+}
+
+// While it lives, the window thread's waits on the line let the held reply
+// go once Closing() has been called: a window's poller, stopping as the
+// window closes, has dropped the command that waited before it waits for its
+// worker, whose poll the reply holds.
+class ReleaseWhenClosing {
+public:
+    explicit ReleaseWhenClosing(drivesim::DriveSim& sim) {
+        SetLineWaitHook([this, &sim] {
+            if (m_closing) sim.ReleaseReply();
+            m_closing = false;
+            RepaintWithoutInput();
+        });
+    }
+    ~ReleaseWhenClosing() { KeepWindowsDuringLineWaits(); }
+    ReleaseWhenClosing(const ReleaseWhenClosing&) = delete;
+    ReleaseWhenClosing& operator=(const ReleaseWhenClosing&) = delete;
+    // Called as the window hides.
+    void Closing() { m_closing = true; }
+
+private:
+    bool m_closing = false;
+};
+
+}  // namespace live_presses
