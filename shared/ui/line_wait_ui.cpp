@@ -31,9 +31,10 @@ namespace {
 // DropInput, which drops input and passes everything else to GTK; after the
 // pass (which puts GTK's own handler back) DropInput stays, until the loop
 // that runs after the wait (the main loop, or that of a question the command
-// asks) is idle: then the X server is asked for a round trip, the input it
-// had sent by then is handled (dropped), and only then does input reach the
-// windows again.
+// asks) dispatches anything at all: then the X server is asked for a round
+// trip, the events it had sent by then are taken from the queue at once, their
+// input dropped, and the dropping ends there, whatever comes or does not come
+// next; the rest goes back into the queue in order.
 
 // Input events: a press, what continues or ends a press (dropped only when its
 // press was dropped: a key held before the wait is let go normally), or input
@@ -80,11 +81,140 @@ InputEvent Classify(const GdkEvent& event) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// The windows' contents insensitive while the window thread waits.
+//
+// Dropping the window system's input does not reach what GTK does with input
+// it took before the wait (a button pressed before it and let go during it
+// clicks), nor what comes by other ways (a screen reader's action on a
+// button, through the accessibility bus, presses it). Both would run a
+// handler inside the wait. GTK lets neither through an insensitive widget: a
+// press under way ends without a click, an action is refused. So from the
+// first pass of a wait until the dropping ends, the contents of every window
+// of the program are insensitive. The contents are the GtkWindow's one child,
+// which neither wx nor the program enables or disables (wx does so with the
+// windows themselves and their controls), so what the program had disabled
+// stays so, and what this code disabled is enabled again exactly. A dialog
+// shown modally in the middle of the command (a question) gets its contents
+// back at once. GTK takes the focus from an insensitive widget; it is given
+// back quietly (see QuietlySetSensitive). Popups are left alone. So that a
+// short command does not flash its windows grey, the windows covered by the
+// first pass paint again only from the next pass on (a slice later), or once
+// the dropping ends, when their look is as before.
+struct CoveredWindow {
+    GtkWidget* window = nullptr;    // the GtkWindow; a reference is held
+    GtkWidget* contents = nullptr;  // its one child; a reference is held
+    GtkWidget* focus = nullptr;     // its focus widget when covered; a reference is held
+    GtkWidget* fallback = nullptr;  // its default widget when covered; a reference is held
+    GdkWindow* held = nullptr;      // its updates frozen until the next pass; a reference is held
+};
+
+std::vector<CoveredWindow>& Covered() {
+    static std::vector<CoveredWindow> covered;
+    return covered;
+}
+
+GtkWidget* Kept(GtkWidget* widget) {
+    return widget ? GTK_WIDGET(g_object_ref(widget)) : nullptr;
+}
+
+// GTK takes the focus from a widget that turns insensitive, and gives the
+// window's focus widget and default widget up. Both come back as they were;
+// the focus widget's own handlers (wx's focus events, which the program's
+// edits answer) hear nothing of it, as nothing happened for the user.
+void QuietlySetSensitive(CoveredWindow& window, bool sensitive) {
+    static const guint signals[] = {g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET),
+                                    g_signal_lookup("focus-out-event", GTK_TYPE_WIDGET)};
+    if (window.focus)
+        for (const guint signal : signals)
+            g_signal_handlers_block_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
+                                            nullptr);
+    gtk_widget_set_sensitive(window.contents, sensitive);
+    GtkWindow* top = GTK_WINDOW(window.window);
+    const auto inWindow = [&](GtkWidget* widget) {
+        return widget && gtk_widget_get_toplevel(widget) == window.window;
+    };
+    if (sensitive && inWindow(window.focus) && !gtk_window_get_focus(top))
+        gtk_window_set_focus(top, window.focus);
+    if (sensitive && inWindow(window.fallback) && !gtk_window_get_default_widget(top))
+        gtk_window_set_default(top, window.fallback);
+    if (window.focus)
+        for (const guint signal : signals)
+            g_signal_handlers_unblock_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
+                                              nullptr);
+}
+
+void Paint(CoveredWindow& window) {
+    if (!window.held) return;
+    if (!gdk_window_is_destroyed(window.held)) gdk_window_thaw_updates(window.held);
+    g_object_unref(window.held);
+    window.held = nullptr;
+}
+
+void Uncover(CoveredWindow& window) {
+    Paint(window);
+    // Contents that have left their window went with it.
+    if (gtk_widget_get_parent(window.contents)) QuietlySetSensitive(window, true);
+    for (GtkWidget* widget : {window.window, window.contents, window.focus, window.fallback})
+        if (widget) g_object_unref(widget);
+}
+
+// Covers the program's windows not covered yet; `first` for the first pass of
+// a wait, whose windows do not paint until the next. Later passes let the
+// windows covered before paint.
+void CoverWindows(bool first) {
+    std::vector<CoveredWindow>& covered = Covered();
+    if (!first)
+        for (CoveredWindow& window : covered) Paint(window);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+        GtkWindow* top = GTK_WINDOW(item->data);
+        GtkWidget* contents = gtk_bin_get_child(GTK_BIN(top));
+        // A popup (an open menu, a choice's list) holds the pointer while it
+        // is up, which an insensitive widget gives up for good.
+        if (!contents || !gtk_widget_get_sensitive(contents) ||
+            gtk_window_get_window_type(top) == GTK_WINDOW_POPUP)
+            continue;
+        CoveredWindow window{Kept(GTK_WIDGET(top)), Kept(contents), Kept(gtk_window_get_focus(top)),
+                             Kept(gtk_window_get_default_widget(top)), nullptr};
+        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
+        if (first && shown) {
+            gdk_window_freeze_updates(shown);
+            window.held = GDK_WINDOW(g_object_ref(shown));
+        }
+        QuietlySetSensitive(window, false);
+        covered.push_back(window);
+    }
+    g_list_free(windows);
+}
+
+void UncoverWindows() {
+    std::vector<CoveredWindow> covered = std::move(Covered());
+    Covered().clear();
+    for (CoveredWindow& window : covered) Uncover(window);
+}
+
+// A window shown modally during the command takes its input once the
+// dropping ends.
+void UncoverWindow(GtkWidget* shown) {
+    std::vector<CoveredWindow>& covered = Covered();
+    const GtkWidget* contents = shown && GTK_IS_BIN(shown) ? gtk_bin_get_child(GTK_BIN(shown)) : nullptr;
+    const auto it = std::find_if(covered.begin(), covered.end(), [contents](const CoveredWindow& window) {
+        return window.contents == contents;
+    });
+    if (!contents || it == covered.end()) return;
+    CoveredWindow window = *it;
+    covered.erase(it);
+    Uncover(window);
+}
+
+// ---------------------------------------------------------------------------
+// The dropping.
+
 struct InputDrop {
     bool active = false;                          // input is dropped
     bool inPass = false;                          // a pass of events during a wait runs
-    bool synced = false;                          // the round trip to the X server is done
-    guint endSource = 0;                          // the idle source that ends the dropping
+    guint endSource = 0;                          // the source that ends the dropping
     std::set<std::pair<int, uintptr_t>> pressed;  // presses dropped, not yet ended
 
     bool Drops(const GdkEvent& event) {
@@ -128,44 +258,84 @@ void InstallDropInput() {
     gdk_event_handler_set(&DropInput, nullptr, nullptr);
 }
 
-gboolean EndDropWhenIdle(gpointer);
+gboolean EndDropAfterWait(gpointer);
 
 gboolean TakeOverPass(gpointer) {
     if (Drop().active) InstallDropInput();
     return G_SOURCE_REMOVE;
 }
 
-// After a pass of events: input keeps being dropped, until the loop is idle.
+// After a pass of events: input keeps being dropped until the loop that runs
+// after the wait dispatches anything.
 void KeepDropping() {
     InputDrop& drop = Drop();
     if (!drop.active) return;
     InstallDropInput();
-    if (!drop.endSource) drop.endSource = g_idle_add_full(G_PRIORITY_LOW, &EndDropWhenIdle, nullptr, nullptr);
+    if (!drop.endSource)
+        drop.endSource = g_idle_add_full(G_PRIORITY_HIGH, &EndDropAfterWait, nullptr, nullptr);
 }
 
-// Runs when no event of a higher priority waits. Inside a wait's pass (where
-// GLib reaches every source that is ready) it goes without ending anything:
-// the pass adds it again. Otherwise the first run asks the X server for a
-// round trip, so that the input sent before it is in the program's queue and
-// GDK's events, of a higher priority, are handled (dropped) before the
-// second run, which ends the dropping.
-gboolean EndDropWhenIdle(gpointer) {
+void EndDrop() {
     InputDrop& drop = Drop();
-    if (drop.inPass || InLineWait()) {
-        drop.endSource = 0;
-        return G_SOURCE_REMOVE;
-    }
-    if (!drop.synced) {
-        InstallDropInput();
-        gdk_display_sync(gdk_display_get_default());
-        drop.synced = true;
-        return G_SOURCE_CONTINUE;
-    }
     drop.active = false;
     drop.pressed.clear();
-    drop.endSource = 0;
     gdk_event_handler_set(&DeliverAll, nullptr, nullptr);
+    UncoverWindows();
+}
+
+// Asks the X server for a round trip, so that the input sent before it is in
+// the program's queue, takes every event queued, drops the input among them
+// and ends the dropping; the other events go back into GDK's queue, in order,
+// for the loop to handle as it handles any. Nothing is left to an event or a
+// turn of the loop that may not come.
+void EndDropNow() {
+    InputDrop& drop = Drop();
+    GdkDisplay* display = gdk_display_get_default();
+    std::vector<GdkEvent*> kept;
+    if (display) {
+        gdk_display_sync(display);
+        while (GdkEvent* event = gdk_display_get_event(display)) {
+            if (drop.Drops(*event)) {
+                gdk_event_free(event);
+                continue;
+            }
+            KeepRefusedClose(*event);
+            kept.push_back(event);
+        }
+    }
+    EndDrop();
+    for (GdkEvent* event : kept) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
+}
+
+// Runs first in the loop after the wait. Inside a wait's pass (where GLib
+// reaches every source that is ready) it goes without ending anything: the
+// pass adds it again.
+gboolean EndDropAfterWait(gpointer) {
+    InputDrop& drop = Drop();
+    drop.endSource = 0;
+    if (drop.active && !drop.inPass && !InLineWait()) EndDropNow();
     return G_SOURCE_REMOVE;
+}
+
+// A dialog shown modally inside a pass (a timer's message during the wait)
+// takes its input in its own loop: the dropping ends for it and comes back
+// for the rest of the pass.
+bool SuspendDropForModal() {
+    const InputDrop& drop = Drop();
+    if (!drop.inPass || !drop.active) return false;
+    EndDropNow();
+    return true;
+}
+
+void ResumeDropAfterModal() {
+    InputDrop& drop = Drop();
+    if (!drop.inPass) return;
+    CoverWindows(false);
+    drop.active = true;
+    InstallDropInput();
 }
 
 // ---------------------------------------------------------------------------
@@ -187,16 +357,21 @@ protected:
     int Enter(wxDialog* dialog) override {
         m_open.emplace_back(dialog);
         // Whatever else ran a pass of events since the wait (and put GTK's
-        // own handler back), the input queued before the question is dropped.
+        // own handler back), the input queued before the question is dropped;
+        // the question itself takes input once the dropping ends.
         if (Drop().active) InstallDropInput();
+        UncoverWindow(dialog->GetHandle());
+        if (SuspendDropForModal()) m_suspending.push_back(dialog);
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
+        if (std::erase(m_suspending, dialog) > 0) ResumeDropAfterModal();
         std::erase_if(m_open, [dialog](const wxWeakRef<wxDialog>& open) { return open.get() == dialog; });
     }
 
 private:
     std::vector<wxWeakRef<wxDialog>> m_open;
+    std::vector<wxDialog*> m_suspending;  // shown modally inside a pass, which drops again after them
 };
 
 ModalCount& Modals() {
@@ -299,8 +474,8 @@ void RepaintWithoutInput() {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (!loop || loop->IsYielding()) return;
     InputDrop& drop = Drop();
+    CoverWindows(!drop.active);
     drop.active = true;
-    drop.synced = false;
     drop.inPass = true;
     g_idle_add_full(G_PRIORITY_HIGH, &TakeOverPass, nullptr, nullptr);
     loop->YieldFor(wxEVT_CATEGORY_UI);
@@ -318,10 +493,4 @@ bool PutOffCloseDuringLineWait(wxTopLevelWindow& window, wxCloseEvent& event) {
     if (event.CanVeto()) event.Veto();
     PutOffClose(window, !event.CanVeto(), Modals().Open());
     return true;
-}
-
-bool CloseIsPending(const wxTopLevelWindow& window) {
-    const std::vector<PendingClose>& closes = PendingCloses();
-    return std::any_of(closes.begin(), closes.end(),
-                       [&window](const PendingClose& close) { return close.window.get() == &window; });
 }

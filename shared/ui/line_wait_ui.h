@@ -7,11 +7,14 @@
 //
 // What the user presses while a command waits (keys, clicks, the wheel,
 // touches) is dropped, in every window: it never reaches a message, a
-// question or a command that comes after the wait. The dropping lasts until
-// the loop that runs after the wait (the main loop, or that of a question the
-// command asks) is idle and the input sent before then has been handled, so
-// a question asked in the middle of a command takes the answer given once it
-// is shown.
+// question or a command that comes after the wait. No handler runs inside the
+// wait on the user's behalf either: the windows' contents are insensitive
+// meanwhile, so a click pressed before the wait and let go during it ends
+// without clicking, and a screen reader's action is refused. The dropping
+// lasts until the loop that runs after the wait (the main loop, or that of a
+// question the command asks) turns once: the input sent before then is
+// dropped, and then the windows take input again, so a question asked in the
+// middle of a command takes the answer given once it is shown.
 #pragma once
 
 class wxCloseEvent;
@@ -19,7 +22,8 @@ class wxTopLevelWindow;
 
 // Handles the window system's events other than input, once: paint, layout,
 // the window manager's requests and timers. Nothing when the thread is inside
-// such a pass already. Input made meanwhile is dropped (see above).
+// such a pass already. Input made meanwhile is dropped, and the windows'
+// contents stay insensitive until the dropping ends (see above).
 void RepaintWithoutInput();
 
 // Makes every wait of the calling thread (the window thread) on the line
@@ -35,6 +39,3 @@ void KeepWindowsDuringLineWaits();
 // it during the command comes once no dialog is up any more, that is after the
 // user has closed the dialog.
 bool PutOffCloseDuringLineWait(wxTopLevelWindow& window, wxCloseEvent& event);
-
-// Whether a close asked of the window during a command waits to come.
-bool CloseIsPending(const wxTopLevelWindow& window);

@@ -93,8 +93,7 @@ void CErrorDlg::OnInitDialog(wxInitDialogEvent& event) {
     const MessageLayout layout =
         LayoutErrorDialog(client, client, ToLayout(m_btnClose->GetRect()), MeasureText(this, m_strShown));
     ApplyLayout(this, layout, {m_btnClose});
-    m_rcText = FromLayout(layout.text);
-    ShowText(this, m_strShown, m_rcText);
+    ShowText(this, m_strShown, FromLayout(layout.text));
 }
 
 CMessageDlg::CMessageDlg(wxWindow* parent) {
@@ -119,8 +118,7 @@ void CMessageDlg::OnInitDialog(wxInitDialogEvent& event) {
         LayoutQuestionDialog(client, client, ToLayout(m_btnYes->GetRect()), ToLayout(m_btnNo->GetRect()),
                              MeasureText(this, m_strShown));
     ApplyLayout(this, layout, {m_btnYes, m_btnNo});
-    m_rcText = FromLayout(layout.text);
-    ShowText(this, m_strShown, m_rcText);
+    ShowText(this, m_strShown, FromLayout(layout.text));
 }
 
 CProgressDlg::CProgressDlg(wxWindow* parent) {

@@ -21,7 +21,6 @@ public:
     wxString m_strText;     // the message; lines separated by "\n"
     wxString m_strCaption;  // replaces the caption when not empty
     wxString m_strShown;    // the text as shown, wrapped to the screen; set when the dialog opens
-    wxRect m_rcText;        // where the text is shown; set when the dialog opens
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);
@@ -43,7 +42,6 @@ public:
 
     wxString m_strText;
     wxString m_strShown;  // the text as shown, wrapped to the screen; set when the dialog opens
-    wxRect m_rcText;
 
 private:
     void OnInitDialog(wxInitDialogEvent& event);

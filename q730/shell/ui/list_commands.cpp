@@ -141,7 +141,9 @@ void ListCommands::ExportTo(int format) {
     const bool workbook = format == CExchangeFormatDlg::kWorkbook;
     const char* pattern = workbook ? "*.xlsx" : "*.csv";
     CFileDialog dialog(&m_frame, BundleFilter(kStrListSaveFilter, {pattern, pattern}),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, workbook ? BundleText(kStrExportName) : wxString());
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, workbook ? BundleText(kStrExportName) : wxString(),
+                       wxFileSelectorPromptStr,
+                       ProjectFolder(m_frame.Shell().projectPath, m_frame.Services().recentFiles));
     if (dialog.ShowModal() != wxID_OK) return;
     const CQ730Doc& core = m_frame.Document()->Core();
     const std::optional<std::string> path = ConfirmedExportPath(
@@ -159,7 +161,8 @@ void ListCommands::Import() {
     if (!view || !m_frame.Document()) return;
     CFileDialog dialog(&m_frame,
                        BundleFilter(kStrImportFilter, {"*.xls;*.xlsx", "*.xls", "*.xlsx", "*.csv", "*.csv"}),
-                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxEmptyString, wxFileSelectorPromptStr,
+                       ProjectFolder(m_frame.Shell().projectPath, m_frame.Services().recentFiles));
     if (dialog.ShowModal() != wxID_OK) return;
     if (!ImportFile(m_frame.Document()->Core(), Std(dialog.GetPath()), m_frame.Drive())) return;
     // The list paints the project's texts: the imported values show at once.

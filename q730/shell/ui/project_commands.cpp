@@ -66,13 +66,8 @@ int ProjectCommands::AskSaveChanges() {
                             BundleText(kStrSaveCaption));
 }
 
-// The folder the file dialogs start in: the shown project's, else the last
-// project's; empty (the dialog's own choice) when neither is known.
 wxString ProjectCommands::StartFolder() const {
-    std::string path = m_frame.Shell().projectPath;
-    const auto* recent = m_frame.Services().recentFiles;
-    if (path.empty() && recent && !recent->Entries().empty()) path = recent->Entries().front();
-    return path.empty() ? wxString() : wxFileName(Wx(path)).GetPath();
+    return ProjectFolder(m_frame.Shell().projectPath, m_frame.Services().recentFiles);
 }
 
 bool ProjectCommands::ChooseOpenPath(std::string& path) {

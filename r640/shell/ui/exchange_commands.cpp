@@ -6,6 +6,7 @@
 #include "r640/shell/ui/r640_view.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/file_dialog.h"
 
 namespace r640 {
 
@@ -20,8 +21,12 @@ void ExchangeCommands::OnUpdateWithProject(wxUpdateUIEvent& event) {
     event.Enable(m_frame.Document() != nullptr);
 }
 
+wxString ExchangeCommands::ChooserFolder() const {
+    return ProjectFolder(m_frame.ProjectPath(), m_frame.Services().recentFiles);
+}
+
 void ExchangeCommands::OnExport(wxCommandEvent&) {
-    if (CR640Doc* document = m_frame.Document()) ExportParameterList(&m_frame, *document);
+    if (CR640Doc* document = m_frame.Document()) ExportParameterList(&m_frame, *document, ChooserFolder());
 }
 
 void ExchangeCommands::OnImport(wxCommandEvent&) {
@@ -33,7 +38,7 @@ void ExchangeCommands::OnImport(wxCommandEvent&) {
         Ui().ShowMessage(LoadString(kStrUnderRefresh), MessageKind::Information);
         return;
     }
-    if (!ImportParameterList(&m_frame, *document)) return;
+    if (!ImportParameterList(&m_frame, *document, ChooserFolder())) return;
     // A CSV file may name another model: its table and its name are shown.
     m_frame.UpdateStatusPanes(3, document->Project().m_strModel);
     if (CR640View* view = m_frame.View()) view->FillList(m_frame.ShownGroup());

@@ -16,6 +16,8 @@ private:
     void OnExport(wxCommandEvent& event);
     void OnImport(wxCommandEvent& event);
     void OnUpdateWithProject(wxUpdateUIEvent& event);
+    // Where the file choosers start: the project's folder (file_dialog.h).
+    wxString ChooserFolder() const;
 
     CMainFrame& m_frame;
 };

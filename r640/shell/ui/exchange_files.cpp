@@ -10,13 +10,13 @@
 
 namespace r640 {
 
-bool ExportParameterList(wxWindow* parent, CR640Doc& document) {
+bool ExportParameterList(wxWindow* parent, CR640Doc& document, const wxString& folder) {
     CExchangeFormatDlg format(parent);
     if (format.ShowModal() != wxID_OK) return false;
     const bool workbook = format.m_nFormat == CExchangeFormatDlg::kWorkbook;
     const char* pattern = workbook ? "*.xlsx" : "*.csv";
     CFileDialog dialog(parent, BundleFilter(kStrExportFilter, {pattern, pattern}),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxEmptyString, wxFileSelectorPromptStr, folder);
     if (dialog.ShowModal() != wxID_OK) return false;
     const std::optional<std::string> path = ConfirmedExportPath(
         Std(dialog.GetPath()), workbook ? ImportFormat::Workbook : ImportFormat::Csv, kStrReplaceFile);
@@ -25,10 +25,10 @@ bool ExportParameterList(wxWindow* parent, CR640Doc& document) {
     return ExportCsv(document.Groups(), document.Project().m_nModelCode, LocalNow(), *path);
 }
 
-bool ImportParameterList(wxWindow* parent, CR640Doc& document) {
+bool ImportParameterList(wxWindow* parent, CR640Doc& document, const wxString& folder) {
     CFileDialog dialog(parent,
                        BundleFilter(kStrImportFilter, {"*.xls;*.xlsx", "*.xls", "*.xlsx", "*.csv", "*.csv"}),
-                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxEmptyString, wxFileSelectorPromptStr, folder);
     if (dialog.ShowModal() != wxID_OK) return false;
     return ImportFile(document, Std(dialog.GetPath()));
 }

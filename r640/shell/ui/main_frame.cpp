@@ -345,8 +345,9 @@ void CMainFrame::BeginLinkHold() {
 // waits at most for the exchange in progress. Meanwhile the window keeps
 // painting: the window system's events other than input are handled (paint,
 // layout, but also the window manager's close request), and timers fire, while
-// keys and clicks wait in their queues, so no command starts in between. A
-// close or a watchdog tick that comes meanwhile waits for the hold's end.
+// keys and clicks made meanwhile are dropped, so no command starts in between
+// and none runs after. A close or a watchdog tick that comes meanwhile waits
+// for the hold's end.
 void CMainFrame::WaitForPassToYield() {
     std::unique_lock<std::timed_mutex> pass(m_pollPass, std::try_to_lock);
     while (!pass.owns_lock()) {

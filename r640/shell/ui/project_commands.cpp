@@ -61,7 +61,9 @@ bool ProjectCommands::MayDropProject() {
 }
 
 std::string ProjectCommands::AskSavePath() {
-    CFileDialog dialog(&m_frame, ProjectFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    CFileDialog dialog(&m_frame, ProjectFilter(), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxEmptyString,
+                       wxFileSelectorPromptStr,
+                       ProjectFolder(m_frame.ProjectPath(), m_frame.Services().recentFiles));
     if (dialog.ShowModal() != wxID_OK) return {};
     wxFileName name(dialog.GetPath());
     if (!name.HasExt()) name.SetExt("rf7");
@@ -93,7 +95,9 @@ void ProjectCommands::OnFileNew(wxCommandEvent&) {
 
 void ProjectCommands::OnFileOpen(wxCommandEvent&) {
     if (RefuseWhileAutoRefresh() || !MayDropProject()) return;
-    CFileDialog dialog(&m_frame, ProjectFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    CFileDialog dialog(&m_frame, ProjectFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxEmptyString,
+                       wxFileSelectorPromptStr,
+                       ProjectFolder(m_frame.ProjectPath(), m_frame.Services().recentFiles));
     if (dialog.ShowModal() != wxID_OK) return;
     m_frame.OpenProjectFile(Std(dialog.GetPath()));
 }

@@ -191,6 +191,54 @@ ReadWindow ScreenReader::Read(const std::string& title) {
     return seen;
 }
 
+AccessiblePresser::AccessiblePresser() {
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return;
+    m_pid = Spawn({FERROWEN_PYTHON, kReader, "press", std::to_string(getpid()),
+                   std::to_string(user_input::kPatience.count())},
+                  &m_output, input[0]);
+    close(input[0]);
+    m_input = input[1];
+    if (m_output >= 0) fcntl(m_output, F_SETFL, O_NONBLOCK);
+}
+
+AccessiblePresser::~AccessiblePresser() {
+    if (m_input >= 0) close(m_input);
+    if (m_output >= 0) close(m_output);
+    Stop(m_pid);
+}
+
+std::string AccessiblePresser::Answer() {
+    char buffer[256];
+    ssize_t got = 0;
+    while (m_output >= 0 && (got = read(m_output, buffer, sizeof buffer)) > 0)
+        m_pending.append(buffer, static_cast<size_t>(got));
+    const size_t end = m_pending.find('\n');
+    if (end == std::string::npos) return {};
+    std::string answer = m_pending.substr(0, end);
+    m_pending.erase(0, end + 1);
+    return answer;
+}
+
+bool AccessiblePresser::Find(const std::string& name) {
+    const std::string line = "find " + name + "\n";
+    if (m_pid <= 0 || write(m_input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        ADD_FAILURE() << "the screen reader did not start";
+        return false;
+    }
+    // The reader asks, the program answers on this thread.
+    std::string answer;
+    user_input::WaitFor([&] { return !(answer = Answer()).empty(); }, "the screen reader to find " + name,
+                        user_input::kPatience + std::chrono::seconds(5));
+    if (answer != "found") ADD_FAILURE() << "the screen reader found no button " << name;
+    return answer == "found";
+}
+
+bool AccessiblePresser::Press() {
+    const std::string line = "press\n";
+    return m_pid > 0 && write(m_input, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
 AccessibleWalker::AccessibleWalker() {
     int input[2];
     if (pipe2(input, O_CLOEXEC) != 0) return;

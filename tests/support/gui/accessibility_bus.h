@@ -59,6 +59,35 @@ private:
     std::string m_pending;
 };
 
+// A screen reader's user who presses a button of this process's active window
+// through the reader (its "press" action), as a user who does not see the
+// screen clicks.
+class AccessiblePresser {
+public:
+    AccessiblePresser();
+    ~AccessiblePresser();
+    AccessiblePresser(const AccessiblePresser&) = delete;
+    AccessiblePresser& operator=(const AccessiblePresser&) = delete;
+
+    // Finds the push button named `name` in the active window; the program's
+    // events are handled meanwhile. False (and a test failure) when none came.
+    bool Find(const std::string& name);
+    // Asks for the press of the button found and returns at once: the program
+    // answers on its window thread, whatever it is doing. False when the
+    // reader takes no more requests.
+    bool Press();
+    // The program's answer once it came, without waiting; empty before.
+    // "pressed" says that the program took the request, which it carries out
+    // in its loop's next turn; "refused" that it refused it.
+    std::string Answer();
+
+private:
+    int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_pending;
+};
+
 // A screen reader that reads every object of this process's windows over and
 // over (names, roles, states, texts, values, actions, positions), from its
 // start to its end, and the object of each event a while after the event, as

@@ -10,6 +10,16 @@
         for all the windows, as a screen reader stays connected while windows
         come and go.
 
+    accessible_reader.py press PID SECONDS
+        A screen reader's user who presses a button: for a line "find NAME",
+        waits (up to SECONDS) until a push button named NAME shows in the
+        program's active window and prints "found" ("none" when none came);
+        for a line "press", does the button's first action, as a screen
+        reader's "press" does, and prints "pressed" once the program has taken
+        the request ("refused" when it refused it). The toolkit's side of the
+        bus answers before it acts: the press happens in the program's next
+        turn of its loop.
+
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
         screen reader that follows the windows does: names, roles, states,
@@ -119,6 +129,44 @@ def texts(pid, seconds):
     for line in sys.stdin:
         read_window(pid, seconds, line.rstrip("\n"))
         print("end", flush=True)
+    return 0
+
+
+def push_button(node, name):
+    for child in children(node):
+        if child is None:
+            continue
+        try:
+            if child.getRole() == pyatspi.ROLE_PUSH_BUTTON and child.name == name and showing(child):
+                return child
+        except Exception:
+            continue
+        found = push_button(child, name)
+        if found is not None:
+            return found
+    return None
+
+
+def press(pid, seconds):
+    button = None
+    for line in sys.stdin:
+        ask = line.rstrip("\n")
+        if ask.startswith("find "):
+            button = None
+            end = time.monotonic() + seconds
+            while button is None and time.monotonic() < end:
+                app = application(pid)
+                window = dialog_of(app, "") if app is not None else None
+                button = push_button(window, ask[5:]) if window is not None else None
+                if button is None:
+                    time.sleep(0.05)
+            print("found" if button is not None else "none", flush=True)
+        elif ask == "press":
+            try:
+                done = button is not None and button.queryAction().doAction(0)
+            except Exception:
+                done = False
+            print("pressed" if done else "refused", flush=True)
     return 0
 
 
@@ -232,7 +280,8 @@ def walk(pid, seconds):
 
 def main():
     mode, pid, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-    return texts(pid, seconds) if mode == "texts" else walk(pid, seconds)
+    modes = {"texts": texts, "press": press, "walk": walk}
+    return modes[mode](pid, seconds)
 
 
 if __name__ == "__main__":

@@ -60,11 +60,14 @@ public:
     ~SendWhileHeld() override { Stop(); }
     bool Sent() const { return m_sent; }
     void Notify() override {
-        if (m_done) return;
+        // An input that runs a loop of its own (a box shown) comes back here.
+        if (m_done || m_sending) return;
         const bool late = std::chrono::steady_clock::now() > m_patience;
         if (!m_sent && !late) {
             if (!(InLineWait() && m_held())) return;
+            m_sending = true;
             m_sent = m_input.send();
+            m_sending = false;
         }
         if (m_sent && !late && m_received && !m_received()) return;
         m_done = true;
@@ -79,6 +82,7 @@ private:
     std::chrono::steady_clock::time_point m_patience =
         std::chrono::steady_clock::now() + user_input::kPatience;
     bool m_done = false;
+    bool m_sending = false;
     bool m_sent = false;
 };
 

@@ -394,6 +394,34 @@ bool SendCloseRequest(const wxTopLevelWindow& window) {
     return true;
 }
 
+bool SendKeyEvents(const wxTopLevelWindow& window, int keyCode) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> own = OwnXWindow(window);
+    const KeySym symbol = SymbolOf(keyCode);
+    if (!x.display() || !own || symbol == NoSymbol) return false;
+    XEvent event{};
+    event.xkey.display = x.display();
+    event.xkey.window = *own;
+    event.xkey.root = x.root();
+    event.xkey.time = CurrentTime;
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(x.display(), symbol);
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        XSendEvent(x.display(), *own, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XSync(x.display(), False);
+    return true;
+}
+
+bool InProgramQueue() {
+    XConnection& x = XConnection::Get();
+    if (x.display()) XSync(x.display(), False);
+    Display* program = wxGetX11Display();
+    if (program) XSync(program, False);
+    return program != nullptr;
+}
+
 bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
     const auto end = Clock::now() + limit;
     while (!done()) {
@@ -553,7 +581,12 @@ void HandleEventsSent() {
     }
 }
 
-bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
+namespace {
+
+// The pointer moved to a point of the control's client area, once the window
+// is on screen where the program put it and nothing covers the place; false
+// (and a test failure) otherwise, as for ClickAt.
+bool RestPointerOn(wxWindow& control, wxPoint point) {
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&control));
     if (!top) {
         ADD_FAILURE() << "the control has no top-level window";
@@ -610,10 +643,35 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
             ADD_FAILURE() << name << " is covered by the window \"" << x.Title(under) << "\"";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
+    if (!RestPointerOn(control, point)) return false;
+    XConnection& x = XConnection::Get();
     for (int click = 0; click < clicks; ++click) {
         XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     }
+    XSync(x.display(), False);
+    return true;
+}
+
+bool PressAndHold(wxWindow& control) {
+    if (!RestPointerOn(control, wxPoint(control.GetClientSize().x / 2, control.GetClientSize().y / 2)))
+        return false;
+    XConnection& x = XConnection::Get();
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    XSync(x.display(), False);
+    return true;
+}
+
+bool LetGo() {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return false;
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     XSync(x.display(), False);
     return true;
 }
@@ -942,6 +1000,19 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
 
 namespace {
 
+// The key pressed in the chooser titled `title` until it closes: a chooser
+// checks a typed path, or loads its folder, in the background and takes the
+// key only once it has. False (and a test failure) when it stays.
+bool PressUntilClosed(wxFileDialog& chooser, const wxString& title, int keyCode) {
+    for (int press = 0; press < 20 && chooser.IsModal(); ++press) {
+        if (!PressKeyInActive(title, keyCode)) break;
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        while (chooser.IsModal() && Clock::now() < until) Pump();
+    }
+    if (chooser.IsModal()) ADD_FAILURE() << "the key did not close the file chooser";
+    return !chooser.IsModal();
+}
+
 void AnswerChooser(wxFileDialog& chooser, const std::string& path,
                    const std::function<void()>& beforeReturn) {
     const wxString title = chooser.GetMessage();
@@ -957,29 +1028,21 @@ void AnswerChooser(wxFileDialog& chooser, const std::string& path,
                  "the file chooser to take the typed " + path))
         return;
     if (beforeReturn) beforeReturn();
-    // The chooser checks a typed path in the background and takes Return
-    // only once it has: Return again while it stays.
-    for (int press = 0; press < 20 && chooser.IsModal(); ++press) {
-        if (!PressKeyInActive(title, WXK_RETURN)) return;
-        const auto until = Clock::now() + std::chrono::seconds(1);
-        while (chooser.IsModal() && Clock::now() < until) Pump();
-    }
-    if (chooser.IsModal()) ADD_FAILURE() << "Return did not close the file chooser";
+    PressUntilClosed(chooser, title, WXK_RETURN);
 }
 
-}  // namespace
-
-std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done,
-                                                std::function<void()> beforeReturn) {
-    return [path, done, beforeReturn](wxDialog* dialog) {
+// An answer that lets the file dialog show and works it with `act` within the
+// chooser's own loop, once it runs; `done`, when given, is set once the
+// chooser has gone. A chooser `act` leaves open fails the test and is ended.
+std::function<int(wxDialog*)> OnFileChooser(std::function<void(wxFileDialog&)> act, bool* done) {
+    return [act = std::move(act), done](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
             ADD_FAILURE() << "\"" << Utf8(dialog->GetTitle()) << "\" is no file dialog";
             return static_cast<int>(wxID_CANCEL);
         }
-        // Within the chooser's own loop, once it runs.
-        chooser->CallAfter([chooser, path, done, beforeReturn] {
-            AnswerChooser(*chooser, path, beforeReturn);
+        chooser->CallAfter([chooser, act, done] {
+            act(*chooser);
             if (done) *done = true;
             if (chooser->IsModal()) {
                 ADD_FAILURE() << "the file chooser is still open";
@@ -988,6 +1051,28 @@ std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* d
         });
         return static_cast<int>(wxID_NONE);
     };
+}
+
+}  // namespace
+
+std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done,
+                                                std::function<void()> beforeReturn) {
+    return OnFileChooser(
+        [path, beforeReturn](wxFileDialog& chooser) { AnswerChooser(chooser, path, beforeReturn); }, done);
+}
+
+std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done,
+                                               std::function<void()> whileOpen) {
+    return OnFileChooser(
+        [folder, whileOpen](wxFileDialog& chooser) {
+            const wxString title = chooser.GetMessage();
+            if (!WaitUntilActive(title)) return;
+            // The folder the chooser shows, as GTK's chooser holds it.
+            *folder = Utf8(chooser.GetDirectory());
+            if (whileOpen) whileOpen();
+            PressUntilClosed(chooser, title, WXK_ESCAPE);
+        },
+        done);
 }
 
 bool WindowManagerRuns() {

@@ -99,6 +99,12 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 // wait's timer may send it). False when the control is not shown.
 bool ClickWhileBusy(wxWindow& control, wxRect area = wxRect());
 
+// The left button pressed in the middle of `control` and held, once the
+// pointer rests there as for Click; LetGo() lets it go, at once, wherever the
+// pointer is (a wait's timer may send it while the program is busy).
+bool PressAndHold(wxWindow& control);
+bool LetGo();
+
 // A left click on a tool of a toolbar (wxAuiToolBar), in its middle.
 bool ClickTool(wxAuiToolBar& toolbar, int toolId);
 
@@ -149,6 +155,14 @@ bool AskWindowManagerToClose(const wxTopLevelWindow& window);
 // keeps a close asked through it of a window under a modal dialog to itself,
 // while others pass it on. False when the window is not on the X server.
 bool SendCloseRequest(const wxTopLevelWindow& window);
+// A key's press and release sent to the window's own X window by another
+// program (XSendEvent, as `xdotool key --window` sends them): events marked
+// as sent, which come past the keyboard and whatever window has the focus.
+bool SendKeyEvents(const wxTopLevelWindow& window, int keyCode);
+// Whether the input sent so far is in the program's queue: a round trip on
+// each connection to the X server. A loop of the program that runs now
+// handles it before it turns idle. False without a display.
+bool InProgramQueue();
 // Keys pressed and released in whatever window is active (such a dialog) or
 // the popup open.
 bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
@@ -160,6 +174,13 @@ bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
 // given, is set once the chooser has gone.
 std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr,
                                                 std::function<void()> beforeReturn = {});
+
+// A file dialog left as a user who only looks does: once the chooser is on
+// top with the focus, the folder it shows is kept in `folder`, `whileOpen`
+// runs (a picture of it, say), and Escape closes it. `done`, when given, is
+// set once the chooser has gone.
+std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done = nullptr,
+                                               std::function<void()> whileOpen = {});
 
 // Escape pressed in `beside` (a window opened beside or over the modal
 // `opener`) closes it alone: it leaves the screen, the opener stays modal.

@@ -3,9 +3,17 @@
 // sent through the X server meanwhile are dropped, so the write's message is
 // still up when the user comes to it and nothing goes to the drive twice; a
 // close of the main window asked meanwhile comes once the dialog is closed.
+// No handler runs inside a wait on the user's behalf: not that of a click
+// pressed before the wait and let go during it, nor that of a screen reader's
+// press.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,16 +24,76 @@
 #include "q730/document/list_rows.h"
 #include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/ui/child_frames.h"
+#include "shared/link/modbus_frames.h"
 #include "shared/pages/ui/para_page.h"
-#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/parameter_list_ctrl.h"
+#include "shared/ui/top_windows.h"
+#include "shared/ui/wx_text.h"
 #include "support/frame_text.h"
+#include "support/gui/accessibility_bus.h"
 #include "support/gui/input_while_held.h"
 
 using namespace q730;
 namespace user = user_input;
 
 namespace {
+
+// A read of the drive's status on the window thread from a timer, as a live
+// window's tick makes it: the window thread waits on the line until the
+// drive answers.
+class TickOnTheLine : public wxTimer {
+public:
+    explicit TickOnTheLine(CTransportHolder& transport) : m_transport(transport) { StartOnce(1); }
+    bool Done() const { return m_done; }
+    int Result() const { return m_result; }
+    void Notify() override {
+        uint8_t request[8];
+        BuildReadRegistersFrame(1, 0x000C, 2, request);
+        uint8_t reply[16] = {};
+        m_result = m_transport.CommandSend(request, sizeof request, reply, 9);
+        m_done = true;
+    }
+
+private:
+    CTransportHolder& m_transport;
+    bool m_done = false;
+    int m_result = -1;
+};
+
+// The clicks a button's handlers got, and those inside a wait on the line.
+class ClickWatch {
+public:
+    explicit ClickWatch(wxWindow& button) : m_button(&button) {
+        button.Bind(wxEVT_BUTTON, &ClickWatch::OnClick, this);
+    }
+    ~ClickWatch() {
+        if (m_button) m_button->Unbind(wxEVT_BUTTON, &ClickWatch::OnClick, this);
+    }
+    int clicks = 0;
+    int inWait = 0;
+
+private:
+    void OnClick(wxCommandEvent& event) {
+        ++clicks;
+        if (InLineWait()) ++inWait;
+        event.Skip();
+    }
+    wxWeakRef<wxWindow> m_button;
+};
+
+// Whether the toolkit lets the user reach each control of the window (its
+// own sensitivity and its parents'), read through GTK's own function.
+std::vector<bool> Reachable(wxWindow& window) {
+    using IsSensitive = int (*)(void*);
+    static const auto isSensitive =
+        reinterpret_cast<IsSensitive>(dlsym(RTLD_DEFAULT, "gtk_widget_is_sensitive"));
+    std::vector<bool> reachable{isSensitive && window.GetHandle() && isSensitive(window.GetHandle()) != 0};
+    for (wxWindow* child : window.GetChildren()) {
+        const std::vector<bool> below = Reachable(*child);
+        reachable.insert(reachable.end(), below.begin(), below.end());
+    }
+    return reachable;
+}
 
 class GroupWritesHeld : public ::testing::Test {
 protected:
@@ -65,6 +133,21 @@ protected:
                 return true;
         return false;
     }
+    // A read of the drive's status on the window thread from a timer, as a
+    // live window's tick makes it, the drive holding its reply until `input`
+    // has gone during the wait and the program has `received` it (when given).
+    void TickWhile(InputWhileHeld input, std::function<bool()> received = {}) {
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        SendWhileHeld send(
+            std::move(input), [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); },
+            std::move(received));
+        TickOnTheLine tick(s.App().Transport());
+        EXPECT_TRUE(RunLoopUntil([&] { return tick.Done(); }, "the tick's read"));
+        user::HandleEventsSent();
+        EXPECT_TRUE(send.Sent());
+        EXPECT_EQ(tick.Result(), 0);
+    }
     std::vector<std::string> Frames() const {
         std::vector<std::string> frames;
         for (const auto& request : sim.RequestLog()) frames.push_back(FrameText(request.bytes));
@@ -88,6 +171,8 @@ TEST_F(GroupWritesHeld, TheWritesMessageStaysWhateverWasPressedDuringTheWait) {
             ASSERT_NE(write.button, nullptr);
             std::vector<InputWhileHeld> inputs{{"nothing", [] { return true; }}};
             for (InputWhileHeld& key : KeysWhileHeld()) inputs.push_back(std::move(key));
+            inputs.push_back({"Return sent to the window by another program",
+                              [&] { return user::SendKeyEvents(dialog, WXK_RETURN); }});
             inputs.push_back(ClickWhileHeld("a click on its button", [&] { return write.button; }));
             inputs.push_back(
                 ClickWhileHeld("a click on Cancel", [&] { return dialog.FindWindow(wxID_CANCEL); }));
@@ -144,12 +229,10 @@ TEST_F(GroupWritesHeld, AMainWindowCloseAskedDuringTheTransmitComesAfterTheDialo
         s.dialogs.Expect(PressKey(WXK_RETURN));
         SendWhileHeld send(
             {"a close of the main window", [&] { return user::SendCloseRequest(s.Frame()); }},
-            [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); },
-            [&] { return CloseIsPending(s.Frame()); });
+            [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); }, &user::InProgramQueue);
         ASSERT_TRUE(user::Click(*dialog.TransmitButton()));
         EXPECT_TRUE(Answered());
         EXPECT_TRUE(send.Sent());
-        EXPECT_TRUE(CloseIsPending(s.Frame()));
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_NE(s.App().MainFrame(), nullptr) << "closed under the group dialog";
         s.dialogs.Expect(AnswerMessageBox(wxID_NO));  // save the project?
@@ -157,6 +240,122 @@ TEST_F(GroupWritesHeld, AMainWindowCloseAskedDuringTheTransmitComesAfterTheDialo
     });
     EXPECT_TRUE(s.PumpUntil([&] { return s.App().MainFrame() == nullptr; }));
     EXPECT_EQ(s.dialogs.Pending(), 0u) << "the save question was not asked";
+}
+
+// A click on the dialog's Cancel pressed just before a wait on the line (a
+// live window's tick, say) and let go during it: it does not click, inside
+// the wait or after it; the dialog stays, every control as reachable as
+// before (one the program had disabled stays so), the focus where it was,
+// and it takes the next click.
+TEST_F(GroupWritesHeld, AClickPressedBeforeAWaitAndLetGoDuringItDoesNotClick) {
+    OpenGroup00([&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        Writes(dialog).front().button->Disable();
+        const std::vector<bool> reachable = Reachable(dialog);
+        ClickWatch watch(*cancel);
+        ASSERT_TRUE(user::PressAndHold(*cancel));
+        user::HandleEventsSent();
+        const wxWindow* focused = wxWindow::FindFocus();
+        TickWhile({"the button let go", &user::LetGo}, &user::InProgramQueue);
+        EXPECT_EQ(watch.inWait, 0) << "the click ran inside the wait";
+        EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the click came after the wait";
+        ASSERT_TRUE(dialog.IsModal());
+        EXPECT_EQ(Reachable(dialog), reachable);
+        EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus moved";
+        EXPECT_TRUE(user::CloseModal(dialog, cancel));
+    });
+}
+
+// A user who answers the box a wait's timer shows, from within the box's own
+// loop (a test's wait would run a loop of its own, which the program's does
+// not): once the box is the focused window on top, Return through the X
+// server, again every half second while it stays; after the user's patience
+// the box is ended and the test fails.
+class AnswerBoxInItsLoop : public wxTimer {
+public:
+    explicit AnswerBoxInItsLoop(const wxDialog& beneath) : m_beneath(beneath) { Start(20); }
+    bool answered = false;  // the box went by the user's key
+
+    void Notify() override {
+        wxDialog* box = ModalBox();
+        if (!box) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now > m_patience) {
+            ADD_FAILURE() << "the box took no key";
+            box->EndModal(wxID_CANCEL);
+            return;
+        }
+        const user::WindowOnScreen seen = user::Observe(*box);
+        if (!seen.focused || !seen.topmost || now < m_next) return;
+        m_next = now + std::chrono::milliseconds(500);
+        answered = user::PressKeyInActive(WXK_RETURN);
+    }
+
+private:
+    wxDialog* ModalBox() const {
+        for (wxTopLevelWindow* window : user::ShownTopLevelWindows())
+            if (auto* dialog = dynamic_cast<wxDialog*>(window);
+                dialog && dialog != &m_beneath && dialog->IsModal())
+                return dialog;
+        return nullptr;
+    }
+    const wxDialog& m_beneath;
+    std::chrono::steady_clock::time_point m_patience = std::chrono::steady_clock::now() + user::kPatience;
+    std::chrono::steady_clock::time_point m_next;
+};
+
+// A box that a timer shows while the window thread waits on the line (a live
+// window's message, say) takes the user's key in its own loop: the input
+// dropped for the wait is not dropped for it. The wait goes on after it, and
+// the dialog takes input once the wait is over.
+TEST_F(GroupWritesHeld, ABoxShownDuringAWaitTakesItsAnswer) {
+    OpenGroup00([&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        bool answered = false;
+        s.dialogs.Expect([](wxDialog*) { return static_cast<int>(wxID_NONE); });  // shown, answered below
+        TickWhile({"a box shown", [&] {
+                       AnswerBoxInItsLoop user(dialog);
+                       ShowMessageBox("A message that came during the wait", wxOK | wxICON_INFORMATION,
+                                      &dialog);
+                       answered = user.answered;
+                       return true;
+                   }});
+        EXPECT_TRUE(answered);
+        ASSERT_TRUE(dialog.IsModal());
+        EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+    });
+}
+
+// The bus before the program, whose toolkit looks for it as it starts.
+struct WithAccessibilityBus {
+    AccessibilityBus bus;
+};
+
+class GroupWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {};
+
+// A screen reader's press of the dialog's Cancel during a wait on the line
+// does nothing: its handler does not run, inside the wait or after it. Once
+// the wait is over the reader's press works.
+TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
+    ASSERT_TRUE(bus.Running());
+    OpenGroup00([&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        AccessiblePresser reader;
+        ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
+        ClickWatch watch(*cancel);
+        std::string answer;
+        TickWhile({"a screen reader's press", [&] { return reader.Press(); }},
+                  [&] { return !(answer = reader.Answer()).empty(); });
+        EXPECT_EQ(watch.inWait, 0) << "the press ran inside the wait";
+        EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the press came after the wait";
+        if (!dialog.IsModal()) return;
+        ASSERT_TRUE(reader.Press());
+        EXPECT_TRUE(RunLoopUntil([&] { return !dialog.IsModal(); }, "the dialog to close"));
+    });
 }
 
 }  // namespace

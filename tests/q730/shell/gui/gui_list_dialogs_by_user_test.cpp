@@ -5,6 +5,7 @@
 // preview.
 #include <gtest/gtest.h>
 #include <wx/radiobut.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
@@ -166,6 +167,47 @@ TEST_F(ListDialogsByUser, ExportAndImportThroughTheFormatChoiceAndTheFileChooser
         ASSERT_TRUE(chosen);
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(c.imported));
         EXPECT_EQ(SetValues(), before);
+    }
+}
+
+// The file choosers of File > Open and Save As and of Parameter > Export and
+// Import, chosen from the menus with the keys, start in the folder where the
+// project lies, not in the program's working folder.
+TEST_F(ListDialogsByUser, TheFileChoosersStartWhereTheProjectLies) {
+    s.Frame().Document()->Modify(false);
+    ASSERT_NE(Std(wxGetCwd()), s.Work().Path()) << "the test would not tell the two apart";
+    const struct {
+        const char* menu;
+        const char* item;
+        bool format;  // the format is chosen first
+    } choosers[] = {{"File", "Open...", false},
+                    {"File", "Save As...", false},
+                    {"Parameter", "Export...", true},
+                    {"Parameter", "Import...", false}};
+    for (const auto& c : choosers) {
+        SCOPED_TRACE(c.item);
+        std::string folder;
+        bool left = false;
+        auto leave = user::LeaveFileChooser(&folder, &left, [&] {
+            if (c.format) {
+                EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.export-chooser-folder"));
+            }
+        });
+        if (c.format) {
+            FromMenu<CExchangeFormatDlg>(s, c.menu, c.item,
+                                         [&](CExchangeFormatDlg& format) {
+                                             ASSERT_TRUE(user::PressKey(format, WXK_RETURN));
+                                             user::WaitFor([&] { return !format.IsModal(); },
+                                                           "Return to close the format choice");
+                                         },
+                                         {std::move(leave)});
+        } else {
+            s.dialogs.Expect(std::move(leave));
+            ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), c.menu, c.item));
+            EXPECT_TRUE(user::WaitFor([&] { return s.dialogs.Pending() == 0u; }, "the file chooser"));
+        }
+        EXPECT_TRUE(user::WaitFor([&] { return left; }, "the chooser to go"));
+        EXPECT_EQ(folder, s.Work().Path());
     }
 }
 

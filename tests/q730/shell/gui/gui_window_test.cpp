@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
@@ -272,7 +273,13 @@ TEST_F(ShellWindow, ErrorDialogFitsItsText) {
     EXPECT_GT(big.GetSize().GetWidth(), templateSize.GetWidth());
     EXPECT_GT(big.GetSize().GetHeight(), templateSize.GetHeight());
     const wxRect button = big.FindWindow(wxID_CANCEL)->GetRect();
-    EXPECT_GT(button.GetTop(), big.m_rcText.GetBottom()) << "the button stays below the text";
+    wxRect text;
+    for (const wxWindow* child : big.GetChildren())
+        if (const auto* label = dynamic_cast<const wxStaticText*>(child);
+            label && label->GetLabelText() == big.m_strShown)
+            text = label->GetRect();
+    ASSERT_FALSE(text.IsEmpty()) << "the box shows no text";
+    EXPECT_GT(button.GetTop(), text.GetBottom()) << "the button stays below the text";
     EXPECT_LE(button.GetRight(), big.GetClientSize().GetWidth());
     EXPECT_NEAR(button.GetLeft() + button.GetWidth() / 2, big.GetClientSize().GetWidth() / 2, 1);
     big.Show();

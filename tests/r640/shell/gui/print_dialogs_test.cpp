@@ -180,14 +180,14 @@ TEST_F(R640PrintDialogs, ExportAsCsvThenImportIt) {
         Screenshot(dialog, "r640_exchange_format");
         EXPECT_TRUE(Press(dialog, wxID_OK));
     });
-    ASSERT_TRUE(ExportParameterList(nullptr, *doc));
+    ASSERT_TRUE(ExportParameterList(nullptr, *doc, wxString()));
     EXPECT_EQ(LastMessage(), "Export success.");
     ASSERT_TRUE(std::filesystem::exists(path + ".csv"));
 
     const std::string exported = doc->Groups()[4].m_entries[2].m_strSet;
     doc->Groups()[4].m_entries[2].m_strSet = "changed";
     AnswerFiles again(path + ".csv");
-    EXPECT_TRUE(ImportParameterList(nullptr, *doc));
+    EXPECT_TRUE(ImportParameterList(nullptr, *doc, wxString()));
     EXPECT_EQ(answer.asked + again.asked, 2);
     EXPECT_EQ(doc->Groups()[4].m_entries[2].m_strSet, exported);
     EXPECT_TRUE(doc->IsModified());
@@ -197,11 +197,11 @@ TEST_F(R640PrintDialogs, ExportAsWorkbookAndTheFormatDialogClosed) {
     AnswerFiles answer(files.File("book"));
     {
         ActOnNextDialog user([](wxDialog& shown) { EXPECT_TRUE(Press(shown, wxID_OK)); });
-        ASSERT_TRUE(ExportParameterList(nullptr, *doc));
+        ASSERT_TRUE(ExportParameterList(nullptr, *doc, wxString()));
     }
     EXPECT_TRUE(std::filesystem::exists(files.File("book.xlsx")));
     ActOnNextDialog closed([](wxDialog& shown) { shown.Close(); });
-    EXPECT_FALSE(ExportParameterList(nullptr, *doc));
+    EXPECT_FALSE(ExportParameterList(nullptr, *doc, wxString()));
     EXPECT_EQ(answer.asked, 1);
 }
 

@@ -8,7 +8,9 @@
 #include <wx/aui/auibar.h>
 #include <wx/notebook.h>
 #include <wx/print.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "r640/shell/ui/model_select_dlg.h"
 #include "r640/shell/ui/print_title_dlg.h"
 #include "r640/shell/ui/r640_view.h"
+#include "shared/base/recent_files.h"
 #include "shared/pages/ui/para_page.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
@@ -223,6 +226,52 @@ TEST_F(UserWindows, ExportAndImportThroughTheFileChooser) {
     EXPECT_EQ(session.dialogs.texts.back(), "Import success.");
     EXPECT_EQ(SetValue(0, entry), exported);
     session.Frame().Document()->SetModifiedFlag(false);
+}
+
+// The file choosers of File > Open, Save As, Export and Import, chosen from
+// the menus with the keys: for a project never saved (and no project used
+// before) they start in the user's documents folder; once the project is
+// saved, where it lies. Never in the program's working folder.
+TEST_F(UserWindows, TheFileChoosersStartWhereTheProjectLies) {
+    ASSERT_NO_FATAL_FAILURE(StartWithProject());
+    ASSERT_TRUE(session.Frame().Services().recentFiles->Entries().empty());
+    const std::string documents = Std(wxStandardPaths::Get().GetDocumentsDir());
+    const std::string site = session.Work().File("site");
+    std::filesystem::create_directory(site);
+    ASSERT_NE(Std(wxGetCwd()), documents) << "the test would not tell the two apart";
+    ASSERT_NE(Std(wxGetCwd()), site);
+    const auto folderOf = [&](const char* item, bool format) {
+        std::string folder;
+        bool left = false;
+        auto leave = user::LeaveFileChooser(&folder, &left, [&] {
+            if (format) SaveScreen(std::string("r640-export-chooser-") + (folder == site ? "site" : "new"));
+        });
+        session.Frame().Document()->SetModifiedFlag(false);
+        if (format) {
+            UserOpens<CExchangeFormatDlg>([&] { return Choose("File", {item}); },
+                                          [&](CExchangeFormatDlg& dialog) {
+                                              session.dialogs.Expect(std::move(leave));
+                                              EXPECT_TRUE(CloseWithKey(dialog, WXK_RETURN));
+                                          });
+        } else {
+            session.dialogs.Expect(std::move(leave));
+            EXPECT_TRUE(Choose("File", {item}));
+        }
+        EXPECT_TRUE(user::WaitFor([&] { return left; }, std::string("the chooser of ") + item + " to go"));
+        EXPECT_TRUE(AllAnswered());
+        return folder;
+    };
+    const struct {
+        const char* item;
+        bool format;  // the format is chosen first
+    } choosers[] = {{"Open...", false}, {"Save As...", false}, {"Export...", true}, {"Import...", false}};
+    for (const auto& c : choosers) EXPECT_EQ(folderOf(c.item, c.format), documents) << c.item;
+
+    session.dialogs.Expect(user::AnswerFileChooser(site + "/pump.rf7"));
+    ASSERT_TRUE(Choose("File", {"Save As..."}));
+    ASSERT_TRUE(AllAnswered());
+    ASSERT_EQ(session.Frame().ProjectPath(), site + "/pump.rf7");
+    for (const auto& c : choosers) EXPECT_EQ(folderOf(c.item, c.format), site) << c.item;
 }
 
 // Compare from the menu: set against read values chosen with the pointer and

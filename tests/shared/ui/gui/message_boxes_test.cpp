@@ -80,6 +80,16 @@ void ExpectBoxOnScreen(const wxDialog& box) {
     EXPECT_TRUE(user_input::WholeOnScreen(box));
 }
 
+// Where the box shows its text: the static text that holds it.
+wxRect ShownTextRect(const wxDialog& box, const wxString& shown) {
+    for (const wxWindow* child : box.GetChildren())
+        if (const auto* text = dynamic_cast<const wxStaticText*>(child);
+            text && text->GetLabelText() == shown)
+            return text->GetRect();
+    ADD_FAILURE() << "the box shows no text \"" << shown.utf8_string() << "\"";
+    return wxRect();
+}
+
 // A painted text whole inside the box's client area.
 void ExpectPaintedTextWhole(const wxDialog& box, const wxRect& text, const wxString& shown,
                             const wxString& message) {
@@ -94,7 +104,7 @@ template <class PaintedBox>
 void ExpectPaintedBoxWhole(PaintedBox& box, const std::string& picture) {
     RunModal(box, [&] {
         ExpectBoxOnScreen(box);
-        ExpectPaintedTextWhole(box, box.m_rcText, box.m_strShown, box.m_strText);
+        ExpectPaintedTextWhole(box, ShownTextRect(box, box.m_strShown), box.m_strShown, box.m_strText);
         if (!picture.empty()) Screenshot(box, picture);
         box.EndModal(wxID_CANCEL);
     });
