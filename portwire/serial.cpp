@@ -134,19 +134,23 @@ int CSerial::ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength,
 }
 
 // The frame taken for the write's echo is byte for byte the write's reply.
-// A read sent at once (a late reply of the write cannot answer it) shows
-// whether the line echoes now: when it does not, that frame was the reply and
-// the write is done; when it does, the drive never answered: the time-out
-// stands, the line settling after it as after every time-out. A link that
-// failed on the way tells nothing: its failure is the write's.
+// A read of the written register sent at once (a late reply of the write
+// cannot answer it) shows whether the line echoes now, and what the drive
+// holds: when the line does not echo now, or the register holds the value
+// written, that frame was the reply and the write is done (a line that echoes
+// now and then may echo the read and not the write); otherwise the drive
+// never answered: the time-out stands, the line settling after it as after
+// every time-out. A link that failed on the way tells nothing: its failure is
+// the write's.
 void CSerial::TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result) {
     const ExchangeResult timedOut = result;
     m_settlePending = false;
-    const ExchangeResult probe = ProbeLineEcho(request);
+    bool holdsTheValue = false;
+    const ExchangeResult probe = ProbeLineEcho(request, holdsTheValue);
     if (probe.reason == ExchangeReason::LinkClosed || probe.reason == ExchangeReason::ReadFailed ||
         probe.reason == ExchangeReason::WriteFailed) {
         result = probe;
-    } else if (!m_lineEchoes) {
+    } else if (!m_lineEchoes || holdsTheValue) {
         Finish(request, kWriteReplyLength, reply, result);
     } else {
         NoteEnding(timedOut.reason);
@@ -155,8 +159,9 @@ void CSerial::TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, Excha
 
 // A read of one register at the register a write of one register names, of
 // its station, sent for what its lengths show of the line's echo (Exchange
-// notes it); what it reads is not used, and it proves no read.
-ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write) {
+// notes it) and whether the register holds the value the write carries; it
+// proves no read.
+ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write, bool& holdsTheValue) {
     uint8_t request[8] = {write[0], kFnReadRegisters, write[2], write[3], 0, 1};
     const uint16_t crc = ModbusCrc16(6, request);
     request[6] = static_cast<uint8_t>(crc & 0xFF);
@@ -165,6 +170,8 @@ ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write) {
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 7, result);
     NoteEnding(result.reason);
+    holdsTheValue = result.errType == ErrTypeReply && result.reason == ExchangeReason::Ok && reply[1] == kFnReadRegisters && reply[2] == 2 &&
+                    reply[3] == write[4] && reply[4] == write[5];
     return result;
 }
 

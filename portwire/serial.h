@@ -217,7 +217,7 @@ private:
     int ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength, ExchangeResult& result);
     void TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result);
-    ExchangeResult ProbeLineEcho(const uint8_t* write);
+    ExchangeResult ProbeLineEcho(const uint8_t* write, bool& holdsTheValue);
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, size_t expectedLength,
                            std::vector<uint8_t>& received, bool heard, bool echoHeard,
                            ExchangeReason skipped);

@@ -231,9 +231,18 @@ inline std::vector<uint16_t> AddressedRegisters(const std::vector<drivesim::Logg
 
 // The command on a line that echoes every request or not, with the drive
 // answering as `fault` says.
+// A register the drive holds at another value than the write brings, so
+// that the register tells whether the write was taken.
+struct Preset {
+    uint16_t address;
+    uint16_t value;
+};
+
 inline Held RunEchoing(const WriteCommand& command, bool echo, const std::optional<drivesim::Fault>& fault,
-                       const std::vector<uint16_t>& addresses, int replyTimeoutMs) {
+                       const std::vector<uint16_t>& addresses, int replyTimeoutMs,
+                       const std::optional<Preset>& preset = std::nullopt) {
     command.prepare();
+    if (preset) command.sim().SetRegister(preset->address, preset->value);
     command.setReplyTimeout(replyTimeoutMs);
     command.sim().EchoRequests(echo);
     if (fault) command.sim().InjectFault(*fault);
@@ -282,6 +291,10 @@ inline void CheckAnEchoingLine(const WriteCommand& command) {
         CleanWrite(command, log);
         const std::vector<uint16_t> addresses = write_relay::AddressedRegisters(log);
         std::vector<std::pair<std::string, std::optional<Fault>>> answers = {{"accepting", std::nullopt}};
+        // A silent drive behind an echo: the link reads the written register
+        // to tell the write's echo from its reply, so the first write of one
+        // register meets a value it changes.
+        std::optional<write_relay::Preset> preset;
         for (uint8_t function : {uint8_t{0x06}, uint8_t{0x10}}) {
             const auto first =
                 std::find_if(log.begin(), log.end(), [&](const drivesim::LoggedRequest& request) {
@@ -295,6 +308,10 @@ inline void CheckAnEchoingLine(const WriteCommand& command) {
                 {"refusing " + which, Fault{.kind = FaultKind::Exception, .exceptionCode = 6, .skip = at}});
             answers.push_back({"silent at " + which, Fault{.kind = FaultKind::Silence, .skip = at}});
             if (function == 0x06) {
+                const std::vector<uint8_t>& write = first->bytes;
+                const uint16_t written = static_cast<uint16_t>(write[4] << 8 | write[5]);
+                preset = write_relay::Preset{static_cast<uint16_t>(write[2] << 8 | write[3]),
+                                             static_cast<uint16_t>(written ^ 1)};
                 answers.push_back(
                     {"refusing every write from " + which,
                      Fault{.kind = FaultKind::Exception, .exceptionCode = 6, .skip = at, .times = -1}});
@@ -304,10 +321,11 @@ inline void CheckAnEchoingLine(const WriteCommand& command) {
             SCOPED_TRACE("the drive " + name);
             const bool silent = fault && fault->kind == FaultKind::Silence;
             const int timeoutMs = silent ? kSilentDriveTimeoutMs : kReplyPatienceMs;
+            const std::optional<write_relay::Preset> changed = silent ? preset : std::nullopt;
             const write_relay::Held plain =
-                write_relay::RunEchoing(command, false, fault, addresses, timeoutMs);
+                write_relay::RunEchoing(command, false, fault, addresses, timeoutMs, changed);
             const write_relay::Held echoed =
-                write_relay::RunEchoing(command, true, fault, addresses, timeoutMs);
+                write_relay::RunEchoing(command, true, fault, addresses, timeoutMs, changed);
             EXPECT_EQ(echoed.outcome.writes, plain.outcome.writes);
             EXPECT_EQ(echoed.outcome.messages, plain.outcome.messages);
             EXPECT_EQ(echoed.outcome.questions, plain.outcome.questions);
