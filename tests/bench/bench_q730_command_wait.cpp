@@ -10,8 +10,6 @@
 // until after it. A command that did not reach the drive, or ended with
 // another message than it should, fails the benchmark.
 #include <benchmark/benchmark.h>
-#include <wx/evtloop.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <functional>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "by_user.h"
+#include "command_wait_bench.h"
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
 #include "q730/pages/ui/para_group_dlg.h"
@@ -33,7 +32,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
-#include "support/gui/window_probe.h"
+#include "support/gui/event_loops.h"
 #include "support/loopback.h"
 
 using namespace q730;
@@ -41,19 +40,9 @@ using namespace q730;
 namespace {
 
 constexpr int kModel = 33;
-// As the program's link settings give it.
-constexpr int kReplyTimeoutMs = 1000;
-constexpr int kLateMs = 300;
 
 enum class Command { ReadAll, GroupTransmit, Connect };
-
-struct CommandCase {
-    const char* name;
-    Command command;
-    bool silent;
-    // The message the command ends with.
-    const char* message;
-};
+using CommandCase = CommandWaitCase<Command>;
 
 const CommandCase kCases[] = {
     {"ReadAllReplies300msLate", Command::ReadAll, false, "The read is complete."},
@@ -63,32 +52,6 @@ const CommandCase kCases[] = {
     {"ConnectReplies300msLate", Command::Connect, false, "The drives are connected."},
     {"ConnectSilent", Command::Connect, true, nullptr},
 };
-
-// Runs `work` inside an event loop of its own, as the program runs a command
-// inside its main loop.
-void FromLoop(const std::function<void()>& work) {
-    wxGUIEventLoop loop;
-    wxTheApp->CallAfter([&] {
-        work();
-        loop.Exit();
-    });
-    loop.Run();
-}
-
-// A message, box or error dialog, taken note of and closed at once.
-ScriptedDialogs::Answer NoteMessage(std::vector<std::string>& said) {
-    return [&said](wxDialog* dialog) {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-            said.push_back(Std(box->GetMessage()));
-        else if (auto* error = dynamic_cast<CErrorDlg*>(dialog))
-            said.push_back(Std(error->m_strText));
-        else if (auto* message = dynamic_cast<CMessageDlg*>(dialog))
-            said.push_back(Std(message->m_strText));
-        else
-            said.push_back("?" + Std(dialog->GetTitle()));
-        return static_cast<int>(wxID_OK);
-    };
-}
 
 // The first station of the station choice.
 ScriptedDialogs::Answer FirstStation() {
@@ -174,22 +137,9 @@ public:
     std::vector<std::string> said;
 };
 
-// The waits of the main window's thread while it runs `command`.
-CommandWait WaitsDuringCommand(GuiSession& s, const std::function<void()>& command) {
-    return WaitsDuring(
-        &s.Frame(), [&s](const std::function<bool()>& done) { return s.PumpUntil(done); }, command);
-}
-
-// The program runs once in a process: one for all cases, ended after the last.
-std::unique_ptr<LinkedProgram>& Program() {
-    static std::unique_ptr<LinkedProgram> program;
-    return program;
-}
-
 void BM_Q730CommandWindowWait(benchmark::State& state) {
-    const CommandCase& test = kCases[state.range(0)];
-    state.SetLabel(test.name);
-    std::unique_ptr<LinkedProgram>& running = Program();
+    const CommandCase& test = CaseOf(state, kCases);
+    std::unique_ptr<LinkedProgram>& running = ProgramOfAllCases<LinkedProgram>();
     if (!running) {
         running = std::make_unique<LinkedProgram>();
         if (!running->Start()) {
@@ -204,16 +154,12 @@ void BM_Q730CommandWindowWait(benchmark::State& state) {
         state.SkipWithError("the program did not link to the drive again");
         return;
     }
-    WaitClock::duration longest{};
-    int runs = 0;
+    CommandWaitFigures figures;
     for (auto _ : state) {
         program.sim.ClearFaults();
         if (test.command == Command::Connect) program.Disconnect();
         program.sim.ClearLog();
-        program.sim.InjectFault(test.silent
-                                    ? drivesim::Fault{.kind = drivesim::FaultKind::Silence, .times = -1}
-                                    : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs,
-                                                      .times = -1});
+        MakeDriveSlow(program.sim, test.silent);
         bool ran = false;
         CommandWait waited;
         switch (test.command) {
@@ -229,34 +175,13 @@ void BM_Q730CommandWindowWait(benchmark::State& state) {
                 });
                 break;
         }
-        // The drive was asked, and the command ended with one message (the
-        // right one where it is known).
-        if (!ran || program.sim.RequestLog().empty() || program.said.size() != 1 ||
-            (test.message && program.said.front() != test.message)) {
-            state.SkipWithError(("the command did not run as it should: " +
-                                 (program.said.empty() ? std::string("no message") : program.said.front()))
-                                    .c_str());
-            break;
-        }
-        if (waited.answers == 0) {
-            state.SkipWithError("the window was not asked while the command ran");
-            break;
-        }
-        ++runs;
-        longest = std::max(longest, waited.longest);
-        state.SetIterationTime(std::chrono::duration<double>(waited.longest).count());
+        if (!figures.Take(state, program.sim, ran, program.said, test.message, waited)) break;
     }
-    state.counters["runs"] = runs;
-    state.counters["longest_wait_ms"] = Milliseconds(longest);
-    state.counters["requests"] = static_cast<double>(program.sim.RequestLog().size());
+    figures.Report(state, program.sim);
     program.sim.ClearFaults();
-    if (state.range(0) + 1 == static_cast<int64_t>(std::size(kCases))) running.reset();
+    EndAfterLastCase<LinkedProgram>(state, std::size(kCases));
 }
 BENCHMARK(BM_Q730CommandWindowWait)
-    ->ArgName("case")
-    ->DenseRange(0, static_cast<int>(std::size(kCases)) - 1)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply([](benchmark::internal::Benchmark* bench) { CommandWaitCases(bench, std::size(kCases)); });
 
 }  // namespace

@@ -9,7 +9,6 @@
 // after it. A command that did not reach the drive, or ended with another
 // message than it should, fails the benchmark.
 #include <benchmark/benchmark.h>
-#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_wait_bench.h"
 #include "drivesim/drive_sim.h"
 #include "r640/document/r640_doc.h"
 #include "r640/shell/command_table.h"
@@ -35,17 +35,8 @@ using namespace r640;
 
 namespace {
 
-// As the program's link settings give it.
-constexpr int kReplyTimeoutMs = 1000;
-constexpr int kLateMs = 300;
-
-struct CommandCase {
-    const char* name;
-    int command;
-    bool silent;
-    // The message the command ends with, where it is one.
-    const char* message;
-};
+// The command of a case is the menu command's id.
+using CommandCase = CommandWaitCase<int>;
 
 const CommandCase kCases[] = {
     {"ReadReplies300msLate", cmd::Read, false, "Read sucessful !"},
@@ -54,21 +45,6 @@ const CommandCase kCases[] = {
     {"WriteSilent", cmd::Write, true, nullptr},
 };
 
-// A message, box or error dialog, taken note of and closed at once.
-ScriptedDialogs::Answer NoteMessage(std::vector<std::string>& said) {
-    return [&said](wxDialog* dialog) {
-        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
-            said.push_back(Std(box->GetMessage()));
-        else if (auto* error = dynamic_cast<CErrorDlg*>(dialog))
-            said.push_back(Std(error->m_strText));
-        else if (auto* message = dynamic_cast<CMessageDlg*>(dialog))
-            said.push_back(Std(message->m_strText));
-        else
-            said.push_back("?" + Std(dialog->GetTitle()));
-        return static_cast<int>(wxID_OK);
-    };
-}
-
 // The program with a new project, its drive answering as station 1. It runs
 // once in a process: one for all cases, ended after the last.
 struct LinkedProgram {
@@ -76,15 +52,9 @@ struct LinkedProgram {
     R640Session s;
 };
 
-std::unique_ptr<LinkedProgram>& Program() {
-    static std::unique_ptr<LinkedProgram> program;
-    return program;
-}
-
 void BM_R640CommandWindowWait(benchmark::State& state) {
-    const CommandCase& test = kCases[state.range(0)];
-    state.SetLabel(test.name);
-    std::unique_ptr<LinkedProgram>& running = Program();
+    const CommandCase& test = CaseOf(state, kCases);
+    std::unique_ptr<LinkedProgram>& running = ProgramOfAllCases<LinkedProgram>();
     if (!running) {
         running = std::make_unique<LinkedProgram>();
         // Values that pass the Write's checks: 00-05 and 00-06 differ, 02-00
@@ -122,48 +92,23 @@ void BM_R640CommandWindowWait(benchmark::State& state) {
          {std::tuple{0, 4, "0"}, {0, 5, "1"}, {2, 0, "0.0"}, {2, 1, "60.0"}, {10, 0, "0"}, {10, 1, "1"}})
         groups[static_cast<size_t>(group)].m_entries[static_cast<size_t>(entry)].m_strSet = value;
     s.Pump(10);
-    WaitClock::duration longest{};
-    int runs = 0;
+    CommandWaitFigures figures;
     std::vector<std::string> said;
     for (auto _ : state) {
         sim.ClearLog();
-        sim.InjectFault(test.silent
-                            ? drivesim::Fault{.kind = drivesim::FaultKind::Silence, .times = -1}
-                            : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .times = -1});
+        MakeDriveSlow(sim, test.silent);
         said.clear();
         s.dialogs.Expect(ActAndPress(nullptr, wxID_OK));
         s.dialogs.Expect(NoteMessage(said));
-        const CommandWait waited = WaitsDuring(
-            &s.Frame(), [&s](const std::function<bool()>& done) { return s.PumpUntil(done); },
-            [&] { s.CommandFromLoop(test.command); });
+        const CommandWait waited = WaitsDuringCommand(s, [&] { s.CommandFromLoop(test.command); });
         sim.ClearFaults();
-        // The drive was asked, and the command ended with one message (the
-        // right one where it is known).
-        if (s.dialogs.Pending() != 0 || sim.RequestLog().empty() || said.size() != 1 ||
-            (test.message && said.front() != test.message)) {
-            state.SkipWithError(
-                ("the command did not run as it should: " + (said.empty() ? std::string("no message") : said.front()))
-                    .c_str());
-            break;
-        }
-        if (waited.answers == 0) {
-            state.SkipWithError("the window was not asked while the command ran");
-            break;
-        }
-        ++runs;
-        longest = std::max(longest, waited.longest);
-        state.SetIterationTime(std::chrono::duration<double>(waited.longest).count());
+        // Every dialog the command showed was answered.
+        if (!figures.Take(state, sim, s.dialogs.Pending() == 0, said, test.message, waited)) break;
     }
-    state.counters["runs"] = runs;
-    state.counters["longest_wait_ms"] = Milliseconds(longest);
-    state.counters["requests"] = static_cast<double>(sim.RequestLog().size());
-    if (state.range(0) + 1 == static_cast<int64_t>(std::size(kCases))) running.reset();
+    figures.Report(state, sim);
+    EndAfterLastCase<LinkedProgram>(state, std::size(kCases));
 }
 BENCHMARK(BM_R640CommandWindowWait)
-    ->ArgName("case")
-    ->DenseRange(0, static_cast<int>(std::size(kCases)) - 1)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply([](benchmark::internal::Benchmark* bench) { CommandWaitCases(bench, std::size(kCases)); });
 
 }  // namespace

@@ -22,18 +22,24 @@ struct SpecialFile {
     std::function<bool(const std::string& path)> make;
 };
 
+// The makers both lists below use: each makes its kind of file at `path`.
+inline bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+// The FIFO lies beside the link, at `path` + ".fifo".
+inline bool MakeLinkToFifo(const std::string& path) {
+    const std::string fifo = path + ".fifo";
+    return MakeFifo(fifo) && symlink(fifo.c_str(), path.c_str()) == 0;
+}
+
+inline bool MakeFolder(const std::string& path) { return std::filesystem::create_directory(path); }
+
 // The kinds of file at path that are no regular file, and one regular file
 // of bound + 1 bytes (sparse, so that it costs no disk).
 inline std::vector<SpecialFile> SpecialFiles(size_t bound) {
-    namespace fs = std::filesystem;
     return {
-        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
-        {"a link to a FIFO",
-         [](const std::string& path) {
-             const std::string fifo = path + ".fifo";
-             return mkfifo(fifo.c_str(), 0600) == 0 && symlink(fifo.c_str(), path.c_str()) == 0;
-         }},
-        {"a folder", [](const std::string& path) { return fs::create_directory(path); }},
+        {"a FIFO", MakeFifo},
+        {"a link to a FIFO", MakeLinkToFifo},
+        {"a folder", MakeFolder},
         {"a link to the zero device",
          [](const std::string& path) { return symlink("/dev/zero", path.c_str()) == 0; }},
         {"larger than the bound",
@@ -50,7 +56,6 @@ inline std::vector<SpecialFile> SpecialFiles(size_t bound) {
 // that did replace it harms nothing of the system's; only root may make one,
 // so it is left out for other users.
 inline std::vector<SpecialFile> UnwritableSaveTargets() {
-    namespace fs = std::filesystem;
     const auto makeDevice = [](const std::string& path) {
         return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
     };
@@ -65,13 +70,9 @@ inline std::vector<SpecialFile> UnwritableSaveTargets() {
         return made;
     };
     std::vector<SpecialFile> targets = {
-        {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
-        {"a link to a FIFO",
-         [](const std::string& path) {
-             const std::string fifo = path + ".fifo";
-             return mkfifo(fifo.c_str(), 0600) == 0 && symlink(fifo.c_str(), path.c_str()) == 0;
-         }},
-        {"a folder", [](const std::string& path) { return fs::create_directory(path); }},
+        {"a FIFO", MakeFifo},
+        {"a link to a FIFO", MakeLinkToFifo},
+        {"a folder", MakeFolder},
         {"a socket", makeSocket},
         {"a link that loops", [](const std::string& path) { return symlink(path.c_str(), path.c_str()) == 0; }},
     };

@@ -119,21 +119,32 @@ AccessibilityBus::~AccessibilityBus() {
     unsetenv("AT_SPI_BUS_ADDRESS");
 }
 
-ScreenReader::ScreenReader() {
+ReaderProcess::ReaderProcess(const std::vector<std::string>& arguments, bool quiet) {
     int input[2];
     if (pipe2(input, O_CLOEXEC) != 0) return;
-    const std::string program = std::to_string(getpid());
-    const std::string patience = std::to_string(user_input::kPatience.count());
-    m_pid = Spawn({FERROWEN_PYTHON, kReader, "texts", program, patience}, &m_output, input[0]);
+    std::vector<std::string> argv{FERROWEN_PYTHON, kReader};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    m_pid = Spawn(argv, &m_output, input[0], quiet);
     close(input[0]);
     m_input = input[1];
 }
 
-ScreenReader::~ScreenReader() {
+ReaderProcess::~ReaderProcess() {
     if (m_input >= 0) close(m_input);
     if (m_output >= 0) close(m_output);
-    Stop(m_pid);
+    ::Stop(m_pid);
 }
+
+bool ReaderProcess::Say(const std::string& line) {
+    return m_pid > 0 && write(m_input, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
+void ReaderProcess::Stop() {
+    ::Stop(m_pid);
+}
+
+ScreenReader::ScreenReader()
+    : m_reader({"texts", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {}
 
 // Reads what the reader says of one window, up to its "end".
 std::string ScreenReader::TakeAnswer() {
@@ -146,7 +157,7 @@ std::string ScreenReader::TakeAnswer() {
             return answer;
         }
         char buffer[512];
-        const ssize_t got = read(m_output, buffer, sizeof buffer);
+        const ssize_t got = read(m_reader.Output(), buffer, sizeof buffer);
         if (got <= 0) return answer;
         m_pending.append(buffer, static_cast<size_t>(got));
     }
@@ -154,12 +165,11 @@ std::string ScreenReader::TakeAnswer() {
 
 ReadWindow ScreenReader::Read(const std::string& title) {
     ReadWindow seen;
-    if (m_pid <= 0) {
+    if (!m_reader.Running()) {
         ADD_FAILURE() << "the screen reader did not start";
         return seen;
     }
-    const std::string line = title + "\n";
-    if (write(m_input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    if (!m_reader.Say(title + "\n")) {
         ADD_FAILURE() << "the screen reader takes no more questions";
         return seen;
     }
@@ -175,7 +185,7 @@ ReadWindow ScreenReader::Read(const std::string& title) {
         user_input::WaitFor([&] { return done.load(); }, "the screen reader to read " + title,
                             user_input::kPatience + std::chrono::seconds(5));
     // A reader that hangs is ended, so that the collector sees the end of its output.
-    if (!answered) Stop(m_pid);
+    if (!answered) m_reader.Stop();
     collect.join();
     size_t start = 0;
     while (start < answer.size()) {
@@ -191,27 +201,15 @@ ReadWindow ScreenReader::Read(const std::string& title) {
     return seen;
 }
 
-AccessiblePresser::AccessiblePresser() {
-    int input[2];
-    if (pipe2(input, O_CLOEXEC) != 0) return;
-    m_pid = Spawn({FERROWEN_PYTHON, kReader, "press", std::to_string(getpid()),
-                   std::to_string(user_input::kPatience.count())},
-                  &m_output, input[0]);
-    close(input[0]);
-    m_input = input[1];
-    if (m_output >= 0) fcntl(m_output, F_SETFL, O_NONBLOCK);
-}
-
-AccessiblePresser::~AccessiblePresser() {
-    if (m_input >= 0) close(m_input);
-    if (m_output >= 0) close(m_output);
-    Stop(m_pid);
+AccessiblePresser::AccessiblePresser()
+    : m_reader({"press", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {
+    if (m_reader.Output() >= 0) fcntl(m_reader.Output(), F_SETFL, O_NONBLOCK);
 }
 
 std::string AccessiblePresser::Answer() {
     char buffer[256];
     ssize_t got = 0;
-    while (m_output >= 0 && (got = read(m_output, buffer, sizeof buffer)) > 0)
+    while (m_reader.Output() >= 0 && (got = read(m_reader.Output(), buffer, sizeof buffer)) > 0)
         m_pending.append(buffer, static_cast<size_t>(got));
     const size_t end = m_pending.find('\n');
     if (end == std::string::npos) return {};
@@ -221,8 +219,7 @@ std::string AccessiblePresser::Answer() {
 }
 
 bool AccessiblePresser::Find(const std::string& name) {
-    const std::string line = "find " + name + "\n";
-    if (m_pid <= 0 || write(m_input, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+    if (!m_reader.Say("find " + name + "\n")) {
         ADD_FAILURE() << "the screen reader did not start";
         return false;
     }
@@ -235,29 +232,16 @@ bool AccessiblePresser::Find(const std::string& name) {
 }
 
 bool AccessiblePresser::Press() {
-    const std::string line = "press\n";
-    return m_pid > 0 && write(m_input, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    return m_reader.Say("press\n");
 }
 
-AccessibleWalker::AccessibleWalker() {
-    int input[2];
-    if (pipe2(input, O_CLOEXEC) != 0) return;
-    // The reader's own complaints (a window gone while it read) are not the program's.
-    m_pid = Spawn({FERROWEN_PYTHON, kReader, "walk", std::to_string(getpid()), "100000"}, &m_output, input[0],
-                  true);
-    close(input[0]);
-    m_input = input[1];
-    if (m_pid <= 0) ADD_FAILURE() << "the screen reader did not start";
-}
-
-AccessibleWalker::~AccessibleWalker() {
-    if (m_input >= 0) close(m_input);
-    if (m_output >= 0) close(m_output);
-    Stop(m_pid);
+// The reader's own complaints (a window gone while it read) are not the program's.
+AccessibleWalker::AccessibleWalker() : m_reader({"walk", std::to_string(getpid()), "100000"}, true) {
+    if (!m_reader.Running()) ADD_FAILURE() << "the screen reader did not start";
 }
 
 bool AccessibleWalker::CaughtUp() {
-    if (m_pid <= 0 || write(m_input, "\n", 1) != 1) return false;
+    if (!m_reader.Say("\n")) return false;
     // The reader asks, the program answers on this thread: its events go on
     // while the answer is taken in on another.
     std::atomic<bool> done{false};
@@ -266,7 +250,7 @@ bool AccessibleWalker::CaughtUp() {
         const std::string expected = "caught up\n";
         std::string said(expected.size(), '\0');
         size_t got = 0;
-        for (ssize_t n; got < said.size() && (n = read(m_output, said.data() + got, said.size() - got)) > 0;)
+        for (ssize_t n; got < said.size() && (n = read(m_reader.Output(), said.data() + got, said.size() - got)) > 0;)
             got += static_cast<size_t>(n);
         answered = said == expected;
         done = true;
@@ -274,7 +258,7 @@ bool AccessibleWalker::CaughtUp() {
     const bool caughtUp = user_input::WaitFor([&] { return done.load(); }, "the screen reader to catch up",
                                               user_input::kPatience + std::chrono::seconds(5));
     // A reader that hangs is ended, so that the collector sees the end of its output.
-    if (!caughtUp) Stop(m_pid);
+    if (!caughtUp) m_reader.Stop();
     collect.join();
     return caughtUp && answered;
 }

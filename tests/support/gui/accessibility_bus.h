@@ -36,14 +36,38 @@ struct ReadWindow {
     std::vector<std::string> labels;  // the text of each label in it, in the order of the tree
 };
 
+// The reader program (accessible_reader.py) run in one of its modes for this
+// process, its input and its output piped to this process, and ended with
+// the object: the part the screen readers below share.
+class ReaderProcess {
+public:
+    // `arguments` (its mode first) follow the program's path on its command
+    // line; `quiet` sends its error output nowhere.
+    explicit ReaderProcess(const std::vector<std::string>& arguments, bool quiet = false);
+    ~ReaderProcess();
+    ReaderProcess(const ReaderProcess&) = delete;
+    ReaderProcess& operator=(const ReaderProcess&) = delete;
+
+    bool Running() const { return m_pid > 0; }
+    // Writes `line` whole to the reader; false when it is not running or
+    // takes no more.
+    bool Say(const std::string& line);
+    // The read end of its output.
+    int Output() const { return m_output; }
+    // Ends a reader that hangs, so that whoever reads its output sees the end.
+    void Stop();
+
+private:
+    int m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+};
+
 // A screen reader that stays on the bus and reads windows of this process
 // when asked, as a user's screen reader follows the windows that come.
 class ScreenReader {
 public:
     ScreenReader();
-    ~ScreenReader();
-    ScreenReader(const ScreenReader&) = delete;
-    ScreenReader& operator=(const ScreenReader&) = delete;
 
     // Reads the window titled `title` once it is there; the program's events
     // are handled meanwhile, as the program answers the reader on its window
@@ -53,9 +77,7 @@ public:
 private:
     std::string TakeAnswer();
 
-    int m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
+    ReaderProcess m_reader;
     std::string m_pending;
 };
 
@@ -65,9 +87,6 @@ private:
 class AccessiblePresser {
 public:
     AccessiblePresser();
-    ~AccessiblePresser();
-    AccessiblePresser(const AccessiblePresser&) = delete;
-    AccessiblePresser& operator=(const AccessiblePresser&) = delete;
 
     // Finds the push button named `name` in the active window; the program's
     // events are handled meanwhile. False (and a test failure) when none came.
@@ -82,9 +101,7 @@ public:
     std::string Answer();
 
 private:
-    int m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
+    ReaderProcess m_reader;
     std::string m_pending;
 };
 
@@ -95,9 +112,6 @@ private:
 class AccessibleWalker {
 public:
     AccessibleWalker();
-    ~AccessibleWalker();
-    AccessibleWalker(const AccessibleWalker&) = delete;
-    AccessibleWalker& operator=(const AccessibleWalker&) = delete;
 
     // Waits, the program's events handled meanwhile, until the reader has
     // read the objects of the events the program has sent so far; false when
@@ -105,9 +119,7 @@ public:
     bool CaughtUp();
 
 private:
-    int m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
+    ReaderProcess m_reader;
 };
 
 // The accessible objects of a window's scroll bars, held as a screen reader

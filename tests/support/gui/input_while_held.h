@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "portwire/line_wait.h"
+#include "support/gui/event_loops.h"
 #include "support/gui/user_input.h"
 
 // What the user does during the wait.
@@ -92,20 +93,7 @@ private:
 // during the command's waits). False, with a test failure naming `what`,
 // after the user's patience.
 inline bool RunLoopUntil(const std::function<bool()>& done, const std::string& what) {
-    wxGUIEventLoop loop;
-    const auto patience = std::chrono::steady_clock::now() + user_input::kPatience;
-    bool met = false;
-    struct Check : wxTimer {
-        std::function<void()> tick;
-        void Notify() override { tick(); }
-    } check;
-    check.tick = [&] {
-        met = done();
-        if ((met || std::chrono::steady_clock::now() > patience) && loop.IsRunning()) loop.Exit();
-    };
-    check.Start(10);
-    loop.Run();
-    check.Stop();
+    const bool met = RunLoopFor(done, user_input::kPatience);
     if (!met) ADD_FAILURE() << "waited in vain for " << what;
     return met;
 }

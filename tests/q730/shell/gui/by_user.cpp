@@ -1,6 +1,7 @@
 #include "by_user.h"
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 
@@ -13,6 +14,15 @@
 #include "shared/ui/parameter_list_ctrl.h"
 
 namespace user = user_input;
+
+wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
+    for (wxWindow* child : frame.GetChildren()) {
+        auto* bar = dynamic_cast<wxAuiToolBar*>(child);
+        if (bar && bar->FindTool(toolId)) return bar;
+        if (wxAuiToolBar* inner = child->IsTopLevel() ? nullptr : ToolbarWith(*child, toolId)) return inner;
+    }
+    return nullptr;
+}
 
 void OpenGroup00At(GuiSession& s, int number, const std::function<void(q730::CParaGroupDlg&)>& act) {
     CParameterListCtrl& list = *s.Frame().GetParamView()->List();

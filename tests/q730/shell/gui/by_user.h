@@ -16,6 +16,8 @@
 #include "shared/ui/wx_text.h"
 #include "support/gui/user_input.h"
 
+class wxAuiToolBar;
+
 // `open` is what the user does to open a modal dialog of kind Dialog; `act`
 // works it once it is ready and must close it. The dialogs that follow are
 // answered by `then`.
@@ -43,6 +45,10 @@ void FromMenu(GuiSession& s, const char* menu, const char* item, const std::func
     WorkDialog<Dialog>(
         s, [&] { return user_input::ChooseFromMenu(s.Frame(), menu, item); }, act, std::move(then));
 }
+
+// The toolbar among the frame's windows (not inside its own top-level
+// windows) that holds the tool `toolId`; null when none does.
+wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId);
 
 // Double-clicks the row of 00-NN in the main window's list; `act` works the
 // group dialog it opens and must close it.

@@ -41,16 +41,6 @@ namespace user = user_input;
 
 namespace {
 
-// The toolbar of the frame that holds a tool.
-wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
-    for (wxWindow* child : frame.GetChildren()) {
-        auto* bar = dynamic_cast<wxAuiToolBar*>(child);
-        if (bar && bar->FindTool(toolId)) return bar;
-        if (wxAuiToolBar* inner = child->IsTopLevel() ? nullptr : ToolbarWith(*child, toolId)) return inner;
-    }
-    return nullptr;
-}
-
 class LadderDialogsByUser : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -34,6 +34,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/message_dialogs.h"
+#include "support/gui/event_loops.h"
 #include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
 #include "support/reply_timeouts.h"
@@ -47,16 +48,6 @@ namespace {
 constexpr std::chrono::seconds kEffect{5};
 constexpr int kPresses = 10;
 constexpr int kStops = 4;
-
-// The toolbar of the frame that holds a tool.
-wxAuiToolBar* ToolbarWith(wxWindow& frame, int toolId) {
-    for (wxWindow* child : frame.GetChildren()) {
-        auto* bar = dynamic_cast<wxAuiToolBar*>(child);
-        if (bar && bar->FindTool(toolId)) return bar;
-        if (wxAuiToolBar* inner = child->IsTopLevel() ? nullptr : ToolbarWith(*child, toolId)) return inner;
-    }
-    return nullptr;
-}
 
 // The middle of a menu's title in the menu bar on the screen, as the toolkit
 // laid the titles out; none when the toolkit does not tell. (Its functions
@@ -158,28 +149,6 @@ struct MenuWatch {
     bool Open() const { return opened > closed; }
 };
 
-// Runs an event loop of the program, as its main loop runs, until `done`
-// holds, or for `limit`; false when `done` did not come. The loop ends only
-// while it is the one running (not a modal dialog's inside it).
-bool RunFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    wxGUIEventLoop loop;
-    const auto until = std::chrono::steady_clock::now() + limit;
-    bool met = false;
-    struct Check : wxTimer {
-        std::function<void()> tick;
-        void Notify() override { tick(); }
-    } check;
-    check.tick = [&] {
-        if (wxEventLoopBase::GetActive() != &loop) return;
-        met = done();
-        if ((met || std::chrono::steady_clock::now() > until) && loop.IsRunning()) loop.Exit();
-    };
-    check.Start(10);
-    loop.Run();
-    check.Stop();
-    return met;
-}
-
 // Sends a press while the watch is at work: the window thread waiting on
 // the line, or the drive having answered a request since the window to
 // press was `ready`.
@@ -259,7 +228,7 @@ protected:
         if (GetParam().delayMs > 0)
             sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = GetParam().delayMs, .times = -1});
         sim.ClearLog();
-        ASSERT_TRUE(RunFor([&] { return sim.RequestLog().size() >= 6; }, user::kPatience)) << "no passes";
+        ASSERT_TRUE(RunLoopFor([&] { return sim.RequestLog().size() >= 6; }, user::kPatience)) << "no passes";
     }
     // How many of `presses` presses, each sent while the watch is at work,
     // took effect within kEffect; `undo` follows each.
@@ -268,7 +237,7 @@ protected:
         int took = 0;
         for (int i = 0; i < presses; ++i) {
             PressDuringWatch sender(sim, press);
-            if (RunFor([&] { return sender.Sent() && effect(); }, kEffect)) ++took;
+            if (RunLoopFor([&] { return sender.Sent() && effect(); }, kEffect)) ++took;
             EXPECT_TRUE(sender.Sent()) << "press " << i << " was not sent";
             if (undo) undo();
         }
@@ -304,7 +273,7 @@ TEST_P(LadderWatchByUser, AClickOnTheHelpMenuOpensItEveryTime) {
             // Escape closes it (pressed again should one be lost).
             for (int escape = 0; escape < 3 && watch.Open(); ++escape) {
                 user::PressKeyInActive(WXK_ESCAPE);
-                RunFor([&] { return !watch.Open(); }, kEffect);
+                RunLoopFor([&] { return !watch.Open(); }, kEffect);
             }
         });
     s.Frame().Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, &watch);
@@ -358,7 +327,7 @@ TEST_P(LadderWatchByUser, TheAboutToolOpensTheBoxAndEscapeClosesIt) {
         [&] {
             // Until the box has gone, by Escape or after kEffect.
             if (opened == before) return;
-            RunFor([&] { return !about || !about->IsModal(); }, 2 * kEffect);
+            RunLoopFor([&] { return !about || !about->IsModal(); }, 2 * kEffect);
             fallback.Stop();
             escape.reset();
             if (!fallback.fired) ++closedByEscape;

@@ -37,6 +37,7 @@
 #include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/event_loops.h"
 #include "support/gui/user_input.h"
 #include "support/gui/window_probe.h"
 #include "support/loopback.h"
@@ -637,16 +638,6 @@ TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
 }  // namespace
 
 namespace {
-
-// Runs work from a running event loop, as a menu command runs in the program.
-void FromLoop(const std::function<void()>& work) {
-    wxGUIEventLoop loop;
-    wxTheApp->CallAfter([&] {
-        work();
-        loop.Exit();
-    });
-    loop.Run();
-}
 
 // A transfer command that the drive keeps waiting: its answers, up to its
 // end, and the message it ends with.

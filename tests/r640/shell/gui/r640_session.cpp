@@ -16,6 +16,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "shared/base/program_folder.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/event_loops.h"
 
 namespace fs = std::filesystem;
 
@@ -96,12 +97,7 @@ void R640Session::Command(int id) {
 }
 
 void R640Session::FromLoop(const std::function<void()>& work) {
-    wxGUIEventLoop loop;
-    wxTheApp->CallAfter([&] {
-        work();
-        loop.Exit();
-    });
-    loop.Run();
+    ::FromLoop(work);
 }
 
 void R640Session::CommandFromLoop(int id) {

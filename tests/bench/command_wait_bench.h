@@ -1,0 +1,138 @@
+// What the benchmarks of the programs' command waits share: the simulated
+// drive made slow or silent, the message a command ends with taken note of,
+// the window thread's waits measured while the command runs, and each
+// iteration checked and counted in the figures.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
+#include "support/gui/scripted_dialogs.h"
+#include "support/gui/window_probe.h"
+
+// As the programs' link settings give it.
+constexpr int kReplyTimeoutMs = 1000;
+constexpr int kLateMs = 300;
+
+// A case of a benchmark: `command` (however the program names its commands)
+// run against a drive that answers late or, `silent`, not at all.
+template <class Command>
+struct CommandWaitCase {
+    const char* name;
+    Command command;
+    bool silent;
+    // The message the command ends with, where it is known.
+    const char* message;
+};
+
+// The case the benchmark runs (its argument), its name the label.
+template <class Case, size_t N>
+const Case& CaseOf(benchmark::State& state, const Case (&cases)[N]) {
+    const Case& chosen = cases[state.range(0)];
+    state.SetLabel(chosen.name);
+    return chosen;
+}
+
+// A message, box or error dialog, taken note of and closed at once.
+inline ScriptedDialogs::Answer NoteMessage(std::vector<std::string>& said) {
+    return [&said](wxDialog* dialog) {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
+            said.push_back(Std(box->GetMessage()));
+        else if (auto* error = dynamic_cast<CErrorDlg*>(dialog))
+            said.push_back(Std(error->m_strText));
+        else if (auto* message = dynamic_cast<CMessageDlg*>(dialog))
+            said.push_back(Std(message->m_strText));
+        else
+            said.push_back("?" + Std(dialog->GetTitle()));
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+// The drive answers every request kLateMs late (a slow line), or, `silent`,
+// not at all (each request times out).
+inline void MakeDriveSlow(drivesim::DriveSim& sim, bool silent) {
+    sim.InjectFault(silent ? drivesim::Fault{.kind = drivesim::FaultKind::Silence, .times = -1}
+                           : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .times = -1});
+}
+
+// The waits of the session's main window's thread while it runs `command`,
+// the session handling the window thread's events around it.
+template <class Session>
+CommandWait WaitsDuringCommand(Session& s, const std::function<void()>& command) {
+    return WaitsDuring(
+        &s.Frame(), [&s](const std::function<bool()>& done) { return s.PumpUntil(done); }, command);
+}
+
+// The figures of a benchmark over its iterations: each iteration's longest
+// wait is its time, and the longest of all, the iterations and the drive's
+// requests are its counters.
+class CommandWaitFigures {
+public:
+    // Takes an iteration's waits. False, the benchmark failed, when the
+    // command did not run as it should: it did not run (`ran`), the drive was
+    // not asked, it did not end with one message (`expected`, where that is
+    // known), or the window was not asked while it ran.
+    bool Take(benchmark::State& state, const drivesim::DriveSim& sim, bool ran, const std::vector<std::string>& said,
+              const char* expected, const CommandWait& waited) {
+        if (!ran || sim.RequestLog().empty() || said.size() != 1 || (expected && said.front() != expected)) {
+            state.SkipWithError(
+                ("the command did not run as it should: " + (said.empty() ? std::string("no message") : said.front()))
+                    .c_str());
+            return false;
+        }
+        if (waited.answers == 0) {
+            state.SkipWithError("the window was not asked while the command ran");
+            return false;
+        }
+        ++m_runs;
+        m_longest = std::max(m_longest, waited.longest);
+        state.SetIterationTime(std::chrono::duration<double>(waited.longest).count());
+        return true;
+    }
+
+    void Report(benchmark::State& state, const drivesim::DriveSim& sim) const {
+        state.counters["runs"] = m_runs;
+        state.counters["longest_wait_ms"] = Milliseconds(m_longest);
+        state.counters["requests"] = static_cast<double>(sim.RequestLog().size());
+    }
+
+private:
+    WaitClock::duration m_longest{};
+    int m_runs = 0;
+};
+
+// The program that a benchmark's cases run in: it runs once in a process,
+// made by the first case (null until then), the same for all cases, ended by
+// EndAfterLastCase.
+template <class Program>
+std::unique_ptr<Program>& ProgramOfAllCases() {
+    static std::unique_ptr<Program> program;
+    return program;
+}
+
+// Ends the program after the last of `cases` cases.
+template <class Program>
+void EndAfterLastCase(const benchmark::State& state, size_t cases) {
+    if (state.range(0) + 1 == static_cast<int64_t>(cases)) ProgramOfAllCases<Program>().reset();
+}
+
+// A benchmark of `cases` cases (its argument the case), each run once and
+// timed by the waits it measured.
+inline void CommandWaitCases(benchmark::internal::Benchmark* bench, size_t cases) {
+    bench->ArgName("case")
+        ->DenseRange(0, static_cast<int>(cases) - 1)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
