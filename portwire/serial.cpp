@@ -170,8 +170,9 @@ ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write, bool& holdsTheValue)
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 7, result);
     NoteEnding(result.reason);
-    holdsTheValue = result.errType == ErrTypeReply && result.reason == ExchangeReason::Ok && reply[1] == kFnReadRegisters && reply[2] == 2 &&
-                    reply[3] == write[4] && reply[4] == write[5];
+    holdsTheValue = result.errType == ErrTypeReply && result.reason == ExchangeReason::Ok &&
+                    reply[1] == kFnReadRegisters && reply[2] == 2 && reply[3] == write[4] &&
+                    reply[4] == write[5];
     return result;
 }
 

@@ -178,6 +178,10 @@ struct Step {
     // its echo is taken for its reply (the drive takes it), and the drive's
     // own reply behind it is a frame nobody asked for.
     bool heardAsItsReply = false;
+    // The line hears back only reads (an echo that comes and goes): the
+    // read that tells a write's echo from its reply is heard back, the
+    // write is not.
+    bool echoReadsOnly = false;
 };
 
 struct SequenceCase {
@@ -222,6 +226,11 @@ std::vector<SequenceCase> SequenceCases() {
         // shows the line clean, and the write is done.
         {"EchoStopsAtAWriteOfOne", {{true, Op::Write10}, {false, Op::Write06}, {false, Op::Write06}}},
         {"EchoStopsAtARefusedWrite", {{true, Op::Write10}, {false, Op::Refused06}, {false, Op::Write06}}},
+        // The write's reply was taken for its echo, and the read after the
+        // time-out is heard back: the register holding the value written
+        // tells that the frame was the reply.
+        {"EchoLeavesAWriteOfOneButNotTheReadAfterIt",
+         {{true, Op::Write10}, {true, Op::Write06, false, true}, {false, Op::Write06}}},
         // Echo now and then, and a write of one register heard back on a line
         // that was clean: taken for its reply, the drive's reply behind it
         // is input nobody asked for.
@@ -336,7 +345,11 @@ TEST_P(ChangingEcho, EachExchangeIsAnsweredByTheDrive) {
     uint64_t unrequested = 0;
     for (size_t i = 0; i < c.steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        m_sim.EchoRequests(c.steps[i].echo);
+        if (c.steps[i].echoReadsOnly) {
+            m_sim.EchoRequestsWhen([](const std::vector<uint8_t>& request) { return request[1] == 0x03; });
+        } else {
+            m_sim.EchoRequests(c.steps[i].echo);
+        }
         Run(c.steps[i], static_cast<int>(i));
         if (HasFatalFailure()) return;
         if (i > 0 && c.steps[i - 1].heardAsItsReply) {

@@ -23,7 +23,9 @@ struct SpecialFile {
 };
 
 // The makers both lists below use: each makes its kind of file at `path`.
-inline bool MakeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+inline bool MakeFifo(const std::string& path) {
+    return mkfifo(path.c_str(), 0600) == 0;
+}
 
 // The FIFO lies beside the link, at `path` + ".fifo".
 inline bool MakeLinkToFifo(const std::string& path) {
@@ -31,7 +33,9 @@ inline bool MakeLinkToFifo(const std::string& path) {
     return MakeFifo(fifo) && symlink(fifo.c_str(), path.c_str()) == 0;
 }
 
-inline bool MakeFolder(const std::string& path) { return std::filesystem::create_directory(path); }
+inline bool MakeFolder(const std::string& path) {
+    return std::filesystem::create_directory(path);
+}
 
 // The kinds of file at path that are no regular file, and one regular file
 // of bound + 1 bytes (sparse, so that it costs no disk).
@@ -74,7 +78,8 @@ inline std::vector<SpecialFile> UnwritableSaveTargets() {
         {"a link to a FIFO", MakeLinkToFifo},
         {"a folder", MakeFolder},
         {"a socket", makeSocket},
-        {"a link that loops", [](const std::string& path) { return symlink(path.c_str(), path.c_str()) == 0; }},
+        {"a link that loops",
+         [](const std::string& path) { return symlink(path.c_str(), path.c_str()) == 0; }},
     };
     if (::geteuid() == 0) {
         targets.push_back({"a device node", makeDevice});

@@ -77,18 +77,17 @@ std::map<std::string, fs::file_type> Entries(const TestFolder& folder) {
 TEST(SpecialFiles, ASaveLeavesThemAsTheyWere) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>("new"), 3);
     const std::pair<const char*, std::function<bool(const std::string&, std::string*)>> savers[] = {
-        {"atomic write", [&](const std::string& path, std::string* reason) {
-             return WriteFileAtomically(path, bytes, reason);
-         }},
-        {"CSV file", [](const std::string& path, std::string* reason) {
+        {"atomic write", [&](const std::string& path,
+                             std::string* reason) { return WriteFileAtomically(path, bytes, reason); }},
+        {"CSV file",
+         [](const std::string& path, std::string* reason) {
              CCsvFile csv;
              csv.OpenForWriting(path);
              csv.WriteLines({"a,b"});
              return csv.Close(reason);
          }},
-        {"private file", [&](const std::string& path, std::string* reason) {
-             return ReplaceWithPrivateFile(path, bytes, reason);
-         }},
+        {"private file", [&](const std::string& path,
+                             std::string* reason) { return ReplaceWithPrivateFile(path, bytes, reason); }},
     };
     for (const auto& [saver, save] : savers) {
         for (const SpecialFile& special : UnwritableSaveTargets()) {

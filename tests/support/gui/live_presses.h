@@ -36,7 +36,8 @@ inline bool IsWriteTo(const drivesim::LoggedRequest& request, uint16_t reg) {
 inline std::vector<uint16_t> WritesTo(const drivesim::DriveSim& sim, uint16_t reg) {
     std::vector<uint16_t> values;
     for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
-        if (IsWriteTo(request, reg)) values.push_back(static_cast<uint16_t>(request.bytes[4] << 8 | request.bytes[5]));
+        if (IsWriteTo(request, reg))
+            values.push_back(static_cast<uint16_t>(request.bytes[4] << 8 | request.bytes[5]));
     }
     return values;
 }
@@ -93,8 +94,8 @@ struct PressCase {
 // writes are in the log and the window has polled on, the log must hold
 // exactly those. Returns the time from the click of the last press to the
 // last write.
-inline std::optional<std::chrono::milliseconds> RunPresses(drivesim::DriveSim& sim, const PressCase& c,
-                                                           const std::function<bool(const std::string&)>& press) {
+inline std::optional<std::chrono::milliseconds> RunPresses(
+    drivesim::DriveSim& sim, const PressCase& c, const std::function<bool(const std::string&)>& press) {
     SCOPED_TRACE(c.what);
     sim.ClearLog();
     if (!PressFirst(sim, c.behindPoll, [&] { return press(c.presses.front()); })) return std::nullopt;
@@ -110,7 +111,8 @@ inline std::optional<std::chrono::milliseconds> RunPresses(drivesim::DriveSim& s
     // A write that still waited would go before the next poll: a few
     // exchanges later it has been made.
     const size_t logged = sim.RequestLog().size();
-    if (!user_input::WaitFor([&] { return sim.RequestLog().size() >= logged + 6; }, "the window polling on")) {
+    if (!user_input::WaitFor([&] { return sim.RequestLog().size() >= logged + 6; },
+                             "the window polling on")) {
         return std::nullopt;
     }
     EXPECT_EQ(WritesTo(sim, c.reg), c.writes);
@@ -130,12 +132,14 @@ inline void RunPressCases(drivesim::DriveSim& sim, const std::vector<PressCase>&
                           const std::function<bool(const std::string&)>& press) {
     for (const PressCase& c : cases) {
         sim.SetRegister(kControlWord, 0);
-        const std::optional<std::chrono::milliseconds> delay = RunPresses(sim, c, [&](const std::string& name) {
-            if (!press(name)) return false;
-            user_input::HandleEventsSent();
-            return true;
-        });
-        if (delay) std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
+        const std::optional<std::chrono::milliseconds> delay =
+            RunPresses(sim, c, [&](const std::string& name) {
+                if (!press(name)) return false;
+                user_input::HandleEventsSent();
+                return true;
+            });
+        if (delay)
+            std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
     }
 }
 
