@@ -120,7 +120,7 @@ bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t
 // evidence says it echoes, and this request's echo has not come yet) makes
 // it the echo.
 Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
-             size_t expectedLength, bool echoDue) {
+             size_t expectedLength, bool echoDue, bool lineQuiet) {
     bool known = false;
     const bool replyHeader = HasReplyHeader(request, expectedLength, bytes, have, known);
     if (!known) return {Head::Pending, 0, Head::Reply};
@@ -130,8 +130,14 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
         } else if (!replyHeader) {
             return Sized(bytes, have, requestLength, Head::Echo);
         } else {
+            // It was the request heard back when the reply's length of it
+            // fails its CRC, or when the line fell quiet before that length
+            // came (the drive's answer behind the echo is shorter: an
+            // exception).
             const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
-            return reply.kind == Head::Damaged ? Sized(bytes, have, requestLength, Head::Echo) : reply;
+            const bool cutShort = reply.kind == Head::Pending && lineQuiet && have >= requestLength;
+            return reply.kind == Head::Damaged || cutShort ? Sized(bytes, have, requestLength, Head::Echo)
+                                                           : reply;
         }
     }
     if (replyHeader) return Sized(bytes, have, expectedLength, Head::Reply);
@@ -145,14 +151,14 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
 }
 
 Head HeadAt(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
-            size_t expectedLength, bool echoDue) {
+            size_t expectedLength, bool echoDue, bool lineQuiet) {
     if (have > 0 && !BeginsAFrame(bytes[0])) return {Head::NoFrame, 0, Head::Other};
     // A lone first byte may begin the reply.
     if (have < 2) return {Head::Pending, 0, have == 1 && bytes[0] == request[0] ? Head::Reply : Head::Other};
     const bool ours = bytes[0] == request[0] && (bytes[1] & 0x7F) == request[1];
     if (!ours) return SlaveHead(bytes, have);
     if (bytes[1] & 0x80) return Sized(bytes, have, kExceptionReplyLength, Head::Reply);
-    return OurHead(request, requestLength, bytes, have, expectedLength, echoDue);
+    return OurHead(request, requestLength, bytes, have, expectedLength, echoDue, lineQuiet);
 }
 
 // Whether a whole frame of the reply's shape answers the request: an
@@ -211,7 +217,8 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
     if (requestLength < 6) return Need();
     size_t noise = 0;
     const auto headAt = [&](size_t at) {
-        return HeadAt(request, requestLength, received + at, receivedLength - at, expectedLength, echoDue);
+        return HeadAt(request, requestLength, received + at, receivedLength - at, expectedLength, echoDue,
+                      lineQuiet);
     };
     Head head = headAt(0);
     while (noise < receivedLength && IsNoise(head, lineQuiet)) head = headAt(++noise);
@@ -233,7 +240,8 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
     // A damaged reply is the CRC check's to report; a whole one that does
     // not echo a write is a late reply to an earlier request of the same
     // register, never the answer, whatever it holds.
-    if (head.kind == Head::Damaged || AnswersRequest(request, received, head.length)) return Done(head.length);
+    if (head.kind == Head::Damaged || AnswersRequest(request, received, head.length))
+        return Done(head.length);
     return Drop(head.length, ExchangeReason::EchoMismatch, true);
 }
 

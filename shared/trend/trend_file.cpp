@@ -72,6 +72,9 @@ public:
             m_dayOffset += 86400.0 * std::ceil((m_previous - clock - m_dayOffset) / 86400.0);
         }
         clock += m_dayOffset;
+        // Far into a recording the sum can round a hair below the time before
+        // it: a recording's times never fall back.
+        if (m_any && clock < m_previous) clock = m_previous;
         if (!m_any) {
             m_first = clock;
             m_recording.store.SetStartClockMs(std::llround(clock * 1000.0));

@@ -162,7 +162,8 @@ Bytes Noise(Input& in) {
 // no frame has), or a frame of good CRC of a length a frame can have that
 // runs on past the noise, as a link cannot tell from a frame.
 bool NoiseMayBeAFrame(const Bytes& line, size_t at, size_t noiseEnd, const Exchange& e) {
-    if (at + 1 < line.size() && line[at] == e.request[0] && (line[at + 1] & 0x7F) == e.request[1]) return true;
+    if (at + 1 < line.size() && line[at] == e.request[0] && (line[at + 1] & 0x7F) == e.request[1])
+        return true;
     std::vector<size_t> lengths = {kExceptionReplyLength, 8, e.expected, e.request.size()};
     if (at + 2 < line.size()) lengths.push_back(5u + line[at + 2]);
     for (const size_t length : lengths) {
@@ -216,6 +217,7 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
     Bytes line;
     bool clear = true;  // no noise that a link may read as a frame
     std::vector<std::pair<size_t, size_t>> noise;
+    std::vector<size_t> echoes;  // where the request heard back begins
     for (int pieces = in.Byte() % 8; pieces > 0; --pieces) {
         switch (in.Byte() % 4) {
             case 0: {
@@ -235,8 +237,10 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
                 // single write's is its reply, and a request whose first
                 // bytes hold a reply's CRC is one: a link takes them so.
                 if ((e.request[1] != 0x06 || !(e.reply[1] & 0x80)) &&
-                    (e.expected >= e.request.size() || !FrameCrcMatches(e.request.data(), e.expected)))
+                    (e.expected >= e.request.size() || !FrameCrcMatches(e.request.data(), e.expected))) {
+                    echoes.push_back(line.size());
                     Append(line, e.request);
+                }
                 break;
         }
     }
@@ -244,6 +248,13 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
     Append(line, in.Take(in.Byte() % 16));  // whatever follows the reply
     for (const auto& [from, to] : noise) {
         for (size_t at = from; at < to; ++at) clear = clear && !NoiseMayBeAFrame(line, at, to, e);
+    }
+    // The request heard back with what follows it may make a frame of the
+    // reply's length and shape whose CRC holds: a frame that can still become
+    // the reply is the reply when its whole length holds a good CRC.
+    for (const size_t at : echoes) {
+        clear = clear && !(e.expected > e.request.size() && at + e.expected <= line.size() &&
+                           FrameCrcMatches(line.data() + at, e.expected));
     }
     std::vector<Bytes> chunks;
     size_t from = 0;

@@ -82,13 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ReplyProgress::Foreign,
                      7,
                      ExchangeReason::ForeignReply},
-        ProgressCase{"OddByteCountOfOursIsNoise",
-                     kRead2,
-                     Cat({1, 3, 1}, WithCrc({1, 3, 4, 0, 1, 0, 2})),
-                     9,
-                     ReplyProgress::Foreign,
-                     3,
-                     ExchangeReason::ForeignReply},
+        ProgressCase{"OddByteCountOfOursIsNoise", kRead2, Cat({1, 3, 1}, WithCrc({1, 3, 4, 0, 1, 0, 2})), 9,
+                     ReplyProgress::Foreign, 3, ExchangeReason::ForeignReply},
         ProgressCase{"WriteEchoOfAnotherRegisterIsSkipped", kWrite, WithCrc({1, 6, 1, 1, 0, 0xF}), 8,
                      ReplyProgress::Foreign, 8, ExchangeReason::EchoMismatch},
         ProgressCase{"DamagedWriteEchoIsLeftToTheCrcCheck",
@@ -174,11 +169,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"WriteEchoComplete", kWrite, kWrite, 8, ReplyProgress::Complete, 8, {}},
         // Eight bytes that are the request and the start of a reply that
         // begins as it: the reply's whole length decides.
-        ProgressCase{"ReplyBeginningAsItsRequestWaitsForItsLength", kReadAt0C24,
-                     std::vector<uint8_t>(kAsRequest.begin(), kAsRequest.begin() + 8), 17,
-                     ReplyProgress::NeedMore, 0, {}},
-        ProgressCase{"ReplyBeginningAsItsRequestIsTheReply", kReadAt0C24, kAsRequest, 17,
-                     ReplyProgress::Complete, 17, {}},
+        ProgressCase{"ReplyBeginningAsItsRequestWaitsForItsLength",
+                     kReadAt0C24,
+                     std::vector<uint8_t>(kAsRequest.begin(), kAsRequest.begin() + 8),
+                     17,
+                     ReplyProgress::NeedMore,
+                     0,
+                     {}},
+        ProgressCase{"ReplyBeginningAsItsRequestIsTheReply",
+                     kReadAt0C24,
+                     kAsRequest,
+                     17,
+                     ReplyProgress::Complete,
+                     17,
+                     {}},
         ProgressCase{"RequestHeardBackAheadOfAReplyBeginningAsIt", kReadAt0C24, Cat(kReadAt0C24, kAsRequest),
                      17, ReplyProgress::Foreign, 8, ExchangeReason::Ok}),
     [](const testing::TestParamInfo<ProgressCase>& i) { return i.param.name; });
@@ -256,7 +260,8 @@ Taken Complete(std::vector<uint8_t> frame) {
 // The cases that the exchanges also send over the wire, and more.
 std::vector<StreamCase> StreamCases() {
     std::vector<StreamCase> cases;
-    for (const ReadLineCase& c : ReadLineCases()) cases.push_back({c.name, RequestOf(c), ExpectedOf(c), c.line, Complete(c.reply)});
+    for (const ReadLineCase& c : ReadLineCases())
+        cases.push_back({c.name, RequestOf(c), ExpectedOf(c), c.line, Complete(c.reply)});
     const std::vector<uint8_t> lateReply = WithCrc({1, 3, 2, 0, 7});
     const std::vector<uint8_t> damagedReply = {1, 3, 4, 0, 1, 0, 2, 0, 0};
     const std::vector<StreamCase> more = {
@@ -275,6 +280,11 @@ std::vector<StreamCase> StreamCases() {
         // byte ahead of it; one whose byte count is one too small (its CRC
         // made over what was sent) is a CRC error.
         {"DamagedReplyBehindAStrayByte", kRead2, 9, Cat({0}, damagedReply), Complete(damagedReply)},
+        // The request heard back, its first bytes those of a reply, then
+        // the drive's exception: once the line is quiet before the reply's
+        // length has come, the request was its echo.
+        {"RequestLikeAReplyHeardBackThenAnException", kReadAt0C24, 17,
+         Cat(kReadAt0C24, WithCrc({1, 0x83, 2})), Complete(WithCrc({1, 0x83, 2}))},
         {"ReplyWithAWrongByteCount",
          kRead2,
          9,
