@@ -19,12 +19,8 @@ bool FrameCrcMatches(const uint8_t* bytes, size_t length) {
 
 namespace {
 
-constexpr uint8_t kFnReadRegisters = 0x03;
-constexpr uint8_t kFnWriteRegister = 0x06;
-constexpr uint8_t kFnWriteRegisters = 0x10;
 constexpr uint8_t kHighestStation = 247;
 constexpr uint8_t kMostReadBytes = 250;  // 125 registers
-constexpr size_t kWriteReplyLength = 8;
 
 // A frame that can start at some byte, as far as the bytes from there tell.
 struct Head {

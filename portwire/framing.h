@@ -79,3 +79,9 @@ LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet);
 bool ReplyEchoesRequest(const uint8_t* request, const uint8_t* reply);
 
 constexpr size_t kExceptionReplyLength = 5;
+
+// The functions this master asks for, and the length of a write's reply.
+constexpr uint8_t kFnReadRegisters = 0x03;
+constexpr uint8_t kFnWriteRegister = 0x06;
+constexpr uint8_t kFnWriteRegisters = 0x10;
+constexpr size_t kWriteReplyLength = 8;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "portwire/framing.h"
+
 namespace {
 
-constexpr uint8_t kFnReadRegisters = 0x03;
 constexpr uint16_t kMostReadRegisters = 125;
 
 // The calling thread's mark: one object per thread, gone when the thread

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr size_t kMaxFrame = 256;
-constexpr uint8_t kFnReadRegisters = 0x03;
 
 ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
     return {errType, reason, exceptionCode, 0};
@@ -35,8 +34,6 @@ bool IsWriteRequest(const uint8_t* request, uint32_t requestLength) {
     return requestLength >= 2 && (request[1] == 0x06 || request[1] == 0x10);
 }
 
-constexpr uint8_t kFnWriteRegister = 0x06;
-constexpr size_t kWriteReplyLength = 8;
 
 // A write of one register, whose echo is byte for byte its reply.
 bool IsSingleWrite(const uint8_t* request, uint32_t requestLength, uint32_t expectedLength) {
