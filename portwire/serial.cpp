@@ -34,7 +34,6 @@ bool IsWriteRequest(const uint8_t* request, uint32_t requestLength) {
     return requestLength >= 2 && (request[1] == 0x06 || request[1] == 0x10);
 }
 
-
 // A write of one register, whose echo is byte for byte its reply.
 bool IsSingleWrite(const uint8_t* request, uint32_t requestLength, uint32_t expectedLength) {
     return requestLength == kWriteReplyLength && expectedLength == kWriteReplyLength &&
