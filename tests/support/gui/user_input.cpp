@@ -562,12 +562,39 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
                    "the window " + name + " to close", limit);
 }
 
+namespace {
+
+// The pointer's button held down by PressAndHold until LetGo.
+bool g_buttonHeld = false;
+
+// Whether the server shows the pointer's buttons as the test left them. The
+// window manager takes a press on a window first (to raise and focus it) and
+// keeps the pointer frozen until it lets the press through to the window: the
+// press, and the release after it, reach the program only once the window
+// manager has had its turn. The server counts a button up only once it has
+// delivered its release, so the press went before it.
+bool ButtonsAsLeft() {
+    XConnection& x = XConnection::Get();
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    constexpr unsigned int kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    return (mask & kButtons) == (g_buttonHeld ? Button1Mask : 0u);
+}
+
+}  // namespace
+
 void HandleEventsSent() {
     // A round trip on each connection: the server has carried out the input
-    // requests sent before, and the events they caused are in the program's
-    // queue once its own round trip returns.
+    // requests sent before (and delivered the clicks the window manager held
+    // back), and the events they caused are in the program's queue once its
+    // own round trip returns.
     XConnection& x = XConnection::Get();
-    if (x.display()) XSync(x.display(), False);
+    if (x.display()) {
+        XSync(x.display(), False);
+        WaitFor(ButtonsAsLeft, "the window manager to let the clicks through");
+    }
     if (Display* program = wxGetX11Display()) XSync(program, False);
     if (!wxTheApp) return;
     // Quiet twice in a row: handling one event may queue another. A program
@@ -665,12 +692,14 @@ bool PressAndHold(wxWindow& control) {
     XConnection& x = XConnection::Get();
     XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
     XSync(x.display(), False);
+    g_buttonHeld = true;
     return true;
 }
 
 bool LetGo() {
     XConnection& x = XConnection::Get();
     if (!x.display()) return false;
+    g_buttonHeld = false;
     XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     XSync(x.display(), False);
     return true;
