@@ -176,6 +176,23 @@ std::optional<Window> OwnXWindow(const wxTopLevelWindow& window) {
     return static_cast<Window>(windowXid(gdkWindow));
 }
 
+// Whether the toolkit lets input through to the widget: the program greys a
+// window's contents while it waits on the line, and drops what is pressed on
+// them until its loop has turned after the wait. A person waits until the
+// window takes input again; true where the toolkit's functions are missing.
+bool TakesInput(void* widget) {
+    using Sensitive = int (*)(void*);
+    static const auto sensitive = reinterpret_cast<Sensitive>(dlsym(RTLD_DEFAULT, "gtk_widget_is_sensitive"));
+    return !sensitive || !widget || sensitive(widget) != 0;
+}
+
+// The contents of a top-level window take input (see TakesInput).
+bool ContentsTakeInput(const wxTopLevelWindow& window) {
+    using Child = void* (*)(void*);
+    static const auto child = reinterpret_cast<Child>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    return !child || !window.GetHandle() || TakesInput(child(window.GetHandle()));
+}
+
 // Whether a press at the pointer reaches `control`: the toolkit lays out a
 // window's new children on its next frame, and until then a press where the
 // program put them goes to the window beneath. The toolkit is asked which of
@@ -512,15 +529,20 @@ bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
     const bool ready = WaitFor(
         [&] {
             seen = Observe(window);
-            const bool now = seen.mapped && seen.placed && seen.topmost && seen.focused;
+            const bool now =
+                seen.mapped && seen.placed && seen.topmost && seen.focused && ContentsTakeInput(window);
             settled = now && last == seen.frame ? settled + 1 : (now ? 1 : 0);
             last = seen.frame;
             return settled >= kSettledLooks;
         },
-        "the window " + Describe(window) + " to be on screen, placed, on top and focused", limit);
+        "the window " + Describe(window) + " to be on screen, placed, on top, focused and taking input",
+        limit);
     if (!ready) {
         const wxRect believed = window.GetRect();
-        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << " (on screen at "
+        std::string missing = seen.Missing();
+        if (!ContentsTakeInput(window))
+            missing += (missing.empty() ? "" : ", ") + std::string("greyed, taking no input");
+        ADD_FAILURE() << "the window " << Describe(window) << " is " << missing << " (on screen at "
                       << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width << "x"
                       << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
                       << believed.width << "x" << believed.height << ")";
@@ -636,6 +658,7 @@ bool RestPointerOn(wxWindow& control, wxPoint point) {
         ADD_FAILURE() << name << " is disabled";
         return false;
     }
+    if (!WaitFor([&] { return TakesInput(control.GetHandle()); }, name + " to take input")) return false;
     // Whole inside the window's client area, which is whole on the screen.
     const wxRect inside(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
     const wxRect rect = control.GetScreenRect();
