@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "link_test_support.h"
 #include "q730/link/link_strings.h"
@@ -55,6 +57,19 @@ void MarkBeforeWrite(LinkedDrive& link) {
     link.sim.SetRegister(0x0001, kBeforeWrite);
 }
 
+// Whether the drive comes to hold a value other than `before` in `reg`. A
+// write of one register told from its echo (the line was clean the exchange
+// before) is done as the drive receives it: the value is in the drive a
+// moment after the command has ended.
+bool ComesToChange(drivesim::DriveSim& sim, uint16_t reg, uint16_t before) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReplyPatienceMs);
+    while (sim.GetRegister(reg) == before) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 class Q730EchoLine : public ::testing::TestWithParam<bool> {};
 
 // Reads whose register's high byte is twice their count, the drive holding
@@ -99,8 +114,8 @@ TEST_P(Q730EchoLine, WriteAllOnALineThatEchoesNowAndThen) {
         ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
         ASSERT_FALSE(link.ui.messages.empty());
         EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
-        EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
-        EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+        EXPECT_TRUE(ComesToChange(link.sim, 0x0100, kBeforeWrite));
+        EXPECT_TRUE(ComesToChange(link.sim, 0x0001, kBeforeWrite));
     }
 }
 
@@ -150,8 +165,8 @@ TEST_P(Q730EchoChange, WriteAllIsJudgedByTheDrive) {
     if (c.messages.empty()) {
         ASSERT_FALSE(link.ui.messages.empty());
         EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
-        EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
-        EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+        EXPECT_TRUE(ComesToChange(link.sim, 0x0100, kBeforeWrite));
+        EXPECT_TRUE(ComesToChange(link.sim, 0x0001, kBeforeWrite));
     } else {
         EXPECT_EQ(link.ui.messages, c.messages);
         EXPECT_EQ(link.sim.GetRegister(0x0100) == kBeforeWrite, refused == "S 0100");
