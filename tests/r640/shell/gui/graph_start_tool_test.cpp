@@ -57,8 +57,19 @@ TEST_F(GraphStartTool, IsNotLeftPressedWhenALostDriveStopsTheSampling) {
                 << "state " << tool->GetState();
             EXPECT_FALSE(graph->Toolbar()->GetToolToggled(start));
             // The look of a pressed tool is the toolbar's highlight of the
-            // tool under the pointer, which goes with the pointer.
-            EXPECT_NE(tool->GetState() & wxAUI_BUTTON_STATE_HOVER, 0) << "state " << tool->GetState();
+            // tool under the pointer, which goes with the pointer. (A box
+            // that told of the lost station over the pointer took the
+            // highlight with it: the pointer moves on the tool again.)
+            const wxRect onScreen(
+                graph->Toolbar()->ClientToScreen(graph->Toolbar()->GetToolRect(start).GetPosition()),
+                graph->Toolbar()->GetToolRect(start).GetSize());
+            wxUIActionSimulator().MouseMove(onScreen.GetPosition() + wxPoint(2, 2));
+            wxUIActionSimulator().MouseMove(onScreen.GetPosition() + onScreen.GetSize() / 2);
+            user::HandleEventsSent();
+            EXPECT_TRUE(session.PumpUntil([&] { return (tool->GetState() & wxAUI_BUTTON_STATE_HOVER) != 0; }))
+                << "state " << tool->GetState();
+            EXPECT_EQ(tool->GetState() & (wxAUI_BUTTON_STATE_PRESSED | wxAUI_BUTTON_STATE_CHECKED), 0)
+                << "state " << tool->GetState();
             wxUIActionSimulator().MouseMove(graph->GetScreenRect().GetBottomRight() - wxPoint(60, 60));
             user::HandleEventsSent();
             EXPECT_TRUE(session.PumpUntil([&] { return (tool->GetState() & wxAUI_BUTTON_STATE_HOVER) == 0; }))
