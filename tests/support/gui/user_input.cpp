@@ -463,6 +463,7 @@ std::string WindowOnScreen::Missing() const {
     add(topmost, "covered by another window");
     add(focused, "without the focus");
     if (!focused && !active.empty()) missing += " (\"" + active + "\" is active)";
+    add(takesInput, "greyed, taking no input");
     return missing;
 }
 
@@ -510,6 +511,7 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     XGetInputFocus(x.display(), &focus, &revert);
     seen.focused = !active.empty() && active.front() == *client && x.Contains(*client, focus);
     if (!active.empty() && active.front() != *client) seen.active = x.Title(active.front());
+    seen.takesInput = ContentsTakeInput(window);
     return seen;
 }
 
@@ -529,8 +531,7 @@ bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
     const bool ready = WaitFor(
         [&] {
             seen = Observe(window);
-            const bool now =
-                seen.mapped && seen.placed && seen.topmost && seen.focused && ContentsTakeInput(window);
+            const bool now = seen.mapped && seen.placed && seen.topmost && seen.focused && seen.takesInput;
             settled = now && last == seen.frame ? settled + 1 : (now ? 1 : 0);
             last = seen.frame;
             return settled >= kSettledLooks;
@@ -539,10 +540,7 @@ bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
         limit);
     if (!ready) {
         const wxRect believed = window.GetRect();
-        std::string missing = seen.Missing();
-        if (!ContentsTakeInput(window))
-            missing += (missing.empty() ? "" : ", ") + std::string("greyed, taking no input");
-        ADD_FAILURE() << "the window " << Describe(window) << " is " << missing << " (on screen at "
+        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << " (on screen at "
                       << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width << "x"
                       << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
                       << believed.width << "x" << believed.height << ")";

@@ -50,6 +50,7 @@ struct WindowOnScreen {
     bool placed = false;          // where the program last put it, and at its size
     bool topmost = false;         // above it only windows that stay in front of it (transient for it)
     bool focused = false;         // the window manager's active window, the keyboard focus in it
+    bool takesInput = false;      // its contents not greyed (the program greys them while it waits)
     wxRect frame;                 // its place with the window manager's frame
     wxPoint client;               // the top-left corner of its client area
     std::string active;           // the title of the window that is active instead
@@ -61,7 +62,7 @@ WindowOnScreen Observe(const wxTopLevelWindow& window);
 // display, as the window manager placed it.
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);
 
-// Waits until the window is mapped, placed, topmost and focused; false, with
+// Waits until the window is mapped, placed, topmost, focused and takes input; false, with
 // a test failure that says what is missing, after the limit.
 bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit = kPatience);
 // Waits until a shown top-level window of the program satisfies `match` and is
