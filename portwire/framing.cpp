@@ -17,6 +17,19 @@ bool FrameCrcMatches(const uint8_t* bytes, size_t length) {
     return bytes[length - 2] == (crc & 0xFF) && bytes[length - 1] == (crc >> 8);
 }
 
+uint16_t BuildSixByteFrame(uint8_t station, uint8_t function, uint16_t reg, uint16_t word, uint8_t out[8]) {
+    out[0] = station;
+    out[1] = function;
+    out[2] = static_cast<uint8_t>(reg >> 8);
+    out[3] = static_cast<uint8_t>(reg & 0xFF);
+    out[4] = static_cast<uint8_t>(word >> 8);
+    out[5] = static_cast<uint8_t>(word & 0xFF);
+    const uint16_t crc = ModbusCrc16(6, out);
+    out[6] = static_cast<uint8_t>(crc & 0xFF);
+    out[7] = static_cast<uint8_t>(crc >> 8);
+    return crc;
+}
+
 namespace {
 
 constexpr uint8_t kHighestStation = 247;

@@ -85,3 +85,8 @@ constexpr uint8_t kFnReadRegisters = 0x03;
 constexpr uint8_t kFnWriteRegister = 0x06;
 constexpr uint8_t kFnWriteRegisters = 0x10;
 constexpr size_t kWriteReplyLength = 8;
+
+// A request of six bytes and its CRC (a read: the first register and the
+// count; a write of one register: the register and the value) into `out`;
+// returns the CRC.
+uint16_t BuildSixByteFrame(uint8_t station, uint8_t function, uint16_t reg, uint16_t word, uint8_t out[8]);

@@ -34,19 +34,6 @@ bool IsWriteRequest(const uint8_t* request, uint32_t requestLength) {
     return requestLength >= 2 && (request[1] == kFnWriteRegister || request[1] == kFnWriteRegisters);
 }
 
-// A read of `count` registers from `first` of a station, CRC and all.
-void BuildRead(uint8_t station, uint16_t first, uint16_t count, uint8_t (&request)[8]) {
-    request[0] = station;
-    request[1] = kFnReadRegisters;
-    request[2] = static_cast<uint8_t>(first >> 8);
-    request[3] = static_cast<uint8_t>(first & 0xFF);
-    request[4] = static_cast<uint8_t>(count >> 8);
-    request[5] = static_cast<uint8_t>(count & 0xFF);
-    const uint16_t crc = ModbusCrc16(6, request);
-    request[6] = static_cast<uint8_t>(crc & 0xFF);
-    request[7] = static_cast<uint8_t>(crc >> 8);
-}
-
 // A write of one register, whose echo is byte for byte its reply.
 bool IsSingleWrite(const uint8_t* request, uint32_t requestLength, uint32_t expectedLength) {
     return requestLength == kWriteReplyLength && expectedLength == kWriteReplyLength &&
@@ -172,7 +159,8 @@ void CSerial::TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, Excha
 // proves no read.
 ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write, bool& holdsTheValue) {
     uint8_t request[8];
-    BuildRead(write[0], static_cast<uint16_t>(write[2] << 8 | write[3]), 1, request);
+    BuildSixByteFrame(write[0], kFnReadRegisters, static_cast<uint16_t>(write[2] << 8 | write[3]), 1,
+                      request);
     uint8_t reply[kMaxFrame];
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 7, result);
@@ -239,7 +227,7 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
         return need == ReadProof::Need::Nothing ? proved : inDoubt;
     }
     uint8_t request[8];
-    BuildRead(closing.station, closing.first, closing.count, request);
+    BuildSixByteFrame(closing.station, kFnReadRegisters, closing.first, closing.count, request);
     uint8_t reply[kMaxFrame];
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);

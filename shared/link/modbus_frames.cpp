@@ -3,29 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
-uint16_t BuildSixByteFrame(uint8_t station, uint8_t function, uint16_t reg, uint16_t word, uint8_t out[8]) {
-    out[0] = station;
-    out[1] = function;
-    out[2] = static_cast<uint8_t>(reg >> 8);
-    out[3] = static_cast<uint8_t>(reg & 0xFF);
-    out[4] = static_cast<uint8_t>(word >> 8);
-    out[5] = static_cast<uint8_t>(word & 0xFF);
-    const uint16_t crc = ModbusCrc16(6, out);
-    out[6] = static_cast<uint8_t>(crc & 0xFF);
-    out[7] = static_cast<uint8_t>(crc >> 8);
-    return crc;
-}
-
-}  // namespace
-
 uint16_t BuildReadRegistersFrame(uint8_t station, uint16_t firstRegister, uint16_t count, uint8_t out[8]) {
-    return BuildSixByteFrame(station, 0x03, firstRegister, count, out);
+    return BuildSixByteFrame(station, kFnReadRegisters, firstRegister, count, out);
 }
 
 uint16_t BuildWriteRegisterFrame(uint8_t station, uint16_t reg, uint16_t value, uint8_t out[8]) {
-    return BuildSixByteFrame(station, 0x06, reg, value, out);
+    return BuildSixByteFrame(station, kFnWriteRegister, reg, value, out);
 }
 
 std::vector<uint8_t> BuildWriteRegistersFrame(uint8_t station, uint16_t firstRegister,
@@ -85,7 +68,8 @@ int ExchangeWriteRegisters(const RegisterSend& send, int station, uint16_t first
     return send(request.data(), static_cast<uint32_t>(request.size()), reply, 8);
 }
 
-int ExchangeWriteRegister(const RegisterSend& send, int station, uint16_t reg, uint16_t value, uint8_t reply[8]) {
+int ExchangeWriteRegister(const RegisterSend& send, int station, uint16_t reg, uint16_t value,
+                          uint8_t reply[8]) {
     uint8_t request[8];
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
     std::fill(reply, reply + 8, uint8_t{0});

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "portwire/framing.h"  // ModbusCrc16
+#include "portwire/framing.h"  // ModbusCrc16, BuildSixByteFrame
 
 // Function 0x03 request of `count` registers from `firstRegister`. Returns the CRC it appended.
 uint16_t BuildReadRegistersFrame(uint8_t station, uint16_t firstRegister, uint16_t count, uint8_t out[8]);
@@ -35,7 +35,8 @@ inline constexpr size_t kMaxReadRegisters = 125;
 
 // A drive session's way of sending a request and taking its reply of
 // `expected` bytes; returns the transport's ErrType.
-using RegisterSend = std::function<int(const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected)>;
+using RegisterSend =
+    std::function<int(const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected)>;
 
 // The register exchanges of a drive session: each builds its request, clears
 // the reply area and sends through `send`. A read asks for up to
@@ -46,4 +47,5 @@ int ExchangeReadRegisters(const RegisterSend& send, int station, uint16_t firstR
                           std::span<uint16_t> values, uint8_t* reply);
 int ExchangeWriteRegisters(const RegisterSend& send, int station, uint16_t firstRegister,
                            std::span<const int64_t> values, uint8_t reply[8]);
-int ExchangeWriteRegister(const RegisterSend& send, int station, uint16_t reg, uint16_t value, uint8_t reply[8]);
+int ExchangeWriteRegister(const RegisterSend& send, int station, uint16_t reg, uint16_t value,
+                          uint8_t reply[8]);
