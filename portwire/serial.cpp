@@ -187,7 +187,7 @@ void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, Follo
             return;
         }
     } else {
-        m_lineEchoes = true;
+        NoteLineEchoes();
     }
     if (write.answer != WriteAnswer::None) {
         Finish(write.frame, write.length, reply, result);
@@ -296,7 +296,6 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
 // listening goes on.
 int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& result, FollowedWrite* write) {
-    m_echoShown = m_echoShown || m_lineEchoes;
     if (!m_link || m_link->Broken()) {
         result =
             m_link ? LinkFailure(ExchangeReason::LinkClosed) : Result(ErrTypeComm, ExchangeReason::NotOpen);
@@ -361,7 +360,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
-                if (echoHeard) m_lineEchoes = true;
+                if (echoHeard) NoteLineEchoes();
                 result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
                                 progress.reason);
                 return result.errType;
@@ -371,7 +370,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // whose reply is its echo: on a line that has echoed, the
                 // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
-                    m_lineEchoes = true;
+                    NoteLineEchoes();
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
                     m_lineEchoes = false;
                 } else if (m_echoShown && write && write->request == request &&
@@ -427,7 +426,7 @@ void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, st
         skipped != ExchangeReason::EchoMismatch) {
         write->taken = FollowedWrite::Taken::AsEcho;
     } else if (echoHeard) {
-        m_lineEchoes = true;
+        NoteLineEchoes();
     } else if (!heard) {
         m_lineEchoes = false;
     }

@@ -234,6 +234,10 @@ private:
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
+    void NoteLineEchoes() {
+        m_lineEchoes = true;
+        m_echoShown = true;
+    }
     ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
