@@ -1,5 +1,7 @@
 #include "portwire/framing.h"
 
+#include <algorithm>
+
 uint16_t ModbusCrc16(uint32_t length, const uint8_t* bytes) {
     uint16_t crc = 0xFFFF;
     for (uint32_t i = 0; i < length; ++i) {
@@ -112,6 +114,22 @@ bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t
     return true;
 }
 
+// Bytes that so far are the request and carry the header of its reply, where
+// the reply is shorter than the request: the request's first bytes may hold a
+// good CRC at the reply's length (a read of one register whose register's
+// high byte is 2, a write of several registers). While they keep coming as
+// the request, the whole request decides: the request heard back. A frame of
+// the reply's length and good CRC is the reply only once the line has fallen
+// quiet behind it (a clean line whose reply begins as its request).
+Head ShorterReplyOrEcho(const uint8_t* bytes, size_t have, size_t requestLength, size_t expectedLength,
+                        bool lineQuiet) {
+    const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
+    if (have >= requestLength || reply.kind == Head::Damaged)
+        return Sized(bytes, have, requestLength, Head::Echo);
+    if (reply.kind == Head::Whole && !lineQuiet) return {Head::Pending, requestLength, Head::Reply};
+    return reply;
+}
+
 // A frame of the request's station and function (not an exception). One rule
 // for every such head: it is the reply when its header fits the request; the
 // request heard back (an adapter that hears itself) is skipped whole; a
@@ -123,8 +141,11 @@ bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t
 // The request heard back and a reply that begins byte for byte as the
 // request (a read whose register's high byte is twice its count, and whose
 // first values happen to continue the request) are told apart by their
-// lengths alone: such a frame is the reply when the reply's whole length
-// holds a good CRC, else the request heard back. A write of one register
+// lengths alone: where the reply is the longer, such a frame is the reply
+// when the reply's whole length holds a good CRC, else the request heard
+// back; where the reply is the shorter, the request's whole length heard is
+// its echo, and the reply's length of it only the reply once the line has
+// fallen quiet there (see ShorterReplyOrEcho). A write of one register
 // heard back is its reply to the byte: only `echoDue` (the line's latest
 // evidence says it echoes, and this request's echo has not come yet) makes
 // it the echo.
@@ -138,6 +159,8 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
             if (echoDue) return Sized(bytes, have, requestLength, Head::Echo);
         } else if (!replyHeader) {
             return Sized(bytes, have, requestLength, Head::Echo);
+        } else if (requestLength > expectedLength) {
+            return ShorterReplyOrEcho(bytes, have, requestLength, expectedLength, lineQuiet);
         } else {
             // It was the request heard back when the reply's length of it
             // fails its CRC, or when the line fell quiet before that length
@@ -254,12 +277,26 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
     return Drop(head.length, ExchangeReason::EchoMismatch, true);
 }
 
-LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet) {
+WriteAnswer AnswerToWrite(const uint8_t* write, const uint8_t* frame, size_t length) {
+    if (length == kExceptionReplyLength && frame[0] == write[0] && frame[1] == (write[1] | 0x80))
+        return WriteAnswer::Refused;
+    if (length == kWriteReplyLength && std::equal(frame, frame + length, write)) return WriteAnswer::Done;
+    return WriteAnswer::None;
+}
+
+LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet, const uint8_t* write) {
     LineScan scan;
     while (scan.judged < length) {
         const Head head = SlaveHead(bytes + scan.judged, length - scan.judged);
         if (head.kind == Head::Whole) {
-            ++scan.wholeFrames;
+            const uint8_t* frame = bytes + scan.judged;
+            if (write && scan.answerLength == 0 &&
+                AnswerToWrite(write, frame, head.length) != WriteAnswer::None) {
+                scan.answerAt = scan.judged;
+                scan.answerLength = head.length;
+            } else {
+                ++scan.wholeFrames;
+            }
             scan.judged += head.length;
         } else if (IsNoise(head, lineQuiet)) {
             ++scan.judged;

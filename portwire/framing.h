@@ -51,10 +51,14 @@ struct ReplyProgress {
 //
 // The request heard back is told apart from the reply by their lengths where
 // they differ (a read, a write of several registers), whatever the line did
-// before: bytes that begin as the request and can still become the whole
-// reply (a read reply whose byte count is the register's high byte, and
-// whose values continue as the request) are the reply when the reply's whole
-// length holds a good CRC, else the request heard back (`echo` set). A write
+// before: where the reply is the longer, bytes that begin as the request and
+// can still become the whole reply (a read reply whose byte count is the
+// register's high byte, and whose values continue as the request) are the
+// reply when the reply's whole length holds a good CRC, else the request heard
+// back (`echo` set). Where the reply is the shorter (a read of one register,
+// a write of several), bytes that keep coming as the request are decided by
+// the request's whole length, the request heard back, and are the reply only
+// when the line falls quiet once the reply's length has come. A write
 // of one register heard back is byte for byte its reply: it is taken as the
 // echo only with `echoDue`, on a line whose latest evidence says it echoes
 // and whose echo of this request has not come yet; the reply is then the
@@ -68,11 +72,22 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
 // bytes from the start are judged. The rest, from the first frame still
 // arriving on, is judged once more bytes have come or, with `lineQuiet`, is
 // noise up to the next frame.
+// With `write` (a write of one register whose answer is looked for), a whole
+// frame that answers it (see AnswerToWrite) is the write's: the first such,
+// `answerAt`, `answerLength` bytes, is not counted.
 struct LineScan {
     size_t wholeFrames = 0;
     size_t judged = 0;
+    size_t answerAt = 0;
+    size_t answerLength = 0;  // 0: no frame answers `write`
 };
-LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet);
+LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet, const uint8_t* write = nullptr);
+
+// What a whole frame of good CRC says of a write of one register: done (its
+// reply, which is the write heard back byte for byte), refused (an exception
+// of the write's station and function), or nothing.
+enum class WriteAnswer : uint8_t { None, Done, Refused };
+WriteAnswer AnswerToWrite(const uint8_t* write, const uint8_t* frame, size_t length);
 
 // After a complete normal reply of good CRC: a write reply must echo the request
 // (0x06: register and value; 0x10: first register and count).

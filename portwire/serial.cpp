@@ -61,6 +61,36 @@ bool EndedOnTimeout(ExchangeReason reason) {
 
 }  // namespace
 
+// A write of one register followed through its exchange and past it: how its
+// exchange took the one frame that may be its echo, and the drive's own
+// answer to it among the frames that came after that one.
+struct CSerial::FollowedWrite {
+    enum class Taken : uint8_t {
+        Surely,   // the exchange's ending tells the write's fate
+        AsEcho,   // the frame was taken for its echo, and nothing followed it within the time-out
+        AsReply,  // the frame was taken for its reply, on a line that has echoed since it opened
+    };
+    const uint8_t* request = nullptr;
+    Taken taken = Taken::Surely;
+    WriteAnswer answer = WriteAnswer::None;
+    uint8_t frame[kWriteReplyLength] = {};
+    size_t length = 0;
+
+    bool InDoubt() const { return taken != Taken::Surely; }
+    // Whether the answer to the write in doubt is still looked for.
+    bool Looking() const { return InDoubt() && answer == WriteAnswer::None; }
+    // Keeps a whole frame of good CRC that answers the write in doubt, the
+    // first that does; true when it was kept.
+    bool TakeAnswer(const uint8_t* bytes, size_t n) {
+        if (!Looking()) return false;
+        answer = AnswerToWrite(request, bytes, n);
+        if (answer == WriteAnswer::None) return false;
+        std::memcpy(frame, bytes, n);
+        length = n;
+        return true;
+    }
+};
+
 CSerial::CSerial() {
     m_setIpTarget.sin_family = AF_INET;
     m_setIpTarget.sin_port = htons(30718);
@@ -122,52 +152,69 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 // reply.
 int CSerial::ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                                  uint32_t expectedLength, ExchangeResult& result) {
-    m_writeEchoInDoubt = false;
-    result.errType = Exchange(request, requestLength, reply, expectedLength, result);
+    FollowedWrite write;
+    if (IsSingleWrite(request, requestLength, expectedLength)) write.request = request;
+    result.errType =
+        Exchange(request, requestLength, reply, expectedLength, result, write.request ? &write : nullptr);
     NoteEnding(result.reason);
-    if (m_writeEchoInDoubt) TellWriteFromItsEcho(request, reply, result);
+    if (write.InDoubt()) TellWriteFromItsEcho(reply, result, write);
     return result.errType;
 }
 
-// The frame taken for the write's echo is byte for byte the write's reply.
-// A read of the written register sent at once (a late reply of the write
-// cannot answer it) shows whether the line echoes now, and what the drive
-// holds: when the line does not echo now, or the register holds the value
-// written, that frame was the reply and the write is done (a line that echoes
-// now and then may echo the read and not the write); otherwise the drive
-// never answered: the time-out stands, the line settling after it as after
-// every time-out. A link that failed on the way tells nothing: its failure is
-// the write's.
-void CSerial::TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result) {
-    const ExchangeResult timedOut = result;
+// The frame the write's exchange took, for its echo or for its reply, is
+// byte for byte the write's reply, and may be either. The drive answers in
+// order: its answer to the write, where it gave one, comes before its reply
+// to any request after it. So a frame answering the write that came behind
+// that frame (a refusal, or the write's reply) decides it, and that frame
+// was its echo. Where none has come yet, a read of the written register sent
+// at once (a late reply of the write cannot answer it) brings the drive's
+// answer to the write ahead of its own reply, shows whether the line echoes
+// now, and what the drive holds: when the line does not echo now, or the
+// register holds the value written, that frame was the reply and the write is
+// done (a line that echoes now and then may echo the read and not the
+// write); otherwise the drive never answered: the write timed out, the line
+// settling after it as after every time-out. A link that failed on the way
+// tells nothing: its failure is the write's.
+void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
+    const ExchangeResult taken = result;
     m_settlePending = false;
     bool holdsTheValue = false;
-    const ExchangeResult probe = ProbeLineEcho(request, holdsTheValue);
-    if (probe.reason == ExchangeReason::LinkClosed || probe.reason == ExchangeReason::ReadFailed ||
-        probe.reason == ExchangeReason::WriteFailed) {
-        result = probe;
-    } else if (!m_lineEchoes || holdsTheValue) {
-        Finish(request, kWriteReplyLength, reply, result);
+    if (write.answer == WriteAnswer::None) {
+        const ExchangeResult probe = ProbeLineEcho(write, holdsTheValue);
+        if (probe.reason == ExchangeReason::LinkClosed || probe.reason == ExchangeReason::ReadFailed ||
+            probe.reason == ExchangeReason::WriteFailed) {
+            result = probe;
+            return;
+        }
     } else {
-        NoteEnding(timedOut.reason);
+        NoteLineEchoes();
+    }
+    if (write.answer != WriteAnswer::None) {
+        Finish(write.frame, write.length, reply, result);
+    } else if (!m_lineEchoes || holdsTheValue) {
+        Finish(write.request, kWriteReplyLength, reply, result);
+    } else {
+        result = taken.reason == ExchangeReason::Ok ? Result(ErrTypeTimeout, ExchangeReason::Timeout) : taken;
+        NoteEnding(result.reason);
     }
 }
 
-// A read of one register at the register a write of one register names, of
-// its station, sent for what its lengths show of the line's echo (Exchange
-// notes it) and whether the register holds the value the write carries; it
-// proves no read.
-ExchangeResult CSerial::ProbeLineEcho(const uint8_t* write, bool& holdsTheValue) {
+// A read of one register at the register the followed write names, of its
+// station, sent for the drive's answer to the write ahead of its reply, for
+// what its lengths show of the line's echo (Exchange notes it) and whether
+// the register holds the value the write carries; it proves no read.
+ExchangeResult CSerial::ProbeLineEcho(FollowedWrite& write, bool& holdsTheValue) {
+    const uint8_t* written = write.request;
     uint8_t request[8];
-    BuildSixByteFrame(write[0], kFnReadRegisters, static_cast<uint16_t>(write[2] << 8 | write[3]), 1,
+    BuildSixByteFrame(written[0], kFnReadRegisters, static_cast<uint16_t>(written[2] << 8 | written[3]), 1,
                       request);
     uint8_t reply[kMaxFrame];
     ExchangeResult result;
-    result.errType = Exchange(request, sizeof request, reply, 7, result);
+    result.errType = Exchange(request, sizeof request, reply, 7, result, &write);
     NoteEnding(result.reason);
     holdsTheValue = result.errType == ErrTypeReply && result.reason == ExchangeReason::Ok &&
-                    reply[1] == kFnReadRegisters && reply[2] == 2 && reply[3] == write[4] &&
-                    reply[4] == write[5];
+                    reply[1] == kFnReadRegisters && reply[2] == 2 && reply[3] == written[4] &&
+                    reply[4] == written[5];
     return result;
 }
 
@@ -248,7 +295,7 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
 // late reply to an earlier request, another master's traffic) are dropped and
 // listening goes on.
 int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
-                      ExchangeResult& result) {
+                      ExchangeResult& result, FollowedWrite* write) {
     if (!m_link || m_link->Broken()) {
         result =
             m_link ? LinkFailure(ExchangeReason::LinkClosed) : Result(ErrTypeComm, ExchangeReason::NotOpen);
@@ -268,7 +315,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     if (!waiting.empty()) {
-        const ExchangeReason judged = JudgeStrayInput(std::move(waiting));
+        const ExchangeReason judged = JudgeStrayInput(std::move(waiting), write);
         if (judged == ExchangeReason::LineBusy) {
             result = Result(ErrTypeComm, judged);
             return result.errType;
@@ -304,7 +351,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // A whole frame (its own CRC holds) is a reply nobody asked
                 // for; bytes that make no frame are noise. The request heard
                 // back tells that the line hears itself.
-                if (progress.wholeFrame) NoteUnrequested();
+                if (progress.wholeFrame && !(write && write->TakeAnswer(received.data(), progress.length)))
+                    NoteUnrequested();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
@@ -312,21 +360,25 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
-                if (echoHeard) m_lineEchoes = true;
+                if (echoHeard) NoteLineEchoes();
                 result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
                                 progress.reason);
                 return result.errType;
             case ReplyProgress::Complete:
                 // A reply the request's echo did not come ahead of shows a
                 // line that does not echo, but for a write of one register,
-                // whose reply is its echo.
+                // whose reply is its echo: on a line that has echoed, the
+                // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
-                    m_lineEchoes = true;
+                    NoteLineEchoes();
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
                     m_lineEchoes = false;
+                } else if (m_echoShown && write && write->request == request &&
+                           BeginsWithRequest(received, request, requestLength)) {
+                    write->taken = FollowedWrite::Taken::AsReply;
                 }
                 m_link->NoteReplyComplete();
-                KeepAfterReply(received.data() + progress.length, received.size() - progress.length);
+                KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write);
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;
@@ -342,7 +394,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         }
         quiet = false;
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
-            NoteEchoAtTimeOut(request, requestLength, expectedLength, received, heard, echoHeard, skipped);
+            NoteEchoAtTimeOut(request, requestLength, received, heard, echoHeard, skipped, write);
             if (!received.empty()) {
                 std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
             }
@@ -364,18 +416,17 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
 // echoes puts every request back, so silence shows a line that does not. A
 // write of one register whose only frame was taken for its echo leaves the
 // line's echo in doubt, for ExchangeJudgingEcho to resolve.
-void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, size_t expectedLength,
-                                std::vector<uint8_t>& received, bool heard, bool echoHeard,
-                                ExchangeReason skipped) {
+void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
+                                bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write) {
     if (BeginsWithRequest(received, request, requestLength)) {
         received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(requestLength));
         echoHeard = true;
     }
-    if (IsSingleWrite(request, static_cast<uint32_t>(requestLength), static_cast<uint32_t>(expectedLength)) &&
-        echoHeard && received.empty() && skipped != ExchangeReason::EchoMismatch) {
-        m_writeEchoInDoubt = true;
+    if (write && write->request == request && echoHeard && received.empty() &&
+        skipped != ExchangeReason::EchoMismatch) {
+        write->taken = FollowedWrite::Taken::AsEcho;
     } else if (echoHeard) {
-        m_lineEchoes = true;
+        NoteLineEchoes();
     } else if (!heard) {
         m_lineEchoes = false;
     }
@@ -387,33 +438,41 @@ void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, si
 // that keeps a frame arriving for the whole reply time-out never fell quiet:
 // LineBusy, and the request is not sent. Ok once every byte is judged;
 // ReadFailed when the link failed.
-ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes) {
+ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write) {
     const int64_t stallNs = m_link->FrameStallNs();
     const int64_t giveUpNs = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     for (;;) {
-        const LineScan scan = ScanLine(bytes.data(), bytes.size(), false);
-        NoteUnrequested(scan.wholeFrames);
-        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(scan.judged));
+        const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, write);
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
         if (bytes.empty()) return ExchangeReason::Ok;
         const int64_t stallAt = m_link->LastReadNs() + stallNs;
         if (stallAt > giveUpNs) return ExchangeReason::LineBusy;
         const auto outcome = m_link->ReadSome(bytes, kMaxFrame, stallAt);
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
-            const LineScan rest = ScanLine(bytes.data(), bytes.size(), true);
-            NoteUnrequested(rest.wholeFrames);
+            JudgeFrames(bytes.data(), bytes.size(), true, write);
             return ExchangeReason::Ok;
         }
         if (outcome != LinkBackend::ReadOutcome::Data) return ExchangeReason::ReadFailed;
     }
 }
 
+// Counts the whole frames nobody asked for among bytes where the line should
+// be silent; a frame that answers a followed write in doubt is that write's.
+// Returns how many bytes from the start are judged (see ScanLine).
+size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write) {
+    const bool looking = write && write->Looking();
+    const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? write->request : nullptr);
+    NoteUnrequested(scan.wholeFrames);
+    if (scan.answerLength > 0) write->TakeAnswer(bytes + scan.answerAt, scan.answerLength);
+    return scan.judged;
+}
+
 // Bytes that came with a taken reply: whole frames are counted now, noise is
 // dropped, and a frame still arriving is kept to be judged before the next
 // request.
-void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length) {
-    const LineScan scan = ScanLine(bytes, length, false);
-    NoteUnrequested(scan.wholeFrames);
-    m_afterReply.assign(bytes + scan.judged, bytes + length);
+void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write) {
+    const size_t judged = JudgeFrames(bytes, length, false, write);
+    m_afterReply.assign(bytes + judged, bytes + length);
 }
 
 // Before a request goes out: a settle where the last exchange left the line
@@ -518,6 +577,7 @@ uint32_t CSerial::Close() {
 void CSerial::CloseLocked() {
     m_link.reset();
     m_lineEchoes = false;
+    m_echoShown = false;
     m_portName.clear();
     m_settlePending = false;
     m_afterReply.clear();

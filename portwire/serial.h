@@ -38,24 +38,35 @@
 // line may start or stop doing so (a repeater, another master, an adapter
 // switched). Whether the line echoes is judged by each exchange's own bytes
 // and the line's latest evidence, never by a frame heard long ago. The
-// request heard back is told from its reply by their lengths: a frame that
-// begins as the request and can still become the whole reply is the reply
-// when the reply's whole length holds a good CRC, else the request heard
-// back. So every read and every write of several registers shows whether the
-// line echoes now (the proof's closing read before a write among them), and
-// so does an exception or a line silent after a request. A write of one
-// register heard back is byte for byte its reply: the latest evidence
-// decides. Where the line echoed when last seen, the first such frame is the
-// echo and the drive's answer (a reply, an exception, or nothing) decides;
-// should nothing follow it within the time-out, the echo may have stopped,
-// and a read sent then (its own time-out bounding it) shows whether the line
-// echoes now: if not, that frame was the reply and the write is done. Elsewhere (the line clean when last seen, or not
-// seen since the link opened) the first such frame is the reply. A write is
-// so told done on the drive's reply and failed only when, as far as the
-// line shows, the drive did not answer. What the bytes cannot tell is an echo
-// that starts at the very write of one register, after the line was last
-// seen clean: it is taken for the reply, and the drive's answer behind it
-// counts as input nobody asked for (UnrequestedInput).
+// request heard back is told from its reply by their lengths. Where the reply
+// is the longer, a frame that begins as the request and can still become the
+// whole reply is the reply when the reply's whole length holds a good CRC,
+// else the request heard back. Where it is the shorter (a read of one
+// register, a write of several), bytes that keep coming as the request are
+// the request heard back once its whole length has come, and the reply only
+// when the line falls quiet at the reply's length: a request's first bytes
+// may hold a good CRC there, and are never its reply. So every read and
+// every write of several registers shows whether the line echoes now (the
+// proof's closing read before a write among them), and so does an exception
+// or a line silent after a request. A write of one register heard back is
+// byte for byte its reply: the latest evidence decides how the first such
+// frame is taken, and the drive's own answer decides the write. The drive
+// answers in order, so its answer to the write comes before its answer to
+// anything asked after it. Where the line echoed when last seen, that frame
+// is taken for the echo and the drive's answer behind it (a reply, an
+// exception, or nothing) decides; should nothing follow it within the
+// time-out, the echo may have stopped, and a read of the written register
+// sent then (its own time-out bounding it) shows the line's echo and what
+// the drive holds: a line that does not echo now, or a register that holds
+// the value, makes that frame the reply and the write done. Where the line
+// was clean when last seen but has echoed since the link opened, that frame
+// is taken for the reply, and the same read is sent at once, unless the
+// drive's answer already came behind it: a refusal or a reply that comes
+// ahead of the read's own reply is the write's, and decides it. A line that
+// has not echoed since the link opened sends nothing more: the frame is the
+// reply. A write is so told done on the drive's reply and failed only when,
+// as far as the line shows, the drive did not answer; a refusal is never
+// told done where the line has shown its echo.
 //
 // Every wait ends: a frame that began is waited for while its bytes keep
 // coming within the link's frame stall (LinkBackend::FrameStallNs), and a
@@ -206,22 +217,27 @@ public:
     uint32_t m_setIpTimeoutMs = 1000;
 
 private:
+    struct FollowedWrite;
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
-                 ExchangeResult& result);
+                 ExchangeResult& result, FollowedWrite* write = nullptr);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
     bool PrepareToSend(ExchangeResult& result);
     ExchangeReason SettleLine();
     void NoteEnding(ExchangeReason reason);
     void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
-    ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes);
+    ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write);
+    size_t JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write);
     int ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength, ExchangeResult& result);
-    void TellWriteFromItsEcho(const uint8_t* request, uint8_t* reply, ExchangeResult& result);
-    ExchangeResult ProbeLineEcho(const uint8_t* write, bool& holdsTheValue);
-    void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, size_t expectedLength,
-                           std::vector<uint8_t>& received, bool heard, bool echoHeard,
-                           ExchangeReason skipped);
-    void KeepAfterReply(const uint8_t* bytes, size_t length);
+    void TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
+    ExchangeResult ProbeLineEcho(FollowedWrite& write, bool& holdsTheValue);
+    void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
+                           bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
+    void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
+    void NoteLineEchoes() {
+        m_lineEchoes = true;
+        m_echoShown = true;
+    }
     ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
@@ -244,9 +260,8 @@ private:
     // The latest exchange that showed whether the line echoes showed that it
     // does; false until one has since the link opened.
     bool m_lineEchoes = false;
-    // The exchange just ended was a write of one register whose only frame
-    // was taken for its echo.
-    bool m_writeEchoInDoubt = false;
+    // Some exchange since the link opened showed that the line echoes.
+    bool m_echoShown = false;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;

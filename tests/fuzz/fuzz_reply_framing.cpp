@@ -5,9 +5,11 @@
 // frames that are not the reply, each holding what the input gives, then the
 // reply, cut into chunks where the input says), the reply taken must be the
 // reply that was sent, byte for byte. Noise is any bytes, and the request may
-// be heard back ahead of its reply; noise that a link cannot tell from a
-// frame (it begins one of the request's station and function, or one of good
-// CRC that runs on past it) is left out of that check.
+// be heard back ahead of its reply, even where its first bytes hold a frame of
+// the reply's length and good CRC; noise that a link cannot tell from a frame
+// (it begins one of the request's station and function, or one of good CRC
+// that runs on past it), and a reply followed by the rest of its request, are
+// left out of that check.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -234,10 +236,9 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
                 break;
             default:
                 // The request heard back by an adapter that hears itself. A
-                // single write's is its reply, and a request whose first
-                // bytes hold a reply's CRC is one: a link takes them so.
-                if ((e.request[1] != 0x06 || !(e.reply[1] & 0x80)) &&
-                    (e.expected >= e.request.size() || !FrameCrcMatches(e.request.data(), e.expected))) {
+                // single write's is byte for byte its reply: a link that
+                // has not seen the line echo takes it so.
+                if (e.request[1] != 0x06 || !(e.reply[1] & 0x80)) {
                     echoes.push_back(line.size());
                     Append(line, e.request);
                 }
@@ -245,7 +246,8 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
         }
     }
     Append(line, e.reply);
-    Append(line, in.Take(in.Byte() % 16));  // whatever follows the reply
+    const size_t after = in.Byte() % 16;
+    Append(line, in.Take(after));  // whatever follows the reply
     for (const auto& [from, to] : noise) {
         for (size_t at = from; at < to; ++at) clear = clear && !NoiseMayBeAFrame(line, at, to, e);
     }
@@ -256,6 +258,12 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
         clear = clear && !(e.expected > e.request.size() && at + e.expected <= line.size() &&
                            FrameCrcMatches(line.data() + at, e.expected));
     }
+    // A reply shorter than its request that is the request's first bytes,
+    // and what follows it the rest of the request, is the request heard
+    // back, as far as any link can tell.
+    const size_t replyAt = line.size() - e.reply.size() - after;
+    clear = clear && !(e.reply.size() < e.request.size() && replyAt + e.request.size() <= line.size() &&
+                       std::equal(e.request.begin(), e.request.end(), line.begin() + replyAt));
     std::vector<Bytes> chunks;
     size_t from = 0;
     while (from < line.size()) {

@@ -54,6 +54,8 @@ const std::vector<uint8_t> kRead1At3 = WithCrc({0x03, 0x03, 0x01, 0x00, 0x00, 0x
 const std::vector<uint8_t> kWrite = WithCrc({0x01, 0x06, 0x01, 0x00, 0x00, 0x0F});
 const std::vector<uint8_t> kReadAt0C24 = ReadRequest(1, 0x0C24, 6);
 const std::vector<uint8_t> kAsRequest = ReplyBeginningAsRequest(kReadAt0C24, 6);
+// Its first seven bytes read as a reply of good CRC holding 0x0100.
+const std::vector<uint8_t> kRead1At0201Of19 = ReadRequest(19, 0x0201, 1);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplyProgressTest,
@@ -184,7 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
                      17,
                      {}},
         ProgressCase{"RequestHeardBackAheadOfAReplyBeginningAsIt", kReadAt0C24, Cat(kReadAt0C24, kAsRequest),
-                     17, ReplyProgress::Foreign, 8, ExchangeReason::Ok}),
+                     17, ReplyProgress::Foreign, 8, ExchangeReason::Ok},
+        // A request whose first bytes hold a reply of good CRC: while the
+        // bytes come as the request, its whole length decides.
+        ProgressCase{"RequestHoldingAReplyWaitsForItsLength",
+                     kRead1At0201Of19,
+                     std::vector<uint8_t>(kRead1At0201Of19.begin(), kRead1At0201Of19.begin() + 7),
+                     7,
+                     ReplyProgress::NeedMore,
+                     0,
+                     {}},
+        ProgressCase{"RequestHoldingAReplyHeardBackWhole", kRead1At0201Of19, kRead1At0201Of19, 7,
+                     ReplyProgress::Foreign, 8, ExchangeReason::Ok}),
     [](const testing::TestParamInfo<ProgressCase>& i) { return i.param.name; });
 
 // What a link that drops what CheckReplyProgress calls Foreign takes from

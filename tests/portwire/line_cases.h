@@ -40,10 +40,10 @@ inline const std::vector<uint8_t> kException2 = WithCrc({1, 0x83, 2});  // 01 83
 
 struct ReadLineCase {
     const char* name;
-    uint16_t count;              // registers read from 0x0100 of station 1
-    std::vector<uint8_t> line;   // the bytes as they come
-    size_t cut;                  // where a USB adapter might cut them in two
-    std::vector<uint8_t> reply;  // the reply to take
+    uint16_t count;                     // registers read from 0x0100 of station 1
+    std::vector<uint8_t> line;          // the bytes as they come
+    size_t cut;                         // where a USB adapter might cut them in two
+    std::vector<uint8_t> reply;         // the reply to take
     std::vector<uint8_t> request = {};  // the request, where it is not that read
     size_t expected = 0;                // the length of its reply, then
 };
@@ -80,6 +80,16 @@ inline std::vector<ReadLineCase> ReadLineCases() {
     const std::vector<uint8_t> write = WithCrc({1, 6, 0x01, 0x00, 0x12, 0x34});
     const std::vector<uint8_t> readAt0C24 = ReadRequest(1, 0x0C24, 6);
     const std::vector<uint8_t> asRequest = ReplyBeginningAsRequest(readAt0C24, 6);
+    // Requests whose first bytes hold a good CRC at their reply's shorter
+    // length: station 19's read of 0x0201 (its first seven bytes read as a
+    // reply holding 0x0100), and its write of 0x82AB to 0x0110 by function
+    // 0x10 (its first eight bytes are its reply).
+    const std::vector<uint8_t> read19 = ReadRequest(19, 0x0201, 1);
+    const std::vector<uint8_t> readPrefix19(read19.begin(), read19.begin() + 7);
+    const std::vector<uint8_t> reply19 = WithCrc({19, 3, 2, 0x12, 0x34});
+    const std::vector<uint8_t> write10 = WithCrc({19, 0x10, 0x01, 0x10, 0x00, 0x01, 0x02, 0x82, 0xAB});
+    const std::vector<uint8_t> reply10(write10.begin(), write10.begin() + 8);
+    const std::vector<uint8_t> refused10 = WithCrc({19, 0x90, 2});
     return {
         // Our own 20-register reply whose data hold an exception reply.
         {"OwnReplyHoldingAnException", 20, ownReply20, 20, ownReply20},
@@ -113,5 +123,13 @@ inline std::vector<ReadLineCase> ReadLineCases() {
         {"AReplyThatBeginsAsItsRequest", 0, asRequest, 8, asRequest, readAt0C24, 17},
         {"TheRequestHeardBackThenAReplyThatBeginsAsIt", 0, Cat(readAt0C24, asRequest), 8, asRequest,
          readAt0C24, 17},
+        // Heard back, the whole request is its echo, however its first
+        // bytes read; on a clean line a reply that is those bytes is taken
+        // once the line has fallen quiet behind it.
+        {"TheRequestHoldingAReplyHeardBackThenTheReply", 0, Cat(read19, reply19), 7, reply19, read19, 7},
+        {"AReplyThatIsItsRequestsFirstBytes", 0, readPrefix19, 5, readPrefix19, read19, 7},
+        {"TheWriteOfSeveralHoldingItsReplyHeardBackThenARefusal", 0, Cat(write10, refused10), 8, refused10,
+         write10, 8},
+        {"AWriteReplyThatIsItsRequestsFirstBytes", 0, reply10, 3, reply10, write10, 8},
     };
 }

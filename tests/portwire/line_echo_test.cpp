@@ -141,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EchoingLine, testing::ValuesIn(EchoCases()),
 
 // What the link learnt of one line it forgets when it opens another: behind
 // a line that does not echo, the reply of a write of one register is the
-// first frame that comes.
+// first frame that comes, and nothing more is asked to tell it.
 TEST(EchoingLine, IsForgottenWhenTheLinkOpensAgain) {
     drivesim::DriveSim sim;
     CSerial link;
-    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    link.SetReplyTimeout(kReplyPatienceMs);
     sim.EchoRequests(true);
     ASSERT_TRUE(OpenTo(sim, Wire::Pty, link)) << link.LastOpenError();
     uint8_t request[8];
@@ -160,6 +160,9 @@ TEST(EchoingLine, IsForgottenWhenTheLinkOpensAgain) {
     EXPECT_EQ(link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
         << ExchangeReasonText(result.reason);
     EXPECT_EQ(sim.GetRegister(kRegister), kWritten);
+    ASSERT_FALSE(sim.RequestLog().empty());
+    EXPECT_EQ(sim.RequestLog().back().bytes, std::vector<uint8_t>(request, request + 8))
+        << "nothing went out after the write";
 }
 
 // One exchange of a sequence, with the line echoing its request or not.
@@ -169,6 +172,12 @@ enum class Op {
     Write06,        // a write of one register the drive takes
     Refused06,      // a write of one register the drive refuses (a read-only register)
     Write10,        // a write of two registers
+    // Station 19's read of 0x0201, whose request's first seven bytes read as
+    // a reply of good CRC holding 0x0100.
+    ReadHoldingAReply,
+    // A write of one register to 0x0201 that the drive does not answer (its
+    // read back is station 19's read of 0x0201).
+    Unanswered06,
 };
 
 struct Step {
@@ -187,6 +196,7 @@ struct Step {
 struct SequenceCase {
     std::string name;
     std::vector<Step> steps;
+    uint8_t station = 1;
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* out) {
@@ -196,6 +206,8 @@ void PrintTo(const SequenceCase& c, std::ostream* out) {
 constexpr uint16_t kReadOnly = 0x0107;
 constexpr uint16_t kPair = 0x0110;
 constexpr uint16_t kAsRequestFirst = 0x0C24;  // 12-36: its high byte is twice six
+constexpr uint16_t kHoldingAReply = 0x0201;
+constexpr uint16_t kHeldThere = 0x4321;
 
 std::vector<SequenceCase> SequenceCases() {
     return {
@@ -232,8 +244,8 @@ std::vector<SequenceCase> SequenceCases() {
         {"EchoLeavesAWriteOfOneButNotTheReadAfterIt",
          {{true, Op::Write10}, {true, Op::Write06, false, true}, {false, Op::Write06}}},
         // Echo now and then, and a write of one register heard back on a line
-        // that was clean: taken for its reply, the drive's reply behind it
-        // is input nobody asked for.
+        // last seen clean: the line has echoed, so the drive's answer behind
+        // the write's frame decides it.
         {"EchoNowAndThen",
          {{false, Op::Read},
           {true, Op::ReadAsRequest},
@@ -243,8 +255,36 @@ std::vector<SequenceCase> SequenceCases() {
           {false, Op::Read},
           {true, Op::Write06},
           {false, Op::Write10},
-          {true, Op::Write06, true},
+          {true, Op::Write06},
           {false, Op::Read}}},
+        // Station 19's read of 0x0201 heard back is never its own reply,
+        // however its first bytes read; nor the read after a write the drive
+        // left unanswered.
+        {"RequestHoldingAReply",
+         {{true, Op::ReadHoldingAReply},
+          {false, Op::ReadHoldingAReply},
+          {true, Op::ReadHoldingAReply},
+          {true, Op::Unanswered06},
+          {true, Op::Write10},
+          {false, Op::Unanswered06},
+          {false, Op::ReadHoldingAReply}},
+         19},
+        // Echo that begins at the very write the drive refuses, or takes,
+        // after an exchange that showed the line clean: the drive's answer
+        // behind the write's frame decides it.
+        {"EchoBeginsAtAWriteAfterACleanRead",
+         {{true, Op::Read},
+          {false, Op::Read},
+          {true, Op::Refused06},
+          {false, Op::ReadHoldingAReply},
+          {true, Op::Write06},
+          {false, Op::Write10},
+          {true, Op::Refused06},
+          {true, Op::Refused06},
+          {true, Op::Read},
+          {false, Op::Read},
+          {true, Op::Write06}},
+         19},
         // Nothing yet shows the line's echo: a write of one register heard
         // back is taken for its reply, until an exchange whose lengths differ
         // shows the echo.
@@ -261,9 +301,10 @@ protected:
         m_sim.SetRegister(kRegister - 2, 0x0203);
         m_sim.SetRegister(kReadOnly, 0x0707);
         m_sim.SetReadOnly(kReadOnly);
-        m_asRequest = ValuesEchoingTheirRead(1, kAsRequestFirst, 6);
+        m_sim.SetRegister(kHoldingAReply, kHeldThere);
+        m_asRequest = ValuesEchoingTheirRead(Station(), kAsRequestFirst, 6);
         ASSERT_FALSE(m_asRequest.empty());
-        m_sim.SetRegisters(kAsRequestFirst, m_asRequest);
+        m_sim.SetRegisters(kAsRequestFirst, m_asRequest, Station());
         m_link.SetReplyTimeout(kReplyPatienceMs);
         ASSERT_TRUE(OpenTo(m_sim, std::get<1>(GetParam()), m_link)) << m_link.LastOpenError();
     }
@@ -274,25 +315,43 @@ protected:
         uint32_t expected;
     };
 
-    static Asked AskedBy(Op op, uint16_t value) {
+    uint8_t Station() const { return std::get<0>(GetParam()).station; }
+
+    Asked AskedBy(Op op, uint16_t value) const {
+        const uint8_t station = Station();
         uint8_t frame[8];
         switch (op) {
             case Op::Read:
-                BuildReadRegistersFrame(1, kRegister - 2, 1, frame);
+                BuildReadRegistersFrame(station, kRegister - 2, 1, frame);
                 return {{frame, frame + 8}, 7};
             case Op::ReadAsRequest:
-                BuildReadRegistersFrame(1, kAsRequestFirst, 6, frame);
+                BuildReadRegistersFrame(station, kAsRequestFirst, 6, frame);
                 return {{frame, frame + 8}, 17};
+            case Op::ReadHoldingAReply:
+                BuildReadRegistersFrame(station, kHoldingAReply, 1, frame);
+                return {{frame, frame + 8}, 7};
             case Op::Write06:
             case Op::Refused06:
-                BuildWriteRegisterFrame(1, op == Op::Write06 ? kRegister : kReadOnly, value, frame);
+            case Op::Unanswered06: {
+                const uint16_t reg = op == Op::Write06     ? kRegister
+                                     : op == Op::Refused06 ? kReadOnly
+                                                           : kHoldingAReply;
+                BuildWriteRegisterFrame(station, reg, value, frame);
                 return {{frame, frame + 8}, 8};
+            }
             case Op::Write10: {
                 const uint16_t values[2] = {value, static_cast<uint16_t>(value + 1)};
-                return {BuildWriteRegistersFrame(1, kPair, values), 8};
+                return {BuildWriteRegistersFrame(station, kPair, values), 8};
             }
         }
         return {};
+    }
+
+    // What the drive answers a step: its exception, nothing, or its reply.
+    static ExchangeReason AnswerTo(Op op) {
+        return op == Op::Refused06      ? ExchangeReason::Exception
+               : op == Op::Unanswered06 ? ExchangeReason::Timeout
+                                        : ExchangeReason::Ok;
     }
 
     // Runs one step; the drive's registers and the answer judge it.
@@ -301,15 +360,25 @@ protected:
         const Asked asked = AskedBy(step.op, value);
         uint8_t reply[32] = {};
         ExchangeResult result;
-        ASSERT_EQ(m_link.CommandSend(asked.request.data(), static_cast<uint32_t>(asked.request.size()), reply,
-                                     asked.expected, result),
-                  ErrTypeReply)
-            << ExchangeReasonText(result.reason);
-        ASSERT_EQ(result.reason, step.op == Op::Refused06 ? ExchangeReason::Exception : ExchangeReason::Ok)
-            << ExchangeReasonText(result.reason);
+        const bool unanswered = step.op == Op::Unanswered06;
+        if (unanswered) {
+            m_sim.InjectFault({.kind = FaultKind::Silence});
+            m_link.SetReplyTimeout(kSilentDriveTimeoutMs);
+        }
+        const int errType = m_link.CommandSend(
+            asked.request.data(), static_cast<uint32_t>(asked.request.size()), reply, asked.expected, result);
+        m_link.SetReplyTimeout(kReplyPatienceMs);
+        ASSERT_EQ(errType, unanswered ? ErrTypeTimeout : ErrTypeReply) << ExchangeReasonText(result.reason);
+        ASSERT_EQ(result.reason, AnswerTo(step.op)) << ExchangeReasonText(result.reason);
         switch (step.op) {
             case Op::Read:
                 EXPECT_EQ(reply[3] << 8 | reply[4], 0x0203);
+                break;
+            case Op::ReadHoldingAReply:
+                EXPECT_EQ(reply[3] << 8 | reply[4], kHeldThere);
+                break;
+            case Op::Unanswered06:
+                EXPECT_EQ(m_sim.GetRegister(kHoldingAReply, Station()), kHeldThere);
                 break;
             case Op::ReadAsRequest:
                 for (size_t i = 0; i < 6; ++i)
@@ -319,20 +388,20 @@ protected:
                 // Taken from its echo, the write may not be in the drive
                 // yet: the next step's answer comes after the drive took it.
                 if (!step.heardAsItsReply) {
-                    EXPECT_EQ(m_sim.GetRegister(kRegister), value);
+                    EXPECT_EQ(m_sim.GetRegister(kRegister, Station()), value);
                 }
                 break;
             case Op::Refused06:
                 EXPECT_EQ(result.exceptionCode, 2);
-                EXPECT_EQ(m_sim.GetRegister(kReadOnly), 0x0707);
+                EXPECT_EQ(m_sim.GetRegister(kReadOnly, Station()), 0x0707);
                 break;
             case Op::Write10:
-                EXPECT_EQ(m_sim.GetRegister(kPair + 1), value + 1);
+                EXPECT_EQ(m_sim.GetRegister(kPair + 1, Station()), value + 1);
                 break;
         }
     }
 
-    drivesim::DriveSim m_sim;
+    drivesim::DriveSim m_sim{drivesim::Options{.stations = {1, 19}}};
     CSerial m_link;
     std::vector<uint16_t> m_asRequest;
 };
@@ -353,7 +422,8 @@ TEST_P(ChangingEcho, EachExchangeIsAnsweredByTheDrive) {
         Run(c.steps[i], static_cast<int>(i));
         if (HasFatalFailure()) return;
         if (i > 0 && c.steps[i - 1].heardAsItsReply) {
-            EXPECT_EQ(m_sim.GetRegister(kRegister), 0x4000 + i - 1) << "the write heard back went in";
+            EXPECT_EQ(m_sim.GetRegister(kRegister, Station()), 0x4000 + i - 1)
+                << "the write heard back went in";
         }
         if (c.steps[i].heardAsItsReply) ++unrequested;
     }

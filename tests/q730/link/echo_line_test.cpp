@@ -203,4 +203,51 @@ INSTANTIATE_TEST_SUITE_P(
         EchoChange{"StopsAtAGroupWrite", "W 0A00 8", false, "", {}}),
     CaseName());
 
+// A refusal of a write of one register that comes behind that write heard
+// back, where the line has echoed since the link opened but was clean at the
+// exchange before: station 19's drive refuses 01-00 or 00-01.
+struct RefusedBehindItsEcho {
+    const char* name;
+    uint16_t reg;
+    const char* request;                // the write, as RequestText names it
+    std::vector<std::string> messages;  // what Write all says
+};
+
+void PrintTo(const RefusedBehindItsEcho& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730RefusedBehindItsEcho : public ::testing::TestWithParam<RefusedBehindItsEcho> {};
+
+// The line hears back Write all's first request, then none, then the very
+// write the drive refuses: Write all says it did not go through, the drive
+// keeps its value, and the refusal is no input nobody asked for.
+TEST_P(Q730RefusedBehindItsEcho, IsNeverToldDone) {
+    const RefusedBehindItsEcho& c = GetParam();
+    LinkedDrive link({.firmware = 1.51f, .stations = {1, 19}});
+    link.transport.SetReplyTimeout(kEchoStoppedTimeoutMs);
+    MarkBeforeWrite(link);
+    link.sim.SetReadOnly(c.reg);
+    link.sim.EchoRequestsWhen(
+        [at = std::string(c.request), first = true](const std::vector<uint8_t>& request) mutable {
+            const bool heard = first || RequestText(request) == at;
+            first = false;
+            return heard;
+        });
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 19}));
+    EXPECT_EQ(link.ui.messages, c.messages);
+    EXPECT_EQ(link.sim.GetRegister(c.reg, 19), kBeforeWrite);
+    EXPECT_EQ(link.transport.UnrequestedInput(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Q730RefusedBehindItsEcho,
+    ::testing::Values(RefusedBehindItsEcho{"TheCurve",
+                                           0x0100,
+                                           "S 0100",
+                                           {"Station 19: writing parameter 01-00 did not go through. Address "
+                                            "Error "}},
+                      RefusedBehindItsEcho{"The0001", 0x0001, "S 0001", {"Station Num 19 \nAddress Error "}}),
+    CaseName());
+
 }  // namespace
