@@ -39,7 +39,12 @@ void WriteRecentFiles(const RecentFileList& list, const wxString& section, const
         config->Write(section + "/" + wxString::Format(entry, static_cast<int>(i + 1)), Wx(entries[i]));
     // To the file now (through a temporary file): the profile is otherwise
     // written only at a normal exit.
-    config->Flush();
+    SaveProfileOrTell(*config);
+}
+
+void SaveProfileOrTell(wxConfigBase& profile) {
+    std::string problem;
+    if (!SaveProgramProfile(profile, &problem)) TellSettingsNotSaved(problem);
 }
 
 void TellUnreadableSettingsFiles(std::initializer_list<const char*> fileNames) {

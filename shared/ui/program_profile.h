@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/config.h>
 
 #include <initializer_list>
 
@@ -17,6 +18,9 @@ void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxStri
 // The list into the section (written to its file at once, so that it
 // outlives a killed run).
 void WriteRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry);
+// Writes what changed in the profile to its file now; tells the user when it
+// cannot (the file and the system's reason).
+void SaveProfileOrTell(wxConfigBase& profile);
 // Reads the named settings files of the user's settings folder as the
 // program reads them, then tells the user in one message of every settings
 // file of this run (the profile too) that cannot be read, and so will not

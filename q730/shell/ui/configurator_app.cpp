@@ -19,6 +19,7 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/accessible_windows.h"
 #include "shared/ui/line_wait_ui.h"
@@ -156,7 +157,8 @@ void CConfiguratorApp::OnMruFile(int index) {
 }
 
 void CConfiguratorApp::SavePortSettings() {
-    ::SavePortSettings(m_linkSettings, kPortSettingsFileName);
+    std::string problem;
+    if (!::SavePortSettings(m_linkSettings, kPortSettingsFileName, &problem)) TellSettingsNotSaved(problem);
 }
 
 void CConfiguratorApp::LoadPortSettings() {

@@ -12,6 +12,7 @@
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/main_frame.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/accessible_windows.h"
 #include "shared/ui/line_wait_ui.h"
@@ -142,7 +143,8 @@ void CConfiguratorApp::StartupLink(const HandoverLink& link) {
 }
 
 void CConfiguratorApp::SavePortSettings() {
-    ::SavePortSettings(m_linkSettings, kR640PortSettingsFile);
+    std::string problem;
+    if (!::SavePortSettings(m_linkSettings, kR640PortSettingsFile, &problem)) TellSettingsNotSaved(problem);
 }
 
 void CConfiguratorApp::LoadPortSettings() {
