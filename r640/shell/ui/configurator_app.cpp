@@ -83,7 +83,9 @@ bool CConfiguratorApp::OnInit() {
 }
 
 int CConfiguratorApp::OnExit() {
-    WriteRecentFiles();
+    // Every change was written (and a failure told) when it was made; at the
+    // end a failure goes to the error output alone.
+    ::StoreRecentFiles(m_recent, kRecentSection, kRecentEntry);
     if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
     InstallUiServices(nullptr);
     m_ui.reset();
