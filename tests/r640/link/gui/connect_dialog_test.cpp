@@ -67,6 +67,22 @@ protected:
         context.unlinked = [this] { ++unlinks; };
         return context;
     }
+    // A drive on a pseudo terminal, closed until the dialog opens it, linked
+    // in the dialog by typing its path and pressing OK; the dialog's result.
+    int LinkOverTypedPath(R640Drive& serial) {
+        serial.sim.SetRegister(0x252F, 0x0100);
+        const std::string path = serial.transport.PortName();
+        serial.transport.Close();
+        serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        ConnectContext context = Context();
+        context.transport = &serial.transport;
+        context.session = &serial.session;
+        CConnectDlg dialog(nullptr, context);
+        return RunModal(dialog, [&] {
+            dialog.m_port->SetValue(Wx(path));
+            EXPECT_TRUE(Press(dialog, wxID_OK));
+        });
+    }
     bool Enabled(wxDialog& dialog, int id) {
         return dialog.FindWindow(id) && dialog.FindWindow(id)->IsEnabled();
     }
@@ -122,20 +138,8 @@ TEST_F(R640ConnectDialog, OpensOnThePortOfTheSettings) {
 
 TEST_F(R640ConnectDialog, LinksOverASerialPortTypedByItsPath) {
     R640Drive serial({.pty = true});
-    serial.sim.SetRegister(0x252F, 0x0100);
     const std::string path = serial.transport.PortName();
-    serial.transport.Close();
-    serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-    ConnectContext context = Context();
-    context.transport = &serial.transport;
-    context.session = &serial.session;
-    CConnectDlg dialog(nullptr, context);
-    EXPECT_EQ(RunModal(dialog,
-                       [&] {
-                           dialog.m_port->SetValue(Wx(path));
-                           EXPECT_TRUE(Press(dialog, wxID_OK));
-                       }),
-              wxID_OK);
+    EXPECT_EQ(LinkOverTypedPath(serial), wxID_OK);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Link successful!"});
     EXPECT_EQ(serial.fields.m_bLinked, 1);
     EXPECT_EQ(serial.fields.m_bTcpIp, 0);
@@ -150,21 +154,9 @@ TEST_F(R640ConnectDialog, LinksOverASerialPortTypedByItsPath) {
 // same, and the user hears that the device list could not be saved, and why.
 TEST_F(R640ConnectDialog, ADeviceListTheFolderRefusesIsTold) {
     R640Drive serial({.pty = true});
-    serial.sim.SetRegister(0x252F, 0x0100);
     const std::string path = serial.transport.PortName();
-    serial.transport.Close();
-    serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
     folder.Write("user", "");
-    ConnectContext context = Context();
-    context.transport = &serial.transport;
-    context.session = &serial.session;
-    CConnectDlg dialog(nullptr, context);
-    EXPECT_EQ(RunModal(dialog,
-                       [&] {
-                           dialog.m_port->SetValue(Wx(path));
-                           EXPECT_TRUE(Press(dialog, wxID_OK));
-                       }),
-              wxID_OK);
+    EXPECT_EQ(LinkOverTypedPath(serial), wxID_OK);
     EXPECT_EQ(ui.messages,
               (std::vector<std::string>{"Link successful!",
                                         SettingsNotSavedMessage(folder.File("user") + ": Not a directory")}));
