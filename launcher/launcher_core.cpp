@@ -10,6 +10,7 @@
 #include "shared/base/handover_writer.h"
 #include "shared/base/port_settings.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
@@ -167,8 +168,10 @@ void LauncherCore::LoadPortSettings() {
 }
 
 void LauncherCore::SavePortSettings() const {
-    // A file that cannot be written anywhere is passed over: the settings stay for this run.
-    SaveSettingsText(FormatComfile(m_settings), kPortSettingsFile);
+    // A file that cannot be written is told; the settings stay for this run.
+    std::string problem;
+    if (!SaveSettingsText(FormatComfile(m_settings), kPortSettingsFile, &problem))
+        TellSettingsNotSaved(problem);
 }
 
 }  // namespace launcher

@@ -79,12 +79,8 @@ bool CKV3App::OnInit() {
 }
 
 int CKV3App::OnExit() {
-    if (wxConfigBase* config = wxConfigBase::Get(false)) {
-        config->SetPath(kRecentSection);
-        m_recent.Save(*config);
-        config->SetPath("/");
-        config->Flush();
-    }
+    StoreRecentFiles(false);
+    if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
     InstallUiServices(nullptr);
     m_ui.reset();
     delete wxConfigBase::Set(nullptr);
@@ -129,7 +125,9 @@ void CKV3App::BindCommands() {
         [this](wxCommandEvent& event) {
             const size_t index = static_cast<size_t>(event.GetId() - wxID_FILE1);
             if (index >= m_recent.GetCount()) return;
-            if (!OpenDocumentFile(Std(m_recent.GetHistoryFile(index)))) m_recent.RemoveFileFromHistory(index);
+            if (OpenDocumentFile(Std(m_recent.GetHistoryFile(index)))) return;
+            m_recent.RemoveFileFromHistory(index);
+            StoreRecentFiles(true);
         },
         wxID_FILE1, wxID_FILE9);
     if (wxMenuBar* menus = frame.GetMenuBar()) {
@@ -149,10 +147,22 @@ bool CKV3App::OpenDocumentFile(const std::string& path) {
         ShowMessageBox(Wx(LoadString(kStrFileNotOpened) + "\n" + path), wxOK | wxICON_EXCLAMATION);
         return false;
     }
+    // The list is written before the configurator starts, so that a failure
+    // is told over the launcher's own window.
+    m_recent.AddFileToHistory(Wx(path));
+    StoreRecentFiles(true);
     m_core->OpenProjectFile(path);
     m_document.Open(path);
-    m_recent.AddFileToHistory(Wx(path));
     return true;
+}
+
+void CKV3App::StoreRecentFiles(bool now) {
+    wxConfigBase* config = wxConfigBase::Get(false);
+    if (!config) return;
+    config->SetPath(kRecentSection);
+    m_recent.Save(*config);
+    config->SetPath("/");
+    if (now) SaveProfileOrTell(*config);
 }
 
 void CKV3App::OnFileOpen() {

@@ -46,6 +46,9 @@ public:
 private:
     bool LoadBundle();
     void OpenProfile();
+    // The recent files into the profile; with `now`, to its file at once,
+    // a failure told.
+    void StoreRecentFiles(bool now);
     void BindCommands();
     void ShowWindow();
 

@@ -12,9 +12,9 @@
 #include "q730/document/document_strings.h"
 #include "q730/document/project_versions.h"
 #include "q730/document/q730_doc.h"
-#include "shared/base/byte_stream.h"
 #include "q730/ladder/function_blocks.h"
 #include "shared/base/atomic_file.h"
+#include "shared/base/byte_stream.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/program_folder.h"
@@ -78,8 +78,6 @@ bool CQ730Doc::SaveProject(const std::string& path) {
     if (!EncodeProject(bytes)) {
         return false;
     }
-    // A save killed mid-write left its temporary file beside the project.
-    RemoveLeftTemporaries(path);
     std::string reason;
     if (!WriteFileAtomically(path, bytes, &reason)) {
         Ui().ShowMessage(LoadString(kStrProjectNotWritten) + "\n" + path + "\n" + reason, MessageKind::Error);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "portwire/exchange.h"
 #include "q730/document/q730_doc.h"
@@ -15,7 +14,6 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
-#include "shared/link/line_doubt.h"
 #include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
@@ -245,25 +243,6 @@ void TakePlcProgram(DriveSession& session, const LadderProgram& scratch) {
         document.Notes().RemoveAll();
         ClearProgram(document);
     }
-}
-
-bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword) {
-    CQ730Doc* document = session.Document();
-    if (!document) {
-        ShowError(LoadString(kStrNoProject));
-        return false;
-    }
-    // As the Read command reads the program: beyond doubt, each round
-    // afresh into a scratch copy that becomes the project's only when clean.
-    auto scratch = std::make_unique<LadderProgram>(document->Ladder());
-    const ReadCheck check = ReadBeyondDoubt(session.Transport(), [&](int) {
-        *scratch = document->Ladder();
-        return ReadPlcProgram(session, station, askPassword, *scratch);
-    });
-    if (check == ReadCheck::InDoubt) ShowError(LoadString(kStrRepliesInDoubt));
-    if (check != ReadCheck::Clean) return false;
-    TakePlcProgram(session, *scratch);
-    return true;
 }
 
 bool StartDrivePlc(DriveSession& session, int station) {

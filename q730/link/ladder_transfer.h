@@ -45,12 +45,6 @@ bool ReadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt&
 // to 80 lines without comments.
 void TakePlcProgram(DriveSession& session, const LadderProgram& scratch);
 
-// ReadPlcProgram into a scratch copy beyond doubt (once more when input
-// came that no request asked for), then TakePlcProgram once all of it was
-// read clean and understood. Every failure, and a read in doubt twice, has
-// been shown when it returns false, and the project is as it was.
-bool UploadPlcProgram(DriveSession& session, int station, const PlcPasswordPrompt& askPassword);
-
 // Starts the drive's PLC (1 into the run register), tested by the reply
 // check; false, with the last-error text set, when the drive did not take it.
 bool StartDrivePlc(DriveSession& session, int station);

@@ -200,8 +200,6 @@ bool CR640Doc::OnOpenDocument(const std::string& path) {
 }
 
 bool CR640Doc::SaveTo(const std::string& path) {
-    // A save killed mid-write left its temporary file beside the project.
-    RemoveLeftTemporaries(path);
     std::string reason;
     if (!WriteFileAtomically(path, SerializeProject(), &reason)) return Fail(path + ": " + reason);
     m_project->m_strProjectPath = path;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <system_error>
 
@@ -111,14 +112,26 @@ bool KeepOwner(int fd, const struct stat& old) {
     return errno == EPERM || errno == EINVAL;
 }
 
-// Writes, keeps the old file's owner and permissions (when `old` is given)
-// and flushes; errno tells a failure. The owner goes first: a change of owner
-// may clear the set-id bits.
-bool FillTemporary(int fd, const struct stat* old, std::span<const uint8_t> bytes) {
+// What puts the new contents into the open temporary file (whose name it is
+// given too, for a library that writes a file by name); false, with the
+// reason, when it could not.
+using TemporaryFiller = std::function<bool(int fd, const std::string& temporary, std::string& reason)>;
+
+// Keeps the old file's owner and permissions (when `old` is given), fills
+// and flushes. The owner goes first: a change of owner may clear the set-id
+// bits.
+bool FillTemporary(int fd, const std::string& temporary, const struct stat* old, const TemporaryFiller& fill,
+                   std::string& reason) {
     if (old && (!KeepOwner(fd, *old) || ::fchmod(fd, old->st_mode & 07777) != 0)) {
+        reason = ErrnoText(errno);
         return false;
     }
-    return WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!fill(fd, temporary, reason)) return false;
+    if (::fsync(fd) != 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    return true;
 }
 
 void SyncFolder(const fs::path& target) {
@@ -139,31 +152,6 @@ std::string NotARegularFile(mode_t mode) {
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
     if (S_ISSOCK(mode)) return "not a regular file (a socket)";
     return "not a regular file";
-}
-
-// Writes the bytes to a new temporary file beside the target (of the old
-// file's owner and mode when `old` is given, else of `mode`) and renames it
-// over the target.
-bool ReplaceThroughTemporary(const fs::path& target, std::span<const uint8_t> bytes, const struct stat* old,
-                             mode_t mode, std::string* reason) {
-    std::string tempPath;
-    int fd = CreateTemporary(target, mode, tempPath);
-    if (fd < 0) {
-        SetReason(reason, ErrnoText(errno));
-        return false;
-    }
-    const bool written = FillTemporary(fd, old, bytes) && ::rename(tempPath.c_str(), target.c_str()) == 0;
-    const int error = errno;
-    // Closed only now, its bytes flushed already: until it is renamed its lock
-    // tells a later save that it is in use.
-    ::close(fd);
-    if (!written) {
-        ::unlink(tempPath.c_str());
-        SetReason(reason, ErrnoText(error));
-        return false;
-    }
-    SyncFolder(target);
-    return true;
 }
 
 // A name CreateTemporary gives for this prefix: the prefix, one to six
@@ -190,6 +178,86 @@ void RemoveIfLeftOver(int folder, const char* name) {
         ::unlinkat(folder, name, 0);
     }
     ::close(fd);
+}
+
+// Removes what earlier saves of this target left when they were killed: the
+// temporaries beside it with the name such a save gives that no running save
+// holds. Done before the new temporary is made, so that the space they take
+// is free for it.
+void RemoveLeftTemporaries(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* folder = ::opendir(FolderOf(target).c_str());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (IsTemporaryName(entry->d_name, prefix)) RemoveIfLeftOver(::dirfd(folder), entry->d_name);
+    }
+    ::closedir(folder);
+}
+
+// The one way every save goes: removes what killed saves of the target
+// left, fills a new temporary file beside it (of the old file's owner and
+// mode when `old` is given, else of `mode`) and renames it over the target.
+bool ReplaceThroughTemporary(const fs::path& target, const TemporaryFiller& fill, const struct stat* old,
+                             mode_t mode, std::string* reason) {
+    RemoveLeftTemporaries(target);
+    std::string tempPath;
+    int fd = CreateTemporary(target, mode, tempPath);
+    if (fd < 0) {
+        SetReason(reason, ErrnoText(errno));
+        return false;
+    }
+    std::string why;
+    bool written = FillTemporary(fd, tempPath, old, fill, why);
+    if (written && ::rename(tempPath.c_str(), target.c_str()) != 0) {
+        why = ErrnoText(errno);
+        written = false;
+    }
+    // Closed only now, its bytes flushed already: until it is renamed its lock
+    // tells a later save that it is in use.
+    ::close(fd);
+    if (!written) {
+        ::unlink(tempPath.c_str());
+        SetReason(reason, why);
+        return false;
+    }
+    SyncFolder(target);
+    return true;
+}
+
+TemporaryFiller BytesFiller(std::span<const uint8_t> bytes) {
+    return [bytes](int fd, const std::string&, std::string& reason) {
+        if (WriteAll(fd, bytes)) return true;
+        reason = ErrnoText(errno);
+        return false;
+    };
+}
+
+// Refuses what a save may not replace; the old file's state in *old and
+// whether there is one in *exists.
+bool MayWriteOver(const fs::path& target, struct stat* old, bool* exists, std::string* reason) {
+    *exists = ::lstat(target.c_str(), old) == 0;
+    // Renaming over a FIFO, a device node or a socket would put a file in
+    // its place (a device of the system's, through a link); a folder cannot
+    // be renamed over. Only a regular file is replaced; a link still there
+    // after ResolveTarget is a loop or a chain too long to follow.
+    if (*exists && !S_ISREG(old->st_mode)) {
+        SetReason(reason, S_ISLNK(old->st_mode) ? ErrnoText(ELOOP) : NotARegularFile(old->st_mode));
+        return false;
+    }
+    if (!MayReplace(target)) {
+        SetReason(reason, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+// WriteFileAtomically with any filler.
+bool WriteThroughTemporary(const std::string& path, const TemporaryFiller& fill, std::string* reason) {
+    const fs::path target = ResolveTarget(path);
+    struct stat old {};
+    bool exists = false;
+    if (!MayWriteOver(target, &old, &exists, reason)) return false;
+    return ReplaceThroughTemporary(target, fill, exists ? &old : nullptr, 0666, reason);
 }
 
 }  // namespace
@@ -224,22 +292,15 @@ bool ReadOpenFileText(int fd, size_t maxBytes, std::string& text, std::string* r
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
-    fs::path target = ResolveTarget(path);
-    struct stat old {};
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
-    // Renaming over a FIFO, a device node or a socket would put a file in
-    // its place (a device of the system's, through a link); a folder cannot
-    // be renamed over. Only a regular file is replaced; a link still there
-    // after ResolveTarget is a loop or a chain too long to follow.
-    if (exists && !S_ISREG(old.st_mode)) {
-        SetReason(reason, S_ISLNK(old.st_mode) ? ErrnoText(ELOOP) : NotARegularFile(old.st_mode));
-        return false;
-    }
-    if (!MayReplace(target)) {
-        SetReason(reason, ErrnoText(errno));
-        return false;
-    }
-    return ReplaceThroughTemporary(target, bytes, exists ? &old : nullptr, 0666, reason);
+    return WriteThroughTemporary(path, BytesFiller(bytes), reason);
+}
+
+bool WriteFileThrough(const std::string& path,
+                      const std::function<bool(const std::string& temporary, std::string& reason)>& fill,
+                      std::string* reason) {
+    return WriteThroughTemporary(
+        path, [&fill](int, const std::string& temporary, std::string& why) { return fill(temporary, why); },
+        reason);
 }
 
 bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> bytes, std::string* reason) {
@@ -250,18 +311,7 @@ bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> by
         SetReason(reason, NotARegularFile(old.st_mode));
         return false;
     }
-    return ReplaceThroughTemporary(fs::path(path), bytes, nullptr, 0600, reason);
-}
-
-void RemoveLeftTemporaries(const std::string& path) {
-    const fs::path target = ResolveTarget(path);
-    const std::string prefix = TemporaryPrefix(target);
-    DIR* folder = ::opendir(FolderOf(target).c_str());
-    if (!folder) return;
-    while (const dirent* entry = ::readdir(folder)) {
-        if (IsTemporaryName(entry->d_name, prefix)) RemoveIfLeftOver(::dirfd(folder), entry->d_name);
-    }
-    ::closedir(folder);
+    return ReplaceThroughTemporary(fs::path(path), BytesFiller(bytes), nullptr, 0600, reason);
 }
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes,

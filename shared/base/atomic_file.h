@@ -1,9 +1,13 @@
 // Replacing a file whole: the new contents go to a temporary file in the same
 // folder, which is flushed to disk and then renamed over the old file, so a
-// failed write never leaves a damaged or half-written file behind.
+// failed write never leaves a damaged or half-written file behind. A save
+// killed part-way leaves its temporary file; each save of the same target
+// removes those first (regular files of this user with the name such a save
+// gives, that no running save holds), and nothing else.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,11 +26,12 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 // followed or written into; a FIFO, device node, socket or folder is refused.
 bool ReplaceWithPrivateFile(const std::string& path, std::span<const uint8_t> bytes, std::string* reason);
 
-// Removes the temporary files that earlier writes of the file at path left
-// when they were killed: those beside its target (as WriteFileAtomically
-// finds it) with the name such a write gives, regular files of this user that
-// no running write holds. Links, folders and other users' files stay.
-void RemoveLeftTemporaries(const std::string& path);
+// WriteFileAtomically for a writer that makes the file itself by name (a
+// library): fill writes the whole new contents to the temporary file named
+// to it and returns false, with the reason, when it cannot.
+bool WriteFileThrough(const std::string& path,
+                      const std::function<bool(const std::string& temporary, std::string& reason)>& fill,
+                      std::string* reason);
 
 // The whole file, at most maxBytes long. Only a regular file (or a link to
 // one) is read, opened without blocking: a FIFO, a device, a socket or a

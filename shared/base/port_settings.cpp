@@ -17,10 +17,12 @@ namespace {
 constexpr size_t kMaxPortSettingsBytes = 64 * 1024;
 constexpr int kLastBaudIndex = 5;
 
-bool WriteText(const std::string& path, const std::string& text) {
+bool WriteText(const std::string& path, const std::string& text, std::string* problem) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     std::string reason;
-    return WriteFileAtomically(path, std::span<const uint8_t>(bytes, text.size()), &reason);
+    if (WriteFileAtomically(path, std::span<const uint8_t>(bytes, text.size()), &reason)) return true;
+    if (problem) *problem = path + ": " + reason;
+    return false;
 }
 
 }  // namespace
@@ -67,15 +69,16 @@ void ParsePortSettings(const std::string& text, PortSettings& settings) {
     settings.stationText = lines[3];
 }
 
-bool SaveSettingsText(const std::string& text, const std::string& fileName) {
+bool SaveSettingsText(const std::string& text, const std::string& fileName, std::string* problem) {
+    if (problem) problem->clear();
     // Only the user's folder: the program folder belongs to every user of the
     // installation and is not written.
-    if (!MakeUserSettingsFolder()) return false;
+    if (!MakeUserSettingsFolder(problem)) return false;
     const std::string path = UserSettingsFolder() + fileName;
     // A file there that this run cannot read is kept for a run that can.
     std::string old;
     if (ReadSettingsFile(path, kMaxPortSettingsBytes, old) == SettingsFileRead::Unreadable) return false;
-    return WriteText(path, text);
+    return WriteText(path, text, problem);
 }
 
 bool LoadSettingsText(std::string& text, const std::string& fileName) {
@@ -84,8 +87,8 @@ bool LoadSettingsText(std::string& text, const std::string& fileName) {
     return false;
 }
 
-bool SavePortSettings(const PortSettings& settings, const std::string& fileName) {
-    return SaveSettingsText(FormatPortSettings(settings), fileName);
+bool SavePortSettings(const PortSettings& settings, const std::string& fileName, std::string* problem) {
+    return SaveSettingsText(FormatPortSettings(settings), fileName, problem);
 }
 
 bool LoadPortSettings(PortSettings& settings, const std::string& fileName) {

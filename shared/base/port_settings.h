@@ -35,12 +35,16 @@ std::vector<std::string> PortSettingsFilePaths(const std::string& fileName);
 // folder, which is made when missing; the program folder is never written,
 // nor a file there that this run cannot read (settings_files.h). Read from
 // the first of the places above where it opens. False when the write fails or
-// is refused, or no file opens.
-bool SaveSettingsText(const std::string& text, const std::string& fileName);
+// is refused, or no file opens. A failed save gives in *problem (when asked
+// for) the file and the system's reason, for the user; it stays empty for a
+// file this run could not read, of which the user is told at start.
+bool SaveSettingsText(const std::string& text, const std::string& fileName, std::string* problem = nullptr);
 bool LoadSettingsText(std::string& text, const std::string& fileName);
 
-// Writes the file into the user's settings folder. False when that fails.
-bool SavePortSettings(const PortSettings& settings, const std::string& fileName);
+// Writes the file into the user's settings folder. False when that fails,
+// with the problem as SaveSettingsText gives it.
+bool SavePortSettings(const PortSettings& settings, const std::string& fileName,
+                      std::string* problem = nullptr);
 // Reads the file from the first of those places where it opens. False, with
 // the settings unchanged, when it opens in none.
 bool LoadPortSettings(PortSettings& settings, const std::string& fileName);

@@ -66,13 +66,18 @@ void SetUserSettingsFolder(std::string folder) {
     g_userFolder = WithSlash(std::move(folder));
 }
 
-bool MakeUserSettingsFolder() {
-    if (g_userFolder.empty()) return false;
+bool MakeUserSettingsFolder(std::string* reason) {
+    if (g_userFolder.empty()) {
+        if (reason) *reason = "no settings folder: this user has no home folder";
+        return false;
+    }
     std::error_code ec;
     if (std::filesystem::is_directory(g_userFolder, ec)) return true;
     // The parents as the system makes them; the program's own folder private.
     const std::filesystem::path folder = std::filesystem::path(g_userFolder).parent_path();
     std::filesystem::create_directories(folder.parent_path(), ec);
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return std::filesystem::is_directory(folder, ec);
+    int error = mkdir(folder.c_str(), 0700) == 0 ? 0 : errno;
+    if (error == EEXIST) error = std::filesystem::is_directory(folder, ec) ? 0 : ENOTDIR;
+    if (error != 0 && reason) *reason = folder.string() + ": " + std::generic_category().message(error);
+    return error == 0;
 }

@@ -22,5 +22,6 @@ std::string UserConfigFolderFor(const std::string& programName);
 const std::string& UserSettingsFolder();
 void SetUserSettingsFolder(std::string folder);
 // Makes the user folder (private to the user when it is new); false when it
-// is not set or cannot be made.
-bool MakeUserSettingsFolder();
+// is not set or cannot be made, with the reason (when asked for) naming the
+// folder.
+bool MakeUserSettingsFolder(std::string* reason = nullptr);

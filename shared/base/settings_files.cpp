@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "shared/base/atomic_file.h"
+#include "shared/base/ui_services.h"
 
 namespace {
 
@@ -51,4 +52,12 @@ std::string UnreadableSettingsMessage() {
     std::string message = "These settings files cannot be read:\n";
     for (const std::string& file : files) message += file + "\n";
     return message + "Settings changed in this run will not be saved to them.";
+}
+
+std::string SettingsNotSavedMessage(const std::string& problem) {
+    return "The settings could not be saved:\n" + problem + "\nWhat was set holds until the program ends.";
+}
+
+void TellSettingsNotSaved(const std::string& problem) {
+    if (!problem.empty()) Ui().ShowMessage(SettingsNotSavedMessage(problem), MessageKind::Warning);
 }

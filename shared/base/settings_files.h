@@ -22,3 +22,10 @@ std::vector<std::string> UnreadableSettingsFiles();
 
 // What the programs tell the user of the noted files; empty without any.
 std::string UnreadableSettingsMessage();
+
+// What a program tells the user when a settings file could not be saved:
+// the problem (the file and the system's reason) and that what was set holds
+// until the program ends.
+std::string SettingsNotSavedMessage(const std::string& problem);
+// Shows it (a warning, through the UI services) when there is a problem.
+void TellSettingsNotSaved(const std::string& problem);

@@ -52,8 +52,8 @@ DeviceListFile ParseDeviceList(const std::string& text) {
     return file;
 }
 
-bool SaveDeviceList(const DeviceListFile& file, const std::string& fileName) {
-    return SaveSettingsText(FormatDeviceList(file), fileName);
+bool SaveDeviceList(const DeviceListFile& file, const std::string& fileName, std::string* problem) {
+    return SaveSettingsText(FormatDeviceList(file), fileName, problem);
 }
 
 bool LoadDeviceList(DeviceListFile& file, const std::string& fileName) {

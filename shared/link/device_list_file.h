@@ -28,7 +28,8 @@ std::string FormatDeviceList(const DeviceListFile& file);
 // there are; a single blank name is no name.
 DeviceListFile ParseDeviceList(const std::string& text);
 
-bool SaveDeviceList(const DeviceListFile& file, const std::string& fileName);
+// Into the user's settings folder, as SaveSettingsText.
+bool SaveDeviceList(const DeviceListFile& file, const std::string& fileName, std::string* problem = nullptr);
 // False, with `file` unchanged, when the file opens nowhere.
 bool LoadDeviceList(DeviceListFile& file, const std::string& fileName);
 

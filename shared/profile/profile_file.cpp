@@ -27,21 +27,29 @@ public:
     ~ProgramProfile() override { ProgramProfile::Flush(); }
 
     bool Flush(bool = false) override {
+        m_problem.clear();
         if (!m_writable) return true;
         wxMemoryOutputStream out;
-        if (!Save(out, wxConvUTF8)) return false;
+        if (!Save(out, wxConvUTF8)) {
+            m_problem = m_path + ": the profile cannot be put into text";
+            return false;
+        }
         std::string text(out.GetLength(), '\0');
         out.CopyTo(text.data(), text.size());
         if (text == m_written) return true;
         std::string reason;
         const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
         if (!WriteFileAtomically(m_path, std::span<const uint8_t>(bytes, text.size()), &reason)) {
-            std::fprintf(stderr, "%s: %s\n", m_path.c_str(), reason.c_str());
+            m_problem = m_path + ": " + reason;
+            std::fprintf(stderr, "%s\n", m_problem.c_str());
             return false;
         }
         m_written = std::move(text);
         return true;
     }
+
+    // Why the last Flush failed; empty after one that did not.
+    const std::string& Problem() const { return m_problem; }
 
 private:
     ProgramProfile(wxMemoryInputStream&& in, std::string path, bool writable)
@@ -53,12 +61,22 @@ private:
     std::string m_path;
     bool m_writable;
     std::string m_written;
+    std::string m_problem;
 };
 
 }  // namespace
 
 wxConfigBase* NewProgramProfile(const std::string& fileText, const std::string& path, bool writable) {
     return new ProgramProfile(SanitiseProfileText(fileText), path, writable);
+}
+
+bool SaveProgramProfile(wxConfigBase& profile, std::string* problem) {
+    if (profile.Flush()) return true;
+    if (problem) {
+        const auto* own = dynamic_cast<const ProgramProfile*>(&profile);
+        *problem = own ? own->Problem() : "the profile cannot be written";
+    }
+    return false;
 }
 
 wxConfigBase* OpenProfileFile(const std::string& path) {

@@ -14,6 +14,11 @@
 // renamed over it), and only when it changed.
 wxConfigBase* NewProgramProfile(const std::string& fileText, const std::string& path, bool writable);
 
+// Writes what changed in the profile to its file now (Flush). False when it
+// could not, with the file and the system's reason in *problem (when asked
+// for).
+bool SaveProgramProfile(wxConfigBase& profile, std::string* problem);
+
 // The profile of the file at path: read at most kMaxProfileBytes of a regular
 // file, opened without blocking. A file that is there but cannot be read
 // (too large, a FIFO, a folder, a device, no permission) is named on stderr

@@ -9,6 +9,7 @@
 
 #include "portwire/line_wait.h"
 #include "shared/base/handover_file.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/link_settings.h"
@@ -205,7 +206,8 @@ void CConnectDlgBase::SaveDeviceList() {
     file.portName = m_setup.settings->portName;
     file.savedDevice = m_device ? Std(m_device->GetStringSelection()) : std::string();
     file.modules = ModulesToSave(m_devices, m_deviceFile);
-    ::SaveDeviceList(file, m_setup.deviceListFile);
+    std::string problem;
+    if (!::SaveDeviceList(file, m_setup.deviceListFile, &problem)) TellSettingsNotSaved(problem);
     m_deviceFile = std::move(file);
 }
 

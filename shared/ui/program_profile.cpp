@@ -30,16 +30,25 @@ void ReadRecentFiles(RecentFileList& list, const wxString& section, const wxStri
     list.Assign(paths);
 }
 
-void WriteRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry) {
+void StoreRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry) {
     wxConfigBase* config = wxConfigBase::Get(false);
     if (!config) return;
     config->DeleteGroup(section);
     const auto& entries = list.Entries();
     for (size_t i = 0; i < entries.size(); ++i)
         config->Write(section + "/" + wxString::Format(entry, static_cast<int>(i + 1)), Wx(entries[i]));
+}
+
+void WriteRecentFiles(const RecentFileList& list, const wxString& section, const wxString& entry) {
+    StoreRecentFiles(list, section, entry);
     // To the file now (through a temporary file): the profile is otherwise
     // written only at a normal exit.
-    config->Flush();
+    if (wxConfigBase* config = wxConfigBase::Get(false)) SaveProfileOrTell(*config);
+}
+
+void SaveProfileOrTell(wxConfigBase& profile) {
+    std::string problem;
+    if (!SaveProgramProfile(profile, &problem)) TellSettingsNotSaved(problem);
 }
 
 void TellUnreadableSettingsFiles(std::initializer_list<const char*> fileNames) {

@@ -1,39 +1,13 @@
-// Writing a workbook with libxlsxwriter. The library writes a file by name,
-// so it writes a private temporary file, whose bytes then replace the target
-// file whole.
+// Writing a workbook with libxlsxwriter. The library writes a file by name:
+// it writes the temporary file of the whole-file save, which then replaces
+// the target (its own working files are unnamed and go with it).
 #include <malloc.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
-
-#include <filesystem>
 
 #include "shared/base/atomic_file.h"
 #include "shared/workbook/workbook.h"
 
 namespace {
-
-// A temporary file of our own, removed again when this goes.
-class TemporaryFile {
-public:
-    TemporaryFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "workbook-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            close(fd);
-            m_path = pattern;
-        }
-    }
-    ~TemporaryFile() {
-        if (!m_path.empty()) unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 bool WriteSheet(lxw_workbook* book, const WorkbookSheet& sheet, std::string* reason) {
     lxw_worksheet* worksheet = workbook_add_worksheet(book, sheet.name.c_str());
@@ -67,7 +41,8 @@ void KeepCompressorMemory() {
     (void)kept;
 }
 
-bool WriteTemporary(const std::string& path, const Workbook& workbook, std::string* reason) {
+bool WriteTemporary(const std::string& path, const Workbook& workbook, std::string& why) {
+    std::string* reason = &why;
     KeepCompressorMemory();
     lxw_workbook* book = workbook_new(path.c_str());
     if (!book) {
@@ -100,13 +75,10 @@ bool WriteTemporary(const std::string& path, const Workbook& workbook, std::stri
 }  // namespace
 
 bool WriteWorkbook(const std::string& path, const Workbook& workbook, std::string* reason) {
-    const TemporaryFile temporary;
-    if (temporary.Path().empty()) {
-        if (reason) *reason = "no temporary file can be created";
-        return false;
-    }
-    if (!WriteTemporary(temporary.Path(), workbook, reason)) return false;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(temporary.Path(), kMaxWorkbookFileBytes, bytes, reason)) return false;
-    return WriteFileAtomically(path, bytes, reason);
+    return WriteFileThrough(
+        path,
+        [&workbook](const std::string& temporary, std::string& why) {
+            return WriteTemporary(temporary, workbook, why);
+        },
+        reason);
 }

@@ -86,8 +86,9 @@ void BM_SingleExchange(benchmark::State& state) {
     uint8_t request[8];
     uint8_t reply[5 + 2 * 10];
     BuildReadRegistersFrame(1, 0x0100, 10, request);
-    MeasureAgainstExchanges(state, bench, bench.state.lastError,
-                            [&] { return bench.transport.CommandSend(request, 8, reply, sizeof reply) == 0; });
+    MeasureAgainstExchanges(state, bench, bench.state.lastError, [&] {
+        return bench.transport.CommandSend(request, 8, reply, sizeof reply) == 0;
+    });
 }
 
 void BM_ReadAll(benchmark::State& state) {
@@ -125,7 +126,8 @@ BENCHMARK(BM_AutoRefreshPass)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Un
 namespace {
 
 // The whole ladder download (checks, run state, download flag, image) and the
-// upload of a program that fills every line and uses every block.
+// Read command's read of the program alone, of a program that fills every
+// line and uses every block.
 void BM_LadderDownload(benchmark::State& state) {
     Bench bench(state.range(0) != 0);
     FillFullLadder(bench.document->Ladder());
@@ -139,8 +141,14 @@ void BM_LadderUpload(benchmark::State& state) {
     FillFullLadder(bench.document->Ladder());
     bool wasRunning = false;
     if (!DownloadPlcProgramSteps(bench.session, 1, {}, wasRunning)) bench.linked = false;
-    MeasureAgainstExchanges(state, bench, bench.state.lastError,
-                            [&] { return UploadPlcProgram(bench.session, 1, {}); });
+    LadderUpload upload;
+    upload.read = [&](int station, LadderProgram& scratch) {
+        return ReadPlcProgram(bench.session, station, {}, scratch);
+    };
+    MeasureAgainstExchanges(state, bench, bench.state.lastError, [&] {
+        return ReadFromDrive(bench.session, bench.transfer,
+                             {.station = 1, .program = true, .parameters = false}, upload);
+    });
 }
 
 BENCHMARK(BM_LadderDownload)->ArgName("pty")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);

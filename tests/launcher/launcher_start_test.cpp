@@ -2,6 +2,7 @@
 // pseudo terminal answers (or fails) the model read, and stub configurators
 // in a temporary launcher tree record what they were started with.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <deque>
@@ -12,9 +13,11 @@
 #include "launcher/launcher_strings.h"
 #include "launcher_tree.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/string_table.h"
 #include "shared/link/transport_holder.h"
 #include "support/frame_text.h"
+#include "support/ordinary_user.h"
 #include "support/queued_ui.h"
 #include "support/reply_timeouts.h"
 
@@ -121,6 +124,19 @@ TEST_F(LauncherStart, TheLinkSettingsAreKeptAndSavedOnlyWhenTheDriveAnswered) {
     EXPECT_EQ(tree.UserFiles().Read("comfile.ini"), pty + "\n38400\n801\n1\n1\n");
     EXPECT_FALSE(std::filesystem::exists(tree.Files().File("comfile.ini")))
         << "the launcher's folder is not written";
+}
+
+// The settings of a link that worked, refused by the user's folder: the user
+// is told which file and why.
+TEST_F(LauncherStart, ASettingsSaveTheFolderRefusesIsTold) {
+    ASSERT_EQ(chmod(tree.UserFiles().Path().c_str(), 0555), 0);
+    const std::string expected =
+        SettingsNotSavedMessage(tree.UserFiles().File("comfile.ini") + ": Permission denied");
+    const int result = RunAsOrdinaryUser([&] {
+        core.SavePortSettings();
+        return ui.messages == std::vector<std::string>{expected} ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "expected only: " << expected;
 }
 
 TEST_F(LauncherStart, AFailedModelReadClosesThePortAndStartsNothing) {

@@ -19,6 +19,7 @@
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/accessible_windows.h"
 #include "shared/ui/line_wait_ui.h"
@@ -91,7 +92,9 @@ bool CConfiguratorApp::OnInit() {
 }
 
 int CConfiguratorApp::OnExit() {
-    WriteRecentFiles();
+    // Every change was written (and a failure told) when it was made; at the
+    // end a failure goes to the error output alone.
+    ::StoreRecentFiles(m_recent, kRecentSection, kRecentEntry);
     if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
     InstallUiServices(nullptr);
     m_ui.reset();
@@ -156,7 +159,8 @@ void CConfiguratorApp::OnMruFile(int index) {
 }
 
 void CConfiguratorApp::SavePortSettings() {
-    ::SavePortSettings(m_linkSettings, kPortSettingsFileName);
+    std::string problem;
+    if (!::SavePortSettings(m_linkSettings, kPortSettingsFileName, &problem)) TellSettingsNotSaved(problem);
 }
 
 void CConfiguratorApp::LoadPortSettings() {

@@ -12,6 +12,7 @@
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/main_frame.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/accessible_windows.h"
 #include "shared/ui/line_wait_ui.h"
@@ -82,7 +83,9 @@ bool CConfiguratorApp::OnInit() {
 }
 
 int CConfiguratorApp::OnExit() {
-    WriteRecentFiles();
+    // Every change was written (and a failure told) when it was made; at the
+    // end a failure goes to the error output alone.
+    ::StoreRecentFiles(m_recent, kRecentSection, kRecentEntry);
     if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
     InstallUiServices(nullptr);
     m_ui.reset();
@@ -142,7 +145,8 @@ void CConfiguratorApp::StartupLink(const HandoverLink& link) {
 }
 
 void CConfiguratorApp::SavePortSettings() {
-    ::SavePortSettings(m_linkSettings, kR640PortSettingsFile);
+    std::string problem;
+    if (!::SavePortSettings(m_linkSettings, kR640PortSettingsFile, &problem)) TellSettingsNotSaved(problem);
 }
 
 void CConfiguratorApp::LoadPortSettings() {

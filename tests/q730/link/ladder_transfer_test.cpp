@@ -40,7 +40,7 @@ protected:
 
     LadderProgram& Program() { return link.document->Ladder(); }
     bool Download() { return DownloadPlcProgramSteps(link.session, 1, password, plcWasRunning); }
-    bool Upload() { return UploadPlcProgram(link.session, 1, password); }
+    bool Upload() { return ReadProgramFromDrive(link, password); }
     // Frames after the run-state read and the download flag.
     std::vector<std::string> ImageFrames() {
         std::vector<std::string> frames = link.Frames();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "q730/link/read_all.h"
 #include "q730/link/write_table.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
@@ -180,6 +181,15 @@ constexpr Writer kWriters[25] = {
 };
 
 }  // namespace
+
+bool ReadProgramFromDrive(LinkedDrive& link, const PlcPasswordPrompt& password, bool parameters) {
+    LadderUpload upload;
+    upload.read = [&](int station, LadderProgram& scratch) {
+        return ReadPlcProgram(link.session, station, password, scratch);
+    };
+    return ReadFromDrive(link.session, link.transfer,
+                         {.station = 1, .program = true, .parameters = parameters}, upload);
+}
 
 bool ReadGroup(CParamTransfer& transfer, int group, int station) {
     const Reader reader = kReaders[static_cast<size_t>(group)];

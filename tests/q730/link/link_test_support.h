@@ -18,6 +18,7 @@
 #include "drivesim/drive_sim.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/ladder_transfer.h"
 #include "q730/link/param_transfer.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
@@ -100,6 +101,10 @@ public:
     CParamTransfer transfer{session};
     QueuedUiServices ui;
 };
+
+// The drive's ladder program read into the project as the Read command reads
+// it (with the parameters when asked), its password asked of `password`.
+bool ReadProgramFromDrive(LinkedDrive& link, const PlcPasswordPrompt& password = {}, bool parameters = false);
 
 // The group routines by group number.
 bool ReadGroup(CParamTransfer& transfer, int group, int station = 1);

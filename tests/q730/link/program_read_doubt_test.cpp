@@ -1,6 +1,6 @@
 // The ladder program read by the Read command, with or without the
-// parameters, and by the upload alone, from a line that repeats a reply: the
-// project gets the drive's program, or keeps its own and hears one message.
+// parameters, from a line that repeats a reply: the project gets the drive's
+// program, or keeps its own and hears one message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,23 +20,14 @@ struct ProgramReadCase {
     const char* name;
     bool parameters;
     bool pty;
-    int times;            // replies repeated from the upload's first on; -1: every one
-    bool upload = false;  // the upload alone instead of the Read command
+    int times;  // replies repeated from the upload's first on; -1: every one
 };
 
 class ProgramReadInDoubt : public ::testing::TestWithParam<ProgramReadCase> {
 protected:
     ProgramReadInDoubt() : link(DriveSetup{.pty = GetParam().pty}) {}
 
-    bool Read() {
-        if (GetParam().upload) return UploadPlcProgram(link.session, 1, {});
-        LadderUpload upload;
-        upload.read = [this](int station, LadderProgram& scratch) {
-            return ReadPlcProgram(link.session, station, {}, scratch);
-        };
-        return ReadFromDrive(link.session, link.transfer,
-                             {.station = 1, .program = true, .parameters = GetParam().parameters}, upload);
-    }
+    bool Read() { return ReadProgramFromDrive(link, {}, GetParam().parameters); }
     // The index of the upload's first request in the log of a read.
     static int FirstLineBlock(const std::vector<std::string>& requests) {
         for (size_t i = 0; i < requests.size(); ++i) {
@@ -77,9 +68,7 @@ TEST_P(ProgramReadInDoubt, TheProjectGetsTheDrivesProgramOrKeepsItsOwn) {
     }
     if (read) {
         EXPECT_TRUE(link.document->Ladder().bytes == drives) << "the program is the drive's";
-        EXPECT_EQ(link.ui.messages, GetParam().upload
-                                        ? std::vector<std::string>{}
-                                        : std::vector<std::string>{LoadString(kStrReadCompleted)});
+        EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadCompleted)});
     } else {
         EXPECT_TRUE(link.document->Ladder().bytes == own) << "the project keeps its program";
         EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrRepliesInDoubt)});
@@ -93,9 +82,6 @@ const ProgramReadCase kProgramReadCases[] = {
     {"WithParametersTcpOneRepeat", true, false, 1},
     {"ProgramOnlyTcpEveryReplyRepeated", false, false, -1},
     {"WithParametersTcpEveryReplyRepeated", true, false, -1},
-    {"UploadPtyOneRepeat", false, true, 1, true},
-    {"UploadTcpOneRepeat", false, false, 1, true},
-    {"UploadTcpEveryReplyRepeated", false, false, -1, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Relays, ProgramReadInDoubt, ::testing::ValuesIn(kProgramReadCases), CaseName{});

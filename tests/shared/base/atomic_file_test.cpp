@@ -1,5 +1,5 @@
-// Replacing a file keeps its owner and group where the rights allow, and a
-// later write of a file removes the temporary files that killed writes of it
+// Replacing a file keeps its owner and group where the rights allow, and
+// every write of a file removes the temporary files that killed writes of it
 // left beside it, and nothing else.
 #include "shared/base/atomic_file.h"
 
@@ -91,6 +91,12 @@ void WriteTo(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A save of the project (its contents as they were).
+void SaveProject(const std::string& path) {
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomically(path, Bytes("project"), &reason)) << reason;
+}
+
 void RegularFile(const TestFolder&, const std::string& path) {
     WriteTo(path, "half a project");
 }
@@ -123,7 +129,7 @@ const LeftoverCase kLeftoverCases[] = {
     {"the project itself", "T.qpc", RegularFile, false},
 };
 
-TEST(LeftTemporaries, AWriteRemovesOnlyItsOwnKilledTemporaries) {
+TEST(LeftTemporaries, ASaveRemovesOnlyItsOwnKilledTemporaries) {
     for (const LeftoverCase& c : kLeftoverCases) {
         SCOPED_TRACE(c.name);
         if (c.needsRoot && geteuid() != 0) continue;
@@ -131,7 +137,7 @@ TEST(LeftTemporaries, AWriteRemovesOnlyItsOwnKilledTemporaries) {
         const std::string project = folder.Write("T.qpc", "project");
         const std::string path = folder.File(c.entry);
         if (path != project) c.make(folder, path);
-        RemoveLeftTemporaries(project);
+        SaveProject(project);
         EXPECT_EQ(!fs::exists(fs::symlink_status(path)), c.removed);
         EXPECT_EQ(folder.Read("T.qpc"), "project");
         if (fs::exists(folder.File("target"))) {
@@ -173,13 +179,13 @@ TEST(LeftTemporaries, ATemporaryOfARunningWriteStays) {
     close(stalled[0]);
     if (stalledMidWrite) {
         ASSERT_EQ(TemporaryFilesIn(folder.Path()).size(), 1u);
-        RemoveLeftTemporaries(project);
+        SaveProject(project);
         EXPECT_EQ(TemporaryFilesIn(folder.Path()).size(), 1u) << "the running write's file stays";
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     ASSERT_TRUE(stalledMidWrite);
-    RemoveLeftTemporaries(project);
+    SaveProject(project);
     EXPECT_TRUE(TemporaryFilesIn(folder.Path()).empty()) << "its writer gone, it is a leftover";
     EXPECT_EQ(folder.Read("T.qpc"), "project");
 }
@@ -191,9 +197,9 @@ TEST(LeftTemporaries, ALinkedProjectIsCleanedBesideItsTarget) {
     const std::string target = elsewhere.Write("T.qpc", "project");
     const std::string left = elsewhere.Write(".T.qpc.123.tmp", "half");
     ASSERT_EQ(symlink(target.c_str(), folder.File("link.qpc").c_str()), 0);
-    RemoveLeftTemporaries(folder.File("link.qpc"));
+    SaveProject(folder.File("link.qpc"));
     EXPECT_FALSE(fs::exists(left));
-    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(elsewhere.Read("T.qpc"), "project");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/program_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/settings_files.h"
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/password_dlgs.h"
@@ -275,6 +277,31 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     s.Pump(10);
     EXPECT_TRUE(GuiSession::SaveScreenshot(
         ScreenshotPath("status-bar-after-disconnect-" + std::to_string(wxGetDisplaySize().x))));
+}
+
+// The settings folder gone after the start, a file in its place: the link is
+// made all the same, and the user hears which settings could not be saved
+// and why, the device list and the port settings each.
+TEST_F(DriveCommands, SettingsTheFolderRefusesAreToldAndTheLinkIsMade) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    const std::string folder = s.ConfigFolder().File("M7-H4100 Ferrowen");
+    std::filesystem::rename(folder, folder + " away");
+    s.ConfigFolder().Write("M7-H4100 Ferrowen", "");
+    s.dialogs.Expect(ActAndPress(
+        [port](wxDialog& d) {
+            CConnectDlg& dlg = As<CConnectDlg>(d);
+            dlg.m_port->SetValue(Wx(port));
+            dlg.m_stations->SetValue("1");
+        },
+        wxID_OK));
+    for (int i = 0; i < 3; ++i) s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::Connect);
+    EXPECT_TRUE(s.Frame().Drive().connected);
+    // The device list as the dialog closes, the port settings once linked.
+    const std::string told = SettingsNotSavedMessage(folder + ": Not a directory");
+    EXPECT_EQ(s.dialogs.texts, (std::vector<std::string>{told, "The drives are connected.", told}));
 }
 
 TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {

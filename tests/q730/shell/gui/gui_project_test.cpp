@@ -22,6 +22,7 @@
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/recent_files.h"
+#include "shared/base/settings_files.h"
 #include "shared/ui/project_bar.h"
 #include "shared/ui/wx_text.h"
 
@@ -95,6 +96,25 @@ TEST_F(ProjectCommands, NewSaveOpenRoundTrip) {
     EXPECT_EQ(f.Shell().viewKind, 1);
     EXPECT_EQ(f.Shell().groupShown, -1);
     EXPECT_EQ(Pane(s, 4), " Model:Q730-2010-H3");
+}
+
+// The settings folder gone after the start, a file in its place: the project
+// is saved, and the user hears that the list of recent projects could not be
+// kept, and why; the list holds for this run.
+TEST_F(ProjectCommands, ARecentListTheProfileCannotKeepIsTold) {
+    NewProject(5, CModelSelectDlg::kParameterProject);
+    const std::string folder = s.ConfigFolder().File("M7-H4100 Ferrowen");
+    fs::rename(folder, folder + " away");
+    s.ConfigFolder().Write("M7-H4100 Ferrowen", "");
+    const std::string path = s.Work().File("plant a.qpc");
+    s.dialogs.Expect(AnswerFileDialog(path));
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    s.Command(cmd::FileSaveAs);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{SettingsNotSavedMessage(
+                                   folder + "/M7-H4100 Ferrowen.conf: Not a directory")});
+    EXPECT_EQ(s.App().RecentFiles().Entries(), (std::vector<std::string>{path}));
 }
 
 TEST_F(ProjectCommands, NewForTheLadderProgramShowsTheLadderView) {

@@ -15,6 +15,7 @@
 #include "r640/link/r640_drive.h"
 #include "r640/link/ui/connect_dlg.h"
 #include "shared/base/program_folder.h"
+#include "shared/base/settings_files.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/device_list_file.h"
 #include "shared/ui/ip_dlgs.h"
@@ -65,6 +66,22 @@ protected:
         context.linked = [this] { ++links; };
         context.unlinked = [this] { ++unlinks; };
         return context;
+    }
+    // A drive on a pseudo terminal, closed until the dialog opens it, linked
+    // in the dialog by typing its path and pressing OK; the dialog's result.
+    int LinkOverTypedPath(R640Drive& serial) {
+        serial.sim.SetRegister(0x252F, 0x0100);
+        const std::string path = serial.transport.PortName();
+        serial.transport.Close();
+        serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        ConnectContext context = Context();
+        context.transport = &serial.transport;
+        context.session = &serial.session;
+        CConnectDlg dialog(nullptr, context);
+        return RunModal(dialog, [&] {
+            dialog.m_port->SetValue(Wx(path));
+            EXPECT_TRUE(Press(dialog, wxID_OK));
+        });
     }
     bool Enabled(wxDialog& dialog, int id) {
         return dialog.FindWindow(id) && dialog.FindWindow(id)->IsEnabled();
@@ -121,20 +138,8 @@ TEST_F(R640ConnectDialog, OpensOnThePortOfTheSettings) {
 
 TEST_F(R640ConnectDialog, LinksOverASerialPortTypedByItsPath) {
     R640Drive serial({.pty = true});
-    serial.sim.SetRegister(0x252F, 0x0100);
     const std::string path = serial.transport.PortName();
-    serial.transport.Close();
-    serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
-    ConnectContext context = Context();
-    context.transport = &serial.transport;
-    context.session = &serial.session;
-    CConnectDlg dialog(nullptr, context);
-    EXPECT_EQ(RunModal(dialog,
-                       [&] {
-                           dialog.m_port->SetValue(Wx(path));
-                           EXPECT_TRUE(Press(dialog, wxID_OK));
-                       }),
-              wxID_OK);
+    EXPECT_EQ(LinkOverTypedPath(serial), wxID_OK);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Link successful!"});
     EXPECT_EQ(serial.fields.m_bLinked, 1);
     EXPECT_EQ(serial.fields.m_bTcpIp, 0);
@@ -143,6 +148,20 @@ TEST_F(R640ConnectDialog, LinksOverASerialPortTypedByItsPath) {
     ASSERT_TRUE(LoadDeviceList(saved, "wx4comfile.ini"));
     EXPECT_EQ(saved.portName, path);
     EXPECT_EQ(saved.savedDevice, "");
+}
+
+// A file where the settings folder would be made: the link is made all the
+// same, and the user hears that the device list could not be saved, and why.
+TEST_F(R640ConnectDialog, ADeviceListTheFolderRefusesIsTold) {
+    R640Drive serial({.pty = true});
+    const std::string path = serial.transport.PortName();
+    folder.Write("user", "");
+    EXPECT_EQ(LinkOverTypedPath(serial), wxID_OK);
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{"Link successful!",
+                                        SettingsNotSavedMessage(folder.File("user") + ": Not a directory")}));
+    EXPECT_EQ(serial.fields.m_bLinked, 1);
+    EXPECT_EQ(settings.portName, path) << "the settings hold for this run";
 }
 
 // A name given in the IP settings shows on the IP button and reaches the
