@@ -1,15 +1,30 @@
 #include "portwire/framing.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// The CRC's eight shifts of one byte, worked out once for every byte value:
+// each frame a reply passes is checked twice (the framing and the taken
+// reply), and a byte at a time is an eighth of the work of a bit at a time.
+constexpr std::array<uint16_t, 256> kCrcOfByte = [] {
+    std::array<uint16_t, 256> table{};
+    for (unsigned value = 0; value < table.size(); ++value) {
+        auto crc = static_cast<uint16_t>(value);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+        table[value] = crc;
+    }
+    return table;
+}();
+
+}  // namespace
 
 uint16_t ModbusCrc16(uint32_t length, const uint8_t* bytes) {
     uint16_t crc = 0xFFFF;
-    for (uint32_t i = 0; i < length; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
-        }
-    }
+    for (uint32_t i = 0; i < length; ++i)
+        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcOfByte[(crc ^ bytes[i]) & 0xFF]);
     return crc;
 }
 
@@ -154,9 +169,12 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
     bool known = false;
     const bool replyHeader = HasReplyHeader(request, expectedLength, bytes, have, known);
     if (!known) return {Head::Pending, 0, Head::Reply};
-    if (BeginsAsRequest(request, requestLength, bytes, have)) {
+    // A request as long as its reply (a write of one register) is taken for
+    // its echo only with `echoDue`: without it, its bytes need no comparing.
+    const bool mayBeEcho = echoDue || requestLength != expectedLength;
+    if (mayBeEcho && BeginsAsRequest(request, requestLength, bytes, have)) {
         if (requestLength == expectedLength) {
-            if (echoDue) return Sized(bytes, have, requestLength, Head::Echo);
+            return Sized(bytes, have, requestLength, Head::Echo);
         } else if (!replyHeader) {
             return Sized(bytes, have, requestLength, Head::Echo);
         } else if (requestLength > expectedLength) {

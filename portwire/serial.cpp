@@ -95,6 +95,7 @@ CSerial::CSerial() {
     m_setIpTarget.sin_family = AF_INET;
     m_setIpTarget.sin_port = htons(30718);
     m_setIpTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    m_received.reserve(kMaxFrame);
 }
 
 CSerial::~CSerial() = default;
@@ -152,10 +153,14 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 // reply.
 int CSerial::ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                                  uint32_t expectedLength, ExchangeResult& result) {
+    if (!IsSingleWrite(request, requestLength, expectedLength)) {
+        result.errType = Exchange(request, requestLength, reply, expectedLength, result);
+        NoteEnding(result.reason);
+        return result.errType;
+    }
     FollowedWrite write;
-    if (IsSingleWrite(request, requestLength, expectedLength)) write.request = request;
-    result.errType =
-        Exchange(request, requestLength, reply, expectedLength, result, write.request ? &write : nullptr);
+    write.request = request;
+    result.errType = Exchange(request, requestLength, reply, expectedLength, result, &write);
     NoteEnding(result.reason);
     if (write.InDoubt()) TellWriteFromItsEcho(reply, result, write);
     return result.errType;
@@ -334,8 +339,10 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     }
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
     const int64_t stallNs = m_link->FrameStallNs();
-    std::vector<uint8_t> received;
-    received.reserve(kMaxFrame);
+    // The link's own buffer, kept from exchange to exchange: no exchange runs
+    // inside another, and a buffer of its own would cost an allocation each.
+    std::vector<uint8_t>& received = m_received;
+    received.clear();
     bool quiet = false;  // nothing has come for the frame stall since the last byte
     bool heard = false;  // any byte came
     // Where the line echoed when last seen, a write of one register comes
@@ -471,6 +478,10 @@ size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet,
 // dropped, and a frame still arriving is kept to be judged before the next
 // request.
 void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write) {
+    if (length == 0) {
+        m_afterReply.clear();
+        return;
+    }
     const size_t judged = JudgeFrames(bytes, length, false, write);
     m_afterReply.assign(bytes + judged, bytes + length);
 }

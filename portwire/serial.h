@@ -224,7 +224,9 @@ private:
     bool PrepareToSend(ExchangeResult& result);
     ExchangeReason SettleLine();
     void NoteEnding(ExchangeReason reason);
-    void NoteUnrequested(size_t frames = 1) { m_unrequested.fetch_add(frames); }
+    void NoteUnrequested(size_t frames = 1) {
+        if (frames > 0) m_unrequested.fetch_add(frames);
+    }
     ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write);
     size_t JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write);
     int ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
@@ -265,6 +267,8 @@ private:
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;
+    // The bytes an exchange has received (see Exchange).
+    std::vector<uint8_t> m_received;
     // Each calling thread's reads and watches, and what of them is proved.
     ReadProof m_proof;
     // The line must settle before the next request: quiet for m_settleQuietMs,

@@ -18,6 +18,29 @@ TEST(ModbusCrc, KnownFramesAndEmptyInput) {
     EXPECT_TRUE(FrameCrcMatches(ffff, 2));  // CRC of nothing is FFFF, sent FF FF
     EXPECT_FALSE(FrameCrcMatches(ffff, 1));
     EXPECT_FALSE(FrameCrcMatches(ffff, 0));
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(ModbusCrc16(9, check), 0x4B37);  // the CRC's published check value
+}
+
+// The CRC as the protocol defines it, a bit at a time: every value a byte can
+// take, alone and behind another, gives what the definition gives.
+TEST(ModbusCrc, EveryByteValueAsTheBitwiseDefinition) {
+    const auto bitwise = [](const std::vector<uint8_t>& bytes) {
+        uint16_t crc = 0xFFFF;
+        for (const uint8_t byte : bytes) {
+            crc ^= byte;
+            for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        }
+        return crc;
+    };
+    for (unsigned value = 0; value < 256; ++value) {
+        for (const std::vector<uint8_t>& bytes :
+             {std::vector<uint8_t>{static_cast<uint8_t>(value)},
+              std::vector<uint8_t>{0x11, static_cast<uint8_t>(value), 0x5A}}) {
+            EXPECT_EQ(ModbusCrc16(static_cast<uint32_t>(bytes.size()), bytes.data()), bitwise(bytes))
+                << "byte " << value;
+        }
+    }
 }
 
 struct ProgressCase {
