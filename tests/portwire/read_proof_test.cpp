@@ -1,4 +1,4 @@
-// The link's proof of reads before writes, and each calling thread's own
+// The link's proof of reads before writes, and each proof context's own
 // watch, against the simulated drive over a pseudo terminal and over TCP.
 #include <gtest/gtest.h>
 
@@ -122,6 +122,21 @@ protected:
     }
 
     static bool IsWrite(const std::vector<uint8_t>& request) { return request[1] == 0x06; }
+
+    // Writes `value` after reads of which one reply was `repeated`, or none:
+    // `closing`, the reads' closing read, goes first, and the write is then
+    // refused with nothing written, or goes out.
+    void ExpectProvedWrite(bool repeated, const std::vector<uint8_t>& closing, uint16_t value) {
+        m_sim.ClearLog();
+        ExchangeResult result;
+        const int kind = Write(value, result);
+        const auto requests = Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests[0], closing) << "the closing read goes first";
+        EXPECT_EQ(kind, repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), repeated ? 0 : value);
+        m_sim.SetRegister(kWritten, 0);
+    }
 
     drivesim::DriveSim m_sim;
     CSerial m_link;
@@ -498,19 +513,8 @@ TEST_P(ReadProofTest, AContextsReadsWaitForTheirProofWhicheverThreadWrites) {
                 return Read(kRead, 1);
             });
         }
-        m_sim.ClearLog();
-        ExchangeResult result;
-        int kind = -1;
-        {
-            const ProofContextScope bound(window);
-            kind = Write(9, result);
-        }
-        const auto requests = Requests();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests[0], ReadFrame(kRead, 2)) << "the closing read of the ended thread's read";
-        EXPECT_EQ(kind, repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), repeated ? 0 : 9);
-        m_sim.SetRegister(kWritten, 0);
+        const ProofContextScope bound(window);
+        ExpectProvedWrite(repeated, ReadFrame(kRead, 2), 9);
     }
 }
 
@@ -529,15 +533,7 @@ TEST_P(ReadProofTest, AFailedWatchLeavesTheReadsBeforeItToBeProved) {
         m_link.BeginReadWatch();
         ASSERT_EQ(Read(kRead, 2), -1);
         m_link.DropReadWatch();
-        m_sim.ClearLog();
-        ExchangeResult result;
-        const int kind = Write(5, result);
-        const auto requests = Requests();
-        ASSERT_FALSE(requests.empty());
-        EXPECT_EQ(requests[0], ReadFrame(kRead, 3)) << "the plain read's closing read";
-        EXPECT_EQ(kind, repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), repeated ? 0 : 5);
-        m_sim.SetRegister(kWritten, 0);
+        ExpectProvedWrite(repeated, ReadFrame(kRead, 3), 5);
     }
 }
 
