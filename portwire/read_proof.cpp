@@ -1,6 +1,7 @@
 #include "portwire/read_proof.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "portwire/framing.h"
 
@@ -8,19 +9,36 @@ namespace {
 
 constexpr uint16_t kMostReadRegisters = 125;
 
-// The calling thread's mark: one object per thread, gone when the thread
-// ends. An entry keeps a weak reference to it, so the mark's storage (and
-// with it the address that finds the entry) is not reused while the entry
-// lasts, and the entry learns when its thread has ended.
+// A context's mark: one object per context, gone when its owner goes. An
+// entry keeps a weak reference to it, so the mark's storage (and with it the
+// address that finds the entry) is not reused while the entry lasts, and the
+// entry learns when its owner has gone.
+//
+// The context bound to the calling thread, if any.
+thread_local std::shared_ptr<const char> t_bound;
+
+// The calling thread's own context, gone when the thread ends.
 const std::shared_ptr<const char>& ThreadMark() {
     thread_local const std::shared_ptr<const char> mark = std::make_shared<const char>('\0');
     return mark;
 }
 
+// The calling thread's context: the one bound to it, else its own.
+const std::shared_ptr<const char>& CurrentMark() {
+    return t_bound ? t_bound : ThreadMark();
+}
+
 }  // namespace
 
+ProofContextScope::ProofContextScope(const ProofContext& context)
+    : m_previous(std::exchange(t_bound, context.m_mark)) {}
+
+ProofContextScope::~ProofContextScope() {
+    t_bound = std::move(m_previous);
+}
+
 ReadProof::Caller* ReadProof::Find() {
-    const void* self = ThreadMark().get();
+    const void* self = CurrentMark().get();
     for (Caller& caller : m_callers)
         if (caller.self == self) return &caller;
     return nullptr;
@@ -32,7 +50,7 @@ const ReadProof::Caller* ReadProof::Find() const {
 
 ReadProof::Caller& ReadProof::Own() {
     if (Caller* caller = Find()) return *caller;
-    m_callers.push_back({.self = ThreadMark().get(), .alive = ThreadMark()});
+    m_callers.push_back({.self = CurrentMark().get(), .alive = CurrentMark()});
     return m_callers.back();
 }
 
@@ -57,6 +75,7 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
     const uint8_t station = request[0];
     const auto first = static_cast<uint16_t>(request[2] << 8 | request[3]);
     const auto count = static_cast<uint16_t>(request[4] << 8 | request[5]);
+    if (reason == ExchangeReason::Ok) caller.refused = false;
     // A count below the longest read's is answered as that read was.
     if (reason == ExchangeReason::Ok &&
         (!caller.taken || caller.station != station || count > caller.count)) {
@@ -65,15 +84,27 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
         caller.first = first;
         caller.count = count;
     }
-    Add({m_nextSeq, station, count, reason == ExchangeReason::Exception});
+    Add(station, count, reason);
 }
 
-void ReadProof::NoteClosingRead(const Closing& closing, ExchangeReason reason) {
-    Add({m_nextSeq, closing.station, closing.count, reason == ExchangeReason::Exception});
+void ReadProof::NoteClosingRead(const Closing& closing, ExchangeReason reason, bool proved) {
+    const Caller* caller = Find();
+    if (!proved || !caller || !caller->unproven) {
+        Add(closing.station, closing.count, reason);
+        return;
+    }
+    // Its shape was used by no request since the first proved read, and no
+    // frame nobody asked for came since: every reply due to a request since
+    // then would have come as one. So none is due, and none of those shapes
+    // needs avoiding; one that was not answered may still be answered late.
+    const uint64_t from = caller->unprovenFrom;
+    std::erase_if(m_reads, [from](const Read& read) { return read.seq >= from && read.answered; });
+    ++m_nextSeq;
 }
 
-void ReadProof::Add(const Read& read) {
-    m_reads.push_back(read);
+void ReadProof::Add(uint8_t station, uint16_t count, ExchangeReason reason) {
+    const bool exception = reason == ExchangeReason::Exception;
+    m_reads.push_back({m_nextSeq, station, count, exception, exception || reason == ExchangeReason::Ok});
     ++m_nextSeq;
     if (m_reads.size() > kKeptReads) m_reads.pop_front();
 }
@@ -89,7 +120,14 @@ bool ReadProof::EndWatch() {
     return --caller->watchDepth == 0;
 }
 
-// To the station the thread last took a reply from, from the first register
+void ReadProof::DropWatch() {
+    if (!EndWatch()) return;
+    const Caller* caller = Find();
+    if (caller->unproven && caller->unprovenFrom < caller->watchFrom) return;
+    Settle(false, false);
+}
+
+// To the station the context last took a reply from, from the first register
 // of its longest read that the station answered, of the least register count
 // that no kept read at that station used, whoever made it.
 ReadProof::Need ReadProof::PlanClosing(Closing& closing) const {
@@ -124,22 +162,32 @@ void ReadProof::Settle(bool proved, bool closingAWatch) {
     Prune();
 }
 
-bool ReadProof::TakeCarriedDoubt() {
+// A carried doubt refuses the write and becomes a refusal like any other:
+// the reads it fell on decide nothing more.
+bool ReadProof::WritesRefused() {
     Caller* caller = Find();
-    if (!caller || !caller->doubtCarried) return false;
-    caller->doubtCarried = false;
-    Prune();
-    return true;
+    if (!caller) return false;
+    if (caller->doubtCarried) {
+        caller->doubtCarried = false;
+        caller->refused = true;
+        Settle(false, false);
+        return true;
+    }
+    return caller->refused;
 }
 
-// Forgets the threads with nothing open and those that have ended (a thread
-// that has ended writes no more), and the reads no thread's proof looks at
-// any more: those before the first unproven read of every thread kept. A
+void ReadProof::RefuseUntilRead() {
+    Own().refused = true;
+}
+
+// Forgets the contexts with nothing open and those whose owner has gone (it
+// writes no more), and the reads no context's proof looks at any more: those
+// before the first unproven read of every context kept. A
 // reply still due to one of them would reach a later read first, as a frame
 // of another shape, or in a run of one shape that the later reads show.
 void ReadProof::Prune() {
     std::erase_if(m_callers, [](const Caller& c) {
-        return (c.watchDepth == 0 && !c.unproven && !c.doubtCarried) || c.alive.expired();
+        return (c.watchDepth == 0 && !c.unproven && !c.doubtCarried && !c.refused) || c.alive.expired();
     });
     uint64_t oldest = m_nextSeq;
     for (const Caller& caller : m_callers)

@@ -1,25 +1,34 @@
-// Which reads of a link are proved in order, for each thread that calls it.
+// Which reads of a link are proved in order, for each owner of the values
+// they gave.
 //
 // A reply of the right shape answers any request of that shape, so a read
 // that went through may have taken another request's reply. Its proof is a
 // closing read of a shape that none of the requests since it used: a line
 // answers in order, so a reply still due arrives ahead of the closing read's
 // answer as a frame of another shape, and the link counts it as unrequested.
-// A thread's reads are proved when its closing read was answered in its own
+// A context's reads are proved when its closing read was answered in its own
 // shape and no frame nobody asked for came since the first of them.
 //
-// Each calling thread (a command on the window thread, a background reader)
+// The proof travels with the values, not with the thread that read them: a
+// context (ProofContext) is owned by what keeps the values (a live window's
+// poller, whose worker changes at every restart) and bound to whichever
+// thread reads or writes for it (ProofContextScope). A thread with no
+// context bound is its own (a command on the window thread). Each context
 // has its own reads, watches and proof; a closing read avoids the shapes of
-// every thread's reads not yet proved (and of all reads since the first of
-// them), as a reply still due may answer any of them. Not locked: the link
-// calls it under its own lock.
+// every context's reads not yet proved (and of all reads since the first of
+// them), as a reply still due may answer any of them. A proof shows every
+// request since the first of its reads answered by its own reply: those are
+// avoided no more, so one context's reads left open never fill the kept
+// reads with the others' closing reads. Not locked: the link calls it under
+// its own lock.
 //
-// What a thread's proof needs is the thread's own: where its closing read
-// goes, and the count of unrequested frames before its first unproven read.
-// So a thread whose reads left the kept reads (another thread read a great
-// deal meanwhile) is still proved by its closing read, never let through
-// without one. A thread is kept while it has something open and lives; the
-// entry of a thread that has ended goes, as it writes no more.
+// What a context's proof needs is its own: where its closing read goes, and
+// the count of unrequested frames before its first unproven read. So a
+// context whose reads left the kept reads (others read a great deal
+// meanwhile) is still proved by its closing read, never let through without
+// one. A context is kept while it has something open and lives; the entry of
+// one whose owner has gone (a thread that ended, a window closed) goes, as it
+// writes no more.
 #pragma once
 
 #include <cstdint>
@@ -29,19 +38,47 @@
 
 #include "portwire/exchange.h"
 
+// Whose reads a proof covers: the owner of the values the reads gave. Copies
+// are the same context; its entry lasts while a copy lives.
+class ProofContext {
+public:
+    ProofContext() : m_mark(std::make_shared<const char>('\0')) {}
+
+private:
+    friend class ProofContextScope;
+    std::shared_ptr<const char> m_mark;
+};
+
+// Makes the calling thread read, watch and write for `context` until it
+// ends; the thread's context before it comes back then.
+class ProofContextScope {
+public:
+    explicit ProofContextScope(const ProofContext& context);
+    ~ProofContextScope();
+    ProofContextScope(const ProofContextScope&) = delete;
+    ProofContextScope& operator=(const ProofContextScope&) = delete;
+
+private:
+    std::shared_ptr<const char> m_previous;
+};
+
 class ReadProof {
 public:
-    // A read request that went out on the link from the calling thread, and how
-    // it ended; `unrequestedBefore` is the link's count of unrequested frames
-    // before it went out.
+    // A read request that went out on the link for the calling context, and
+    // how it ended; `unrequestedBefore` is the link's count of unrequested
+    // frames before it went out. A reply taken ends a refusal for doubt.
     void NoteRead(const uint8_t* request, uint32_t length, ExchangeReason reason, uint64_t unrequestedBefore);
 
-    // The calling thread's watches: how many are open.
+    // The calling context's watches: how many are open.
     void BeginWatch();
     // Ends one; true when it was the outermost.
     bool EndWatch();
+    // Ends one whose reads failed. The outermost drops the reads made within
+    // it; reads from before it still wait for their proof, as what they gave
+    // may still decide a write.
+    void DropWatch();
 
-    // The closing read that proves the calling thread's unproven reads.
+    // The closing read that proves the calling context's unproven reads.
     struct Closing {
         uint8_t station = 0;
         uint16_t first = 0;
@@ -51,24 +88,31 @@ public:
         bool exceptionDrawn = false;
     };
     enum class Need {
-        Nothing,  // no reply was taken since the thread's reads were last proved
+        Nothing,  // no reply was taken since the context's reads were last proved
         Send,     // send `closing`
         InDoubt,  // the reads cannot be proved: no shape is left
     };
     Need PlanClosing(Closing& closing) const;
-    // The closing read went out and ended so (other threads' closing reads
-    // avoid its shape).
-    void NoteClosingRead(const Closing& closing, ExchangeReason reason);
-    // Whether nothing unrequested came since the calling thread's first unproven read.
+    // The closing read went out and ended so. Unless it proved the calling
+    // context's reads, others' closing reads avoid its shape; when it did,
+    // the requests since the first of them that were answered are avoided no
+    // more: each had its own reply.
+    void NoteClosingRead(const Closing& closing, ExchangeReason reason, bool proved);
+    // Whether nothing unrequested came since the calling context's first unproven read.
     bool NoEvidenceSince(uint64_t unrequestedNow) const;
-    // The calling thread's reads are proved, or found in doubt; either way
+    // The calling context's reads are proved, or found in doubt; either way
     // they wait for no proof any longer. When a watch's closing read found
-    // them in doubt, reads of the thread from before the watch are in doubt
+    // them in doubt, reads of the context from before the watch are in doubt
     // too, and no repeat of the watch's reads proves them: the doubt stays
-    // with the thread until its next write, which is refused.
+    // with the context until its next write, which is refused.
     void Settle(bool proved, bool closingAWatch);
-    // Whether the calling thread carries such a doubt; it is then dropped.
-    bool TakeCarriedDoubt();
+    // Whether the calling context's writes are refused for doubt: its next
+    // one after a watch found such a doubt, and every one after a write was
+    // refused for doubt until a read of the context takes a reply (what the
+    // refused write was decided on is still in doubt).
+    bool WritesRefused();
+    // A write of the calling context was refused for doubt.
+    void RefuseUntilRead();
 
 private:
     // What a closing read avoids: the shape of a read since the first unproven one.
@@ -77,17 +121,19 @@ private:
         uint8_t station;
         uint16_t count;
         bool exception;
+        bool answered;  // by a reply or an exception: it may have taken another's
     };
     struct Caller {
-        const void* self;                 // the thread's mark (see ThreadMark)
-        std::weak_ptr<const char> alive;  // expires when the thread ends
+        const void* self;                 // the context's mark (see CurrentMark)
+        std::weak_ptr<const char> alive;  // expires when the context's owner goes
         int watchDepth = 0;
         uint64_t watchFrom = 0;      // the sequence number at the outermost watch's start
         bool unproven = false;       // a read since the last proof
         uint64_t unprovenFrom = 0;   // the sequence number of the first such read
         uint64_t unrequestedAt = 0;  // the link's unrequested count before it
         bool doubtCarried = false;   // a watch found reads from before it in doubt
-        // Where the closing read goes: the station the thread last took a
+        bool refused = false;        // a write was refused for doubt, no reply taken since
+        // Where the closing read goes: the station the context last took a
         // reply from since then, and its longest read answered there.
         bool taken = false;
         uint8_t station = 0;
@@ -98,12 +144,12 @@ private:
     Caller* Find();
     const Caller* Find() const;
     Caller& Own();
-    void Add(const Read& read);
+    void Add(uint8_t station, uint16_t count, ExchangeReason reason);
     void Prune();
 
-    std::deque<Read> m_reads;  // reads since the oldest unproven one of any thread, at most kKeptReads
+    std::deque<Read> m_reads;  // reads since the oldest unproven one of any context, at most kKeptReads
     uint64_t m_nextSeq = 0;
-    std::vector<Caller> m_callers;  // threads alive with a watch, reads or a doubt open
+    std::vector<Caller> m_callers;  // contexts alive with a watch, reads or a doubt open
     // A reply can be due only to the requests just before a closing read:
     // one due longer ago would have come as a frame of another shape, or
     // every request since had its shape, and the kept ones show it.

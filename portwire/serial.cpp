@@ -231,12 +231,13 @@ void CSerial::BeginReadWatch() {
     m_proof.BeginWatch();
 }
 
-// A watch whose reads failed ends its caller's command: its reads, and those
-// before it not yet proved, decide no write, and wait for no proof.
+// A watch whose reads failed ends its caller's command: its reads decide no
+// write and wait for no proof; reads of the caller's context from before it
+// still wait for theirs.
 void CSerial::DropReadWatch() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return;
-    if (m_proof.EndWatch()) m_proof.Settle(false, false);
+    m_proof.DropWatch();
 }
 
 bool CSerial::CloseReadWatch() {
@@ -246,22 +247,22 @@ bool CSerial::CloseReadWatch() {
     return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }
 
-// A write request goes out only on proved reads of its caller. False, with
-// the result set to what refused it, when it must not go out.
+// A write request goes out only on proved reads of its caller's context.
+// False, with the result set to what refused it, when it must not go out.
+// Once refused for doubt, the context's writes are refused until it reads
+// again: the values the write was decided on are still in doubt.
 bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
     if (!IsWriteRequest(request, requestLength)) return true;
-    if (m_proof.TakeCarriedDoubt()) {
-        m_proof.Settle(false, false);
-        result = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
-        return false;
-    }
-    const ExchangeResult proof = ProveCallerReads(false);
+    const ExchangeResult proof = m_proof.WritesRefused()
+                                     ? Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt)
+                                     : ProveCallerReads(false);
     if (proof.reason == ExchangeReason::Ok) return true;
+    if (proof.reason == ExchangeReason::ReadsInDoubt) m_proof.RefuseUntilRead();
     result = proof;
     return false;
 }
 
-// Proves the calling thread's reads not yet proved by their closing read (see
+// Proves the calling context's reads not yet proved by their closing read (see
 // ReadProof). Ok when they are proved, or nothing was taken since they last
 // were. A closing read that failed (time-out, CRC error, the link failed, ...)
 // tells nothing of the reads when no frame nobody asked for came since the
@@ -284,12 +285,12 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
     NoteEnding(result.reason);
-    m_proof.NoteClosingRead(closing, result.reason);
     const bool noEvidence = m_proof.NoEvidenceSince(m_unrequested.load());
     const bool answered = result.reason == ExchangeReason::Ok || result.reason == ExchangeReason::Exception;
-    if (!answered && noEvidence) return result;
     const bool ownAnswer = result.reason == ExchangeReason::Ok || !closing.exceptionDrawn;
     const bool isProved = answered && ownAnswer && noEvidence;
+    m_proof.NoteClosingRead(closing, result.reason, isProved);
+    if (!answered && noEvidence) return result;
     m_proof.Settle(isProved, closingAWatch);
     return isProved ? proved : inDoubt;
 }

@@ -25,12 +25,15 @@
 // (UnrequestedInput). A closing read, of a shape no read before it used,
 // proves reads in order: a line answers in order, so every reply still due
 // arrives before its answer, each a whole frame of another shape, and is
-// counted (see ReadProof). Each calling thread has its own proof: no write
-// request goes out from a thread whose reads since its last proof are not
-// proved; the link first sends that thread's closing read, and refuses the
-// write when the proof fails: with the closing read's own result when it
-// failed (a time-out, a CRC error, the link failed), else ErrTypeUnproven
-// (ExchangeReason::ReadsInDoubt). A read watch (BeginReadWatch,
+// counted (see ReadProof). Each proof context (the owner of the values read:
+// a live window's poller binds its own to whichever thread runs its jobs; a
+// thread with none bound is its own) has its own proof: no write request
+// goes out for a context whose reads since its last proof are not proved;
+// the link first sends that context's closing read, and refuses the write
+// when the proof fails: with the closing read's own result when it failed (a
+// time-out, a CRC error, the link failed), else ErrTypeUnproven
+// (ExchangeReason::ReadsInDoubt), and then every write of the context until
+// one of its reads takes a reply. A read watch (BeginReadWatch,
 // CloseReadWatch) proves a caller's reads when they end.
 //
 // A line that hears itself (an RS-485 adapter whose receiver stays on while
@@ -109,7 +112,7 @@ public:
 
     // Sends one request and waits for its reply; returns an ErrType. The reply
     // buffer must hold max(expectedLength, 5) bytes: an exception reply (5 bytes)
-    // also returns 0. A write request (0x06, 0x10) from a thread whose reads are
+    // also returns 0. A write request (0x06, 0x10) of a context whose reads are
     // not proved first proves them (see the class comment); when that fails it
     // sends nothing and returns the refusal: the closing read's own ErrType
     // when it failed, else ErrTypeUnproven.
@@ -151,14 +154,14 @@ public:
     // requests than theirs.
     uint64_t UnrequestedInput() const { return m_unrequested.load(); }
 
-    // Starts watching the calling thread's reads (function 03) that follow;
+    // Starts watching the calling context's reads (function 03) that follow;
     // watches opened within one share it, and it ends when the outermost one
-    // ends. Each thread has its own watch.
+    // ends. Each context has its own watch.
     void BeginReadWatch();
     // Ends a watch after its reads went through. The outermost watch proves
-    // the calling thread's reads not yet proved: it sends one closing read to
-    // the station the thread last took a reply from, of a register count no
-    // read since the first of them used (any thread's), within registers the
+    // the calling context's reads not yet proved: it sends one closing read to
+    // the station the context last took a reply from, of a register count no
+    // read since the first of them used (any context's), within registers the
     // station answered. True when the closing read was answered by a reply of
     // its own shape (or an exception no such read drew) and no unrequested
     // input came since the first of the reads, or when there was nothing to
@@ -167,7 +170,8 @@ public:
     // which they are still to be proved.
     bool CloseReadWatch();
     // Ends a watch whose reads failed, sending nothing. The outermost one
-    // drops the thread's reads not yet proved: they decide no write.
+    // drops the reads made within it: they decide no write. Reads of the
+    // context from before it still wait for their proof.
     void DropReadWatch();
 
     bool IsOpen() const;
@@ -269,7 +273,7 @@ private:
     std::vector<uint8_t> m_afterReply;
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
-    // Each calling thread's reads and watches, and what of them is proved.
+    // Each proof context's reads and watches, and what of them is proved.
     ReadProof m_proof;
     // The line must settle before the next request: quiet for m_settleQuietMs,
     // counted from m_settleFromNs.

@@ -31,6 +31,7 @@ struct MonitorPoller::Shared {
     std::chrono::milliseconds period{0};
     std::shared_ptr<std::atomic<bool>> hold;
     std::weak_ptr<MonitorPoller*> alive;
+    ProofContext proofContext;
     int generation = 0;
     // Periods whose ticks have run or been skipped.
     std::atomic<uint64_t> periods{0};
@@ -143,10 +144,12 @@ void MonitorPoller::Start() {
     m_shared->period = m_period;
     m_shared->hold = m_hold;
     m_shared->alive = m_alive;
+    m_shared->proofContext = m_proofContext;
     m_shared->generation = ++m_generation;
     m_running = true;
     m_worker = std::thread([shared = m_shared, earlier = std::move(earlier)]() mutable {
         if (earlier.joinable()) earlier.join();
+        const ProofContextScope proof(shared->proofContext);
         struct Finished {
             MonitorPoller::Shared& shared;
             ~Finished() { shared.finished.store(true); }
@@ -230,6 +233,7 @@ bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
         return true;
     }
     m_runningHere = true;
+    const ProofContextScope proof(m_proofContext);
     for (PollJob job = std::move(command); job; job = std::exchange(m_stopHere, nullptr), stop = true) {
         m_stopHereRuns = stop;
         PollOutcome outcome = job();

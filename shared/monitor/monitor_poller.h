@@ -26,6 +26,10 @@
 //   once it has ended. A poller destroyed there leaves that job to end on its
 //   own, so its owner's state must outlive the wait (the programs close no
 //   window inside a wait: closes are put off until it ends).
+// - Every job runs in the poller's own proof context, on whichever thread it
+//   runs (a run's worker, a later run's, or the calling thread): what the
+//   window keeps was read for the poller, so a write decided on it waits for
+//   the proof of those reads whichever thread makes it (see ReadProof).
 #pragma once
 
 #include <atomic>
@@ -35,6 +39,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include "portwire/read_proof.h"
 
 // What one job found.
 struct PollOutcome {
@@ -137,4 +143,6 @@ private:
     std::shared_ptr<Shared> m_endingShared;
     // Results queued for the user-interface thread check that the poller lives.
     std::shared_ptr<MonitorPoller*> m_alive;
+    // Whose reads the jobs make: the poller's, across its runs.
+    ProofContext m_proofContext;
 };

@@ -1,4 +1,4 @@
-// The link's proof of reads before writes, and each calling thread's own
+// The link's proof of reads before writes, and each proof context's own
 // watch, against the simulated drive over a pseudo terminal and over TCP.
 #include <gtest/gtest.h>
 
@@ -122,6 +122,21 @@ protected:
     }
 
     static bool IsWrite(const std::vector<uint8_t>& request) { return request[1] == 0x06; }
+
+    // Writes `value` after reads of which one reply was `repeated`, or none:
+    // `closing`, the reads' closing read, goes first, and the write is then
+    // refused with nothing written, or goes out.
+    void ExpectProvedWrite(bool repeated, const std::vector<uint8_t>& closing, uint16_t value) {
+        m_sim.ClearLog();
+        ExchangeResult result;
+        const int kind = Write(value, result);
+        const auto requests = Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests[0], closing) << "the closing read goes first";
+        EXPECT_EQ(kind, repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), repeated ? 0 : value);
+        m_sim.SetRegister(kWritten, 0);
+    }
 
     drivesim::DriveSim m_sim;
     CSerial m_link;
@@ -268,12 +283,17 @@ TEST_P(ReadProofTest, AWriteIsRefusedWithWhatItsClosingReadMet) {
             for (const auto& request : Requests()) EXPECT_FALSE(IsWrite(request));
         }
         // On a clean line the next write goes out, after a closing read only
-        // where the last one failed.
+        // where the last one failed. Reads in doubt decide no write until
+        // they are read again.
         m_sim.ClearFaults();
+        if (c.errType == ErrTypeUnproven) {
+            EXPECT_EQ(Write(7, result), ErrTypeUnproven);
+            Read(kRead, 1);
+        }
         m_sim.ClearLog();
         EXPECT_EQ(Write(7, result), ErrTypeReply);
         EXPECT_EQ(m_sim.GetRegister(kWritten), 7);
-        EXPECT_EQ(Requests().size(), failed ? 2u : 1u);
+        EXPECT_EQ(Requests().size(), failed || c.errType == ErrTypeUnproven ? 2u : 1u);
         m_sim.SetRegister(kWritten, 0);
     }
 }
@@ -296,8 +316,8 @@ TEST_P(ReadProofTest, AWatchWhoseClosingReadFailedLeavesItsReadsToBeProved) {
 
 // A plain read, then a watch whose closing read finds a reply nobody asked
 // for: the watch's reads run again and close clean, but the plain read
-// before them stays in doubt, so the thread's next write is refused; the
-// write after it goes out.
+// before them stays in doubt, so the thread's next write is refused, and so
+// is the one after it; a write after a fresh read goes out.
 TEST_P(ReadProofTest, DoubtFoundByAWatchStaysWithTheReadsBeforeIt) {
     m_sim.InjectFault({.kind = FaultKind::RepeatReply});
     Read(kRead, 1);
@@ -309,31 +329,48 @@ TEST_P(ReadProofTest, DoubtFoundByAWatchStaysWithTheReadsBeforeIt) {
     EXPECT_TRUE(m_link.CloseReadWatch());
     ExchangeResult result;
     EXPECT_EQ(Write(1, result), ErrTypeUnproven);
+    EXPECT_EQ(Write(2, result), ErrTypeUnproven);
     EXPECT_EQ(m_sim.GetRegister(kWritten), 0);
-    EXPECT_EQ(Write(2, result), ErrTypeReply);
-    EXPECT_EQ(m_sim.GetRegister(kWritten), 2);
+    Read(kRead, 1);
+    EXPECT_EQ(Write(3, result), ErrTypeReply);
+    EXPECT_EQ(m_sim.GetRegister(kWritten), 3);
 }
 
 // A watch of one thread that closes while another thread's watch is open
-// sends its own closing read, of a count that neither thread's reads used,
-// from the register its own thread read.
+// sends its own closing read, from the register its own thread read, of a
+// count that no read whose reply may still be due used: the other thread's
+// read and closing read, once that proved them (each had its own reply), are
+// avoided no more; when its closing read went unanswered, they still are.
 TEST_P(ReadProofTest, EachThreadClosesItsOwnWatch) {
-    m_sim.ClearLog();
-    m_link.BeginReadWatch();
-    Read(kRead, 1);
-    bool otherClosed = false;
-    std::thread other([&] {
+    const struct {
+        const char* name;
+        bool othersAnswered;
+        uint16_t count;  // of this thread's closing read
+    } cases[] = {
+        {"OthersProved", true, 2},
+        {"OthersUnanswered", false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        if (!c.othersAnswered) m_sim.InjectFault({.kind = FaultKind::Silence, .skip = 2});
+        m_sim.ClearLog();
         m_link.BeginReadWatch();
-        Read(kRead + 5, 2);
-        otherClosed = m_link.CloseReadWatch();
-    });
-    other.join();
-    EXPECT_TRUE(otherClosed);
-    EXPECT_TRUE(m_link.CloseReadWatch());
-    const auto requests = Requests();
-    ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[2], ReadFrame(kRead + 5, 3));
-    EXPECT_EQ(requests[3], ReadFrame(kRead, 4));
+        Read(kRead, 1);
+        bool otherClosed = false;
+        std::thread other([&] {
+            m_link.BeginReadWatch();
+            Read(kRead + 5, 2);
+            otherClosed = m_link.CloseReadWatch();
+        });
+        other.join();
+        EXPECT_EQ(otherClosed, c.othersAnswered);
+        EXPECT_TRUE(m_link.CloseReadWatch());
+        const auto requests = Requests();
+        ASSERT_EQ(requests.size(), 4u);
+        EXPECT_EQ(requests[2], ReadFrame(kRead + 5, 3));
+        EXPECT_EQ(requests[3], ReadFrame(kRead, c.count));
+    }
 }
 
 // A background reader (a watch around each pass, as the auto-refresh closes
@@ -456,6 +493,92 @@ TEST_P(ReadProofTest, AThreadThatEndedHoldsNoReads) {
     const auto requests = Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1], ReadFrame(kRead, 1));
+}
+
+// What a context read decides a write whichever thread makes it: a live
+// window's poller reads on one worker and writes on the next (or on the
+// window thread), the window keeping the values between them. The reading
+// thread has ended by the write; the write still waits for the read's
+// closing read, which finds it in doubt when its reply was repeated.
+TEST_P(ReadProofTest, AContextsReadsWaitForTheirProofWhicheverThreadWrites) {
+    for (const bool repeated : {true, false}) {
+        SCOPED_TRACE(repeated ? "repeated" : "clean");
+        m_sim.ClearFaults();
+        if (repeated) m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+        const ProofContext window;
+        {
+            Worker reader;
+            reader.Run([&] {
+                const ProofContextScope bound(window);
+                return Read(kRead, 1);
+            });
+        }
+        const ProofContextScope bound(window);
+        ExpectProvedWrite(repeated, ReadFrame(kRead, 2), 9);
+    }
+}
+
+// A watch whose read failed drops that read, but not the context's reads
+// from before it: a plain read, a watched read that gets no answer, the
+// drop, then a write sends the plain read's closing read first, which finds
+// it in doubt when its reply was repeated (the copy came during the watched
+// read, of another shape).
+TEST_P(ReadProofTest, AFailedWatchLeavesTheReadsBeforeItToBeProved) {
+    for (const bool repeated : {true, false}) {
+        SCOPED_TRACE(repeated ? "repeated" : "clean");
+        m_sim.ClearFaults();
+        if (repeated) m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+        m_sim.InjectFault({.kind = FaultKind::Silence, .skip = repeated ? 0 : 1});
+        ASSERT_EQ(Read(kRead, 1), 0x1100);
+        m_link.BeginReadWatch();
+        ASSERT_EQ(Read(kRead, 2), -1);
+        m_link.DropReadWatch();
+        ExpectProvedWrite(repeated, ReadFrame(kRead, 3), 5);
+    }
+}
+
+// A write refused for doubt leaves what it was decided on in doubt: the
+// same write again, or a broadcast, is refused with nothing sent until the
+// context reads again; after that read's closing read the write goes out.
+TEST_P(ReadProofTest, AWriteRefusedForDoubtIsRefusedAgainUntilItsContextReads) {
+    m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+    Read(kRead, 1);
+    ExchangeResult result;
+    ASSERT_EQ(Write(1, result), ErrTypeUnproven);
+    m_sim.ClearLog();
+    EXPECT_EQ(Write(1, result), ErrTypeUnproven);
+    EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt);
+    uint8_t broadcast[8];
+    BuildWriteRegisterFrame(0, kWritten, 1, broadcast);
+    uint32_t written = 0;
+    EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), static_cast<uint32_t>(ErrTypeUnproven));
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(Read(kRead, 1), 0x1100);
+    m_sim.ClearLog();
+    EXPECT_EQ(Write(1, result), ErrTypeReply);
+    EXPECT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(m_sim.GetRegister(kWritten), 1);
+}
+
+// A context that read and waits (a window between two ticks) keeps the
+// reads since its read from being forgotten; the others' closing reads,
+// once they proved their reads, are not among them. So on a clean line
+// every write goes out, after one closing read each, however many there are.
+TEST_P(ReadProofTest, AReadLeftOpenNeverGetsTheOthersWritesRefused) {
+    const ProofContext waiting;
+    {
+        const ProofContextScope bound(waiting);
+        ASSERT_EQ(Read(kRead, 1), 0x1100);
+    }
+    for (int n = 0; n < 300; ++n) {
+        m_sim.ClearLog();
+        const auto first = static_cast<uint16_t>(kRead + n % 3);
+        ASSERT_EQ(Read(first, static_cast<uint16_t>(1 + n % 3)), 0x1100 + n % 3);
+        ExchangeResult result;
+        ASSERT_EQ(Write(static_cast<uint16_t>(n), result), ErrTypeReply)
+            << "write " << n << ": " << ExchangeReasonText(result.reason);
+        ASSERT_EQ(Requests().size(), 3u) << "write " << n << ": one closing read";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Wires, ReadProofTest, testing::Bool(),

@@ -73,8 +73,13 @@ TEST_P(LadderMonitor, ARunCommandOnACheckInDoubtIsRefusedAndToldSo) {
     EXPECT_FALSE(monitor.WritePlcRun(1, 1));
     EXPECT_EQ(link.sim.GetRegister(0xA600), 0) << "no run command went out";
     EXPECT_EQ(monitor.FailedWriteText(61593), kStrWriteUnproven);
+    EXPECT_FALSE(monitor.WritePlcRun(1, 1)) << "sent at once again, on the same check";
+    EXPECT_EQ(link.sim.GetRegister(0xA600), 0);
 
-    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4});
+    // A start checks the drive again before its run command, which goes out
+    // after the check's closing read.
+    ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 4, .skip = 1});
     EXPECT_FALSE(monitor.WritePlcRun(1, 1));
     EXPECT_EQ(monitor.FailedWriteText(61593), 61593);
     EXPECT_TRUE(monitor.WritePlcRun(1, 1));

@@ -59,4 +59,73 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
     InstallUiServices(nullptr);
 }
 
+// A window keeps what its poller's tick read across the poller's runs (a
+// failed tick or a hide ends one, and the next has a new worker). A command
+// decided on that value, on the next run's worker or on the window thread
+// while the poller stands still, writes only once the tick's read is proved:
+// when its reply was repeated, the write is refused and the drive keeps its
+// word; on a clean line it goes out after one closing read.
+TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
+    constexpr uint16_t kWord = 0x2501;
+    const struct {
+        const char* name;
+        bool repeated;   // the tick's reply comes twice
+        bool restarted;  // the command runs on the next run's worker
+    } cases[] = {
+        {"RepeatedOnTheNextWorker", true, true},
+        {"RepeatedOnTheWindowThread", true, false},
+        {"CleanOnTheNextWorker", false, true},
+        {"CleanOnTheWindowThread", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QueuedUi ui;
+        InstallUiServices(&ui);
+        drivesim::DriveSim sim;
+        sim.SetRegister(kWord, 0x0010);
+        CTransportHolder transport;
+        transport.SetReplyTimeout(kReplyPatienceMs);
+        transport.m_remoteAddress = Loopback(sim.StartTcp());
+        ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
+        if (c.repeated) sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
+
+        // One tick per run: the period outlasts the test.
+        MonitorPoller poller(std::chrono::hours(1));
+        int polled = -1;
+        poller.AddTick([&] {
+            polled = ReadOne(transport, kWord);
+            return PollOutcome{};
+        });
+        poller.Start();
+        ASSERT_TRUE(ui.PumpUntil([&] { return poller.PeriodsDone() >= 1; }, 20s));
+        poller.Stop();
+        ASSERT_EQ(polled, 0x0010);
+
+        sim.ClearLog();
+        int kind = -1;
+        bool shown = false;
+        const auto jog = [&] {
+            uint8_t request[8];
+            uint8_t reply[8] = {};
+            BuildWriteRegisterFrame(1, kWord, static_cast<uint16_t>(polled & ~0x0010), request);
+            kind = transport.CommandSend(request, 8, reply, 8);
+            return PollOutcome{true, [&] { shown = true; }};
+        };
+        if (c.restarted) {
+            poller.SetHold(true);
+            poller.Start();
+        }
+        ASSERT_TRUE(poller.Post(jog));
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown; }, 20s));
+        poller.Stop();
+        const auto log = sim.RequestLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0].bytes[1], 0x03) << "the tick's closing read goes first";
+        EXPECT_EQ(kind, c.repeated ? ErrTypeUnproven : ErrTypeReply);
+        EXPECT_EQ(sim.GetRegister(kWord), c.repeated ? 0x0010 : 0);
+        transport.Close();
+        InstallUiServices(nullptr);
+    }
+}
+
 }  // namespace
