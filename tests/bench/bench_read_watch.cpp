@@ -90,6 +90,7 @@ void BM_Q730ReadAllSilentDrive(benchmark::State& state) {
 
 BENCHMARK(BM_Q730ReadAllCheck)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3));
 BENCHMARK(BM_R640GroupReadCheck)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(5));
-BENCHMARK(BM_Q730ReadAllSilentDrive)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3));
+// The reads after the first settle the line first: a smoke run has one of them too.
+BENCHMARK(BM_Q730ReadAllSilentDrive)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3, 2));
 
 }  // namespace
