@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer and runs the unit and integration tests; then the
 # tests of shared exchanges under ThreadSanitizer. The first build also holds
 # the fuzz targets that scripts/fuzz.sh runs. With --build-only both builds
-# are made and no test runs (scripts/test.sh builds them while the main
-# tests run).
+# are made and no test runs (.ci/run builds them while the main tests
+# run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_only=0

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "paced_reads.h"
+#include "smoke_runs.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ BENCHMARK(BM_Q730ReadAllNoisyLine)
     ->Apply(LinesAndNoise)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(SmokeOr(2));
 BENCHMARK(BM_R640ReadNoisyLine)
     ->Apply(LinesAndNoise)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(SmokeOr(3));
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "q730/shell/ui/shell_bundle.h"
 #include "shared/link/transport_holder.h"
 #include "shared/ui/line_wait_ui.h"
+#include "smoke_runs.h"
 #include "support/drive_sim_loader.h"
 #include "support/gui/window_probe.h"
 #include "support/loopback.h"
@@ -113,7 +114,7 @@ BENCHMARK(BM_Q730WindowWait)
     ->ArgName("case")
     ->DenseRange(0, 2)
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(SmokeOr(2))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "r640/shell/ui/r640_view.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/transport_holder.h"
+#include "smoke_runs.h"
 
 using namespace r640;
 
@@ -219,6 +220,9 @@ void BM_R640RefreshTurnedOffMidPass(benchmark::State& state) {
     state.counters["requests_after_off"] =
         benchmark::Counter(static_cast<double>(after), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_R640RefreshTurnedOffMidPass)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_R640RefreshTurnedOffMidPass)
+    ->UseManualTime()
+    ->Iterations(SmokeOr(5))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

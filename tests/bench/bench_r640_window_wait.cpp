@@ -31,6 +31,7 @@
 #include "r640_bench_link.h"
 #include "shared/base/recent_files.h"
 #include "shared/ui/line_wait_ui.h"
+#include "smoke_runs.h"
 #include "support/gui/window_probe.h"
 #include "support/loopback.h"
 
@@ -124,7 +125,10 @@ void BM_R640WindowWaitWithASilentStation(benchmark::State& state) {
     }
     InstallUiServices(windows->ui.get());
 }
-BENCHMARK(BM_R640WindowWaitWithASilentStation)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_R640WindowWaitWithASilentStation)
+    ->UseManualTime()
+    ->Iterations(SmokeOr(3))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -201,7 +205,7 @@ BENCHMARK(BM_R640TransferWindowWait)
     ->ArgName("case")
     ->DenseRange(0, 2)
     ->UseManualTime()
-    ->Iterations(2)
+    ->Iterations(SmokeOr(2))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -329,7 +333,7 @@ void BM_R640MonitorStatusWindowWaitWhenTheDriveFallsSilent(benchmark::State& sta
 }
 BENCHMARK(BM_R640MonitorStatusWindowWaitWhenTheDriveFallsSilent)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(SmokeOr(3))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

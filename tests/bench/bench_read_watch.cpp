@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "paced_reads.h"
+#include "smoke_runs.h"
 
 namespace {
 
@@ -87,8 +88,9 @@ void BM_Q730ReadAllSilentDrive(benchmark::State& state) {
     state.counters["timeout_ms"] = bench.transport.ReplyTimeout();
 }
 
-BENCHMARK(BM_Q730ReadAllCheck)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_R640GroupReadCheck)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Q730ReadAllSilentDrive)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Q730ReadAllCheck)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3));
+BENCHMARK(BM_R640GroupReadCheck)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(5));
+// The reads after the first settle the line first: a smoke run has one of them too.
+BENCHMARK(BM_Q730ReadAllSilentDrive)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3, 2));
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "paced_reads.h"
 #include "q730/link/write_all.h"
 #include "r640/shell/drive_commands.h"
+#include "smoke_runs.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void BM_R640WriteProof(benchmark::State& state) {
                  [&] { return r640::WriteProject(bench.link, *bench.document, 1); });
 }
 
-BENCHMARK(BM_Q730WriteAllProof)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_R640WriteProof)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Q730WriteAllProof)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3));
+BENCHMARK(BM_R640WriteProof)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(SmokeOr(3));
 
 }  // namespace

@@ -100,7 +100,9 @@ const std::vector<BytesCase> kBytesCases = {
      [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, normal); }},
     {"TrailingBytesWithTheReply",
      {.kind = FaultKind::TrailingBytes, .trailingBytes = {0x00, 0xFF}},
-     [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, Cat(normal, {0x00, 0xFF})); }},
+     [](const Bytes& normal, const Bytes& got) {
+         EXPECT_EQ(got, Cat(normal, {0x00, 0xFF}));
+     }},
     {"TrailingBytesAfterTheReply",
      {.kind = FaultKind::TrailingBytes, .delayMs = 3, .trailingBytes = {0xFF}},
      [](const Bytes& normal, const Bytes& got) { EXPECT_EQ(got, Cat(normal, {0xFF})); }},
@@ -181,24 +183,22 @@ TEST_P(FaultTiming, SilenceSendsNothingAndDoesNotApplyTheWrite) {
     EXPECT_EQ(Read(), NormalRead());
 }
 
+// Times are the drive's own, taken as it wrote: a busy machine may let the
+// client read late, and read together what was written apart.
 TEST_P(FaultTiming, DelayHoldsTheWholeReplyBack) {
     Open(GetParam());
     m_drive.InjectFault({.kind = FaultKind::Delay, .delayMs = 120});
-    const auto sent = std::chrono::steady_clock::now();
-    m_client->Send(wire::ReadRequest(1, kAddress, 2));
-    const wire::Received got = m_client->Receive(1000);
-    EXPECT_EQ(got.bytes, NormalRead());
-    EXPECT_GE(got.first - sent, 115ms);
+    EXPECT_EQ(Read(), NormalRead());
+    const std::vector<drivesim::LineWrite> writes = m_drive.WriteLog();
+    ASSERT_EQ(writes.size(), 1u) << "the whole reply at once";
+    EXPECT_GE(writes[0].at - m_drive.RequestLog().at(0).received, 120ms);
 }
 
 TEST_P(FaultTiming, TrickleSpreadsTheReplyOverTime) {
     Open(GetParam());
     m_drive.InjectFault({.kind = FaultKind::Trickle, .delayMs = 15});
-    m_client->Send(wire::ReadRequest(1, kAddress, 2));
-    const wire::Received got = m_client->Receive(500, 100);
-    ASSERT_EQ(got.bytes, NormalRead());
-    // 9 bytes, 15 ms apart: the last comes at least 8 gaps after the first.
-    EXPECT_GE(got.last - got.first, 8 * 15ms - 5ms);
+    ASSERT_EQ(Read(), NormalRead());
+    wire::ExpectWritesApart(m_drive.WriteLog(), NormalRead().size(), 1, 15ms);
 }
 
 TEST_P(FaultTiming, WrongByteCountLeavesAWriteEchoAlone) {
@@ -255,20 +255,26 @@ TEST_P(FaultTiming, ChatterComesAtItsPaceUntilItStops) {
     // taken its connection, which the connect itself does not wait for.
     ASSERT_EQ(Read(), NormalRead());
     const drivesim::Chatter chatter{.bytes = {0x01}, .randomBytes = 2, .every = 20ms, .times = 3};
-    m_drive.StartChatter(chatter);
-    const wire::Received got = m_client->Receive(500, 100);
-    ASSERT_EQ(got.bytes.size(), 9u);
-    EXPECT_EQ(got.bytes[0], 0x01);
-    EXPECT_EQ(got.bytes[3], 0x01);
-    EXPECT_EQ(got.bytes[6], 0x01);
-    EXPECT_GE(got.last - got.first, 2 * 20ms - 5ms);
-    m_drive.StartChatter(chatter);
-    EXPECT_EQ(m_client->Receive(500, 100).bytes, got.bytes) << "the same random bytes";
+    const auto talk = [&] {
+        m_drive.ClearLog();
+        m_drive.StartChatter(chatter);
+        EXPECT_TRUE(m_drive.WaitForWrites(3, 10000));
+        wire::ExpectWritesApart(m_drive.WriteLog(), 3, 3, 20ms);
+        return m_client->Collect().bytes;
+    };
+    const Bytes said = talk();
+    ASSERT_EQ(said.size(), 9u);
+    EXPECT_EQ(said[0], 0x01);
+    EXPECT_EQ(said[3], 0x01);
+    EXPECT_EQ(said[6], 0x01);
+    EXPECT_EQ(talk(), said) << "the same random bytes";
 
     m_drive.StartChatter({.bytes = {0x01}, .every = 5ms});
     m_drive.StopChatter();
-    m_client->Receive(50, 30);
+    m_client->Collect();
+    const size_t spoken = m_drive.WriteLog().size();
     EXPECT_TRUE(m_client->Receive(150, 30).bytes.empty()) << "the talker stopped";
+    EXPECT_EQ(m_drive.WriteLog().size(), spoken);
     EXPECT_EQ(Read(), NormalRead());
 }
 
@@ -281,7 +287,7 @@ TEST(DriveSimFault, DropConnectionClosesTcpAndTheNextClientIsServed) {
     auto client = wire::RawClient::ConnectTcp(port);
     drive.InjectFault({.kind = FaultKind::DropConnection});
     client->Send(wire::WriteRequest(1, kAddress, 7));
-    const wire::Received got = client->Receive(1000);
+    const wire::Received got = client->Receive();
     EXPECT_TRUE(got.endOfFile);
     EXPECT_TRUE(got.bytes.empty());
     EXPECT_EQ(drive.GetRegister(kAddress), 0) << "the write never reached the drive";

@@ -17,16 +17,20 @@ class DriveLineTime : public ::testing::TestWithParam<Transport> {};
 
 // At 9600 baud a character takes 10/9600 s. The 8-byte request would take 8 of
 // them to arrive; each of the 25 reply bytes is whole one character later.
+// The times are the drive's own, taken as it read and wrote.
 TEST_P(DriveLineTime, LineBaudPacesTheReplyAfterTheRequestWouldHaveArrived) {
     DriveSim drive({.lineBaud = 9600});
     auto client = wire::StartAndConnect(drive, GetParam());
     const auto character = std::chrono::nanoseconds(int64_t{10} * 1'000'000'000 / 9600);
-    const auto sent = std::chrono::steady_clock::now();
-    client->Send(wire::ReadRequest(1, kAddress, 10));
-    const wire::Received got = client->Receive(1000, 100);
-    ASSERT_EQ(got.bytes, wire::ReadReply(1, std::vector<uint16_t>(10, 0)));
-    EXPECT_GE(got.first - sent, (8 + 1) * character);
-    EXPECT_GE(got.last - sent, (8 + 25) * character);
+    ASSERT_EQ(client->Exchange(wire::ReadRequest(1, kAddress, 10)),
+              wire::ReadReply(1, std::vector<uint16_t>(10, 0)));
+    // Each byte on the schedule of the line: one late may let the next go at once.
+    const std::vector<drivesim::LineWrite> writes = drive.WriteLog();
+    ASSERT_EQ(writes.size(), 25u) << "a byte at a time";
+    const auto received = drive.RequestLog().at(0).received;
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_GE(writes[i].at - received, static_cast<int64_t>(8 + 1 + i) * character) << "byte " << i;
+    }
 }
 
 TEST_P(DriveLineTime, LogTellsWhenARequestCameAndItsReplyLeft) {

@@ -51,12 +51,7 @@ TEST_P(DriveLine, SplitsRequestsThatArriveTogether) {
     Bytes expected = wire::ReadReply(1, {1});
     const Bytes secondReply = wire::WithCrc({2, 0x10, 0x0A, 0x0B, 0x00, 0x01});
     expected.insert(expected.end(), secondReply.begin(), secondReply.end());
-    Bytes got = client->Exchange(both);
-    if (got.size() < expected.size()) {  // the replies came apart
-        const Bytes more = client->Receive().bytes;
-        got.insert(got.end(), more.begin(), more.end());
-    }
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(client->Exchange(both), expected);
 }
 
 // A function the drive does not know ends at the pause after it and gets
@@ -73,7 +68,7 @@ TEST_P(DriveLine, StopReturnsPromptlyWithAClientWaitingForADelayedReply) {
     ASSERT_TRUE(m_drive.WaitForRequests(1, 1000));
     const auto start = std::chrono::steady_clock::now();
     m_drive.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "not the reply's 10 s";
 }
 
 INSTANTIATE_TEST_SUITE_P(DriveSim, DriveLine, ::testing::Values(Transport::Pty, Transport::Tcp),
@@ -179,6 +174,7 @@ TEST(DriveSimTcp, LateReplyDoesNotGoToTheNextClient) {
     ASSERT_TRUE(drive.WaitForRequests(1, 500));
     first.reset();
     auto second = wire::RawClient::ConnectTcp(port);
+    ASSERT_TRUE(drive.WaitUntilDealtWith(0, 10000)) << "the reply went out or was dropped";
     EXPECT_TRUE(second->Receive(300).bytes.empty());
 }
 
@@ -189,7 +185,7 @@ TEST(DriveSimTcp, StopClosesTheClientAndTheDriveCanStartAgain) {
     EXPECT_THROW(drive.StartTcp(), std::logic_error);
     ASSERT_EQ(client->Exchange(wire::ReadRequest(1, kAddress, 1)), wire::ReadReply(1, {42}));
     drive.Stop();
-    EXPECT_TRUE(client->Receive(500).endOfFile);
+    EXPECT_TRUE(client->Receive().endOfFile);
     auto again = wire::RawClient::ConnectTcp(drive.StartTcp());
     EXPECT_EQ(again->Exchange(wire::ReadRequest(1, kAddress, 1)), wire::ReadReply(1, {42}));
 }
@@ -226,7 +222,7 @@ TEST(DriveSimApi, DestructorEndsADriveWhileAClientIsOnTheLine) {
     ASSERT_TRUE(drive->WaitForRequests(1, 500));
     const auto start = std::chrono::steady_clock::now();
     drive.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "not the reply's 10 s";
 }
 
 }  // namespace

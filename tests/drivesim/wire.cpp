@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -133,6 +134,7 @@ void RawClient::Send(const Bytes& bytes) {
     if (n != static_cast<ssize_t>(bytes.size())) {
         Fail("send");
     }
+    m_sent += bytes.size();
 }
 
 namespace {
@@ -162,41 +164,78 @@ size_t LikelyReplyLength(const Bytes& bytes) {
     }
 }
 
+// How long a client that knows its drive waits for it: long enough for any
+// machine, reached only when the drive fails.
+constexpr int kDriveLimitMs = 10000;
+
 }  // namespace
+
+bool RawClient::ReadSome(Received& received, int timeoutMs) {
+    pollfd fd{m_fd, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) {
+        return false;
+    }
+    uint8_t chunk[300];
+    const ssize_t n = read(m_fd, chunk, sizeof chunk);
+    if (n <= 0) {
+        received.endOfFile = n == 0;
+        return false;
+    }
+    received.last = std::chrono::steady_clock::now();
+    if (received.bytes.empty()) {
+        received.first = received.last;
+    }
+    received.bytes.insert(received.bytes.end(), chunk, chunk + n);
+    m_received += static_cast<uint64_t>(n);
+    return true;
+}
 
 // This machine can stall a thread for tens of milliseconds, so a reply that
 // is not whole yet gets the long wait; only a whole one ends at a short pause.
 Received RawClient::Receive(int firstByteMs, int quietMs) {
     Received received;
-    pollfd fd{m_fd, POLLIN, 0};
     int timeout = firstByteMs;
-    while (poll(&fd, 1, timeout) > 0) {
-        uint8_t chunk[300];
-        const ssize_t n = read(m_fd, chunk, sizeof chunk);
-        if (n <= 0) {
-            received.endOfFile = n == 0;
-            break;
-        }
-        received.last = std::chrono::steady_clock::now();
-        if (received.bytes.empty()) {
-            received.first = received.last;
-        }
-        received.bytes.insert(received.bytes.end(), chunk, chunk + n);
+    while (ReadSome(received, timeout)) {
         timeout = received.bytes.size() < LikelyReplyLength(received.bytes) ? firstByteMs : quietMs;
+    }
+    return received;
+}
+
+Received RawClient::Collect() {
+    if (m_drive == nullptr) {
+        throw std::logic_error("Collect: this client does not know its drive");
+    }
+    Received received;
+    if (!m_drive->WaitUntilDealtWith(m_sent, kDriveLimitMs)) {
+        return received;
+    }
+    const uint64_t written = m_drive->BytesWritten();
+    while (m_received < written && ReadSome(received, kDriveLimitMs)) {
     }
     return received;
 }
 
 Bytes RawClient::Exchange(const Bytes& request, int firstByteMs) {
     Send(request);
-    return Receive(firstByteMs).bytes;
+    return m_drive != nullptr ? Collect().bytes : Receive(firstByteMs).bytes;
+}
+
+void ExpectWritesApart(const std::vector<drivesim::LineWrite>& writes, size_t count, size_t bytesEach,
+                       std::chrono::nanoseconds gap) {
+    ASSERT_EQ(writes.size(), count);
+    for (size_t i = 0; i < writes.size(); ++i) {
+        EXPECT_EQ(writes[i].bytes.size(), bytesEach) << "write " << i;
+        if (i > 0) {
+            EXPECT_GE(writes[i].at - writes[i - 1].at, gap) << "write " << i;
+        }
+    }
 }
 
 std::unique_ptr<RawClient> StartAndConnect(drivesim::DriveSim& drive, Transport transport) {
-    if (transport == Transport::Pty) {
-        return RawClient::OpenPty(drive.StartPty());
-    }
-    return RawClient::ConnectTcp(drive.StartTcp());
+    std::unique_ptr<RawClient> client = transport == Transport::Pty ? RawClient::OpenPty(drive.StartPty())
+                                                                    : RawClient::ConnectTcp(drive.StartTcp());
+    client->m_drive = &drive;
+    return client;
 }
 
 }  // namespace wire

@@ -43,6 +43,10 @@ struct Received {
     bool endOfFile = false;
 };
 
+// A client that knows its drive (StartAndConnect) asks the drive what it has
+// dealt with and written, and so never takes a pause on a busy machine for
+// the end of a reply. One that does not (a drive in another process, a second
+// client) waits for the line to fall quiet.
 class RawClient {
 public:
     static std::unique_ptr<RawClient> OpenPty(const std::string& path);
@@ -53,17 +57,34 @@ public:
     // Waits up to `firstByteMs` for a reply, then reads until the line has
     // been quiet for `quietMs` once the reply looks whole (`firstByteMs`
     // before that), or until the peer closed.
-    Received Receive(int firstByteMs = 500, int quietMs = 30);
-    // Send, then Receive with the defaults.
-    Bytes Exchange(const Bytes& request, int firstByteMs = 500);
+    Received Receive(int firstByteMs = 5000, int quietMs = 30);
+    // Once the drive has dealt with all this client sent, everything it wrote
+    // that this client has not read yet (a client that knows its drive only).
+    Received Collect();
+    // Send, then Collect; without a drive to ask, Receive waiting up to
+    // `firstByteMs` for the reply.
+    Bytes Exchange(const Bytes& request, int firstByteMs = 5000);
 
 private:
+    friend std::unique_ptr<RawClient> StartAndConnect(drivesim::DriveSim& drive, Transport transport);
     RawClient(int fd, bool isSocket) : m_fd(fd), m_isSocket(isSocket) {}
+    // Reads what comes within `timeoutMs` into `received`; false when nothing
+    // came or the peer closed.
+    bool ReadSome(Received& received, int timeoutMs);
+
     int m_fd;
     bool m_isSocket;
+    const drivesim::DriveSim* m_drive = nullptr;
+    uint64_t m_sent = 0;
+    uint64_t m_received = 0;
 };
 
-// Starts `drive` on `transport` and connects a raw client to it.
+// Checks the drive's `writes`: `count` of them, `bytesEach` bytes each, each
+// at least `gap` after the one before.
+void ExpectWritesApart(const std::vector<drivesim::LineWrite>& writes, size_t count, size_t bytesEach,
+                       std::chrono::nanoseconds gap);
+
+// Starts `drive` on `transport` and connects a raw client that knows it.
 std::unique_ptr<RawClient> StartAndConnect(drivesim::DriveSim& drive, Transport transport);
 
 }  // namespace wire

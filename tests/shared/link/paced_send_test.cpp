@@ -27,7 +27,7 @@ TEST(PacedSend, WaitsTenMillisecondsAndPassesResultsThrough) {
     EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeReply);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(10));
 
-    holder.SetReplyTimeout(kSilentDriveTimeoutMs);
+    WaitBrieflyOnlyForFaults(sim, holder);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeTimeout);
     sim.InjectFault({.kind = drivesim::FaultKind::BadCrc});

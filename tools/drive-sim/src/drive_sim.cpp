@@ -62,6 +62,9 @@ struct DriveSim::Impl {
     void StopChatter();
     void Chat(Chatter chatter);
     void TellNextReply();
+    // Polls `done` until it holds or the time runs out: what it watches
+    // changes on the drive's threads, which keep no one informed.
+    static bool WaitFor(int timeoutMs, const std::function<bool()>& done);
 
     Options options;
     detail::RegisterBank bank;
@@ -79,6 +82,9 @@ struct DriveSim::Impl {
     std::mutex queueMutex;
     std::condition_variable queueChanged;
     std::deque<Frame> queue;
+    // Requests handed to the server, and those it has dealt with.
+    std::atomic<uint64_t> framesQueued{0};
+    std::atomic<uint64_t> framesDealt{0};
     bool stopping = false;
     int releasedReplies = 0;  // held replies the test let go, not yet sent
     int heldReplies = 0;      // replies a HoldReply fault keeps now
@@ -129,6 +135,7 @@ void DriveSim::Impl::Enqueue(Frame frame) {
     {
         std::lock_guard lock(queueMutex);
         queue.push_back(std::move(frame));
+        ++framesQueued;
     }
     queueChanged.notify_all();
 }
@@ -154,6 +161,7 @@ void DriveSim::Impl::Serve() {
         // write in the map; the reply (perhaps delayed) follows.
         const uint64_t logNumber = log.Add(frame.bytes, frame.received);
         Deliver(frame, outcome, logNumber);
+        ++framesDealt;
     }
 }
 
@@ -271,6 +279,17 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     }
 }
 
+bool DriveSim::Impl::WaitFor(int timeoutMs, const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 void DriveSim::Impl::TellNextReply() {
     std::lock_guard lock(watchMutex);
     if (nextReplyWatch) {
@@ -306,8 +325,9 @@ void DriveSim::Impl::StopChatter() {
     chatter.join();
 }
 
-// Sends the talker's bytes at its pace until stopped. The random bytes are
-// the same sequence every run.
+// Sends the talker's bytes at its pace until stopped: each time `every` after
+// the last write ended, so no two writes come closer, however late a busy
+// machine runs this thread. The random bytes are the same sequence every run.
 void DriveSim::Impl::Chat(Chatter talk) {
     std::mt19937 random(0x5eed);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -315,11 +335,11 @@ void DriveSim::Impl::Chat(Chatter talk) {
     std::unique_lock lock(chatterMutex);
     auto next = std::chrono::steady_clock::now();
     for (int said = 0; talk.times < 0 || said < talk.times; ++said) {
-        if (said > 0) next += talk.every;
         if (chatterStop.wait_until(lock, next, [&] { return chatterStopping; })) return;
         bytes.resize(talk.bytes.size());
         for (int i = 0; i < talk.randomBytes; ++i) bytes.push_back(static_cast<uint8_t>(byte(random)));
         link->SendToCurrent(bytes);
+        next = std::chrono::steady_clock::now() + talk.every;
     }
 }
 
@@ -477,8 +497,39 @@ std::vector<LoggedRequest> DriveSim::RequestLog() const {
     return m_impl->log.Snapshot();
 }
 
+std::vector<LineWrite> DriveSim::WriteLog() const {
+    std::vector<LineWrite> writes;
+    if (m_impl->link) {
+        for (detail::Written& written : m_impl->link->Writes()) {
+            writes.push_back({written.at, std::move(written.bytes)});
+        }
+    }
+    return writes;
+}
+
 void DriveSim::ClearLog() {
     m_impl->log.Clear();
+    if (m_impl->link) {
+        m_impl->link->ClearWrites();
+    }
+}
+
+bool DriveSim::WaitForWrites(size_t count, int timeoutMs) const {
+    return m_impl->WaitFor(timeoutMs, [&] { return m_impl->link && m_impl->link->Writes().size() >= count; });
+}
+
+bool DriveSim::WaitUntilDealtWith(uint64_t bytesSent, int timeoutMs) const {
+    const Impl& impl = *m_impl;
+    // In this order: bytes are counted once their requests are queued, and a
+    // request is queued before the partial one it ended is cleared.
+    return impl.WaitFor(timeoutMs, [&] {
+        return impl.link && impl.link->BytesRead() >= bytesSent && !impl.link->HoldsPartialRequest() &&
+               impl.framesDealt == impl.framesQueued;
+    });
+}
+
+uint64_t DriveSim::BytesWritten() const {
+    return m_impl->link ? m_impl->link->BytesWritten() : 0;
 }
 
 bool DriveSim::WaitForRequests(size_t count, int timeoutMs) const {

@@ -27,6 +27,8 @@ namespace {
 constexpr int kQuietGapMs = 5;
 // How long a reply may wait for room in a client that does not read.
 constexpr int kWriteStallMs = 200;
+// How many of the latest writes the link keeps for tests to inspect.
+constexpr size_t kKeptWrites = 4096;
 
 [[noreturn]] void ThrowErrno(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), "drive-sim: " + what);
@@ -196,6 +198,9 @@ bool Link::AcceptClient(int& fd, uint64_t& client) {
     std::lock_guard lock(m_mutex);
     m_clientFd = fd;
     client = ++m_client;
+    m_bytesWritten = 0;
+    m_bytesRead = 0;
+    m_partial = false;
     return true;
 }
 
@@ -208,7 +213,7 @@ bool Link::ServeClient(int fd, uint64_t client) {
             return false;
         }
         if (ready == 0) {
-            m_sink(Frame{framer.TakePartial(), client, m_lastRead});
+            Hand(Frame{framer.TakePartial(), client, m_lastRead});
             continue;
         }
         bool stop = false;
@@ -218,7 +223,7 @@ bool Link::ServeClient(int fd, uint64_t client) {
         }
         if (!open) {
             if (framer.HasPartial()) {
-                m_sink(Frame{framer.TakePartial(), client, m_lastRead});
+                Hand(Frame{framer.TakePartial(), client, m_lastRead});
             }
             return true;
         }
@@ -236,6 +241,9 @@ bool Link::ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop) 
         for (auto frame = framer.TakeComplete(); !frame.empty(); frame = framer.TakeComplete()) {
             m_sink(Frame{std::move(frame), client, m_lastRead});
         }
+        // Counted once handed on: whoever sees the count sees the requests queued.
+        m_partial = framer.HasPartial();
+        m_bytesRead += static_cast<uint64_t>(n);
         return true;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -247,6 +255,27 @@ bool Link::ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop) 
         return true;
     }
     return false;
+}
+
+// Hands on a request that ended at a pause, leaving no partial one behind.
+void Link::Hand(Frame frame) {
+    m_sink(std::move(frame));
+    m_partial = false;
+}
+
+uint64_t Link::BytesWritten() const {
+    std::lock_guard lock(m_mutex);
+    return m_bytesWritten;
+}
+
+std::vector<Written> Link::Writes() const {
+    std::lock_guard lock(m_mutex);
+    return {m_writes.begin(), m_writes.end()};
+}
+
+void Link::ClearWrites() {
+    std::lock_guard lock(m_mutex);
+    m_writes.clear();
 }
 
 void Link::CloseClient() {
@@ -271,6 +300,10 @@ bool Link::Send(uint64_t client, std::span<const uint8_t> bytes) {
 }
 
 bool Link::SendLocked(std::span<const uint8_t> bytes) {
+    if (m_writes.size() == kKeptWrites) {
+        m_writes.pop_front();
+    }
+    m_writes.push_back({std::chrono::steady_clock::now(), {bytes.begin(), bytes.end()}});
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = m_listenFd >= 0
@@ -278,6 +311,7 @@ bool Link::SendLocked(std::span<const uint8_t> bytes) {
                               : write(m_clientFd, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            m_bytesWritten += static_cast<uint64_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {

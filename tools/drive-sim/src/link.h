@@ -4,8 +4,10 @@
 // ends at once when RequestStop is called.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +24,13 @@ struct Frame {
     std::vector<uint8_t> bytes;
     uint64_t client = 0;  // which connection sent it; a reply goes back to that one only
     std::chrono::steady_clock::time_point received;  // when its last byte was read
+};
+
+// One write to the line: when it was made (taken just before the write, so a
+// master cannot have read any of its bytes earlier) and what it held.
+struct Written {
+    std::chrono::steady_clock::time_point at;
+    std::vector<uint8_t> bytes;
 };
 
 class Link {
@@ -45,6 +54,16 @@ public:
     // Closes the connection of `client` (TCP); the peer reads end of file. A
     // pseudo terminal cannot be hung up on, so there this does nothing.
     void Drop(uint64_t client);
+    // What the current client sent and was sent: the bytes read from it and
+    // written to it since it connected (a pseudo terminal's since the link
+    // opened), and whether the bytes read end in a request not yet whole.
+    uint64_t BytesRead() const { return m_bytesRead; }
+    uint64_t BytesWritten() const;
+    bool HoldsPartialRequest() const { return m_partial; }
+    // The latest writes to the line, oldest first (the first are forgotten
+    // past a few thousand).
+    std::vector<Written> Writes() const;
+    void ClearWrites();
     // Waits `ms` milliseconds; false when the link is stopping.
     bool Pause(int ms);
     // Waits until `until`, finer than a millisecond (a character at high baud
@@ -58,6 +77,7 @@ private:
     bool AcceptClient(int& fd, uint64_t& client);
     bool ServeClient(int fd, uint64_t client);
     bool ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop);
+    void Hand(Frame frame);
     void CloseClient();
     // Writes to the current client, m_mutex held.
     bool SendLocked(std::span<const uint8_t> bytes);
@@ -72,9 +92,15 @@ private:
     std::string m_devicePath;
     uint16_t m_port = 0;
 
-    std::mutex m_mutex;  // guards the current client for Send and Drop
+    mutable std::mutex m_mutex;  // guards the current client for Send and Drop, and the writes
     int m_clientFd = -1;
     uint64_t m_client = 0;
+    uint64_t m_bytesWritten = 0;
+    std::deque<Written> m_writes;
+
+    // Set by the reader thread: a request counts as read once it was handed on.
+    std::atomic<uint64_t> m_bytesRead{0};
+    std::atomic<bool> m_partial{false};
 
     std::chrono::steady_clock::time_point m_lastRead;  // reader thread only
 

@@ -45,12 +45,12 @@ enum class FaultKind {
 // WrongByteCount leaves a reply without a byte count (a write's) unchanged.
 struct Fault {
     FaultKind kind = FaultKind::None;
-    uint8_t exceptionCode = 0;            // Exception
-    int delayMs = 0;                      // Trickle, Delay, RepeatReply, HoldUntilNext, TrailingBytes
-    int dropBytes = 1;                    // ShortReply
-    uint8_t otherStation = 0;             // WrongStation: 0 means station + 1
-    int skip = 0;                         // answer this many requests normally first
-    int times = 1;                        // how many replies the fault affects; -1 for all
+    uint8_t exceptionCode = 0;             // Exception
+    int delayMs = 0;                       // Trickle, Delay, RepeatReply, HoldUntilNext, TrailingBytes
+    int dropBytes = 1;                     // ShortReply
+    uint8_t otherStation = 0;              // WrongStation: 0 means station + 1
+    int skip = 0;                          // answer this many requests normally first
+    int times = 1;                         // how many replies the fault affects; -1 for all
     std::vector<uint8_t> leadingBytes{};   // LeadingBytes
     std::vector<uint8_t> trailingBytes{};  // TrailingBytes
 };
@@ -63,6 +63,15 @@ struct LoggedRequest {
     // the write, so a master cannot have read that byte any earlier. Empty
     // when no reply went out.
     std::optional<Time> replyLastByte;
+};
+
+// One write of the drive to the line: a reply, a request heard back, one byte
+// of a trickled or line-paced reply, another talker's bytes. `at` is taken just
+// before the write, so a master cannot have read any of `bytes` earlier and
+// the gaps between writes are the drive's own, however late a busy master reads.
+struct LineWrite {
+    std::chrono::steady_clock::time_point at;
+    std::vector<uint8_t> bytes;
 };
 
 // A register that changes by itself, as a running drive's monitor values do
@@ -110,7 +119,8 @@ struct Options {
     uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
 };
 
-// Another talker on the line: at once and then every `every`, `bytes` and
+// Another talker on the line: at once and then `every` after each time it
+// spoke (never sooner, however busy the machine), `bytes` and
 // then `randomBytes` bytes of a fixed pseudo-random sequence go to the
 // master, whatever it is doing (another device, a faulty transceiver),
 // `times` times (-1: until stopped).
@@ -209,9 +219,23 @@ public:
     // once the drive has acted on it (a write is in the map), before its reply
     // goes out.
     std::vector<LoggedRequest> RequestLog() const;
+    // The drive's latest writes to the line (a few thousand), oldest first.
+    std::vector<LineWrite> WriteLog() const;
+    // Empties both logs.
     void ClearLog();
     // Waits until at least `count` requests were logged or the time ran out.
     bool WaitForRequests(size_t count, int timeoutMs) const;
+    // Waits until at least `count` writes are in the write log.
+    bool WaitForWrites(size_t count, int timeoutMs) const;
+
+    // What the line's client, the first one of a line just started, sees of
+    // the drive without racing it: waits until the drive has read `bytesSent`
+    // bytes from it and dealt with every request in them (its reply written,
+    // or left out; a reply a HoldReply fault keeps is not dealt with), false
+    // when the time ran out. Then BytesWritten() tells how many bytes the
+    // client has to read to have all the drive wrote, another talker's too.
+    bool WaitUntilDealtWith(uint64_t bytesSent, int timeoutMs) const;
+    uint64_t BytesWritten() const;
 
 private:
     struct Impl;
