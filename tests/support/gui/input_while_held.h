@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/window.h>
 
 #include <chrono>
 #include <functional>
@@ -43,6 +44,27 @@ inline InputWhileHeld ClickWhileHeld(const std::string& name, const std::functio
                 return shown && user_input::ClickWhileBusy(*shown, area);
             }};
 }
+
+// The command events of one menu item that reach a window, and those
+// among them inside a wait on the line.
+class MenuItemWatch {
+public:
+    MenuItemWatch(wxWindow& frame, int id) : m_frame(frame), m_id(id) {
+        frame.Bind(wxEVT_MENU, &MenuItemWatch::OnCommand, this, id);
+    }
+    ~MenuItemWatch() { m_frame.Unbind(wxEVT_MENU, &MenuItemWatch::OnCommand, this, m_id); }
+    int acted = 0;
+    int inWait = 0;
+
+private:
+    void OnCommand(wxCommandEvent& event) {
+        ++acted;
+        if (InLineWait()) ++inWait;
+        event.Skip();
+    }
+    wxWindow& m_frame;
+    int m_id;
+};
 
 // Sends the input from a timer once `held` holds while the window thread
 // waits on the line, then, once the program has `received` it (when given),

@@ -328,11 +328,6 @@ TEST_F(GroupWritesHeld, ABoxShownDuringAWaitTakesItsAnswer) {
     });
 }
 
-// The bus before the program, whose toolkit looks for it as it starts.
-struct WithAccessibilityBus {
-    AccessibilityBus bus;
-};
-
 class GroupWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {};
 
 // A screen reader's press of the dialog's Cancel during a wait on the line
