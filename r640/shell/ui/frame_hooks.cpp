@@ -81,8 +81,9 @@ FrameHooks MakeFrameHooks() {
     auto compareList = std::make_shared<CCompareDlg*>(nullptr);
     hooks.compare = [compareList](const HookContext& context) {
         if (!context.document) return;
-        RunCompareCommand(context.parent, *context.document, context.link->session, context.link->transfer,
-                          nullptr, *compareList, context.link->checkStations);
+        if (RunCompareCommand(context.parent, *context.document, context.link->session,
+                              context.link->transfer, nullptr, *compareList, context.link->checkStations))
+            (*compareList)->SetSaveFolder(context.projectFolder);
     };
     hooks.status = [](const HookContext& context) {
         OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(),
