@@ -9,6 +9,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/model_select_dlg.h"
 #include "r640/shell/ui/r640_view.h"
+#include "shared/ui/compare_dlg.h"
 
 namespace r640 {
 
