@@ -10,6 +10,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -45,14 +46,17 @@ inline InputWhileHeld ClickWhileHeld(const std::string& name, const std::functio
             }};
 }
 
-// The command events of one menu item that reach a window, and those
-// among them inside a wait on the line.
-class MenuItemWatch {
+// The command events of one kind (a menu item's, a button's clicks) that
+// reach a window, and those among them inside a wait on the line.
+class CommandWatch {
 public:
-    MenuItemWatch(wxWindow& frame, int id) : m_frame(frame), m_id(id) {
-        frame.Bind(wxEVT_MENU, &MenuItemWatch::OnCommand, this, id);
+    CommandWatch(wxWindow& window, const wxEventTypeTag<wxCommandEvent>& type, int id = wxID_ANY)
+        : m_window(&window), m_type(type), m_id(id) {
+        window.Bind(type, &CommandWatch::OnCommand, this, id);
     }
-    ~MenuItemWatch() { m_frame.Unbind(wxEVT_MENU, &MenuItemWatch::OnCommand, this, m_id); }
+    ~CommandWatch() {
+        if (m_window) m_window->Unbind(m_type, &CommandWatch::OnCommand, this, m_id);
+    }
     int acted = 0;
     int inWait = 0;
 
@@ -62,7 +66,8 @@ private:
         if (InLineWait()) ++inWait;
         event.Skip();
     }
-    wxWindow& m_frame;
+    wxWeakRef<wxWindow> m_window;
+    wxEventTypeTag<wxCommandEvent> m_type;
     int m_id;
 };
 

@@ -791,7 +791,7 @@ TEST_P(HeldCommandsWithScreenReader, AMenuItemActedOnDuringTheWaitDoesNothing) {
         if (&item != kMenuItemsActed) Hold(drive);
         AccessiblePresser reader;
         ASSERT_TRUE(reader.FindMenuItem(item.name));
-        MenuItemWatch watch(s.Frame(), CommandWindowId(item.command));
+        CommandWatch watch(s.Frame(), wxEVT_MENU, CommandWindowId(item.command));
         std::string answer;
         SendWhileHeld press(
             {"a screen reader's action on the menu item", [&] { return reader.Press(); }},

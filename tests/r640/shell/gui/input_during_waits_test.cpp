@@ -37,6 +37,17 @@ protected:
             name, [this] { return static_cast<wxWindow*>(Toolbar()); },
             Toolbar()->GetToolRect(CommandWindowId(command)));
     }
+    // The drive holds the reply to the command's second request; the station
+    // is taken with OK, and the command's message answered by Return once the
+    // user comes to it (`stayed` tells that it was still up then).
+    void HoldSecondReply(const std::string& screenshot, bool* stayed) {
+        sim.ClearFaults();
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 1});
+        session.dialogs.texts.clear();
+        session.dialogs.Expect(PressButton(wxID_OK));
+        session.dialogs.Expect(PressKey(WXK_RETURN, screenshot, stayed));
+    }
     // Waits until the dialogs the test expects have come and gone.
     bool AllAnswered() {
         return RunLoopUntil(
@@ -73,15 +84,9 @@ TEST_F(InputDuringWaits, ReadAndWriteEndWithTheirMessageUpWhateverWasPressedDuri
         std::vector<std::string> sent;
         for (const InputWhileHeld& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + ", " + input.name);
-            sim.ClearFaults();
-            sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 1});
-            session.dialogs.texts.clear();
             bool stayed = false;
-            session.dialogs.Expect(PressButton(wxID_OK));
-            session.dialogs.Expect(
-                PressKey(WXK_RETURN,
-                         input.name == "Return" ? std::string("r640-input-dropped-") + c.name : "", &stayed));
+            HoldSecondReply(input.name == "Return" ? std::string("r640-input-dropped-") + c.name : "",
+                            &stayed);
             SendWhileHeld send(
                 input, [&] { return sim.RequestLog().size() >= 2; }, [&] { sim.ReleaseReply(); });
             ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(c.command)));
@@ -124,14 +129,9 @@ TEST_F(InputDuringWaitsWithScreenReader, AMenuItemActedOnDuringReadOrWriteDoesNo
         ASSERT_TRUE(reader.FindMenuItem(item.name));
         for (const auto& c : commands) {
             SCOPED_TRACE(std::string(c.name) + ", " + item.name);
-            sim.ClearFaults();
-            sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 1});
-            session.dialogs.texts.clear();
             bool stayed = false;
-            session.dialogs.Expect(PressButton(wxID_OK));
-            session.dialogs.Expect(PressKey(WXK_RETURN, "", &stayed));
-            MenuItemWatch watch(session.Frame(), CommandWindowId(item.command));
+            HoldSecondReply("", &stayed);
+            CommandWatch watch(session.Frame(), wxEVT_MENU, CommandWindowId(item.command));
             std::string answer;
             SendWhileHeld send(
                 {"a screen reader's action on the menu item", [&] { return reader.Press(); }},
