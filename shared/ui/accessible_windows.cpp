@@ -6,6 +6,8 @@
 #include <wx/eventfilter.h>
 #include <wx/notebook.h>
 
+#include "portwire/line_wait.h"
+
 namespace {
 
 class ClosingTabsFilter : public wxEventFilter {
@@ -53,7 +55,8 @@ struct WhileWidgetLives<Slot> {
 };
 
 void AnswerForGoneRanges(GType type) {
-    auto* entries = static_cast<AtkValueIface*>(g_type_interface_peek(g_type_class_ref(type), ATK_TYPE_VALUE));
+    auto* entries =
+        static_cast<AtkValueIface*>(g_type_interface_peek(g_type_class_ref(type), ATK_TYPE_VALUE));
     if (!entries) return;
     WhileWidgetLives<&AtkValueIface::get_current_value>::Install(*entries);
     WhileWidgetLives<&AtkValueIface::get_maximum_value>::Install(*entries);
@@ -67,6 +70,42 @@ void AnswerForGoneRanges(GType type) {
     WhileWidgetLives<&AtkValueIface::set_value>::Install(*entries);
 }
 
+// A screen reader's action on a menu item. GTK's own selects the item in its
+// menu and activates the menu's current item, as Return does in an open menu.
+// On an item whose menu is not open (a reader lists a menu bar's items
+// without opening their menus) that grabs the input for a menu that is not on
+// screen and then looks among the item's ancestors, up to the application,
+// for the menu to close: a Gtk-CRITICAL at each step. Such an item is
+// activated as a click on it activates it. While the window thread waits on
+// the line the action is refused, as a covered button refuses it
+// (line_wait_ui.h): no command runs inside a wait, and no menu opens.
+struct MenuItemAction {
+    using Entry = gboolean (*)(AtkAction*, gint);
+    static inline Entry gtkEntry = nullptr;
+
+    static gboolean Answer(AtkAction* action, gint index) {
+        GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+        if (!item || index != 0 || InLineWait()) return FALSE;
+        if (!GTK_IS_MENU_ITEM(item) || gtk_widget_get_mapped(item) ||
+            gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
+            return gtkEntry(action, index);
+        if (!gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item)) return FALSE;
+        gtk_widget_activate(item);
+        return TRUE;
+    }
+
+    static void Install(GType type) {
+        auto* entries =
+            static_cast<AtkActionIface*>(g_type_interface_peek(g_type_class_ref(type), ATK_TYPE_ACTION));
+        if (!entries) return;
+        Entry& entry = entries->do_action;
+        // A class that took the entries over from an answered one keeps them.
+        if (!entry || entry == Answer || (gtkEntry && entry != gtkEntry)) return;
+        gtkEntry = entry;
+        entry = Answer;
+    }
+};
+
 }  // namespace
 
 void FollowWindowsToTheirEnd() {
@@ -77,6 +116,10 @@ void FollowWindowsToTheirEnd() {
         // entries from the range's.
         AnswerForGoneRanges(GTK_TYPE_RANGE_ACCESSIBLE);
         AnswerForGoneRanges(GTK_TYPE_SCALE_ACCESSIBLE);
+        // The check and radio items' classes take their entries from the plain item's.
+        for (const GType type : {GTK_TYPE_MENU_ITEM_ACCESSIBLE, GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,
+                                 GTK_TYPE_RADIO_MENU_ITEM_ACCESSIBLE})
+            MenuItemAction::Install(type);
         return true;
     }();
     (void)installed;

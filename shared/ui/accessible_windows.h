@@ -9,11 +9,15 @@
 //    its tab, which the notebook no longer holds;
 //  - a scroll bar of a closed window (a file chooser holds several): asked
 //    for its value, it asks its scroll bar, which is gone, for its adjustment.
+// A reader's action on a menu item whose menu is not open (readers list a
+// menu bar's items without opening the menus) does the same on its way.
 #pragma once
 
 // Installs, once for the program and before its first window: a filter that
 // hides the tabs of every notebook about to be destroyed (a page of a
 // notebook without tabs has no tab to ask for; nothing changes on the screen,
-// as the window closes), and, for the value of a scroll bar or a slider whose
-// widget is gone, the answer GTK gives for any other gone object: none.
+// as the window closes); for the value of a scroll bar or a slider whose
+// widget is gone, the answer GTK gives for any other gone object: none; and a
+// menu item's action that activates an item whose menu is not open as a
+// click does, and is refused while the window thread waits on the line.
 void FollowWindowsToTheirEnd();

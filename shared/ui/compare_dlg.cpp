@@ -106,7 +106,8 @@ PrintSheet CCompareDlg::Printout(PrintArea area) const {
 
 void CCompareDlg::OnSave(wxCommandEvent&) {
     CFileDialog dialog(this, BundleFilter(m_strings.saveFilter, {"*.txt", "*.txt"}),
-                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, BundleText(m_strings.saveName));
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT, BundleText(m_strings.saveName),
+                       wxFileSelectorPromptStr, m_saveFolder);
     if (dialog.ShowModal() != wxID_OK) return;
     wxFileName name(dialog.GetPath());
     if (!name.HasExt()) name.SetExt("txt");

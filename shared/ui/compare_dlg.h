@@ -52,6 +52,9 @@ public:
     void ShowDifferences(DifferenceList differences, CompareKind kind);
     const DifferenceList& Differences() const { return m_differences; }
     CompareKind Kind() const { return m_kind; }
+    // Where the save button's file chooser starts: the project's folder
+    // (file_dialog.h's ProjectFolder); empty, the documents folder.
+    void SetSaveFolder(const wxString& folder) { m_saveFolder = folder; }
 
     // The save and print buttons' work: the text file, written whole (the
     // failure shown with its path and reason), and the printout.
@@ -73,4 +76,5 @@ private:
     DifferenceList m_differences;
     std::vector<CompareRow> m_rows;
     CompareKind m_kind = CompareKind::FactoryAgainstSet;
+    wxString m_saveFolder;
 };

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
@@ -339,6 +340,35 @@ void ResumeDropAfterModal() {
 }
 
 // ---------------------------------------------------------------------------
+// Menu commands.
+//
+// A menu item acts without going through the windows' contents: a screen
+// reader's action on an item of a menu bar's menu (which the reader lists
+// without opening the menu) activates the item in the menu's own popup, which
+// the covering leaves alone. So, whatever sent it, a menu or tool command
+// that reaches the program while the window thread waits is refused, as the
+// covered buttons refuse theirs: no command runs inside the wait. (What the
+// reader asks during the wait reaches the program during it: each pass of
+// the wait handles the accessibility bus too.) The command is taken as done
+// here rather than ignored: wx offers an ignored menu command to the menu
+// bar and the window next, without asking the filter again.
+class RefuseMenusDuringWait : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        return event.GetEventType() == wxEVT_MENU && InLineWait() ? Event_Processed : Event_Skip;
+    }
+};
+
+void RefuseMenus() {
+    // Lives as long as the program: wx keeps filters until they are removed.
+    static const bool installed = [] {
+        wxEvtHandler::AddFilter(new RefuseMenusDuringWait);
+        return true;
+    }();
+    (void)installed;
+}
+
+// ---------------------------------------------------------------------------
 // Modal dialogs.
 
 // Counts the dialogs shown modally (the program's, the toolkit's message
@@ -485,6 +515,7 @@ void RepaintWithoutInput() {
 
 void KeepWindowsDuringLineWaits() {
     Modals();
+    RefuseMenus();
     SetLineWaitHook(&RepaintWithoutInput);
 }
 

@@ -62,8 +62,9 @@ inline ScriptedDialogs::Answer NoteMessage(std::vector<std::string>& said) {
 // The drive answers every request kLateMs late (a slow line), or, `silent`,
 // not at all (each request times out).
 inline void MakeDriveSlow(drivesim::DriveSim& sim, bool silent) {
-    sim.InjectFault(silent ? drivesim::Fault{.kind = drivesim::FaultKind::Silence, .times = -1}
-                           : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .times = -1});
+    sim.InjectFault(
+        silent ? drivesim::Fault{.kind = drivesim::FaultKind::Silence, .times = -1}
+               : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .times = -1});
 }
 
 // The waits of the session's main window's thread while it runs `command`,
@@ -75,7 +76,7 @@ CommandWait WaitsDuringCommand(Session& s, const std::function<void()>& command)
 }
 
 // The figures of a benchmark over its iterations: each iteration's longest
-// wait is its time, and the longest of all, the iterations and the drive's
+// wait is its time, and the longest of all, the waits a user notices, the iterations and the drive's
 // requests are its counters.
 class CommandWaitFigures {
 public:
@@ -83,12 +84,12 @@ public:
     // command did not run as it should: it did not run (`ran`), the drive was
     // not asked, it did not end with one message (`expected`, where that is
     // known), or the window was not asked while it ran.
-    bool Take(benchmark::State& state, const drivesim::DriveSim& sim, bool ran, const std::vector<std::string>& said,
-              const char* expected, const CommandWait& waited) {
+    bool Take(benchmark::State& state, const drivesim::DriveSim& sim, bool ran,
+              const std::vector<std::string>& said, const char* expected, const CommandWait& waited) {
         if (!ran || sim.RequestLog().empty() || said.size() != 1 || (expected && said.front() != expected)) {
-            state.SkipWithError(
-                ("the command did not run as it should: " + (said.empty() ? std::string("no message") : said.front()))
-                    .c_str());
+            state.SkipWithError(("the command did not run as it should: " +
+                                 (said.empty() ? std::string("no message") : said.front()))
+                                    .c_str());
             return false;
         }
         if (waited.answers == 0) {
@@ -97,6 +98,7 @@ public:
         }
         ++m_runs;
         m_longest = std::max(m_longest, waited.longest);
+        m_longWaits += waited.longWaits;
         state.SetIterationTime(std::chrono::duration<double>(waited.longest).count());
         return true;
     }
@@ -104,11 +106,13 @@ public:
     void Report(benchmark::State& state, const drivesim::DriveSim& sim) const {
         state.counters["runs"] = m_runs;
         state.counters["longest_wait_ms"] = Milliseconds(m_longest);
+        state.counters["waits_over_100ms"] = static_cast<double>(m_longWaits);
         state.counters["requests"] = static_cast<double>(sim.RequestLog().size());
     }
 
 private:
     WaitClock::duration m_longest{};
+    int64_t m_longWaits = 0;
     int m_runs = 0;
 };
 

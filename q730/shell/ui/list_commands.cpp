@@ -124,6 +124,7 @@ void ListCommands::Compare() {
         dialog = new CCompareDlg(&m_frame, kCompareStrings, m_printData.get());
         view->SetCompareDialog(dialog);
     }
+    dialog->SetSaveFolder(ProjectFolder(m_frame.Shell().projectPath, m_frame.Services().recentFiles));
     dialog->ShowDifferences(CompareDocument(m_frame.Document()->Core().Groups(), kind), kind);
     dialog->CentreOnParent();
     dialog->Show();

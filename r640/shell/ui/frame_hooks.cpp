@@ -9,6 +9,7 @@
 #include "r640/shell/ui/main_frame.h"
 #include "r640/shell/ui/model_select_dlg.h"
 #include "r640/shell/ui/r640_view.h"
+#include "shared/ui/compare_dlg.h"
 
 namespace r640 {
 
@@ -81,8 +82,9 @@ FrameHooks MakeFrameHooks() {
     auto compareList = std::make_shared<CCompareDlg*>(nullptr);
     hooks.compare = [compareList](const HookContext& context) {
         if (!context.document) return;
-        RunCompareCommand(context.parent, *context.document, context.link->session, context.link->transfer,
-                          nullptr, *compareList, context.link->checkStations);
+        if (RunCompareCommand(context.parent, *context.document, context.link->session,
+                              context.link->transfer, nullptr, *compareList, context.link->checkStations))
+            (*compareList)->SetSaveFolder(context.projectFolder);
     };
     hooks.status = [](const HookContext& context) {
         OpenMonitorStatusDlg(context.parent, context.link->transport, context.link->Fields(),

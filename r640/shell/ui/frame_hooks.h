@@ -3,6 +3,7 @@
 // The slots are filled in one place, MakeFrameHooks (frame_hooks.cpp).
 #pragma once
 
+#include <wx/string.h>
 #include <wx/window.h>
 
 #include <functional>
@@ -21,6 +22,7 @@ struct HookContext {
     wxWindow* parent = nullptr;
     ShellLink* link = nullptr;        // the program's link, its fields and transport
     CR640Doc* document = nullptr;     // the shown project; null without one
+    wxString projectFolder;           // where the project's file choosers start (file_dialog.h)
     ProjectValues* values = nullptr;  // the shown project's values; null without one
     // A group for the monitoring windows a command opens: a failure of the
     // line in one of them stops them all, the linked stations are checked,

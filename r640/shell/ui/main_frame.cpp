@@ -16,6 +16,7 @@
 #include "shared/base/ui_services.h"
 #include "shared/monitor/live_group.h"
 #include "shared/monitor/monitor_poller.h"
+#include "shared/ui/file_dialog.h"
 #include "shared/ui/line_wait_ui.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/project_bar.h"
@@ -82,6 +83,7 @@ HookContext CMainFrame::MakeHookContext() {
     context.parent = this;
     context.link = &m_link;
     context.document = Document();
+    context.projectFolder = ProjectFolder(ProjectPath(), Services().recentFiles);
     context.values = Project() ? &Project()->Values() : nullptr;
     context.newLiveGroup = [this] { return NewLiveGroup(); };
     context.holdLink = [this] { return std::make_shared<LinkHold>(*this); };

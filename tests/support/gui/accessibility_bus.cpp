@@ -218,17 +218,25 @@ std::string AccessiblePresser::Answer() {
     return answer;
 }
 
-bool AccessiblePresser::Find(const std::string& name) {
-    if (!m_reader.Say("find " + name + "\n")) {
+bool AccessiblePresser::FindBy(const std::string& request, const std::string& what) {
+    if (!m_reader.Say(request + "\n")) {
         ADD_FAILURE() << "the screen reader did not start";
         return false;
     }
     // The reader asks, the program answers on this thread.
     std::string answer;
-    user_input::WaitFor([&] { return !(answer = Answer()).empty(); }, "the screen reader to find " + name,
+    user_input::WaitFor([&] { return !(answer = Answer()).empty(); }, "the screen reader to find " + what,
                         user_input::kPatience + std::chrono::seconds(5));
-    if (answer != "found") ADD_FAILURE() << "the screen reader found no button " << name;
+    if (answer != "found") ADD_FAILURE() << "the screen reader found no " << what;
     return answer == "found";
+}
+
+bool AccessiblePresser::Find(const std::string& name) {
+    return FindBy("find " + name, "button " + name);
+}
+
+bool AccessiblePresser::FindMenuItem(const std::string& name) {
+    return FindBy("menu " + name, "menu item " + name);
 }
 
 bool AccessiblePresser::Press() {
@@ -250,7 +258,8 @@ bool AccessibleWalker::CaughtUp() {
         const std::string expected = "caught up\n";
         std::string said(expected.size(), '\0');
         size_t got = 0;
-        for (ssize_t n; got < said.size() && (n = read(m_reader.Output(), said.data() + got, said.size() - got)) > 0;)
+        for (ssize_t n;
+             got < said.size() && (n = read(m_reader.Output(), said.data() + got, said.size() - got)) > 0;)
             got += static_cast<size_t>(n);
         answered = said == expected;
         done = true;
@@ -271,7 +280,9 @@ void HoldScrollBars(GtkWidget* widget, std::vector<void*>& held) {
     // Every child, the toolkit's own inner ones included.
     gtk_container_forall(
         GTK_CONTAINER(widget),
-        [](GtkWidget* child, gpointer into) { HoldScrollBars(child, *static_cast<std::vector<void*>*>(into)); },
+        [](GtkWidget* child, gpointer into) {
+            HoldScrollBars(child, *static_cast<std::vector<void*>*>(into));
+        },
         &held);
 }
 

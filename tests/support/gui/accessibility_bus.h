@@ -29,6 +29,12 @@ private:
     int m_registryOutput = -1;
 };
 
+// The bus started before the program, whose toolkit looks for it as it
+// starts: a test fixture's first base.
+struct WithAccessibilityBus {
+    AccessibilityBus bus;
+};
+
 // What a screen reader reads in a window of this process.
 struct ReadWindow {
     bool found = false;
@@ -91,7 +97,10 @@ public:
     // Finds the push button named `name` in the active window; the program's
     // events are handled meanwhile. False (and a test failure) when none came.
     bool Find(const std::string& name);
-    // Asks for the press of the button found and returns at once: the program
+    // Finds the menu item named `name` in any window of the program, its
+    // menu shown or not, as a screen reader lists a menu bar's items.
+    bool FindMenuItem(const std::string& name);
+    // Asks for the press of the button or item found and returns at once: the program
     // answers on its window thread, whatever it is doing. False when the
     // reader takes no more requests.
     bool Press();
@@ -101,6 +110,8 @@ public:
     std::string Answer();
 
 private:
+    bool FindBy(const std::string& request, const std::string& what);
+
     ReaderProcess m_reader;
     std::string m_pending;
 };

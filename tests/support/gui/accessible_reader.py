@@ -18,7 +18,10 @@
         reader's "press" does, and prints "pressed" once the program has taken
         the request ("refused" when it refused it). The toolkit's side of the
         bus answers before it acts: the press happens in the program's next
-        turn of its loop.
+        turn of its loop. A line "menu NAME" finds the menu item named NAME
+        in any of the program's windows, its menus shown or not (a screen
+        reader lists the items of a menu bar's menus without opening them),
+        and "press" then does the item's action.
 
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
@@ -147,17 +150,48 @@ def push_button(node, name):
     return None
 
 
+MENU_ITEMS = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM)
+
+
+def menu_item(node, name, depth=0):
+    if depth > 40:
+        return None
+    for child in children(node):
+        if child is None:
+            continue
+        try:
+            if child.getRole() in MENU_ITEMS and child.name == name:
+                return child
+        except Exception:
+            continue
+        found = menu_item(child, name, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def find_button(pid, name):
+    app = application(pid)
+    window = dialog_of(app, "") if app is not None else None
+    return push_button(window, name) if window is not None else None
+
+
+def find_menu_item(pid, name):
+    app = application(pid)
+    return menu_item(app, name) if app is not None else None
+
+
 def press(pid, seconds):
     button = None
+    finders = {"find ": find_button, "menu ": find_menu_item}
     for line in sys.stdin:
         ask = line.rstrip("\n")
-        if ask.startswith("find "):
+        finder = finders.get(ask[:5])
+        if finder is not None:
             button = None
             end = time.monotonic() + seconds
             while button is None and time.monotonic() < end:
-                app = application(pid)
-                window = dialog_of(app, "") if app is not None else None
-                button = push_button(window, ask[5:]) if window is not None else None
+                button = finder(pid, ask[5:])
                 if button is None:
                     time.sleep(0.05)
             print("found" if button is not None else "none", flush=True)

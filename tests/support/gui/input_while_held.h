@@ -10,6 +10,8 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <chrono>
 #include <functional>
@@ -43,6 +45,31 @@ inline InputWhileHeld ClickWhileHeld(const std::string& name, const std::functio
                 return shown && user_input::ClickWhileBusy(*shown, area);
             }};
 }
+
+// The command events of one kind (a menu item's, a button's clicks) that
+// reach a window, and those among them inside a wait on the line.
+class CommandWatch {
+public:
+    CommandWatch(wxWindow& window, const wxEventTypeTag<wxCommandEvent>& type, int id = wxID_ANY)
+        : m_window(&window), m_type(type), m_id(id) {
+        window.Bind(type, &CommandWatch::OnCommand, this, id);
+    }
+    ~CommandWatch() {
+        if (m_window) m_window->Unbind(m_type, &CommandWatch::OnCommand, this, m_id);
+    }
+    int acted = 0;
+    int inWait = 0;
+
+private:
+    void OnCommand(wxCommandEvent& event) {
+        ++acted;
+        if (InLineWait()) ++inWait;
+        event.Skip();
+    }
+    wxWeakRef<wxWindow> m_window;
+    wxEventTypeTag<wxCommandEvent> m_type;
+    int m_id;
+};
 
 // Sends the input from a timer once `held` holds while the window thread
 // waits on the line, then, once the program has `received` it (when given),

@@ -1,7 +1,8 @@
 // A user's everyday steps through a configurator while a screen reader reads
 // every window, late as a busy reader does (AccessibleWalker): Connect to
 // the drive and Disconnect, twice; the file chooser of Open and that of
-// Export opened and cancelled. The user works each window once the reader
+// Export opened and cancelled; the comparison's list shown, the chooser of
+// its Save button opened and cancelled, and the list closed. The user works each window once the reader
 // has read it. The scroll bars of each chooser are held as the reader holds
 // them and asked for their values once the chooser has gone, as the reader
 // asks them. The toolkit has nothing to complain of, which
@@ -16,11 +17,13 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "shared/ui/compare_dlg.h"
 #include "shared/ui/connect_dlg_base.h"
 #include "shared/ui/exchange_format_dlg.h"
 #include "support/gui/accessibility_bus.h"
@@ -35,6 +38,7 @@ struct Program {
     ScriptedDialogs& dialogs;
     const char* connectMenu;   // the menu that holds "Connect..."
     const char* exchangeMenu;  // the menu that holds "Export..."
+    const char* compareMenu;   // the menu that holds "Compare..."
     std::function<bool()> linked;
     AccessibleWalker& reader;
 };
@@ -44,7 +48,8 @@ inline bool TypeInto(wxWindow& box, wxTextEntry& entry, const std::string& text)
     auto& top = dynamic_cast<wxTopLevelWindow&>(*wxGetTopLevelParent(&box));
     return user_input::Click(box) && user_input::PressKey(top, 'A', wxMOD_CONTROL) &&
            user_input::TypeText(top, text) &&
-           user_input::WaitFor([&] { return entry.GetValue().utf8_string() == text; }, "\"" + text + "\" typed");
+           user_input::WaitFor([&] { return entry.GetValue().utf8_string() == text; },
+                               "\"" + text + "\" typed");
 }
 
 // Opens the connection dialog from the menu; `act` works it and closes it.
@@ -85,7 +90,8 @@ inline void Disconnect(const Program& program) {
 // An answer for the file chooser as a user gives it who changes their mind:
 // once the chooser is on top with the focus and the screen reader has read
 // it, Escape; its scroll bars go on in `held`.
-inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader, std::unique_ptr<HeldScrollBars>& held) {
+inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader,
+                                                 std::unique_ptr<HeldScrollBars>& held) {
     return [&reader, &held](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
@@ -148,6 +154,29 @@ inline void ExportAndCancel(const Program& program) {
     AskGoneScrollBars(held);
 }
 
+// Compare offline (the factory against the set values, taken with Return);
+// in the list, Save pressed with the pointer and its chooser cancelled; the
+// list closed with Escape.
+inline void CompareSaveAndCancel(const Program& program) {
+    program.dialogs.Expect(user_input::ActOnModalOf<CCompareChoiceDlg>([&](CCompareChoiceDlg& choice) {
+        ASSERT_TRUE(program.reader.CaughtUp());
+        EXPECT_TRUE(user_input::PressKey(choice, WXK_RETURN));
+        user_input::WaitFor([&] { return !choice.IsModal(); }, "Return to close the comparison's choice");
+    }));
+    ASSERT_TRUE(user_input::ChooseFromMenu(program.frame, program.compareMenu, "Compare..."));
+    auto* compared = user_input::WaitForWindowOf<CCompareDlg>("the list of differences");
+    ASSERT_NE(compared, nullptr);
+    ASSERT_TRUE(program.reader.CaughtUp());
+    std::unique_ptr<HeldScrollBars> held;
+    program.dialogs.Expect(CancelFileChooser(program.reader, held));
+    ASSERT_TRUE(user_input::Click(*compared->FindWindow(XRCID(CCompareDlg::kSaveControl))));
+    EXPECT_TRUE(user_input::WaitFor([&] { return program.dialogs.Pending() == 0; }, "the chooser of Save"));
+    AskGoneScrollBars(held);
+    ASSERT_TRUE(program.reader.CaughtUp());
+    EXPECT_TRUE(user_input::PressEscape(*compared));
+    EXPECT_TRUE(user_input::WaitUntilGone(*compared));
+}
+
 // The whole walk; the reader has read what each window told it before the
 // test ends.
 inline void Walk(const Program& program, const std::string& port) {
@@ -158,6 +187,7 @@ inline void Walk(const Program& program, const std::string& port) {
     }
     ASSERT_NO_FATAL_FAILURE(OpenAndCancel(program));
     ASSERT_NO_FATAL_FAILURE(ExportAndCancel(program));
+    ASSERT_NO_FATAL_FAILURE(CompareSaveAndCancel(program));
     EXPECT_TRUE(program.reader.CaughtUp());
 }
 

@@ -43,6 +43,9 @@ public:
     }
     WaitClock::duration Longest() const { return WaitClock::duration(m_longest.load()); }
     int64_t Answers() const { return m_answers.load(); }
+    // The answers that took kLongWait or longer: a user notices such a wait.
+    static constexpr WaitClock::duration kLongWait = std::chrono::milliseconds(100);
+    int64_t LongWaits() const { return m_longWaits.load(); }
 
 private:
     struct Target {
@@ -82,6 +85,7 @@ private:
             if (!question->answered.load()) return;
             const WaitClock::duration waited = question->answeredAt - asked;
             ++m_answers;
+            if (waited >= kLongWait) ++m_longWaits;
             int64_t longest = m_longest.load();
             while (waited.count() > longest && !m_longest.compare_exchange_weak(longest, waited.count())) {
             }
@@ -93,6 +97,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int64_t> m_longest{0};
     std::atomic<int64_t> m_answers{0};
+    std::atomic<int64_t> m_longWaits{0};
     std::thread m_thread;
 };
 
@@ -157,6 +162,7 @@ private:
 struct CommandWait {
     WaitClock::duration longest{};
     int64_t answers = 0;
+    int64_t longWaits = 0;  // answers that took WindowProbe::kLongWait or longer
 };
 
 // The longest wait of the window's thread while it runs `command`: the probe
@@ -168,10 +174,11 @@ inline CommandWait WaitsDuring(wxWindow* window,
     WindowProbe probe(window);
     runEventsUntil([&] { return probe.Answers() >= 3; });
     const int64_t before = probe.Answers();
+    const int64_t longBefore = probe.LongWaits();
     command();
     const int64_t after = probe.Answers();
     runEventsUntil([&] { return probe.Answers() >= after + 3; });
-    return {probe.Longest(), after - before};
+    return {probe.Longest(), after - before, probe.LongWaits() - longBefore};
 }
 
 inline WaitClock::duration LongestWaitDuring(wxWindow* window, const std::function<void()>& command) {

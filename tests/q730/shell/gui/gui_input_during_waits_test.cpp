@@ -60,27 +60,6 @@ private:
     int m_result = -1;
 };
 
-// The clicks a button's handlers got, and those inside a wait on the line.
-class ClickWatch {
-public:
-    explicit ClickWatch(wxWindow& button) : m_button(&button) {
-        button.Bind(wxEVT_BUTTON, &ClickWatch::OnClick, this);
-    }
-    ~ClickWatch() {
-        if (m_button) m_button->Unbind(wxEVT_BUTTON, &ClickWatch::OnClick, this);
-    }
-    int clicks = 0;
-    int inWait = 0;
-
-private:
-    void OnClick(wxCommandEvent& event) {
-        ++clicks;
-        if (InLineWait()) ++inWait;
-        event.Skip();
-    }
-    wxWeakRef<wxWindow> m_button;
-};
-
 // Whether the toolkit lets the user reach each control of the window (its
 // own sensitivity and its parents'), read through GTK's own function.
 std::vector<bool> Reachable(wxWindow& window) {
@@ -254,13 +233,13 @@ TEST_F(GroupWritesHeld, AClickPressedBeforeAWaitAndLetGoDuringItDoesNotClick) {
         ASSERT_NE(cancel, nullptr);
         Writes(dialog).front().button->Disable();
         const std::vector<bool> reachable = Reachable(dialog);
-        ClickWatch watch(*cancel);
+        CommandWatch watch(*cancel, wxEVT_BUTTON);
         ASSERT_TRUE(user::PressAndHold(*cancel));
         user::HandleEventsSent();
         const wxWindow* focused = wxWindow::FindFocus();
         TickWhile({"the button let go", &user::LetGo}, &user::InProgramQueue);
         EXPECT_EQ(watch.inWait, 0) << "the click ran inside the wait";
-        EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the click came after the wait";
+        EXPECT_EQ(watch.acted - watch.inWait, 0) << "the click came after the wait";
         ASSERT_TRUE(dialog.IsModal());
         EXPECT_EQ(Reachable(dialog), reachable);
         EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus moved";
@@ -328,11 +307,6 @@ TEST_F(GroupWritesHeld, ABoxShownDuringAWaitTakesItsAnswer) {
     });
 }
 
-// The bus before the program, whose toolkit looks for it as it starts.
-struct WithAccessibilityBus {
-    AccessibilityBus bus;
-};
-
 class GroupWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {};
 
 // A screen reader's press of the dialog's Cancel during a wait on the line
@@ -346,12 +320,12 @@ TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
         ASSERT_NE(cancel, nullptr);
         AccessiblePresser reader;
         ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
-        ClickWatch watch(*cancel);
+        CommandWatch watch(*cancel, wxEVT_BUTTON);
         std::string answer;
         TickWhile({"a screen reader's press", [&] { return reader.Press(); }},
                   [&] { return !(answer = reader.Answer()).empty(); });
         EXPECT_EQ(watch.inWait, 0) << "the press ran inside the wait";
-        EXPECT_EQ(watch.clicks - watch.inWait, 0) << "the press came after the wait";
+        EXPECT_EQ(watch.acted - watch.inWait, 0) << "the press came after the wait";
         if (!dialog.IsModal()) return;
         ASSERT_TRUE(reader.Press());
         EXPECT_TRUE(RunLoopUntil([&] { return !dialog.IsModal(); }, "the dialog to close"));

@@ -34,6 +34,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/message_dialogs.h"
+#include "support/gui/accessibility_bus.h"
 #include "support/gui/event_loops.h"
 #include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
@@ -357,6 +358,40 @@ TEST_P(LadderWatchByUser, TheMonitorToolStopsTheWatchAndThePlcEveryTime) {
 const LineCase kLines[] = {{"SlowLine", 250}, {"FastLine", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchByUser, ::testing::ValuesIn(kLines),
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::string(line.param.name);
+                         });
+
+class LadderWatchWithScreenReader : public WithAccessibilityBus, public LadderWatchByUser {};
+
+// The watch started from its command and stopped by its tool, twice, while a
+// screen reader reads every window (as screen readers do when the focus
+// moves): the station dialog and the question that start the watch, shown
+// and answered with the pointer, come and go under the reader; the toolkit
+// has nothing to complain of, which the error output's watch checks.
+TEST_P(LadderWatchWithScreenReader, StartingAndStoppingTheWatchLeavesTheToolkitNothingToComplainOf) {
+    ASSERT_TRUE(bus.Running());
+    AccessibleWalker reader;
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::Monitor));
+    ASSERT_NE(tools, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_TRUE(reader.CaughtUp());
+        s.dialogs.Expect(PressButton(wxID_OK));
+        s.dialogs.Expect(PressButton(wxID_CANCEL));  // read the drive's program first? No
+        ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(ladder::Monitor)));
+        ASSERT_TRUE(
+            RunLoopFor([&] { return view->IsMonitoring() && s.dialogs.Pending() == 0; }, user::kPatience));
+        ASSERT_TRUE(RunLoopFor([&] { return sim.RequestLog().size() >= 6; }, user::kPatience)) << "no passes";
+        EXPECT_TRUE(reader.CaughtUp());
+        ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(ladder::Monitor)));
+        ASSERT_TRUE(RunLoopFor([&] { return !view->IsMonitoring(); }, user::kPatience));
+        sim.ClearLog();
+    }
+    EXPECT_TRUE(reader.CaughtUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchWithScreenReader, ::testing::Values(kLines[1]),
                          [](const ::testing::TestParamInfo<LineCase>& line) {
                              return std::string(line.param.name);
                          });

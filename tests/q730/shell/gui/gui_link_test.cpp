@@ -39,7 +39,9 @@
 #include "shared/ui/station_select_dlg.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/accessibility_bus.h"
 #include "support/gui/event_loops.h"
+#include "support/gui/input_while_held.h"
 #include "support/gui/user_input.h"
 #include "support/gui/window_probe.h"
 #include "support/loopback.h"
@@ -705,6 +707,13 @@ protected:
         ConnectTo(port);
         ProjectSetValue(s.Frame(), 7, 0) = "1";
         s.Frame().Document()->Core().SetParamChanged(7, 0);
+        Hold(drive);
+    }
+    // The drive holds the reply to the command's request `held` of the next
+    // run; the command's answers expected.
+    void Hold(drivesim::DriveSim& drive) {
+        // An earlier read left the project modified: no save question.
+        s.Frame().Document()->Modify(false);
         drive.ClearLog();
         drive.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = GetParam().held});
         s.dialogs.texts.clear();
@@ -781,6 +790,58 @@ TEST_P(HeldCommands, ACloseAskedWhileTheCommandWaitsComesAfterIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, HeldCommands, ::testing::ValuesIn(kHeldCommands),
+                         [](const ::testing::TestParamInfo<HeldCommand>& param) { return param.param.name; });
+
+class HeldCommandsWithScreenReader : public WithAccessibilityBus, public HeldCommands {};
+
+// A menu item of the main window and the command it runs.
+struct MenuItemActed {
+    const char* name;
+    int command;
+};
+
+const MenuItemActed kMenuItemsActed[] = {{"About Q730-Ferrowen...", cmd::About},
+                                         {"Connect...", cmd::Connect}};
+
+// A screen reader's action on a menu item of the main window (listed by the
+// reader without opening its menu) while the drive keeps the command waiting
+// does nothing, inside the wait or after it: no dialog comes, and the command
+// runs to its end with its message. Once the command is over, the same
+// action runs the item's command.
+TEST_P(HeldCommandsWithScreenReader, AMenuItemActedOnDuringTheWaitDoesNothing) {
+    ASSERT_TRUE(bus.Running());
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    StartHeld(drive);
+    ASSERT_TRUE(user_input::WaitUntilReady(s.Frame()));
+    for (const MenuItemActed& item : kMenuItemsActed) {
+        SCOPED_TRACE(item.name);
+        if (&item != kMenuItemsActed) Hold(drive);
+        AccessiblePresser reader;
+        ASSERT_TRUE(reader.FindMenuItem(item.name));
+        CommandWatch watch(s.Frame(), wxEVT_MENU, CommandWindowId(item.command));
+        std::string answer;
+        SendWhileHeld press(
+            {"a screen reader's action on the menu item", [&] { return reader.Press(); }},
+            [&] { return Held(drive); }, [&] { drive.ReleaseReply(); },
+            [&] { return !(answer = reader.Answer()).empty(); });
+        RunCommand();
+        EXPECT_TRUE(press.Sent());
+        EXPECT_FALSE(answer.empty()) << "the program did not answer the screen reader";
+        EXPECT_EQ(watch.inWait, 0) << "the item acted inside the wait";
+        EXPECT_EQ(watch.acted - watch.inWait, 0) << "the item acted after the wait";
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+        EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{GetParam().done});
+
+        // The item works again once the command is over: its dialog comes.
+        s.dialogs.Expect(CancelDialog());
+        ASSERT_TRUE(reader.Press());
+        EXPECT_TRUE(
+            RunLoopUntil([&] { return watch.acted == 1 && s.dialogs.Pending() == 0; }, "the item's dialog"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, HeldCommandsWithScreenReader,
+                         ::testing::ValuesIn(kHeldCommands, kHeldCommands + 2),
                          [](const ::testing::TestParamInfo<HeldCommand>& param) { return param.param.name; });
 
 }  // namespace

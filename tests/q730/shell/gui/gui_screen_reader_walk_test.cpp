@@ -26,7 +26,7 @@ TEST_F(Q730ScreenReader, ConnectionsAndCancelledFileChoosersLeaveTheToolkitNothi
     const std::string port = drive.StartPty();
     ASSERT_TRUE(session.StartWithProject(kModel));
     AccessibleWalker reader;
-    screen_reader_walk::Walk({session.Frame(), session.dialogs, "Drive", "Parameter",
+    screen_reader_walk::Walk({session.Frame(), session.dialogs, "Drive", "Parameter", "Parameter",
                               [&] { return session.Frame().Drive().connected; }, reader},
                              port);
 }

@@ -13,6 +13,7 @@
 #include "r640/link/ui/connect_dlg.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/accessibility_bus.h"
 #include "support/gui/input_while_held.h"
 
 using namespace r640;
@@ -35,6 +36,17 @@ protected:
         return ClickWhileHeld(
             name, [this] { return static_cast<wxWindow*>(Toolbar()); },
             Toolbar()->GetToolRect(CommandWindowId(command)));
+    }
+    // The drive holds the reply to the command's second request; the station
+    // is taken with OK, and the command's message answered by Return once the
+    // user comes to it (`stayed` tells that it was still up then).
+    void HoldSecondReply(const std::string& screenshot, bool* stayed) {
+        sim.ClearFaults();
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 1});
+        session.dialogs.texts.clear();
+        session.dialogs.Expect(PressButton(wxID_OK));
+        session.dialogs.Expect(PressKey(WXK_RETURN, screenshot, stayed));
     }
     // Waits until the dialogs the test expects have come and gone.
     bool AllAnswered() {
@@ -72,15 +84,9 @@ TEST_F(InputDuringWaits, ReadAndWriteEndWithTheirMessageUpWhateverWasPressedDuri
         std::vector<std::string> sent;
         for (const InputWhileHeld& input : inputs) {
             SCOPED_TRACE(std::string(c.name) + ", " + input.name);
-            sim.ClearFaults();
-            sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .skip = 1});
-            session.dialogs.texts.clear();
             bool stayed = false;
-            session.dialogs.Expect(PressButton(wxID_OK));
-            session.dialogs.Expect(
-                PressKey(WXK_RETURN,
-                         input.name == "Return" ? std::string("r640-input-dropped-") + c.name : "", &stayed));
+            HoldSecondReply(input.name == "Return" ? std::string("r640-input-dropped-") + c.name : "",
+                            &stayed);
             SendWhileHeld send(
                 input, [&] { return sim.RequestLog().size() >= 2; }, [&] { sim.ReleaseReply(); });
             ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(c.command)));
@@ -95,6 +101,57 @@ TEST_F(InputDuringWaits, ReadAndWriteEndWithTheirMessageUpWhateverWasPressedDuri
             }
             EXPECT_EQ(session.dialogs.texts, said);
             EXPECT_EQ(Frames(), sent);
+        }
+    }
+}
+
+class InputDuringWaitsWithScreenReader : public WithAccessibilityBus, public InputDuringWaits {};
+
+// Read and Write from the toolbar, the drive holding the second reply; during
+// the wait a screen reader acts on a menu item of the main window (listed
+// without opening its menu): the item does nothing, inside the wait or after
+// it, and the command ends with its message up. Once the command is over,
+// the same action runs the item's command.
+TEST_F(InputDuringWaitsWithScreenReader, AMenuItemActedOnDuringReadOrWriteDoesNothing) {
+    ASSERT_TRUE(bus.Running());
+    StartLinked({1});
+    ASSERT_TRUE(user::WaitUntilReady(session.Frame()));
+    const struct {
+        const char* name;
+        int command;
+    } commands[] = {{"write", cmd::Write}, {"read", cmd::Read}};
+    const struct {
+        const char* name;
+        int command;
+    } items[] = {{"Compare...", cmd::Compare}, {"About M7-6300 Ferrowen...", cmd::About}};
+    for (const auto& item : items) {
+        AccessiblePresser reader;
+        ASSERT_TRUE(reader.FindMenuItem(item.name));
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.name) + ", " + item.name);
+            bool stayed = false;
+            HoldSecondReply("", &stayed);
+            CommandWatch watch(session.Frame(), wxEVT_MENU, CommandWindowId(item.command));
+            std::string answer;
+            SendWhileHeld send(
+                {"a screen reader's action on the menu item", [&] { return reader.Press(); }},
+                [&] { return sim.RequestLog().size() >= 2; }, [&] { sim.ReleaseReply(); },
+                [&] { return !(answer = reader.Answer()).empty(); });
+            ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(c.command)));
+            EXPECT_TRUE(AllAnswered());
+            user::HandleEventsSent();
+            EXPECT_TRUE(send.Sent());
+            EXPECT_FALSE(answer.empty()) << "the program did not answer the screen reader";
+            EXPECT_TRUE(stayed) << "the message was answered before the user came to it";
+            EXPECT_EQ(watch.inWait, 0) << "the item acted inside the wait";
+            EXPECT_EQ(watch.acted - watch.inWait, 0) << "the item acted after the wait";
+            EXPECT_EQ(session.dialogs.texts.size(), 2u) << "the station and the command's message";
+
+            // The item works again once the command is over: its dialog comes.
+            session.dialogs.Expect(CancelDialog());
+            ASSERT_TRUE(reader.Press());
+            EXPECT_TRUE(RunLoopUntil([&] { return watch.acted == 1 && session.dialogs.Pending() == 0; },
+                                     "the item's dialog"));
         }
     }
 }

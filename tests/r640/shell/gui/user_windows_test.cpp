@@ -229,9 +229,10 @@ TEST_F(UserWindows, ExportAndImportThroughTheFileChooser) {
 }
 
 // The file choosers of File > Open, Save As, Export and Import, chosen from
-// the menus with the keys: for a project never saved (and no project used
-// before) they start in the user's documents folder; once the project is
-// saved, where it lies. Never in the program's working folder.
+// the menus with the keys, and that of the comparison list's Save button:
+// for a project never saved (and no project used before) they start in the
+// user's documents folder; once the project is saved, where it lies. Never in
+// the program's working folder.
 TEST_F(UserWindows, TheFileChoosersStartWhereTheProjectLies) {
     ASSERT_NO_FATAL_FAILURE(StartWithProject());
     ASSERT_TRUE(session.Frame().Services().recentFiles->Entries().empty());
@@ -265,13 +266,32 @@ TEST_F(UserWindows, TheFileChoosersStartWhereTheProjectLies) {
         const char* item;
         bool format;  // the format is chosen first
     } choosers[] = {{"Open...", false}, {"Save As...", false}, {"Export...", true}, {"Import...", false}};
+    // Compare offline (the factory against the set values), then the list's Save clicked.
+    const auto compareFolder = [&] {
+        std::string folder;
+        bool left = false;
+        UserOpens<CCompareChoiceDlg>(
+            [&] { return Choose("INV", {"Compare..."}); },
+            [&](CCompareChoiceDlg& choice) { EXPECT_TRUE(CloseWithKey(choice, WXK_RETURN)); });
+        auto* compared = user::WaitForWindowOf<CCompareDlg>("the list of differences");
+        if (!compared) return folder;
+        session.dialogs.Expect(user::LeaveFileChooser(&folder, &left));
+        EXPECT_TRUE(user::Click(*compared->FindWindow(XRCID(CCompareDlg::kSaveControl))));
+        EXPECT_TRUE(user::WaitFor([&] { return left; }, "the chooser of the comparison's Save to go"));
+        EXPECT_TRUE(AllAnswered());
+        EXPECT_TRUE(user::PressEscape(*compared));
+        EXPECT_TRUE(user::WaitUntilGone(*compared));
+        return folder;
+    };
     for (const auto& c : choosers) EXPECT_EQ(folderOf(c.item, c.format), documents) << c.item;
+    EXPECT_EQ(compareFolder(), documents) << "the comparison's Save";
 
     session.dialogs.Expect(user::AnswerFileChooser(site + "/pump.rf7"));
     ASSERT_TRUE(Choose("File", {"Save As..."}));
     ASSERT_TRUE(AllAnswered());
     ASSERT_EQ(session.Frame().ProjectPath(), site + "/pump.rf7");
     for (const auto& c : choosers) EXPECT_EQ(folderOf(c.item, c.format), site) << c.item;
+    EXPECT_EQ(compareFolder(), site) << "the comparison's Save";
 }
 
 // Compare from the menu: set against read values chosen with the pointer and
