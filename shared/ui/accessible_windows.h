@@ -11,9 +11,21 @@
 //    for its value, it asks its scroll bar, which is gone, for its adjustment.
 #pragma once
 
+#include <wx/string.h>
+
+class wxWindow;
+
 // Installs, once for the program and before its first window: a filter that
 // hides the tabs of every notebook about to be destroyed (a page of a
 // notebook without tabs has no tab to ask for; nothing changes on the screen,
 // as the window closes), and, for the value of a scroll bar or a slider whose
 // widget is gone, the answer GTK gives for any other gone object: none.
 void FollowWindowsToTheirEnd();
+
+// What a screen reader reads for a control that shows no text of its own to
+// the toolkit: a button with a picture only, or a window that paints its
+// text itself. `name` is read first, `description` on request (may be
+// empty). A window that paints a text is read as a label.
+enum class AccessibleRole { Kept, Label };
+void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description = wxString(),
+                       AccessibleRole role = AccessibleRole::Kept);

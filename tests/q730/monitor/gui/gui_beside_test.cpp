@@ -17,6 +17,7 @@
 #include "q730/document/list_rows.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
+#include "q730/monitor/ui/keypad_dlg.h"
 #include "q730/monitor/ui/monitor_control_dlg.h"
 #include "q730/monitor/ui/monitor_status_dlg.h"
 #include "q730/shell/command_table.h"
@@ -149,11 +150,22 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                 EXPECT_TRUE(user::CloseModal(dialog, cancel));
                 return;
             }
-            // The keypad has only its close box.
-            dialog.Close();
-            EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "the window to close"));
+            // The keypad has only its close box, and Escape.
+            EXPECT_TRUE(user::CloseModal(dialog));
         });
     }
+}
+
+// The keypad, which has no Cancel button, closes by Escape as any dialog
+// does, whichever of its controls has the focus.
+TEST_F(BesideWindows, TheKeypadClosesByEscape) {
+    FromMenu<CKeyPadDlg>("KeyPad...", [&](CKeyPadDlg& keypad) {
+        ASSERT_TRUE(user::Click(*keypad.FrequencyEdit()));
+        ASSERT_TRUE(user::WaitFor([&] { return wxWindow::FindFocus() == keypad.FrequencyEdit(); },
+                                  "the click to focus FREQ.SET"));
+        EXPECT_TRUE(user::CloseModal(keypad));
+    });
+    FromMenu<CKeyPadDlg>("KeyPad...", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });
 }
 
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {

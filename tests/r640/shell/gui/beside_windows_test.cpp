@@ -14,6 +14,7 @@
 
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
+#include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "r640/shell/ui/r640_view.h"
@@ -112,6 +113,17 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                                 EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
                             });
     }
+}
+
+// The keypad, which has no Cancel button, closes by Escape as any dialog
+// does, whichever of its controls has the focus.
+TEST_F(BesideWindows, TheKeypadClosesByEscape) {
+    FromMenu<CKeyPadDlg>("KeyPad", [&](CKeyPadDlg& keypad) {
+        ASSERT_TRUE(user::Click(*keypad.FrequencyEdit()));
+        ASSERT_TRUE(user::WaitFor([&] { return wxWindow::FindFocus() == keypad.FrequencyEdit(); },
+                                  "the click to focus FREQ.SET"));
+        EXPECT_TRUE(user::CloseModal(keypad));
+    });
 }
 
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {
