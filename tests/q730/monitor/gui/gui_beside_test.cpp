@@ -43,6 +43,19 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
 
 using user_input::WholeOnScreen;
 
+// The two windows side by side, neither covering any of the other.
+::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b) {
+    if (!a.GetScreenRect().Intersects(b.GetScreenRect())) return ::testing::AssertionSuccess();
+    const wxRect both = a.GetScreenRect().Intersect(b.GetScreenRect());
+    return ::testing::AssertionFailure()
+           << both.width << " x " << both.height << " of one covered by the other";
+}
+
+std::string ScreenName() {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
 class BesideWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,6 +167,47 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
             EXPECT_TRUE(user::CloseModal(dialog));
         });
     }
+}
+
+// Monitor status opened from monitor control, and monitor control from
+// monitor status, stand beside their opener, whole on the screen, covering
+// none of it (on a small screen the status pictures scroll), and the opener's
+// buttons take the pointer where they show: RUN and STOP on monitor control
+// reach the drive.
+TEST_F(BesideWindows, StatusAndControlStandApart) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*status));
+        EXPECT_TRUE(WholeOnScreen(control));
+        EXPECT_TRUE(Apart(control, *status));
+        user::SettleForPicture(status);
+        EXPECT_TRUE(
+            user::SaveScreen(ScreenshotPath("BesideWindows.status-apart-from-control-" + ScreenName())));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::EscapeClosesItAlone(*status, control));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+    FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("monitor control");
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*control));
+        EXPECT_TRUE(WholeOnScreen(status));
+        EXPECT_TRUE(Apart(status, *control));
+        user::SettleForPicture(control);
+        EXPECT_TRUE(
+            user::SaveScreen(ScreenshotPath("BesideWindows.control-apart-from-status-" + ScreenName())));
+        EXPECT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
 }
 
 // The keypad, which has no Cancel button, closes by Escape as any dialog

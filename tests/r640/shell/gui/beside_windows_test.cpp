@@ -32,6 +32,19 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
     return XRCCTRL(window, name, wxButton);
 }
 
+// The two windows side by side, neither covering any of the other.
+::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b) {
+    if (!a.GetScreenRect().Intersects(b.GetScreenRect())) return ::testing::AssertionSuccess();
+    const wxRect both = a.GetScreenRect().Intersect(b.GetScreenRect());
+    return ::testing::AssertionFailure()
+           << both.width << " x " << both.height << " of one covered by the other";
+}
+
+std::string ScreenName() {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
 class BesideWindows : public LinkedProgram {
 protected:
     void SetUp() override { StartLinked({1}); }
@@ -113,6 +126,40 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                                 EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
                             });
     }
+}
+
+// Status opened from Control stands beside it covering none of it (on a small
+// screen its pictures scroll), and the graph opened from Control then covers
+// neither of them where the screen has room; Control's RUN and STOP take the
+// pointer where they show.
+TEST_F(BesideWindows, StatusGraphAndControlStandApart) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*status));
+        EXPECT_TRUE(Apart(control, *status));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::WholeOnScreen(control));
+        const bool roomForThree = wxDisplay(0u).GetGeometry().width >= 1280;
+        if (roomForThree) {
+            EXPECT_TRUE(Apart(control, *graph));
+            EXPECT_TRUE(Apart(*status, *graph));
+        }
+        user::SettleForPicture(graph);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + ScreenName())));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
 }
 
 // The keypad, which has no Cancel button, closes by Escape as any dialog
