@@ -1,5 +1,6 @@
 #include "shared/ui/sheet_printout.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 
@@ -27,7 +28,8 @@ int CSheetPrintout::TextWidth(const std::string& text, const PrintFont& font) co
     // A page draws a font of so many points at the screen's resolution,
     // scaled to the paper (OnPrintPage): the text's width on the screen is
     // its width on the page.
-    wxMemoryDC dc;
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
     const wxSize ppi = dc.GetPPI();
     if (ppi.x <= 0) return 0;
     dc.SetFont(FontOf(font));

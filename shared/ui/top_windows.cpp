@@ -198,7 +198,7 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     request.offsetY = offset.y;
     const BesidePlace place = PlaceBeside(request);
     if (place.opener.x != request.opener.x || place.opener.width != request.opener.width)
-        opener.SetSize(place.opener.x, place.opener.y, place.opener.width, wxDefaultCoord);
+        opener.SetSize(place.opener.x, place.opener.y, place.opener.width, place.opener.height);
     window.SetSize(place.window.x, place.window.y, place.window.width, place.window.height);
 }
 
