@@ -43,19 +43,6 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
 
 using user_input::WholeOnScreen;
 
-// The two windows side by side, neither covering any of the other.
-::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b) {
-    if (!a.GetScreenRect().Intersects(b.GetScreenRect())) return ::testing::AssertionSuccess();
-    const wxRect both = a.GetScreenRect().Intersect(b.GetScreenRect());
-    return ::testing::AssertionFailure()
-           << both.width << " x " << both.height << " of one covered by the other";
-}
-
-std::string ScreenName() {
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
-}
-
 class BesideWindows : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +71,16 @@ protected:
             &acted));
         ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), menu, item));
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
+    }
+
+    // RUN and then STOP of monitor control clicked where they show; each reaches the drive.
+    void RunAndStopByThePointer(wxWindow& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
     }
 
     GuiSession s;
@@ -126,12 +123,7 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-leaves-stop-" +
                                                     std::to_string(screen.width) + "x" +
                                                     std::to_string(screen.height))));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        RunAndStopByThePointer(control);
         EXPECT_TRUE(user::CloseModal(control));
     });
 }
@@ -182,16 +174,11 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         ASSERT_NE(status, nullptr);
         EXPECT_TRUE(WholeOnScreen(*status));
         EXPECT_TRUE(WholeOnScreen(control));
-        EXPECT_TRUE(Apart(control, *status));
+        EXPECT_TRUE(user::Apart(control, *status));
         user::SettleForPicture(status);
-        EXPECT_TRUE(
-            user::SaveScreen(ScreenshotPath("BesideWindows.status-apart-from-control-" + ScreenName())));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::SaveScreen(
+            ScreenshotPath("BesideWindows.status-apart-from-control-" + user::ScreenSizeText())));
+        RunAndStopByThePointer(control);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
     FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {
@@ -200,10 +187,10 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(WholeOnScreen(*control));
         EXPECT_TRUE(WholeOnScreen(status));
-        EXPECT_TRUE(Apart(status, *control));
+        EXPECT_TRUE(user::Apart(status, *control));
         user::SettleForPicture(control);
-        EXPECT_TRUE(
-            user::SaveScreen(ScreenshotPath("BesideWindows.control-apart-from-status-" + ScreenName())));
+        EXPECT_TRUE(user::SaveScreen(
+            ScreenshotPath("BesideWindows.control-apart-from-status-" + user::ScreenSizeText())));
         EXPECT_TRUE(user::EscapeClosesItAlone(*control, status));
         EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
     });

@@ -32,22 +32,18 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
     return XRCCTRL(window, name, wxButton);
 }
 
-// The two windows side by side, neither covering any of the other.
-::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b) {
-    if (!a.GetScreenRect().Intersects(b.GetScreenRect())) return ::testing::AssertionSuccess();
-    const wxRect both = a.GetScreenRect().Intersect(b.GetScreenRect());
-    return ::testing::AssertionFailure()
-           << both.width << " x " << both.height << " of one covered by the other";
-}
-
-std::string ScreenName() {
-    const wxRect screen = wxDisplay(0u).GetGeometry();
-    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
-}
-
 class BesideWindows : public LinkedProgram {
 protected:
     void SetUp() override { StartLinked({1}); }
+    // RUN and then STOP of monitor control clicked where they show; each reaches the drive.
+    void RunAndStopByThePointer(wxWindow& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+    }
 
     // Chooses INV > `item` as the user does; `act` works the modal window it
     // opens, once that is on screen, and must close it.
@@ -87,12 +83,7 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
         const wxRect screen = wxDisplay(0u).GetGeometry();
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + std::to_string(screen.width) +
                                                     "x" + std::to_string(screen.height))));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        RunAndStopByThePointer(control);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
@@ -139,20 +130,15 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
         ASSERT_NE(status, nullptr);
         EXPECT_TRUE(user::WholeOnScreen(*status));
-        EXPECT_TRUE(Apart(control, *status));
+        EXPECT_TRUE(user::Apart(control, *status));
         ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::WholeOnScreen(control));
         user::SettleForPicture(graph);
-        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + ScreenName())));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + user::ScreenSizeText())));
+        RunAndStopByThePointer(control);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
