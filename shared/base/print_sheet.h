@@ -3,6 +3,7 @@
 // tested, without a printer. The wx printout draws a sheet scaled to the page.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,16 @@ struct PrintSheet {
     std::vector<PrintPage> pages;
 };
 
-// The printable area of a page in a sheet's units.
+// How wide a text prints in a font, in a sheet's units.
+using PrintTextWidth = std::function<int(const std::string& text, const PrintFont& font)>;
+
+// The printable area of a page in a sheet's units, and how wide texts print
+// on that page (empty where nothing measures them: a layout then keeps its
+// fixed places).
 struct PrintArea {
     int width = 0;
     int height = 0;
+    PrintTextWidth textWidth = {};
 };
 
 inline PrintItem PrintText(int x, int y, std::string text, int font, PrintAlign align = PrintAlign::Left) {

@@ -5,6 +5,7 @@
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 #include <wx/notebook.h>
+#include <wx/window.h>
 
 #include "portwire/line_wait.h"
 
@@ -123,4 +124,15 @@ void FollowWindowsToTheirEnd() {
         return true;
     }();
     (void)installed;
+}
+
+void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description,
+                       AccessibleRole role) {
+    GtkWidget* widget = window.GetHandle();
+    if (!widget) return;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    if (!accessible) return;
+    atk_object_set_name(accessible, name.utf8_str());
+    if (!description.empty()) atk_object_set_description(accessible, description.utf8_str());
+    if (role == AccessibleRole::Label) atk_object_set_role(accessible, ATK_ROLE_LABEL);
 }

@@ -13,6 +13,10 @@
 // menu bar's items without opening the menus) does the same on its way.
 #pragma once
 
+#include <wx/string.h>
+
+class wxWindow;
+
 // Installs, once for the program and before its first window: a filter that
 // hides the tabs of every notebook about to be destroyed (a page of a
 // notebook without tabs has no tab to ask for; nothing changes on the screen,
@@ -21,3 +25,11 @@
 // menu item's action that activates an item whose menu is not open as a
 // click does, and is refused while the window thread waits on the line.
 void FollowWindowsToTheirEnd();
+
+// What a screen reader reads for a control that shows no text of its own to
+// the toolkit: a button with a picture only, or a window that paints its
+// text itself. `name` is read first, `description` on request (may be
+// empty). A window that paints a text is read as a label.
+enum class AccessibleRole { Kept, Label };
+void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description = wxString(),
+                       AccessibleRole role = AccessibleRole::Kept);

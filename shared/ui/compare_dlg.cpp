@@ -54,6 +54,7 @@ CCompareDlg::CCompareDlg(wxWindow* parent, const CompareStrings& strings, wxPrin
     : m_strings(strings), m_printData(printData) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_list = XRCCTRL(*this, kListControl, wxListCtrl);
+    m_none = FindWindow(XRCID(kNoneControl));
     Bind(wxEVT_BUTTON, &CCompareDlg::OnSave, this, XRCID(kSaveControl));
     Bind(wxEVT_BUTTON, &CCompareDlg::OnPrint, this, XRCID(kPrintControl));
     Bind(wxEVT_BUTTON, &CCompareDlg::OnClose, this, wxID_CANCEL);
@@ -65,6 +66,11 @@ void CCompareDlg::ShowDifferences(DifferenceList differences, CompareKind kind) 
     m_differences = std::move(differences);
     m_kind = kind;
     m_rows = CompareRows(m_differences);
+    // An empty table alone would leave the user wondering whether anything was compared.
+    if (m_none && m_none->IsShown() != m_rows.empty()) {
+        m_none->Show(m_rows.empty());
+        Layout();
+    }
     if (!m_list) return;
     m_list->Freeze();
     m_list->ClearAll();

@@ -43,6 +43,8 @@ public:
     static constexpr const char* kListControl = "IDC_COMPARE_LIST";
     static constexpr const char* kSaveControl = "IDC_COMPARE_SAVE";
     static constexpr const char* kPrintControl = "IDC_COMPARE_PRINT";
+    // The words shown under the table when no parameter differs.
+    static constexpr const char* kNoneControl = "IDC_COMPARE_NONE";
 
     // printData: the program's printer settings, used and kept by the print button.
     CCompareDlg(wxWindow* parent, const CompareStrings& strings, wxPrintDialogData* printData);
@@ -62,6 +64,7 @@ public:
     PrintSheet Printout(PrintArea area) const;
 
     wxListCtrl* m_list = nullptr;
+    wxWindow* m_none = nullptr;
     // The saved file pads each parameter text to this many characters (0: unpadded).
     size_t m_textCodeWidth = 100;
 

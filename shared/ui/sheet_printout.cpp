@@ -1,6 +1,8 @@
 #include "shared/ui/sheet_printout.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 
 #include <cmath>
 
@@ -18,7 +20,21 @@ PrintArea CSheetPrintout::Area() {
     GetPPIPrinter(&ppiX, &ppiY);
     if (ppiX <= 0 || ppiY <= 0) return {};
     return {static_cast<int>(static_cast<long long>(width) * m_unitsPerInch / ppiX),
-            static_cast<int>(static_cast<long long>(height) * m_unitsPerInch / ppiY)};
+            static_cast<int>(static_cast<long long>(height) * m_unitsPerInch / ppiY),
+            [this](const std::string& text, const PrintFont& font) { return TextWidth(text, font); }};
+}
+
+int CSheetPrintout::TextWidth(const std::string& text, const PrintFont& font) const {
+    // A page draws a font of so many points at the screen's resolution,
+    // scaled to the paper (OnPrintPage): the text's width on the screen is
+    // its width on the page.
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    const wxSize ppi = dc.GetPPI();
+    if (ppi.x <= 0) return 0;
+    dc.SetFont(FontOf(font));
+    return static_cast<int>(
+        std::lround(static_cast<double>(dc.GetTextExtent(Wx(text)).x) * m_unitsPerInch / ppi.x));
 }
 
 void CSheetPrintout::OnPreparePrinting() {

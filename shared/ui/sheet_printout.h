@@ -22,8 +22,10 @@ public:
     bool OnPrintPage(int page) override;
 
     const PrintSheet& Sheet() const { return m_sheet; }
-    // The printable area of the page in the sheet's units.
+    // The printable area of the page in the sheet's units, with the width of
+    // texts printed on it.
     PrintArea Area();
+    int TextWidth(const std::string& text, const PrintFont& font) const;
 
 protected:
     // Where sheet units land on the page, in the logical units of a page that

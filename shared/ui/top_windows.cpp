@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "shared/base/message_layout.h"
+#include "shared/base/window_placement.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -109,13 +110,6 @@ bool OpenedFrom(const wxWindow* window, const wxWindow* base) {
     return false;
 }
 
-// A length cut to `room`, though never below `minimum`; a length without a
-// minimum (-1) stays as it is.
-int WithinRoom(int length, int room, int minimum) {
-    if (length <= room || minimum < 0) return length;
-    return std::max(room, minimum);
-}
-
 }  // namespace
 
 wxRect WorkAreaOf(const wxWindow& window) {
@@ -170,31 +164,42 @@ void ReturnFocusOnHide(wxWindow& window, wxWindow& opener) {
     });
 }
 
+namespace {
+
+PlaceRect ToPlace(const wxRect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
+PlaceSize ToPlace(const wxSize& size) {
+    return {size.x, size.y};
+}
+
+// The windows shown beside `opener` (its top-level children) other than `window`.
+std::vector<PlaceRect> ShownBeside(const wxWindow& opener, const wxWindow& window) {
+    std::vector<PlaceRect> shown;
+    for (const wxWindow* child : opener.GetChildren())
+        if (child != &window && child->IsTopLevel() && child->IsShown())
+            shown.push_back(ToPlace(child->GetScreenRect()));
+    return shown;
+}
+
+}  // namespace
+
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
-    const wxRect area = WorkAreaOf(opener);
-    wxSize size = window.GetSize();
-    wxRect rect = opener.GetScreenRect();
-    // No room on the right: a top-level opener moves left, as far as the
-    // work area lets it, so that both show side by side.
-    const int over = rect.GetRight() + 1 + offset.x + size.GetWidth() - (area.GetRight() + 1);
-    const int shift = std::min(over, rect.GetLeft() - area.GetLeft());
-    if (shift > 0 && opener.IsTopLevel()) {
-        rect.Offset(-shift, 0);
-        opener.Move(rect.GetPosition());
-    }
-    // Still no room: the window narrows into what is left beside the opener.
-    const int room = area.GetRight() + 1 - (rect.GetRight() + 1 + offset.x);
-    const wxSize minimum = window.GetMinSize();
-    const wxSize fitted(WithinRoom(size.GetWidth(), room, minimum.GetWidth()),
-                        WithinRoom(size.GetHeight(), area.GetHeight(), minimum.GetHeight()));
-    if (fitted != size) {
-        size = fitted;
-        window.SetSize(size);
-    }
-    wxPoint at(rect.GetRight() + 1 + offset.x, rect.GetTop() + offset.y);
-    at.x = std::max(area.GetLeft(), std::min(at.x, area.GetRight() + 1 - size.GetWidth()));
-    at.y = std::max(area.GetTop(), std::min(at.y, area.GetBottom() + 1 - size.GetHeight()));
-    window.Move(at);
+    BesideRequest request;
+    request.area = ToPlace(WorkAreaOf(opener));
+    request.opener = ToPlace(opener.GetScreenRect());
+    request.openerMoves = opener.IsTopLevel();
+    request.openerMinimum = ToPlace(opener.GetMinSize());
+    request.window = ToPlace(window.GetSize());
+    request.windowMinimum = ToPlace(window.GetMinSize());
+    request.others = ShownBeside(opener, window);
+    request.offsetX = offset.x;
+    request.offsetY = offset.y;
+    const BesidePlace place = PlaceBeside(request);
+    if (place.opener.x != request.opener.x || place.opener.width != request.opener.width)
+        opener.SetSize(place.opener.x, place.opener.y, place.opener.width, place.opener.height);
+    window.SetSize(place.window.x, place.window.y, place.window.width, place.window.height);
 }
 
 void CentreDialog(wxDialog* dialog) {

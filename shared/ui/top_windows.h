@@ -42,16 +42,10 @@ void RaiseAfterEvent(wxWindow& window);
 // takes no input. Call once, when the window is made.
 void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
 
-// Places `window` beside `opener`, which may move for it: the window's left
-// edge at the opener's right edge and its top at the opener's top, both moved
-// by `offset`, so that the opener's controls stay in sight and reach. Where
-// the work area has no room on the right, a top-level opener first moves left
-// (not off the work area); where there is still too little, the window
-// narrows (and shortens to the work area), never below its minimum size, and
-// a window without one keeps its size. Only a window that still does not fit
-// then covers the opener's right side, as little as the work area lets it: it
-// always lies whole on the opener's screen (its top-left corner kept on the
-// screen first, should it be larger than the screen).
+// Places `window` beside `opener`, which may move and narrow for it, as
+// PlaceBeside (shared/base/window_placement.h) decides: on the opener's right
+// where the screen has room, moved by `offset`, else where it covers neither
+// the opener nor the windows already shown beside it.
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
 
 // The top-level child of `opener` of the class Window (shown or hidden), or null.

@@ -15,8 +15,17 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     BindControls(look);
     KeepEnterFromClosing(*this, m_frequency);
-    m_groupMember = m_group->Join({[this] { m_poller.EndTicks(); },
-                                   [this](const StationList& left) { TakeStations(left); }});
+    // Escape closes the keypad as its close box does: it has no Cancel
+    // button that the dialog's own handling would press for it.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        Close();
+    });
+    m_groupMember = m_group->Join(
+        {[this] { m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
 }
 
 CKeyPadBase::~CKeyPadBase() {

@@ -1,5 +1,6 @@
 #include "shared/monitor/ui/monitor_status_base.h"
 
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
@@ -66,8 +67,8 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
       m_nStationSel(ClampStationIndex(m_stations, stationIndex)),
       m_textsOf(textsOf),
       m_group(GroupOrOwn(std::move(group))) {
-    m_groupMember = m_group->Join({[this] { StopPanels(); },
-                                   [this](const StationList& left) { TakeStations(left); }});
+    m_groupMember =
+        m_group->Join({[this] { StopPanels(); }, [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);
@@ -115,10 +116,21 @@ void CMonitorStatusBase::TakeStations(const StationList& stations) {
     for (CLivePanelBase* panel : m_panels) panel->TakeStations(stations, m_textsOf(stations));
 }
 
+wxWindow* CMonitorStatusBase::NewPage() {
+    auto* page =
+        new wxScrolledWindow(m_tabs, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
+    page->SetScrollRate(10, 10);
+    return page;
+}
+
 void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
                                    const wxSize& pictureSize) {
     for (const auto& [panel, tab] : pages) {
-        m_tabs->AddPage(panel, Wx(tab), m_panels.empty());
+        wxWindow* page = panel->GetParent();
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel);
+        page->SetSizer(sizer);
+        m_tabs->AddPage(page, Wx(tab), m_panels.empty());
         m_panels.push_back(panel);
         panel->SetStationHandler([this](int index) { m_nStationSel = index; });
         panel->SetLineFailureHandler([this](const std::string& failure) { m_group->LineFailed(failure); });
@@ -126,8 +138,13 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
     }
     ShowRunState();
     // The pages came after the resource was laid out: room for a whole panel.
-    m_tabs->SetMinSize(m_tabs->CalcSizeFromPage(pictureSize));
+    const wxSize whole = m_tabs->CalcSizeFromPage(pictureSize);
+    m_tabs->SetMinSize(whole);
     GetSizer()->SetSizeHints(this);
+    // Narrower, the pages scroll: beside another window on a small screen
+    // this one narrows rather than cover it.
+    m_tabs->SetMinSize(wxSize(whole.x - pictureSize.x / 2, whole.y));
+    SetMinSize(ClientToWindowSize(GetSizer()->CalcMin()));
     CentreOnParent();
 }
 

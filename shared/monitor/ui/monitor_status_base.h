@@ -104,8 +104,13 @@ protected:
     // The stations the link keeps (a window opened from here gets these).
     const StationList& Stations() const { return m_stations; }
     wxNotebook* Tabs() const { return m_tabs; }
-    // Puts the panels (made on Tabs()) on the notebook under their tab texts,
-    // room for a whole picture, and fits the window to them.
+    // A page of the notebook for one panel, made on it: the page scrolls the
+    // panel's picture when the window is narrower than the picture, as it is
+    // beside another window on a small screen.
+    wxWindow* NewPage();
+    // Puts the panels (each made on a page of NewPage()) on the notebook under
+    // their tab texts, fits the window to a whole picture, and lets it narrow
+    // down to half a picture.
     void AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
                    const wxSize& pictureSize);
     // Makes the program's monitor control window with the parent given.
@@ -153,12 +158,13 @@ public:
 
 protected:
     CTwoPanelStatusDlg(wxWindow* parent, Context context, int stationIndex, StationTextsOf textsOf,
-                       const std::string& statusTab, const std::string& terminalTab, const wxSize& pictureSize)
+                       const std::string& statusTab, const std::string& terminalTab,
+                       const wxSize& pictureSize)
         : CMonitorStatusBase(parent, context.stations, stationIndex, textsOf, context.group),
           m_context(std::move(context)) {
         m_context.group = Group();
-        m_status = new TStatusPanel(Tabs(), m_context, StationIndex());
-        m_terminal = new TTerminalPanel(Tabs(), m_context, StationIndex());
+        m_status = new TStatusPanel(NewPage(), m_context, StationIndex());
+        m_terminal = new TTerminalPanel(NewPage(), m_context, StationIndex());
         AddPanels({{m_status, statusTab}, {m_terminal, terminalTab}}, pictureSize);
     }
 

@@ -2,6 +2,8 @@
 
 #include <wx/dcclient.h>
 
+#include "shared/ui/accessible_windows.h"
+
 CColorLabel::CColorLabel(wxWindow* parent, wxWindowID id, const wxString& text, std::function<int()> flag)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
       m_text(text),
@@ -10,10 +12,13 @@ CColorLabel::CColorLabel(wxWindow* parent, wxWindowID id, const wxString& text, 
     InheritAttributes();
     Bind(wxEVT_PAINT, &CColorLabel::OnPaint, this);
     SetInitialSize();
+    // The toolkit knows nothing of a text painted by the window itself.
+    SetAccessibleName(*this, m_text, wxString(), AccessibleRole::Label);
 }
 
 void CColorLabel::SetLabel(const wxString& text) {
     m_text = text;
+    SetAccessibleName(*this, m_text, wxString(), AccessibleRole::Label);
     InvalidateBestSize();
     Refresh();
 }

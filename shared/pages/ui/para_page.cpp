@@ -14,10 +14,14 @@
 #include "shared/base/ui_services.h"
 #include "shared/pages/ui/color_label.h"
 #include "shared/pages/ui/validated_edit.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
+
+// What a screen reader reads for a row button, with the row's code and name.
+constexpr const char* kRowButtonName = "Write %s";
 
 // The picture of the row buttons: bitmap 152 of the bundle, its mask colour transparent.
 wxBitmap RowButtonPicture() {
@@ -79,9 +83,14 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
         picture.IsOk()
             ? static_cast<wxWindow*>(new wxBitmapButton(this, m_core->ButtonId(row), picture))
             : new wxButton(this, m_core->ButtonId(row), ">", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    button->SetToolTip(Wx(m_core->Document().Code(m_core->Table().groupIndex, m_core->EntryOf(row))));
+    const wxString entry = Wx(m_core->Document().Code(m_core->Table().groupIndex, m_core->EntryOf(row)));
+    button->SetToolTip(entry);
+    // The button shows a picture only: a screen reader reads what it does to which parameter.
+    SetAccessibleName(*button, wxString::Format(kRowButtonName, entry));
     auto* label = new CColorLabel(this, m_core->LabelId(row), Wx(m_core->LabelOf(row)),
                                   [this, row] { return m_core->IsRed(row) ? 1 : 0; });
+    // The label shows the code; the reader tells the parameter's name on request.
+    SetAccessibleName(*label, label->GetLabel(), entry, AccessibleRole::Label);
     m_labels.push_back(label);
     grid->Add(button, 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);

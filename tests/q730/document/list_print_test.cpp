@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "project_fixture.h"
 #include "q730/document/list_strings.h"
 #include "shared/base/string_table.h"
@@ -81,6 +84,84 @@ TEST_F(ListPrint, ValuesKeepTheirBlanksAndTheirPlaceOnEveryPage) {
     EXPECT_EQ(sheet.pages[0].items[0].text, LoadString(kStrPrintTitle));
     EXPECT_EQ(sheet.pages[0].items[4].kind, PrintItem::Kind::Line);
     EXPECT_EQ(sheet.pages[0].items[4].x2, W + 50);
+}
+
+// Widths as a fixed-pitch font prints them: 0.6 of the character height a character.
+int FixedPitchWidth(const std::string& text, const PrintFont& font) {
+    return static_cast<int>(text.size()) * font.height * 6 / 10;
+}
+
+// The x of every value text of the sheet by column: factory values at the
+// first x a row prints after its code, set values at the second.
+struct ValuePlaces {
+    std::set<int> factory;
+    std::set<int> set;
+    int rightmostEnd = 0;
+    int factoryEndBeforeSet = 1 << 30;  // the least room from a factory value's end to the set column
+};
+
+ValuePlaces PlacesOf(const PrintSheet& sheet) {
+    ValuePlaces places;
+    for (const PrintPage& page : sheet.pages) {
+        std::map<int, std::vector<const PrintItem*>> rows;
+        for (const PrintItem& item : page.items)
+            if (item.kind == PrintItem::Kind::Text && item.y >= 300 && item.x > 50)
+                rows[item.y].push_back(&item);
+        for (const auto& [y, items] : rows) {
+            if (items.size() != 2) continue;  // the page line
+            const PrintItem& factory = *items[0];
+            const PrintItem& set = *items[1];
+            const PrintFont& font = sheet.fonts[size_t(set.font)];
+            places.factory.insert(factory.x);
+            places.set.insert(set.x);
+            places.rightmostEnd = std::max(places.rightmostEnd, set.x + FixedPitchWidth(set.text, font));
+            places.factoryEndBeforeSet =
+                std::min(places.factoryEndBeforeSet, set.x - factory.x - FixedPitchWidth(factory.text, font));
+        }
+    }
+    return places;
+}
+
+// Values too wide for the place of their column (group 12's terminal states)
+// would run past the page's right edge: their column moves left so that the
+// widest ends with the rule, the same on every page, and the factory column
+// keeps clear of it. Values that fit keep the fixed places.
+TEST_F(ListPrint, ValueColumnsMoveLeftOnlyAsFarAsTheirWidestValueNeeds) {
+    const int W = a4.width - 100;
+    const std::string terminals = "0000 00000000";
+    const struct {
+        const char* what;
+        std::string factory;
+        std::string set;
+        bool fixed;
+    } cases[] = {
+        {"short values", "1.5", "2.5", true},
+        {"terminal states in both columns", terminals, terminals, false},
+        {"a terminal state set", "0", terminals, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ParamGroup> groups = DriveGroups();
+        for (ParamEntry& entry : groups[12].entries) {
+            entry.factory = c.factory;
+            entry.setValue = c.set;
+        }
+        PrintArea area = a4;
+        area.textWidth = FixedPitchWidth;
+        for (const int shown : {-1, 12}) {
+            const ValuePlaces places = PlacesOf(ListPrintout(groups, shown, area));
+            ASSERT_EQ(places.set.size(), 1u) << "one place for the set column on every page";
+            ASSERT_EQ(places.factory.size(), 1u);
+            EXPECT_LE(places.rightmostEnd, W + 50) << "the widest value ends by the rule's end";
+            EXPECT_GE(places.factoryEndBeforeSet, 30) << "factory values keep clear of the set column";
+            if (c.fixed) {
+                EXPECT_EQ(*places.factory.begin(), W * 7 / 10 + 150);
+                EXPECT_EQ(*places.set.begin(), W * 10 / 11 + 70);
+            } else {
+                EXPECT_EQ(places.rightmostEnd, W + 50) << "no further left than needed";
+            }
+        }
+    }
 }
 
 TEST_F(ListPrint, FoldedGroupsPrintTheirHeaderOnly) {

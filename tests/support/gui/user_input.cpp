@@ -515,6 +515,18 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     return seen;
 }
 
+::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b) {
+    const wxRect both = a.GetScreenRect().Intersect(b.GetScreenRect());
+    if (both.IsEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << both.width << " x " << both.height << " of one covered by the other";
+}
+
+std::string ScreenSizeText() {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window) {
     const WindowOnScreen seen = Observe(window);
     const wxRect area = wxDisplay(0u).GetClientArea();

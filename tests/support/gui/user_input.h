@@ -61,6 +61,10 @@ WindowOnScreen Observe(const wxTopLevelWindow& window);
 // Whole on the screen: the window with its frame inside the work area of the
 // display, as the window manager placed it.
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);
+// Two windows side by side, neither covering any of the other.
+::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b);
+// The screen's size as "1024x768", for the names of pictures.
+std::string ScreenSizeText();
 
 // Waits until the window is mapped, placed, topmost, focused and takes input; false, with
 // a test failure that says what is missing, after the limit.

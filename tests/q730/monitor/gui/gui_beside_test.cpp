@@ -17,6 +17,7 @@
 #include "q730/document/list_rows.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
+#include "q730/monitor/ui/keypad_dlg.h"
 #include "q730/monitor/ui/monitor_control_dlg.h"
 #include "q730/monitor/ui/monitor_status_dlg.h"
 #include "q730/shell/command_table.h"
@@ -72,6 +73,16 @@ protected:
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
+    // RUN and then STOP of monitor control clicked where they show; each reaches the drive.
+    void RunAndStopByThePointer(wxWindow& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+    }
+
     GuiSession s;
     drivesim::DriveSim sim;
 };
@@ -112,12 +123,7 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-leaves-stop-" +
                                                     std::to_string(screen.width) + "x" +
                                                     std::to_string(screen.height))));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        RunAndStopByThePointer(control);
         EXPECT_TRUE(user::CloseModal(control));
     });
 }
@@ -149,11 +155,50 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                 EXPECT_TRUE(user::CloseModal(dialog, cancel));
                 return;
             }
-            // The keypad has only its close box.
-            dialog.Close();
-            EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "the window to close"));
+            // The keypad has only its close box, and Escape.
+            EXPECT_TRUE(user::CloseModal(dialog));
         });
     }
+}
+
+// Monitor status opened from monitor control, and monitor control from
+// monitor status, stand beside their opener, whole on the screen, covering
+// none of it (on a small screen the status pictures scroll), and the opener's
+// buttons take the pointer where they show: RUN and STOP on monitor control
+// reach the drive.
+TEST_F(BesideWindows, StatusAndControlStandApart) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*status));
+        EXPECT_TRUE(WholeOnScreen(control));
+        EXPECT_TRUE(user::Apart(control, *status));
+        user::SettleForPicture(status);
+        EXPECT_TRUE(user::SaveScreen(
+            ScreenshotPath("BesideWindows.status-apart-from-control-" + user::ScreenSizeText())));
+        RunAndStopByThePointer(control);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+    FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("monitor control");
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(WholeOnScreen(*control));
+        EXPECT_TRUE(WholeOnScreen(status));
+        EXPECT_TRUE(user::Apart(status, *control));
+        user::SettleForPicture(control);
+        EXPECT_TRUE(user::SaveScreen(
+            ScreenshotPath("BesideWindows.control-apart-from-status-" + user::ScreenSizeText())));
+        EXPECT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
+// The keypad, which has no Cancel button, closes by Escape as any dialog does.
+TEST_F(BesideWindows, TheKeypadClosesByEscape) {
+    FromMenu<CKeyPadDlg>("KeyPad...", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });
 }
 
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {

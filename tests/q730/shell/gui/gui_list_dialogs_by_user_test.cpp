@@ -96,6 +96,36 @@ TEST_F(ListDialogsByUser, CompareListsTheDifferencesSavesThemAndClosesByEscape) 
         << "Escape hides the list; it stays for the next";
 }
 
+// Parameter > Compare of a project whose set values all equal their factory
+// values: under the empty table the window says in words that nothing
+// differs; the next comparison, which finds a difference, lists it without
+// those words.
+TEST_F(ListDialogsByUser, CompareWithoutDifferencesSaysSo) {
+    for (ParamGroup& group : Doc().Groups())
+        for (ParamEntry& entry : group.entries) entry.setValue = entry.factory;
+    ASSERT_TRUE(CompareRows(CompareDocument(Doc().Groups(), CompareKind::FactoryAgainstSet)).empty());
+    CompareByPointer(0, "ListDialogsByUser.compare-choice-alike");
+    auto* result = user::WaitForWindowOf<CCompareDlg>("the list of differences");
+    ASSERT_NE(result, nullptr);
+    wxWindow* none = result->FindWindow(XRCID(CCompareDlg::kNoneControl));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(result->m_list->GetItemCount(), 0);
+    EXPECT_TRUE(user::WaitFor([&] { return none->IsShownOnScreen(); }, "the words that nothing differs"));
+    EXPECT_FALSE(none->GetLabel().empty());
+    EXPECT_TRUE(result->GetClientRect().Contains(none->GetRect())) << "the words show whole";
+    EXPECT_TRUE(SaveSettledScreen("ListDialogsByUser.compare-alike"));
+    ASSERT_TRUE(user::PressEscape(*result));
+    EXPECT_TRUE(user::WaitUntilGone(*result));
+
+    Doc().Groups()[0].entries[1].setValue = "7";
+    CompareByPointer(0, "ListDialogsByUser.compare-choice");
+    EXPECT_TRUE(user::WaitFor([&] { return result->IsShownOnScreen(); }, "the list of differences again"));
+    EXPECT_GT(result->m_list->GetItemCount(), 0);
+    EXPECT_FALSE(none->IsShown());
+    ASSERT_TRUE(user::PressEscape(*result));
+    EXPECT_TRUE(user::WaitUntilGone(*result));
+}
+
 // Parameter > Compare against a linked drive (the simulated drive over TCP on
 // 127.0.0.1): the kind clicked, Return, the station confirmed by the pointer;
 // the list shows the values the drive holds apart, the one changed there

@@ -60,6 +60,40 @@ TEST_F(Printing, TheListPrintsEveryRowOnA4Pages) {
     PageImage(pdf, "Printing.list-page1");
 }
 
+// Group 12's terminal states ("0000 00000000", in both value columns) print
+// whole: no word of the page runs past the page's right edge, and the set
+// values stand clear of the factory values.
+TEST_F(Printing, TheWidestValuesPrintWholeOnThePage) {
+    CQ730Doc& doc = s.Frame().Document()->Core();
+    int widest = 0;
+    int expected = 0;  // the words "00000000" of the group's values: of the terminal states and others
+    for (ParamEntry& entry : doc.Groups()[12].entries) {
+        if (entry.factory == "0000 00000000") {
+            entry.setValue = entry.factory;
+            ++widest;
+        }
+        expected += (entry.factory.find("00000000") != std::string::npos) +
+                    (entry.setValue.find("00000000") != std::string::npos);
+    }
+    ASSERT_EQ(widest, 3) << "12-05, 12-50 and 12-59";
+    view->ShowGroup(12);
+    std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());
+    const std::string pdf = PrintToPdf(*printout, "group12");
+    ASSERT_FALSE(pdf.empty());
+    PdfPageImage(pdf, "Printing.group12-page1", 1, 100);
+    const std::vector<PdfWord> words = PdfPageWords(pdf, 1);
+    int terminals = 0;
+    const double right = 595.0;  // A4's width in points
+    for (const PdfWord& word : words) {
+        EXPECT_LE(word.xMax, right) << word.text << " runs past the page";
+        if (word.text == "00000000") ++terminals;
+    }
+    EXPECT_EQ(terminals, expected) << "every terminal state whole, factory and set";
+    for (size_t a = 0; a < words.size(); ++a)
+        for (size_t b = a + 1; b < words.size(); ++b)
+            EXPECT_FALSE(words[a].Meets(words[b])) << words[a].text << " meets " << words[b].text;
+}
+
 TEST_F(Printing, AFoldedGroupPrintsItsHeaderOnly) {
     view->ToggleGroup(0);
     std::unique_ptr<wxPrintout> printout(view->OnCreatePrintout());

@@ -14,6 +14,7 @@
 
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
+#include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "r640/shell/ui/r640_view.h"
@@ -34,6 +35,15 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
 class BesideWindows : public LinkedProgram {
 protected:
     void SetUp() override { StartLinked({1}); }
+    // RUN and then STOP of monitor control clicked where they show; each reaches the drive.
+    void RunAndStopByThePointer(wxWindow& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
+        EXPECT_TRUE(
+            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+    }
 
     // Chooses INV > `item` as the user does; `act` works the modal window it
     // opens, once that is on screen, and must close it.
@@ -73,12 +83,7 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
         const wxRect screen = wxDisplay(0u).GetGeometry();
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + std::to_string(screen.width) +
                                                     "x" + std::to_string(screen.height))));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
+        RunAndStopByThePointer(control);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
@@ -112,6 +117,35 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                                 EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
                             });
     }
+}
+
+// Status opened from Control stands beside it covering none of it (on a small
+// screen its pictures scroll); with the graph opened from Control too, every
+// window lies whole on the screen and Control's RUN and STOP take the pointer
+// where they show.
+TEST_F(BesideWindows, StatusAndControlStandApart) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*status));
+        EXPECT_TRUE(user::Apart(control, *status));
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::WholeOnScreen(control));
+        user::SettleForPicture(graph);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + user::ScreenSizeText())));
+        RunAndStopByThePointer(control);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+}
+
+// The keypad, which has no Cancel button, closes by Escape as any dialog does.
+TEST_F(BesideWindows, TheKeypadClosesByEscape) {
+    FromMenu<CKeyPadDlg>("KeyPad", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });
 }
 
 TEST_F(BesideWindows, ControlOpensStatusWhichTakesThePointerAndTheKeys) {

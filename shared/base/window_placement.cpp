@@ -1,0 +1,97 @@
+#include "shared/base/window_placement.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// A length cut to `room`, though never below `minimum`; a length without a
+// minimum (-1) stays as it is.
+int WithinRoom(int length, int room, int minimum) {
+    if (length <= room || minimum < 0) return length;
+    return std::max(room, minimum);
+}
+
+// The window kept whole on the work area, its top-left corner first.
+PlaceRect OnArea(PlaceRect window, const PlaceRect& area) {
+    window.x = std::max(area.x, std::min(window.x, area.Right() - window.width));
+    window.y = std::max(area.y, std::min(window.y, area.Bottom() - window.height));
+    return window;
+}
+
+bool MeetsAny(const PlaceRect& window, const std::vector<PlaceRect>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const PlaceRect& o) { return window.Meets(o); });
+}
+
+// The opener's right side, the opener moved left and narrowed as far as the
+// window needs and the opener allows.
+BesidePlace OnTheRight(const BesideRequest& r) {
+    PlaceRect opener = r.opener;
+    const int over = opener.Right() + r.offsetX + r.window.width - r.area.Right();
+    const int shift = std::min(over, opener.x - r.area.x);
+    if (shift > 0 && r.openerMoves) opener.x -= shift;
+    int room = r.area.Right() - (opener.Right() + r.offsetX);
+    PlaceSize size{WithinRoom(r.window.width, room, r.windowMinimum.width),
+                   WithinRoom(r.window.height, r.area.height, r.windowMinimum.height)};
+    if (size.width > room && r.openerMoves && r.openerMinimum.width >= 0) {
+        const int narrower = std::min(size.width - room, opener.width - r.openerMinimum.width);
+        if (narrower > 0) opener.width -= narrower;
+    }
+    const PlaceRect window{opener.Right() + r.offsetX, opener.y + r.offsetY, size.width, size.height};
+    return {opener, OnArea(window, r.area)};
+}
+
+// The window at (x, y), shortened and narrowed down to its minimum where the
+// work area ends before it; none when it still does not lie on the area.
+std::optional<PlaceRect> FittedAt(const BesideRequest& r, int x, int y) {
+    const PlaceRect window{x, y, WithinRoom(r.window.width, r.area.Right() - x, r.windowMinimum.width),
+                           WithinRoom(r.window.height, r.area.Bottom() - y, r.windowMinimum.height)};
+    if (!window.Within(r.area)) return std::nullopt;
+    return window;
+}
+
+// The free place nearest the opener's right side: corners next to the
+// opener, the other windows and the work area's edges are tried.
+std::optional<PlaceRect> NearestFreePlace(const BesideRequest& r) {
+    std::vector<PlaceRect> taken = r.others;
+    taken.push_back(r.opener);
+    std::vector<int> xs = {r.opener.Right() + r.offsetX, r.opener.x, r.area.x,
+                           r.area.Right() - r.window.width};
+    std::vector<int> ys = {r.opener.y + r.offsetY, r.opener.Bottom(), r.area.y,
+                           r.area.Bottom() - r.window.height};
+    for (const PlaceRect& other : r.others) {
+        xs.insert(xs.end(), {other.x, other.Right(), other.x - r.window.width});
+        ys.insert(ys.end(), {other.y, other.Bottom(), other.y - r.window.height});
+    }
+    std::optional<PlaceRect> best;
+    // A place at the window's own size comes before a smaller one; then the nearer.
+    auto better = [&](const PlaceRect& a, const PlaceRect& b) {
+        const bool aWhole = a.width == r.window.width && a.height == r.window.height;
+        const bool bWhole = b.width == r.window.width && b.height == r.window.height;
+        if (aWhole != bWhole) return aWhole;
+        const int toA =
+            std::abs(a.x - (r.opener.Right() + r.offsetX)) + std::abs(a.y - (r.opener.y + r.offsetY));
+        const int toB =
+            std::abs(b.x - (r.opener.Right() + r.offsetX)) + std::abs(b.y - (r.opener.y + r.offsetY));
+        return toA < toB;
+    };
+    for (const int x : xs) {
+        for (const int y : ys) {
+            const std::optional<PlaceRect> window = FittedAt(r, x, y);
+            if (window && !MeetsAny(*window, taken) && (!best || better(*window, *best))) best = window;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+BesidePlace PlaceBeside(const BesideRequest& request) {
+    const BesidePlace right = OnTheRight(request);
+    std::vector<PlaceRect> taken = request.others;
+    taken.push_back(right.opener);
+    if (!MeetsAny(right.window, taken)) return right;
+    if (const std::optional<PlaceRect> free = NearestFreePlace(request)) return {request.opener, *free};
+    return right;
+}

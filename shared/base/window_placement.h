@@ -1,0 +1,64 @@
+// Where a window that opens beside another goes on the screen, decided from
+// rectangles alone: the window that opened it (the opener), the other windows
+// already open beside that opener, and the work area of the screen.
+#pragma once
+
+#include <vector>
+
+// A rectangle in screen pixels; Right() and Bottom() lie just outside it.
+struct PlaceRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int Right() const { return x + width; }
+    int Bottom() const { return y + height; }
+    bool Meets(const PlaceRect& other) const {
+        return x < other.Right() && other.x < Right() && y < other.Bottom() && other.y < Bottom();
+    }
+    bool Within(const PlaceRect& area) const {
+        return x >= area.x && y >= area.y && Right() <= area.Right() && Bottom() <= area.Bottom();
+    }
+    bool operator==(const PlaceRect&) const = default;
+};
+
+// A window's size; a minimum of -1 says that it cannot be made smaller that way.
+struct PlaceSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct BesideRequest {
+    PlaceRect area;
+    PlaceRect opener;
+    // An opener that is a window of its own (not a control) may move, and
+    // narrow down to its minimum width.
+    bool openerMoves = true;
+    PlaceSize openerMinimum{-1, -1};
+    PlaceSize window;
+    PlaceSize windowMinimum{-1, -1};
+    // The windows already open beside the opener, which the new one must not cover.
+    std::vector<PlaceRect> others;
+    // Moves the place on the opener's right by so much.
+    int offsetX = 0;
+    int offsetY = 0;
+};
+
+struct BesidePlace {
+    PlaceRect opener;
+    PlaceRect window;
+};
+
+// The window goes on the opener's right, its top at the opener's top (both
+// moved by the offset), so that the opener's controls stay in sight and in
+// reach: where the work area has no room there, the opener first moves left
+// (not off the work area), then the window narrows down to its minimum width,
+// then the opener narrows down to its own. Where even that covers the opener
+// or a window beside it, the window takes the free place of the work area
+// nearest that one (at its own size where one is free, else narrowed or
+// shortened to its minimum), the opener staying where it was. Only where the
+// screen has no free place at all does the window go on the opener's right
+// covering the least of the opener that the work area lets it. It always lies
+// whole on the screen, its top-left corner kept on it first should it be
+// larger than the screen. A window without a minimum keeps its size.
+BesidePlace PlaceBeside(const BesideRequest& request);
