@@ -107,7 +107,7 @@ TEST_F(PrintLayout, PlacesOnAnA4Page) {
 // On a landscape page every row stays above the footer's date, on each kind
 // of page (the first below the title, the next ones below the headings).
 TEST_F(PrintLayout, RowsOfALandscapePageStayAboveTheFooter) {
-    for (const PrintArea area : {kA4, PrintArea{2970, 2100}, PrintArea{2794, 2159}}) {
+    for (const PrintArea& area : {kA4, PrintArea{2970, 2100}, PrintArea{2794, 2159}}) {
         const PrintSheet sheet = ListPrintout(Groups({80}), project, {"Date:2026-12-13", "Time:03:04:05"}, area);
         ASSERT_EQ(sheet.pages.size(), 3u);
         for (size_t p = 0; p < sheet.pages.size(); ++p) {
