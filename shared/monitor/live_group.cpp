@@ -21,14 +21,15 @@ void LiveGroup::Leave(int id) {
 void LiveGroup::LineFailed(const std::string& failure) {
     if (m_stopping) return;
     // A member's stop may make another leave: the stops run from a copy.
-    std::vector<std::function<void()>> stops;
+    std::vector<std::function<bool()>> stops;
     for (const auto& [id, member] : m_members) {
         if (member.stop) stops.push_back(member.stop);
     }
     m_stopping = true;
-    for (const auto& stop : stops) stop();
+    bool told = false;
+    for (const auto& stop : stops) told = stop() || told;
     m_stopping = false;
-    m_tell(failure);
+    if (!told) m_tell(failure);
 }
 
 void LiveGroup::TakeStations(const StationList& stations) {

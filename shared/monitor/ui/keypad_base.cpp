@@ -15,8 +15,8 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     BindControls(look);
     KeepEnterFromClosing(*this, m_frequency);
-    m_groupMember = m_group->Join({[this] { m_poller.EndTicks(); },
-                                   [this](const StationList& left) { TakeStations(left); }});
+    m_groupMember = m_group->Join(
+        {[this] { return m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
 }
 
 CKeyPadBase::~CKeyPadBase() {

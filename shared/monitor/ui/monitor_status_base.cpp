@@ -66,7 +66,10 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
       m_nStationSel(ClampStationIndex(m_stations, stationIndex)),
       m_textsOf(textsOf),
       m_group(GroupOrOwn(std::move(group))) {
-    m_groupMember = m_group->Join({[this] { StopPanels(); },
+    m_groupMember = m_group->Join({[this] {
+                                       StopPanels();
+                                       return false;
+                                   },
                                    [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
