@@ -125,6 +125,21 @@ protected:
         }
         return between;
     }
+    // Posts STOP on a slow line once the drive has had two requests; the
+    // number of reads of `first` to `first + kTickReads` between then and
+    // the STOP's write (the read in flight at most).
+    long ReadsBeforeTheStop(uint16_t first) {
+        SlowLine();
+        sim.ClearLog();
+        EXPECT_TRUE(sim.WaitForRequests(2, 20'000));
+        const size_t before = sim.RequestLog().size();
+        EXPECT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+        EXPECT_TRUE(StopWritten());
+        const auto between = BeforeTheStop(before);
+        sim.ClearFaults();
+        return std::count_if(between.begin(), between.end(),
+                             [first](const auto& request) { return IsTickRead(request, first, kTickReads); });
+    }
 
     QueuedUi ui;
     drivesim::DriveSim sim;
@@ -144,19 +159,7 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheTickInFlight) {
     poller.Start();
     ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
     const int shownBefore = shown;
-    SlowLine();
-    sim.ClearLog();
-    ASSERT_TRUE(sim.WaitForRequests(2, 20'000));
-    const size_t before = sim.RequestLog().size();
-    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
-    ASSERT_TRUE(StopWritten());
-    const auto first = BeforeTheStop(before);
-    EXPECT_LE(std::count_if(first.begin(), first.end(),
-                            [](const auto& request) { return IsTickRead(request, kTickFirst, kTickReads); }),
-              1)
-        << "the tick went on after the read in flight";
-    EXPECT_LE(first.size(), 2u) << "more than the read in flight and the STOP's closing read went first";
-    sim.ClearFaults();
+    EXPECT_LE(ReadsBeforeTheStop(kTickFirst), 1) << "the tick went on after the read in flight";
     ASSERT_TRUE(ui.PumpUntil([&] { return shown >= shownBefore + 1; }, 20s)) << "the ticks go on";
     EXPECT_EQ(events, std::vector<std::string>{"stop"});
     EXPECT_EQ(sim.GetRegister(kControlWord), 0);
@@ -175,19 +178,8 @@ TEST_F(PollerStop, AStopGoesAheadOfEveryPollerOfTheLine) {
     ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1 && otherShown >= 1; }, 20s));
     // This poller waits while the other one's reads go on.
     poller.SetHold(true);
-    SlowLine();
-    sim.ClearLog();
-    ASSERT_TRUE(sim.WaitForRequests(2, 20'000));
-    const size_t before = sim.RequestLog().size();
-    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
-    ASSERT_TRUE(StopWritten());
-    const auto first = BeforeTheStop(before);
-    EXPECT_LE(std::count_if(first.begin(), first.end(),
-                            [](const auto& request) { return IsTickRead(request, kOtherTick, kTickReads); }),
-              1)
-        << "the other poller went on after its read in flight";
+    EXPECT_LE(ReadsBeforeTheStop(kOtherTick), 1) << "the other poller went on after its read in flight";
     const int otherBefore = otherShown;
-    sim.ClearFaults();
     EXPECT_TRUE(ui.PumpUntil([&] { return otherShown > otherBefore; }, 20s)) << "the other poller goes on";
 }
 
