@@ -116,6 +116,12 @@ protected:
             },
             20s);
     }
+    // Whether the drive's log comes to hold `count` requests; the results
+    // meanwhile are taken, as a worker waits with its next tick until the
+    // window has taken the last.
+    bool LoggedRequests(size_t count) {
+        return ui.PumpUntil([&] { return sim.RequestLog().size() >= count; }, 20s);
+    }
     // The requests after the first `from` up to the STOP's write.
     std::vector<drivesim::LoggedRequest> BeforeTheStop(size_t from) {
         const auto log = sim.RequestLog();
@@ -131,7 +137,7 @@ protected:
     long ReadsBeforeTheStop(uint16_t first) {
         SlowLine();
         sim.ClearLog();
-        EXPECT_TRUE(sim.WaitForRequests(2, 20'000));
+        EXPECT_TRUE(LoggedRequests(2));
         const size_t before = sim.RequestLog().size();
         EXPECT_TRUE(poller.Post(Stop(), CommandKind::Stop));
         EXPECT_TRUE(StopWritten());
@@ -163,6 +169,34 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheTickInFlight) {
     ASSERT_TRUE(ui.PumpUntil([&] { return shown >= shownBefore + 1; }, 20s)) << "the ticks go on";
     EXPECT_EQ(events, std::vector<std::string>{"stop"});
     EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+}
+
+// The drive holds the reply to a tick's read (busy) when STOP is pressed,
+// and the test waits for that on its own thread: once the reply comes, the
+// read in flight ends well (no time-out, no failure) and the STOP's write
+// goes next, ahead of the tick's remaining reads.
+TEST_F(PollerStop, AStopPressedWhileTheDriveHoldsAReplyGoesOnceItComes) {
+    std::atomic<int> shown{0};
+    int stopped = 0;
+    AddReads(poller, kTickFirst, kTickReads, shown);
+    poller.SetStoppedHandler([&] { ++stopped; });
+    poller.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
+    sim.ClearLog();
+    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+    sim.ReleaseReply();
+    ASSERT_TRUE(StopWritten());
+    ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 20s));
+    EXPECT_EQ(events, std::vector<std::string>{"stop"});
+    EXPECT_EQ(stopped, 0) << "the held read failed";
+    EXPECT_TRUE(poller.IsRunning());
+    const auto between = BeforeTheStop(0);
+    EXPECT_EQ(std::count_if(between.begin(), between.end(),
+                            [](const auto& request) { return IsTickRead(request, kTickFirst, kTickReads); }),
+              0)
+        << "a tick's read went before the STOP";
 }
 
 // Another poller of the line (another window) is in its ticks on a slow line
@@ -209,7 +243,7 @@ TEST_F(PollerStop, ACommandThatAStopWentAheadOfIsTold) {
             ASSERT_TRUE(ui.PumpUntil([&] { return read.load(); }, 20s));
         } else {
             SlowLine();
-            ASSERT_TRUE(sim.WaitForRequests(1, 20'000));
+            ASSERT_TRUE(LoggedRequests(1));
             ASSERT_TRUE(poller.Post(Run(read, go)));
         }
         ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
@@ -241,7 +275,7 @@ TEST_F(PollerStop, AStopIsNotDroppedWhenTheTickInFlightFails) {
     poller.SetStoppedHandler([&] { ++stopped; });
     poller.SetDroppedHandler([&] { ++dropped; });
     poller.Start();
-    ASSERT_TRUE(sim.WaitForRequests(1, 20'000));
+    ASSERT_TRUE(LoggedRequests(1));
     ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
     posted = true;
     ASSERT_TRUE(ui.PumpUntil([&] { return stopped == 1 && !events.empty(); }, 20s));
