@@ -17,6 +17,8 @@
 
 #include "drivesim/drive_sim.h"
 #include "portwire/line_wait.h"
+#include "shared/base/string_table.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/line_wait_ui.h"
 #include "support/gui/user_input.h"
 
@@ -86,18 +88,33 @@ struct PressCase {
     uint16_t reg;
     // What the drive's log shows written to `reg`.
     std::vector<uint16_t> writes;
+    // STOP went ahead of a command pressed before it: once STOP's result is
+    // in, the user is told that command was not sent.
+    bool superseded = false;
+};
+
+// The boxes a program shows while a case runs: `expect` gets the user ready
+// to answer one as users do (a program whose test keeps its messages instead
+// of showing them has nothing to do); `told` gives the texts shown so far.
+struct Boxes {
+    std::function<void()> expect;
+    std::function<std::vector<std::string>()> told;
 };
 
 // Runs a case on a slow line: the first press, a reply held, the other
 // presses, the reply let go. `press` presses the control of a name through
 // the X server and lets the program handle the press. Once the expected
 // writes are in the log and the window has polled on, the log must hold
-// exactly those. Returns the time from the click of the last press to the
+// exactly those, and the boxes told the case's superseded command, if any,
+// and nothing else. Returns the time from the click of the last press to the
 // last write.
 inline std::optional<std::chrono::milliseconds> RunPresses(
-    drivesim::DriveSim& sim, const PressCase& c, const std::function<bool(const std::string&)>& press) {
+    drivesim::DriveSim& sim, const PressCase& c, const std::function<bool(const std::string&)>& press,
+    const Boxes& boxes) {
     SCOPED_TRACE(c.what);
     sim.ClearLog();
+    const size_t toldBefore = boxes.told().size();
+    if (c.superseded && boxes.expect) boxes.expect();
     if (!PressFirst(sim, c.behindPoll, [&] { return press(c.presses.front()); })) return std::nullopt;
     auto lastClick = std::chrono::steady_clock::now();
     for (size_t n = 1; n < c.presses.size(); ++n) {
@@ -116,6 +133,16 @@ inline std::optional<std::chrono::milliseconds> RunPresses(
         return std::nullopt;
     }
     EXPECT_EQ(WritesTo(sim, c.reg), c.writes);
+    const std::vector<std::string> expected =
+        c.superseded ? std::vector<std::string>{LoadString(kStrCommandSuperseded)}
+                     : std::vector<std::string>{};
+    if (!user_input::WaitFor([&] { return boxes.told().size() >= toldBefore + expected.size(); },
+                             "the box that tells the command STOP went ahead of")) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> told = boxes.told();
+    EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(toldBefore), told.end()),
+              expected);
     std::optional<std::chrono::milliseconds> delay;
     for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
         if (IsWriteTo(request, c.reg)) {
@@ -127,17 +154,20 @@ inline std::optional<std::chrono::milliseconds> RunPresses(
 
 // Runs the cases one after the other, each from a stopped drive; `press`
 // clicks the control of a name, and the program handles the click before the
-// next. Prints how late each case's last write came after its last click.
+// next; `boxes` are the program's message boxes. Prints how late each case's last write came after its last
+// click.
 inline void RunPressCases(drivesim::DriveSim& sim, const std::vector<PressCase>& cases,
-                          const std::function<bool(const std::string&)>& press) {
+                          const std::function<bool(const std::string&)>& press, const Boxes& boxes) {
     for (const PressCase& c : cases) {
         sim.SetRegister(kControlWord, 0);
-        const std::optional<std::chrono::milliseconds> delay =
-            RunPresses(sim, c, [&](const std::string& name) {
+        const std::optional<std::chrono::milliseconds> delay = RunPresses(
+            sim, c,
+            [&](const std::string& name) {
                 if (!press(name)) return false;
                 user_input::HandleEventsSent();
                 return true;
-            });
+            },
+            boxes);
         if (delay)
             std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
     }

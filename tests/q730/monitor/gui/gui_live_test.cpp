@@ -98,6 +98,11 @@ protected:
         s.Command(command);
         EXPECT_TRUE(acted);
     }
+    // The program's message boxes, answered as a user does with OK.
+    live_presses::Boxes Boxes() {
+        return {[this] { s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.command-superseded")); },
+                [this] { return s.dialogs.texts; }};
+    }
     std::string Caption(wxWindow* dialog, const char* name) {
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
     }
@@ -457,9 +462,10 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
 }
 
 // Presses while a command is under way, on a line whose replies come
-// 300 ms late: repeated presses give one write; STOP goes next and the RUN
-// that waited does not go out; a second STOP while the first is under way
-// adds nothing.
+// 300 ms late: repeated presses give one write; STOP goes next and a RUN
+// not yet sent (waiting, or between its read and its write) does not go
+// out, which a box tells after STOP; a second STOP while the first is under
+// way adds nothing.
 TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
     using live_presses::kControlWord;
     constexpr uint16_t kRun = 0x0001;
@@ -469,20 +475,32 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
         live_presses::RunPressCases(
             sim,
             {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
-             {"RUN waiting, RUN, STOP", true, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kStop}},
-             {"RUN running, RUN, STOP", false, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kRun, kStop}},
+             {"RUN waiting, RUN, STOP",
+              true,
+              {"IDC_RUN", "IDC_RUN", "IDC_STOP"},
+              kControlWord,
+              {kStop},
+              true},
+             {"RUN running, RUN, STOP",
+              false,
+              {"IDC_RUN", "IDC_RUN", "IDC_STOP"},
+              kControlWord,
+              {kStop},
+              true},
              {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
             [&](const std::string& name) {
                 wxWindow* button = dlg.FindWindow(XRCID(name.c_str()));
                 return button != nullptr && user_input::Click(*button);
-            });
+            },
+            Boxes());
         Screenshot("LiveWindows.monitor-control-presses", &dlg);
     });
-    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>(2, LoadString(kStrCommandSuperseded)));
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
 // The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
-// the STOP key after a RUN that waits leaves RUN unsent.
+// the STOP key after a RUN that waits leaves RUN unsent, and a box says so.
 TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x2502, 0);
@@ -496,16 +514,18 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
         live_presses::RunPressCases(
             sim,
             {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {frequency}},
-             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}}},
+             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}, true}},
             [&](const std::string& name) {
                 if (name == "Return") return user_input::PressKey(dlg, WXK_RETURN);
                 const wxPoint key = name == "RUN" ? wxPoint(96, 399) : wxPoint(213, 399);
                 return user_input::ClickAt(*dlg.Picture(), key);
-            });
+            },
+            Boxes());
         EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "stopped";
         Screenshot("LiveWindows.keypad-presses", &dlg);
     });
-    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandSuperseded)});
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
@@ -541,10 +561,11 @@ TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
             ASSERT_TRUE(user_input::PressEscape(dlg));
             ASSERT_TRUE(PumpUntil([&] { return !dlg.IsModal(); }));
         });
-        EXPECT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0 && s.dialogs.texts.size() >= (c.told ? 1u : 0u); }));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return s.dialogs.Pending() == 0 && s.dialogs.texts.size() >= (c.told ? 1u : 0u); }));
         s.Pump();
-        EXPECT_EQ(s.dialogs.texts,
-                  c.told ? std::vector<std::string>{LoadString(kStrCommandNotSent)} : std::vector<std::string>{});
+        EXPECT_EQ(s.dialogs.texts, c.told ? std::vector<std::string>{LoadString(kStrCommandNotSent)}
+                                          : std::vector<std::string>{});
         EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), c.writes);
     }
 }
