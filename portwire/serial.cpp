@@ -190,9 +190,13 @@ void CSerial::DropReadWatch() {
 }
 
 bool CSerial::CloseReadWatch() {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_mutex.Reentered()) return false;
     if (!m_proof.EndWatch()) return true;
+    // Its closing read is an exchange boundary as a request is: a stop goes
+    // ahead of it. A thread that so leaves its work keeps its reads unproved
+    // (what it read decides nothing), the watch ended.
+    TakeTurn(this, lock);
     return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }
 

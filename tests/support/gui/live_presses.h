@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -172,6 +174,78 @@ inline void RunPressCases(drivesim::DriveSim& sim, const std::vector<PressCase>&
             std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
     }
 }
+
+// Whether a request writes `value` to `reg` (function 6).
+inline bool IsWriteOf(const drivesim::LoggedRequest& request, uint16_t reg, uint16_t value) {
+    return IsWriteTo(request, reg) && (request.bytes[4] << 8 | request.bytes[5]) == value;
+}
+
+// A stop pressed while the windows poll a slow line whose drive holds the
+// reply to the request in flight (a poll's: the windows are at work), its
+// reply let go once the program has taken the press (by the test, or by a
+// hook of the window thread's waits for a stop that waits there). What goes
+// before the
+// stop's write is then fixed by the program, however busy the machine: the
+// requests the drive's log shows after the held one up to the write of
+// `value` to `reg`, in order; none when that write does not come.
+inline std::optional<std::vector<drivesim::LoggedRequest>> RequestsAheadOfStop(
+    drivesim::DriveSim& sim, const std::function<bool()>& press, uint16_t reg, uint16_t value) {
+    sim.ClearLog();
+    // Nothing goes on the line while the reply is held: the held request is
+    // the last one logged.
+    if (!SlowLine(sim, true)) return std::nullopt;
+    const size_t held = sim.RequestLog().size();
+    if (!press()) return std::nullopt;
+    user_input::HandleEventsSent();
+    // A stop that waits on the window thread for the poll to end has had the
+    // reply let go by the wait's hook.
+    if (sim.HoldsAReply()) sim.ReleaseReply();
+    const auto written = [&] {
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        return std::any_of(log.begin(), log.end(),
+                           [&](const auto& request) { return IsWriteOf(request, reg, value); });
+    };
+    if (!user_input::WaitFor(written, "the stop's write")) return std::nullopt;
+    sim.ClearFaults();
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    std::vector<drivesim::LoggedRequest> ahead;
+    for (size_t n = held; n < log.size() && !IsWriteOf(log[n], reg, value); ++n) ahead.push_back(log[n]);
+    return ahead;
+}
+
+// The requests as the drive's log shows them, for a failure's message.
+inline std::string Described(const std::vector<drivesim::LoggedRequest>& requests) {
+    std::string text;
+    for (const drivesim::LoggedRequest& request : requests) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02X %04X %04X; ", request.bytes[1],
+                      request.bytes[2] << 8 | request.bytes[3], request.bytes[4] << 8 | request.bytes[5]);
+        text += line;
+    }
+    return text;
+}
+
+// While it lives, the first wait of the window thread on the line lets the
+// held reply go: a stop that waits there for the poll in flight to end.
+class ReleaseWhenWaiting {
+public:
+    explicit ReleaseWhenWaiting(drivesim::DriveSim& sim) {
+        SetLineWaitHook([this, &sim] {
+            // Once: a reply let go is still counted as held until it has left.
+            if (!m_released && sim.HoldsAReply()) {
+                sim.ReleaseReply();
+                m_released = true;
+            }
+            RepaintWithoutInput();
+        });
+    }
+    ~ReleaseWhenWaiting() { KeepWindowsDuringLineWaits(); }
+    ReleaseWhenWaiting(const ReleaseWhenWaiting&) = delete;
+    ReleaseWhenWaiting& operator=(const ReleaseWhenWaiting&) = delete;
+
+private:
+    bool m_released = false;
+};
 
 // While it lives, the window thread's waits on the line let the held reply
 // go once Closing() has been called: a window's poller, stopping as the

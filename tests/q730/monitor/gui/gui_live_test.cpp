@@ -528,6 +528,56 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
+// STOP pressed while the windows poll a slow line, the reply to the request
+// in flight held by the drive: once that reply comes, STOP's own exchanges
+// go next (the word's read and the closing read that proves the reads before
+// the write), ahead of the rest of the poll in flight and of every other
+// window's poll of the line.
+TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
+    using live_presses::kControlWord;
+    const struct {
+        const char* what;
+        int command;
+        bool beside;  // the status window opened beside monitor control, polling
+    } cases[] = {{"keypad", cmd::KeyPad, false},
+                 {"control", cmd::MonitorControl, false},
+                 {"control-with-status", cmd::MonitorControl, true}};
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.SetRegister(kControlWord, 1);
+        RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
+            auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
+            if (c.beside) {
+                ASSERT_TRUE(user_input::Click(*control->ShowStatusButton()));
+                auto* status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+                ASSERT_NE(status, nullptr);
+                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
+            }
+            ASSERT_TRUE(PumpUntil([&] { return keypad ? keypad->State().commRun : !control->PollFailed(); }));
+            const size_t polled = sim.RequestLog().size();
+            ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= polled + 3; }))
+                << "the windows poll";
+            const auto ahead = live_presses::RequestsAheadOfStop(
+                sim,
+                [&] {
+                    return keypad ? user_input::ClickAt(*keypad->Picture(), wxPoint(213, 399))
+                                  : user_input::Click(*control->FindWindow(XRCID("IDC_STOP")));
+                },
+                kControlWord, 0);
+            ASSERT_TRUE(ahead.has_value());
+            EXPECT_LE(ahead->size(), 2u) << "ahead of STOP's write: " << live_presses::Described(*ahead);
+            ASSERT_FALSE(ahead->empty());
+            EXPECT_EQ(live_presses::Described({ahead->front()}), "03 2501 0001; ")
+                << "STOP's read of the word";
+        });
+    }
+    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+}
+
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
 // behind a poll never goes out and the user is told so; a RUN that was
 // running goes out and nothing is said.
