@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/monitor/live_helpers.h"
 
 LiveGroup::LiveGroup(Tell tell) : m_tell(std::move(tell)) {
     if (!m_tell) m_tell = [](const std::string& failure) { Ui().ShowMessage(failure, MessageKind::Error); };
@@ -26,10 +28,12 @@ void LiveGroup::LineFailed(const std::string& failure) {
         if (member.stop) stops.push_back(member.stop);
     }
     m_stopping = true;
-    bool told = false;
-    for (const auto& stop : stops) told = stop() || told;
+    bool unsent = false;
+    for (const auto& stop : stops) unsent = stop() || unsent;
     m_stopping = false;
-    if (!told) m_tell(failure);
+    // A STOP pressed before the failure, which met it too, is told in the
+    // same message.
+    m_tell(unsent ? failure + "\n" + LoadString(kStrCommandNotSent) : failure);
 }
 
 void LiveGroup::TakeStations(const StationList& stations) {

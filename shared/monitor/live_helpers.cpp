@@ -53,13 +53,13 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
 }
 
 bool LivePoller::EndTicks() {
-    const bool told = Stop();
+    const bool unsent = StopForLineFailure();
     m_failed = true;
     // The worker stays for the buttons; held, it runs no tick again.
     SetHold(true);
     Start();
     if (m_onFailed) m_onFailed();
-    return told;
+    return unsent;
 }
 
 void LivePoller::Restart() {

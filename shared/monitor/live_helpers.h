@@ -65,7 +65,8 @@ public:
     // Ends the ticks as a failure does (another window of the group met it):
     // a tick under way ends at its next exchange and what it found is
     // dropped; a STOP still waiting goes out first; the worker stays for the
-    // buttons' commands. True when that STOP showed a message (its failure).
+    // buttons' commands. True when that STOP failed: its own message is not
+    // shown, the failure's message tells it.
     bool EndTicks();
     bool Failed() const { return m_failed; }
     // Runs on the user-interface thread once a failure ended the ticks, after

@@ -259,7 +259,12 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
 
 bool MonitorPoller::Stop() {
     EndRun(true);
-    return RunKeptStop();
+    return RunKeptStop(true);
+}
+
+bool MonitorPoller::StopForLineFailure() {
+    EndRun(true);
+    return RunKeptStop(false);
 }
 
 void MonitorPoller::EndRun(bool keepWindows) {
@@ -291,19 +296,21 @@ void MonitorPoller::EndRun(bool keepWindows) {
     if (dropped && m_dropped) m_dropped();
 }
 
-bool MonitorPoller::RunKeptStop() {
+bool MonitorPoller::RunKeptStop(bool showFailure) {
     if (!m_keptStop) return false;
     const std::unique_ptr<Queued> kept = std::move(m_keptStop);
-    bool shown = false;
+    bool failed = false;
     RunHere(
-        [&shown, job = kept->job] {
+        [&failed, showFailure, job = kept->job] {
             PollOutcome outcome = job();
-            shown = static_cast<bool>(outcome.show);
+            // A stop that went out shows nothing: what it would show is its failure.
+            failed = static_cast<bool>(outcome.show);
+            if (!showFailure) outcome.show = nullptr;
             return outcome;
         },
         CommandKind::Stop);
     TellSuperseded();
-    return shown;
+    return failed;
 }
 
 void MonitorPoller::TellSuperseded() {
@@ -373,7 +380,7 @@ void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outco
     if (outcome.show) outcome.show();
     if (source == Source::StopCommand) TellSuperseded();
     if (!outcome.ok && m_stopped) m_stopped();
-    if (!outcome.ok) RunKeptStop();
+    if (!outcome.ok) RunKeptStop(true);
 }
 
 void MonitorPoller::JoinWorker(bool keepWindows) {

@@ -97,6 +97,10 @@ public:
     // command that had not started runs here, its result shown. True when
     // such a stop showed something (its message).
     bool Stop();
+    // As Stop, for a failure of the line that the owner tells itself: a stop
+    // command that had not started runs here, and what it would show (its
+    // failure) is not shown; true when it so failed.
+    bool StopForLineFailure();
     bool IsRunning() const { return m_running; }
 
     // While held, ticks are skipped; queued commands still run.
@@ -134,8 +138,9 @@ private:
     static void Work(const std::shared_ptr<Shared>& shared);
     bool RunHere(PollJob command, CommandKind kind);
     // Runs the stop command that the end of a run kept, here; true when its
-    // result showed something.
-    bool RunKeptStop();
+    // result had something to show (its failure), shown only with
+    // `showFailure`.
+    bool RunKeptStop(bool showFailure);
     void TellSuperseded();
     // Stop's work; keepWindows: the window thread handles its windows' events
     // while it waits for a worker in the middle of an exchange. A stop

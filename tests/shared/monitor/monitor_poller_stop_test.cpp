@@ -285,4 +285,27 @@ TEST_F(PollerStop, AStopIsNotDroppedWhenTheTickInFlightFails) {
     EXPECT_FALSE(poller.IsRunning());
 }
 
+// The same, with the drive silent from then on: the failure's handler ends
+// the run for a failure of the line that it tells itself. The STOP still
+// runs, meets the silent drive and shows nothing of its own: the handler
+// learns that it failed, for the failure's one message to say so.
+TEST_F(PollerStop, AStopThatTheFailureOfTheLineLeftUnsentShowsNothingOfItsOwn) {
+    std::atomic<bool> posted{false};
+    bool unsent = false;
+    poller.AddTick([&] {
+        ReadOne(link, kTickFirst);
+        while (!posted) std::this_thread::sleep_for(1ms);
+        return PollOutcome{false, [&] { unsent = poller.StopForLineFailure(); }};
+    });
+    poller.Start();
+    ASSERT_TRUE(LoggedRequests(1));
+    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    posted = true;
+    ASSERT_TRUE(ui.PumpUntil([&] { return !poller.IsRunning() && unsent; }, 20s));
+    ui.PumpFor(50ms);
+    EXPECT_TRUE(events.empty()) << events.front();
+}
+
 }  // namespace

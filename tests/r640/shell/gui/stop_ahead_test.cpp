@@ -12,6 +12,7 @@
 #include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
+#include "support/reply_timeouts.h"
 
 using namespace r640;
 namespace user = user_input;
@@ -68,6 +69,37 @@ TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
         EXPECT_EQ(live_presses::Described({ahead->front()}), "03 2501 0001; ") << "STOP's read of the word";
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// The drive falls silent while the reply to a poll is held, just after STOP
+// was pressed: the poll and STOP both meet the silent drive, and the user is
+// told once.
+TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
+    StartLinked({1});
+    sim.SetRegister(live_presses::kControlWord, 1);
+    WithEveryWindow([&](CMonitorControlDlg& control) {
+        const size_t polled = sim.RequestLog().size();
+        ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; })) << "the polls";
+        session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-silent-drive"));
+        ASSERT_TRUE(live_presses::SlowLine(sim, true));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user::HandleEventsSent();
+        session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(session.PumpUntil([&] {
+            return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0 &&
+                   !session.Frame().IsCheckingStations();
+        }));
+        sim.ReleaseReply();
+        session.Pump();
+    });
+    ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
+    // The time-out, (when STOP still waited, that it was not sent,) and the
+    // station that no longer answers.
+    const std::string& told = session.dialogs.texts[0];
+    EXPECT_EQ(told.rfind("TimeOut!\n", 0), 0u) << told;
+    EXPECT_NE(told.find("The station num 1 communcation error!"), std::string::npos) << told;
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
