@@ -95,6 +95,20 @@ struct PressCase {
     bool superseded = false;
 };
 
+// Monitor control's presses, the same in both programs: RUN thrice gives
+// one write; STOP goes next and a RUN not yet sent (waiting, or between its
+// read and its write) does not go out, which is told after STOP; a second
+// STOP while the first is under way adds nothing.
+inline std::vector<PressCase> ControlPressCases() {
+    constexpr uint16_t kRun = 0x0001;
+    constexpr uint16_t kStop = 0x0000;
+    const std::vector<std::string> runRunStop{"IDC_RUN", "IDC_RUN", "IDC_STOP"};
+    return {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
+            {"RUN waiting, RUN, STOP", true, runRunStop, kControlWord, {kStop}, true},
+            {"RUN running, RUN, STOP", false, runRunStop, kControlWord, {kStop}, true},
+            {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}};
+}
+
 // The boxes a program shows while a case runs: `expect` gets the user ready
 // to answer one as users do (a program whose test keeps its messages instead
 // of showing them has nothing to do); `told` gives the texts shown so far.

@@ -467,27 +467,10 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
 // out, which a box tells after STOP; a second STOP while the first is under
 // way adds nothing.
 TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
-    using live_presses::kControlWord;
-    constexpr uint16_t kRun = 0x0001;
-    constexpr uint16_t kStop = 0x0000;
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         live_presses::RunPressCases(
-            sim,
-            {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
-             {"RUN waiting, RUN, STOP",
-              true,
-              {"IDC_RUN", "IDC_RUN", "IDC_STOP"},
-              kControlWord,
-              {kStop},
-              true},
-             {"RUN running, RUN, STOP",
-              false,
-              {"IDC_RUN", "IDC_RUN", "IDC_STOP"},
-              kControlWord,
-              {kStop},
-              true},
-             {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
+            sim, live_presses::ControlPressCases(),
             [&](const std::string& name) {
                 wxWindow* button = dlg.FindWindow(XRCID(name.c_str()));
                 return button != nullptr && user_input::Click(*button);

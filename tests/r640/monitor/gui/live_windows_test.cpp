@@ -308,29 +308,12 @@ TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
 // out, which a box tells after STOP; a second STOP while the first is under
 // way adds nothing.
 TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
-    using live_presses::kControlWord;
-    constexpr uint16_t kRun = 0x0001;
-    constexpr uint16_t kStop = 0x0000;
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
         live_presses::RunPressCases(
-            drive.sim,
-            {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
-             {"RUN waiting, RUN, STOP",
-              true,
-              {"IDC_RUN", "IDC_RUN", "IDC_STOP"},
-              kControlWord,
-              {kStop},
-              true},
-             {"RUN running, RUN, STOP",
-              false,
-              {"IDC_RUN", "IDC_RUN", "IDC_STOP"},
-              kControlWord,
-              {kStop},
-              true},
-             {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
+            drive.sim, live_presses::ControlPressCases(),
             [&](const std::string& name) {
                 wxWindow* button = control.FindWindow(XRCID(name.c_str()));
                 return button != nullptr && user_input::Click(*button);

@@ -24,6 +24,11 @@ protected:
     // Monitor control from the INV menu, the status window beside it
     // polling and the graph monitor recording; `act` works them, then the
     // user closes them.
+    // The windows poll on: a few more requests come.
+    bool Polled() {
+        const size_t polled = sim.RequestLog().size();
+        return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
+    }
     void WithEveryWindow(const std::function<void(CMonitorControlDlg&)>& act) {
         UserOpens<CMonitorControlDlg>(
             [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
@@ -58,8 +63,7 @@ TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
-        const size_t polled = sim.RequestLog().size();
-        ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; })) << "the polls";
+        ASSERT_TRUE(Polled());
         const auto ahead = live_presses::RequestsAheadOfStop(
             sim, [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); },
             live_presses::kControlWord, 0);
@@ -79,8 +83,7 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
-        const size_t polled = sim.RequestLog().size();
-        ASSERT_TRUE(session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; })) << "the polls";
+        ASSERT_TRUE(Polled());
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-silent-drive"));
         ASSERT_TRUE(live_presses::SlowLine(sim, true));
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
