@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "portwire/framing.h"
+#include "portwire/line_turns.h"
 #include "portwire/link_backend.h"
 
 namespace {
@@ -131,7 +132,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 
 int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                          uint32_t expectedLength, ExchangeResult& result) {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     result.exceptionCode = 0;
     result.systemError = 0;
     // Asked from inside another exchange's wait on the same thread.
@@ -139,6 +140,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
         return result.errType;
     }
+    TakeTurn(this, lock);
     if (!GateWrite(request, requestLength, result)) return result.errType;
     const uint64_t unrequestedBefore = m_unrequested.load();
     result.errType = ExchangeJudgingEcho(request, requestLength, reply, expectedLength, result);
@@ -241,9 +243,13 @@ void CSerial::DropReadWatch() {
 }
 
 bool CSerial::CloseReadWatch() {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_mutex.Reentered()) return false;
     if (!m_proof.EndWatch()) return true;
+    // Its closing read is an exchange boundary as a request is: a stop goes
+    // ahead of it. A thread that so leaves its work keeps its reads unproved
+    // (what it read decides nothing), the watch ended.
+    TakeTurn(this, lock);
     return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }
 
@@ -597,9 +603,11 @@ void CSerial::CloseLocked() {
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,
                         uint32_t timeoutMs) {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (written) *written = 0;
-    if (m_mutex.Reentered() || !m_link || m_link->Broken()) return ErrTypeComm;
+    if (m_mutex.Reentered()) return ErrTypeComm;
+    TakeTurn(this, lock);
+    if (!m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
     if (!GateWrite(bytes, length, result) || !PrepareToSend(result))
         return static_cast<uint32_t>(result.errType);

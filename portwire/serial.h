@@ -3,7 +3,8 @@
 // Every exchange is one request handed whole to CommandSend, which sends it and
 // waits for the reply that belongs to it. A reply ends at its expected length or
 // at the length of an exception reply; nothing waits out the time-out once the
-// drive has answered. Exchanges from several threads are serialised.
+// drive has answered. Exchanges from several threads are serialised; before each
+// request a thread with a turn gate lets a stop go first (portwire/line_turns.h).
 //
 // RTU frames carry no transaction id, so the line itself must be clean before a
 // request: after an exchange that did not end on a whole reply (time-out, a

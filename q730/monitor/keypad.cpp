@@ -114,28 +114,34 @@ bool KeypadTick(SessionRegisterPort& port, int station, KeypadState& state,
                 std::optional<std::string>& seed) {
     DriveSession& session = port.Session();
     seed.reset();
+    // The state changes only with a whole tick: one left between two
+    // exchanges (a STOP going ahead) still seeds FREQ.SET next time.
+    KeypadState next = state;
     if (!session.GetParam0102(station, session.State().p0102)) return false;
     std::array<uint16_t, 5> params{};
     if (!ReadInto(port, station, 0x0002, params)) return false;
-    state.param0002 = params[0];
-    state.param0005 = params[3];
-    state.commRun = params[0] == 2;
-    state.commFrequency = params[3] == 3;
+    next.param0002 = params[0];
+    next.param0005 = params[3];
+    next.commRun = params[0] == 2;
+    next.commFrequency = params[3] == 3;
     uint16_t command = 0;
     if (!ReadInto(port, station, 0x2523, std::span(&command, 1))) return false;
-    if (state.commFrequency && state.seedFrequency) {
-        seed = FrequencyText(command, session.State().p0102);
-        state.seedFrequency = false;
+    std::optional<std::string> seeded;
+    if (next.commFrequency && next.seedFrequency) {
+        seeded = FrequencyText(command, session.State().p0102);
+        next.seedFrequency = false;
     }
     int upper = 0;
     int lower = 0;
     if (!session.ReadScaledPair(station, upper, lower)) return false;
-    state.lowerLimit = static_cast<uint16_t>(lower);
-    state.upperLimit = static_cast<uint16_t>(upper);
-    if (!ReadInto(port, station, 0x2520, state.block)) return false;
+    next.lowerLimit = static_cast<uint16_t>(lower);
+    next.upperLimit = static_cast<uint16_t>(upper);
+    if (!ReadInto(port, station, 0x2520, next.block)) return false;
     for (size_t n = 0; n < kExtraRegisters.size(); ++n) {
-        if (!ReadInto(port, station, kExtraRegisters[n], std::span(&state.extras[n], 1))) return false;
+        if (!ReadInto(port, station, kExtraRegisters[n], std::span(&next.extras[n], 1))) return false;
     }
+    state = next;
+    seed = seeded;
     return true;
 }
 

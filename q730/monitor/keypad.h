@@ -42,7 +42,8 @@ struct KeypadState {
 
 // One tick: 01-02, 00-02 to 00-06, 0x2523 (seeding FREQ.SET once), the
 // limits, the monitor block and the four extra registers, in that order.
-// False at the first failed step, with the session's last-error text set.
+// False at the first failed step, with the session's last-error text set and
+// `state` as it was: the state changes only with a whole tick.
 // `seed` receives the FREQ.SET text when this tick took it from the drive.
 bool KeypadTick(SessionRegisterPort& port, int station, KeypadState& state, std::optional<std::string>& seed);
 

@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/monitor/live_helpers.h"
 
 LiveGroup::LiveGroup(Tell tell) : m_tell(std::move(tell)) {
     if (!m_tell) m_tell = [](const std::string& failure) { Ui().ShowMessage(failure, MessageKind::Error); };
@@ -21,14 +23,17 @@ void LiveGroup::Leave(int id) {
 void LiveGroup::LineFailed(const std::string& failure) {
     if (m_stopping) return;
     // A member's stop may make another leave: the stops run from a copy.
-    std::vector<std::function<void()>> stops;
+    std::vector<std::function<bool()>> stops;
     for (const auto& [id, member] : m_members) {
         if (member.stop) stops.push_back(member.stop);
     }
     m_stopping = true;
-    for (const auto& stop : stops) stop();
+    bool unsent = false;
+    for (const auto& stop : stops) unsent = stop() || unsent;
     m_stopping = false;
-    m_tell(failure);
+    // A STOP pressed before the failure, which met it too, is told in the
+    // same message.
+    m_tell(unsent ? failure + "\n" + LoadString(kStrCommandNotSent) : failure);
 }
 
 void LiveGroup::TakeStations(const StationList& stations) {

@@ -19,8 +19,10 @@ class LiveGroup {
 public:
     using Tell = std::function<void(const std::string& failure)>;
     struct Member {
-        // Ends the member's ticks (its buttons may go on working).
-        std::function<void()> stop;
+        // Ends the member's ticks (its buttons may go on working); true when
+        // a STOP that still waited could not go out: the failure's one
+        // message then says so.
+        std::function<bool()> stop;
         // Shows the stations the link has now; may be empty.
         std::function<void(const StationList&)> takeStations;
     };
@@ -34,10 +36,9 @@ public:
     void Leave(int id);
 
     // A member's tick failed with `failure`: every member stops, then the
-    // failure is told once. A failure that another member meets while the
-    // members are being stopped (a stop lets the windows work while it waits
-    // for a worker in the middle of an exchange) is the same event: it is
-    // not told again.
+    // failure is told once (saying so when a member's STOP could not go out). A failure that another member
+    // meets while the members are being stopped (a stop lets the windows work while it waits for a worker in
+    // the middle of an exchange) is the same event: it is not told again.
     void LineFailed(const std::string& failure);
     // The link's stations changed: every member shows them.
     void TakeStations(const StationList& stations);

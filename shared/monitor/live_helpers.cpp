@@ -36,21 +36,30 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging) {
     return ((item + step) % paging.items + paging.items) % paging.items;
 }
 
-LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
-    SetStoppedHandler([this] { EndTicks(); });
-    // Told after the closing window has gone: the message box is no part of it.
-    SetDroppedHandler([] {
-        Ui().RunOnUiThread([] { Ui().ShowMessage(LoadString(kStrCommandNotSent), MessageKind::Warning); });
-    });
+namespace {
+
+// Told once the window's events have run (after a closing window has gone:
+// the message box is no part of it).
+void TellLater(int text) {
+    Ui().RunOnUiThread([text] { Ui().ShowMessage(LoadString(text), MessageKind::Warning); });
 }
 
-void LivePoller::EndTicks() {
-    Stop();
+}  // namespace
+
+LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
+    SetStoppedHandler([this] { EndTicks(); });
+    SetDroppedHandler([] { TellLater(kStrCommandNotSent); });
+    SetSupersededHandler([] { TellLater(kStrCommandSuperseded); });
+}
+
+bool LivePoller::EndTicks() {
+    const bool unsent = StopForLineFailure();
     m_failed = true;
     // The worker stays for the buttons; held, it runs no tick again.
     SetHold(true);
     Start();
     if (m_onFailed) m_onFailed();
+    return unsent;
 }
 
 void LivePoller::Restart() {

@@ -49,19 +49,25 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging);
 // Said when a window stops (closes, hides or meets a failure) with a command
 // pressed that had not gone out yet (both bundles' strings-commands.txt).
 inline constexpr int kStrCommandNotSent = 62390;
+// Said after a STOP that went ahead of a command pressed before it, which so
+// was not sent.
+inline constexpr int kStrCommandSuperseded = 62391;
 
 // A poller whose first failure shows one message and ends the ticks for good,
 // while queued commands still run on its worker. A command dropped by its
-// stop is told (kStrCommandNotSent) once the window's events have run.
+// stop is told (kStrCommandNotSent) once the window's events have run; one
+// that a STOP went ahead of is told (kStrCommandSuperseded) after the STOP.
 class LivePoller : public MonitorPoller {
 public:
     explicit LivePoller(std::chrono::milliseconds period);
     // Ticks run again (Start of a monitor status window).
     void Restart();
     // Ends the ticks as a failure does (another window of the group met it):
-    // a tick under way ends and what it found is dropped; the worker stays
-    // for the buttons' commands.
-    void EndTicks();
+    // a tick under way ends at its next exchange and what it found is
+    // dropped; a STOP still waiting goes out first; the worker stays for the
+    // buttons' commands. True when that STOP failed: its own message is not
+    // shown, the failure's message tells it.
+    bool EndTicks();
     bool Failed() const { return m_failed; }
     // Runs on the user-interface thread once a failure ended the ticks, after
     // its message was shown.

@@ -5,22 +5,29 @@
 #include <optional>
 #include <utility>
 
+#include "portwire/line_turns.h"
 #include "portwire/line_wait.h"
 #include "shared/base/ui_services.h"
+
+// A command posted and not started yet; a stop's claim on the line stands
+// until it has run (or been dropped).
+struct MonitorPoller::Queued {
+    PollJob job;
+    bool stop = false;
+    LineClaim claim;
+};
 
 // What the worker of one run shares with the poller and with the results on
 // their way to the user-interface thread. The worker touches nothing else.
 struct MonitorPoller::Shared {
-    // A command posted and not started yet.
-    struct Queued {
-        PollJob job;
-        bool stop = false;
-    };
-
     std::mutex mutex;
     std::condition_variable wake;
     std::optional<Queued> queued;
     bool stop = false;
+    // The same as `stop`, and a stop command queued, for the worker's turn
+    // gate, which asks between two exchanges without the mutex.
+    std::atomic<bool> ending{false};
+    std::atomic<bool> stopQueued{false};
     // The worker is in a job (taken under the mutex): once `stop` is set, a
     // worker not in one ends without starting another.
     bool inJob = false;
@@ -30,6 +37,9 @@ struct MonitorPoller::Shared {
     std::vector<PollJob> ticks;
     std::chrono::milliseconds period{0};
     std::shared_ptr<std::atomic<bool>> hold;
+    std::shared_ptr<std::atomic<const CSerial*>> line;
+    // Names the poller's claims.
+    const void* owner = nullptr;
     std::weak_ptr<MonitorPoller*> alive;
     ProofContext proofContext;
     int generation = 0;
@@ -42,11 +52,15 @@ struct MonitorPoller::Shared {
 MonitorPoller::MonitorPoller(std::chrono::milliseconds period)
     : m_period(period),
       m_hold(std::make_shared<std::atomic<bool>>(false)),
+      m_line(std::make_shared<std::atomic<const CSerial*>>(nullptr)),
       m_alive(std::make_shared<MonitorPoller*>(this)) {}
 
 MonitorPoller::~MonitorPoller() {
-    // The owner is going: its windows get no events while the worker ends.
+    // The owner is going: its windows get no events while the worker ends,
+    // and a stop it kept cannot run on the owner's state any more.
     EndRun(false);
+    if (m_keptStop && m_dropped) m_dropped();
+    m_keptStop.reset();
     // Inside a wait on the line, a worker still in a job cannot be joined
     // (it may wait for the line this thread holds): it ends on its own, and
     // what it delivers finds the poller gone.
@@ -81,6 +95,7 @@ MonitorPoller::Clock::time_point MonitorPoller::NextTickStart(Clock::time_point 
 namespace {
 
 using Shared = MonitorPoller::Shared;
+using Queued = MonitorPoller::Queued;
 
 // Sends one result to the user-interface thread; false when it ends the run.
 template <class HandOver>
@@ -104,7 +119,7 @@ bool Deliver(const std::shared_ptr<Shared>& shared, PollOutcome outcome, HandOve
 
 // Waits for the next thing to do: a command (returned), the tick's time (no
 // command), or the end of the run (false). The worker is in a job from here.
-bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::optional<Shared::Queued>& command) {
+bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::optional<Queued>& command) {
     std::unique_lock<std::mutex> lock(shared.mutex);
     shared.inJob = false;
     for (;;) {
@@ -112,6 +127,7 @@ bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::opt
         if (shared.queued) {
             command = std::move(shared.queued);
             shared.queued.reset();
+            shared.stopQueued = false;
             break;
         }
         if (shared.pending > 0) {
@@ -125,6 +141,51 @@ bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::opt
     shared.inJob = true;
     return true;
 }
+
+// Leaves a job at an exchange boundary: a stop goes ahead of it.
+struct JobCut {};
+
+// The worker's turn gate (portwire/line_turns.h): asked before each request
+// of its jobs, it notes the line, ends a tick or an ordinary command when a
+// stop of this poller waits (a tick also when the run ends), and lets the
+// other pollers' stops go first. A stop command goes on whatever stands.
+class WorkerGate final : public TurnGate {
+public:
+    enum class Job { Tick, Command, Stop };
+
+    explicit WorkerGate(Shared& shared) : m_shared(shared) { SetTurnGate(this); }
+    ~WorkerGate() override { SetTurnGate(nullptr); }
+    WorkerGate(const WorkerGate&) = delete;
+    WorkerGate& operator=(const WorkerGate&) = delete;
+
+    // Runs a job as `job`; nothing when the gate cut it.
+    std::optional<PollOutcome> Run(Job job, const PollJob& work) {
+        m_job = job;
+        try {
+            return work();
+        } catch (const JobCut&) {
+            return std::nullopt;
+        }
+    }
+
+    bool MustYield(const CSerial* line) override {
+        m_shared.line->store(line);
+        if (m_job == Job::Stop) return false;
+        return Cut() || (!GoesOn() && ClaimedByOther(line, m_shared.owner));
+    }
+    void Yield(const CSerial* line) override {
+        WaitWhileClaimedByOther(line, m_shared.owner, [this] { return Cut() || GoesOn(); });
+        if (Cut()) throw JobCut{};
+    }
+
+private:
+    bool Cut() const { return m_shared.stopQueued || (m_job == Job::Tick && m_shared.ending); }
+    // A command in flight finishes when its run ends, whatever waits.
+    bool GoesOn() const { return m_job == Job::Command && m_shared.ending; }
+
+    Shared& m_shared;
+    Job m_job = Job::Tick;
+};
 
 }  // namespace
 
@@ -143,6 +204,8 @@ void MonitorPoller::Start() {
     m_shared->ticks = m_ticks;
     m_shared->period = m_period;
     m_shared->hold = m_hold;
+    m_shared->line = m_line;
+    m_shared->owner = this;
     m_shared->alive = m_alive;
     m_shared->proofContext = m_proofContext;
     m_shared->generation = ++m_generation;
@@ -150,38 +213,61 @@ void MonitorPoller::Start() {
     m_worker = std::thread([shared = m_shared, earlier = std::move(earlier)]() mutable {
         if (earlier.joinable()) earlier.join();
         const ProofContextScope proof(shared->proofContext);
-        struct Finished {
-            MonitorPoller::Shared& shared;
-            ~Finished() { shared.finished.store(true); }
-        } finished{*shared};
-        const int generation = shared->generation;
-        const auto deliver = [&shared, generation](Source source, PollOutcome outcome) {
-            return Deliver(shared, std::move(outcome), [generation, source](MonitorPoller& poller, PollOutcome shown) {
-                poller.OnDelivered(generation, source, std::move(shown));
-            });
-        };
-        Clock::time_point next = Clock::now();
-        for (;;) {
-            std::optional<Shared::Queued> command;
-            if (!WaitForWork(*shared, next, command)) return;
-            if (command) {
-                if (!deliver(command->stop ? Source::StopCommand : Source::Command, command->job())) return;
-                continue;
-            }
-            const Clock::time_point started = Clock::now();
-            if (!shared->hold->load()) {
-                for (const PollJob& tick : shared->ticks) {
-                    if (!deliver(Source::Tick, tick())) return;
-                }
-            }
-            shared->periods.fetch_add(1);
-            next = NextTickStart(started, Clock::now(), shared->period);
-        }
+        Work(shared);
     });
 }
 
-void MonitorPoller::Stop() {
+void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
+    struct Finished {
+        MonitorPoller::Shared& shared;
+        ~Finished() { shared.finished.store(true); }
+    } finished{*shared};
+    const int generation = shared->generation;
+    const auto deliver = [&shared, generation](Source source, PollOutcome outcome) {
+        return Deliver(shared, std::move(outcome),
+                       [generation, source](MonitorPoller& poller, PollOutcome shown) {
+                           poller.OnDelivered(generation, source, std::move(shown));
+                       });
+    };
+    WorkerGate gate(*shared);
+    Clock::time_point next = Clock::now();
+    for (;;) {
+        std::optional<Queued> command;
+        if (!WaitForWork(*shared, next, command)) return;
+        if (command) {
+            const bool stop = command->stop;
+            std::optional<PollOutcome> outcome =
+                gate.Run(stop ? WorkerGate::Job::Stop : WorkerGate::Job::Command, command->job);
+            command->claim.Release();
+            if (!outcome) {
+                deliver(Source::CutCommand, {});
+            } else if (!deliver(stop ? Source::StopCommand : Source::Command, std::move(*outcome))) {
+                return;
+            }
+            continue;
+        }
+        const Clock::time_point started = Clock::now();
+        bool cut = false;
+        for (size_t n = 0; !cut && !shared->hold->load() && n < shared->ticks.size(); ++n) {
+            std::optional<PollOutcome> outcome = gate.Run(WorkerGate::Job::Tick, shared->ticks[n]);
+            cut = !outcome;
+            if (outcome && !deliver(Source::Tick, std::move(*outcome))) return;
+        }
+        // A tick that a stop cut runs again once the stop has gone.
+        if (cut) continue;
+        shared->periods.fetch_add(1);
+        next = NextTickStart(started, Clock::now(), shared->period);
+    }
+}
+
+bool MonitorPoller::Stop() {
     EndRun(true);
+    return RunKeptStop(true);
+}
+
+bool MonitorPoller::StopForLineFailure() {
+    EndRun(true);
+    return RunKeptStop(false);
 }
 
 void MonitorPoller::EndRun(bool keepWindows) {
@@ -190,7 +276,12 @@ void MonitorPoller::EndRun(bool keepWindows) {
         {
             const std::lock_guard<std::mutex> lock(m_shared->mutex);
             m_shared->stop = true;
-            dropped = m_shared->queued.has_value();
+            m_shared->ending = true;
+            if (m_shared->queued && m_shared->queued->stop) {
+                m_keptStop = std::make_unique<Queued>(std::move(*m_shared->queued));
+            } else {
+                dropped = m_shared->queued.has_value();
+            }
             m_shared->queued.reset();
         }
         m_shared->wake.notify_all();
@@ -203,7 +294,30 @@ void MonitorPoller::EndRun(bool keepWindows) {
     m_stopUnderWay = false;
     JoinWorker(keepWindows);
     // A command that had not started did not go out: its owner may say so.
+    // So did one that a stop cut, when that stop's result will not be shown.
+    if (!m_keptStop && std::exchange(m_commandSuperseded, false)) dropped = true;
     if (dropped && m_dropped) m_dropped();
+}
+
+bool MonitorPoller::RunKeptStop(bool showFailure) {
+    if (!m_keptStop) return false;
+    const std::unique_ptr<Queued> kept = std::move(m_keptStop);
+    bool failed = false;
+    RunHere(
+        [&failed, showFailure, job = kept->job] {
+            PollOutcome outcome = job();
+            // A stop that went out shows nothing: what it would show is its failure.
+            failed = static_cast<bool>(outcome.show);
+            if (!showFailure) outcome.show = nullptr;
+            return outcome;
+        },
+        CommandKind::Stop);
+    TellSuperseded();
+    return failed;
+}
+
+void MonitorPoller::TellSuperseded() {
+    if (std::exchange(m_commandSuperseded, false) && m_superseded) m_superseded();
 }
 
 bool MonitorPoller::Post(PollJob command, CommandKind kind) {
@@ -212,12 +326,17 @@ bool MonitorPoller::Post(PollJob command, CommandKind kind) {
     if (stop ? m_stopUnderWay : m_commandsUnderWay > 0) return false;
     bool replaced = false;
     {
+        // Until the stop has run, every other poller of the line lets it go first.
+        LineClaim claim = stop ? LineClaim(m_line->load(), this) : LineClaim();
         const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        // A stop takes the place of an ordinary command that has not started.
+        // A stop takes the place of an ordinary command that has not started,
+        // and ends one in flight at its next exchange.
         replaced = m_shared->queued.has_value();
-        m_shared->queued = Shared::Queued{std::move(command), stop};
+        m_shared->queued = Queued{std::move(command), stop, std::move(claim)};
+        if (stop) m_shared->stopQueued = true;
     }
     m_shared->wake.notify_all();
+    if (replaced) m_commandSuperseded = true;
     if (!replaced) ++m_commandsUnderWay;
     m_stopUnderWay = m_stopUnderWay || stop;
     return true;
@@ -236,7 +355,10 @@ bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
     const ProofContextScope proof(m_proofContext);
     for (PollJob job = std::move(command); job; job = std::exchange(m_stopHere, nullptr), stop = true) {
         m_stopHereRuns = stop;
+        // A stop here goes ahead of every other poller of the line too.
+        LineClaim claim = stop ? LineClaim(m_line->load(), this) : LineClaim();
         PollOutcome outcome = job();
+        claim.Release();
         if (outcome.show) outcome.show();
     }
     m_runningHere = false;
@@ -247,14 +369,22 @@ bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
 void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outcome) {
     if (!m_running || generation != m_generation) return;
     if (source != Source::Tick && m_commandsUnderWay > 0) --m_commandsUnderWay;
+    if (source == Source::CutCommand) {
+        m_commandSuperseded = true;
+        return;
+    }
     if (source == Source::StopCommand) m_stopUnderWay = false;
     if (!outcome.ok) {
         // The worker has ended its loop after this job; the poller is stopped
-        // before the message shows, so nothing of this run follows it.
-        Stop();
+        // before the message shows, so nothing of this run follows it. A stop
+        // that waited is kept: the owner's stop (the window group's) runs it
+        // before the failure is told, else it runs after the message.
+        EndRun(true);
     }
     if (outcome.show) outcome.show();
+    if (source == Source::StopCommand) TellSuperseded();
     if (!outcome.ok && m_stopped) m_stopped();
+    if (!outcome.ok) RunKeptStop(true);
 }
 
 void MonitorPoller::JoinWorker(bool keepWindows) {

@@ -11,14 +11,27 @@
 // - Commands (button presses) run between two ticks, one at a time: an
 //   ordinary command posted while another is queued or running is dropped, as
 //   the windows drop what is pressed during a wait. A stop command is never
-//   dropped for an ordinary one: it goes out next, before any tick, and clears
-//   the ordinary command that waited; one posted while a stop is on its way
-//   adds nothing and is dropped.
+//   dropped for an ordinary one; one posted while a stop is on its way adds
+//   nothing and is dropped.
+// - A stop goes ahead, within one exchange: the tick in flight, and an
+//   ordinary command in flight, end at their next exchange boundary (the
+//   link asks the worker's turn gate before each request, portwire/
+//   line_turns.h), and the stop's own exchanges go next. Until the stop has
+//   run, its claim on the line makes every other poller of that line wait at
+//   its next exchange boundary. A tick so cut shows nothing and runs again
+//   after the stop. An ordinary command that a stop cut or replaced did not
+//   go out: once the stop's result has been shown, the superseded handler
+//   tells it. Jobs keep what they change safe from that cut: an exception
+//   (of the poller's own) leaves them at the boundary, nothing of that
+//   exchange having been sent.
 // - A hold skips ticks (queued commands still run).
 // - The first failed job stops the poller: the jobs after it in that period do
 //   not run, so several panels on one poller stop together with one message.
 // - A stopped run delivers nothing more: results already queued for the
-//   user-interface thread are dropped.
+//   user-interface thread are dropped. A stop command that had not started
+//   is not dropped: the next Stop() (the end of a run that a failure ended,
+//   or the owner's) runs it on the calling thread; an ordinary one that had
+//   not started is, and the dropped handler told.
 // - Stop() joins the worker; an owner stops its poller before the link closes.
 //   Inside a wait on the line (InLineWait) the thread may hold the line that
 //   the worker's job waits for: there the join is put off while the worker is
@@ -41,6 +54,8 @@
 #include <vector>
 
 #include "portwire/read_proof.h"
+
+class CSerial;
 
 // What one job found.
 struct PollOutcome {
@@ -75,13 +90,23 @@ public:
     // Called on the user-interface thread when the end of a run drops a
     // command that had not started: nothing of it went out.
     void SetDroppedHandler(std::function<void()> dropped) { m_dropped = std::move(dropped); }
+    // Called on the user-interface thread after a stop's result when the stop
+    // cut or replaced an ordinary command, which so did not go out.
+    void SetSupersededHandler(std::function<void()> superseded) { m_superseded = std::move(superseded); }
 
     // Starts the worker; the first tick runs at once. Nothing while running.
     void Start();
-    // Ends the run: the worker finishes the job it is in, is joined (see
-    // above for a wait on the line), and no result of this run is shown any
-    // more. A queued command is dropped, and the dropped handler told.
-    void Stop();
+    // Ends the run: a tick in flight ends at its next exchange boundary, a
+    // command in flight finishes; the worker is joined (see above for a wait
+    // on the line), and no result of this run is shown any more. A queued
+    // ordinary command is dropped, and the dropped handler told; a stop
+    // command that had not started runs here, its result shown. True when
+    // such a stop showed something (its message).
+    bool Stop();
+    // As Stop, for a failure of the line that the owner tells itself: a stop
+    // command that had not started runs here, and what it would show (its
+    // failure) is not shown; true when it so failed.
+    bool StopForLineFailure();
     bool IsRunning() const { return m_running; }
 
     // While held, ticks are skipped; queued commands still run.
@@ -105,16 +130,27 @@ public:
     static Clock::time_point NextTickStart(Clock::time_point started, Clock::time_point ended,
                                            std::chrono::milliseconds period);
 
-    // What the worker of one run shares with the poller (internal).
+    // What the worker of one run shares with the poller, and a command queued
+    // (internal).
     struct Shared;
+    struct Queued;
 
 private:
-    // What a result delivered to the user-interface thread came from.
-    enum class Source { Tick, Command, StopCommand };
+    // What a result delivered to the user-interface thread came from; a
+    // command cut by a stop delivers no result, only that it was cut.
+    enum class Source { Tick, Command, StopCommand, CutCommand };
     void OnDelivered(int generation, Source source, PollOutcome outcome);
+    // The worker of one run.
+    static void Work(const std::shared_ptr<Shared>& shared);
     bool RunHere(PollJob command, CommandKind kind);
+    // Runs the stop command that the end of a run kept, here; true when its
+    // result had something to show (its failure), shown only with
+    // `showFailure`.
+    bool RunKeptStop(bool showFailure);
+    void TellSuperseded();
     // Stop's work; keepWindows: the window thread handles its windows' events
-    // while it waits for a worker in the middle of an exchange.
+    // while it waits for a worker in the middle of an exchange. A stop
+    // command that had not started is kept for RunKeptStop.
     void EndRun(bool keepWindows);
     void JoinWorker(bool keepWindows = true);
     // Joins the worker of an earlier run whose join was put off, unless that
@@ -126,7 +162,12 @@ private:
     std::vector<PollJob> m_ticks;
     std::function<void()> m_stopped;
     std::function<void()> m_dropped;
+    std::function<void()> m_superseded;
     bool m_running = false;
+    // A stop cut or replaced an ordinary command: told after the stop.
+    bool m_commandSuperseded = false;
+    // A stop command that the end of a run kept.
+    std::unique_ptr<Queued> m_keptStop;
     // Commands posted to this run whose results have not been handed over.
     int m_commandsUnderWay = 0;
     bool m_stopUnderWay = false;
@@ -136,6 +177,9 @@ private:
     PollJob m_stopHere;
     int m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_hold;
+    // The line the jobs last exchanged on (null before the first exchange):
+    // the line a stop claims.
+    std::shared_ptr<std::atomic<const CSerial*>> m_line;
     std::shared_ptr<Shared> m_shared;
     std::thread m_worker;
     // The worker of an ended run whose join was put off, and what it shares.

@@ -3,6 +3,7 @@
 // runs it with PumpUntil or PumpFor.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -22,11 +23,16 @@ public:
         m_queued.notify_all();
     }
 
-    // Runs queued work on the calling thread until `done` holds or the time is up.
+    // Runs queued work on the calling thread until `done` holds or the time is
+    // up. `done` is looked at after each piece of work and every few
+    // milliseconds besides: another thread (a worker, the simulated drive) may
+    // make it hold without queuing anything.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (!done()) {
-            if (!RunOne(end)) return done();
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= end) return done();
+            RunOne(std::min(end, now + kLookAgain));
         }
         return true;
     }
@@ -50,6 +56,8 @@ public:
     }
 
 private:
+    static constexpr std::chrono::milliseconds kLookAgain{5};
+
     bool RunOne(std::chrono::steady_clock::time_point end) {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_queued.wait_until(lock, end, [this] { return !m_work.empty(); })) return false;

@@ -25,7 +25,7 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
         Close();
     });
     m_groupMember = m_group->Join(
-        {[this] { m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
+        {[this] { return m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
 }
 
 CKeyPadBase::~CKeyPadBase() {

@@ -12,7 +12,7 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
       m_group(GroupOrOwn(std::move(group))),
       m_showGraph(std::move(showGraph)) {
     m_groupMember = m_group->Join(
-        {[this] { m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
+        {[this] { return m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
@@ -60,7 +60,8 @@ void CMonitorControlBase::SetStationIndex(int index) {
 }
 
 void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job) {
-    const CommandKind kind = std::string_view(name) == kStopButton ? CommandKind::Stop : CommandKind::Ordinary;
+    const CommandKind kind =
+        std::string_view(name) == kStopButton ? CommandKind::Stop : CommandKind::Ordinary;
     Bind(
         wxEVT_BUTTON, [this, job = std::move(job), kind](wxCommandEvent&) { Post(job, kind); }, XRCID(name));
 }

@@ -67,8 +67,11 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
       m_nStationSel(ClampStationIndex(m_stations, stationIndex)),
       m_textsOf(textsOf),
       m_group(GroupOrOwn(std::move(group))) {
-    m_groupMember =
-        m_group->Join({[this] { StopPanels(); }, [this](const StationList& left) { TakeStations(left); }});
+    m_groupMember = m_group->Join({[this] {
+                                       StopPanels();
+                                       return false;
+                                   },
+                                   [this](const StationList& left) { TakeStations(left); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);

@@ -115,6 +115,7 @@ void CTrendMonitorDlg::JoinGroup(std::shared_ptr<LiveGroup> group) {
     m_groupMember = m_group->Join({[this] {
                                        StopSampling();
                                        Refresh();
+                                       return false;
                                    },
                                    [this](const StationList& stations) { FollowStations(stations); }});
     m_sampler.SetFailed([group = m_group](const std::string& failure) { group->LineFailed(failure); });

@@ -174,7 +174,10 @@ TEST(LiveGroup, EveryMemberStopsBeforeTheOneMessage) {
     std::vector<std::string> events;
     LiveGroup group([&](const std::string& failure) { events.push_back("told " + failure); });
     const auto member = [&](const std::string& name) {
-        return LiveGroup::Member{[&events, name] { events.push_back("stop " + name); },
+        return LiveGroup::Member{[&events, name] {
+                                     events.push_back("stop " + name);
+                                     return false;
+                                 },
                                  [&events, name](const StationList& left) {
                                      events.push_back("stations " + name + " " + std::to_string(left.size()));
                                  }};
@@ -198,9 +201,10 @@ TEST(LiveGroup, AFailureMetWhileTheMembersStopIsNotToldAgain) {
     bool meetsItToo = true;
     group.Join({[&] {
                     if (std::exchange(meetsItToo, false)) group.LineFailed("Communication error!");
+                    return false;
                 },
                 {}});
-    group.Join({[] {}, {}});
+    group.Join({[] { return false; }, {}});
     group.LineFailed("TimeOut!");
     EXPECT_EQ(told, std::vector<std::string>{"TimeOut!"});
     // Started again later and failing again: a new event.

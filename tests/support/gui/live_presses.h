@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -17,6 +19,8 @@
 
 #include "drivesim/drive_sim.h"
 #include "portwire/line_wait.h"
+#include "shared/base/string_table.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/line_wait_ui.h"
 #include "support/gui/user_input.h"
 
@@ -86,18 +90,47 @@ struct PressCase {
     uint16_t reg;
     // What the drive's log shows written to `reg`.
     std::vector<uint16_t> writes;
+    // STOP went ahead of a command pressed before it: once STOP's result is
+    // in, the user is told that command was not sent.
+    bool superseded = false;
+};
+
+// Monitor control's presses, the same in both programs: RUN thrice gives
+// one write; STOP goes next and a RUN not yet sent (waiting, or between its
+// read and its write) does not go out, which is told after STOP; a second
+// STOP while the first is under way adds nothing.
+inline std::vector<PressCase> ControlPressCases() {
+    constexpr uint16_t kRun = 0x0001;
+    constexpr uint16_t kStop = 0x0000;
+    const std::vector<std::string> runRunStop{"IDC_RUN", "IDC_RUN", "IDC_STOP"};
+    return {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
+            {"RUN waiting, RUN, STOP", true, runRunStop, kControlWord, {kStop}, true},
+            {"RUN running, RUN, STOP", false, runRunStop, kControlWord, {kStop}, true},
+            {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}};
+}
+
+// The boxes a program shows while a case runs: `expect` gets the user ready
+// to answer one as users do (a program whose test keeps its messages instead
+// of showing them has nothing to do); `told` gives the texts shown so far.
+struct Boxes {
+    std::function<void()> expect;
+    std::function<std::vector<std::string>()> told;
 };
 
 // Runs a case on a slow line: the first press, a reply held, the other
 // presses, the reply let go. `press` presses the control of a name through
 // the X server and lets the program handle the press. Once the expected
 // writes are in the log and the window has polled on, the log must hold
-// exactly those. Returns the time from the click of the last press to the
+// exactly those, and the boxes told the case's superseded command, if any,
+// and nothing else. Returns the time from the click of the last press to the
 // last write.
 inline std::optional<std::chrono::milliseconds> RunPresses(
-    drivesim::DriveSim& sim, const PressCase& c, const std::function<bool(const std::string&)>& press) {
+    drivesim::DriveSim& sim, const PressCase& c, const std::function<bool(const std::string&)>& press,
+    const Boxes& boxes) {
     SCOPED_TRACE(c.what);
     sim.ClearLog();
+    const size_t toldBefore = boxes.told().size();
+    if (c.superseded && boxes.expect) boxes.expect();
     if (!PressFirst(sim, c.behindPoll, [&] { return press(c.presses.front()); })) return std::nullopt;
     auto lastClick = std::chrono::steady_clock::now();
     for (size_t n = 1; n < c.presses.size(); ++n) {
@@ -116,6 +149,16 @@ inline std::optional<std::chrono::milliseconds> RunPresses(
         return std::nullopt;
     }
     EXPECT_EQ(WritesTo(sim, c.reg), c.writes);
+    const std::vector<std::string> expected =
+        c.superseded ? std::vector<std::string>{LoadString(kStrCommandSuperseded)}
+                     : std::vector<std::string>{};
+    if (!user_input::WaitFor([&] { return boxes.told().size() >= toldBefore + expected.size(); },
+                             "the box that tells the command STOP went ahead of")) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> told = boxes.told();
+    EXPECT_EQ(std::vector<std::string>(told.begin() + static_cast<std::ptrdiff_t>(toldBefore), told.end()),
+              expected);
     std::optional<std::chrono::milliseconds> delay;
     for (const drivesim::LoggedRequest& request : sim.RequestLog()) {
         if (IsWriteTo(request, c.reg)) {
@@ -127,21 +170,96 @@ inline std::optional<std::chrono::milliseconds> RunPresses(
 
 // Runs the cases one after the other, each from a stopped drive; `press`
 // clicks the control of a name, and the program handles the click before the
-// next. Prints how late each case's last write came after its last click.
+// next; `boxes` are the program's message boxes. Prints how late each case's last write came after its last
+// click.
 inline void RunPressCases(drivesim::DriveSim& sim, const std::vector<PressCase>& cases,
-                          const std::function<bool(const std::string&)>& press) {
+                          const std::function<bool(const std::string&)>& press, const Boxes& boxes) {
     for (const PressCase& c : cases) {
         sim.SetRegister(kControlWord, 0);
-        const std::optional<std::chrono::milliseconds> delay =
-            RunPresses(sim, c, [&](const std::string& name) {
+        const std::optional<std::chrono::milliseconds> delay = RunPresses(
+            sim, c,
+            [&](const std::string& name) {
                 if (!press(name)) return false;
                 user_input::HandleEventsSent();
                 return true;
-            });
+            },
+            boxes);
         if (delay)
             std::cout << c.what << ": the last write " << delay->count() << " ms after the last click\n";
     }
 }
+
+// Whether a request writes `value` to `reg` (function 6).
+inline bool IsWriteOf(const drivesim::LoggedRequest& request, uint16_t reg, uint16_t value) {
+    return IsWriteTo(request, reg) && (request.bytes[4] << 8 | request.bytes[5]) == value;
+}
+
+// A stop pressed while the windows poll a slow line whose drive holds the
+// reply to the request in flight (a poll's: the windows are at work), its
+// reply let go once the program has taken the press (by the test, or by a
+// hook of the window thread's waits for a stop that waits there). What goes
+// before the
+// stop's write is then fixed by the program, however busy the machine: the
+// requests the drive's log shows after the held one up to the write of
+// `value` to `reg`, in order; none when that write does not come.
+inline std::optional<std::vector<drivesim::LoggedRequest>> RequestsAheadOfStop(
+    drivesim::DriveSim& sim, const std::function<bool()>& press, uint16_t reg, uint16_t value) {
+    sim.ClearLog();
+    // Nothing goes on the line while the reply is held: the held request is
+    // the last one logged.
+    if (!SlowLine(sim, true)) return std::nullopt;
+    const size_t held = sim.RequestLog().size();
+    if (!press()) return std::nullopt;
+    user_input::HandleEventsSent();
+    // A stop that waits on the window thread for the poll to end has had the
+    // reply let go by the wait's hook.
+    if (sim.HoldsAReply()) sim.ReleaseReply();
+    const auto written = [&] {
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        return std::any_of(log.begin(), log.end(),
+                           [&](const auto& request) { return IsWriteOf(request, reg, value); });
+    };
+    if (!user_input::WaitFor(written, "the stop's write")) return std::nullopt;
+    sim.ClearFaults();
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    std::vector<drivesim::LoggedRequest> ahead;
+    for (size_t n = held; n < log.size() && !IsWriteOf(log[n], reg, value); ++n) ahead.push_back(log[n]);
+    return ahead;
+}
+
+// The requests as the drive's log shows them, for a failure's message.
+inline std::string Described(const std::vector<drivesim::LoggedRequest>& requests) {
+    std::string text;
+    for (const drivesim::LoggedRequest& request : requests) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02X %04X %04X; ", request.bytes[1],
+                      request.bytes[2] << 8 | request.bytes[3], request.bytes[4] << 8 | request.bytes[5]);
+        text += line;
+    }
+    return text;
+}
+
+// While it lives, the first wait of the window thread on the line lets the
+// held reply go: a stop that waits there for the poll in flight to end.
+class ReleaseWhenWaiting {
+public:
+    explicit ReleaseWhenWaiting(drivesim::DriveSim& sim) {
+        SetLineWaitHook([this, &sim] {
+            // Once: a reply let go is still counted as held until it has left.
+            if (!m_released && sim.HoldsAReply()) {
+                sim.ReleaseReply();
+                m_released = true;
+            }
+            RepaintWithoutInput();
+        });
+    }
+    ~ReleaseWhenWaiting() { KeepWindowsDuringLineWaits(); }
+    ReleaseWhenWaiting(const ReleaseWhenWaiting&) = delete;
+    ReleaseWhenWaiting& operator=(const ReleaseWhenWaiting&) = delete;
+
+private:
+    bool m_released = false;
+};
 
 // While it lives, the window thread's waits on the line let the held reply
 // go once Closing() has been called: a window's poller, stopping as the

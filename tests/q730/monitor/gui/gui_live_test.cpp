@@ -98,6 +98,11 @@ protected:
         s.Command(command);
         EXPECT_TRUE(acted);
     }
+    // The program's message boxes, answered as a user does with OK.
+    live_presses::Boxes Boxes() {
+        return {[this] { s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.command-superseded")); },
+                [this] { return s.dialogs.texts; }};
+    }
     std::string Caption(wxWindow* dialog, const char* name) {
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
     }
@@ -457,32 +462,28 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
 }
 
 // Presses while a command is under way, on a line whose replies come
-// 300 ms late: repeated presses give one write; STOP goes next and the RUN
-// that waited does not go out; a second STOP while the first is under way
-// adds nothing.
+// 300 ms late: repeated presses give one write; STOP goes next and a RUN
+// not yet sent (waiting, or between its read and its write) does not go
+// out, which a box tells after STOP; a second STOP while the first is under
+// way adds nothing.
 TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
-    using live_presses::kControlWord;
-    constexpr uint16_t kRun = 0x0001;
-    constexpr uint16_t kStop = 0x0000;
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         live_presses::RunPressCases(
-            sim,
-            {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
-             {"RUN waiting, RUN, STOP", true, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kStop}},
-             {"RUN running, RUN, STOP", false, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kRun, kStop}},
-             {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
+            sim, live_presses::ControlPressCases(),
             [&](const std::string& name) {
                 wxWindow* button = dlg.FindWindow(XRCID(name.c_str()));
                 return button != nullptr && user_input::Click(*button);
-            });
+            },
+            Boxes());
         Screenshot("LiveWindows.monitor-control-presses", &dlg);
     });
-    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>(2, LoadString(kStrCommandSuperseded)));
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
 // The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
-// the STOP key after a RUN that waits leaves RUN unsent.
+// the STOP key after a RUN that waits leaves RUN unsent, and a box says so.
 TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x2502, 0);
@@ -496,15 +497,67 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
         live_presses::RunPressCases(
             sim,
             {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {frequency}},
-             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}}},
+             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}, true}},
             [&](const std::string& name) {
                 if (name == "Return") return user_input::PressKey(dlg, WXK_RETURN);
                 const wxPoint key = name == "RUN" ? wxPoint(96, 399) : wxPoint(213, 399);
                 return user_input::ClickAt(*dlg.Picture(), key);
-            });
+            },
+            Boxes());
         EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "stopped";
         Screenshot("LiveWindows.keypad-presses", &dlg);
     });
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandSuperseded)});
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+// STOP pressed while the windows poll a slow line, the reply to the request
+// in flight held by the drive: once that reply comes, STOP's own exchanges
+// go next (the word's read and the closing read that proves the reads before
+// the write), ahead of the rest of the poll in flight and of every other
+// window's poll of the line.
+TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
+    using live_presses::kControlWord;
+    const struct {
+        const char* what;
+        int command;
+        bool beside;  // the status window opened beside monitor control, polling
+    } cases[] = {{"keypad", cmd::KeyPad, false},
+                 {"control", cmd::MonitorControl, false},
+                 {"control-with-status", cmd::MonitorControl, true}};
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.SetRegister(kControlWord, 1);
+        RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
+            auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
+            if (c.beside) {
+                ASSERT_TRUE(user_input::Click(*control->ShowStatusButton()));
+                auto* status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+                ASSERT_NE(status, nullptr);
+                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
+            }
+            ASSERT_TRUE(PumpUntil([&] { return keypad ? keypad->State().commRun : !control->PollFailed(); }));
+            const size_t polled = sim.RequestLog().size();
+            ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= polled + 3; }))
+                << "the windows poll";
+            const auto ahead = live_presses::RequestsAheadOfStop(
+                sim,
+                [&] {
+                    return keypad ? user_input::ClickAt(*keypad->Picture(), wxPoint(213, 399))
+                                  : user_input::Click(*control->FindWindow(XRCID("IDC_STOP")));
+                },
+                kControlWord, 0);
+            ASSERT_TRUE(ahead.has_value());
+            EXPECT_LE(ahead->size(), 2u) << "ahead of STOP's write: " << live_presses::Described(*ahead);
+            ASSERT_FALSE(ahead->empty());
+            EXPECT_EQ(live_presses::Described({ahead->front()}), "03 2501 0001; ")
+                << "STOP's read of the word";
+        });
+    }
     EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
 }
 
@@ -541,10 +594,11 @@ TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
             ASSERT_TRUE(user_input::PressEscape(dlg));
             ASSERT_TRUE(PumpUntil([&] { return !dlg.IsModal(); }));
         });
-        EXPECT_TRUE(PumpUntil([&] { return s.dialogs.Pending() == 0 && s.dialogs.texts.size() >= (c.told ? 1u : 0u); }));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return s.dialogs.Pending() == 0 && s.dialogs.texts.size() >= (c.told ? 1u : 0u); }));
         s.Pump();
-        EXPECT_EQ(s.dialogs.texts,
-                  c.told ? std::vector<std::string>{LoadString(kStrCommandNotSent)} : std::vector<std::string>{});
+        EXPECT_EQ(s.dialogs.texts, c.told ? std::vector<std::string>{LoadString(kStrCommandNotSent)}
+                                          : std::vector<std::string>{});
         EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), c.writes);
     }
 }

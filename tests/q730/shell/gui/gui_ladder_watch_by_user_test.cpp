@@ -36,6 +36,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "support/gui/accessibility_bus.h"
 #include "support/gui/event_loops.h"
+#include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
 #include "support/reply_timeouts.h"
@@ -392,6 +393,55 @@ TEST_P(LadderWatchWithScreenReader, StartingAndStoppingTheWatchLeavesTheToolkitN
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchWithScreenReader, ::testing::Values(kLines[1]),
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::string(line.param.name);
+                         });
+
+// The stops of the watch, each clicked while the drive holds the reply to a
+// pass's request on a slow line.
+class LadderStopByUser : public LadderWatchByUser {};
+
+// The watch's quit and PLC stop tools clicked while a pass is under way: once
+// the held reply comes, nothing more of the pass goes. Quit ends the watch
+// with the PLC left running; the PLC stop's write (0xA600 := 0) goes next.
+TEST_P(LadderStopByUser, QuitAndStopGoAheadOfThePassInFlight) {
+    const struct {
+        const char* what;
+        int tool;
+        bool stopsThePlc;
+    } cases[] = {{"quit", ladder::QuitMonitor, false}, {"stop", ladder::StopPlc, true}};
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::QuitMonitor));
+    ASSERT_NE(tools, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWatch();
+        // The tool's command waits on the window thread for the pass to end:
+        // that wait lets the reply go.
+        live_presses::ReleaseWhenWaiting release(sim);
+        const auto click = [&] { return user::ClickTool(*tools, CommandWindowId(c.tool)); };
+        if (c.stopsThePlc) {
+            const auto ahead = live_presses::RequestsAheadOfStop(sim, click, 0xA600, 0);
+            ASSERT_TRUE(ahead.has_value());
+            EXPECT_TRUE(ahead->empty()) << "ahead of the PLC stop: " << live_presses::Described(*ahead);
+        } else {
+            sim.ClearLog();
+            ASSERT_TRUE(live_presses::SlowLine(sim, true));
+            const size_t held = sim.RequestLog().size();
+            ASSERT_TRUE(click());
+            user::HandleEventsSent();
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            EXPECT_EQ(log.size(), held)
+                << "after the quit: "
+                << live_presses::Described({log.begin() + static_cast<long>(held), log.end()});
+            sim.ClearFaults();
+            EXPECT_EQ(sim.GetRegister(0xA600), 1) << "the PLC runs on";
+        }
+        EXPECT_FALSE(view->IsMonitoring());
+    }
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LadderStopByUser, ::testing::Values(kLines[0]),
                          [](const ::testing::TestParamInfo<LineCase>& line) {
                              return std::string(line.param.name);
                          });

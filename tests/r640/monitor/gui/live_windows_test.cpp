@@ -27,9 +27,9 @@
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/live_helpers.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
-#include "shared/ui/line_wait_ui.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 
@@ -93,6 +93,10 @@ protected:
         InstallUiServices(nullptr);
     }
     wxTextCtrl* Text(wxWindow& window, const char* name) { return XRCCTRL(window, name, wxTextCtrl); }
+    // The program's messages, kept by the services instead of shown.
+    live_presses::Boxes Boxes() {
+        return {{}, [this] { return ui.messages; }};
+    }
 
     RecordingUi ui;
     R640Drive drive{{.stations = {1, 3}}};
@@ -299,36 +303,31 @@ TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
 }
 
 // Presses while a command is under way, on a line whose replies come
-// 300 ms late: repeated presses give one write; STOP goes next and the RUN
-// that waited does not go out; a second STOP while the first is under way
-// adds nothing.
+// 300 ms late: repeated presses give one write; STOP goes next and a RUN
+// not yet sent (waiting, or between its read and its write) does not go
+// out, which a box tells after STOP; a second STOP while the first is under
+// way adds nothing.
 TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
-    using live_presses::kControlWord;
-    constexpr uint16_t kRun = 0x0001;
-    constexpr uint16_t kStop = 0x0000;
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
         live_presses::RunPressCases(
-            drive.sim,
-            {{"RUN thrice", true, {"IDC_RUN", "IDC_RUN", "IDC_RUN"}, kControlWord, {kRun}},
-             {"RUN waiting, RUN, STOP", true, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kStop}},
-             {"RUN running, RUN, STOP", false, {"IDC_RUN", "IDC_RUN", "IDC_STOP"}, kControlWord, {kRun, kStop}},
-             {"STOP twice", false, {"IDC_STOP", "IDC_STOP"}, kControlWord, {kStop}}},
+            drive.sim, live_presses::ControlPressCases(),
             [&](const std::string& name) {
                 wxWindow* button = control.FindWindow(XRCID(name.c_str()));
                 return button != nullptr && user_input::Click(*button);
-            });
+            },
+            Boxes());
         Screenshot(control, "r640_monitor_control_presses");
     });
     OpenMonitorControlDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(ui.messages.empty()) << testing::PrintToString(ui.messages);
+    EXPECT_EQ(ui.messages, std::vector<std::string>(2, LoadString(kStrCommandSuperseded)));
 }
 
 // The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
-// the STOP key after a RUN that waits leaves RUN unsent.
+// the STOP key after a RUN that waits leaves RUN unsent, and a box says so.
 TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     ActOnNextDialog user([&](wxDialog& dialog) {
@@ -341,18 +340,19 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
         live_presses::RunPressCases(
             drive.sim,
             {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {1250}},
-             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}}},
+             {"RUN waiting, STOP", true, {"RUN", "STOP"}, live_presses::kControlWord, {}, true}},
             [&](const std::string& name) {
                 if (name == "Return") return user_input::PressKey(keypad, WXK_RETURN);
                 const wxPoint key = name == "RUN" ? wxPoint(76, 274) : wxPoint(145, 274);
                 return user_input::ClickAt(*keypad.Picture(), key);
-            });
+            },
+            Boxes());
         EXPECT_EQ(drive.sim.GetRegister(live_presses::kControlWord) & 1, 0) << "stopped";
         Screenshot(keypad, "r640_keypad_presses");
     });
     OpenKeyPadDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
-    EXPECT_TRUE(ui.messages.empty()) << testing::PrintToString(ui.messages);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(kStrCommandSuperseded)});
 }
 
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
@@ -364,7 +364,8 @@ TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
         bool behindPoll;
         std::vector<uint16_t> writes;
         std::vector<std::string> messages;
-    } cases[] = {{"RUN waiting", true, {}, {LoadString(kStrCommandNotSent)}}, {"RUN running", false, {0x0001}, {}}};
+    } cases[] = {{"RUN waiting", true, {}, {LoadString(kStrCommandNotSent)}},
+                 {"RUN running", false, {0x0001}, {}}};
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,72 @@
+// Whose turn it is on a line. Background work (a window's polls) lets a stop
+// go ahead of it: a thread that polls installs a gate, which the link asks at
+// each exchange boundary (before a request goes out, with the line's lock
+// held). While the gate says so, the thread lets the line go: its gate either
+// waits until it may go on, or throws to end the work in flight (its caller
+// catches it), and nothing of that exchange has been sent.
+//
+// A claim on a line stands while a stop waits for its turn or runs: every
+// gate other than its owner's yields on that line until it is gone, so the
+// stop's exchanges follow the one in flight. A claim made before its owner
+// knows its line (nothing exchanged yet) stands on every line.
+#pragma once
+
+#include <functional>
+
+class CSerial;
+
+class TurnGate {
+public:
+    virtual ~TurnGate() = default;
+    // Asked with the line's lock held: whether the calling thread must let
+    // others go first on `line` now. Cheap; never waits.
+    virtual bool MustYield(const CSerial* line) = 0;
+    // Asked with the line's lock released, after MustYield said so: returns
+    // when the thread may ask again, or throws to end the work in flight.
+    virtual void Yield(const CSerial* line) = 0;
+};
+
+// Installs the calling thread's gate (null removes it); the gate must outlive
+// its installation.
+void SetTurnGate(TurnGate* gate);
+TurnGate* CurrentTurnGate();
+
+// Called by the link at an exchange boundary with its lock held in `lock`
+// (a lockable that can be let go and taken again): lets the calling thread's
+// gate yield until it may go on.
+template <class Lock>
+void TakeTurn(const CSerial* line, Lock& lock) {
+    TurnGate* gate = CurrentTurnGate();
+    if (gate == nullptr) return;
+    while (gate->MustYield(line)) {
+        lock.unlock();
+        gate->Yield(line);
+        lock.lock();
+    }
+}
+
+// A claim on a line by an owner (any address that names it, such as a
+// poller). Movable; released when destroyed.
+class LineClaim {
+public:
+    LineClaim() = default;
+    // `line` null: every line.
+    LineClaim(const CSerial* line, const void* owner);
+    ~LineClaim();
+    LineClaim(LineClaim&& other) noexcept;
+    LineClaim& operator=(LineClaim&& other) noexcept;
+    LineClaim(const LineClaim&) = delete;
+    LineClaim& operator=(const LineClaim&) = delete;
+    // Ends the claim now.
+    void Release();
+    bool Stands() const { return m_id != 0; }
+
+private:
+    unsigned long m_id = 0;
+};
+
+// Whether a claim of another owner than `owner` stands on `line`.
+bool ClaimedByOther(const CSerial* line, const void* owner);
+// Waits until no claim of another owner stands on `line`, or `giveUp` holds
+// (looked at whenever a claim ends, and at least every few milliseconds).
+void WaitWhileClaimedByOther(const CSerial* line, const void* owner, const std::function<bool()>& giveUp);

@@ -1,0 +1,311 @@
+// A stop on a link to the simulated drive over TCP on 127.0.0.1: it goes
+// ahead within one exchange of the poll in flight, of this poller's and of
+// every other poller of the line; the command it cuts or replaces is told;
+// a tick that fails while it waits does not drop it. The order is judged by
+// the drive's log of requests, never by a clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
+#include "shared/monitor/monitor_poller.h"
+#include "support/loopback.h"
+#include "support/queued_ui.h"
+#include "support/reply_timeouts.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr uint16_t kControlWord = 0x2501;
+// A tick reads these one by one, as the keypad's tick reads its registers.
+constexpr uint16_t kTickFirst = 0x0C10;
+constexpr int kTickReads = 8;
+// Another poller of the line reads here.
+constexpr uint16_t kOtherTick = 0x0C30;
+
+bool ReadOne(CSerial& link, uint16_t reg) {
+    uint8_t request[8];
+    uint8_t reply[7] = {};
+    BuildReadRegistersFrame(1, reg, 1, request);
+    return link.CommandSend(request, 8, reply, 7) == 0 && reply[1] == 0x03;
+}
+
+bool WriteOne(CSerial& link, uint16_t reg, uint16_t value) {
+    uint8_t request[8];
+    uint8_t reply[8] = {};
+    BuildWriteRegisterFrame(1, reg, value, request);
+    return link.CommandSend(request, 8, reply, 8) == 0 && reply[1] == 0x06;
+}
+
+uint16_t RegisterOf(const drivesim::LoggedRequest& request) {
+    return static_cast<uint16_t>(request.bytes[2] << 8 | request.bytes[3]);
+}
+
+bool IsWrite(const drivesim::LoggedRequest& request, uint16_t reg, uint16_t value) {
+    return request.bytes.size() == 8 && request.bytes[1] == 0x06 && RegisterOf(request) == reg &&
+           (request.bytes[4] << 8 | request.bytes[5]) == value;
+}
+
+// A read of one register among the tick's (a closing read reads more).
+bool IsTickRead(const drivesim::LoggedRequest& request, uint16_t first, int count) {
+    return request.bytes[1] == 0x03 && request.bytes[4] == 0 && request.bytes[5] == 1 &&
+           RegisterOf(request) >= first && RegisterOf(request) < first + count;
+}
+
+class PollerStop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallUiServices(&ui);
+        link.SetReplyTimeout(kReplyPatienceMs);
+        link.m_remoteAddress = Loopback(sim.StartTcp());
+        ASSERT_NE(0, link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
+        sim.SetRegister(kControlWord, 1);
+    }
+    void TearDown() override {
+        sim.ClearFaults();
+        poller.Stop();
+        other.Stop();
+        link.Close();
+        InstallUiServices(nullptr);
+    }
+
+    // Ticks of `count` single reads from `first`; a failed read fails the tick.
+    void AddReads(MonitorPoller& target, uint16_t first, int count, std::atomic<int>& shown) {
+        target.AddTick([this, first, count, &shown] {
+            for (int n = 0; n < count; ++n) {
+                if (!ReadOne(link, static_cast<uint16_t>(first + n))) return PollOutcome{false, {}};
+            }
+            return PollOutcome{true, [&shown] { ++shown; }};
+        });
+    }
+    // The STOP: the control word's run bit cleared, shown as "stop".
+    PollJob Stop() {
+        return [this] {
+            const bool written = WriteOne(link, kControlWord, 0);
+            return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
+        };
+    }
+    // RUN: the word read, then written with the run bit; between the two it
+    // tells that it has read and waits until `go`.
+    PollJob Run(std::atomic<bool>& read, std::atomic<bool>& go) {
+        return [this, &read, &go] {
+            ReadOne(link, kControlWord);
+            read = true;
+            while (!go) std::this_thread::sleep_for(1ms);
+            WriteOne(link, kControlWord, 1);
+            return PollOutcome{true, [this] { events.push_back("run"); }};
+        };
+    }
+    // Every reply late from now on, as on a slow line: an exchange is in
+    // flight for that long.
+    void SlowLine() { sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1}); }
+    bool StopWritten() {
+        return ui.PumpUntil(
+            [&] {
+                const auto log = sim.RequestLog();
+                return std::any_of(log.begin(), log.end(),
+                                   [](const auto& request) { return IsWrite(request, kControlWord, 0); });
+            },
+            20s);
+    }
+    // Whether the drive's log comes to hold `count` requests; the results
+    // meanwhile are taken, as a worker waits with its next tick until the
+    // window has taken the last.
+    bool LoggedRequests(size_t count) {
+        return ui.PumpUntil([&] { return sim.RequestLog().size() >= count; }, 20s);
+    }
+    // The requests after the first `from` up to the STOP's write.
+    std::vector<drivesim::LoggedRequest> BeforeTheStop(size_t from) {
+        const auto log = sim.RequestLog();
+        std::vector<drivesim::LoggedRequest> between;
+        for (size_t n = from; n < log.size() && !IsWrite(log[n], kControlWord, 0); ++n) {
+            between.push_back(log[n]);
+        }
+        return between;
+    }
+    // Posts STOP on a slow line once the drive has had two requests; the
+    // number of reads of `first` to `first + kTickReads` between then and
+    // the STOP's write (the read in flight at most).
+    long ReadsBeforeTheStop(uint16_t first) {
+        SlowLine();
+        sim.ClearLog();
+        EXPECT_TRUE(LoggedRequests(2));
+        const size_t before = sim.RequestLog().size();
+        EXPECT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+        EXPECT_TRUE(StopWritten());
+        const auto between = BeforeTheStop(before);
+        sim.ClearFaults();
+        return std::count_if(between.begin(), between.end(),
+                             [first](const auto& request) { return IsTickRead(request, first, kTickReads); });
+    }
+
+    QueuedUi ui;
+    drivesim::DriveSim sim;
+    CTransportHolder link;
+    MonitorPoller poller{1ms};
+    MonitorPoller other{1ms};
+    std::vector<std::string> events;
+};
+
+// STOP pressed on a slow line while a tick of eight reads is under way: at
+// most the read in flight goes before the STOP's exchanges (its closing read
+// proving the tick's reads, then the write), none of the tick's reads left;
+// the tick so cut shows nothing and runs again after the STOP.
+TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheTickInFlight) {
+    std::atomic<int> shown{0};
+    AddReads(poller, kTickFirst, kTickReads, shown);
+    poller.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+    const int shownBefore = shown;
+    EXPECT_LE(ReadsBeforeTheStop(kTickFirst), 1) << "the tick went on after the read in flight";
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= shownBefore + 1; }, 20s)) << "the ticks go on";
+    EXPECT_EQ(events, std::vector<std::string>{"stop"});
+    EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+}
+
+// The drive holds the reply to a tick's read (busy) when STOP is pressed,
+// and the test waits for that on its own thread: once the reply comes, the
+// read in flight ends well (no time-out, no failure) and the STOP's write
+// goes next, ahead of the tick's remaining reads.
+TEST_F(PollerStop, AStopPressedWhileTheDriveHoldsAReplyGoesOnceItComes) {
+    std::atomic<int> shown{0};
+    int stopped = 0;
+    AddReads(poller, kTickFirst, kTickReads, shown);
+    poller.SetStoppedHandler([&] { ++stopped; });
+    poller.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
+    sim.ClearLog();
+    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+    sim.ReleaseReply();
+    ASSERT_TRUE(StopWritten());
+    ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 20s));
+    EXPECT_EQ(events, std::vector<std::string>{"stop"});
+    EXPECT_EQ(stopped, 0) << "the held read failed";
+    EXPECT_TRUE(poller.IsRunning());
+    const auto between = BeforeTheStop(0);
+    EXPECT_EQ(std::count_if(between.begin(), between.end(),
+                            [](const auto& request) { return IsTickRead(request, kTickFirst, kTickReads); }),
+              0)
+        << "a tick's read went before the STOP";
+}
+
+// Another poller of the line (another window) is in its ticks on a slow line
+// when STOP is pressed in this one: at most its read in flight goes before
+// the STOP; its ticks wait at their next exchange.
+TEST_F(PollerStop, AStopGoesAheadOfEveryPollerOfTheLine) {
+    std::atomic<int> shown{0};
+    std::atomic<int> otherShown{0};
+    AddReads(poller, kTickFirst, 1, shown);
+    AddReads(other, kOtherTick, kTickReads, otherShown);
+    poller.Start();
+    other.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1 && otherShown >= 1; }, 20s));
+    // This poller waits while the other one's reads go on.
+    poller.SetHold(true);
+    EXPECT_LE(ReadsBeforeTheStop(kOtherTick), 1) << "the other poller went on after its read in flight";
+    const int otherBefore = otherShown;
+    EXPECT_TRUE(ui.PumpUntil([&] { return otherShown > otherBefore; }, 20s)) << "the other poller goes on";
+}
+
+// A command that a STOP goes ahead of does not go out, and is told once,
+// after the STOP's result: RUN pressed just before STOP on a slow line (it
+// waits behind the tick in flight, or has begun: either way not sent), and
+// RUN that has read the word (cut before its write).
+TEST_F(PollerStop, ACommandThatAStopWentAheadOfIsTold) {
+    const struct {
+        const char* what;
+        bool running;
+    } cases[] = {{"RUN waiting behind a tick", false}, {"RUN between its read and its write", true}};
+    std::atomic<int> shown{0};
+    AddReads(poller, kTickFirst, 2, shown);
+    poller.SetSupersededHandler([this] { events.push_back("told"); });
+    poller.Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.SetRegister(kControlWord, 0);
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+        events.clear();
+        sim.ClearLog();
+        std::atomic<bool> read{false};
+        std::atomic<bool> go{c.running ? false : true};
+        if (c.running) {
+            ASSERT_TRUE(poller.Post(Run(read, go)));
+            ASSERT_TRUE(ui.PumpUntil([&] { return read.load(); }, 20s));
+        } else {
+            SlowLine();
+            ASSERT_TRUE(LoggedRequests(1));
+            ASSERT_TRUE(poller.Post(Run(read, go)));
+        }
+        ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+        go = true;
+        ASSERT_TRUE(StopWritten());
+        ASSERT_TRUE(ui.PumpUntil([&] { return events.size() >= 2; }, 20s));
+        EXPECT_EQ(events, (std::vector<std::string>{"stop", "told"}));
+        for (const auto& request : sim.RequestLog()) {
+            EXPECT_FALSE(IsWrite(request, kControlWord, 1)) << "RUN went out";
+        }
+        sim.ClearFaults();
+        shown = 0;
+    }
+}
+
+// STOP pressed while a tick is in flight, and that tick fails: the run ends,
+// and the STOP still goes out (the owner's stop, or the end of the failure,
+// runs it); nothing is told dropped.
+TEST_F(PollerStop, AStopIsNotDroppedWhenTheTickInFlightFails) {
+    std::atomic<bool> posted{false};
+    int stopped = 0;
+    int dropped = 0;
+    poller.AddTick([&] {
+        ReadOne(link, kTickFirst);
+        // The tick fails once the STOP waits, with no exchange left to end it at.
+        while (!posted) std::this_thread::sleep_for(1ms);
+        return PollOutcome{false, {}};
+    });
+    poller.SetStoppedHandler([&] { ++stopped; });
+    poller.SetDroppedHandler([&] { ++dropped; });
+    poller.Start();
+    ASSERT_TRUE(LoggedRequests(1));
+    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+    posted = true;
+    ASSERT_TRUE(ui.PumpUntil([&] { return stopped == 1 && !events.empty(); }, 20s));
+    EXPECT_TRUE(StopWritten());
+    EXPECT_EQ(events, std::vector<std::string>{"stop"});
+    EXPECT_EQ(dropped, 0);
+    EXPECT_FALSE(poller.IsRunning());
+}
+
+// The same, with the drive silent from then on: the failure's handler ends
+// the run for a failure of the line that it tells itself. The STOP still
+// runs, meets the silent drive and shows nothing of its own: the handler
+// learns that it failed, for the failure's one message to say so.
+TEST_F(PollerStop, AStopThatTheFailureOfTheLineLeftUnsentShowsNothingOfItsOwn) {
+    std::atomic<bool> posted{false};
+    bool unsent = false;
+    poller.AddTick([&] {
+        ReadOne(link, kTickFirst);
+        while (!posted) std::this_thread::sleep_for(1ms);
+        return PollOutcome{false, [&] { unsent = poller.StopForLineFailure(); }};
+    });
+    poller.Start();
+    ASSERT_TRUE(LoggedRequests(1));
+    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    posted = true;
+    ASSERT_TRUE(ui.PumpUntil([&] { return !poller.IsRunning() && unsent; }, 20s));
+    ui.PumpFor(50ms);
+    EXPECT_TRUE(events.empty()) << events.front();
+}
+
+}  // namespace
