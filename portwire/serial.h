@@ -49,13 +49,12 @@
 // echo and the drive's answer (a reply, an exception, or nothing) decides;
 // should nothing follow it within the time-out, the echo may have stopped,
 // and a read sent then (its own time-out bounding it) shows whether the line
-// echoes now: if not, that frame was the reply and the write is done. Elsewhere (the line clean when last seen, or not
-// seen since the link opened) the first such frame is the reply. A write is
-// so told done on the drive's reply and failed only when, as far as the
-// line shows, the drive did not answer. What the bytes cannot tell is an echo
-// that starts at the very write of one register, after the line was last
-// seen clean: it is taken for the reply, and the drive's answer behind it
-// counts as input nobody asked for (UnrequestedInput).
+// echoes now: if not, that frame was the reply and the write is done. Elsewhere (the line clean when last
+// seen, or not seen since the link opened) the first such frame is the reply. A write is so told done on the
+// drive's reply and failed only when, as far as the line shows, the drive did not answer. What the bytes
+// cannot tell is an echo that starts at the very write of one register, after the line was last seen clean:
+// it is taken for the reply, and the drive's answer behind it counts as input nobody asked for
+// (UnrequestedInput).
 //
 // Every wait ends: a frame that began is waited for while its bytes keep
 // coming within the link's frame stall (LinkBackend::FrameStallNs), and a
@@ -241,6 +240,8 @@ private:
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<int> m_adapterLatencyMs{-1};
     std::atomic<uint64_t> m_unrequested{0};
+    // Requests that went out whole since the link was made.
+    uint64_t m_requestsSent = 0;
     // The latest exchange that showed whether the line echoes showed that it
     // does; false until one has since the link opened.
     bool m_lineEchoes = false;

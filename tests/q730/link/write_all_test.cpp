@@ -71,8 +71,8 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     // closed by one read of two words from the check's first register; so are
     // 00-02 and 11-00 before 00-01.
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 9),
-              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 0D00 2", "R 2520 1", "R 0000 1",
-                                        "R 2520 2", "S 0100", "R 0102 1"}));
+              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 0D00 2", "R 2520 1",
+                                        "R 0000 1", "R 2520 2", "S 0100", "R 0102 1"}));
     EXPECT_EQ(std::vector<std::string>(requests.end() - 5, requests.end()),
               (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "R 0002 2", "S 0001"}));
     EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
@@ -234,6 +234,54 @@ INSTANTIATE_TEST_SUITE_P(
                            "Station Num 1 \nAddress Error "}),
     CaseName());
 
+struct LostAnswer {
+    const char* name;
+    std::string at;  // the write whose answer is lost, of a whole write
+    Fault fault;
+};
+
+void PrintTo(const LostAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730LinkWriteAllLostAnswer : public ::testing::TestWithParam<LostAnswer> {};
+
+// A write the drive took whose answer was lost on the way is read back: the
+// drive holds it, so the write goes on and ends complete, every value in.
+TEST_P(Q730LinkWriteAllLostAnswer, IsReadBackAndTheWriteGoesOn) {
+    const LostAnswer& c = GetParam();
+    const DriveSetup setup{.firmware = 1.51f};
+    const std::vector<std::string> whole = RequestsOfAWholeWrite(setup);
+    const size_t at = IndexOf(whole, c.at);
+    ASSERT_LT(at, whole.size()) << c.at;
+
+    LinkedDrive link(setup);
+    EntryOf(link, 7, 0).setValue = "1";
+    EntryOf(link, 7, 2).setValue = "1";
+    EntryOf(link, 13, 6).setValue = "0";
+    link.sim.SetRegister(0x0D06, 1);
+    Fault fault = c.fault;
+    fault.skip = static_cast<int>(at);
+    link.ExpectTimeoutsOnlyAtFaults();
+    link.sim.InjectFault(fault);
+    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    ASSERT_FALSE(link.ui.messages.empty());
+    EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+    EXPECT_EQ(link.sim.GetRegister(0x0700), 1);
+    EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
+    EXPECT_EQ(link.sim.GetRegister(0x0D06), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Q730LinkWriteAllLostAnswer,
+    ::testing::Values(LostAnswer{"GroupSpoilt", "W 0700 3", {.kind = FaultKind::BadCrc}},
+                      LostAnswer{
+                          "GroupCutShort", "W 0700 3", {.kind = FaultKind::ShortReply, .dropBytes = 2}},
+                      LostAnswer{"GroupElsewhere", "W 0700 3", {.kind = FaultKind::WrongStation}},
+                      LostAnswer{"LockSpoilt", "S 0D06", {.kind = FaultKind::BadCrc}},
+                      LostAnswer{"LockHeld", "S 0D06", {.kind = FaultKind::Delay, .delayMs = 400}}),
+    CaseName());
+
 // A drive whose parameter password is in force refuses the first parameter
 // write: one message with the station and the drive's refusal, nothing more
 // sent, and every modified mark of the project kept.
@@ -305,8 +353,9 @@ TEST(Q730LinkWriteAll, FrequenciesOutsideTheDrivesLimitsAreListed) {
     EXPECT_EQ(link.ui.messages[2],
               FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(link.state.unwrittenParameters)}));
     for (const char* code : {"05-01", "05-03"}) {
-        EXPECT_EQ(std::count(link.state.unwrittenParameters.begin(), link.state.unwrittenParameters.end(), code),
-                  0);
+        EXPECT_EQ(
+            std::count(link.state.unwrittenParameters.begin(), link.state.unwrittenParameters.end(), code),
+            0);
     }
     EXPECT_TRUE(Flag(link, 5, 1));
 }
