@@ -274,6 +274,54 @@ INSTANTIATE_TEST_SUITE_P(
              "00-01 did not go through. Address Error "}),
     CaseName());
 
+struct LostAnswer {
+    const char* name;
+    std::string at;  // the write whose answer is lost, of a whole write
+    Fault fault;
+};
+
+void PrintTo(const LostAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730LinkWriteAllLostAnswer : public ::testing::TestWithParam<LostAnswer> {};
+
+// A write the drive took whose answer was lost on the way is read back: the
+// drive holds it, so the write goes on and ends complete, every value in.
+TEST_P(Q730LinkWriteAllLostAnswer, IsReadBackAndTheWriteGoesOn) {
+    const LostAnswer& c = GetParam();
+    const DriveSetup setup{.firmware = 1.51f};
+    const std::vector<std::string> whole = RequestsOfAWholeWrite(setup);
+    const size_t at = IndexOf(whole, c.at);
+    ASSERT_LT(at, whole.size()) << c.at;
+
+    LinkedDrive link(setup);
+    EntryOf(link, 7, 0).setValue = "1";
+    EntryOf(link, 7, 2).setValue = "1";
+    EntryOf(link, 13, 6).setValue = "0";
+    link.sim.SetRegister(0x0D06, 1);
+    Fault fault = c.fault;
+    fault.skip = static_cast<int>(at);
+    link.ExpectTimeoutsOnlyAtFaults();
+    link.sim.InjectFault(fault);
+    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    ASSERT_FALSE(link.ui.messages.empty());
+    EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+    EXPECT_EQ(link.sim.GetRegister(0x0700), 1);
+    EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
+    EXPECT_EQ(link.sim.GetRegister(0x0D06), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Q730LinkWriteAllLostAnswer,
+    ::testing::Values(LostAnswer{"GroupSpoilt", "W 0700 3", {.kind = FaultKind::BadCrc}},
+                      LostAnswer{
+                          "GroupCutShort", "W 0700 3", {.kind = FaultKind::ShortReply, .dropBytes = 2}},
+                      LostAnswer{"GroupElsewhere", "W 0700 3", {.kind = FaultKind::WrongStation}},
+                      LostAnswer{"LockSpoilt", "S 0D06", {.kind = FaultKind::BadCrc}},
+                      LostAnswer{"LockHeld", "S 0D06", {.kind = FaultKind::Delay, .delayMs = 400}}),
+    CaseName());
+
 // A drive whose parameter password is in force refuses the first parameter
 // write: one message with the station and the drive's refusal, nothing more
 // sent, and every modified mark of the project kept.
