@@ -108,8 +108,9 @@ public:
     // Function 0x06 of one register; the reply (8 bytes, or 5 of an exception) in `reply`.
     int ExchangeWriteOne(int station, uint16_t reg, uint16_t value, uint8_t reply[8]);
 
-    // ---- Register helpers. Box: shows its message; close: shows 61593 and
-    // closes the link; silent: only sets the last-error text. ----
+    // ---- Register helpers. Box: shows its message; close: shows its message
+    // (61593 for a wrong answer, else the transport's reason) and closes the
+    // link; silent: only sets the last-error text. ----
     bool ReadRunState(int station, int& running);  // box
     bool ReadParam0000(int station, int& value);   // box
     bool ReadParam0100(int station, int& value);   // box
@@ -135,7 +136,7 @@ public:
     bool WriteRegisterChecked(int station, int reg, int value);
     // One register, function 0x03, tested by CheckReply. Silent.
     bool ReadRegister(int station, int reg, int& value);
-    // One register, function 0x03. Close: a failure shows 61593 and closes the link.
+    // One register, function 0x03. Close: a failure shows its reason and closes the link.
     bool ReadRegisterOrClose(int station, int reg, int& value);
     // One register, function 0x03. Box: shows its message; 61593 for a reply
     // of another function.
