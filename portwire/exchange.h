@@ -46,6 +46,10 @@ struct ExchangeResult {
     // system gave none (the peer ended the connection in order) and for every
     // other reason.
     int systemError = 0;
+    // Whether the request went out whole: a drive may have acted on it
+    // although no answer came (a time-out, a reply spoilt or cut short, the
+    // link failing while the reply was awaited).
+    bool requestSent = false;
 };
 
 // Plain-words text of a reason, for logs and detailed messages.

@@ -61,6 +61,10 @@ int WaitFor(int fd, short events, int64_t deadlineNs) {
 
 }  // namespace
 
+bool PeerClosed(int error) {
+    return error == ECONNRESET || error == ECONNABORTED || error == EPIPE;
+}
+
 LinkBackend::~LinkBackend() {
     if (m_fd >= 0) close(m_fd);
 }
@@ -107,8 +111,9 @@ LinkBackend::ReadOutcome LinkBackend::ReadSome(std::vector<uint8_t>& into, size_
             if (MsUntil(deadlineNs) == 0) return ReadOutcome::TimedOut;
             continue;
         }
-        NoteFailure(n == 0 ? 0 : errno, true);
-        return n == 0 ? ReadOutcome::Closed : ReadOutcome::Failed;
+        const int error = n == 0 ? 0 : errno;
+        NoteFailure(error, true);
+        return n == 0 || PeerClosed(error) ? ReadOutcome::Closed : ReadOutcome::Failed;
     }
 }
 

@@ -16,6 +16,11 @@ constexpr size_t kPurgeMostBytes = 1024;
 // Monotonic clock in nanoseconds.
 int64_t MonotonicNs();
 
+// Whether a system error number tells that the other end ended the
+// connection (reset it, or no longer takes what is sent): the link was
+// closed, not broken by a fault of this end.
+bool PeerClosed(int error);
+
 class LinkBackend {
 public:
     enum class ReadOutcome { Data, TimedOut, Closed, Failed };

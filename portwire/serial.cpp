@@ -135,6 +135,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     std::unique_lock lock(m_mutex);
     result.exceptionCode = 0;
     result.systemError = 0;
+    result.requestSent = false;
     // Asked from inside another exchange's wait on the same thread.
     if (m_mutex.Reentered()) {
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
@@ -143,7 +144,9 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     TakeTurn(this, lock);
     if (!GateWrite(request, requestLength, result)) return result.errType;
     const uint64_t unrequestedBefore = m_unrequested.load();
+    const uint64_t sentBefore = m_requestsSent;
     result.errType = ExchangeJudgingEcho(request, requestLength, reply, expectedLength, result);
+    result.requestSent = m_requestsSent != sentBefore;
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     return result.errType;
 }
@@ -344,6 +347,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : ExchangeReason::WriteFailed);
         return result.errType;
     }
+    ++m_requestsSent;
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
     const int64_t stallNs = m_link->FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs

@@ -264,6 +264,8 @@ private:
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<int> m_adapterLatencyMs{-1};
     std::atomic<uint64_t> m_unrequested{0};
+    // Requests that went out whole since the link was made.
+    uint64_t m_requestsSent = 0;
     // The latest exchange that showed whether the line echoes showed that it
     // does; false until one has since the link opened.
     bool m_lineEchoes = false;

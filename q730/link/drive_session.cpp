@@ -29,7 +29,9 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-int TransportErrorString(int kind) {
+int TransportErrorString(int kind, ExchangeReason reason) {
+    if (kind != ErrTypeReply && kind != ErrTypeUnproven && reason == ExchangeReason::LinkClosed)
+        return kStrLinkClosed;
     return WriteFailureText(kind, kind == ErrTypeCrc       ? kStrCrcError
                                   : kind == ErrTypeTimeout ? kStrTimeout
                                                            : kStrCommError);
@@ -61,13 +63,18 @@ void DriveSession::NoteWritten(int group, int position) {
     if (m_writeJournal) m_writeJournal->push_back({group, position});
 }
 
+void DriveSession::NoteInDoubt(int group, std::span<const int> positions) {
+    m_inDoubt.clear();
+    for (int position : positions) m_inDoubt.push_back({group, position});
+}
+
 void DriveSession::NoteRead(int group, int position) {
     if (m_readJournal) m_readJournal->push_back({group, position});
 }
 
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
-    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : TransportErrorString(kind));
+    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : FailureString(kind));
     return false;
 }
 
@@ -81,7 +88,8 @@ bool DriveSession::CheckWriteReply(int kind, int replyFunction, int exceptionCod
 
 int DriveSession::Send(const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected) {
     ExchangeResult result;
-    const int kind = m_transport->CommandSend(request, length, reply, expected, result);
+    if (length >= 2 && (request[1] == kFnWriteOne || request[1] == kFnWriteRegisters)) m_inDoubt.clear();
+    const int kind = SendWriteJudged(*m_transport, request, length, reply, expected, result, m_lastWriteFate);
     m_lastExchange = result;
     // A link the transport found gone stays gone: the program is no longer linked.
     if (result.reason == ExchangeReason::LinkClosed) CloseLink();
@@ -119,7 +127,7 @@ int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, ui
 // ---- Register helpers ----
 
 void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
-    const int id = kind == ErrTypeReply ? wrongReplyString : TransportErrorString(kind);
+    const int id = kind == ErrTypeReply ? wrongReplyString : FailureString(kind);
     Ui().ShowMessage(LoadString(id), MessageKind::Error);
 }
 
@@ -137,7 +145,10 @@ bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> val
             ShowBoxFailure(kind, kStrReadFailed);
             break;
         case FailureStyle::Close:
-            CloseAfterFailure();
+            // A drive that stays silent or a connection closed is told as what
+            // it is; a wrong answer as one.
+            ShowBoxFailure(kind, kStrReadFailed);
+            CloseLink();
             break;
         case FailureStyle::Silent:
             CheckReply(kind, reply[1], kFnRead);
@@ -266,7 +277,7 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     const int kind = SendWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
     if (kind != ErrTypeReply) {
-        m_state->lastError = LoadString(TransportErrorString(kind));
+        m_state->lastError = LoadString(FailureString(kind));
         Ui().ShowMessage(m_state->lastError, MessageKind::Error);
     } else {
         m_state->lastError = StationExceptionMessage(reply[2], station);

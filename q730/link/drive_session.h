@@ -15,6 +15,7 @@
 #include "q730/document/param_types.h"
 #include "q730/link/drive_state.h"
 #include "shared/link/modbus_frames.h"
+#include "shared/link/write_fate.h"
 
 class CSerial;
 
@@ -29,9 +30,10 @@ struct EntryRef {
     bool operator==(const EntryRef&) const = default;
 };
 
-// The text (string number) of a transport failure: CRC error, time-out or
+// The text (string number) of a transport failure: CRC error, time-out, a
+// connection the other end closed (the exchange's reason tells it), or
 // communication error.
-int TransportErrorString(int kind);
+int TransportErrorString(int kind, ExchangeReason reason = ExchangeReason::Ok);
 
 class DriveSession {
 public:
@@ -63,6 +65,11 @@ public:
     void SetWriteJournal(std::vector<EntryRef>* journal) { m_writeJournal = journal; }
     std::vector<EntryRef>* WriteJournal() const { return m_writeJournal; }
     void NoteWritten(int group, int position);
+    // The entries of the last write request when the drive could not be read
+    // back after its answer was lost (WriteFate::Unknown): they may be in the
+    // drive. Every write request sent clears them.
+    void NoteInDoubt(int group, std::span<const int> positions);
+    const std::vector<EntryRef>& InDoubt() const { return m_inDoubt; }
     void SetReadJournal(std::vector<EntryRef>* journal) { m_readJournal = journal; }
     std::vector<EntryRef>* ReadJournal() const { return m_readJournal; }
     void NoteRead(int group, int position);
@@ -85,6 +92,11 @@ public:
     // How the last exchange of this session ended, and why (the reason, the
     // exception code), so that a message can name why a link failed.
     const ExchangeResult& LastExchange() const { return m_lastExchange; }
+    // What became of the last write request: a write whose answer was lost
+    // is read back (SendWriteJudged), and one the drive holds counts as done.
+    WriteFate LastWriteFate() const { return m_lastWriteFate; }
+    // The text (string number) of the last exchange's failure of result `kind`.
+    int FailureString(int kind) const { return TransportErrorString(kind, m_lastExchange.reason); }
 
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
     // Function 0x03 of `values.size()` registers (at most 125). `reply` holds
@@ -96,8 +108,9 @@ public:
     // Function 0x06 of one register; the reply (8 bytes, or 5 of an exception) in `reply`.
     int ExchangeWriteOne(int station, uint16_t reg, uint16_t value, uint8_t reply[8]);
 
-    // ---- Register helpers. Box: shows its message; close: shows 61593 and
-    // closes the link; silent: only sets the last-error text. ----
+    // ---- Register helpers. Box: shows its message; close: shows its message
+    // (61593 for a wrong answer, else the transport's reason) and closes the
+    // link; silent: only sets the last-error text. ----
     bool ReadRunState(int station, int& running);  // box
     bool ReadParam0000(int station, int& value);   // box
     bool ReadParam0100(int station, int& value);   // box
@@ -123,7 +136,7 @@ public:
     bool WriteRegisterChecked(int station, int reg, int value);
     // One register, function 0x03, tested by CheckReply. Silent.
     bool ReadRegister(int station, int reg, int& value);
-    // One register, function 0x03. Close: a failure shows 61593 and closes the link.
+    // One register, function 0x03. Close: a failure shows its reason and closes the link.
     bool ReadRegisterOrClose(int station, int reg, int& value);
     // One register, function 0x03. Box: shows its message; 61593 for a reply
     // of another function.
@@ -177,6 +190,7 @@ private:
 
     CSerial* m_transport;
     ExchangeResult m_lastExchange;
+    WriteFate m_lastWriteFate = WriteFate::Answered;
     DriveState* m_state;
     CQ730Doc* m_document = nullptr;
     CQ730Doc* m_currentDocument = nullptr;
@@ -184,6 +198,7 @@ private:
     int m_readVariant = 0;
     std::vector<EntryRef>* m_writeJournal = nullptr;
     std::vector<EntryRef>* m_readJournal = nullptr;
+    std::vector<EntryRef> m_inDoubt;
     std::function<void()> m_linkClosed;
 };
 

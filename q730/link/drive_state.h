@@ -49,6 +49,9 @@ struct DriveState {
     // asked before them, could not be read beyond doubt ("24-00"): the drive
     // may take them.
     std::vector<std::string> unwrittenPumpCardUnread;
+    // Why the pump card's question failed (its text, a time-out told as
+    // one), or empty when its replies were only in doubt.
+    std::string pumpCardUnreadReason;
 
     // Values of 03-30, 10-34 (number of decimals of 10-46, 24-11 and 24-14) and 23-20.
     int value0330 = 0;

@@ -6,6 +6,7 @@
 #include "q730/link/group_tables.h"
 #include "q730/link/value_forms.h"
 #include "shared/base/decimal_text.h"
+#include "shared/link/deciding_reads.h"
 
 namespace q730 {
 
@@ -288,6 +289,8 @@ bool PumpCardSwitchedOn(DriveSession& session, int station) {
     if (session.DecidingReadsSilently([&] { return session.ReadDriveFlags(station, flag); }))
         return flag == 1;
     std::vector<std::string>& unread = session.State().unwrittenPumpCardUnread;
+    const std::string& error = session.State().lastError;
+    session.State().pumpCardUnreadReason = error == RefusedWriteText() ? std::string() : error;
     if (std::find(unread.begin(), unread.end(), "24-00") == unread.end()) unread.push_back("24-00");
     return false;
 }

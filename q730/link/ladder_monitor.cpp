@@ -4,6 +4,7 @@
 
 #include "portwire/exchange.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/link_strings.h"
 #include "shared/link/deciding_reads.h"
 
 namespace q730 {
@@ -119,6 +120,11 @@ int LadderMonitorLink::FailedWriteText(int failed) {
     return WriteFailureText(m_lastWriteKind, failed);
 }
 
+int LadderMonitorLink::FailedExchangeText(int wrongAnswer) {
+    const int kind = m_session->LastExchange().errType;
+    return kind == ErrTypeReply ? wrongAnswer : m_session->FailureString(kind);
+}
+
 MonitorPass LadderMonitorLink::ReadPass(int station, LadderScanEngine& values, bool driveValues,
                                         int upperLimit, int lowerLimit) {
     MonitorPass pass;
@@ -133,6 +139,7 @@ MonitorPass LadderMonitorLink::ReadPass(int station, LadderScanEngine& values, b
         return ReadDriveValues(station, scratch, pass.faultCode) &&
                ReadBlockValues(station, scratch, upperLimit, lowerLimit);
     });
+    if (pass.check == ReadCheck::Failed) pass.failureText = FailedExchangeText(kStrReadFailed);
     if (pass.check != ReadCheck::Clean) return pass;
     values = scratch;
     pass.driveValues = driveValues && pass.state.running;

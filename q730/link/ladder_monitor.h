@@ -37,6 +37,10 @@ struct MonitorPass {
     bool driveValues = false;  // the status and block values were read too
     int highFrequency = 0;     // 01-02's resolution flag, as the drive state keeps it
     int faultCode = 0;         // word 1 of the status block, with the drive values
+    // A failed pass: the text (string number) of why, as the keypad and
+    // Control tell it (a time-out, a CRC error, a closed connection), or the
+    // wrong-answer text when the drive answered otherwise.
+    int failureText = 0;
 };
 
 // The values a pass with the drive values read into its engine, given to
@@ -106,6 +110,9 @@ public:
     // The text to show for the last write that failed: the refusal's own when
     // the link refused it (nothing was written), else `failed`.
     int FailedWriteText(int failed);
+    // The text of the last exchange that failed: the transport's reason when
+    // it failed, else `wrongAnswer` (the drive answered, not as asked).
+    int FailedExchangeText(int wrongAnswer);
 
 private:
     // Function 0x06 under the lock; the result's kind kept for FailedWriteText.

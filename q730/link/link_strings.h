@@ -53,6 +53,8 @@ inline constexpr int kStrUnwrittenFrequencies = 61922;
 inline constexpr int kStrUnwrittenParameters = 62343;
 // Parameters a write left out as the pump card could not be read beyond doubt.
 inline constexpr int kStrPumpCardUnread = 62345;
+// The same when the question failed: why (the failure's text), then the codes.
+inline constexpr int kStrPumpCardFailed = 62346;
 
 // A write of all groups stopped: station, what was being written, why.
 inline constexpr int kStrWriteStoppedAt = 62340;

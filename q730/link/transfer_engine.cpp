@@ -60,8 +60,11 @@ bool SendEachWithinLimits(DriveSession& session, int group, int station, const P
             state.unwrittenFrequencies.push_back(FormatParamCode(group * 100 + (reg & 0xFF)));
             continue;
         }
-        if (!transfer_walk::SendBlock(session, station, reg, {ready.values[i]}, ready.step->reply))
+        if (!transfer_walk::SendBlock(session, station, reg, {ready.values[i]}, ready.step->reply)) {
+            if (session.LastWriteFate() == WriteFate::Unknown)
+                session.NoteInDoubt(group, {&ready.positions[i], 1});
             return false;
+        }
         session.NoteWritten(group, ready.positions[i]);
     }
     return true;

@@ -55,11 +55,14 @@ std::string Two(int number) {
 // parameters and the part of a group by their codes, groups whole as "05-XX".
 using WentOut = std::vector<std::string>;
 
-// The last-error text becomes: station, what was being written, why. A drive
-// that refused the write (a locked drive, a value it does not take) says why
-// in its exception code. A write refused once part of it went out says what
-// went out instead.
-bool Stopped(DriveSession& session, int station, const std::string& what, const WentOut& wentOut) {
+// The last-error text becomes: station, what was being written, why, and
+// what the write had done: what went in before, what may have (the drive's
+// answer to it was lost and it could not be read back: `inDoubt`), and that
+// the rest was not written. A drive that refused the write (a locked drive, a
+// value it does not take) says why in its exception code. A write refused
+// once part of it went out says what went out instead.
+bool Stopped(DriveSession& session, int station, const std::string& what, const WentOut& wentOut,
+             const WentOut& inDoubt = {}, bool restLeft = true) {
     std::string& error = session.State().lastError;
     const std::string partWay = StoppedWriteText(error, wentOut);
     if (partWay != error) {
@@ -69,6 +72,9 @@ bool Stopped(DriveSession& session, int station, const std::string& what, const 
     const ExchangeResult& exchange = session.LastExchange();
     if (exchange.reason == ExchangeReason::Exception) error = ModbusExceptionText(exchange.exceptionCode);
     error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), what, error});
+    const WentOut& unknown = session.LastWriteFate() == WriteFate::Unknown ? inDoubt : WentOut{};
+    if (!wentOut.empty() || !unknown.empty())
+        error += "\n" + StoppedWriteAccount(wentOut, unknown, {}, restLeft);
     return false;
 }
 
@@ -90,7 +96,7 @@ void ClearFlags(CQ730Doc& document, const std::vector<EntryRef>& written) {
 bool WriteSingle(DriveSession& session, int station, int reg, int value, const char* code, int group,
                  int position, WentOut& wentOut) {
     if (!session.WriteRegisterChecked(station, reg, value))
-        return Stopped(session, station, ParameterWhat(code), wentOut);
+        return Stopped(session, station, ParameterWhat(code), wentOut, {code});
     session.Document()->SetParamChanged(GroupIndexOf(group), position, false);
     wentOut.push_back(code);
     return true;
@@ -128,26 +134,17 @@ bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep
         return true;
     }
     for (std::string& code : SentCodes(*session.Document(), written)) wentOut.push_back(std::move(code));
-    return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}), wentOut);
+    return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}), wentOut,
+                   SentCodes(*session.Document(), session.InDoubt()));
 }
 
 // 13-06 (the parameter lock) goes last, so that it cannot lock out the
-// groups. A drive that refuses it with an exception reply is reported with the
-// station and the exception's text at once (`reported`); a failed exchange as
-// every other single write is.
-bool WriteLock(DriveSession& session, int station, const WriteTable& table, bool& reported,
-               WentOut& wentOut) {
+// groups; a failure of it is told as every other single write's is.
+bool WriteLock(DriveSession& session, int station, const WriteTable& table, WentOut& wentOut) {
     const std::string& text = table.Group(13)[6];
     const std::optional<int> lock = RegisterOf(ParseWholeNumber(text));
     if (!lock) return Refused(session, text, "13-06");
-    if (WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6, wentOut)) return true;
-    const ExchangeResult& exchange = session.LastExchange();
-    if (exchange.reason == ExchangeReason::Exception) {
-        session.State().lastError = StationExceptionMessage(exchange.exceptionCode, station);
-        ShowStationException(exchange.exceptionCode, station);
-        reported = true;
-    }
-    return false;
+    return WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6, wentOut);
 }
 
 // The drive code, as the close-style helper reads it, but told by what
@@ -209,8 +206,17 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
 bool WriteDirection(DriveSession& session, int station) {
     int source = 0;
     int reverse = 0;
-    if (!session.DecidingReads(
-            [&] { return session.ReadParam0002(station, source) && session.ReadParam1100(station, reverse); }))
+    // Every parameter but 00-01 is in the drive by now: a failure says so
+    // with its own reason.
+    const std::string allButDirection = LoadString(kStrWrittenExcept0001);
+    if (!session.DecidingReads([&] {
+            if (session.ReadRegister(station, 0x0002, source) &&
+                session.ReadRegister(station, 0x0B00, reverse))
+                return true;
+            Ui().ShowMessage(allButDirection + session.State().lastError, MessageKind::Error);
+            session.CloseLink();
+            return false;
+        }))
         return false;
     if (source != 0 || reverse != 0) {
         Ui().ShowMessage(LoadString(kStrWrittenExcept0001) + LoadString(kStrCondition0001));
@@ -227,7 +233,11 @@ bool WriteDirection(DriveSession& session, int station) {
         Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
     }
-    if (!session.WriteRegister(station, 0x0001, *direction)) return false;
+    if (!session.WriteRegisterChecked(station, 0x0001, *direction)) {
+        Stopped(session, station, ParameterWhat("00-01"), {}, {"00-01"}, false);
+        Ui().ShowMessage(allButDirection + session.State().lastError, MessageKind::Error);
+        return false;
+    }
     document.SetParamChanged(0, 1, false);
     Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     return true;
@@ -242,8 +252,7 @@ void ReportUnwritten(const DriveState& state) {
     ReportUnwrittenParameters(state);
 }
 
-// WriteAllParameters; `reported` is set when the failure has been shown.
-bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, bool& reported) {
+bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station) {
     if (!session.Document()) return session.ReportNoProject();
     WriteTable table;
     if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
@@ -259,7 +268,7 @@ bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, bool
         if (!WriteGroup(session, transfer, step, table, station, wentOut)) return false;
     }
     Ui().ReportProgress(LoadString(kStrWritingParameters), total, total);
-    return WriteLock(session, station, table, reported, wentOut);
+    return WriteLock(session, station, table, wentOut);
 }
 
 }  // namespace
@@ -277,8 +286,7 @@ std::vector<std::string> SentCodes(const CQ730Doc& document, const std::vector<E
 }
 
 bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int station) {
-    bool reported = false;
-    return WriteAll(session, transfer, station, reported);
+    return WriteAll(session, transfer, station);
 }
 
 bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
@@ -297,9 +305,8 @@ bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int sta
     }
     session.State().controlMode = mode;
     if (!withProgram && !Ui().AskYesNo(LoadString(kStrConfirmWrite), true)) return false;
-    bool reported = false;
-    if (WriteAll(session, transfer, station, reported)) return true;
-    if (!reported) Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+    if (WriteAll(session, transfer, station)) return true;
+    Ui().ShowMessage(session.State().lastError, MessageKind::Error);
     return false;
 }
 
@@ -309,6 +316,7 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     state.unwrittenFrequencies.clear();
     state.unwrittenParameters.clear();
     state.unwrittenPumpCardUnread.clear();
+    state.pumpCardUnreadReason.clear();
     if (!session.Document() || !IdentifyDrive(session, request.station)) return false;
     // The download asks to confirm the write; without one the parameter half asks.
     const bool download = request.program && hooks.downloadLadder;
@@ -327,7 +335,10 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
 
 void ReportUnwrittenParameters(const DriveState& state) {
     if (!state.unwrittenPumpCardUnread.empty()) {
-        Ui().ShowMessage(FillText(LoadString(kStrPumpCardUnread), {JoinCodes(state.unwrittenPumpCardUnread)}),
+        const std::string codes = JoinCodes(state.unwrittenPumpCardUnread);
+        Ui().ShowMessage(state.pumpCardUnreadReason.empty()
+                             ? FillText(LoadString(kStrPumpCardUnread), {codes})
+                             : FillText(LoadString(kStrPumpCardFailed), {state.pumpCardUnreadReason, codes}),
                          MessageKind::Warning);
     }
     if (state.unwrittenParameters.empty()) return;

@@ -167,7 +167,8 @@ bool Q730PageDrive::ReadRunState(int station, bool& running) {
 
 bool Q730PageDrive::ReadFirmware(int station) {
     float version = 0.0f;
-    if (!m_session.DecidingReads([&] { return m_session.ReadFirmwareVersion(station, version); })) return false;
+    if (!m_session.DecidingReads([&] { return m_session.ReadFirmwareVersion(station, version); }))
+        return false;
     m_session.State().firmware = version;
     return true;
 }
@@ -223,6 +224,7 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     std::vector<EntryRef> journal;
     m_session.State().unwrittenParameters.clear();
     m_session.State().unwrittenPumpCardUnread.clear();
+    m_session.State().pumpCardUnreadReason.clear();
     m_session.SetWriteJournal(&journal);
     const bool ok = (m_transfer.*writer)(texts, station);
     m_session.SetWriteJournal(nullptr);

@@ -17,8 +17,9 @@ namespace {
 constexpr uint8_t kFnRead = 0x03;
 }  // namespace
 
-std::string TransportFailureText(int kind) {
+std::string TransportFailureText(int kind, ExchangeReason reason) {
     if (kind == ErrTypeUnproven) return LoadString(kStrWriteUnproven);
+    if (kind != ErrTypeReply && reason == ExchangeReason::LinkClosed) return LoadString(kStrLinkClosed);
     return kind == ErrTypeCrc ? kTextCrcError : kind == ErrTypeTimeout ? kTextTimeout : kTextCommError;
 }
 
@@ -52,7 +53,9 @@ bool DriveSession::StopAsked() {
 RegisterSend DriveSession::Sender() {
     return [this](const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected) {
         if (StopAsked()) return static_cast<int>(ErrTypeComm);
-        return m_transport->CommandSend(request, length, reply, expected, m_lastExchange);
+        if (length >= 2 && (request[1] == 0x06 || request[1] == 0x10)) m_inDoubt.clear();
+        return SendWriteJudged(*m_transport, request, length, reply, expected, m_lastExchange,
+                               m_lastWriteFate);
     };
 }
 
@@ -66,9 +69,14 @@ int DriveSession::ExchangeWrite(int station, uint16_t firstRegister, std::span<c
     return ExchangeWriteRegisters(Sender(), station, firstRegister, values, reply);
 }
 
+void DriveSession::NoteInDoubt(int group, std::span<const int> positions) {
+    m_inDoubt.clear();
+    for (int position : positions) m_inDoubt.emplace_back(group, position);
+}
+
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
-    Fail(kind == ErrTypeReply ? kTextCommError : TransportFailureText(kind));
+    Fail(kind == ErrTypeReply ? kTextCommError : TransportFailureText(kind, m_lastExchange.reason));
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "r640/document/param_types.h"
 #include "r640/link/link_fields.h"
 #include "shared/link/modbus_frames.h"
+#include "shared/link/write_fate.h"
 
 class CSerial;
 
@@ -57,6 +58,14 @@ public:
     int ExchangeRead(int station, uint16_t firstRegister, std::span<uint16_t> values, uint8_t* reply);
     int ExchangeWrite(int station, uint16_t firstRegister, std::span<const int64_t> values, uint8_t reply[8]);
     const ExchangeResult& LastExchange() const { return m_lastExchange; }
+    // What became of the last write request: a write whose answer was lost
+    // is read back (SendWriteJudged), and one the drive holds counts as done.
+    WriteFate LastWriteFate() const { return m_lastWriteFate; }
+    // The entries (group, position) of the last write request when the drive
+    // could not be read back after its answer was lost: they may be in the
+    // drive. Every write request sent clears them.
+    void NoteInDoubt(int group, std::span<const int> positions);
+    const std::vector<std::pair<int, int>>& InDoubt() const { return m_inDoubt; }
 
     // ---- Reply checks of the shared walk. ----
     // An exception reply is a communication error.
@@ -95,12 +104,15 @@ private:
     int m_writeStation = 0;
     int m_writeRunSource = 0;
     ExchangeResult m_lastExchange;
+    WriteFate m_lastWriteFate = WriteFate::Answered;
+    std::vector<std::pair<int, int>> m_inDoubt;
     std::vector<std::pair<int, int>>* m_journal = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     bool m_stopped = false;
 };
 
-// The R640 text of a transport failure kind.
-std::string TransportFailureText(int kind);
+// The R640 text of a transport failure kind; a connection the other end
+// closed (the exchange's reason) is told as such.
+std::string TransportFailureText(int kind, ExchangeReason reason = ExchangeReason::Ok);
 
 }  // namespace r640

@@ -4,6 +4,7 @@
 
 #include "portwire/exchange.h"
 #include "r640/document/param_types.h"
+#include "r640/link/drive_session.h"
 #include "r640/link/link_texts.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -24,12 +25,10 @@ using LineFailureNote = std::function<std::string()>;
 // another function byte.
 enum class OnFailure {
     Silent,         // nothing
-    PasswordRead,   // 61478 for a time-out, 61479 for a failed line, else 61520
     Communication,  // 61479 for every failure
-    ByKind,         // 61477/61478/61479 by the result kind; other kinds silent
-    ByKindOrOther,  // 61477/61478, any other kind 61479
+    ByKindOrOther,  // 61477/61478, any other kind 61479; a connection closed as such
 };
-enum class OnWrongReply { Silent, PasswordRead, Communication, ExceptionText };
+enum class OnWrongReply { Silent, Communication, ExceptionText };
 
 struct HelperRule {
     uint16_t reg;
@@ -38,8 +37,12 @@ struct HelperRule {
     OnWrongReply onWrongReply;
 };
 
-constexpr HelperRule kLockRule{kRegParamPassword, true, OnFailure::PasswordRead, OnWrongReply::PasswordRead};
-constexpr HelperRule kRunStateRule{kRegStatusWord, false, OnFailure::ByKind, OnWrongReply::Communication};
+// The reads before a write tell each failure as what it is: a CRC error, a
+// time-out, a closed connection, the drive's exception.
+constexpr HelperRule kLockRule{kRegParamPassword, true, OnFailure::ByKindOrOther,
+                               OnWrongReply::ExceptionText};
+constexpr HelperRule kRunStateRule{kRegStatusWord, false, OnFailure::ByKindOrOther,
+                                   OnWrongReply::ExceptionText};
 constexpr HelperRule kIdentityRule{0, false, OnFailure::ByKindOrOther, OnWrongReply::ExceptionText};
 constexpr HelperRule kShownParamRule{0, false, OnFailure::Communication, OnWrongReply::Communication};
 constexpr HelperRule kSilentParamRule{0, false, OnFailure::Silent, OnWrongReply::Silent};
@@ -49,12 +52,8 @@ HelperRule At(HelperRule rule, uint16_t reg) {
     return rule;
 }
 
-int TextOfKind(int kind, bool otherKindsShown) {
-    if (kind == ErrTypeCrc) return kStrCrcParity;
-    if (kind == ErrTypeTimeout) return kStrTimeOut;
-    if (kind == ErrTypeUnproven) return kStrWriteUnproven;
-    if (kind == ErrTypeComm || otherKindsShown) return kStrCommunication;
-    return 0;
+std::string TextOfKind(int kind, ExchangeReason reason) {
+    return TransportFailureText(kind, reason);
 }
 
 void Show(const std::string& text) {
@@ -63,35 +62,25 @@ void Show(const std::string& text) {
 
 // A report that may follow a lost drive ends with the note, so that the
 // stations found gone come in the same message.
-void ReportFailure(OnFailure rule, int kind, const std::string& prefix, const LineFailureNote& note) {
-    int text = 0;
+void ReportFailure(OnFailure rule, const ExchangeResult& result, const std::string& prefix,
+                   const LineFailureNote& note) {
+    std::string text;
     switch (rule) {
         case OnFailure::Silent:
             return;
-        case OnFailure::PasswordRead:
-            // A silent drive or a failed line is told as what it is, not as a password fault.
-            text = DriveMayBeGone(kind) ? TextOfKind(kind, true) : kStrReadPassword;
-            break;
         case OnFailure::Communication:
-            text = kStrCommunication;
-            break;
-        case OnFailure::ByKind:
-            text = TextOfKind(kind, false);
+            text = LoadString(kStrCommunication);
             break;
         case OnFailure::ByKindOrOther:
-            text = TextOfKind(kind, true);
+            text = TextOfKind(result.errType, result.reason);
             break;
     }
-    if (text == 0) return;
-    Show(WithLineFailureNote(prefix + LoadString(text), kind, note));
+    Show(WithLineFailureNote(prefix + text, result.errType, note));
 }
 
 void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::string& prefix) {
     switch (rule) {
         case OnWrongReply::Silent:
-            return;
-        case OnWrongReply::PasswordRead:
-            Show(prefix + LoadString(kStrReadPassword));
             return;
         case OnWrongReply::Communication:
             Show(prefix + LoadString(kStrCommunication));
@@ -111,10 +100,11 @@ bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, 
     uint8_t request[8] = {};
     uint8_t reply[7] = {};
     BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), rule.reg, 1, request);
-    const int kind = rule.paced ? transport.SendPaced(request, sizeof request, reply, sizeof reply)
-                                : transport.CommandSend(request, sizeof request, reply, sizeof reply);
+    ExchangeResult result;
+    const int kind = rule.paced ? transport.SendPaced(request, sizeof request, reply, sizeof reply, result)
+                                : transport.CommandSend(request, sizeof request, reply, sizeof reply, result);
     if (kind != ErrTypeReply) {
-        ReportFailure(rule.onFailure, kind, prefix, note);
+        ReportFailure(rule.onFailure, result, prefix, note);
         return false;
     }
     if (reply[1] != kFnRead) {

@@ -1,5 +1,6 @@
 #include "r640/pages/page_seams.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
+#include "shared/link/write_fate.h"
 #include "shared/pages/row_send.h"
 
 namespace r640 {
@@ -320,17 +322,42 @@ bool R640PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
         m_transfer.NoteUnsent(groupNumber, texts, journal, m_document.Groups(), m_unwritten, true);
         return true;
     }
-    // A refusal once part of the group went out names what went out; a group
-    // that stopped on a lost drive says so with the stations then dropped.
-    std::vector<std::string> wentOut;
-    for (const auto& [group, position] : journal) {
-        const ParamEntry& entry =
-            m_document.Groups()[static_cast<size_t>(group)].m_entries[static_cast<size_t>(position)];
-        wentOut.push_back(entry.m_strText.substr(0, 5));
-    }
-    m_groupFailure = WithLineFailureNote(StoppedWriteText(m_session.Fields().m_strLastError, wentOut),
+    m_groupFailure = WithLineFailureNote(StoppedGroupText(groupNumber, texts, journal),
                                          m_session.LastExchange().errType, m_hooks.lineFailureNote);
     return false;
+}
+
+// A group that stopped part-way says what went in and what was left: a
+// refusal once part of it went out as every refusal does, any other failure
+// with what went in, what may have (the drive's answer to it lost and not
+// read back) and the rest of the group's entries that were not sent. A group
+// that stopped on a lost drive says so with the stations then dropped.
+std::string R640PageDrive::StoppedGroupText(int groupNumber, const GroupTexts& texts,
+                                            const std::vector<std::pair<int, int>>& journal) const {
+    const auto codesOf = [this](const std::vector<std::pair<int, int>>& entries) {
+        std::vector<std::string> codes;
+        for (const auto& [group, position] : entries) {
+            codes.push_back(m_document.Groups()[static_cast<size_t>(group)]
+                                .m_entries[static_cast<size_t>(position)]
+                                .m_strText.substr(0, 5));
+        }
+        return codes;
+    };
+    const std::string& error = m_session.Fields().m_strLastError;
+    const std::vector<std::string> wentOut = codesOf(journal);
+    const std::string refused = StoppedWriteText(error, wentOut);
+    if (refused != error) return refused;
+    const std::vector<std::string> inDoubt = m_session.LastWriteFate() == WriteFate::Unknown
+                                                 ? codesOf(m_session.InDoubt())
+                                                 : std::vector<std::string>{};
+    if (wentOut.empty() && inDoubt.empty()) return error;
+    std::vector<std::string> unsent;
+    m_transfer.NoteUnsent(groupNumber, texts, journal, m_document.Groups(), unsent, true);
+    std::vector<std::string> left;
+    for (const std::string& code : unsent) {
+        if (std::find(inDoubt.begin(), inDoubt.end(), code) == inDoubt.end()) left.push_back(code);
+    }
+    return error + "\n" + StoppedWriteAccount(wentOut, inDoubt, left, false);
 }
 
 void R640PageDrive::ReportUnwritten() const {

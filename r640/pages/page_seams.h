@@ -105,6 +105,9 @@ private:
     // A failure of result `kind`, naming the station asked; after one that
     // may have lost the drive, with the stations then dropped.
     void ShowNamed(const std::string& text, int kind = 0) const;
+    // The message of a group write that failed after `journal` went in.
+    std::string StoppedGroupText(int groupNumber, const GroupTexts& texts,
+                                 const std::vector<std::pair<int, int>>& journal) const;
 
     CTransportHolder& m_transport;
     DriveSession& m_session;
@@ -112,10 +115,10 @@ private:
     CParamTransfer& m_transfer;
     CR640Doc& m_document;
     PageLinkHooks m_hooks;
-    int m_namedStation = -1;             // the station each report names, -1 none
-    std::string m_groupFailure;          // the last group write's one message
+    int m_namedStation = -1;               // the station each report names, -1 none
+    std::string m_groupFailure;            // the last group write's one message
     std::vector<std::string> m_unwritten;  // the codes the last group write left out
-    std::vector<int> m_runningStations;  // of the last run-state read
+    std::vector<int> m_runningStations;    // of the last run-state read
 };
 
 // The R640 drive seam of a page call that talks to the drive (the R640 tables

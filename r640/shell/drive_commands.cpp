@@ -15,6 +15,7 @@
 #include "shared/link/deciding_reads.h"
 #include "shared/link/line_doubt.h"
 #include "shared/link/modbus_frames.h"
+#include "shared/link/write_fate.h"
 
 namespace r640 {
 
@@ -247,26 +248,41 @@ void ClearSentFlags(CR640Doc& document, const std::vector<std::pair<int, int>>& 
         document.m_paramChanged[static_cast<size_t>(group * 100 + position)] = 0;
 }
 
+// The codes of entries (group, position) of the document.
+std::vector<std::string> CodesOf(const CR640Doc& document, const std::vector<std::pair<int, int>>& entries) {
+    std::vector<std::string> codes;
+    for (const auto& [group, position] : entries)
+        codes.push_back(document.Groups()[static_cast<size_t>(group)]
+                            .m_entries[static_cast<size_t>(position)]
+                            .m_strText.substr(0, 5));
+    return codes;
+}
+
 // What a write stopped in group `group` had sent: the groups before it whole,
 // then the codes of the entries of that group that went out.
 std::vector<std::string> WentOut(const CR640Doc& document, int group,
                                  const std::vector<std::pair<int, int>>& sent) {
     std::vector<std::string> items;
     for (int g = 0; g < group; ++g) items.push_back(WholeGroupCode(g));
-    for (const auto& [sentGroup, position] : sent)
-        items.push_back(document.Groups()[static_cast<size_t>(sentGroup)]
-                            .m_entries[static_cast<size_t>(position)]
-                            .m_strText.substr(0, 5));
+    for (std::string& code : CodesOf(document, sent)) items.push_back(std::move(code));
     return items;
 }
 
 // The message of a write stopped in group `g`: a refusal once part of the
-// write went out names what went out; any other failure says up to which
-// group it was written.
-std::string StoppedText(const std::string& error, const CR640Doc& document, int g,
-                        const std::vector<std::pair<int, int>>& sent) {
-    const std::string text = StoppedWriteText(error, WentOut(document, g, sent));
-    if (text != error || g == 0) return text;
+// write went out names what went out; a failure after part of group `g` went
+// in, or whose request may be in the drive (its answer lost, the drive not
+// read back), names what went in and what may have; any other failure says
+// up to which group it was written.
+std::string StoppedText(const DriveSession& session, const std::string& error, const CR640Doc& document,
+                        int g, const std::vector<std::pair<int, int>>& sent) {
+    const std::vector<std::string> wentOut = WentOut(document, g, sent);
+    const std::string text = StoppedWriteText(error, wentOut);
+    if (text != error) return text;
+    const std::vector<std::string> inDoubt = session.LastWriteFate() == WriteFate::Unknown
+                                                 ? CodesOf(document, session.InDoubt())
+                                                 : std::vector<std::string>{};
+    if (!sent.empty() || !inDoubt.empty()) return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
+    if (g == 0) return error;
     return error + "\n" + FormatString(kStrWrittenUpTo, g - 1);
 }
 
@@ -290,7 +306,7 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<
         ClearSentFlags(document, sent);
         if (!written) {
             Ui().ReportProgress({}, -1, kGroupCount);
-            ShowStopped(link, StoppedText(link.Fields().m_strLastError, document, g, sent));
+            ShowStopped(link, StoppedText(link.session, link.Fields().m_strLastError, document, g, sent));
             return false;
         }
         if (unwritten)

@@ -13,10 +13,11 @@
 // The session is the program's: it exchanges (ExchangeRead, ExchangeWrite),
 // checks replies (CheckReply, CheckWriteReply, which set its last-error text),
 // reports a missing entry (ReportMissingEntry) and keeps the write journal
-// (NoteWritten). Three hooks are found beside the session's type by
-// argument-dependent lookup: TransferRefuse (a value refused),
-// TransferTextPosition (where a by-parameter-index step finds its text) and
-// TransferSendSpecial (steps sent one register at a time within limits).
+// (NoteWritten), and what became of its last write (LastWriteFate) with the
+// entries of a request that may be in the drive (NoteInDoubt). Three hooks are found beside the session's
+// type by argument-dependent lookup: TransferRefuse (a value refused), TransferTextPosition (where a
+// by-parameter-index step finds its text) and TransferSendSpecial (steps sent one register at a time within
+// limits).
 #pragma once
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "shared/link/transfer_steps.h"
+#include "shared/link/write_fate.h"
 
 namespace transfer_walk {
 
@@ -279,8 +281,12 @@ bool SendBlock(Session& session, int station, uint16_t firstRegister,
 
 template <class Session, class Context>
 bool SendWholeStep(Session& session, int group, int station, const PreparedStep<Context, Session>& ready) {
-    if (!SendBlock(session, station, ready.step->firstRegister, ready.values, ready.step->reply))
+    if (!SendBlock(session, station, ready.step->firstRegister, ready.values, ready.step->reply)) {
+        // A request whose answer was lost and that the drive could not be
+        // read back for may be in the drive: its entries are told apart.
+        if (session.LastWriteFate() == WriteFate::Unknown) session.NoteInDoubt(group, ready.positions);
         return false;
+    }
     for (int position : ready.positions) session.NoteWritten(group, position);
     return true;
 }

@@ -42,6 +42,12 @@ uint16_t CTransportHolder::ModbusCrc16(uint32_t length, const uint8_t* bytes) co
 
 int CTransportHolder::SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                                 uint32_t expectedLength) {
+    ExchangeResult result;
+    return SendPaced(request, requestLength, reply, expectedLength, result);
+}
+
+int CTransportHolder::SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                                uint32_t expectedLength, ExchangeResult& result) {
     m_pacedSleep(std::chrono::milliseconds(10));
-    return CommandSend(request, requestLength, reply, expectedLength);
+    return CommandSend(request, requestLength, reply, expectedLength, result);
 }

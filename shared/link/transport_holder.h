@@ -56,6 +56,9 @@ public:
 
     // Waits 10 ms, then CommandSend with the same arguments; returns its result.
     int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength);
+    // The same, also telling why the exchange failed.
+    int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
+                  ExchangeResult& result);
     // How SendPaced waits: a sleep of the calling thread, in slices on the
     // window thread as every wait on the line (portwire/line_wait.h); tests
     // put a recorder here.

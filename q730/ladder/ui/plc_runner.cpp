@@ -159,7 +159,7 @@ bool CPlcRunner::StartMonitoring(int station) {
         case MonitorStartCheck::Ok:
             break;
         case MonitorStartCheck::CommFailure:
-            ShowError(kStrCommFailure);
+            ShowError(m_link->FailedExchangeText(kStrCommFailure));
             return false;
         case MonitorStartCheck::NotPlcSource:
             Ui().ShowMessage(FormatString(kStrNotPlcSource, station), MessageKind::Warning);
@@ -238,6 +238,7 @@ void CPlcRunner::ApplyPass(const MonitorPass& pass, const LadderScanEngine& valu
     DriveState& drive = m_hooks.session->State();
     if (pass.check != ReadCheck::Clean) {
         m_failure = true;
+        m_failureText = pass.failureText ? pass.failureText : kStrCommFailure;
         // The passes have ended: the port closes with no pass using it.
         if (drive.connected) m_hooks.session->CloseLink();
         ReportFailure();
@@ -286,7 +287,7 @@ void CPlcRunner::StopMonitoring() {
     // ended leaves the pane as the closed link left it.
     if (m_hooks.setStatus && m_hooks.session->State().connected)
         m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
-    if (std::exchange(m_failure, false)) ShowError(kStrCommFailure);
+    if (std::exchange(m_failure, false)) ShowError(m_failureText);
     if (!m_monitorFailure && m_plcStartedByMonitor) {
         if (!m_link->WritePlcRun(m_station, 0))
             ShowError(m_link->FailedWriteText(kStrCommFailure));

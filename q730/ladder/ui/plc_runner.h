@@ -120,6 +120,7 @@ private:
     // Runs the passes and the forcing; it ends before what its worker uses goes.
     MonitorPoller m_poller{std::chrono::milliseconds(100)};
     bool m_failure = false;
+    int m_failureText = 0;  // why the passes failed (string number)
     bool m_failureReported = false;
     bool m_monitorFailure = false;
     bool m_plcStartedByMonitor = false;

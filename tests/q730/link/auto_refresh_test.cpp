@@ -115,7 +115,7 @@ TEST_F(Q730LinkAutoRefresh, APassThatFindsTheLinkGoneLeavesTheProgramDisconnecte
     refresh.Start(1, *link.document, view.View());
     ASSERT_TRUE(PassEnds());
     EXPECT_FALSE(refresh.IsOn());
-    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrCommError)});
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrLinkClosed)});
     EXPECT_FALSE(link.state.connected);
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_EQ(closed, 1);

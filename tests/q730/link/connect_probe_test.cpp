@@ -52,7 +52,7 @@ TEST_F(Q730ConnectProbe, ASilentSecondStationClosesTheLink) {
     link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 3});
     EXPECT_FALSE(ProbeStations(link.session, {1, 2, 3}, words));
     EXPECT_EQ(link.Frames().size(), 4u) << "station 1 whole, then station 2's first read";
-    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrTimeout)});
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_FALSE(link.state.connected);
     EXPECT_TRUE(link.state.ladderReload);
@@ -90,7 +90,7 @@ TEST(Q730LinkClosing, ALinkTheTransportFoundGoneLeavesTheProgramDisconnected) {
     link.sim.InjectFault({.kind = FaultKind::DropConnection});
     int value = 0;
     EXPECT_FALSE(link.session.ReadParam1101(1, value));
-    EXPECT_EQ(link.state.lastError, LoadString(kStrCommError));
+    EXPECT_EQ(link.state.lastError, LoadString(kStrLinkClosed));
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_FALSE(link.state.connected);
     EXPECT_FALSE(link.state.tcpLink);
@@ -98,7 +98,7 @@ TEST(Q730LinkClosing, ALinkTheTransportFoundGoneLeavesTheProgramDisconnected) {
     EXPECT_EQ(closed, 1);
     // A close-style helper on the closed link: its message, and the same state.
     EXPECT_FALSE(link.session.ReadDriveCode(1, value));
-    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrCommError)});
     EXPECT_FALSE(link.state.connected);
 }
 

@@ -123,10 +123,11 @@ TEST(Q730LinkRegisterHelpers, FailureStyles) {
     EXPECT_FALSE(link.session.ReadParam1101(1, value));
     EXPECT_EQ(link.state.lastError, LoadString(kStrTimeout));
     EXPECT_TRUE(link.ui.messages.empty());
-    // Close: 61593 whatever the failure, the port closed, the program no longer connected.
+    // Close: the failure told as what it is (a time-out as one), the port
+    // closed, the program no longer connected.
     link.sim.InjectFault({.kind = FaultKind::Silence});
     EXPECT_FALSE(link.session.ReadParam0002(1, value));
-    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrTimeout)});
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_FALSE(link.state.connected);
     EXPECT_EQ(value, -1);
@@ -219,7 +220,7 @@ TEST(Q730LinkIdentity, DriveCodeFailureClosesThePort) {
     link.ExpectTimeouts();
     link.sim.InjectFault({.kind = FaultKind::Silence});
     EXPECT_FALSE(link.session.ReadDriveCode(1, code));
-    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrTimeout)});
     EXPECT_FALSE(link.transport.IsOpen());
     EXPECT_FALSE(link.state.connected);
     // A later command finds the port closed.

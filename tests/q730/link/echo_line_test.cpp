@@ -186,11 +186,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "S 0100",
                    {"Station 1: writing parameter 01-00 did not go through. Address Error "}},
         EchoChange{"BeginsBefore0001", "R 0002 2", true, "", {}},
-        EchoChange{"BeginsBeforeA0001TheDriveRefuses",
-                   "R 0002 2",
-                   true,
-                   "S 0001",
-                   {"Station Num 1 \nAddress Error "}},
+        EchoChange{
+            "BeginsBeforeA0001TheDriveRefuses",
+            "R 0002 2",
+            true,
+            "S 0001",
+            {"The parameter are writed successfu except for00-01.\t\nStation 1: writing parameter 00-01 did "
+             "not go through. Address Error "}},
         // The echo stops at a write of one register: its reply, taken first
         // for its echo, is told by a read once the time-out has passed.
         EchoChange{"StopsAtTheCurve", "S 0100", false, "", {}},

@@ -84,12 +84,13 @@ const GatedCase kCases[] = {
 };
 
 // The closing messages of the clean line with the skipped write's among
-// them, before the list of what the drive does not take.
+// them, before the list of what the drive does not take: its question timed
+// out, and the message says so.
 std::vector<std::string> WithSkippedText(const GatedCase& c, std::vector<std::string> messages) {
     const std::string notTaken = FillText(LoadString(kStrUnwrittenParameters), {""});
     auto at = std::find_if(messages.begin(), messages.end(),
                            [&](const std::string& m) { return m.starts_with(notTaken); });
-    messages.insert(at, FillText(LoadString(kStrPumpCardUnread), {c.skippedCode}));
+    messages.insert(at, FillText(LoadString(kStrPumpCardFailed), {LoadString(kStrTimeout), c.skippedCode}));
     return messages;
 }
 

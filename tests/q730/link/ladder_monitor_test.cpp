@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "link_test_support.h"
+#include "q730/link/link_strings.h"
 #include "shared/link/deciding_reads.h"
 
 namespace {
@@ -126,6 +127,32 @@ TEST_P(LadderMonitor, AFailedPassIsReportedNotHidden) {
         link.sim.ClearFaults();
         link.sim.InjectFault({.kind = kind, .exceptionCode = 2, .skip = 1});
         EXPECT_FALSE(monitor.ReadPlcState(1).ok);
+    }
+}
+
+// A pass that loses the drive tells why as the keypad and Control do: a
+// time-out as one, a closed connection as closed, a spoilt reply as a CRC
+// error; only a drive that answered otherwise is a wrong answer.
+TEST_P(LadderMonitor, AFailedPassTellsItsOwnReason) {
+    struct Case {
+        drivesim::Fault fault;
+        int text;
+    };
+    std::vector<Case> cases = {
+        {{.kind = drivesim::FaultKind::Silence, .times = -1}, kStrTimeout},
+        {{.kind = drivesim::FaultKind::BadCrc, .times = -1}, kStrCrcError},
+        {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 2}, kStrReadFailed}};
+    if (!GetParam()) cases.push_back({{.kind = drivesim::FaultKind::DropConnection}, kStrLinkClosed});
+    link.sim.SetRegister(0xA600, 1);
+    link.ExpectTimeouts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        link.sim.ClearFaults();
+        link.sim.InjectFault(c.fault);
+        LadderScanEngine values = engine;
+        const MonitorPass pass = monitor.ReadPass(1, values, false, 5000, 0);
+        EXPECT_EQ(pass.check, ReadCheck::Failed);
+        EXPECT_EQ(pass.failureText, c.text);
     }
 }
 

@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFault{"SilentIn0102", {.kind = FaultKind::Silence, .skip = 2}, kStrTimeout},
         ReadFault{"SilentInGroup07", {.kind = FaultKind::Silence, .skip = 50}, kStrTimeout},
         ReadFault{"SilentForGood", {.kind = FaultKind::Silence, .skip = 30, .times = -1}, kStrTimeout},
-        ReadFault{"DroppedConnection", {.kind = FaultKind::DropConnection, .skip = 40}, kStrCommError},
+        ReadFault{"DroppedConnection", {.kind = FaultKind::DropConnection, .skip = 40}, kStrLinkClosed},
         ReadFault{"WrongByteCountInGroup12", {.kind = FaultKind::WrongByteCount, .skip = 70}, kStrCrcError},
         ReadFault{"ExceptionInGroup24",
                   {.kind = FaultKind::Exception, .exceptionCode = 2, .skip = 104},

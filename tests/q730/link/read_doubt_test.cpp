@@ -120,10 +120,9 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     const int harm = HarmfulExchange(reference, requests, param.relay.heldOverACommand);
     ASSERT_TRUE(harm >= 0 || param.at != RelayAt::Harm);
     // The last request is the read watch's closing one.
-    const int pair =
-        RelayExchange(param.relay, param.at, harm,
-                      HarmfulExchange(reference, requests, param.relay.heldOverACommand, true),
-                      static_cast<int>(requests.size()) - 1);
+    const int pair = RelayExchange(param.relay, param.at, harm,
+                                   HarmfulExchange(reference, requests, param.relay.heldOverACommand, true),
+                                   static_cast<int>(requests.size()) - 1);
     ASSERT_GE(pair, 0);
     // A held reply lands on the model code: it reads as the other model
     // variant's, so that taking it would show.

@@ -136,10 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   kStrCommError,
                   2},
-        FaultCase{
-            "WriteGroup06Silence", 6, true, {}, {.kind = FaultKind::Silence, .skip = 4}, "", kStrTimeout, 5},
-        FaultCase{
-            "WriteGroup06BadCrc", 6, true, {}, {.kind = FaultKind::BadCrc, .skip = 16}, "", kStrCrcError, 17},
+        FaultCase{"WriteGroup06Silence",
+                  6,
+                  true,
+                  {},
+                  {.kind = FaultKind::Silence, .skip = 4, .times = -1},
+                  "",
+                  kStrTimeout,
+                  6},
+        // A write whose answer is lost is read back (one request more); a
+        // drive that then answers nothing readable leaves the failure.
+        FaultCase{"WriteGroup06BadCrc",
+                  6,
+                  true,
+                  {},
+                  {.kind = FaultKind::BadCrc, .skip = 16, .times = -1},
+                  "",
+                  kStrCrcError,
+                  18},
         // Groups 10, 12 and 23 refresh 01-02 first: its failure sends nothing of the group.
         FaultCase{"ReadGroup12RefreshFails",
                   12,
@@ -171,10 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                   11,
                   true,
                   {},
-                  {.kind = FaultKind::ShortReply, .skip = 3},
+                  {.kind = FaultKind::ShortReply, .skip = 3, .times = -1},
                   "",
                   kStrTimeout,
-                  4}),
+                  5}),
     CaseName());
 
 TEST(Q730LinkTransferFault, AProjectWithoutTheEntriesIsRefusedBeforeAnyRequest) {

@@ -71,8 +71,8 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     // closed by one read of two words from the check's first register; so are
     // 00-02 and 11-00 before 00-01.
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 9),
-              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 0D00 2", "R 2520 1", "R 0000 1",
-                                        "R 2520 2", "S 0100", "R 0102 1"}));
+              (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 0D00 2", "R 2520 1",
+                                        "R 0000 1", "R 2520 2", "S 0100", "R 0102 1"}));
     EXPECT_EQ(std::vector<std::string>(requests.end() - 5, requests.end()),
               (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "R 0002 2", "S 0001"}));
     EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
@@ -178,6 +178,20 @@ void PrintTo(const Stop& c, std::ostream* out) {
 
 class Q730LinkWriteAllStop : public ::testing::TestWithParam<Stop> {};
 
+// What a whole write has sent before group 07 and before 13-06.
+const std::string kWentInBefore07 =
+    "Written before it stopped: 01-00,00-XX,01-XX,02-XX,03-XX,04-XX,05-XX,06-XX.";
+const std::string kWentInBefore13 =
+    "Written before it stopped: "
+    "01-00,00-XX,01-XX,02-XX,03-XX,04-XX,05-XX,06-XX,07-XX,08-XX,09-XX,10-XX,11-XX,"
+    "12-XX,13-XX,16-XX,17-XX,\n18-XX,20-XX,21-XX,22-XX,23-XX,24-XX.";
+const std::string kRestNotWritten = "The rest was not written.";
+
+std::string NotKnown(const std::string& codes) {
+    return "The drive's answer was lost and it could not be read back, so whether it took " + codes +
+           " is not known.";
+}
+
 // The write stops at the failing exchange with the station and what was being
 // written; what went before has its flags cleared, the rest keeps them.
 TEST_P(Q730LinkWriteAllStop, NamesTheStationAndWhatWasBeingWritten) {
@@ -207,31 +221,105 @@ TEST_P(Q730LinkWriteAllStop, NamesTheStationAndWhatWasBeingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, Q730LinkWriteAllStop,
-    ::testing::Values(Stop{"Curve",
-                           "S 0100",
-                           {.kind = FaultKind::Exception, .exceptionCode = 2},
-                           "Station 1: writing parameter 01-00 did not go through. Address Error "},
-                      Stop{"Group07Silent",
-                           "W 0700 3",
-                           {.kind = FaultKind::Silence, .times = -1},
-                           "Station 1: writing group 07-XX did not go through. Communication time-out!"},
-                      Stop{"Group07Dropped",
-                           "W 0700 3",
-                           {.kind = FaultKind::DropConnection},
-                           "Station 1: writing group 07-XX did not go through. Communication error!"},
-                      Stop{"Group00Exception",
-                           "W 0002 1",
-                           {.kind = FaultKind::Exception, .exceptionCode = 3},
-                           "Station 1: writing group 00-XX did not go through. Data Amount Error"},
-                      Stop{"Lock",
-                           "S 0D06",
-                           {.kind = FaultKind::BadCrc},
-                           "Station 1: writing parameter 13-06 did not go through. CRC error!"},
-                      // A drive that refuses 13-06 says so with the station and the exception, once.
-                      Stop{"LockRefused",
-                           "S 0D06",
-                           {.kind = FaultKind::Exception, .exceptionCode = 2},
-                           "Station Num 1 \nAddress Error "}),
+    ::testing::Values(
+        Stop{"Curve",
+             "S 0100",
+             {.kind = FaultKind::Exception, .exceptionCode = 2},
+             "Station 1: writing parameter 01-00 did not go through. Address Error "},
+        // A silent drive cannot be read back: what went in is named, and
+        // the group under way may be in the drive.
+        Stop{"Group07Silent",
+             "W 0700 3",
+             {.kind = FaultKind::Silence, .times = -1},
+             "Station 1: writing group 07-XX did not go through. Communication time-out!\n" +
+                 kWentInBefore07 + " " + NotKnown("07-00,07-01,07-02") + " " + kRestNotWritten},
+        Stop{"Group07Dropped",
+             "W 0700 3",
+             {.kind = FaultKind::DropConnection},
+             "Station 1: writing group 07-XX did not go through. The connection to the drive "
+             "was closed.\n" +
+                 kWentInBefore07 + " " + NotKnown("07-00,07-01,07-02") + " " + kRestNotWritten},
+        Stop{"Group00Exception",
+             "W 0002 1",
+             {.kind = FaultKind::Exception, .exceptionCode = 3},
+             "Station 1: writing group 00-XX did not go through. Data Amount Error\n"
+             "Written before it stopped: 01-00,00-00. " +
+                 kRestNotWritten},
+        // The drive took 13-06 but says nothing readable afterwards.
+        Stop{"Lock",
+             "S 0D06",
+             {.kind = FaultKind::BadCrc, .times = -1},
+             "Station 1: writing parameter 13-06 did not go through. CRC error!\n" + kWentInBefore13 + " " +
+                 NotKnown("13-06") + " " + kRestNotWritten},
+        // A drive that refuses 13-06 says so with the parameter and what went in.
+        Stop{"LockRefused",
+             "S 0D06",
+             {.kind = FaultKind::Exception, .exceptionCode = 2},
+             "Station 1: writing parameter 13-06 did not go through. Address Error \n" + kWentInBefore13 +
+                 " " + kRestNotWritten},
+        // Every parameter but 00-01 is in when the line dies at the check before it.
+        Stop{"DirectionCheckSilent",
+             "R 0002 1",
+             {.kind = FaultKind::Silence, .times = -1},
+             "The parameter are writed successfu except for00-01.\t\nCommunication time-out!"},
+        Stop{"DirectionCheckDropped",
+             "R 0002 1",
+             {.kind = FaultKind::DropConnection},
+             "The parameter are writed successfu except for00-01.\t\nThe connection to the drive "
+             "was closed."},
+        Stop{"DirectionRefused",
+             "S 0001",
+             {.kind = FaultKind::Exception, .exceptionCode = 2},
+             "The parameter are writed successfu except for00-01.\t\nStation 1: writing parameter "
+             "00-01 did not go through. Address Error "}),
+    CaseName());
+
+struct LostAnswer {
+    const char* name;
+    std::string at;  // the write whose answer is lost, of a whole write
+    Fault fault;
+};
+
+void PrintTo(const LostAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730LinkWriteAllLostAnswer : public ::testing::TestWithParam<LostAnswer> {};
+
+// A write the drive took whose answer was lost on the way is read back: the
+// drive holds it, so the write goes on and ends complete, every value in.
+TEST_P(Q730LinkWriteAllLostAnswer, IsReadBackAndTheWriteGoesOn) {
+    const LostAnswer& c = GetParam();
+    const DriveSetup setup{.firmware = 1.51f};
+    const std::vector<std::string> whole = RequestsOfAWholeWrite(setup);
+    const size_t at = IndexOf(whole, c.at);
+    ASSERT_LT(at, whole.size()) << c.at;
+
+    LinkedDrive link(setup);
+    EntryOf(link, 7, 0).setValue = "1";
+    EntryOf(link, 7, 2).setValue = "1";
+    EntryOf(link, 13, 6).setValue = "0";
+    link.sim.SetRegister(0x0D06, 1);
+    Fault fault = c.fault;
+    fault.skip = static_cast<int>(at);
+    link.ExpectTimeoutsOnlyAtFaults();
+    link.sim.InjectFault(fault);
+    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    ASSERT_FALSE(link.ui.messages.empty());
+    EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+    EXPECT_EQ(link.sim.GetRegister(0x0700), 1);
+    EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
+    EXPECT_EQ(link.sim.GetRegister(0x0D06), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, Q730LinkWriteAllLostAnswer,
+    ::testing::Values(LostAnswer{"GroupSpoilt", "W 0700 3", {.kind = FaultKind::BadCrc}},
+                      LostAnswer{
+                          "GroupCutShort", "W 0700 3", {.kind = FaultKind::ShortReply, .dropBytes = 2}},
+                      LostAnswer{"GroupElsewhere", "W 0700 3", {.kind = FaultKind::WrongStation}},
+                      LostAnswer{"LockSpoilt", "S 0D06", {.kind = FaultKind::BadCrc}},
+                      LostAnswer{"LockHeld", "S 0D06", {.kind = FaultKind::Delay, .delayMs = 400}}),
     CaseName());
 
 // A drive whose parameter password is in force refuses the first parameter
@@ -305,8 +393,9 @@ TEST(Q730LinkWriteAll, FrequenciesOutsideTheDrivesLimitsAreListed) {
     EXPECT_EQ(link.ui.messages[2],
               FillText(LoadString(kStrUnwrittenParameters), {JoinCodes(link.state.unwrittenParameters)}));
     for (const char* code : {"05-01", "05-03"}) {
-        EXPECT_EQ(std::count(link.state.unwrittenParameters.begin(), link.state.unwrittenParameters.end(), code),
-                  0);
+        EXPECT_EQ(
+            std::count(link.state.unwrittenParameters.begin(), link.state.unwrittenParameters.end(), code),
+            0);
     }
     EXPECT_TRUE(Flag(link, 5, 1));
 }

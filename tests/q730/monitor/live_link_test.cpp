@@ -35,7 +35,7 @@ TEST(LiveLink, ADroppedLinkFailsThePollAndClosesTheProgramsLink) {
     drive.link.sim.InjectFault({.kind = FaultKind::DropConnection});
     StatusPanelValues values;
     EXPECT_FALSE(PollStatusPanel(live.Port(), 1, values));
-    EXPECT_EQ(live.Session().State().lastError, LoadString(kStrCommError));
+    EXPECT_EQ(live.Session().State().lastError, LoadString(kStrLinkClosed));
     EXPECT_TRUE(drive.link.ui.PumpUntil([&] { return !drive.link.state.connected; }, 5s))
         << "the program's link is closed on the user-interface thread";
 }

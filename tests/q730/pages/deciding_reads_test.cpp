@@ -307,30 +307,30 @@ protected:
 // reply lands on the request after it: the read runs once more on a clean
 // line and the write sends what a clean one does.
 TEST_P(Q730MidWriteReads, ARepeatedReplyAtTheReadChangesNothingThatIsWritten) {
-    AtEachRead([this](size_t at, const WriteOutcome& right,
-                      const std::vector<drivesim::LoggedRequest>& before) {
-        for (size_t skip : {at - 1, at}) {
-            SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated, the read at " +
-                         std::to_string(at));
-            Prepare();
-            drive->sim.InjectFault(
-                {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(skip)});
-            ExpectAllOrStoppedAtTheRead(Run(), right, before);
-        }
-    });
+    AtEachRead(
+        [this](size_t at, const WriteOutcome& right, const std::vector<drivesim::LoggedRequest>& before) {
+            for (size_t skip : {at - 1, at}) {
+                SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated, the read at " +
+                             std::to_string(at));
+                Prepare();
+                drive->sim.InjectFault(
+                    {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(skip)});
+                ExpectAllOrStoppedAtTheRead(Run(), right, before);
+            }
+        });
 }
 
 // A line that repeats every reply from the read on: the read stays in doubt,
 // so the write stops there with one message and sends nothing further.
 TEST_P(Q730MidWriteReads, EveryReplyRepeatedFromTheReadOnStopsTheWriteThere) {
-    AtEachRead([this](size_t at, const WriteOutcome& right,
-                      const std::vector<drivesim::LoggedRequest>& before) {
-        SCOPED_TRACE("every reply repeated from request " + std::to_string(at));
-        Prepare();
-        drive->sim.InjectFault(
-            {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
-        ExpectStoppedAtTheRead(Run(), right, before);
-    });
+    AtEachRead(
+        [this](size_t at, const WriteOutcome& right, const std::vector<drivesim::LoggedRequest>& before) {
+            SCOPED_TRACE("every reply repeated from request " + std::to_string(at));
+            Prepare();
+            drive->sim.InjectFault(
+                {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
+            ExpectStoppedAtTheRead(Run(), right, before);
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Q730MidWriteReads,

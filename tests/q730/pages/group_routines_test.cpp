@@ -179,9 +179,10 @@ TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
     Group(3);
     for (int position : {0, 15, 39}) drive->document->SetParamChanged(3, position);
     // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000, each closed by a
-    // read of two words; the group's first block goes, the second fails.
+    // read of two words; the group's first block goes, the second fails and
+    // the drive stays silent for its read back too.
     drive->ExpectTimeouts();
-    drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 13});
+    drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 13, .times = -1});
     Transmit();
     EXPECT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages().back(), drive->state.lastError);

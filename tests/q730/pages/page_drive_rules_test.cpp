@@ -20,7 +20,9 @@ protected:
         return drive->document->IsParamChanged(groupNumber, drive->document->ParamIndex(groupNumber, number));
     }
     std::string SetValue(int groupNumber, int number) const {
-        return drive->Group(groupNumber).entries[size_t(drive->document->ParamIndex(groupNumber, number))].setValue;
+        return drive->Group(groupNumber)
+            .entries[size_t(drive->document->ParamIndex(groupNumber, number))]
+            .setValue;
     }
 };
 
@@ -45,9 +47,7 @@ TEST_P(PageDriveRules, ARowWriteTheDriveDidNotConfirmLeavesTheParameterModified)
              d.ExpectTimeouts();
              d.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 12});
          },
-         true,
-         kStrTimeout,
-         0},
+         true, kStrTimeout, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +62,10 @@ TEST_P(PageDriveRules, ARowWriteTheDriveDidNotConfirmLeavesTheParameterModified)
         page.Values().SetText(1071, "200");
         c.arrange(*drive);
         Press(page, 1);
-        EXPECT_EQ(Writes(), c.writeSent ? std::vector<std::string>{Frame(0x0701, 200)} : std::vector<std::string>{});
-        EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{Text(c.message)} : std::vector<std::string>{});
+        EXPECT_EQ(Writes(),
+                  c.writeSent ? std::vector<std::string>{Frame(0x0701, 200)} : std::vector<std::string>{});
+        EXPECT_EQ(Messages(),
+                  c.message ? std::vector<std::string>{Text(c.message)} : std::vector<std::string>{});
         EXPECT_EQ(drive->ui.questions.size(), c.questions);
         EXPECT_EQ(drive->sim.GetRegister(0x0701), 100);
         page.Commit();  // OK
@@ -98,7 +100,8 @@ TEST_P(PageDriveRules, TheFirmwareWordIsScaledByTheDrivesVariant) {
     GroupCore& g = Group(10);
     (void)g;
     Transmit();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{Text(kStrWritten), Text(kStrUnwrittenParameters, {"10-40"})}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{Text(kStrWritten), Text(kStrUnwrittenParameters, {"10-40"})}));
     EXPECT_EQ(drive->state.firmware, 0.82f);
     for (const std::string& request : drive->Requests()) {
         if (request.rfind("W 0A", 0) != 0) continue;
@@ -132,7 +135,8 @@ TEST_P(PageDriveRules, AFrequencyRowFollowsTheDrivesResolution) {
         Press(page, 1);
         if (c.frame.empty()) {
             EXPECT_TRUE(Writes().empty());
-            EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrFinerThanResolution, {"123.45", "10-22"})});
+            EXPECT_EQ(Messages(),
+                      std::vector<std::string>{Text(kStrFinerThanResolution, {"123.45", "10-22"})});
             EXPECT_EQ(SetValue(10, 22), before);
             page.Commit();
             EXPECT_TRUE(Modified(10, 22)) << "the drive holds what it held";

@@ -254,12 +254,15 @@ TEST_F(RowSteps, DriveFaultsDuringAWriteShowOneMessageAndChangeNothing) {
     };
     const Case cases[] = {
         {{.kind = drivesim::FaultKind::Silence, .skip = 10}, Text(kStrTimeout)},
-        {{.kind = drivesim::FaultKind::BadCrc, .skip = 10}, Text(kStrCrcError)},
+        // The drive takes the write and then answers nothing readable: its
+        // answer is lost and cannot be read back.
+        {{.kind = drivesim::FaultKind::BadCrc, .skip = 10, .times = -1}, Text(kStrCrcError)},
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 4, .skip = 10},
          "Station Num 1 \nDATA Over Range"},
     };
     for (const Case& c : cases) {
         drive->ExpectTimeouts();
+        drive->sim.ClearFaults();
         drive->sim.InjectFault(c.fault);
         Press(page, 9);
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});

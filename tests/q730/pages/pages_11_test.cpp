@@ -97,12 +97,8 @@ const RowCase kRowCases11[] = {
      Both(Type(1071, "123.45"), Register(0x0102, 3000)),
      Frame(0x0B25, 12345),
      {}},
-    {"row_1137_at_16_p0102_4000",
-     Fw(1.6f),
-     &kPara11Page4,
-     0,
-     Both(Type(1071, "123.45"), Register(0x0102, 4000)),
-     "",
+    {"row_1137_at_16_p0102_4000", Fw(1.6f), &kPara11Page4, 0,
+     Both(Type(1071, "123.45"), Register(0x0102, 4000)), "",
      Msg(kStrFinerThanResolution, {"123.45", "11-37"})},
     {"row_1137_at_16_p0102_4000_high_frequency",
      Fw(1.6f),
@@ -275,7 +271,8 @@ TEST_F(Pages11, TransmitGatesTheGatheredValuesByFirmware) {
         GroupCore& g = Group(11);
         g.Page(c.tab).Values().SetText(c.control, c.text);
         Transmit(g);
-        EXPECT_EQ(MessagesButUnwritten(), std::vector<std::string>{c.message.Shown()}) << c.firmware << " " << c.text;
+        EXPECT_EQ(MessagesButUnwritten(), std::vector<std::string>{c.message.Shown()})
+            << c.firmware << " " << c.text;
         EXPECT_EQ(Writes().empty(), c.message.id != kStrWritten);
     }
 }

@@ -116,16 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         HelperCase{"UnlockedAt1", Lock, 0x0D07, 1, {}, true, 0, ""},
         HelperCase{"UnlockedAt3", Lock, 0x0D07, 3, {}, true, 0, ""},
         HelperCase{"LockSilent", Lock, 0x0D07, 2, kSilent, false, kUntouched, "TimeOut!"},
-        HelperCase{"LockBadCrc", Lock, 0x0D07, 2, kBadCrc, false, kUntouched,
-                   "Read parameter password error!"},
-        HelperCase{"LockException", Lock, 0x0D07, 2, kException52, false, kUntouched,
-                   "Read parameter password error!"},
+        HelperCase{"LockBadCrc", Lock, 0x0D07, 2, kBadCrc, false, kUntouched, "CRC parity error!"},
+        HelperCase{"LockException", Lock, 0x0D07, 2, kException52, false, kUntouched, "Address Error "},
         HelperCase{"Running", Running, 0x2520, 0x0003, {}, true, 1, ""},
         HelperCase{"Stopped", Running, 0x2520, 0x0002, {}, true, 0, ""},
         HelperCase{"RunStateSilent", Running, 0x2520, 1, kSilent, false, kUntouched, "TimeOut!"},
         HelperCase{"RunStateBadCrc", Running, 0x2520, 1, kBadCrc, false, kUntouched, "CRC parity error!"},
         HelperCase{"RunStateException", Running, 0x2520, 1, kException52, false, kUntouched,
-                   "Communication error!"},
+                   "Address Error "},
         HelperCase{"Firmware", Firmware, 0x0D01, 1234, {}, true, 1234, ""},
         HelperCase{"FirmwareZero", Firmware, 0x0D01, 0, {}, true, 0, ""},
         HelperCase{"FirmwareBadCrc", Firmware, 0x0D01, 1, kBadCrc, false, kUntouched, "CRC parity error!"},
@@ -216,10 +214,9 @@ TEST(R640RegisterHelpers, AnUnknownResultKind) {
     bool running = false;
     float version = 0.0f;
     EXPECT_FALSE(helpers.ReadRunState(1, running));
-    EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(helpers.ReadFirmwareVersion(1, version));
     InstallUiServices(nullptr);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Communication error!"});
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Communication error!", "Communication error!"}));
 }
 
 struct CheckCase {

@@ -213,7 +213,8 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x54},
          4,
          "Station Num 3:write parameter group 4 DATA Over Range"},
-        {{.kind = drivesim::FaultKind::BadCrc},
+        // The drive took it and then said nothing readable.
+        {{.kind = drivesim::FaultKind::BadCrc, .times = -1},
          12,
          "Station Num 3:write parameter group 12 CRC parity error!"},
     };
@@ -241,7 +242,7 @@ TEST(R640Write, WriteRegistersNamesItsGroup) {
     R640Drive drive;
     const uint16_t values[] = {0, 0, 0, 0, 0};
     drive.ExpectTimeouts();
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     EXPECT_FALSE(drive.transfer.WriteRegisters(values, 1, 2, 0, 5));
     EXPECT_EQ(drive.fields.m_strLastError, "Station Num 1:write parameter group 2 TimeOut!");
     EXPECT_EQ(drive.Frames().at(0).substr(0, 17), "01 10 02 00 00 05");

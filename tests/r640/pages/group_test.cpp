@@ -166,6 +166,33 @@ TEST_F(PagesFixture, FailedTransmitKeepsNoSentText) {
     EXPECT_EQ(group00.Page(1).m_strSent[3], "");
 }
 
+// A transmit the drive stops at a later block of the group says what of the
+// group went in and what was left, as Write does.
+TEST_F(PagesFixture, ATransmitStoppedPartWayNamesWhatWentInAndWhatWasLeft) {
+    Link();
+    Group(0);
+    Transmit();
+    Messages();
+    const std::vector<std::string> frames = Frames();
+    std::vector<size_t> writes;
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].compare(2, 4, " 10 ") == 0) writes.push_back(i);
+    ASSERT_GE(writes.size(), 2u);
+    Link();
+    Group(0);
+    drive->sim.InjectFault(
+        {.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x54, .skip = static_cast<int>(writes[1])});
+    Transmit();
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string head =
+        "Station Num 1:write parameter group 0 DATA Over Range\nWritten before it stopped: 00-";
+    EXPECT_EQ(messages[0].substr(0, head.size()), head) << messages[0];
+    const size_t left = messages[0].find(". Not written: 00-");
+    ASSERT_NE(left, std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].back(), '.');
+}
+
 // Group 00's own check reads the drive's 00-02 before anything is sent. A
 // line that repeats every reply from that read on keeps it in doubt: the
 // write stops there, and its message says that nothing was written.

@@ -79,10 +79,20 @@ TEST_P(DriveFaults, WriteKeepsTheFlagsOfEveryGroupNotTaken) {
     ASSERT_GT(group07, 0);
     TakeMessages();
     document->m_paramChanged.fill(1);
+    ASSERT_TRUE(WriteProject(link, *document, 1));
+    const auto cleared = document->m_paramChanged;  // by a write that went through
+    document->m_paramChanged.fill(1);
     InjectAt(group07);
-    EXPECT_FALSE(WriteProject(link, *document, 1));
-    EXPECT_EQ(TakeMessages().size(), 1u);
-    for (int g = 0; g < kGroupCount; ++g)
+    // A reply spoilt or sent elsewhere after the drive took group 07 is a lost
+    // answer: read back, the drive holds the group and the write goes on.
+    const drivesim::FaultKind kind = GetParam().fault.kind;
+    const bool taken = kind == drivesim::FaultKind::BadCrc || kind == drivesim::FaultKind::WrongStation;
+    EXPECT_EQ(WriteProject(link, *document, 1), taken);
+    EXPECT_EQ(TakeMessages().size(), taken ? 0u : 1u);
+    if (taken) {
+        EXPECT_EQ(document->m_paramChanged, cleared);
+    }
+    for (int g = 0; g < kGroupCount && !taken; ++g)
         EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(g * 100)], g < 7 ? 0 : 1) << "group " << g;
     EXPECT_EQ(drive.fields.m_bWriting, 0);
 }
@@ -141,6 +151,7 @@ TEST_F(OneMessage, ADriveGoneDuringReadIsOneMessageWithTheStationsDropped) {
 TEST_F(OneMessage, ADriveLostAtAnyStepOfReadOrWriteIsOneMessage) {
     using drivesim::FaultKind;
     const std::string dropped = "\nThe station num 1 communcation error!";
+    const std::string closed = "The connection to the drive was closed.";
     struct Case {
         const char* what;
         bool write;
@@ -151,14 +162,13 @@ TEST_F(OneMessage, ADriveLostAtAnyStepOfReadOrWriteIsOneMessage) {
     const Case cases[] = {
         {"series code silent", false, 0, FaultKind::Silence, "TimeOut!" + dropped},
         {"firmware silent", false, 2, FaultKind::Silence, "TimeOut!" + dropped},
-        {"line closed at the firmware", false, 2, FaultKind::DropConnection,
-         "Communication error!" + dropped},
-        {"line closed in a group", false, 5, FaultKind::DropConnection, "Communication error!" + dropped},
+        {"line closed at the firmware", false, 2, FaultKind::DropConnection, closed + dropped},
+        {"line closed in a group", false, 5, FaultKind::DropConnection, closed + dropped},
         {"lock silent", true, 0, FaultKind::Silence, "TimeOut!" + dropped},
-        {"line closed at the lock", true, 0, FaultKind::DropConnection, "Communication error!" + dropped},
+        {"line closed at the lock", true, 0, FaultKind::DropConnection, closed + dropped},
         {"run state silent", true, 1, FaultKind::Silence, "TimeOut!" + dropped},
         {"firmware of Write silent", true, 2, FaultKind::Silence, "TimeOut!" + dropped},
-        {"lock with a bad CRC", true, 0, FaultKind::BadCrc, "Read parameter password error!"},
+        {"lock with a bad CRC", true, 0, FaultKind::BadCrc, "CRC parity error!"},
         {"run state with a bad CRC", true, 1, FaultKind::BadCrc, "CRC parity error!"},
     };
     for (const Case& c : cases) {
@@ -181,17 +191,30 @@ TEST_F(OneMessage, ADriveLostAtAnyStepOfReadOrWriteIsOneMessage) {
 TEST_F(OneMessage, AWriteStoppedPartWaySaysUpToWhichGroupItWrote) {
     const int group07 = Group07OfAWrite();
     ASSERT_GT(group07, 0);
-    FailAt(group07, drivesim::FaultKind::BadCrc);
+    // The drive took group 07 and then said nothing readable: whether it
+    // holds group 07 is not known, and the message says so.
+    drive.ClearLog();
+    drive.ExpectTimeouts();
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::BadCrc, .skip = group07, .times = -1});
     EXPECT_FALSE(WriteProject(link, *document, 1));
-    EXPECT_EQ(TakeMessages(),
-              std::vector<std::string>{"Station Num 1:write parameter group 7 CRC parity error!\n"
-                                       "Written up to group 6; the rest not written."});
-    EXPECT_EQ(checks, 0) << "no time-out, no check";
+    const std::string group7 = "07-00,07-01,07-02,07-03,07-04,07-05,07-06,07-07,07-08";
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{
+                                  "Station Num 1:write parameter group 7 CRC parity error!\n"
+                                  "Written before it stopped: 00-XX,01-XX,02-XX,03-XX,04-XX,05-XX,06-XX. "
+                                  "The drive's answer was lost and it could not be read back, so whether "
+                                  "it took " +
+                                  group7 + " is not known. The rest was not written."});
+    drive.sim.ClearFaults();
     FailAt(group07, drivesim::FaultKind::Silence);
     EXPECT_FALSE(WriteProject(link, *document, 1));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Station Num 1:write parameter group 7 TimeOut!\n"
-                                                       "Written up to group 6; the rest not written.\n"
-                                                       "The station num 1 communcation error!"});
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"Station Num 1:write parameter group 7 TimeOut!\n"
+                                       "Written before it stopped: 00-XX,01-XX,02-XX,03-XX,04-XX,"
+                                       "05-XX,06-XX. The drive's answer was lost and it could not "
+                                       "be read back, so whether it took " +
+                                       group7 +
+                                       " is not known. The rest was not written.\n"
+                                       "The station num 1 communcation error!"});
     EXPECT_EQ(drive.fields.m_stations, StationList{});
 }
 

@@ -280,9 +280,9 @@ TEST_F(LadderWatch, ASilentDriveEndsTheWatchOnceAndClosesTheLink) {
     s.Pump(5);
     EXPECT_FALSE(s.Frame().Drive().connected);
     EXPECT_EQ(s.dialogs.Pending(), 0u);
-    // The failure is told once, whatever number of polls failed.
-    EXPECT_EQ(
-        std::count(s.dialogs.texts.begin(), s.dialogs.texts.end(), "The drive did not answer correctly."), 1)
+    // The failure is told once, whatever number of polls failed, as what it
+    // is: the keypad and Control tell a silent drive so too.
+    EXPECT_EQ(std::count(s.dialogs.texts.begin(), s.dialogs.texts.end(), "Communication time-out!"), 1)
         << testing::PrintToString(s.dialogs.texts);
     // The status bar as after Disconnect: no firmware and no PLC state
     // without a link.

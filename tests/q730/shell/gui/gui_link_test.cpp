@@ -440,7 +440,7 @@ TEST_F(DriveCommands, ADriveSilentDuringConnectLeavesNoLink) {
         wxID_OK));
     s.dialogs.Expect(AnswerErrorDialog());
     s.Command(cmd::Connect);
-    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drive did not answer correctly."});
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"Communication time-out!"});
     EXPECT_FALSE(s.Frame().Drive().connected);
     EXPECT_FALSE(s.App().Transport().IsOpen());
     EXPECT_EQ(StatusPane(s, 3), " Not connected");

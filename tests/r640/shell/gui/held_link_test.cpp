@@ -348,7 +348,7 @@ TEST_F(SilentSecondStation, ALostDriveIsOneMessageForEachCommand) {
          cmd::Read,
          0,
          {.kind = drivesim::FaultKind::DropConnection, .skip = 5},
-         "Communication error!\nThe station num 1,2,3 communcation error!",
+         "The connection to the drive was closed.\nThe station num 1,2,3 communcation error!",
          {}},
     };
     StartLinked({1, 2, 3});

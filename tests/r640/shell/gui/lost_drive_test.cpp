@@ -293,7 +293,8 @@ TEST_F(LostDrive, CompareAndTransmitGroupTellALostDriveAsReadDoes) {
         ASSERT_GE(session.dialogs.texts.size(), 2u) << testing::PrintToString(session.dialogs.texts);
         const std::string& message = session.dialogs.texts[1];
         if (c.killed) {
-            EXPECT_TRUE(EndsWith(message, "!\n" + dropped)) << message;
+            // Its reason (a closed connection told as closed), then the station dropped.
+            EXPECT_TRUE(EndsWith(message, "\n" + dropped) && message.size() > dropped.size() + 2) << message;
             EXPECT_EQ(session.dialogs.texts.size(), c.transmit ? 3u : 2u);
             if (c.transmit) {
                 EXPECT_EQ(session.dialogs.texts[2], "It is not connect with inverter!");

@@ -1,0 +1,133 @@
+// A write whose answer was lost is judged by what the drive holds: read back,
+// it is done when the drive holds it, "not written" only when it does not, and
+// of unknown fate when the drive cannot be read back.
+#include "shared/link/write_fate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "shared/link/modbus_frames.h"
+#include "shared/link/transport_holder.h"
+#include "support/loopback.h"
+#include "support/reply_timeouts.h"
+
+namespace {
+
+using drivesim::Fault;
+using drivesim::FaultKind;
+
+constexpr uint16_t kFirst = 0x0700;
+constexpr uint8_t kStation = 7;
+
+struct LostAnswer {
+    const char* name;
+    bool single;  // function 0x06, else 0x10 of three registers
+    std::vector<Fault> faults;
+    WriteFate fate;
+    int kind;   // what the send returns
+    bool held;  // the drive holds the values afterwards
+};
+
+void PrintTo(const LostAnswer& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WriteFateCases : public ::testing::TestWithParam<LostAnswer> {};
+
+TEST_P(WriteFateCases, TheDrivesRegistersDecide) {
+    const LostAnswer& c = GetParam();
+    drivesim::DriveSim sim({.stations = {kStation}});
+    sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
+    CTransportHolder link;
+    link.m_remoteAddress = Loopback(sim.StartTcp());
+    link.SetReplyTimeout(kReplyPatienceMs);
+    ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    WaitBrieflyOnlyForFaults(sim, link);
+    for (const Fault& fault : c.faults) sim.InjectFault(fault);
+
+    const std::vector<uint16_t> values =
+        c.single ? std::vector<uint16_t>{40} : std::vector<uint16_t>{40, 50, 60};
+    std::vector<uint8_t> request(8);
+    if (c.single) {
+        BuildWriteRegisterFrame(kStation, kFirst, values[0], request.data());
+    } else {
+        request = BuildWriteRegistersFrame(kStation, kFirst, values);
+    }
+    uint8_t reply[8] = {};
+    ExchangeResult result;
+    WriteFate fate = WriteFate::Answered;
+    const int kind =
+        SendWriteJudged(link, request.data(), static_cast<uint32_t>(request.size()), reply, 8, result, fate);
+    EXPECT_EQ(fate, c.fate);
+    EXPECT_EQ(kind, c.kind);
+    if (c.fate == WriteFate::Held) {
+        // The reply the drive would have sent: the request's own first six bytes.
+        EXPECT_TRUE(std::equal(request.begin(), request.begin() + 6, reply));
+        EXPECT_EQ(ModbusCrc16(6, reply), reply[6] | reply[7] << 8);
+    }
+    sim.ClearFaults();
+    sim.Stop();
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(sim.GetRegister(static_cast<uint16_t>(kFirst + i), kStation) == values[i], c.held) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WriteFateCases,
+    ::testing::Values(
+        LostAnswer{"Answered", false, {}, WriteFate::Answered, ErrTypeReply, true},
+        LostAnswer{"SpoiltReply", false, {{.kind = FaultKind::BadCrc}}, WriteFate::Held, ErrTypeReply, true},
+        LostAnswer{"SpoiltSingle", true, {{.kind = FaultKind::BadCrc}}, WriteFate::Held, ErrTypeReply, true},
+        LostAnswer{"CutShort",
+                   false,
+                   {{.kind = FaultKind::ShortReply, .dropBytes = 3}},
+                   WriteFate::Held,
+                   ErrTypeReply,
+                   true},
+        LostAnswer{"AddressedElsewhere",
+                   false,
+                   {{.kind = FaultKind::WrongStation}},
+                   WriteFate::Held,
+                   ErrTypeReply,
+                   true},
+        LostAnswer{"HeldBeyondTheTimeOut",
+                   true,
+                   {{.kind = FaultKind::Delay, .delayMs = 400}},
+                   WriteFate::Held,
+                   ErrTypeReply,
+                   true},
+        // The request never reached the drive; the line answers the read.
+        LostAnswer{
+            "NeverArrived", false, {{.kind = FaultKind::Silence}}, WriteFate::NotHeld, ErrTypeTimeout, false},
+        // The drive took it, but nothing it says afterwards can be read.
+        LostAnswer{"TakenThenEverySpoilt",
+                   false,
+                   {{.kind = FaultKind::BadCrc, .times = -1}},
+                   WriteFate::Unknown,
+                   ErrTypeCrc,
+                   true},
+        LostAnswer{"DriveGoneQuiet",
+                   true,
+                   {{.kind = FaultKind::Silence, .times = -1}},
+                   WriteFate::Unknown,
+                   ErrTypeTimeout,
+                   false},
+        LostAnswer{"ConnectionClosed",
+                   false,
+                   {{.kind = FaultKind::DropConnection}},
+                   WriteFate::Unknown,
+                   ErrTypeComm,
+                   false},
+        // An exception is an answer: the drive refused it, nothing is read back.
+        LostAnswer{"Refused",
+                   false,
+                   {{.kind = FaultKind::Exception, .exceptionCode = 2}},
+                   WriteFate::Answered,
+                   ErrTypeReply,
+                   false}),
+    [](const ::testing::TestParamInfo<LostAnswer>& c) { return std::string(c.param.name); });
+
+}  // namespace
