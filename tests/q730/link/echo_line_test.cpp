@@ -249,7 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                                            "S 0100",
                                            {"Station 19: writing parameter 01-00 did not go through. Address "
                                             "Error "}},
-                      RefusedBehindItsEcho{"The0001", 0x0001, "S 0001", {"Station Num 19 \nAddress Error "}}),
+                      RefusedBehindItsEcho{"The0001",
+                                           0x0001,
+                                           "S 0001",
+                                           {"The parameter are writed successfu except for00-01.\t\n"
+                                            "Station 19: writing parameter 00-01 did not go "
+                                            "through. Address Error "}}),
     CaseName());
 
 }  // namespace
