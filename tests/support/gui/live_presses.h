@@ -6,6 +6,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,17 @@ inline constexpr int kSlowReplyMs = 300;
 inline bool IsWriteTo(const drivesim::LoggedRequest& request, uint16_t reg) {
     const std::vector<uint8_t>& frame = request.bytes;
     return frame.size() == 8 && frame[1] == 0x06 && (frame[2] << 8 | frame[3]) == reg;
+}
+
+// RUN and then STOP of a monitor control window clicked where they show; each
+// reaches the drive.
+inline void RunAndStopByThePointer(wxWindow& control, const drivesim::DriveSim& sim) {
+    ASSERT_TRUE(user_input::Click(*XRCCTRL(control, "IDC_RUN", wxButton)));
+    EXPECT_TRUE(user_input::WaitFor([&] { return (sim.GetRegister(kControlWord) & 1) == 1; },
+                                    "RUN to reach the drive"));
+    ASSERT_TRUE(user_input::Click(*XRCCTRL(control, "IDC_STOP", wxButton)));
+    EXPECT_TRUE(user_input::WaitFor([&] { return (sim.GetRegister(kControlWord) & 1) == 0; },
+                                    "STOP to stop the drive"));
 }
 
 // The values the drive's log shows written to `reg` (function 6), in order.

@@ -29,6 +29,7 @@
 #include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 #include "support/loopback.h"
 
@@ -73,16 +74,6 @@ protected:
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
-    // RUN and then STOP of monitor control clicked where they show; each reaches the drive.
-    void RunAndStopByThePointer(wxWindow& control) {
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
-    }
-
     GuiSession s;
     drivesim::DriveSim sim;
 };
@@ -123,7 +114,7 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("BesideWindows.graph-leaves-stop-" +
                                                     std::to_string(screen.width) + "x" +
                                                     std::to_string(screen.height))));
-        RunAndStopByThePointer(control);
+        live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control));
     });
 }
@@ -178,7 +169,7 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         user::SettleForPicture(status);
         EXPECT_TRUE(user::SaveScreen(
             ScreenshotPath("BesideWindows.status-apart-from-control-" + user::ScreenSizeText())));
-        RunAndStopByThePointer(control);
+        live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
     FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {

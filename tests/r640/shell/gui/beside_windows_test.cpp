@@ -20,6 +20,7 @@
 #include "r640/shell/ui/r640_view.h"
 #include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
 
@@ -35,15 +36,6 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
 class BesideWindows : public LinkedProgram {
 protected:
     void SetUp() override { StartLinked({1}); }
-    // RUN and then STOP of monitor control clicked where they show; each reaches the drive.
-    void RunAndStopByThePointer(wxWindow& control) {
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_RUN")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 1; }, "RUN to reach the drive"));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, "IDC_STOP")));
-        EXPECT_TRUE(
-            user::WaitFor([&] { return (sim.GetRegister(0x2501) & 1) == 0; }, "STOP to stop the drive"));
-    }
 
     // Chooses INV > `item` as the user does; `act` works the modal window it
     // opens, once that is on screen, and must close it.
@@ -83,7 +75,7 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
         const wxRect screen = wxDisplay(0u).GetGeometry();
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + std::to_string(screen.width) +
                                                     "x" + std::to_string(screen.height))));
-        RunAndStopByThePointer(control);
+        live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
@@ -138,7 +130,7 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         EXPECT_TRUE(user::WholeOnScreen(control));
         user::SettleForPicture(graph);
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + user::ScreenSizeText())));
-        RunAndStopByThePointer(control);
+        live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
