@@ -36,6 +36,17 @@ wxButton* ButtonOf(wxWindow& window, const char* name) {
 class BesideWindows : public LinkedProgram {
 protected:
     void SetUp() override { StartLinked({1}); }
+    // Opens the graph monitor by control's button; both whole on screen, the
+    // graph painted.
+    bool OpenGraphBeside(CMonitorControlDlg& control) {
+        if (!user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton))) return false;
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        if (graph == nullptr) return false;
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::WholeOnScreen(control));
+        user::SettleForPicture(graph);
+        return true;
+    }
 
     // Chooses INV > `item` as the user does; `act` works the modal window it
     // opens, once that is on screen, and must close it.
@@ -66,15 +77,8 @@ TEST_F(BesideWindows, ControlOpensTheGraphMonitorWhichTakesThePointerAndTheKeys)
 TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
-        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
-        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-        ASSERT_NE(graph, nullptr);
-        EXPECT_TRUE(user::WholeOnScreen(*graph));
-        EXPECT_TRUE(user::WholeOnScreen(control));
-        user::SettleForPicture(graph);
-        const wxRect screen = wxDisplay(0u).GetGeometry();
-        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + std::to_string(screen.width) +
-                                                    "x" + std::to_string(screen.height))));
+        ASSERT_TRUE(OpenGraphBeside(control));
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-leaves-stop-" + user::ScreenSizeText())));
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
@@ -123,12 +127,7 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         ASSERT_NE(status, nullptr);
         EXPECT_TRUE(user::WholeOnScreen(*status));
         EXPECT_TRUE(user::Apart(control, *status));
-        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
-        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-        ASSERT_NE(graph, nullptr);
-        EXPECT_TRUE(user::WholeOnScreen(*graph));
-        EXPECT_TRUE(user::WholeOnScreen(control));
-        user::SettleForPicture(graph);
+        ASSERT_TRUE(OpenGraphBeside(control));
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + user::ScreenSizeText())));
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
