@@ -356,6 +356,22 @@ TEST_P(FaultSequence, AffectsTheRightReplies) {
 INSTANTIATE_TEST_SUITE_P(DriveSim, FaultSequence, ::testing::ValuesIn(kSequenceCases),
                          [](const auto& instance) { return instance.param.name; });
 
+// A fault that picks its requests (here reads of two registers) skips and
+// affects only those; the others are answered normally meanwhile.
+TEST(DriveSimFault, AFaultWithWhenCountsOnlyTheRequestsItPicks) {
+    DriveSim drive;
+    auto client = wire::StartAndConnect(drive, Transport::Tcp);
+    Fault fault = kException;
+    fault.skip = 1;
+    fault.when = [](const Bytes& request) { return request.size() == 8 && request[5] == 2; };
+    drive.InjectFault(fault);
+    std::string outcomes;
+    for (uint16_t count : {1, 2, 1, 2, 1, 2}) {
+        outcomes += Classify(client->Exchange(wire::ReadRequest(1, kAddress, count), 250));
+    }
+    EXPECT_EQ(outcomes, "NNNXNN");
+}
+
 TEST(DriveSimFault, ClearFaultsDropsPendingOnes) {
     DriveSim drive;
     auto client = wire::StartAndConnect(drive, Transport::Tcp);

@@ -71,12 +71,16 @@ inline bool PolledAfterLastWrite(const drivesim::DriveSim& sim, uint16_t reg) {
     return false;
 }
 
+// Which requests a hold may keep the reply to (empty: any).
+using RequestPick = std::function<bool(const std::vector<uint8_t>& request)>;
+
 // Every reply late from now on; with `hold`, the reply to the next request
-// (the window's, as no other thread talks to the drive) also waits for
+// (the window's, as no other thread talks to the drive; the next one `held`
+// picks, when given, those before it answered at once) also waits for
 // ReleaseReply. True once the drive holds it.
-inline bool SlowLine(drivesim::DriveSim& sim, bool hold) {
+inline bool SlowLine(drivesim::DriveSim& sim, bool hold, const RequestPick& held = {}) {
     sim.ClearFaults();
-    if (hold) sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    if (hold) sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = held});
     sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = kSlowReplyMs, .times = -1});
     if (!hold) return true;
     // Whichever request takes the hold: one that reached the drive just
@@ -208,7 +212,8 @@ inline bool IsWriteOf(const drivesim::LoggedRequest& request, uint16_t reg, uint
 }
 
 // A stop pressed while the windows poll a slow line whose drive holds the
-// reply to the request in flight (a poll's: the windows are at work), its
+// reply to the request in flight (a poll's: the windows are at work; the
+// first that `pick` picks, when given), its
 // reply let go once the program has taken the press (by the test, or by a
 // hook of the window thread's waits for a stop that waits there). What goes
 // before the
@@ -216,11 +221,12 @@ inline bool IsWriteOf(const drivesim::LoggedRequest& request, uint16_t reg, uint
 // requests the drive's log shows after the held one up to the write of
 // `value` to `reg`, in order; none when that write does not come.
 inline std::optional<std::vector<drivesim::LoggedRequest>> RequestsAheadOfStop(
-    drivesim::DriveSim& sim, const std::function<bool()>& press, uint16_t reg, uint16_t value) {
+    drivesim::DriveSim& sim, const std::function<bool()>& press, uint16_t reg, uint16_t value,
+    const RequestPick& pick = {}) {
     sim.ClearLog();
     // Nothing goes on the line while the reply is held: the held request is
     // the last one logged.
-    if (!SlowLine(sim, true)) return std::nullopt;
+    if (!SlowLine(sim, true, pick)) return std::nullopt;
     const size_t held = sim.RequestLog().size();
     if (!press()) return std::nullopt;
     user_input::HandleEventsSent();
@@ -250,6 +256,17 @@ inline std::string Described(const std::vector<drivesim::LoggedRequest>& request
         text += line;
     }
     return text;
+}
+
+// What RequestsAheadOfStop found for a stop that writes the control word
+// (its read of the word, then the closing read that proves the reads before
+// the write): at most those two went ahead of the write, the word's read
+// first.
+inline void ExpectOnlyTheStopsReadsAhead(const std::optional<std::vector<drivesim::LoggedRequest>>& ahead) {
+    ASSERT_TRUE(ahead.has_value()) << "the stop's write reached the drive";
+    EXPECT_LE(ahead->size(), 2u) << "ahead of the stop's write: " << Described(*ahead);
+    ASSERT_FALSE(ahead->empty());
+    EXPECT_EQ(Described({ahead->front()}), "03 2501 0001; ") << "the stop's read of the word";
 }
 
 // While it lives, the first wait of the window thread on the line lets the

@@ -184,7 +184,7 @@ Outcome DriveSim::Impl::Answer(const Frame& frame) {
 }
 
 Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
-    Outcome outcome{{}, faults.TakeForReply()};
+    Outcome outcome{{}, faults.TakeForReply(engine.Request())};
     switch (outcome.fault.kind) {
         case FaultKind::Silence:
         case FaultKind::DropConnection:

@@ -15,12 +15,15 @@ void FaultQueue::Clear() {
     m_pending.clear();
 }
 
-Fault FaultQueue::TakeForReply() {
+Fault FaultQueue::TakeForReply(std::span<const uint8_t> request) {
     std::lock_guard lock(m_mutex);
     if (m_pending.empty()) {
         return {};
     }
     Fault& front = m_pending.front();
+    if (front.when && !front.when(std::vector<uint8_t>(request.begin(), request.end()))) {
+        return {};
+    }
     if (front.skip > 0) {
         --front.skip;
         return {};
@@ -35,7 +38,7 @@ Fault FaultQueue::TakeForReply() {
 
 bool FaultQueue::NextReplyWithheld() const {
     std::lock_guard lock(m_mutex);
-    if (m_pending.empty() || m_pending.front().skip > 0) {
+    if (m_pending.empty() || m_pending.front().skip > 0 || m_pending.front().when) {
         return false;
     }
     switch (m_pending.front().kind) {

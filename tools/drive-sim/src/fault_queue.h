@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <mutex>
+#include <span>
 
 #include "drivesim/drive_sim.h"
 
@@ -12,13 +13,16 @@ class FaultQueue {
 public:
     void Add(const Fault& fault);
     void Clear();
-    // The fault for the next reply (kind None: answer normally). The front
-    // fault first lets its `skip` replies pass, then affects `times` replies;
-    // after that the next injected fault takes its place.
-    Fault TakeForReply();
+    // The fault for the reply to `request` (kind None: answer normally). The
+    // front fault first lets its `skip` replies pass, then affects `times`
+    // replies; after that the next injected fault takes its place. A request
+    // that the front fault's `when` does not pick is answered normally and
+    // not counted.
+    Fault TakeForReply(std::span<const uint8_t> request);
     // Whether a fault withholds the next reply or cuts it short (silence, a
     // short, late, trickled or held reply, another station's): the master
-    // then waits out its time-out.
+    // then waits out its time-out. A fault that picks its requests is not
+    // known to withhold the next one.
     bool NextReplyWithheld() const;
 
 private:

@@ -551,11 +551,7 @@ TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
                                   : user_input::Click(*control->FindWindow(XRCID("IDC_STOP")));
                 },
                 kControlWord, 0);
-            ASSERT_TRUE(ahead.has_value());
-            EXPECT_LE(ahead->size(), 2u) << "ahead of STOP's write: " << live_presses::Described(*ahead);
-            ASSERT_FALSE(ahead->empty());
-            EXPECT_EQ(live_presses::Described({ahead->front()}), "03 2501 0001; ")
-                << "STOP's read of the word";
+            live_presses::ExpectOnlyTheStopsReadsAhead(ahead);
         });
     }
     EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);

@@ -1,12 +1,17 @@
 // STOP in the monitor control window, opened from the INV menu with the
-// status window beside it and the graph monitor recording, pressed through
-// the X server while the windows poll a slow line: it goes ahead of every
-// window's poll, judged by the simulated drive's log of requests.
+// status window beside it and the graph monitor recording, and the keypad's
+// STOP key, opened from the INV menu while the list refreshes itself, pressed
+// through the X server while the windows poll a slow line: it goes ahead of
+// every window's poll, judged by the simulated drive's log of requests.
 #include <gtest/gtest.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
+#include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "support/gui/live_presses.h"
@@ -19,16 +24,49 @@ namespace user = user_input;
 
 namespace {
 
+// The drive's run source (parameter 00-02) and its value for a drive run
+// by communication, which the keypad's RUN and STOP/RESET keys need.
+constexpr uint16_t kRunSource = 0x0002;
+constexpr uint16_t kRunByCommunication = 2;
+// The STOP/RESET key on the keypad's picture.
+const wxPoint kStopKey(145, 274);
+// The first register a request reads (function 3); -1 for any other request.
+int ReadFrom(const std::vector<uint8_t>& request) {
+    return request.size() == 8 && request[1] == 0x03 ? request[2] << 8 | request[3] : -1;
+}
+
+// The first read of a keypad's tick: the status word.
+bool IsKeypadTickBegun(const std::vector<uint8_t>& request) {
+    return ReadFrom(request) == 0x2520;
+}
+// A read of the list's refresh that the keypad never makes: parameters of
+// groups 01 and on.
+bool IsListRead(const std::vector<uint8_t>& request) {
+    const int first = ReadFrom(request);
+    return first >= 0x0100 && first < 0x2000;
+}
+
 class StopAhead : public LinkedProgram {
 protected:
-    // Monitor control from the INV menu, the status window beside it
-    // polling and the graph monitor recording; `act` works them, then the
-    // user closes them.
     // The windows poll on: a few more requests come.
     bool Polled() {
         const size_t polled = sim.RequestLog().size();
         return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
     }
+    // The keypad polls on and so does the list's refresh: the drive's log
+    // shows the first read of a keypad's tick and a read of the list's.
+    bool BothPoll() {
+        sim.ClearLog();
+        const auto logHolds = [&](const live_presses::RequestPick& pick) {
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            return std::any_of(log.begin(), log.end(),
+                               [&](const auto& request) { return pick(request.bytes); });
+        };
+        return session.PumpUntil([&] { return logHolds(IsKeypadTickBegun) && logHolds(IsListRead); });
+    }
+    // Monitor control from the INV menu, the status window beside it
+    // polling and the graph monitor recording; `act` works them, then the
+    // user closes them.
     void WithEveryWindow(const std::function<void(CMonitorControlDlg&)>& act) {
         UserOpens<CMonitorControlDlg>(
             [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
@@ -64,14 +102,49 @@ TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
     sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
         ASSERT_TRUE(Polled());
-        const auto ahead = live_presses::RequestsAheadOfStop(
+        live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
             sim, [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); },
-            live_presses::kControlWord, 0);
-        ASSERT_TRUE(ahead.has_value());
-        EXPECT_LE(ahead->size(), 2u) << "ahead of STOP's write: " << live_presses::Described(*ahead);
-        ASSERT_FALSE(ahead->empty());
-        EXPECT_EQ(live_presses::Described({ahead->front()}), "03 2501 0001; ") << "STOP's read of the word";
+            live_presses::kControlWord, 0));
     });
+    EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// The keypad, modal, is opened from the INV menu while the list's
+// AutoRefresh, started before from that menu, reads the parameters: both
+// poll the line. The reply to a request of either poll is held when the user
+// clicks STOP/RESET on the picture: once it comes, the key's own reads go
+// next, ahead of the rest of the keypad's tick and of the list's pass.
+TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
+    const struct {
+        const char* what;
+        live_presses::RequestPick held;
+    } cases[] = {{"the keypad's tick begun", IsKeypadTickBegun}, {"the list's pass", IsListRead}};
+    StartLinked({1});
+    sim.SetRegister(kRunSource, kRunByCommunication);
+    session.dialogs.Expect(PressButton(wxID_OK, "r640-refresh-station"));
+    ASSERT_TRUE(user::ChooseFromMenu(session.Frame(), "INV", "AutoRefresh"));
+    ASSERT_TRUE(
+        session.PumpUntil([&] { return session.Frame().IsPolling() && session.dialogs.Pending() == 0; }));
+    // The station chosen in its dialog is all that was said.
+    session.dialogs.texts.clear();
+    UserOpens<CKeyPadDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "KeyPad"); },
+        [&](CKeyPadDlg& keypad) {
+            ASSERT_TRUE(session.PumpUntil([&] { return keypad.State().commRun; }));
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                sim.SetRegister(live_presses::kControlWord, 1);
+                ASSERT_TRUE(BothPoll());
+                live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
+                    sim, [&] { return user::ClickAt(*keypad.Picture(), kStopKey); },
+                    live_presses::kControlWord, 0, c.held));
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+            }
+            EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-keypad-stop-ahead-" + user::ScreenSizeText())));
+            EXPECT_TRUE(user::CloseModal(keypad));
+        });
+    EXPECT_TRUE(session.Frame().IsPolling()) << "the list refreshes on";
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }

@@ -43,6 +43,8 @@ enum class FaultKind {
 // Silence and DropConnection act as if the request never arrived: a write is
 // not applied. The other faults apply the request and spoil only the reply;
 // WrongByteCount leaves a reply without a byte count (a write's) unchanged.
+// A fault with `when` counts only the requests it picks (the whole frame, CRC
+// included); the others are answered normally while it waits for one.
 struct Fault {
     FaultKind kind = FaultKind::None;
     uint8_t exceptionCode = 0;             // Exception
@@ -53,6 +55,7 @@ struct Fault {
     int times = 1;                         // how many replies the fault affects; -1 for all
     std::vector<uint8_t> leadingBytes{};   // LeadingBytes
     std::vector<uint8_t> trailingBytes{};  // TrailingBytes
+    std::function<bool(const std::vector<uint8_t>& request)> when{};  // empty: every request
 };
 
 struct LoggedRequest {
