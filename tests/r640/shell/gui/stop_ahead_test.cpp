@@ -29,6 +29,18 @@ protected:
         const size_t polled = sim.RequestLog().size();
         return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
     }
+    // Holds the reply to a poll of the status window or the graph, not to
+    // control's own (a read of the control word), on a slow line.
+    bool HoldAnotherWindowsPoll() {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (!live_presses::SlowLine(sim, true)) return false;
+            const auto log = sim.RequestLog();
+            const auto& held = log.back().bytes;
+            if ((held[2] << 8 | held[3]) != live_presses::kControlWord) return true;
+            sim.ReleaseReply();
+        }
+        return false;
+    }
     void WithEveryWindow(const std::function<void(CMonitorControlDlg&)>& act) {
         UserOpens<CMonitorControlDlg>(
             [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
@@ -76,16 +88,18 @@ TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
-// The drive falls silent while the reply to a poll is held, just after STOP
-// was pressed: the poll and STOP both meet the silent drive, and the user is
-// told once.
+// The drive falls silent while the reply to a poll of the status window or
+// the graph is held, just after STOP was pressed: that poll fails, and STOP,
+// which went next on control's worker, meets the silent drive too while the
+// failure stops the windows. The user is told once, and that STOP was not
+// sent.
 TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
         ASSERT_TRUE(Polled());
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-silent-drive"));
-        ASSERT_TRUE(live_presses::SlowLine(sim, true));
+        ASSERT_TRUE(HoldAnotherWindowsPoll());
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         user::HandleEventsSent();
         session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
@@ -98,12 +112,17 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
         session.Pump();
     });
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
-    // The time-out, (when STOP still waited, that it was not sent,) and the
-    // station that no longer answers.
+    // The time-out, that STOP was not sent, and the station that no longer
+    // answers.
     const std::string& told = session.dialogs.texts[0];
     EXPECT_EQ(told.rfind("TimeOut!\n", 0), 0u) << told;
+    EXPECT_NE(told.find(LoadString(kStrCommandNotSent)), std::string::npos) << told;
     EXPECT_NE(told.find("The station num 1 communcation error!"), std::string::npos) << told;
     EXPECT_EQ(session.dialogs.Pending(), 0u);
+    for (const auto& request : sim.RequestLog()) {
+        EXPECT_FALSE(live_presses::IsWriteTo(request, live_presses::kControlWord) && request.replyLastByte)
+            << "STOP's write was answered";
+    }
 }
 
 }  // namespace
