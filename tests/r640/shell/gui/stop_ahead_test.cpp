@@ -30,14 +30,18 @@ protected:
         return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
     }
     // Holds the reply to a poll of the status window or the graph, not to
-    // control's own (a read of the control word), on a slow line.
+    // control's own (a read of the control word), on a slow line: a held
+    // reply of control's goes out, and the next one is held.
     bool HoldAnotherWindowsPoll() {
         for (int tries = 0; tries < 50; ++tries) {
             if (!live_presses::SlowLine(sim, true)) return false;
-            const auto log = sim.RequestLog();
-            const auto& held = log.back().bytes;
-            if ((held[2] << 8 | held[3]) != live_presses::kControlWord) return true;
+            const size_t held = sim.RequestLog().size();
+            const std::vector<uint8_t> request = sim.RequestLog().at(held - 1).bytes;
+            if ((request[2] << 8 | request[3]) != live_presses::kControlWord) return true;
             sim.ReleaseReply();
+            if (!user::WaitFor([&] { return sim.RequestLog().at(held - 1).replyLastByte.has_value(); },
+                               "control's held reply to go out"))
+                return false;
         }
         return false;
     }
