@@ -39,10 +39,11 @@
 // - Stop() joins the worker; an owner stops its poller before the link closes.
 //   Inside a wait on the line (InLineWait) the thread may hold the line that
 //   the worker's job waits for: there the join is put off while the worker is
-//   in a job, which ends on its own, its result dropped (a stop's too); the next run starts
-//   once it has ended. A poller destroyed there leaves that job to end on its
-//   own, so its owner's state must outlive the wait (the programs close no
-//   window inside a wait: closes are put off until it ends).
+//   in a job, which ends on its own, its result dropped (a stop's too); the
+//   next run starts once it has ended. A poller destroyed there leaves that
+//   job to end on its own, so its owner's state must outlive the wait (the
+//   programs close no window inside a wait: closes are put off until it
+//   ends).
 // - Every job runs in the poller's own proof context, on whichever thread it
 //   runs (a run's worker, a later run's, or the calling thread): what the
 //   window keeps was read for the poller, so a write decided on it waits for
