@@ -12,6 +12,28 @@ thread_local bool t_inHook = false;
 // short waits (replies that each come a little late) are cut too.
 thread_local int64_t t_hookEndedNs = 0;
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
+// Tries for the lock for one slice. GCC's ThreadSanitizer does not see a lock
+// taken by a timed wait on the steady clock (pthread_mutex_clocklock), and
+// then reports its unlock as that of a mutex nobody holds; its builds wait
+// on the system clock, whose timed lock it sees.
+bool TryLockForSlice(std::timed_mutex& mutex) {
+    const std::chrono::nanoseconds slice(kLineWaitSliceNs);
+    if constexpr (kThreadSanitizer) return mutex.try_lock_until(std::chrono::system_clock::now() + slice);
+    return mutex.try_lock_for(slice);
+}
+
 }  // namespace
 
 void SetLineWaitHook(std::function<void()> hook) {
@@ -72,7 +94,7 @@ void LineMutex::lock() {
         return;
     }
     if (HasLineWaitHook()) {
-        while (!m_mutex.try_lock_for(std::chrono::nanoseconds(kLineWaitSliceNs))) RunLineWaitHook();
+        while (!TryLockForSlice(m_mutex)) RunLineWaitHook();
     } else {
         m_mutex.lock();
     }

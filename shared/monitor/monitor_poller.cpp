@@ -33,6 +33,11 @@ struct MonitorPoller::Shared {
     bool inJob = false;
     // Results sent to the user-interface thread that have not run there yet.
     int pending = 0;
+    // A stop command's result, and that an ordinary command was cut, until
+    // the user-interface thread takes them: their deliveries, or the end of
+    // the run when it comes first (their deliveries then show nothing).
+    std::optional<PollOutcome> stopResult;
+    bool cut = false;
 
     std::vector<PollJob> ticks;
     std::chrono::milliseconds period{0};
@@ -61,6 +66,7 @@ MonitorPoller::~MonitorPoller() {
     EndRun(false);
     if (m_keptStop && m_dropped) m_dropped();
     m_keptStop.reset();
+    m_endedStop.reset();
     // Inside a wait on the line, a worker still in a job cannot be joined
     // (it may wait for the line this thread holds): it ends on its own, and
     // what it delivers finds the poller gone.
@@ -145,6 +151,24 @@ bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::opt
 // Leaves a job at an exchange boundary: a stop goes ahead of it.
 struct JobCut {};
 
+// Runs a job that a turn gate may cut; nothing when it was cut.
+std::optional<PollOutcome> RunCuttable(const PollJob& job) {
+    try {
+        return job();
+    } catch (const JobCut&) {
+        return std::nullopt;
+    }
+}
+
+// Keeps a stop command's result for the user-interface thread; what its
+// delivery carries: whether it ends the run.
+PollOutcome KeepStopResult(Shared& shared, PollOutcome outcome) {
+    const bool ok = outcome.ok;
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.stopResult = std::move(outcome);
+    return {ok, nullptr};
+}
+
 // The worker's turn gate (portwire/line_turns.h): asked before each request
 // of its jobs, it notes the line, ends a tick or an ordinary command when a
 // stop of this poller waits (a tick also when the run ends), and lets the
@@ -161,11 +185,7 @@ public:
     // Runs a job as `job`; nothing when the gate cut it.
     std::optional<PollOutcome> Run(Job job, const PollJob& work) {
         m_job = job;
-        try {
-            return work();
-        } catch (const JobCut&) {
-            return std::nullopt;
-        }
+        return RunCuttable(work);
     }
 
     bool MustYield(const CSerial* line) override {
@@ -185,6 +205,34 @@ private:
 
     Shared& m_shared;
     Job m_job = Job::Tick;
+};
+
+// The calling thread's turn gate while a command runs there (no run): an
+// ordinary command ends at its next exchange boundary once a stop has been
+// posted meanwhile (from a wait's hook), and the stop goes next; a stop goes
+// on whatever stands. It notes the line, which a stop posted later claims.
+// The gate it stands in for comes back when it goes.
+class HereGate final : public TurnGate {
+public:
+    HereGate(std::atomic<const CSerial*>& line, const PollJob& stopPosted, bool stop)
+        : m_line(line), m_stopPosted(stopPosted), m_stop(stop), m_previous(CurrentTurnGate()) {
+        SetTurnGate(this);
+    }
+    ~HereGate() override { SetTurnGate(m_previous); }
+    HereGate(const HereGate&) = delete;
+    HereGate& operator=(const HereGate&) = delete;
+
+    bool MustYield(const CSerial* line) override {
+        m_line.store(line);
+        return !m_stop && static_cast<bool>(m_stopPosted);
+    }
+    void Yield(const CSerial* /*line*/) override { throw JobCut{}; }
+
+private:
+    std::atomic<const CSerial*>& m_line;
+    const PollJob& m_stopPosted;
+    const bool m_stop;
+    TurnGate* const m_previous;
 };
 
 }  // namespace
@@ -240,8 +288,14 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
                 gate.Run(stop ? WorkerGate::Job::Stop : WorkerGate::Job::Command, command->job);
             command->claim.Release();
             if (!outcome) {
+                {
+                    const std::lock_guard<std::mutex> lock(shared->mutex);
+                    shared->cut = true;
+                }
                 deliver(Source::CutCommand, {});
-            } else if (!deliver(stop ? Source::StopCommand : Source::Command, std::move(*outcome))) {
+            } else if (stop) {
+                if (!deliver(Source::StopCommand, KeepStopResult(*shared, std::move(*outcome)))) return;
+            } else if (!deliver(Source::Command, std::move(*outcome))) {
                 return;
             }
             continue;
@@ -262,16 +316,17 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
 
 bool MonitorPoller::Stop() {
     EndRun(true);
-    return RunKeptStop(true);
+    return FinishStops(true);
 }
 
 bool MonitorPoller::StopForLineFailure() {
     EndRun(true);
-    return RunKeptStop(false);
+    return FinishStops(false);
 }
 
 void MonitorPoller::EndRun(bool keepWindows) {
     bool dropped = false;
+    const std::shared_ptr<Shared> shared = m_shared;
     if (m_shared) {
         {
             const std::lock_guard<std::mutex> lock(m_shared->mutex);
@@ -293,10 +348,34 @@ void MonitorPoller::EndRun(bool keepWindows) {
     m_commandsUnderWay = 0;
     m_stopUnderWay = false;
     JoinWorker(keepWindows);
+    if (shared) TakeEndedStop(*shared);
     // A command that had not started did not go out: its owner may say so.
     // So did one that a stop cut, when that stop's result will not be shown.
-    if (!m_keptStop && std::exchange(m_commandSuperseded, false)) dropped = true;
+    if (!m_keptStop && !m_endedStop && std::exchange(m_commandSuperseded, false)) dropped = true;
     if (dropped && m_dropped) m_dropped();
+}
+
+void MonitorPoller::TakeEndedStop(Shared& shared) {
+    // A worker whose join was put off may still be in its stop: what that
+    // stop finds is dropped with the rest of its run.
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    if (std::exchange(shared.cut, false)) m_commandSuperseded = true;
+    if (shared.stopResult) m_endedStop = std::move(shared.stopResult);
+    shared.stopResult.reset();
+}
+
+bool MonitorPoller::FinishStops(bool showFailure) {
+    bool failed = false;
+    if (m_endedStop) {
+        PollOutcome outcome = std::move(*m_endedStop);
+        m_endedStop.reset();
+        // A stop that went out shows nothing: what it would show is its failure.
+        failed = static_cast<bool>(outcome.show);
+        if (showFailure && outcome.show) outcome.show();
+    }
+    failed = RunKeptStop(showFailure) || failed;
+    TellSuperseded();
+    return failed;
 }
 
 bool MonitorPoller::RunKeptStop(bool showFailure) {
@@ -312,7 +391,6 @@ bool MonitorPoller::RunKeptStop(bool showFailure) {
             return outcome;
         },
         CommandKind::Stop);
-    TellSuperseded();
     return failed;
 }
 
@@ -357,9 +435,19 @@ bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
         m_stopHereRuns = stop;
         // A stop here goes ahead of every other poller of the line too.
         LineClaim claim = stop ? LineClaim(m_line->load(), this) : LineClaim();
-        PollOutcome outcome = job();
+        std::optional<PollOutcome> outcome;
+        {
+            const HereGate gate(*m_line, m_stopHere, stop);
+            outcome = RunCuttable(job);
+        }
         claim.Release();
-        if (outcome.show) outcome.show();
+        // A command that a stop cut shows nothing; it is told after the stop.
+        if (!outcome) {
+            m_commandSuperseded = true;
+            continue;
+        }
+        if (outcome->show) outcome->show();
+        if (stop) TellSuperseded();
     }
     m_runningHere = false;
     m_stopHereRuns = false;
@@ -370,10 +458,17 @@ void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outco
     if (!m_running || generation != m_generation) return;
     if (source != Source::Tick && m_commandsUnderWay > 0) --m_commandsUnderWay;
     if (source == Source::CutCommand) {
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->cut = false;
         m_commandSuperseded = true;
         return;
     }
-    if (source == Source::StopCommand) m_stopUnderWay = false;
+    if (source == Source::StopCommand) {
+        m_stopUnderWay = false;
+        const std::lock_guard<std::mutex> lock(m_shared->mutex);
+        if (m_shared->stopResult) outcome = std::move(*m_shared->stopResult);
+        m_shared->stopResult.reset();
+    }
     if (!outcome.ok) {
         // The worker has ended its loop after this job; the poller is stopped
         // before the message shows, so nothing of this run follows it. A stop
@@ -384,7 +479,7 @@ void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outco
     if (outcome.show) outcome.show();
     if (source == Source::StopCommand) TellSuperseded();
     if (!outcome.ok && m_stopped) m_stopped();
-    if (!outcome.ok) RunKeptStop(true);
+    if (!outcome.ok) FinishStops(true);
 }
 
 void MonitorPoller::JoinWorker(bool keepWindows) {

@@ -19,11 +19,13 @@
 //   line_turns.h), and the stop's own exchanges go next. Until the stop has
 //   run, its claim on the line makes every other poller of that line wait at
 //   its next exchange boundary. A tick so cut shows nothing and runs again
-//   after the stop. An ordinary command that a stop cut or replaced did not
-//   go out: once the stop's result has been shown, the superseded handler
-//   tells it. Jobs keep what they change safe from that cut: an exception
-//   (of the poller's own) leaves them at the boundary, nothing of that
-//   exchange having been sent.
+//   after the stop. So does an ordinary command running on the calling
+//   thread (no run) when a stop is posted meanwhile from a wait's hook: the
+//   calling thread's turn gate cuts it, and the stop runs next there. An
+//   ordinary command that a stop cut or replaced did not go out: once the
+//   stop's result has been shown, the superseded handler tells it. Jobs keep
+//   what they change safe from that cut: an exception (of the poller's own)
+//   leaves them at the boundary, nothing of that exchange having been sent.
 // - A hold skips ticks (queued commands still run).
 // - The first failed job stops the poller: the jobs after it in that period do
 //   not run, so several panels on one poller stop together with one message.
@@ -31,14 +33,17 @@
 //   user-interface thread are dropped. A stop command that had not started
 //   is not dropped: the next Stop() (the end of a run that a failure ended,
 //   or the owner's) runs it on the calling thread; an ordinary one that had
-//   not started is, and the dropped handler told.
+//   not started is, and the dropped handler told. Nor is the result of a
+//   stop that had started: the end of the run waits for it (see below), and
+//   Stop() shows it, or StopForLineFailure tells its caller that it failed.
 // - Stop() joins the worker; an owner stops its poller before the link closes.
 //   Inside a wait on the line (InLineWait) the thread may hold the line that
 //   the worker's job waits for: there the join is put off while the worker is
-//   in a job, which ends on its own, its result dropped; the next run starts
-//   once it has ended. A poller destroyed there leaves that job to end on its
-//   own, so its owner's state must outlive the wait (the programs close no
-//   window inside a wait: closes are put off until it ends).
+//   in a job, which ends on its own, its result dropped (a stop's too); the
+//   next run starts once it has ended. A poller destroyed there leaves that
+//   job to end on its own, so its owner's state must outlive the wait (the
+//   programs close no window inside a wait: closes are put off until it
+//   ends).
 // - Every job runs in the poller's own proof context, on whichever thread it
 //   runs (a run's worker, a later run's, or the calling thread): what the
 //   window keeps was read for the poller, so a write decided on it waits for
@@ -50,6 +55,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -98,14 +104,15 @@ public:
     void Start();
     // Ends the run: a tick in flight ends at its next exchange boundary, a
     // command in flight finishes; the worker is joined (see above for a wait
-    // on the line), and no result of this run is shown any more. A queued
-    // ordinary command is dropped, and the dropped handler told; a stop
-    // command that had not started runs here, its result shown. True when
-    // such a stop showed something (its message).
+    // on the line), and no result of this run is shown any more but a
+    // stop's. A queued ordinary command is dropped, and the dropped handler
+    // told; the result of a stop command that ran and had not been shown is
+    // shown here, and one that had not started runs here, its result shown.
+    // True when such a stop showed something (its message).
     bool Stop();
-    // As Stop, for a failure of the line that the owner tells itself: a stop
-    // command that had not started runs here, and what it would show (its
-    // failure) is not shown; true when it so failed.
+    // As Stop, for a failure of the line that the owner tells itself: what
+    // a stop command that ran, or runs here, would show (its failure) is
+    // not shown; true when it so failed.
     bool StopForLineFailure();
     bool IsRunning() const { return m_running; }
 
@@ -143,14 +150,20 @@ private:
     // The worker of one run.
     static void Work(const std::shared_ptr<Shared>& shared);
     bool RunHere(PollJob command, CommandKind kind);
-    // Runs the stop command that the end of a run kept, here; true when its
-    // result had something to show (its failure), shown only with
-    // `showFailure`.
+    // Takes from an ended run what its deliveries did not bring: the result
+    // of a stop command, and that a command was cut.
+    void TakeEndedStop(Shared& shared);
+    // The stop commands that the end of a run left: the result of one that
+    // ran is shown, one kept runs here, then a command that a stop cut or
+    // replaced is told; true when a stop had something to show (its
+    // failure), shown only with `showFailure`.
+    bool FinishStops(bool showFailure);
     bool RunKeptStop(bool showFailure);
     void TellSuperseded();
     // Stop's work; keepWindows: the window thread handles its windows' events
     // while it waits for a worker in the middle of an exchange. A stop
-    // command that had not started is kept for RunKeptStop.
+    // command that had not started, and the result of one that ran, are
+    // kept for FinishStops.
     void EndRun(bool keepWindows);
     void JoinWorker(bool keepWindows = true);
     // Joins the worker of an earlier run whose join was put off, unless that
@@ -166,8 +179,10 @@ private:
     bool m_running = false;
     // A stop cut or replaced an ordinary command: told after the stop.
     bool m_commandSuperseded = false;
-    // A stop command that the end of a run kept.
+    // A stop command that the end of a run kept, and the result of one that
+    // ran in that run and had not been shown.
     std::unique_ptr<Queued> m_keptStop;
+    std::optional<PollOutcome> m_endedStop;
     // Commands posted to this run whose results have not been handed over.
     int m_commandsUnderWay = 0;
     bool m_stopUnderWay = false;

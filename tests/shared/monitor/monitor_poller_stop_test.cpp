@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/line_wait.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/monitor/monitor_poller.h"
@@ -306,6 +308,149 @@ TEST_F(PollerStop, AStopThatTheFailureOfTheLineLeftUnsentShowsNothingOfItsOwn) {
     ASSERT_TRUE(ui.PumpUntil([&] { return !poller.IsRunning() && unsent; }, 20s));
     ui.PumpFor(50ms);
     EXPECT_TRUE(events.empty()) << events.front();
+}
+
+// A command running on the calling thread (the poller does not run) when
+// STOP is pressed during its wait on the line (the wait's hook posts it): it
+// ends at its next exchange boundary, nothing of that exchange sent, the STOP
+// goes next, and the command is told after the STOP's result. STOP pressed
+// while RUN waits for its read's reply (cut before its write), and while RUN
+// waits for the line that another poller holds (cut before its read).
+TEST_F(PollerStop, AStopPressedInAWaitCutsTheCommandRunningHere) {
+    const struct {
+        const char* what;
+        bool otherHoldsTheLine;
+    } cases[] = {{"RUN waiting for its read's reply", false}, {"RUN waiting for the line", true}};
+    std::atomic<int> otherShown{0};
+    AddReads(other, kOtherTick, 1, otherShown);
+    poller.SetSupersededHandler([this] { events.push_back("told"); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        sim.SetRegister(kControlWord, 0);
+        if (c.otherHoldsTheLine) {
+            other.Start();
+            ASSERT_TRUE(ui.PumpUntil([&] { return otherShown >= 1; }, 20s));
+        }
+        sim.ClearLog();
+        // The next reply waits until STOP has been pressed.
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        if (c.otherHoldsTheLine) {
+            ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
+        }
+        bool pressed = false;
+        SetLineWaitHook([&] {
+            if (pressed || !sim.HoldsAReply()) return;
+            pressed = true;
+            EXPECT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+            sim.ReleaseReply();
+        });
+        EXPECT_TRUE(poller.Post([this] {
+            ReadOne(link, kControlWord);
+            WriteOne(link, kControlWord, 1);
+            return PollOutcome{true, [this] { events.push_back("run"); }};
+        }));
+        SetLineWaitHook({});
+        other.Stop();
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(events, (std::vector<std::string>{"stop", "told"}));
+        const auto log = sim.RequestLog();
+        EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const auto& request) {
+            return IsWrite(request, kControlWord, 1);
+        })) << "RUN went out";
+        const auto ahead = BeforeTheStop(0);
+        EXPECT_EQ(std::count_if(ahead.begin(), ahead.end(),
+                                [](const auto& request) { return IsTickRead(request, kControlWord, 1); }),
+                  c.otherHoldsTheLine ? 0 : 1)
+            << "RUN's reads ahead of the STOP";
+        EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+        sim.ClearFaults();
+    }
+}
+
+// STOP under way on the worker (its write sent) when another window of the
+// line meets a failure and ends the run: the STOP's result is not dropped.
+// Ended for the failure of the line, the run tells its owner whether the
+// STOP failed (for the failure's one message to say so) and shows nothing of
+// it; ended by its owner (the window closes), it shows the STOP's failure.
+// The other window's failure is handed over ahead of the STOP's result.
+TEST_F(PollerStop, AStopUnderWayWhenTheRunEndsIsAccountedFor) {
+    const struct {
+        const char* what;
+        bool silent;
+        bool lineFailed;
+        bool failed;
+        std::vector<std::string> shown;
+        uint16_t word;
+    } cases[] = {
+        {"answered, the line failed", false, true, false, {}, 0},
+        {"silent, the line failed", true, true, true, {}, 1},
+        {"answered, the window stopped", false, false, false, {}, 0},
+        {"silent, the window stopped", true, false, true, {"stop failed"}, 1},
+    };
+    std::atomic<bool> failNow{false};
+    // However the test ends, the other window's tick does not wait forever.
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } release{failNow};
+    bool lineFailed = false;
+    bool held = false;
+    bool ended = false;
+    bool failed = false;
+    other.AddTick([&] {
+        while (!failNow) std::this_thread::sleep_for(1ms);
+        return PollOutcome{false, [&] {
+                               if (held) sim.ReleaseReply();
+                               failed = lineFailed ? poller.StopForLineFailure() : poller.Stop();
+                               ended = true;
+                           }};
+    });
+    // As the windows' STOP: nothing shown once written.
+    const auto stop = [this] {
+        if (WriteOne(link, kControlWord, 0)) return PollOutcome{};
+        return PollOutcome{true, [this] { events.push_back("stop failed"); }};
+    };
+    const auto waitWithoutTakingResults = [](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!done() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        return done();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        ended = false;
+        failNow = false;
+        lineFailed = c.lineFailed;
+        held = !c.silent;
+        sim.SetRegister(kControlWord, 1);
+        sim.ClearLog();
+        poller.Start();
+        other.Start();
+        if (c.silent) {
+            link.SetReplyTimeout(kSilentDriveTimeoutMs);
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        } else {
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        }
+        failNow = true;
+        ASSERT_TRUE(ui.WaitForWork(20s)) << "the other window's failure";
+        ASSERT_TRUE(poller.Post(stop, CommandKind::Stop));
+        ASSERT_TRUE(waitWithoutTakingResults([&] {
+            const auto log = sim.RequestLog();
+            return std::any_of(log.begin(), log.end(),
+                               [](const auto& request) { return IsWrite(request, kControlWord, 0); });
+        })) << "STOP's write";
+        ASSERT_TRUE(ui.PumpUntil([&] { return ended; }, 20s));
+        ui.PumpFor(50ms);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(events, c.shown);
+        EXPECT_EQ(sim.GetRegister(kControlWord), c.word);
+        EXPECT_FALSE(poller.IsRunning());
+        other.Stop();
+        sim.ClearFaults();
+        link.SetReplyTimeout(kReplyPatienceMs);
+    }
 }
 
 }  // namespace

@@ -53,6 +53,14 @@ protected:
         const size_t polled = sim.RequestLog().size();
         return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
     }
+    // Holds the reply to a poll of the status window or the graph, not to
+    // control's own (a read of the control word), on a slow line.
+    bool HoldAnotherWindowsPoll() {
+        return live_presses::SlowLine(sim, true, [](const std::vector<uint8_t>& request) {
+            const int from = ReadFrom(request);
+            return from >= 0 && from != live_presses::kControlWord;
+        });
+    }
     // The keypad polls on and so does the list's refresh: the drive's log
     // shows the first read of a keypad's tick and a read of the list's.
     bool BothPoll() {
@@ -149,16 +157,18 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
-// The drive falls silent while the reply to a poll is held, just after STOP
-// was pressed: the poll and STOP both meet the silent drive, and the user is
-// told once.
+// The drive falls silent while the reply to a poll of the status window or
+// the graph is held, just after STOP was pressed: that poll fails, and STOP,
+// which went next on control's worker, meets the silent drive too while the
+// failure stops the windows. The user is told once, and that STOP was not
+// sent.
 TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
         ASSERT_TRUE(Polled());
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-silent-drive"));
-        ASSERT_TRUE(live_presses::SlowLine(sim, true));
+        ASSERT_TRUE(HoldAnotherWindowsPoll());
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         user::HandleEventsSent();
         session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
@@ -171,12 +181,17 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
         session.Pump();
     });
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
-    // The time-out, (when STOP still waited, that it was not sent,) and the
-    // station that no longer answers.
+    // The time-out, that STOP was not sent, and the station that no longer
+    // answers.
     const std::string& told = session.dialogs.texts[0];
     EXPECT_EQ(told.rfind("TimeOut!\n", 0), 0u) << told;
+    EXPECT_NE(told.find(LoadString(kStrCommandNotSent)), std::string::npos) << told;
     EXPECT_NE(told.find("The station num 1 communcation error!"), std::string::npos) << told;
     EXPECT_EQ(session.dialogs.Pending(), 0u);
+    for (const auto& request : sim.RequestLog()) {
+        EXPECT_FALSE(live_presses::IsWriteTo(request, live_presses::kControlWord) && request.replyLastByte)
+            << "STOP's write was answered";
+    }
 }
 
 }  // namespace
