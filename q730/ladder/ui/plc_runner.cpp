@@ -300,7 +300,7 @@ void CPlcRunner::StopMonitoring() {
         m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
     if (std::exchange(m_failure, false)) ShowError(m_failureText);
     if (!m_monitorFailure && m_plcStartedByMonitor) {
-        if (!m_link->WritePlcRun(m_station, 0))
+        if (!m_link->StopPlc(m_station))
             ShowError(m_link->FailedWriteText(kStrCommFailure));
         else
             m_plcStartedByMonitor = false;
@@ -326,7 +326,7 @@ bool CPlcRunner::StopDrivePlc(int station) {
     StopMonitoring();
     if (station <= 0) station = m_hooks.askStation ? m_hooks.askStation() : -1;
     if (station <= 0) return false;
-    if (!m_link->WritePlcRun(station, 0)) {
+    if (!m_link->StopPlc(station)) {
         ShowError(m_link->FailedWriteText(kStrCommFailure));
         return false;
     }
