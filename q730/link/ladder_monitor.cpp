@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "portwire/exchange.h"
+#include "portwire/read_proof.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
 #include "shared/link/deciding_reads.h"
@@ -107,6 +108,12 @@ MonitorStartCheck LadderMonitorLink::CheckStart(int station, int& upper, int& lo
 bool LadderMonitorLink::WritePlcRun(int station, int value) {
     std::lock_guard lock(m_lock);
     return WriteChecked(station, kRegPlcRun, value);
+}
+
+bool LadderMonitorLink::StopPlc(int station) {
+    // A proof context of its own: no read of it is in doubt.
+    const ProofContextScope fresh{ProofContext()};
+    return WritePlcRun(station, 0);
 }
 
 bool LadderMonitorLink::WriteChecked(int station, int reg, int value) {

@@ -76,6 +76,10 @@ public:
     MonitorStartCheck CheckStart(int station, int& upper, int& lower);
     // 0xA600 := 1 or 0; false on a transport failure or a wrong reply.
     bool WritePlcRun(int station, int value);
+    // 0xA600 := 0. A constant that no value read decides: it goes out
+    // whatever doubt falls on the caller's earlier reads, which still hold
+    // back the caller's writes that they decide.
+    bool StopPlc(int station);
 
     // 0xA600, then the seven element registers from 0xA401.
     PlcStateSnapshot ReadPlcState(int station);

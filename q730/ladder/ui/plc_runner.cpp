@@ -171,6 +171,9 @@ bool CPlcRunner::StartMonitoring(int station) {
     if (Ui().AskYesNo(LoadString(kStrReadFirst), false) && m_hooks.readBeforeMonitor &&
         !m_hooks.readBeforeMonitor(station))
         return false;
+    // A link lost while the question or the read was open was told by what
+    // closed it: nothing is started on it.
+    if (!m_hooks.session->State().connected) return false;
     if (!m_link->WritePlcRun(station, 1)) {
         ShowError(m_link->FailedWriteText(kStrCommFailure));
         return false;
@@ -239,9 +242,10 @@ void CPlcRunner::ApplyPass(const MonitorPass& pass, const LadderScanEngine& valu
     if (pass.check != ReadCheck::Clean) {
         m_failure = true;
         m_failureText = pass.failureText ? pass.failureText : kStrCommFailure;
-        // The passes have ended: the port closes with no pass using it.
+        // The passes have ended: the port closes with no pass using it, and
+        // the closed link ends the watch (see EndForLostLink), telling why.
         if (drive.connected) m_hooks.session->CloseLink();
-        ReportFailure();
+        EndForLostLink();
         return;
     }
     drive.highFrequency = pass.highFrequency;
@@ -274,6 +278,13 @@ void CPlcRunner::ReportFailure() {
     });
 }
 
+void CPlcRunner::EndForLostLink() {
+    if (!Monitoring()) return;
+    // Nothing more goes to a drive that is gone: the PLC is left as it is.
+    m_monitorFailure = true;
+    StopMonitoring();
+}
+
 void CPlcRunner::KillMonitorTimers() {
     for (wxTimer* timer : {&m_hold, &m_start}) timer->Stop();
     StopPasses();
@@ -289,7 +300,7 @@ void CPlcRunner::StopMonitoring() {
         m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
     if (std::exchange(m_failure, false)) ShowError(m_failureText);
     if (!m_monitorFailure && m_plcStartedByMonitor) {
-        if (!m_link->WritePlcRun(m_station, 0))
+        if (!m_link->StopPlc(m_station))
             ShowError(m_link->FailedWriteText(kStrCommFailure));
         else
             m_plcStartedByMonitor = false;
@@ -315,7 +326,7 @@ bool CPlcRunner::StopDrivePlc(int station) {
     StopMonitoring();
     if (station <= 0) station = m_hooks.askStation ? m_hooks.askStation() : -1;
     if (station <= 0) return false;
-    if (!m_link->WritePlcRun(station, 0)) {
+    if (!m_link->StopPlc(station)) {
         ShowError(m_link->FailedWriteText(kStrCommFailure));
         return false;
     }

@@ -71,6 +71,11 @@ public:
     void StopMonitoring();
     // Ends the watch and leaves the drive's PLC running.
     void QuitMonitoring();
+    // The program's link has closed (the watch found the drive gone, or
+    // another command did): the watch ends at once, writing nothing, and
+    // tells its own failure once; a link another command closed was told by
+    // that command.
+    void EndForLostLink();
     // Stops the drive's PLC (0xA600 := 0); false when the drive did not take it.
     bool StopDrivePlc(int station);
     // False, after message 61589, while monitoring; the passes go on every 400 ms.

@@ -78,6 +78,9 @@ public:
     bool IsMonitoring() const;
     void StopSimulation();
     void StopMonitoring();
+    // The program's link has closed: a watch ends without a write (see
+    // CPlcRunner::EndForLostLink).
+    void EndWatchForLostLink();
     // Start or stop the PC simulation, the watch on the drive.
     void OnSimulate();
     void OnMonitor();

@@ -82,6 +82,12 @@ void CPlcView::StopMonitoring() {
     AfterEdit();
 }
 
+void CPlcView::EndWatchForLostLink() {
+    if (!IsMonitoring()) return;
+    m_runner->EndForLostLink();
+    AfterEdit();
+}
+
 void CPlcView::OnSimulate() {
     if (IsSimulating())
         m_runner->StopSimulation();

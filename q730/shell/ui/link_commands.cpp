@@ -4,6 +4,7 @@
 
 #include "portwire/port_list.h"
 #include "q730/document/model_table.h"
+#include "q730/ladder/ui/plc_view.h"
 #include "q730/link/connect_probe.h"
 #include "q730/link/drive_command_strings.h"
 #include "q730/link/read_all.h"
@@ -11,10 +12,9 @@
 #include "q730/shell/drive_commands.h"
 #include "q730/shell/shell_strings.h"
 #include "q730/shell/startup_link.h"
-#include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/ui/child_frames.h"
-#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/connect_dlg.h"
+#include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/program_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
@@ -121,6 +121,8 @@ void LinkCommands::ShowDisconnected() {
     m_frame.ResetStatusPane(2);
     m_frame.UpdateStatusPanes(3, LoadString(kStrNotConnected));
     m_frame.UpdateStatusPanes(5, "");
+    // A watch of the ladder program reads nothing more without a link.
+    if (CPlcView* ladder = m_frame.GetPlcView()) ladder->EndWatchForLostLink();
 }
 
 void LinkCommands::OnUpdateLink(wxUpdateUIEvent& event) {

@@ -24,6 +24,20 @@ protected:
         program.SetLine(u, line);
     }
 
+    // The start check runs twice, the drive's PLC in state `plcRun`; its
+    // last reply comes again as the next request goes out (a relay on the
+    // line): what the second check read is in doubt.
+    void CheckWhoseLastReplyComesAgain(uint16_t plcRun) {
+        int upper = 0, lower = 0;
+        link.sim.SetRegister(0x0002, 3);
+        ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
+        const int lastRead = static_cast<int>(link.Requests().size()) - 1;
+        link.sim.SetRegister(0xA600, plcRun);
+        link.ClearLog();
+        link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = lastRead});
+        ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
+    }
+
     LinkedDrive link;
     LadderMonitorLink monitor{link.session};
     LadderProgram program;
@@ -64,13 +78,8 @@ TEST_P(LadderMonitor, RunAndStopWriteTheRunRegister) {
 // the window's own text.
 TEST_P(LadderMonitor, ARunCommandOnACheckInDoubtIsRefusedAndToldSo) {
     int upper = 0, lower = 0;
-    link.sim.SetRegister(0x0002, 3);
-    ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
-    const int lastRead = static_cast<int>(link.Requests().size()) - 1;
-    link.sim.SetRegister(0xA600, 0);
-    link.ClearLog();
-    link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = lastRead});
-    ASSERT_EQ(monitor.CheckStart(1, upper, lower), MonitorStartCheck::Ok);
+    CheckWhoseLastReplyComesAgain(0);
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(monitor.WritePlcRun(1, 1));
     EXPECT_EQ(link.sim.GetRegister(0xA600), 0) << "no run command went out";
     EXPECT_EQ(monitor.FailedWriteText(61593), kStrWriteUnproven);
@@ -85,6 +94,19 @@ TEST_P(LadderMonitor, ARunCommandOnACheckInDoubtIsRefusedAndToldSo) {
     EXPECT_EQ(monitor.FailedWriteText(61593), 61593);
     EXPECT_TRUE(monitor.WritePlcRun(1, 1));
     EXPECT_EQ(link.sim.GetRegister(0xA600), 1);
+}
+
+// The same doubt on the caller's reads, then the PLC stopped: the stop is a
+// constant that no read decides, and goes out; the run command that the
+// reads in doubt would decide is still refused.
+TEST_P(LadderMonitor, ThePlcStopGoesOutWhateverDoubtFallsOnEarlierReads) {
+    CheckWhoseLastReplyComesAgain(1);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(monitor.WritePlcRun(1, 1)) << "the doubt refuses what the check decides";
+    EXPECT_TRUE(monitor.StopPlc(1));
+    EXPECT_EQ(link.sim.GetRegister(0xA600), 0) << "the stop reached the drive";
+    EXPECT_FALSE(monitor.WritePlcRun(1, 1)) << "the doubt stays on the check";
+    EXPECT_EQ(link.sim.GetRegister(0xA600), 0);
 }
 
 TEST_P(LadderMonitor, AStatePassReadsEveryElementKind) {

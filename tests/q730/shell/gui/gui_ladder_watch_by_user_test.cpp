@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,9 +32,12 @@
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
+#include "q730/shell/ui/connect_dlg.h"
 #include "q730/shell/ui/main_frame.h"
+#include "q730/shell/ui/program_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/message_dialogs.h"
+#include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
 #include "support/gui/event_loops.h"
 #include "support/gui/live_presses.h"
@@ -200,7 +204,8 @@ class LadderWatchByUser : public ::testing::TestWithParam<LineCase> {
 protected:
     void SetUp() override {
         sim.SetRegister(0x0002, 3);
-        s.RunFolder().Write("curfile.ini", "2\n" + sim.StartPty() + "\n9600\n812\n1\n0\n");
+        port = sim.StartPty();
+        s.RunFolder().Write("curfile.ini", "2\n" + port + "\n9600\n812\n1\n0\n");
         ASSERT_TRUE(s.Start());
         view = s.Frame().GetPlcView();
         ASSERT_NE(view, nullptr);
@@ -251,6 +256,7 @@ protected:
     }
 
     drivesim::DriveSim sim;
+    std::string port;
     GuiSession s;
     CPlcView* view = nullptr;
 };
@@ -446,4 +452,147 @@ INSTANTIATE_TEST_SUITE_P(Lines, LadderStopByUser, ::testing::Values(kLines[0]),
                              return std::string(line.param.name);
                          });
 
+}  // namespace
+
+namespace {
+
+// Lets the reply that the drive holds go once `after` has passed, whatever
+// the window thread is doing then (its waits on the line run timers too).
+class ReleaseLate : public wxTimer {
+public:
+    ReleaseLate(drivesim::DriveSim& sim, std::chrono::milliseconds after) : m_sim(sim) {
+        StartOnce(static_cast<int>(after.count()));
+    }
+    void Notify() override { m_sim.ReleaseReply(); }
+
+private:
+    drivesim::DriveSim& m_sim;
+};
+
+// The watch on a link that is lost. Exchanges that the drive answers wait
+// patiently; one it withholds times out briefly.
+class LadderWatchLostLink : public LadderWatchByUser {
+protected:
+    void SetUp() override {
+        LadderWatchByUser::SetUp();
+        WaitBrieflyOnlyForFaults(sim, s.App().Transport());
+    }
+    // Links again through the connection dialog, to the same drive.
+    void Reconnect() {
+        wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(cmd::Connect));
+        ASSERT_NE(tools, nullptr);
+        s.dialogs.Expect(ActAndPress(
+            [this](wxDialog& d) {
+                auto& dlg = dynamic_cast<CConnectDlg&>(d);
+                dlg.m_port->SetValue(Wx(port));
+                dlg.m_baud->SetSelection(4);
+                // 8 bits, no parity, 1 stop bit, as a write of the parameters may have changed them
+                dlg.m_dataBits->SetSelection(1);
+                dlg.m_parity->SetSelection(2);
+                dlg.m_stopBits->SetSelection(0);
+                dlg.m_stations->SetValue("1");
+            },
+            wxID_OK));
+        s.dialogs.Expect(AnswerMessageBox(wxID_OK));  // linked
+        ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(cmd::Connect)));
+        ASSERT_TRUE(RunLoopFor([&] { return s.Frame().Drive().connected && s.dialogs.Pending() == 0; },
+                               user::kPatience));
+    }
+
+public:
+    void LoseThePassesReply();
+    void LoseTheDriveAfterTheWriteRestartedTheWatch();
+};
+
+// A pass whose reply comes once the reply time-out has passed.
+void LadderWatchLostLink::LoseThePassesReply() {
+    StartWatch();
+    if (HasFatalFailure()) return;
+    s.dialogs.Expect(PressButton(wxID_CANCEL));  // the time-out, told once
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    ASSERT_TRUE(user::WaitFor([&] { return sim.HoldsAReply(); }, "a pass's reply held"));
+    ReleaseLate late(sim, std::chrono::milliseconds(4 * kSilentDriveTimeoutMs));
+    ASSERT_TRUE(RunLoopFor([&] { return s.dialogs.Pending() == 0 && !sim.HoldsAReply(); }, user::kPatience));
+}
+
+// Write (program and parameters) downloads the program, restarts the PLC and
+// with it the watch; the drive falls silent just after, as the write reads
+// 00-02 for 00-01. The write tells the time-out and closes the link.
+void LadderWatchLostLink::LoseTheDriveAfterTheWriteRestartedTheWatch() {
+    sim.SetRegister(0xA600, 1);  // the PLC runs: the download stops it
+    ProjectSetValue(s.Frame(), 0, 2) = "3";
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(cmd::WriteToDrive));
+    ASSERT_NE(tools, nullptr);
+    s.dialogs.Expect(PressButton(wxID_OK));  // the station
+    s.dialogs.Expect(ActOnScreen([](wxDialog* d) {
+        auto* choice = dynamic_cast<CProgramSelectDlg*>(d);
+        ASSERT_NE(choice, nullptr);
+        ASSERT_TRUE(user::Click(*choice->m_parameters));  // the parameters too
+        ASSERT_TRUE(user::WaitFor([&] { return choice->m_parameters->GetValue(); }, "the parameters ticked"));
+        ClickButton(*choice, wxID_OK);
+    }));
+    s.dialogs.Expect(PressButton(wxID_OK));  // stop the PLC to write?
+    s.dialogs.Expect(PressButton(wxID_OK));  // write?
+    s.dialogs.Expect(PressButton(wxID_OK));  // start the PLC again?
+    // Read from the drive before watching? No; the drive answers the
+    // write that starts its PLC (and the closing read before it), then
+    // falls silent.
+    s.dialogs.Expect([this](wxDialog* d) {
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 2, .times = -1});
+        return PressButton(wxID_CANCEL)(d);
+    });
+    s.dialogs.Expect(PressButton(wxID_CANCEL));  // the time-out, told once
+    ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(cmd::WriteToDrive)));
+    ASSERT_TRUE(RunLoopFor([&] { return s.dialogs.Pending() == 0 && !s.Frame().Shell().writeBusy; },
+                           user::kPatience));
+    EXPECT_EQ(sim.GetRegister(0xA600), 1) << "the write started the PLC again";
+}
+
+struct LossCase {
+    const char* name;
+    void (LadderWatchLostLink::*lose)();
+    const char* told;  // the one message, as its first line
+};
+
+TEST_P(LadderWatchLostLink, ALostLinkEndsTheWatchWithOneMessageAndTheWatchStartsAgainOnceLinked) {
+    const LossCase cases[] = {
+        {"a pass's reply after the time-out", &LadderWatchLostLink::LoseThePassesReply,
+         "Communication time-out!"},
+        {"the write that restarted the watch",
+         &LadderWatchLostLink::LoseTheDriveAfterTheWriteRestartedTheWatch,
+         "The parameter are writed successfu except for00-01."},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.ClearFaults();
+        s.dialogs.texts.clear();
+        (this->*c.lose)();
+        if (HasFatalFailure()) return;
+        // Ended at once, as the link closed: no pass has to find it gone.
+        EXPECT_FALSE(view->IsMonitoring());
+        EXPECT_FALSE(s.Frame().Drive().connected);
+        EXPECT_EQ(StatusPane(s, 3), " Not connected");
+        const std::vector<std::string> told = s.dialogs.texts;
+        // Nothing more comes, also once the watch's passes would have run.
+        sim.ClearFaults();
+        RunLoopFor([] { return false; }, std::chrono::seconds(2));
+        EXPECT_EQ(s.dialogs.texts, told);
+        const auto errors = std::count_if(
+            told.begin(), told.end(), [&](const std::string& text) { return text.rfind(c.told, 0) == 0; });
+        EXPECT_EQ(errors, 1) << testing::PrintToString(told);
+        // Linked again, the watch starts and reads.
+        Reconnect();
+        if (HasFatalFailure()) return;
+        StartWatch();
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(view->IsMonitoring());
+        ASSERT_TRUE(RunLoopFor([&] { return sim.RequestLog().size() >= 6; }, user::kPatience));
+        s.Command(ladder::QuitMonitor);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchLostLink, ::testing::Values(kLines[1]),
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::string(line.param.name);
+                         });
 }  // namespace
