@@ -2,6 +2,9 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
@@ -498,6 +501,46 @@ void KeepRefusedClose(const GdkEvent& event) {
     if (window && CloseRefused(*window)) PutOffClose(*window, false, 0);
 }
 
+// ---------------------------------------------------------------------------
+// The window thread's turn on a busy machine.
+//
+// Between its waits on the line the window thread runs briefly and often (a
+// pass of events every slice), and a user waits on each pass. The scheduler
+// lets a thread that wakes run once the task on its processor has used up its
+// own slice, which on a loaded machine keeps the window thread waiting for
+// many milliseconds after each wait has ended. A short slice of its own lets
+// it run soon after it wakes; its share of the processors stays as it was.
+// The threads and programs it starts later get the ordinary slice (reset on
+// fork): the link's workers neither compete with it for the short turn nor
+// are slowed. Kernels without custom slices ignore the request.
+
+// The scheduling attributes as the kernel's first version of the call has them.
+struct SchedulingAttributes {
+    uint32_t size = sizeof(SchedulingAttributes);
+    uint32_t policy = 0;
+    uint64_t flags = 0;
+    int32_t nice = 0;
+    uint32_t priority = 0;
+    uint64_t runtime = 0;  // for the normal policy: the slice asked for, in nanoseconds
+    uint64_t deadline = 0;
+    uint64_t period = 0;
+};
+
+constexpr uint64_t kWindowThreadSliceNs = 1'000'000;
+constexpr uint64_t kResetOnFork = 0x01;
+
+void AskShortSlices() {
+    SchedulingAttributes attributes;
+    if (syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 ||
+        attributes.policy != SCHED_OTHER)
+        return;
+    // The nice value and the policy stay as they are.
+    attributes.size = sizeof attributes;
+    attributes.flags = kResetOnFork;
+    attributes.runtime = kWindowThreadSliceNs;
+    (void)syscall(SYS_sched_setattr, 0, &attributes, 0);
+}
+
 }  // namespace
 
 void RepaintWithoutInput() {
@@ -514,6 +557,7 @@ void RepaintWithoutInput() {
 }
 
 void KeepWindowsDuringLineWaits() {
+    AskShortSlices();
     Modals();
     RefuseMenus();
     SetLineWaitHook(&RepaintWithoutInput);
