@@ -2,6 +2,9 @@
 
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -119,6 +123,65 @@ GtkWidget* Kept(GtkWidget* widget) {
     return widget ? GTK_WIDGET(g_object_ref(widget)) : nullptr;
 }
 
+// The theme fades a widget into its insensitive look (and back) over a
+// fifth of a second: every frame of the fade styles, lays out and paints
+// every widget of the window again, notebook pages not shown among them, and
+// a window of many controls then keeps the window thread busy for the whole
+// fade, one frame after another. Covered contents take their look at once
+// instead: a style class that stops transitions is on them from the cover
+// until a frame after they are sensitive again, so that neither change
+// fades. The look they end with is the same.
+constexpr char kStillClass[] = "ferrowen-line-wait-still";
+
+void KeepStillStylesInstalled() {
+    static GtkCssProvider* provider = [] {
+        GtkCssProvider* still = gtk_css_provider_new();
+        const std::string css =
+            std::string(".") + kStillClass + ", ." + kStillClass + " * { transition-duration: 0s; }";
+        gtk_css_provider_load_from_data(still, css.c_str(), -1, nullptr);
+        if (GdkScreen* screen = gdk_screen_get_default())
+            gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(still),
+                                                      GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return still;
+    }();
+    (void)provider;
+}
+
+void HoldStill(GtkWidget* contents) {
+    KeepStillStylesInstalled();
+    gtk_style_context_add_class(gtk_widget_get_style_context(contents), kStillClass);
+}
+
+void LetMove(GtkWidget* contents) {
+    gtk_style_context_remove_class(gtk_widget_get_style_context(contents), kStillClass);
+}
+
+// After the frame that gave the contents their sensitive look.
+struct StillUntilPainted {
+    GtkWidget* contents;   // a reference is held
+    GdkFrameClock* clock;  // a reference is held
+    gulong handler;
+};
+
+void LetMoveAfterPaint(GdkFrameClock*, gpointer data) {
+    auto* still = static_cast<StillUntilPainted*>(data);
+    g_signal_handler_disconnect(still->clock, still->handler);
+    // Covered again meanwhile: the next uncover lets them move.
+    if (gtk_widget_get_sensitive(still->contents)) LetMove(still->contents);
+    g_object_unref(still->contents);
+    g_object_unref(still->clock);
+    delete still;
+}
+
+void LetMoveAfterNextFrame(GtkWidget* window, GtkWidget* contents) {
+    GdkFrameClock* clock = gtk_widget_get_mapped(window) ? gtk_widget_get_frame_clock(window) : nullptr;
+    if (!clock) return LetMove(contents);
+    auto* still =
+        new StillUntilPainted{GTK_WIDGET(g_object_ref(contents)), GDK_FRAME_CLOCK(g_object_ref(clock)), 0};
+    still->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(&LetMoveAfterPaint), still);
+    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+}
+
 // GTK takes the focus from a widget that turns insensitive, and gives the
 // window's focus widget and default widget up. Both come back as they were;
 // the focus widget's own handlers (wx's focus events, which the program's
@@ -130,7 +193,9 @@ void QuietlySetSensitive(CoveredWindow& window, bool sensitive) {
         for (const guint signal : signals)
             g_signal_handlers_block_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
                                             nullptr);
+    if (!sensitive) HoldStill(window.contents);
     gtk_widget_set_sensitive(window.contents, sensitive);
+    if (sensitive) LetMoveAfterNextFrame(window.window, window.contents);
     GtkWindow* top = GTK_WINDOW(window.window);
     const auto inWindow = [&](GtkWidget* widget) {
         return widget && gtk_widget_get_toplevel(widget) == window.window;
@@ -498,6 +563,46 @@ void KeepRefusedClose(const GdkEvent& event) {
     if (window && CloseRefused(*window)) PutOffClose(*window, false, 0);
 }
 
+// ---------------------------------------------------------------------------
+// The window thread's turn on a busy machine.
+//
+// Between its waits on the line the window thread runs briefly and often (a
+// pass of events every slice), and a user waits on each pass. The scheduler
+// lets a thread that wakes run once the task on its processor has used up its
+// own slice, which on a loaded machine keeps the window thread waiting for
+// many milliseconds after each wait has ended. A short slice of its own lets
+// it run soon after it wakes; its share of the processors stays as it was.
+// The threads and programs it starts later get the ordinary slice (reset on
+// fork): the link's workers neither compete with it for the short turn nor
+// are slowed. Kernels without custom slices ignore the request.
+
+// The scheduling attributes as the kernel's first version of the call has them.
+struct SchedulingAttributes {
+    uint32_t size = sizeof(SchedulingAttributes);
+    uint32_t policy = 0;
+    uint64_t flags = 0;
+    int32_t nice = 0;
+    uint32_t priority = 0;
+    uint64_t runtime = 0;  // for the normal policy: the slice asked for, in nanoseconds
+    uint64_t deadline = 0;
+    uint64_t period = 0;
+};
+
+constexpr uint64_t kWindowThreadSliceNs = 1'000'000;
+constexpr uint64_t kResetOnFork = 0x01;
+
+void AskShortSlices() {
+    SchedulingAttributes attributes;
+    if (syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0 ||
+        attributes.policy != SCHED_OTHER)
+        return;
+    // The nice value and the policy stay as they are.
+    attributes.size = sizeof attributes;
+    attributes.flags = kResetOnFork;
+    attributes.runtime = kWindowThreadSliceNs;
+    (void)syscall(SYS_sched_setattr, 0, &attributes, 0);
+}
+
 }  // namespace
 
 void RepaintWithoutInput() {
@@ -514,6 +619,9 @@ void RepaintWithoutInput() {
 }
 
 void KeepWindowsDuringLineWaits() {
+    AskShortSlices();
+    // Styles added to the screen restyle every window: at start, few are up.
+    KeepStillStylesInstalled();
     Modals();
     RefuseMenus();
     SetLineWaitHook(&RepaintWithoutInput);

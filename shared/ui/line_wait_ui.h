@@ -29,7 +29,9 @@ class wxTopLevelWindow;
 void RepaintWithoutInput();
 
 // Makes every wait of the calling thread (the window thread) on the line
-// hand the windows their events between slices.
+// hand the windows their events between slices, and asks the scheduler for
+// short slices for the thread, so that it runs soon after each wait on a
+// busy machine.
 void KeepWindowsDuringLineWaits();
 
 // A close asked while the window thread waits on the line in the middle of a

@@ -2,7 +2,7 @@
 // drive commands, run as a user runs them in the real program (its main
 // window with a project open in the parameter list, the commands from the
 // menu or the group dialog, their dialogs answered as they come): Read all,
-// the group dialog's transmit of group 00, and Connect, against the
+// the group dialog's transmit of group 00, Connect and Write all, against the
 // simulated drive on 127.0.0.1 that answers each request 300 ms late (a slow
 // line) or not at all (each request times out). Another thread asks the main
 // window a cheap question every 10 ms (support/gui/window_probe.h); the figure
@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kModel = 33;
 
-enum class Command { ReadAll, GroupTransmit, Connect };
+enum class Command { ReadAll, GroupTransmit, Connect, WriteAll };
 using CommandCase = CommandWaitCase<Command>;
 
 const CommandCase kCases[] = {
@@ -51,6 +51,8 @@ const CommandCase kCases[] = {
     {"GroupTransmitSilent", Command::GroupTransmit, true, nullptr},
     {"ConnectReplies300msLate", Command::Connect, false, "The drives are connected."},
     {"ConnectSilent", Command::Connect, true, nullptr},
+    {"WriteAllReplies300msLate", Command::WriteAll, false, "The write is complete."},
+    {"WriteAllSilent", Command::WriteAll, true, nullptr},
 };
 
 // The first station of the station choice.
@@ -108,6 +110,20 @@ public:
         s.dialogs.Expect(ParametersOnly());
         s.dialogs.Expect(NoteMessage(said));
         FromLoop([this] { s.Command(cmd::ReadFromDrive); });
+        return s.dialogs.Pending() == 0;
+    }
+    // The write of the parameters, confirmed once the drive has told its
+    // model (a silent drive ends the command before); the drive's version
+    // takes fewer parameters than the project holds, which a write that
+    // reached its end names after its message.
+    bool WriteAll(bool silent) {
+        said.clear();
+        s.dialogs.Expect(FirstStation());
+        s.dialogs.Expect(ParametersOnly());
+        if (!silent) s.dialogs.Expect(ActAndPress(nullptr, wxID_OK));
+        s.dialogs.Expect(NoteMessage(said));
+        if (!silent) s.dialogs.Expect(ActAndPress(nullptr, wxID_OK));
+        FromLoop([this] { s.Command(cmd::WriteToDrive); });
         return s.dialogs.Pending() == 0;
     }
     // The group dialog of group 00 opened from the list; in it, the transmit
@@ -169,6 +185,9 @@ void BM_Q730CommandWindowWait(benchmark::State& state) {
             case Command::Connect:
                 waited = WaitsDuringCommand(s, [&] { ran = program.Connect(); });
                 break;
+            case Command::WriteAll:
+                waited = WaitsDuringCommand(s, [&] { ran = program.WriteAll(test.silent); });
+                break;
             case Command::GroupTransmit:
                 ran = program.Transmit([&](const std::function<void()>& press) {
                     waited = WaitsDuringCommand(s, [&] { FromLoop(press); });
@@ -181,7 +200,8 @@ void BM_Q730CommandWindowWait(benchmark::State& state) {
     program.sim.ClearFaults();
     EndAfterLastCase<LinkedProgram>(state, std::size(kCases));
 }
-BENCHMARK(BM_Q730CommandWindowWait)
-    ->Apply([](benchmark::internal::Benchmark* bench) { CommandWaitCases(bench, std::size(kCases)); });
+BENCHMARK(BM_Q730CommandWindowWait)->Apply([](benchmark::internal::Benchmark* bench) {
+    CommandWaitCases(bench, std::size(kCases));
+});
 
 }  // namespace
