@@ -238,13 +238,22 @@ private:
 }  // namespace
 
 void MonitorPoller::Start() {
-    if (m_running) return;
-    JoinWorker();
+    if (m_running || m_changingRun) return;
+    bool joined = false;
+    {
+        const RunChange change(*this);
+        m_starting = true;
+        m_startCancelled = false;
+        JoinWorker();
+        joined = JoinEnding(true);
+        m_starting = false;
+    }
+    if (std::exchange(m_startCancelled, false)) return;
     // The worker of an earlier run that could not be joined here (inside a
     // wait on the line) is joined by the new worker before its first job, so
     // that two runs never work at once.
     std::thread earlier;
-    if (!JoinEnding(true)) {
+    if (!joined) {
         earlier = std::move(m_ending);
         m_endingShared.reset();
     }
@@ -315,16 +324,21 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
 }
 
 bool MonitorPoller::Stop() {
+    const RunChange change(*this);
     EndRun(true);
     return FinishStops(true);
 }
 
 bool MonitorPoller::StopForLineFailure() {
+    const RunChange change(*this);
     EndRun(true);
     return FinishStops(false);
 }
 
 void MonitorPoller::EndRun(bool keepWindows) {
+    // A Start waiting for an earlier worker starts nothing after this end.
+    if (m_starting) m_startCancelled = true;
+    const RunChange change(*this);
     bool dropped = false;
     const std::shared_ptr<Shared> shared = m_shared;
     if (m_shared) {

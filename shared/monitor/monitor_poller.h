@@ -57,6 +57,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "portwire/read_proof.h"
@@ -100,7 +101,11 @@ public:
     // cut or replaced an ordinary command, which so did not go out.
     void SetSupersededHandler(std::function<void()> superseded) { m_superseded = std::move(superseded); }
 
-    // Starts the worker; the first tick runs at once. Nothing while running.
+    // Starts the worker; the first tick runs at once. Nothing while running,
+    // nor inside a Start or a Stop of this poller (what their waits on the
+    // worker dispatch, an owner's timer say): the run that Stop ends stays
+    // ended, the owner starting again once it has returned; a Stop inside
+    // Start's wait for an earlier worker leaves the poller stopped.
     void Start();
     // Ends the run: a tick in flight ends at its next exchange boundary, a
     // command in flight finishes; the worker is joined (see above for a wait
@@ -173,6 +178,24 @@ private:
 
     std::chrono::milliseconds m_period;
     std::vector<PollJob> m_ticks;
+    // A Start or a Stop is under way on the calling thread (its waits
+    // dispatch events), and a Stop came during a Start's wait.
+    bool m_changingRun = false;
+    bool m_starting = false;
+    bool m_startCancelled = false;
+    // Marks a Start or a Stop under way for as long as it lives.
+    class RunChange {
+    public:
+        explicit RunChange(MonitorPoller& poller)
+            : m_poller(poller), m_outer(std::exchange(poller.m_changingRun, true)) {}
+        ~RunChange() { m_poller.m_changingRun = m_outer; }
+        RunChange(const RunChange&) = delete;
+        RunChange& operator=(const RunChange&) = delete;
+
+    private:
+        MonitorPoller& m_poller;
+        const bool m_outer;
+    };
     std::function<void()> m_stopped;
     std::function<void()> m_dropped;
     std::function<void()> m_superseded;

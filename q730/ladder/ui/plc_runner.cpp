@@ -182,6 +182,7 @@ bool CPlcRunner::StartMonitoring(int station) {
     m_plcStartedByMonitor = true;
     m_monitorFailure = false;
     m_failure = false;
+    m_passFailure = 0;
     UpdateDriveParams();
     m_engine.StartMonitoring();
     // The worker's session: a link it finds gone is closed for the program
@@ -231,6 +232,9 @@ PollOutcome CPlcRunner::PassJob() {
     if (pass.driveValues) m_lastDriveRead = now;
     // A pass in doubt shows nothing; the next one reads again.
     if (pass.check == ReadCheck::InDoubt) return {};
+    // Kept also beyond the result, which the end of the passes may drop.
+    if (pass.check == ReadCheck::Failed)
+        m_passFailure = pass.failureText ? pass.failureText : kStrCommFailure;
     // A failure, or a PLC stopped on the drive, ends the passes.
     const bool goesOn = pass.check == ReadCheck::Clean && pass.state.running;
     return {goesOn, [this, pass, values = m_passValues] { ApplyPass(pass, values); }};
@@ -240,12 +244,10 @@ void CPlcRunner::ApplyPass(const MonitorPass& pass, const LadderScanEngine& valu
     if (!Monitoring()) return;
     DriveState& drive = m_hooks.session->State();
     if (pass.check != ReadCheck::Clean) {
+        m_passFailure = 0;
         m_failure = true;
         m_failureText = pass.failureText ? pass.failureText : kStrCommFailure;
-        // The passes have ended: the port closes with no pass using it, and
-        // the closed link ends the watch (see EndForLostLink), telling why.
-        if (drive.connected) m_hooks.session->CloseLink();
-        EndForLostLink();
+        EndForFailedPass();
         return;
     }
     drive.highFrequency = pass.highFrequency;
@@ -278,6 +280,23 @@ void CPlcRunner::ReportFailure() {
     });
 }
 
+void CPlcRunner::EndForFailedPass() {
+    // The passes have ended: the port closes with no pass using it, and the
+    // closed link ends the watch (see EndForLostLink), telling why.
+    m_monitorFailure = true;
+    if (m_hooks.session->State().connected) m_hooks.session->CloseLink();
+    EndForLostLink();
+}
+
+bool CPlcRunner::TakeDroppedFailure() {
+    const int text = m_passFailure.exchange(0);
+    if (!text) return false;
+    m_failure = true;
+    m_failureText = text;
+    m_monitorFailure = true;
+    return true;
+}
+
 void CPlcRunner::EndForLostLink() {
     if (!Monitoring()) return;
     // Nothing more goes to a drive that is gone: the PLC is left as it is.
@@ -288,33 +307,41 @@ void CPlcRunner::EndForLostLink() {
 void CPlcRunner::KillMonitorTimers() {
     for (wxTimer* timer : {&m_hold, &m_start}) timer->Stop();
     StopPasses();
+    // A pass that failed as the passes stopped lost its result with them:
+    // the drive is gone all the same, and the end of the watch tells it.
+    TakeDroppedFailure();
 }
 
-void CPlcRunner::StopMonitoring() {
-    if (!Monitoring()) return;
+bool CPlcRunner::EndWatch(bool stopPlc) {
     KillMonitorTimers();
     m_engine.StopMonitoring();
+    // A failure found now closes the link as a failed pass does; the closed
+    // link finds the watch ended already.
+    DriveState& drive = m_hooks.session->State();
+    if (m_failure && drive.connected) m_hooks.session->CloseLink();
     // The PLC's state is known only over a link: a watch that a lost drive
     // ended leaves the pane as the closed link left it.
-    if (m_hooks.setStatus && m_hooks.session->State().connected)
-        m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
+    if (m_hooks.setStatus && drive.connected) m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
     if (std::exchange(m_failure, false)) ShowError(m_failureText);
-    if (!m_monitorFailure && m_plcStartedByMonitor) {
-        if (!m_link->StopPlc(m_station))
+    bool stopFailed = false;
+    if (stopPlc && !m_monitorFailure && m_plcStartedByMonitor) {
+        stopFailed = !m_link->StopPlc(m_station);
+        if (stopFailed)
             ShowError(m_link->FailedWriteText(kStrCommFailure));
         else
             m_plcStartedByMonitor = false;
     }
     Changed();
+    return !stopFailed;
+}
+
+void CPlcRunner::StopMonitoring() {
+    if (Monitoring()) EndWatch(true);
 }
 
 void CPlcRunner::QuitMonitoring() {
     StopSimulation();
-    if (!Monitoring()) return;
-    KillMonitorTimers();
-    m_engine.StopMonitoring();
-    if (m_hooks.setStatus) m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
-    Changed();
+    if (Monitoring()) EndWatch(false);
 }
 
 bool CPlcRunner::StopDrivePlc(int station) {
@@ -323,7 +350,11 @@ bool CPlcRunner::StopDrivePlc(int station) {
         return true;
     }
     if (!m_link || !m_hooks.session->State().connected) return false;
-    StopMonitoring();
+    // The watch's own stop that failed has told why: the command ends there,
+    // as it does on a failure of its own write; so does a watch that found
+    // the drive gone.
+    if (Monitoring() && !EndWatch(true)) return false;
+    if (!m_hooks.session->State().connected) return false;
     if (station <= 0) station = m_hooks.askStation ? m_hooks.askStation() : -1;
     if (station <= 0) return false;
     if (!m_link->StopPlc(station)) {
@@ -340,6 +371,12 @@ bool CPlcRunner::CheckNotMonitoring() {
     if (!Monitoring()) return true;
     const bool passing = m_poller.IsRunning();
     StopPasses();
+    // A pass that failed as the passes stopped ends the watch as it would
+    // have; the command is refused all the same.
+    if (TakeDroppedFailure()) {
+        EndForFailedPass();
+        return false;
+    }
     Ui().ShowMessage(LoadString(kStrStopMonitoringFirst), MessageKind::Warning);
     if (passing && Monitoring()) StartPasses(kPassPeriodAfterMessage);
     return false;

@@ -68,15 +68,18 @@ public:
     // Station 0 asks for one.
     bool StartMonitoring(int station);
     // Stops the watch and, when the monitor started it and nothing failed, the drive's PLC.
+    // A pass that failed as the passes stopped is told once, as a failed pass ends the watch.
     void StopMonitoring();
-    // Ends the watch and leaves the drive's PLC running.
+    // Ends the watch and leaves the drive's PLC running; a failed pass is told as by StopMonitoring.
     void QuitMonitoring();
     // The program's link has closed (the watch found the drive gone, or
     // another command did): the watch ends at once, writing nothing, and
     // tells its own failure once; a link another command closed was told by
     // that command.
     void EndForLostLink();
-    // Stops the drive's PLC (0xA600 := 0); false when the drive did not take it.
+    // Stops the drive's PLC (0xA600 := 0), the watch first; false when the
+    // drive did not take it (the watch's own stop of the PLC failing ends
+    // the command with that one message) or the watch found it gone.
     bool StopDrivePlc(int station);
     // False, after message 61589, while monitoring; the passes go on every 400 ms.
     bool CheckNotMonitoring();
@@ -99,6 +102,16 @@ private:
     // One pass, on the worker: what it read goes to the window as ApplyPass.
     PollOutcome PassJob();
     void ApplyPass(const MonitorPass& pass, const LadderScanEngine& values);
+    // A failed pass ends the watch: the link closes and the watch ends,
+    // telling the failure once.
+    void EndForFailedPass();
+    // Takes the failure of a pass whose result the end of the passes
+    // dropped, as the failure to tell; false when none failed.
+    bool TakeDroppedFailure();
+    // Ends the watch (the passes stopped first), telling a failure, and with
+    // `stopPlc` stops the drive's PLC when the watch started it and nothing
+    // failed; false when that stop failed (told).
+    bool EndWatch(bool stopPlc);
     void ReportFailure();
     void KillMonitorTimers();
     void UpdateDriveParams();
@@ -126,6 +139,9 @@ private:
     MonitorPoller m_poller{std::chrono::milliseconds(100)};
     bool m_failure = false;
     int m_failureText = 0;  // why the passes failed (string number)
+    // Set by the worker with a failed pass (its text), taken with its result
+    // or, when the end of the passes dropped that, by the end.
+    std::atomic<int> m_passFailure{0};
     bool m_failureReported = false;
     bool m_monitorFailure = false;
     bool m_plcStartedByMonitor = false;

@@ -1,7 +1,8 @@
 // The poller's commands: one under way at a time, a stop that goes next and
 // clears the command that waited, a command dropped by the end of a run told
-// to its owner, and a stop asked inside a wait on the line that does not wait
-// for a worker waiting for that line.
+// to its owner, a stop asked inside a wait on the line that does not wait
+// for a worker waiting for that line, and a start or a stop asked inside
+// another one's wait for a worker.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "portwire/line_wait.h"
@@ -115,7 +117,8 @@ TEST_F(MonitorPollerCommands, AStopTakesThePlaceOfTheCommandThatWaitedAndGoesBef
     ASSERT_TRUE(ui.PumpUntil([&] { return ticksShown >= 2; }, 20s));
     const std::vector<std::string> ran = Ran();
     ASSERT_GE(ran.size(), 3u);
-    EXPECT_EQ((std::vector<std::string>{"tick", "stop", "tick"}), std::vector<std::string>(ran.begin(), ran.begin() + 3));
+    EXPECT_EQ((std::vector<std::string>{"tick", "stop", "tick"}),
+              std::vector<std::string>(ran.begin(), ran.begin() + 3));
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "run"), 0) << "the RUN that waited went out";
     EXPECT_TRUE(poller.Post(Command("run after"))) << "nothing under way once STOP is shown";
     EXPECT_TRUE(Shown("run after"));
@@ -130,8 +133,11 @@ TEST_F(MonitorPollerCommands, WhileACommandRunsOnlyAFirstStopIsTaken) {
         std::vector<std::pair<CommandKind, bool>> posted;  // kind, taken
         std::vector<std::string> ran;                      // commands after the running one
     } cases[] = {
-        {"run runs", CommandKind::Ordinary,
-         {{CommandKind::Ordinary, false}, {CommandKind::Stop, true}, {CommandKind::Stop, false},
+        {"run runs",
+         CommandKind::Ordinary,
+         {{CommandKind::Ordinary, false},
+          {CommandKind::Stop, true},
+          {CommandKind::Stop, false},
           {CommandKind::Ordinary, false}},
          {"posted 2"}},
         {"stop runs", CommandKind::Stop, {{CommandKind::Stop, false}, {CommandKind::Ordinary, false}}, {}},
@@ -274,6 +280,65 @@ TEST_F(MonitorPollerCommands, AStopInsideAWaitOnTheLineDoesNotWaitForTheWorker) 
     ASSERT_FALSE(shownTicks.empty());
     EXPECT_GE(shownTicks.front(), 2) << "the stopped run's tick was shown";
     EXPECT_FALSE(overlapped.load()) << "two runs ticked at once";
+}
+
+// What a Start's or a Stop's wait for a worker dispatches (an owner's timer,
+// say) starts or stops the poller again: the outer one's word holds, and the
+// poller goes on as one afterwards, its runs ticking and stopping.
+TEST_F(MonitorPollerCommands, AStartOrStopInsideAnotherOnesWaitLeavesThePollerWhole) {
+    const struct {
+        const char* what;
+        bool starting;  // the outer one starts, after a stop whose join was put off
+        bool startInside;
+        bool runsAfter;
+    } cases[] = {
+        {"a start inside a stop's wait", false, true, false},
+        {"a start inside a start's wait for an earlier worker", true, true, true},
+        {"a stop inside a start's wait for an earlier worker", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonitorPoller own{2ms};
+        Gate gate;
+        std::atomic<int> ticks{0};
+        own.AddTick([&] {
+            ++ticks;
+            gate.Pass();
+            return PollOutcome{};
+        });
+        own.Start();
+        ASSERT_TRUE(gate.WaitForJob());
+        if (c.starting) {
+            // Stopped inside a wait on the line: the join of the worker in
+            // its tick is put off until the next start.
+            SetLineWaitHook([&] { own.Stop(); });
+            RunLineWaitHook();
+            ASSERT_FALSE(own.IsRunning());
+        }
+        bool acted = false;
+        SetLineWaitHook([&] {
+            gate.Open();
+            if (std::exchange(acted, true)) return;
+            if (c.startInside) {
+                own.Start();
+            } else {
+                own.Stop();
+            }
+        });
+        if (c.starting) {
+            own.Start();
+        } else {
+            own.Stop();
+        }
+        SetLineWaitHook({});
+        ASSERT_TRUE(acted) << "the worker was not waited for";
+        EXPECT_EQ(own.IsRunning(), c.runsAfter);
+        if (!own.IsRunning()) own.Start();
+        const int before = ticks.load();
+        EXPECT_TRUE(ui.PumpUntil([&] { return ticks.load() > before + 1; }, 20s)) << "no run ticks";
+        own.Stop();
+        EXPECT_FALSE(own.IsRunning());
+    }
 }
 
 }  // namespace

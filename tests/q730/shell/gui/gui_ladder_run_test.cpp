@@ -2,13 +2,16 @@
 // forced input, and the watch on the simulated drive's PLC with forcing,
 // stopping and a link that goes silent.
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "drivesim/drive_sim.h"
 #include "gui_session.h"
+#include "portwire/line_wait.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_editor.h"
 #include "q730/ladder/ladder_geometry.h"
@@ -24,6 +27,7 @@
 #include "q730/shell/ui/model_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/pages/ui/validated_edit.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/ladder_samples.h"
@@ -248,6 +252,37 @@ TEST_F(LadderWatch, ShowsTheDrivesStatesForcesAnInputAndStopsThePlc) {
 
     // Ctrl+T stops the drive's PLC.
     sim.ClearLog();
+    s.Command(ladder::StopPlc);
+    EXPECT_FALSE(view->IsMonitoring());
+    EXPECT_EQ(sim.GetRegister(0xA600), 0);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
+// A command refused while watching stops the passes, and its wait for the
+// worker (whose pass the drive holds) is where the watch's start timer
+// fires: nothing starts the passes inside that stop. They go on after the
+// message, and the watch's stop ends them and the drive's PLC.
+TEST_F(LadderWatch, TheStartTimerFiringInsideAStopOfThePassesStartsNothingThere) {
+    StartWatch();
+    ASSERT_TRUE(RunUntil(s, [&] { return sim.RequestLog().size() > 4; })) << "no passes";
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+    ASSERT_TRUE(RunUntil(s, [&] { return sim.HoldsAReply(); }));
+    CPlcRunner& runner = *view->Runner();
+    bool fired = false;
+    SetLineWaitHook([&] {
+        if (std::exchange(fired, true)) return;
+        wxTimer start(&runner, CPlcRunner::StartTimer);
+        wxTimerEvent event(start);
+        runner.ProcessEvent(event);
+        sim.ReleaseReply();
+    });
+    s.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    EXPECT_FALSE(view->CheckNotMonitoring());
+    KeepWindowsDuringLineWaits();
+    ASSERT_TRUE(fired) << "the stop did not wait for the pass";
+    EXPECT_TRUE(view->IsMonitoring());
+    sim.ClearLog();
+    EXPECT_TRUE(RunUntil(s, [&] { return sim.RequestLog().size() > 4; })) << "the passes did not go on";
     s.Command(ladder::StopPlc);
     EXPECT_FALSE(view->IsMonitoring());
     EXPECT_EQ(sim.GetRegister(0xA600), 0);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "by_user.h"
@@ -36,6 +37,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/program_select_dlg.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
@@ -448,6 +450,96 @@ TEST_P(LadderStopByUser, QuitAndStopGoAheadOfThePassInFlight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LadderStopByUser, ::testing::Values(kLines[0]),
+                         [](const ::testing::TestParamInfo<LineCase>& line) {
+                             return std::string(line.param.name);
+                         });
+
+// The watch ended by the user while the drive fails it. Every exchange waits
+// patiently: a silent drive costs the whole reply time-out.
+class LadderEndByUser : public LadderWatchByUser {
+protected:
+    // Clicks `tool` while the drive holds the reply to a pass's request; the
+    // tool's wait for that pass runs `inTheWait` once.
+    void ClickWhileAPassWaits(int tool, const std::function<void()>& inTheWait) {
+        wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(tool));
+        ASSERT_NE(tools, nullptr);
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(user::WaitFor([&] { return sim.HoldsAReply(); }, "a pass's reply held"));
+        bool waited = false;
+        SetLineWaitHook([&] {
+            if (!std::exchange(waited, true)) inTheWait();
+        });
+        const bool ended =
+            user::ClickTool(*tools, CommandWindowId(tool)) &&
+            RunLoopFor([&] { return !view->IsMonitoring() && s.dialogs.Pending() == 0; }, user::kPatience);
+        KeepWindowsDuringLineWaits();
+        ASSERT_TRUE(ended);
+        EXPECT_TRUE(waited) << "the tool did not wait for the pass";
+    }
+
+public:
+    void QuitWhileAPassFails(bool driveGoes, const std::string& told);
+
+protected:
+    // The texts told that begin with `text`.
+    size_t Told(const std::string& text) const {
+        return static_cast<size_t>(
+            std::count_if(s.dialogs.texts.begin(), s.dialogs.texts.end(),
+                          [&](const std::string& t) { return t.rfind(text, 0) == 0; }));
+    }
+};
+
+// Quit clicked while a pass waits for its reply, which fails as the watch
+// ends: the pass's result goes with the passes, but not its failure: it is
+// told once, and the link closes as after any lost drive.
+void LadderEndByUser::QuitWhileAPassFails(bool driveGoes, const std::string& told) {
+    StartWatch();
+    if (HasFatalFailure()) return;
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(AnswerErrorDialog());
+    ClickWhileAPassWaits(ladder::QuitMonitor, [&] {
+        if (driveGoes) sim.Stop();
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(Told(told), 1u) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_FALSE(s.Frame().Drive().connected);
+    EXPECT_EQ(StatusPane(s, 3), " Not connected");
+    sim.ReleaseReply();
+}
+
+// The drive stays silent until the reply time-out.
+TEST_P(LadderEndByUser, QuitTellsTheTimeOutOfThePassInFlightOnce) {
+    QuitWhileAPassFails(false, "Communication time-out!");
+}
+
+// The drive goes while the quit waits for the pass.
+TEST_P(LadderEndByUser, QuitTellsTheLossOfTheDriveInThePassInFlightOnce) {
+    QuitWhileAPassFails(true, "The connection to the drive was closed.");
+}
+
+// The PLC stop clicked while watching a drive that answers reads but not
+// writes: the watch's stop of the PLC fails, and the command ends with that
+// one message.
+TEST_P(LadderEndByUser, ThePlcStopOnADriveThatDoesNotAnswerItIsToldOnce) {
+    StartWatch();
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                     .times = -1,
+                     .when = [](const std::vector<uint8_t>& request) { return request[1] == 0x06; }});
+    s.dialogs.texts.clear();
+    s.dialogs.Expect(AnswerErrorDialog());
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::StopPlc));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(ladder::StopPlc)));
+    ASSERT_TRUE(
+        RunLoopFor([&] { return !view->IsMonitoring() && s.dialogs.Pending() == 0; }, user::kPatience));
+    // Whatever else the command might tell comes before the tool returns.
+    user::HandleEventsSent();
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drive did not answer correctly."});
+    EXPECT_EQ(sim.GetRegister(0xA600), 1) << "the drive took no write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LadderEndByUser, ::testing::Values(kLines[1]),
                          [](const ::testing::TestParamInfo<LineCase>& line) {
                              return std::string(line.param.name);
                          });
