@@ -67,7 +67,11 @@ bool ChildrenPlacedInside(wxDialog* dialog) {
 
 std::string CurrentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? std::string(info->test_suite_name()) + "." + info->name() : "start";
+    if (!info) return "start";
+    // A parameterised test's name holds '/': one file name, not folders.
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
 }
 
 }  // namespace
