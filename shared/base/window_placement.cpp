@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,7 @@ BesidePlace OnTheRight(const BesideRequest& r) {
         if (narrower > 0) opener.width -= narrower;
     }
     const PlaceRect window{opener.Right() + r.offsetX, opener.y + r.offsetY, size.width, size.height};
-    return {opener, OnArea(window, r.area)};
+    return {opener, OnArea(window, r.area), r.others};
 }
 
 // The window at (x, y), shortened and narrowed down to its minimum where the
@@ -85,6 +86,44 @@ std::optional<PlaceRect> NearestFreePlace(const BesideRequest& r) {
     return best;
 }
 
+PlaceRect Moved(PlaceRect rect, int dx, int dy) {
+    rect.x += dx;
+    rect.y += dy;
+    return rect;
+}
+
+// The request with the opener and the windows beside it all moved by (dx, dy).
+BesideRequest GroupMoved(BesideRequest r, int dx, int dy) {
+    r.opener = Moved(r.opener, dx, dy);
+    for (PlaceRect& other : r.others) other = Moved(other, dx, dy);
+    return r;
+}
+
+// The moves that bring the opener and the windows beside it, together, to an
+// edge or a corner of the work area, the shortest first: the room a screen
+// has left is then in one piece on the other side of them.
+std::vector<std::pair<int, int>> GroupMoves(const BesideRequest& r) {
+    PlaceRect box = r.opener;
+    for (const PlaceRect& other : r.others) {
+        const int right = std::max(box.Right(), other.Right());
+        const int bottom = std::max(box.Bottom(), other.Bottom());
+        box.x = std::min(box.x, other.x);
+        box.y = std::min(box.y, other.y);
+        box.width = right - box.x;
+        box.height = bottom - box.y;
+    }
+    std::vector<std::pair<int, int>> moves;
+    for (const int dx : {0, r.area.x - box.x, r.area.Right() - box.Right()})
+        for (const int dy : {0, r.area.y - box.y, r.area.Bottom() - box.Bottom()})
+            if ((dx != 0 || dy != 0) && Moved(box, dx, dy).Within(r.area) &&
+                std::find(moves.begin(), moves.end(), std::pair(dx, dy)) == moves.end())
+                moves.emplace_back(dx, dy);
+    std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.first) + std::abs(a.second) < std::abs(b.first) + std::abs(b.second);
+    });
+    return moves;
+}
+
 }  // namespace
 
 BesidePlace PlaceBeside(const BesideRequest& request) {
@@ -92,6 +131,15 @@ BesidePlace PlaceBeside(const BesideRequest& request) {
     std::vector<PlaceRect> taken = request.others;
     taken.push_back(right.opener);
     if (!MeetsAny(right.window, taken)) return right;
-    if (const std::optional<PlaceRect> free = NearestFreePlace(request)) return {request.opener, *free};
+    if (const std::optional<PlaceRect> free = NearestFreePlace(request))
+        return {request.opener, *free, request.others};
+    // The opener and the windows beside it move together, to make room.
+    const std::vector<std::pair<int, int>> moves =
+        request.openerMoves ? GroupMoves(request) : std::vector<std::pair<int, int>>{};
+    for (const auto& [dx, dy] : moves) {
+        const BesideRequest moved = GroupMoved(request, dx, dy);
+        if (const std::optional<PlaceRect> free = NearestFreePlace(moved))
+            return {moved.opener, *free, moved.others};
+    }
     return right;
 }

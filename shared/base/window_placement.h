@@ -47,6 +47,8 @@ struct BesideRequest {
 struct BesidePlace {
     PlaceRect opener;
     PlaceRect window;
+    // The windows beside the opener, in the request's order, where they end up.
+    std::vector<PlaceRect> others;
 };
 
 // The window goes on the opener's right, its top at the opener's top (both
@@ -56,9 +58,13 @@ struct BesidePlace {
 // then the opener narrows down to its own. Where even that covers the opener
 // or a window beside it, the window takes the free place of the work area
 // nearest that one (at its own size where one is free, else narrowed or
-// shortened to its minimum), the opener staying where it was. Only where the
-// screen has no free place at all does the window go on the opener's right
-// covering the least of the opener that the work area lets it. It always lies
-// whole on the screen, its top-left corner kept on it first should it be
-// larger than the screen. A window without a minimum keeps its size.
+// shortened to its minimum), the opener staying where it was. Where the
+// screen has no such place, the opener and the windows beside it move
+// together, as little as it takes, to an edge or a corner of the work area
+// that leaves one, and the window takes it. Only where the screen has no
+// free place at all does the window go on the opener's right covering the
+// least of the opener that the work area lets it, the windows beside the
+// opener staying where they were. It always lies whole on the screen, its
+// top-left corner kept on it first should it be larger than the screen. A
+// window without a minimum keeps its size.
 BesidePlace PlaceBeside(const BesideRequest& request);

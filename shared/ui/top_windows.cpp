@@ -175,31 +175,57 @@ PlaceSize ToPlace(const wxSize& size) {
 }
 
 // The windows shown beside `opener` (its top-level children) other than `window`.
-std::vector<PlaceRect> ShownBeside(const wxWindow& opener, const wxWindow& window) {
-    std::vector<PlaceRect> shown;
-    for (const wxWindow* child : opener.GetChildren())
-        if (child != &window && child->IsTopLevel() && child->IsShown())
-            shown.push_back(ToPlace(child->GetScreenRect()));
+std::vector<wxWindow*> ShownBeside(const wxWindow& opener, const wxWindow& window) {
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : opener.GetChildren())
+        if (child != &window && child->IsTopLevel() && child->IsShown()) shown.push_back(child);
     return shown;
+}
+
+void MoveTo(wxWindow& window, const PlaceRect& place) {
+    window.SetSize(place.x, place.y, place.width, place.height);
+}
+
+// The frame the window manager puts around a window: its size beyond its client area.
+wxSize FrameOf(const wxWindow& window) {
+    return window.GetSize() - window.GetClientSize();
+}
+
+// What a window not yet shown leaves out of its size and minimum for its
+// frame. wx sizes a new window by the frame the window manager last reported
+// for a window of its kind, which is none once such a window has been hidden
+// (the window manager reports an empty frame for it); when it then shows
+// the window, it keeps the size asked and squeezes the contents into what the
+// real frame leaves. The opener's frame, on the screen now, stands in for it.
+wxSize MissingFrame(const wxTopLevelWindow& window, const wxWindow& opener) {
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&opener));
+    if (window.IsShown() || top == nullptr || !top->IsShown()) return {};
+    const wxSize missing = FrameOf(*top) - FrameOf(window);
+    return {std::max(missing.x, 0), std::max(missing.y, 0)};
 }
 
 }  // namespace
 
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
+    const wxSize missing = MissingFrame(window, opener);
+    if (missing != wxSize() && window.GetMinSize() != wxDefaultSize)
+        window.SetMinSize(window.GetMinSize() + missing);
     BesideRequest request;
     request.area = ToPlace(WorkAreaOf(opener));
     request.opener = ToPlace(opener.GetScreenRect());
     request.openerMoves = opener.IsTopLevel();
     request.openerMinimum = ToPlace(opener.GetMinSize());
-    request.window = ToPlace(window.GetSize());
+    request.window = ToPlace(window.GetSize() + missing);
     request.windowMinimum = ToPlace(window.GetMinSize());
-    request.others = ShownBeside(opener, window);
+    const std::vector<wxWindow*> others = ShownBeside(opener, window);
+    for (const wxWindow* other : others) request.others.push_back(ToPlace(other->GetScreenRect()));
     request.offsetX = offset.x;
     request.offsetY = offset.y;
     const BesidePlace place = PlaceBeside(request);
-    if (place.opener.x != request.opener.x || place.opener.width != request.opener.width)
-        opener.SetSize(place.opener.x, place.opener.y, place.opener.width, place.opener.height);
-    window.SetSize(place.window.x, place.window.y, place.window.width, place.window.height);
+    if (place.opener != request.opener) MoveTo(opener, place.opener);
+    for (size_t i = 0; i < others.size(); ++i)
+        if (place.others[i] != request.others[i]) MoveTo(*others[i], place.others[i]);
+    MoveTo(window, place.window);
 }
 
 void CentreDialog(wxDialog* dialog) {

@@ -43,6 +43,7 @@ TEST(WindowPlacement, NeitherWindowCoversTheOtherWhereTheScreenHasRoom) {
         BesideRequest request;
         PlaceRect opener;  // where the opener ends up
         PlaceRect window;
+        std::vector<PlaceRect> others = {};  // where the others end up, when they move
     } cases[] = {
         {"status beside control on a large screen",
          Request(kLarge, {400, 300, 420, 360}, kControl, kStatus, kStatusMinimum),
@@ -64,15 +65,30 @@ TEST(WindowPlacement, NeitherWindowCoversTheOtherWhereTheScreenHasRoom) {
          Request(kMedium, {0, 0, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 0, 740, 560}}),
          {0, 0, 420, 360},
          {420, 560, 820, 434}},
+        {"the graph from a centred control with status beside it: both move up, the graph goes below",
+         Request(kMedium, {120, 317, 420, 360}, kControl, kGraph, kGraphMinimum, {{540, 317, 740, 560}}),
+         {120, 0, 420, 360},
+         {540, 560, 740, 434},
+         {{540, 0, 740, 560}}},
+        {"the graph from a centred control on a large screen: both move left, the graph goes right",
+         Request(kLarge, {302, 305, 420, 360}, kControl, kGraph, kGraphMinimum, {{722, 305, 560, 560}}),
+         {0, 305, 420, 360},
+         {980, 305, 620, 620},
+         {{420, 305, 560, 560}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const BesidePlace place = PlaceBeside(c.request);
         EXPECT_EQ(place.opener, c.opener);
         EXPECT_EQ(place.window, c.window);
+        EXPECT_EQ(place.others, c.others.empty() ? c.request.others : c.others);
         EXPECT_TRUE(place.window.Within(c.request.area));
         EXPECT_FALSE(place.window.Meets(place.opener));
-        for (const PlaceRect& other : c.request.others) EXPECT_FALSE(place.window.Meets(other)) << other;
+        for (const PlaceRect& other : place.others) {
+            EXPECT_FALSE(place.window.Meets(other)) << other;
+            EXPECT_FALSE(place.opener.Meets(other)) << other;
+            EXPECT_TRUE(other.Within(c.request.area)) << other;
+        }
     }
 }
 

@@ -527,6 +527,14 @@ std::string ScreenSizeText() {
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
+bool ForThisScreen(std::initializer_list<std::pair<const char*, bool>> screens) {
+    const std::string size = ScreenSizeText();
+    for (const auto& [screen, value] : screens)
+        if (size == screen) return value;
+    ADD_FAILURE() << "a screen of " << size << " is not among the screens the test knows";
+    return false;
+}
+
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window) {
     const WindowOnScreen seen = Observe(window);
     const wxRect area = wxDisplay(0u).GetClientArea();

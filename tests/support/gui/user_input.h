@@ -22,7 +22,9 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class wxAuiToolBar;
@@ -65,6 +67,9 @@ WindowOnScreen Observe(const wxTopLevelWindow& window);
 ::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b);
 // The screen's size as "1024x768", for the names of pictures.
 std::string ScreenSizeText();
+// What `screens` (screen sizes as ScreenSizeText gives them) says for the
+// test screen's size; false, with a test failure, for a screen not in it.
+bool ForThisScreen(std::initializer_list<std::pair<const char*, bool>> screens);
 
 // Waits until the window is mapped, placed, topmost, focused and takes input; false, with
 // a test failure that says what is missing, after the limit.

@@ -154,10 +154,14 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
 
 // Monitor status opened from monitor control, and monitor control from
 // monitor status, stand beside their opener, whole on the screen, covering
-// none of it (on a small screen the status pictures scroll), and the opener's
-// buttons take the pointer where they show: RUN and STOP on monitor control
-// reach the drive.
+// none of it (on a small screen the status pictures scroll); the graph monitor
+// opened from monitor control too covers neither where the screen has room.
+// The opener's buttons take the pointer where they show: RUN and STOP on
+// monitor control reach the drive.
 TEST_F(BesideWindows, StatusAndControlStandApart) {
+    // The screens the test runs on (see the CMake file), and whether monitor
+    // control, monitor status and the graph monitor can all stand apart there.
+    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
@@ -166,9 +170,23 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         EXPECT_TRUE(WholeOnScreen(*status));
         EXPECT_TRUE(WholeOnScreen(control));
         EXPECT_TRUE(user::Apart(control, *status));
-        user::SettleForPicture(status);
+        // With the graph monitor too: monitor control stays uncovered, and
+        // where the screen has room none of the three covers another.
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        for (const wxTopLevelWindow* window :
+             {&static_cast<wxTopLevelWindow&>(control), static_cast<wxTopLevelWindow*>(status),
+              static_cast<wxTopLevelWindow*>(graph)})
+            EXPECT_TRUE(WholeOnScreen(*window));
+        EXPECT_TRUE(user::Apart(control, *status));
+        EXPECT_TRUE(user::Apart(control, *graph));
+        if (room) {
+            EXPECT_TRUE(user::Apart(*status, *graph)) << "the graph over monitor status";
+        }
+        user::SettleForPicture(graph);
         EXPECT_TRUE(user::SaveScreen(
-            ScreenshotPath("BesideWindows.status-apart-from-control-" + user::ScreenSizeText())));
+            ScreenshotPath("BesideWindows.status-graph-apart-from-control-" + user::ScreenSizeText())));
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });

@@ -25,7 +25,6 @@
 #include "q730/pages/page_strings.h"
 #include "q730/pages/page_tables.h"
 #include "q730/pages/ui/para_group_dlg.h"
-#include "shared/base/decimal_text.h"
 #include "q730/shell/ui/main_frame.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
@@ -300,7 +299,8 @@ void CheckPage(CParaGroupDlg& dialog, int tab) {
     CParaPage* page = dialog.Page(tab);
     const ParaPageCore& core = page->Core();
     SCOPED_TRACE(core.Table().name);
-    EXPECT_EQ(Std(dialog.Tabs()->GetPageText(size_t(tab))), Std(Wx(dialog.Core().TabLabel(tab)).Strip(wxString::both)));
+    EXPECT_EQ(Std(dialog.Tabs()->GetPageText(size_t(tab))),
+              Std(Wx(dialog.Core().TabLabel(tab)).Strip(wxString::both)));
     const wxRect area(wxPoint(0, 0), page->GetClientSize());
     for (int row = 0; row < core.RowCount(); ++row) {
         const RowSpec& spec = core.Row(row);
@@ -563,3 +563,74 @@ TEST_F(PagesGui, Group23FollowsThePercentageChoiceAndIsWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns of pixels, left to right, on which the list shows something dark
+// (its text or its arrow) in the middle third of its height.
+std::vector<bool> DarkColumns(const wxImage& image) {
+    std::vector<bool> dark(size_t(image.GetWidth()), false);
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = image.GetHeight() / 3; y < image.GetHeight() * 2 / 3; ++y)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 110)
+                dark[size_t(x)] = true;
+    return dark;
+}
+
+// What the list shows of its entry, in columns: from its first dark column
+// to the last before the arrow (the last dark run), and the blank columns
+// between that text and the arrow. A text cut or shortened with an ellipsis
+// shows narrower than the text is.
+struct ShownEntry {
+    int textWidth = 0;
+    int gap = 0;
+};
+
+ShownEntry EntryBeforeArrow(const wxImage& image) {
+    const std::vector<bool> dark = DarkColumns(image);
+    int x = static_cast<int>(dark.size()) - 1;
+    while (x >= 0 && !dark[size_t(x)]) --x;  // the frame's right side
+    while (x >= 0 && dark[size_t(x)]) --x;   // the arrow
+    ShownEntry shown;
+    for (; x >= 0 && !dark[size_t(x)]; --x) ++shown.gap;
+    const auto first = std::find(dark.begin(), dark.end(), true);
+    shown.textWidth = x - static_cast<int>(first - dark.begin()) + 1;
+    return shown;
+}
+
+}  // namespace
+
+// Each list of group 00, showing its longest entry, shows it whole with room
+// to spare before its arrow, as the screen shows it (at 1024 x 768 too).
+TEST_F(PagesGui, EveryListOfGroup00ShowsItsLongestEntryApartFromItsArrow) {
+    WhileShown([](CParaGroupDlg& dialog) {
+        WaitUntilPlaced(dialog);
+        for (int tab = 0; tab < dialog.PageCount(); ++tab) {
+            dialog.ShowTab(tab);
+            CParaPage* page = dialog.Page(tab);
+            for (wxWindow* child : page->GetChildren()) {
+                auto* list = dynamic_cast<wxChoice*>(child);
+                if (list == nullptr || list->GetCount() < 2) continue;
+                unsigned longest = 0;
+                for (unsigned i = 1; i < list->GetCount(); ++i)
+                    if (list->GetTextExtent(list->GetString(i)).x >
+                        list->GetTextExtent(list->GetString(longest)).x)
+                        longest = i;
+                // Only shown: nothing of the page reads the list meanwhile.
+                list->SetSelection(static_cast<int>(longest));
+                user_input::SettleForPicture(&dialog);
+                const wxImage shown = user_input::ScreenImage(list->GetScreenRect());
+                ASSERT_TRUE(shown.IsOk());
+                const ShownEntry entry = EntryBeforeArrow(shown);
+                SCOPED_TRACE(Std(list->GetString(longest)) + " in list " + std::to_string(list->GetId()) +
+                             " of " + page->Core().Table().name);
+                // Whole (the glyphs' own side bearings may stay blank) and apart from the arrow.
+                EXPECT_GE(entry.textWidth, list->GetTextExtent(list->GetString(longest)).x - 4);
+                EXPECT_GE(entry.gap, 4);
+            }
+            EXPECT_TRUE(
+                SaveWindowShot(&dialog, ScreenshotPath("longest-" + std::string(page->Core().Table().name))));
+        }
+    });
+    EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 0));
+}

@@ -117,9 +117,13 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
 
 // Status opened from Control stands beside it covering none of it (on a small
 // screen its pictures scroll); with the graph opened from Control too, every
-// window lies whole on the screen and Control's RUN and STOP take the pointer
-// where they show.
+// window lies whole on the screen, Control stays uncovered, and where the
+// screen has room none of the three covers another. Control's RUN and STOP
+// take the pointer where they show.
 TEST_F(BesideWindows, StatusAndControlStandApart) {
+    // The screens the test runs on (see the CMake file), and whether the
+    // three windows can all stand apart there.
+    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
@@ -128,6 +132,14 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         EXPECT_TRUE(user::WholeOnScreen(*status));
         EXPECT_TRUE(user::Apart(control, *status));
         ASSERT_TRUE(OpenGraphBeside(control));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::WholeOnScreen(*status));
+        EXPECT_TRUE(user::Apart(control, *graph));
+        EXPECT_TRUE(user::Apart(control, *status));
+        if (room) {
+            EXPECT_TRUE(user::Apart(*status, *graph)) << "the graph over the status window";
+        }
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + user::ScreenSizeText())));
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
