@@ -246,6 +246,39 @@ inline std::optional<std::vector<drivesim::LoggedRequest>> RequestsAheadOfStop(
     return ahead;
 }
 
+// The first register a read (function 3) asks for; -1 for any other request.
+inline int ReadFrom(const std::vector<uint8_t>& request) {
+    return request.size() == 8 && request[1] == 0x03 ? request[2] << 8 | request[3] : -1;
+}
+
+// A press on a drive that falls silent, made while no poll is in flight: the
+// drive holds the reply to a tick's last request (`tickEnd` picks it), so
+// the press waits behind no poll and the next exchange is its own; once the
+// program has taken the press, the drive falls silent from that exchange on
+// (`fromWrite`: from the press's first write, its reads answered), its
+// replies awaited for a silent drive's time-out (`shortTimeout`), and the
+// held reply is let go. True once the press was made.
+inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPick& tickEnd, bool fromWrite,
+                                       const std::function<void()>& shortTimeout,
+                                       const std::function<bool()>& press) {
+    sim.ClearFaults();
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = tickEnd});
+    if (!user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to a tick's last request held"))
+        return false;
+    if (!press()) return false;
+    user_input::HandleEventsSent();
+    shortTimeout();
+    if (fromWrite) {
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::Silence, .when = [](const std::vector<uint8_t>& request) {
+                 return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
+             }});
+    }
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    sim.ReleaseReply();
+    return true;
+}
+
 // The requests as the drive's log shows them, for a failure's message.
 inline std::string Described(const std::vector<drivesim::LoggedRequest>& requests) {
     std::string text;
