@@ -29,16 +29,37 @@ int ReadOne(CTransportHolder& transport, uint16_t reg) {
     return reply[3] << 8 | reply[4];
 }
 
-TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
+// A test's user-interface services, its simulated drive and the transport
+// to it, which LinkTo opens; the services are the test's until it ends.
+struct LinkedDrive {
+    LinkedDrive() { InstallUiServices(&ui); }
+    ~LinkedDrive() {
+        transport.Close();
+        InstallUiServices(nullptr);
+    }
+    LinkedDrive(const LinkedDrive&) = delete;
+    LinkedDrive& operator=(const LinkedDrive&) = delete;
+
     QueuedUi ui;
-    InstallUiServices(&ui);
     drivesim::DriveSim sim;
+    CTransportHolder transport;
+};
+
+// Opens `transport` to the drive over TCP on 127.0.0.1, its replies awaited
+// for `replyTimeoutMs`.
+testing::AssertionResult LinkTo(drivesim::DriveSim& sim, CTransportHolder& transport, int replyTimeoutMs) {
+    transport.SetReplyTimeout(replyTimeoutMs);
+    transport.m_remoteAddress = Loopback(sim.StartTcp());
+    if (transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048) != 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << transport.LastOpenError();
+}
+
+TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
+    LinkedDrive drive;
+    auto& [ui, sim, transport] = drive;
     sim.SetRegister(0x2523, 1234);
     sim.SetRegister(0x0102, 3000);
-    CTransportHolder transport;
-    transport.SetReplyTimeout(kReplyPatienceMs);
-    transport.m_remoteAddress = Loopback(sim.StartTcp());
-    ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
+    ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
 
     MonitorPoller poller(1ms);
     std::atomic<int> wrong{0};
@@ -57,8 +78,6 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
     poller.Stop();
     EXPECT_EQ(0, wrong.load());
     EXPECT_FALSE(poller.IsRunning());
-    transport.Close();
-    InstallUiServices(nullptr);
 }
 
 // A window keeps what its poller's tick read across the poller's runs (a
@@ -81,14 +100,10 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueuedUi ui;
-        InstallUiServices(&ui);
-        drivesim::DriveSim sim;
+        LinkedDrive drive;
+        auto& [ui, sim, transport] = drive;
         sim.SetRegister(kWord, 0x0010);
-        CTransportHolder transport;
-        transport.SetReplyTimeout(kReplyPatienceMs);
-        transport.m_remoteAddress = Loopback(sim.StartTcp());
-        ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
+        ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
         if (c.repeated) sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
 
         // One tick per run: the period outlasts the test.
@@ -125,8 +140,6 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
         EXPECT_EQ(log[0].bytes[1], 0x03) << "the tick's closing read goes first";
         EXPECT_EQ(kind, c.repeated ? ErrTypeUnproven : ErrTypeReply);
         EXPECT_EQ(sim.GetRegister(kWord), c.repeated ? 0x0010 : 0);
-        transport.Close();
-        InstallUiServices(nullptr);
     }
 }
 
@@ -154,14 +167,10 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueuedUi ui;
-        InstallUiServices(&ui);
-        drivesim::DriveSim sim;
+        LinkedDrive drive;
+        auto& [ui, sim, transport] = drive;
         sim.SetRegister(kTicked, 7);
-        CTransportHolder transport;
-        transport.SetReplyTimeout(kSilentDriveTimeoutMs);
-        transport.m_remoteAddress = Loopback(sim.StartTcp());
-        ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
+        ASSERT_TRUE(LinkTo(sim, transport, kSilentDriveTimeoutMs));
         // The fault picks the command's request only: the ticks are answered.
         sim.InjectFault(
             {.kind = c.fault, .exceptionCode = 2, .when = [](const std::vector<uint8_t>& request) {
@@ -208,8 +217,6 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
             EXPECT_TRUE(ui.PumpUntil([&] { return ticks > before; }, 20s)) << "the ticks go on";
         }
         poller.Stop();
-        transport.Close();
-        InstallUiServices(nullptr);
     }
 }
 

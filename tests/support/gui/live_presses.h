@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -277,6 +279,31 @@ inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPic
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     sim.ReleaseReply();
     return true;
+}
+
+// Types `text` over what `field` of `window` holds, as a user does: a click
+// in it, Ctrl+A, the text. True once the field shows it.
+inline bool Retype(const wxTopLevelWindow& window, wxTextCtrl& field, const std::string& text) {
+    return user_input::Click(field) && user_input::PressKey(window, 'A', wxMOD_CONTROL) &&
+           user_input::TypeText(window, text) &&
+           user_input::WaitFor([&] { return field.GetValue() == text; }, "the typed text");
+}
+
+// Where a keypad's RUN and STOP keys lie on its picture.
+struct KeypadKeys {
+    wxPoint run;
+    wxPoint stop;
+};
+
+// Presses a control of a live window by its name through the X server:
+// "Return" (to the field that has the focus), "RUN" or "STOP" on a keypad's
+// `picture` (null in another window), else the button of that name.
+inline bool PressByName(const wxTopLevelWindow& window, wxWindow* picture, const KeypadKeys& keys,
+                        const std::string& name) {
+    if (name == "Return") return user_input::PressKey(window, WXK_RETURN);
+    if (picture != nullptr) return user_input::ClickAt(*picture, name == "RUN" ? keys.run : keys.stop);
+    wxWindow* button = window.FindWindow(XRCID(name.c_str()));
+    return button != nullptr && user_input::Click(*button);
 }
 
 // The requests as the drive's log shows them, for a failure's message.

@@ -561,22 +561,15 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
                 wxTextCtrl* field =
                     keypad ? keypad->FrequencyEdit() : XRCCTRL(dlg, "IDC_FREQUENCY", wxTextCtrl);
                 ASSERT_NE(field, nullptr);
-                ASSERT_TRUE(user_input::Click(*field));
-                ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
-                ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
-                ASSERT_TRUE(PumpUntil([&] { return field->GetValue() == "12.5"; }));
+                ASSERT_TRUE(live_presses::Retype(dlg, *field, "12.5"));
             }
             s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-press-on-a-silent-drive-") + c.what));
             ASSERT_TRUE(live_presses::PressOnADriveFallingSilent(
                 sim, keypad ? keypadTickEnd : controlTickEnd, c.fromWrite,
                 [&] { s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs); },
                 [&] {
-                    if (press == "Return") return user_input::PressKey(dlg, WXK_RETURN);
-                    if (keypad) {
-                        return user_input::ClickAt(*keypad->Picture(),
-                                                   press == "RUN" ? wxPoint(96, 399) : wxPoint(213, 399));
-                    }
-                    return user_input::Click(*dlg.FindWindow(XRCID(c.press)));
+                    return live_presses::PressByName(dlg, keypad ? keypad->Picture() : nullptr,
+                                                     {wxPoint(96, 399), wxPoint(213, 399)}, press);
                 }));
             // The window has stopped polling and every box has been answered.
             ASSERT_TRUE(PumpUntil([&] {

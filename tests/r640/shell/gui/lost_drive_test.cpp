@@ -285,22 +285,15 @@ TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
                     wxTextCtrl* field =
                         keypad ? keypad->FrequencyEdit() : XRCCTRL(dialog, "IDC_FREQUENCY", wxTextCtrl);
                     ASSERT_NE(field, nullptr);
-                    ASSERT_TRUE(user::Click(*field));
-                    ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
-                    ASSERT_TRUE(user::TypeText(dialog, "12.50"));
-                    ASSERT_TRUE(session.PumpUntil([&] { return field->GetValue() == "12.50"; }));
+                    ASSERT_TRUE(live_presses::Retype(dialog, *field, "12.50"));
                 }
                 ExpectMessage(std::string("press-") + c.what);
                 ASSERT_TRUE(live_presses::PressOnADriveFallingSilent(
                     sim, keypad ? keypadTickEnd : controlTickEnd, c.fromWrite,
                     [&] { session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs); },
                     [&] {
-                        if (press == "Return") return user::PressKey(dialog, WXK_RETURN);
-                        if (keypad) {
-                            return user::ClickAt(*keypad->Picture(),
-                                                 press == "RUN" ? wxPoint(76, 274) : wxPoint(145, 274));
-                        }
-                        return user::Click(*dialog.FindWindow(XRCID(c.press)));
+                        return live_presses::PressByName(dialog, keypad ? keypad->Picture() : nullptr,
+                                                         {wxPoint(76, 274), wxPoint(145, 274)}, press);
                     }));
                 // The window has stopped polling and every box has been answered.
                 ASSERT_TRUE(session.PumpUntil([&] {
