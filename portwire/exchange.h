@@ -54,3 +54,19 @@ struct ExchangeResult {
 
 // Plain-words text of a reason, for logs and detailed messages.
 const char* ExchangeReasonText(ExchangeReason reason);
+
+// Whether an exchange that ended so found the line lost: the drive gave no
+// answer at all, or the link failed or is not open. Its next exchange will
+// most likely meet the same; a drive that answered, however badly, is there.
+inline bool LineLost(ExchangeReason reason) {
+    switch (reason) {
+        case ExchangeReason::Timeout:
+        case ExchangeReason::NotOpen:
+        case ExchangeReason::LinkClosed:
+        case ExchangeReason::WriteFailed:
+        case ExchangeReason::ReadFailed:
+            return true;
+        default:
+            return false;
+    }
+}

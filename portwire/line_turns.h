@@ -9,9 +9,15 @@
 // gate other than its owner's yields on that line until it is gone, so the
 // stop's exchanges follow the one in flight. A claim made before its owner
 // knows its line (nothing exchanged yet) stands on every line.
+//
+// The gate is also told how each exchange of its thread ended, so that the
+// work it guards can learn what its exchanges met without every caller
+// passing that on.
 #pragma once
 
 #include <functional>
+
+#include "portwire/exchange.h"
 
 class CSerial;
 
@@ -24,12 +30,22 @@ public:
     // Asked with the line's lock released, after MustYield said so: returns
     // when the thread may ask again, or throws to end the work in flight.
     virtual void Yield(const CSerial* line) = 0;
+    // Told after an exchange that the thread asked for on `line` ended (a
+    // closing read too, and a write refused before it went out, with what
+    // refused it): how it ended, and whether the request was a write.
+    virtual void Ended(const CSerial* /*line*/, const ExchangeResult& /*result*/, bool /*write*/) {}
 };
 
 // Installs the calling thread's gate (null removes it); the gate must outlive
 // its installation.
 void SetTurnGate(TurnGate* gate);
 TurnGate* CurrentTurnGate();
+
+// Called by the link once an exchange of the calling thread has ended: tells
+// the thread's gate, if any.
+inline void TellExchangeEnded(const CSerial* line, const ExchangeResult& result, bool write) {
+    if (TurnGate* gate = CurrentTurnGate()) gate->Ended(line, result, write);
+}
 
 // Called by the link at an exchange boundary with its lock held in `lock`
 // (a lockable that can be let go and taken again): lets the calling thread's

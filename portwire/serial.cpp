@@ -142,12 +142,14 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         return result.errType;
     }
     TakeTurn(this, lock);
-    if (!GateWrite(request, requestLength, result)) return result.errType;
-    const uint64_t unrequestedBefore = m_unrequested.load();
-    const uint64_t sentBefore = m_requestsSent;
-    result.errType = ExchangeJudgingEcho(request, requestLength, reply, expectedLength, result);
-    result.requestSent = m_requestsSent != sentBefore;
-    m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
+    if (GateWrite(request, requestLength, result)) {
+        const uint64_t unrequestedBefore = m_unrequested.load();
+        const uint64_t sentBefore = m_requestsSent;
+        result.errType = ExchangeJudgingEcho(request, requestLength, reply, expectedLength, result);
+        result.requestSent = m_requestsSent != sentBefore;
+        m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
+    }
+    TellExchangeEnded(this, result, IsWriteRequest(request, requestLength));
     return result.errType;
 }
 
@@ -253,7 +255,9 @@ bool CSerial::CloseReadWatch() {
     // ahead of it. A thread that so leaves its work keeps its reads unproved
     // (what it read decides nothing), the watch ended.
     TakeTurn(this, lock);
-    return ProveCallerReads(true).reason == ExchangeReason::Ok;
+    const ExchangeResult closing = ProveCallerReads(true);
+    TellExchangeEnded(this, closing, false);
+    return closing.reason == ExchangeReason::Ok;
 }
 
 // A write request goes out only on proved reads of its caller's context.

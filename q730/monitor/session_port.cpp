@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "shared/base/string_table.h"
+
 namespace q730 {
 
 RegisterResult SessionRegisterPort::Read(int station, uint16_t first, std::span<uint16_t> values) {
@@ -18,6 +20,10 @@ RegisterResult SessionRegisterPort::Write(int station, uint16_t reg, uint16_t va
 
 bool SessionRegisterPort::Judge(const RegisterResult& result, uint8_t expected) {
     return m_session.CheckReply(result.kind, result.function, expected);
+}
+
+std::string LiveFailureText(const ExchangeResult& result) {
+    return LoadString(TransportErrorString(result.errType, result.reason));
 }
 
 }  // namespace q730

@@ -20,4 +20,8 @@ private:
     DriveSession& m_session;
 };
 
+// The text the live windows' failed polls give for an exchange that ended so
+// (the session's last-error text for it).
+std::string LiveFailureText(const ExchangeResult& result);
+
 }  // namespace q730

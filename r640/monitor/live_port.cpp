@@ -49,6 +49,12 @@ LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction)
     }
 }
 
+std::string LiveFailureText(const ExchangeResult& result) {
+    RegisterResult judged;
+    judged.kind = result.errType;
+    return JudgeLiveReply(judged, 0).message;
+}
+
 std::vector<std::string> StationEntries(const StationList& stations) {
     std::vector<std::string> entries;
     std::transform(stations.begin(), stations.end(), std::back_inserter(entries),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "portwire/exchange.h"
 #include "shared/link/station_list.h"
 #include "shared/monitor/register_port.h"
 
@@ -32,6 +33,8 @@ struct LiveReply {
     std::string message;
 };
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction);
+// The text the live windows' failed polls give for an exchange that ended so.
+std::string LiveFailureText(const ExchangeResult& result);
 
 // What a live window gets from the program: its transport and the stations
 // of the link, in the order of the connect dialog.

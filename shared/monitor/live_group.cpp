@@ -20,7 +20,7 @@ void LiveGroup::Leave(int id) {
     m_members.erase(id);
 }
 
-void LiveGroup::LineFailed(const std::string& failure) {
+void LiveGroup::LineFailed(const std::string& failure, bool pressUnsent) {
     if (m_stopping) return;
     // A member's stop may make another leave: the stops run from a copy.
     std::vector<std::function<bool()>> stops;
@@ -28,11 +28,11 @@ void LiveGroup::LineFailed(const std::string& failure) {
         if (member.stop) stops.push_back(member.stop);
     }
     m_stopping = true;
-    bool unsent = false;
+    bool unsent = pressUnsent;
     for (const auto& stop : stops) unsent = stop() || unsent;
     m_stopping = false;
-    // A STOP pressed before the failure, which met it too, is told in the
-    // same message.
+    // A press that met the failure, or a STOP pressed before it that met it
+    // too, is told in the same message.
     m_tell(unsent ? failure + "\n" + LoadString(kStrCommandNotSent) : failure);
 }
 
@@ -44,6 +44,8 @@ void LiveGroup::TakeStations(const StationList& stations) {
     for (const auto& take : takers) take(stations);
 }
 
-PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure) {
-    return {false, [group = std::move(group), failure = std::move(failure)] { group->LineFailed(failure); }};
+PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure, bool pressUnsent) {
+    return {false, [group = std::move(group), failure = std::move(failure), pressUnsent] {
+                group->LineFailed(failure, pressUnsent);
+            }};
 }

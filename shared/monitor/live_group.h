@@ -35,11 +35,14 @@ public:
     int Join(Member member);
     void Leave(int id);
 
-    // A member's tick failed with `failure`: every member stops, then the
-    // failure is told once (saying so when a member's STOP could not go out). A failure that another member
-    // meets while the members are being stopped (a stop lets the windows work while it waits for a worker in
-    // the middle of an exchange) is the same event: it is not told again.
-    void LineFailed(const std::string& failure);
+    // A member's tick failed with `failure`, or a member's press found the
+    // line lost (`pressUnsent`: nothing of it went out): every member stops,
+    // then the failure is told once (saying so when a member's STOP, or the
+    // press, did not go out). A failure that another member meets while the
+    // members are being stopped (a stop lets the windows work while it waits
+    // for a worker in the middle of an exchange) is the same event: it is not
+    // told again.
+    void LineFailed(const std::string& failure, bool pressUnsent = false);
     // The link's stations changed: every member shows them.
     void TakeStations(const StationList& stations);
 
@@ -50,6 +53,8 @@ private:
     bool m_stopping = false;
 };
 
-// A failed tick of a member of `group`: the member's poller stops, and the
-// group is told of `failure` on the user-interface thread.
-PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure);
+// A failed tick (or a press that found the line lost, `pressUnsent` when
+// nothing of it went out) of a member of `group`: the member's poller stops,
+// and the group is told of `failure` on the user-interface thread.
+PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure,
+                                bool pressUnsent = false);

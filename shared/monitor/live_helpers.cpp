@@ -4,6 +4,7 @@
 
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/monitor/live_group.h"
 
 int ClampStationIndex(const StationList& stations, int index) {
     if (stations.empty()) return 0;
@@ -50,6 +51,13 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
     SetStoppedHandler([this] { EndTicks(); });
     SetDroppedHandler([] { TellLater(kStrCommandNotSent); });
     SetSupersededHandler([] { TellLater(kStrCommandSuperseded); });
+}
+
+void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText) {
+    SetLineLostHandler(
+        [group = std::move(group), failureText = std::move(failureText)](const LostLine& lost) {
+            return GroupFailureOutcome(group, failureText(lost.result), !lost.writeSent);
+        });
 }
 
 bool LivePoller::EndTicks() {

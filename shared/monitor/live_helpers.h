@@ -6,12 +6,15 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shared/link/station_list.h"
 #include "shared/monitor/monitor_poller.h"
+
+class LiveGroup;
 
 // The station of entry `index` of the list, the index clamped into the list
 // so that a stale index never addresses station 0, the broadcast that never
@@ -59,7 +62,15 @@ inline constexpr int kStrCommandSuperseded = 62391;
 // that a STOP went ahead of is told (kStrCommandSuperseded) after the STOP.
 class LivePoller : public MonitorPoller {
 public:
+    // The text a window's failed poll gives for an exchange that ended so.
+    using FailureText = std::function<std::string(const ExchangeResult& result)>;
+
     explicit LivePoller(std::chrono::milliseconds period);
+    // A press that finds the line lost while the ticks run is the failure
+    // of `group` that a failed poll would be, told with `failureText` of
+    // that exchange and, when nothing of the press went out, that it was
+    // not sent. Only while the poller is stopped.
+    void TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText);
     // Ticks run again (Start of a monitor status window).
     void Restart();
     // Ends the ticks as a failure does (another window of the group met it):

@@ -40,6 +40,7 @@ struct MonitorPoller::Shared {
     bool cut = false;
 
     std::vector<PollJob> ticks;
+    LineLostHandler lineLost;
     std::chrono::milliseconds period{0};
     std::shared_ptr<std::atomic<bool>> hold;
     std::shared_ptr<std::atomic<const CSerial*>> line;
@@ -169,6 +170,24 @@ PollOutcome KeepStopResult(Shared& shared, PollOutcome outcome) {
     return {ok, nullptr};
 }
 
+// What the exchanges of a job met on the line: whether its last one found
+// the line lost, and whether a write of it went out.
+class LineFate {
+public:
+    void Note(const ExchangeResult& result, bool write) {
+        m_writeSent = m_writeSent || (write && result.requestSent);
+        m_lost = LineLost(result.reason) ? std::optional<ExchangeResult>(result) : std::nullopt;
+    }
+    std::optional<LostLine> Lost() const {
+        if (!m_lost) return std::nullopt;
+        return LostLine{*m_lost, m_writeSent};
+    }
+
+private:
+    std::optional<ExchangeResult> m_lost;
+    bool m_writeSent = false;
+};
+
 // The worker's turn gate (portwire/line_turns.h): asked before each request
 // of its jobs, it notes the line, ends a tick or an ordinary command when a
 // stop of this poller waits (a tick also when the run ends), and lets the
@@ -185,8 +204,11 @@ public:
     // Runs a job as `job`; nothing when the gate cut it.
     std::optional<PollOutcome> Run(Job job, const PollJob& work) {
         m_job = job;
+        m_fate = {};
         return RunCuttable(work);
     }
+    // Whether the last job's last exchange found the line lost.
+    std::optional<LostLine> Lost() const { return m_fate.Lost(); }
 
     bool MustYield(const CSerial* line) override {
         m_shared.line->store(line);
@@ -197,6 +219,9 @@ public:
         WaitWhileClaimedByOther(line, m_shared.owner, [this] { return Cut() || GoesOn(); });
         if (Cut()) throw JobCut{};
     }
+    void Ended(const CSerial* /*line*/, const ExchangeResult& result, bool write) override {
+        m_fate.Note(result, write);
+    }
 
 private:
     bool Cut() const { return m_shared.stopQueued || (m_job == Job::Tick && m_shared.ending); }
@@ -205,7 +230,15 @@ private:
 
     Shared& m_shared;
     Job m_job = Job::Tick;
+    LineFate m_fate;
 };
+
+// A command on the worker that found the line lost while ticks run: its
+// outcome is the line-lost handler's (see the rules).
+void TakeLineLoss(const Shared& shared, const WorkerGate& gate, std::optional<PollOutcome>& outcome) {
+    if (!outcome || !shared.lineLost || shared.ticks.empty() || shared.hold->load()) return;
+    if (const std::optional<LostLine> lost = gate.Lost()) outcome = shared.lineLost(*lost);
+}
 
 // The calling thread's turn gate while a command runs there (no run): an
 // ordinary command ends at its next exchange boundary once a stop has been
@@ -259,6 +292,7 @@ void MonitorPoller::Start() {
     }
     m_shared = std::make_shared<Shared>();
     m_shared->ticks = m_ticks;
+    m_shared->lineLost = m_lineLost;
     m_shared->period = m_period;
     m_shared->hold = m_hold;
     m_shared->line = m_line;
@@ -296,6 +330,7 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
             std::optional<PollOutcome> outcome =
                 gate.Run(stop ? WorkerGate::Job::Stop : WorkerGate::Job::Command, command->job);
             command->claim.Release();
+            TakeLineLoss(*shared, gate, outcome);
             if (!outcome) {
                 {
                     const std::lock_guard<std::mutex> lock(shared->mutex);

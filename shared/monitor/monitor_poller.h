@@ -29,6 +29,14 @@
 // - A hold skips ticks (queued commands still run).
 // - The first failed job stops the poller: the jobs after it in that period do
 //   not run, so several panels on one poller stop together with one message.
+// - A command on the worker whose last exchange found the line lost (a silent
+//   drive, a link gone: portwire LineLost) while ticks run is a failed job
+//   too, whatever it would have shown: the next tick would only meet the same
+//   and tell it again. The line-lost handler makes its outcome, which tells
+//   the loss once with what became of the press. A command whose drive
+//   answered, if only to refuse it, shows its own result and polling goes
+//   on; so does one that runs while ticks are held or on the calling thread,
+//   as no tick follows it to tell the loss.
 // - A stopped run delivers nothing more: results already queued for the
 //   user-interface thread are dropped. A stop command that had not started
 //   is not dropped: the next Stop() (the end of a run that a failure ended,
@@ -60,6 +68,7 @@
 #include <utility>
 #include <vector>
 
+#include "portwire/exchange.h"
 #include "portwire/read_proof.h"
 
 class CSerial;
@@ -75,6 +84,15 @@ struct PollOutcome {
 
 // A job runs on the worker thread (or on the calling thread: see Post).
 using PollJob = std::function<PollOutcome()>;
+
+// What a command met when its last exchange found the line lost: that
+// exchange's result, and whether a write of the command went out before.
+struct LostLine {
+    ExchangeResult result;
+    bool writeSent = false;
+};
+// Makes the outcome of such a command (on the worker thread); a failed one.
+using LineLostHandler = std::function<PollOutcome(const LostLine& lost)>;
 
 // What a command is to the others (see the rules above).
 enum class CommandKind { Ordinary, Stop };
@@ -100,6 +118,12 @@ public:
     // Called on the user-interface thread after a stop's result when the stop
     // cut or replaced an ordinary command, which so did not go out.
     void SetSupersededHandler(std::function<void()> superseded) { m_superseded = std::move(superseded); }
+    // Makes the outcome of a command that found the line lost (see the
+    // rules above); without one, such a command shows its own. Only while
+    // the poller is stopped.
+    void SetLineLostHandler(LineLostHandler lineLost) {
+        if (!m_running) m_lineLost = std::move(lineLost);
+    }
 
     // Starts the worker; the first tick runs at once. Nothing while running,
     // nor inside a Start or a Stop of this poller (what their waits on the
@@ -199,6 +223,7 @@ private:
     std::function<void()> m_stopped;
     std::function<void()> m_dropped;
     std::function<void()> m_superseded;
+    LineLostHandler m_lineLost;
     bool m_running = false;
     // A stop cut or replaced an ordinary command: told after the stop.
     bool m_commandSuperseded = false;

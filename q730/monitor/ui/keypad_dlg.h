@@ -8,6 +8,7 @@
 #include <string>
 
 #include "q730/monitor/keypad.h"
+#include "q730/monitor/session_port.h"
 #include "q730/monitor/ui/live_dialog.h"
 #include "shared/monitor/ui/keypad_base.h"
 
@@ -22,6 +23,7 @@ public:
 
 private:
     PollOutcome PollTick() override;
+    std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     void ShowTick(const KeypadState& state, const std::optional<std::string>& seed, int p0102);
     void Redraw() override;
     void OnItemsChanged() override;

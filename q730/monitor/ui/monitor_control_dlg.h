@@ -9,6 +9,7 @@
 #include <string>
 
 #include "q730/monitor/monitor_control.h"
+#include "q730/monitor/session_port.h"
 #include "q730/monitor/ui/live_dialog.h"
 #include "shared/monitor/ui/monitor_control_base.h"
 
@@ -34,6 +35,7 @@ public:
 private:
     void BindControls();
     PollOutcome PollTick() override;
+    std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
     void ShowCaptions(uint16_t word);
     std::string RunSet(size_t edit, const std::string& text);

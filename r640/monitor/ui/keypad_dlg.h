@@ -10,6 +10,7 @@
 #include <string>
 
 #include "r640/monitor/keypad_core.h"
+#include "r640/monitor/live_port.h"
 #include "r640/monitor/ui/live_context.h"
 #include "shared/monitor/ui/keypad_base.h"
 
@@ -29,6 +30,7 @@ public:
 private:
     void BindKnob();
     PollOutcome PollTick() override;
+    std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     void ShowTick(const KeypadState& state);
     void PlacePointer();
     void Redraw() override;

@@ -35,6 +35,7 @@ public:
 private:
     void BindControls();
     PollOutcome PollTick() override;
+    std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
     void ShowJogLabels(int forward, int reverse);
 

@@ -59,15 +59,21 @@ public:
 
 protected:
     // `group`: the window group it joins (none: a group of its own).
-    CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look, std::shared_ptr<LiveGroup> group);
+    CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLook& look,
+                std::shared_ptr<LiveGroup> group);
     // The program's window calls this at the end of its constructor: the
     // first picture, the window's size and place, and the first tick.
     void StartPolling();
 
     // One tick on the poller's worker.
     virtual PollOutcome PollTick() = 0;
+    // The text a failed tick gives for an exchange that ended so (on the
+    // poller's worker): a key that found the line lost is told with it.
+    virtual std::string LineFailureText(const ExchangeResult& lost) const = 0;
     // A failed tick: the poller stops and the group is told.
-    PollOutcome PollFailure(std::string failure) const { return GroupFailureOutcome(m_group, std::move(failure)); }
+    PollOutcome PollFailure(std::string failure) const {
+        return GroupFailureOutcome(m_group, std::move(failure));
+    }
     // Draws the picture and the monitor lines from the last tick.
     virtual void Redraw() = 0;
     // The display or a monitor line shows another item.

@@ -34,6 +34,7 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
     }
     KeepEnterFromClosing(*this);
     m_poller.AddTick([this] { return PollTick(); });
+    m_poller.TellLostLineTo(m_group, [this](const ExchangeResult& lost) { return LineFailureText(lost); });
     Bind(wxEVT_SHOW, &CMonitorControlBase::OnShow, this);
 }
 

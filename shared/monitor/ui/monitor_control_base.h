@@ -58,6 +58,9 @@ protected:
     }
     // One read of the drive on the poller's worker.
     virtual PollOutcome PollTick() = 0;
+    // The text a failed poll gives for an exchange that ended so (on the
+    // poller's worker): a press that found the line lost is told with it.
+    virtual std::string LineFailureText(const ExchangeResult& lost) const = 0;
     // Makes the program's monitor status window with the parent given.
     virtual CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) = 0;
     CLiveDialog* StatusWindow() const { return m_pStatusDlg; }

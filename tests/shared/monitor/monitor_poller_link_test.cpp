@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <vector>
 
 #include "drivesim/drive_sim.h"
 #include "shared/link/modbus_frames.h"
@@ -27,16 +29,37 @@ int ReadOne(CTransportHolder& transport, uint16_t reg) {
     return reply[3] << 8 | reply[4];
 }
 
-TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
+// A test's user-interface services, its simulated drive and the transport
+// to it, which LinkTo opens; the services are the test's until it ends.
+struct LinkedDrive {
+    LinkedDrive() { InstallUiServices(&ui); }
+    ~LinkedDrive() {
+        transport.Close();
+        InstallUiServices(nullptr);
+    }
+    LinkedDrive(const LinkedDrive&) = delete;
+    LinkedDrive& operator=(const LinkedDrive&) = delete;
+
     QueuedUi ui;
-    InstallUiServices(&ui);
     drivesim::DriveSim sim;
+    CTransportHolder transport;
+};
+
+// Opens `transport` to the drive over TCP on 127.0.0.1, its replies awaited
+// for `replyTimeoutMs`.
+testing::AssertionResult LinkTo(drivesim::DriveSim& sim, CTransportHolder& transport, int replyTimeoutMs) {
+    transport.SetReplyTimeout(replyTimeoutMs);
+    transport.m_remoteAddress = Loopback(sim.StartTcp());
+    if (transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048) != 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << transport.LastOpenError();
+}
+
+TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
+    LinkedDrive drive;
+    auto& [ui, sim, transport] = drive;
     sim.SetRegister(0x2523, 1234);
     sim.SetRegister(0x0102, 3000);
-    CTransportHolder transport;
-    transport.SetReplyTimeout(kReplyPatienceMs);
-    transport.m_remoteAddress = Loopback(sim.StartTcp());
-    ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
+    ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
 
     MonitorPoller poller(1ms);
     std::atomic<int> wrong{0};
@@ -55,8 +78,6 @@ TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
     poller.Stop();
     EXPECT_EQ(0, wrong.load());
     EXPECT_FALSE(poller.IsRunning());
-    transport.Close();
-    InstallUiServices(nullptr);
 }
 
 // A window keeps what its poller's tick read across the poller's runs (a
@@ -79,14 +100,10 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QueuedUi ui;
-        InstallUiServices(&ui);
-        drivesim::DriveSim sim;
+        LinkedDrive drive;
+        auto& [ui, sim, transport] = drive;
         sim.SetRegister(kWord, 0x0010);
-        CTransportHolder transport;
-        transport.SetReplyTimeout(kReplyPatienceMs);
-        transport.m_remoteAddress = Loopback(sim.StartTcp());
-        ASSERT_NE(0, transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << transport.LastOpenError();
+        ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
         if (c.repeated) sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
 
         // One tick per run: the period outlasts the test.
@@ -123,8 +140,83 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
         EXPECT_EQ(log[0].bytes[1], 0x03) << "the tick's closing read goes first";
         EXPECT_EQ(kind, c.repeated ? ErrTypeUnproven : ErrTypeReply);
         EXPECT_EQ(sim.GetRegister(kWord), c.repeated ? 0x0010 : 0);
-        transport.Close();
-        InstallUiServices(nullptr);
+    }
+}
+
+// A command whose exchange finds the line lost (no answer, the connection
+// gone) while ticks run ends the run as a failed tick would: the line-lost
+// handler makes its outcome, told what went out, and nothing of the
+// command's own shows. A command that the drive answered, if only to refuse
+// it, shows its own result and the ticks go on; so does one that meets a
+// silent drive while ticks are held, as no tick follows it.
+TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
+    constexpr uint16_t kTicked = 0x2523;
+    constexpr uint16_t kCommanded = 0x2501;
+    const struct {
+        const char* name;
+        drivesim::FaultKind fault;  // on the command's own request
+        bool write;                 // the command writes, else reads
+        bool held;                  // ticks held while it runs
+        bool lost;                  // the handler makes its outcome
+    } cases[] = {
+        {"SilentRead", drivesim::FaultKind::Silence, false, false, true},
+        {"SilentWrite", drivesim::FaultKind::Silence, true, false, true},
+        {"ConnectionGone", drivesim::FaultKind::DropConnection, false, false, true},
+        {"RefusedWrite", drivesim::FaultKind::Exception, true, false, false},
+        {"SilentWhileHeld", drivesim::FaultKind::Silence, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedDrive drive;
+        auto& [ui, sim, transport] = drive;
+        sim.SetRegister(kTicked, 7);
+        ASSERT_TRUE(LinkTo(sim, transport, kSilentDriveTimeoutMs));
+        // The fault picks the command's request only: the ticks are answered.
+        sim.InjectFault(
+            {.kind = c.fault, .exceptionCode = 2, .when = [](const std::vector<uint8_t>& request) {
+                 return (request[2] << 8 | request[3]) == kCommanded;
+             }});
+
+        MonitorPoller poller(1ms);
+        std::atomic<int> ticks{0};
+        poller.AddTick([&] { return PollOutcome{ReadOne(transport, kTicked) == 7, [&] { ++ticks; }}; });
+        std::optional<LostLine> lost;
+        bool toldLost = false;
+        poller.SetLineLostHandler([&](const LostLine& line) {
+            lost = line;
+            return PollOutcome{false, [&] { toldLost = true; }};
+        });
+        poller.Start();
+        ASSERT_TRUE(ui.PumpUntil([&] { return ticks > 0; }, 20s));
+        poller.SetHold(c.held);
+        bool ownShown = false;
+        ASSERT_TRUE(poller.Post([&] {
+            uint8_t request[8];
+            uint8_t reply[8] = {};
+            if (c.write) {
+                BuildWriteRegisterFrame(1, kCommanded, 1, request);
+            } else {
+                BuildReadRegistersFrame(1, kCommanded, 1, request);
+            }
+            transport.CommandSend(request, 8, reply, c.write ? 8 : 7);
+            return PollOutcome{true, [&] { ownShown = true; }};
+        }));
+        ASSERT_TRUE(ui.PumpUntil([&] { return toldLost || ownShown; }, 20s));
+        EXPECT_EQ(toldLost, c.lost);
+        EXPECT_EQ(ownShown, !c.lost);
+        EXPECT_EQ(lost.has_value(), c.lost);
+        if (lost) {
+            EXPECT_TRUE(LineLost(lost->result.reason)) << ExchangeReasonText(lost->result.reason);
+            EXPECT_EQ(lost->writeSent, c.write) << "whether the write went out";
+            EXPECT_FALSE(poller.IsRunning()) << "the run ended";
+        } else {
+            EXPECT_TRUE(poller.IsRunning());
+        }
+        if (!c.lost && !c.held) {
+            const int before = ticks;
+            EXPECT_TRUE(ui.PumpUntil([&] { return ticks > before; }, 20s)) << "the ticks go on";
+        }
+        poller.Stop();
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -244,6 +246,64 @@ inline std::optional<std::vector<drivesim::LoggedRequest>> RequestsAheadOfStop(
     std::vector<drivesim::LoggedRequest> ahead;
     for (size_t n = held; n < log.size() && !IsWriteOf(log[n], reg, value); ++n) ahead.push_back(log[n]);
     return ahead;
+}
+
+// The first register a read (function 3) asks for; -1 for any other request.
+inline int ReadFrom(const std::vector<uint8_t>& request) {
+    return request.size() == 8 && request[1] == 0x03 ? request[2] << 8 | request[3] : -1;
+}
+
+// A press on a drive that falls silent, made while no poll is in flight: the
+// drive holds the reply to a tick's last request (`tickEnd` picks it), so
+// the press waits behind no poll and the next exchange is its own; once the
+// program has taken the press, the drive falls silent from that exchange on
+// (`fromWrite`: from the press's first write, its reads answered), its
+// replies awaited for a silent drive's time-out (`shortTimeout`), and the
+// held reply is let go. True once the press was made.
+inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPick& tickEnd, bool fromWrite,
+                                       const std::function<void()>& shortTimeout,
+                                       const std::function<bool()>& press) {
+    sim.ClearFaults();
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = tickEnd});
+    if (!user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to a tick's last request held"))
+        return false;
+    if (!press()) return false;
+    user_input::HandleEventsSent();
+    shortTimeout();
+    if (fromWrite) {
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::Silence, .when = [](const std::vector<uint8_t>& request) {
+                 return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
+             }});
+    }
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    sim.ReleaseReply();
+    return true;
+}
+
+// Types `text` over what `field` of `window` holds, as a user does: a click
+// in it, Ctrl+A, the text. True once the field shows it.
+inline bool Retype(const wxTopLevelWindow& window, wxTextCtrl& field, const std::string& text) {
+    return user_input::Click(field) && user_input::PressKey(window, 'A', wxMOD_CONTROL) &&
+           user_input::TypeText(window, text) &&
+           user_input::WaitFor([&] { return field.GetValue() == text; }, "the typed text");
+}
+
+// Where a keypad's RUN and STOP keys lie on its picture.
+struct KeypadKeys {
+    wxPoint run;
+    wxPoint stop;
+};
+
+// Presses a control of a live window by its name through the X server:
+// "Return" (to the field that has the focus), "RUN" or "STOP" on a keypad's
+// `picture` (null in another window), else the button of that name.
+inline bool PressByName(const wxTopLevelWindow& window, wxWindow* picture, const KeypadKeys& keys,
+                        const std::string& name) {
+    if (name == "Return") return user_input::PressKey(window, WXK_RETURN);
+    if (picture != nullptr) return user_input::ClickAt(*picture, name == "RUN" ? keys.run : keys.stop);
+    wxWindow* button = window.FindWindow(XRCID(name.c_str()));
+    return button != nullptr && user_input::Click(*button);
 }
 
 // The requests as the drive's log shows them, for a failure's message.

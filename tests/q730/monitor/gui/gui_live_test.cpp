@@ -511,6 +511,82 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
+// A press in a live window on a drive that falls silent while no poll is in
+// flight: the press's own exchange meets the silence, before anything of it
+// went out or at its write. The window stops polling as after a failed poll,
+// and the user is told once: the time-out and, when nothing went out, that
+// the command pressed was not sent.
+TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
+    using live_presses::kControlWord;
+    using live_presses::ReadFrom;
+    // The last read of each window's tick: the control word's, the keypad's
+    // last extra register.
+    const live_presses::RequestPick controlTickEnd = [](const auto& r) {
+        return ReadFrom(r) == kControlWord;
+    };
+    const live_presses::RequestPick keypadTickEnd = [](const auto& r) { return ReadFrom(r) == 0x0C27; };
+    const struct {
+        const char* what;
+        int command;
+        // A button of monitor control; RUN, STOP or Return in FREQ.SET of the keypad.
+        const char* press;
+        bool running;    // the drive runs before the press
+        bool fromWrite;  // the drive falls silent at the press's write, else at its first exchange
+    } cases[] = {{"control-RUN", cmd::MonitorControl, "IDC_RUN", false, false},
+                 {"control-STOP", cmd::MonitorControl, "IDC_STOP", true, false},
+                 {"control-frequency", cmd::MonitorControl, "IDC_SET_FREQUENCY", false, false},
+                 {"control-RUN-written", cmd::MonitorControl, "IDC_RUN", false, true},
+                 {"control-STOP-written", cmd::MonitorControl, "IDC_STOP", true, true},
+                 {"keypad-RUN", cmd::KeyPad, "RUN", false, false},
+                 {"keypad-STOP", cmd::KeyPad, "STOP", true, false},
+                 {"keypad-FREQ.SET", cmd::KeyPad, "Return", false, false},
+                 {"keypad-RUN-written", cmd::KeyPad, "RUN", false, true},
+                 {"keypad-FREQ.SET-written", cmd::KeyPad, "Return", false, true}};
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.SetRegister(kControlWord, c.running ? 1 : 0);
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        s.dialogs.texts.clear();
+        const std::string press = c.press;
+        RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
+            auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
+            ASSERT_TRUE(PumpUntil([&] {
+                return keypad ? keypad->State().commRun && keypad->FrequencyEdit()->IsEnabled()
+                              : Caption(control, "IDC_S1") == LoadString(61685);
+            })) << "polled";
+            if (press == "Return" || press == "IDC_SET_FREQUENCY") {
+                wxTextCtrl* field =
+                    keypad ? keypad->FrequencyEdit() : XRCCTRL(dlg, "IDC_FREQUENCY", wxTextCtrl);
+                ASSERT_NE(field, nullptr);
+                ASSERT_TRUE(live_presses::Retype(dlg, *field, "12.5"));
+            }
+            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-press-on-a-silent-drive-") + c.what));
+            ASSERT_TRUE(live_presses::PressOnADriveFallingSilent(
+                sim, keypad ? keypadTickEnd : controlTickEnd, c.fromWrite,
+                [&] { s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs); },
+                [&] {
+                    return live_presses::PressByName(dlg, keypad ? keypad->Picture() : nullptr,
+                                                     {wxPoint(96, 399), wxPoint(213, 399)}, press);
+                }));
+            // The window has stopped polling and every box has been answered.
+            ASSERT_TRUE(PumpUntil([&] {
+                return (keypad ? keypad->PollFailed() : control->PollFailed()) && !s.dialogs.texts.empty() &&
+                       s.dialogs.Pending() == 0u;
+            }));
+            s.Pump(20);
+        });
+        ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
+        const std::string& told = s.dialogs.texts[0];
+        EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
+        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !c.fromWrite) << told;
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+    }
+    sim.ClearFaults();
+}
+
 // STOP pressed while the windows poll a slow line, the reply to the request
 // in flight held by the drive: once that reply comes, STOP's own exchanges
 // go next (the word's read and the closing read that proves the reads before

@@ -19,8 +19,10 @@
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "r640/pages/ui/para_group_dlg.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
 
@@ -226,6 +228,92 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
         }
         EXPECT_EQ(session.dialogs.Pending(), 0u);
         EXPECT_EQ(session.Frame().Fields().m_stations, left);
+    }
+}
+
+// A press in a live window on a drive that falls silent while no poll is in
+// flight: the press's own exchange meets the silence, before anything of it
+// went out or at its write. The window stops polling as after a failed poll,
+// and the user is told once: the time-out, when nothing went out that the
+// command pressed was not sent, and the station dropped.
+TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
+    using live_presses::kControlWord;
+    using live_presses::ReadFrom;
+    // The last read of each window's tick: the control word's, the keypad's
+    // monitor values.
+    const live_presses::RequestPick controlTickEnd = [](const auto& r) {
+        return ReadFrom(r) == kControlWord;
+    };
+    const live_presses::RequestPick keypadTickEnd = [](const auto& r) { return ReadFrom(r) == 0x2523; };
+    const struct {
+        const char* what;
+        const char* menu;  // the INV item
+        // A button of monitor control; RUN, STOP or Return in FREQ.SET of the keypad.
+        const char* press;
+        bool running;    // the drive runs before the press
+        bool fromWrite;  // the drive falls silent at the press's write, else at its first exchange
+    } cases[] = {{"control-RUN", "Control", "IDC_RUN", false, false},
+                 {"control-STOP", "Control", "IDC_STOP", true, false},
+                 {"control-frequency", "Control", "IDC_SET_FREQUENCY", false, false},
+                 {"control-STOP-written", "Control", "IDC_STOP", true, true},
+                 {"keypad-RUN", "KeyPad", "RUN", false, false},
+                 {"keypad-STOP", "KeyPad", "STOP", true, false},
+                 {"keypad-FREQ.SET", "KeyPad", "Return", false, false},
+                 {"keypad-RUN-written", "KeyPad", "RUN", false, true},
+                 {"keypad-FREQ.SET-written", "KeyPad", "Return", false, true}};
+    StartLinked({2});
+    // Run and frequency by communication, as the keypad's keys and FREQ.SET need them.
+    sim.SetRegisters(0x0002, {2, 0, 0, 5, 0});
+    sim.SetRegisters(0x000C, {6000, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkAgain({2});
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        sim.SetRegister(kControlWord, c.running ? 1 : 0);
+        const std::string press = c.press;
+        UserOpens<wxDialog>(
+            [&] { return user::ChooseFromMenu(session.Frame(), "INV", c.menu); },
+            [&](wxDialog& dialog) {
+                auto* control = dynamic_cast<CMonitorControlDlg*>(&dialog);
+                auto* keypad = dynamic_cast<CKeyPadDlg*>(&dialog);
+                ASSERT_TRUE(control != nullptr || keypad != nullptr);
+                ASSERT_TRUE(session.PumpUntil([&] {
+                    return keypad ? keypad->State().commRun && keypad->FrequencyEdit()->IsEnabled()
+                                  : dialog.FindWindow(XRCID("IDC_JOG_FORWARD"))->IsEnabled();
+                })) << "polled";
+                if (press == "Return" || press == "IDC_SET_FREQUENCY") {
+                    wxTextCtrl* field =
+                        keypad ? keypad->FrequencyEdit() : XRCCTRL(dialog, "IDC_FREQUENCY", wxTextCtrl);
+                    ASSERT_NE(field, nullptr);
+                    ASSERT_TRUE(live_presses::Retype(dialog, *field, "12.50"));
+                }
+                ExpectMessage(std::string("press-") + c.what);
+                ASSERT_TRUE(live_presses::PressOnADriveFallingSilent(
+                    sim, keypad ? keypadTickEnd : controlTickEnd, c.fromWrite,
+                    [&] { session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs); },
+                    [&] {
+                        return live_presses::PressByName(dialog, keypad ? keypad->Picture() : nullptr,
+                                                         {wxPoint(76, 274), wxPoint(145, 274)}, press);
+                    }));
+                // The window has stopped polling and every box has been answered.
+                ASSERT_TRUE(session.PumpUntil([&] {
+                    return (keypad ? keypad->PollFailed() : control->PollFailed()) &&
+                           !session.dialogs.texts.empty() && session.dialogs.Pending() == 0u &&
+                           !session.Frame().IsCheckingStations();
+                }));
+                session.Pump();
+                if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
+                    EXPECT_TRUE(user::CloseModal(dialog, cancel));
+                } else {
+                    dialog.EndModal(wxID_CANCEL);
+                }
+            });
+        ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
+        const std::string& told = session.dialogs.texts[0];
+        EXPECT_EQ(told.rfind("TimeOut!\n", 0), 0u) << told;
+        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !c.fromWrite) << told;
+        EXPECT_TRUE(EndsWith(told, "\nThe station num 2 communcation error!")) << told;
+        EXPECT_EQ(session.dialogs.Pending(), 0u);
     }
 }
 

@@ -30,10 +30,7 @@ constexpr uint16_t kRunSource = 0x0002;
 constexpr uint16_t kRunByCommunication = 2;
 // The STOP/RESET key on the keypad's picture.
 const wxPoint kStopKey(145, 274);
-// The first register a request reads (function 3); -1 for any other request.
-int ReadFrom(const std::vector<uint8_t>& request) {
-    return request.size() == 8 && request[1] == 0x03 ? request[2] << 8 | request[3] : -1;
-}
+using live_presses::ReadFrom;
 
 // The first read of a keypad's tick: the status word.
 bool IsKeypadTickBegun(const std::vector<uint8_t>& request) {
