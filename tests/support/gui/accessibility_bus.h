@@ -119,7 +119,9 @@ private:
 // A screen reader that reads every object of this process's windows over and
 // over (names, roles, states, texts, values, actions, positions), from its
 // start to its end, and the object of each event a while after the event, as
-// a busy screen reader does: by then its window may be gone.
+// a busy screen reader does: by then its window may be gone. When a window
+// closes or an object leaves the tree it reads that object at once and the
+// program whole right after, as a screen reader looks for the new focus.
 class AccessibleWalker {
 public:
     AccessibleWalker();

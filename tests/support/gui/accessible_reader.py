@@ -30,7 +30,11 @@
         it asks the objects of the round before again first. It listens to
         the program's events too and reads each event's object a while after
         the event came, as a busy screen reader does: by then the object's
-        window may be gone. For each line read
+        window may be gone. When a window is deactivated or destroyed, or an
+        object is hidden, gone or moved in the tree, it asks that object (and
+        those under it) at once and reads the program whole right after, as a
+        screen reader looks for where the focus went while a window closes.
+        For each line read
         from its input, prints "caught up" once it has read the program
         whole since the line came and the objects of every event heard
         until a moment after it came, as a user waits for the screen reader
@@ -253,13 +257,41 @@ ON_THEIR_WAY = 0.3
 
 def walk(pid, seconds):
     end = time.monotonic() + seconds
-    state = {"read": 0, "found": False}
+    state = {"read": 0, "found": False, "walk": None}
     late = []  # (when heard, object) in the order heard
     questions = []  # [asked when, events until when, read whole since], in the order asked
     known = []  # the objects read in the last round
 
     def heard(event):
         late.append((time.monotonic(), event.source))
+
+    def read_whole():
+        state["walk"] = None
+        app = application(pid)
+        if app is not None:
+            app.clear_cache()
+            state["read"] += read_all(app)
+        return False
+
+    def leaving(event):
+        """A window that closes or hides, an object gone or moved in the
+        tree: the reader asks the object at once, and the object that left,
+        which it still holds, then reads the program whole as soon as the
+        events of the moment are heard, as a screen reader finds out where the
+        focus went. The listener of every event has taken it for a late read
+        too."""
+        state["read"] += read_all(event.source)
+        gone = event.any_data
+        if isinstance(gone, pyatspi.Accessible):
+            state["read"] += read_all(gone)
+        state["read"] += 1
+        if state["walk"] is None:
+            # Ahead of the rounds' timers, which a busy reader finds always due.
+            state["walk"] = GLib.idle_add(read_whole, priority=GLib.PRIORITY_HIGH)
+
+    def lost(event):
+        if event.type.endswith(":defunct") or not event.detail1:
+            leaving(event)
 
     def read_late():
         now = time.monotonic()
@@ -282,6 +314,7 @@ def walk(pid, seconds):
         started = time.monotonic()
         for node in known:
             ask_all(node)
+            children(node)  # a container gone with its window asked for its children
         state["read"] += len(known)
         known.clear()
         app = application(pid)
@@ -304,6 +337,12 @@ def walk(pid, seconds):
 
     for events in ("object", "window", "focus"):
         pyatspi.Registry.registerEventListener(heard, events)
+    for events in ("window:deactivate", "window:destroy", "object:children-changed:remove",
+                   "object:property-change:accessible-parent"):
+        pyatspi.Registry.registerEventListener(leaving, events)
+    for events in ("object:state-changed:showing", "object:state-changed:visible",
+                   "object:state-changed:defunct"):
+        pyatspi.Registry.registerEventListener(lost, events)
     GLib.io_add_watch(sys.stdin, GLib.PRIORITY_DEFAULT, GLib.IOCondition.IN | GLib.IOCondition.HUP, asked)
     GLib.timeout_add(50, read_late)
     GLib.timeout_add(100, read_program)

@@ -375,9 +375,11 @@ class LadderWatchWithScreenReader : public WithAccessibilityBus, public LadderWa
 
 // The watch started from its command and stopped by its tool, twice, while a
 // screen reader reads every window (as screen readers do when the focus
-// moves): the station dialog and the question that start the watch, shown
-// and answered with the pointer, come and go under the reader; the toolkit
-// has nothing to complain of, which the error output's watch checks.
+// moves, and at once when a window closes): the station dialog and the
+// question that start the watch, the choice of what to read, the read's
+// progress and its closing message, shown and answered as a user does, come
+// and go under the reader, on a fast line and on a slow one; the toolkit has
+// nothing to complain of, which the error output's watch checks.
 TEST_P(LadderWatchWithScreenReader, StartingAndStoppingTheWatchLeavesTheToolkitNothingToComplainOf) {
     ASSERT_TRUE(bus.Running());
     AccessibleWalker reader;
@@ -387,7 +389,13 @@ TEST_P(LadderWatchWithScreenReader, StartingAndStoppingTheWatchLeavesTheToolkitN
         SCOPED_TRACE("round " + std::to_string(round + 1));
         ASSERT_TRUE(reader.CaughtUp());
         s.dialogs.Expect(PressButton(wxID_OK));
-        s.dialogs.Expect(PressButton(wxID_CANCEL));  // read the drive's program first? No
+        // Read the drive's program first? No, then Yes: the choice of what to
+        // read and the read's progress come and go too.
+        s.dialogs.Expect(PressButton(round == 0 ? wxID_CANCEL : wxID_OK));
+        if (round == 1) {
+            s.dialogs.Expect(PressButton(wxID_OK));
+            s.dialogs.Expect(PressKey(WXK_RETURN));  // the read's end told
+        }
         ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(ladder::Monitor)));
         ASSERT_TRUE(
             RunLoopFor([&] { return view->IsMonitoring() && s.dialogs.Pending() == 0; }, user::kPatience));
@@ -400,7 +408,7 @@ TEST_P(LadderWatchWithScreenReader, StartingAndStoppingTheWatchLeavesTheToolkitN
     EXPECT_TRUE(reader.CaughtUp());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchWithScreenReader, ::testing::Values(kLines[1]),
+INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchWithScreenReader, ::testing::ValuesIn(kLines),
                          [](const ::testing::TestParamInfo<LineCase>& line) {
                              return std::string(line.param.name);
                          });
