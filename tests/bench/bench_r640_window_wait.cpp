@@ -88,6 +88,8 @@ void BM_R640WindowWaitWithASilentStation(benchmark::State& state) {
         state.SkipWithError("no X display or no bundle");
         return;
     }
+    // As the program sets up its window thread at start.
+    KeepWindowsDuringLineWaits();
     CountingUi ui;
     InstallUiServices(&ui);
     {
