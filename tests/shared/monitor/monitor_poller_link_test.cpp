@@ -56,7 +56,9 @@ testing::AssertionResult LinkTo(drivesim::DriveSim& sim, CTransportHolder& trans
 
 TEST(MonitorPollerLink, WorkerAndUserInterfaceShareTheTransport) {
     LinkedDrive drive;
-    auto& [ui, sim, transport] = drive;
+    QueuedUi& ui = drive.ui;
+    drivesim::DriveSim& sim = drive.sim;
+    CTransportHolder& transport = drive.transport;
     sim.SetRegister(0x2523, 1234);
     sim.SetRegister(0x0102, 3000);
     ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
@@ -101,7 +103,9 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LinkedDrive drive;
-        auto& [ui, sim, transport] = drive;
+        QueuedUi& ui = drive.ui;
+        drivesim::DriveSim& sim = drive.sim;
+        CTransportHolder& transport = drive.transport;
         sim.SetRegister(kWord, 0x0010);
         ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
         if (c.repeated) sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply});
@@ -168,7 +172,9 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LinkedDrive drive;
-        auto& [ui, sim, transport] = drive;
+        QueuedUi& ui = drive.ui;
+        drivesim::DriveSim& sim = drive.sim;
+        CTransportHolder& transport = drive.transport;
         sim.SetRegister(kTicked, 7);
         ASSERT_TRUE(LinkTo(sim, transport, kSilentDriveTimeoutMs));
         // The fault picks the command's request only: the ticks are answered.
