@@ -236,8 +236,9 @@ KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view 
                               const KeypadState& state) {
     if (!state.commFrequency) return {LoadString(kStrFrequencySourceError), false};
     const uint16_t value = FrequencyCommandValue(text).value_or(0);
-    const LiveReply reply = JudgeLiveReply(port.Write(station, kRegFrequencyCommand, value), kWrite);
-    return {reply.message, !reply.ok};
+    const RegisterResult written = port.Write(station, kRegFrequencyCommand, value);
+    // A refusal is told and the polling goes on; only a transport failure ends it.
+    return {JudgeLiveReply(written, kWrite).message, written.TransportFailed()};
 }
 
 std::string WriteFrequencyField(CTransportHolder& transport, int station, uint16_t value) {

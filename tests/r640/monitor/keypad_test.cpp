@@ -240,6 +240,19 @@ TEST_F(KeypadDrive, KnobReleaseWritesTheFrequency) {
     EXPECT_EQ(refused.message, LoadString(kStrFrequencySourceError));
     EXPECT_FALSE(refused.stopPolling);
     EXPECT_EQ(drive.Frames().size(), 1u);
+
+    // The drive refuses the write: told, and the polling goes on; a drive
+    // that does not answer ends it.
+    state.commFrequency = true;
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52});
+    const KeyOutcome answeredNo = WriteKnobFrequency(drive.port, 1, "20", state);
+    EXPECT_FALSE(answeredNo.message.empty());
+    EXPECT_FALSE(answeredNo.stopPolling);
+    drive.ExpectTimeouts();
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    const KeyOutcome silent = WriteKnobFrequency(drive.port, 1, "20", state);
+    EXPECT_EQ(silent.message, "TimeOut!");
+    EXPECT_TRUE(silent.stopPolling);
 }
 
 }  // namespace
