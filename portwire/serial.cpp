@@ -654,6 +654,15 @@ void CSerial::PurgeInput() {
     m_afterReply.clear();
 }
 
+bool CSerial::AnsweredLate() {
+    std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered() || !m_link || !m_settlePending) return false;
+    const int64_t endedNs = m_settleFromNs;
+    const ExchangeReason settled = SettleLine();
+    if (settled != ExchangeReason::Ok && settled != ExchangeReason::LineBusy) return false;
+    return m_link->LastByteNs() > endedNs;
+}
+
 bool CSerial::IsOpen() const {
     std::lock_guard lock(m_mutex);
     return m_link != nullptr;

@@ -223,7 +223,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
     if (key == kKeyRun) step = {kRegControl, 0x0001, BitChange::Set, true};
     if (key == kKeyStop) step = {kRegControl, 0x0001, BitChange::Clear, true};
     if (key == kKeyForwardReverse) step = {kRegControl, 0x0002, BitChange::Toggle};
-    const ControlWordResult result = RunControlWordStep(port, station, step);
+    const ControlWordResult result =
+        key == kKeyStop ? RunStopStep(port, station, step) : RunControlWordStep(port, station, step);
     switch (result.outcome) {
         case StepOutcome::Written:
         case StepOutcome::Unchanged:

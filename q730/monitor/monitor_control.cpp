@@ -101,7 +101,7 @@ bool MonitorControlCore::Poll(int station) {
 }
 
 std::string MonitorControlCore::Command(int station, ControlCommand command) {
-    return RunStep(station, ControlCommandStep(command));
+    return RunStep(station, ControlCommandStep(command), command == ControlCommand::Stop);
 }
 
 std::string MonitorControlCore::Toggle(int station, size_t index) {
@@ -109,8 +109,9 @@ std::string MonitorControlCore::Toggle(int station, size_t index) {
     return RunStep(station, {kRegControlWord, mask, BitChange::Toggle});
 }
 
-std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step) {
-    const ControlWordResult result = RunControlWordStep(m_port, station, step);
+std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step, bool stop) {
+    const ControlWordResult result =
+        stop ? RunStopStep(m_port, station, step) : RunControlWordStep(m_port, station, step);
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};
     m_port.Judge(result.reply, result.outcome == StepOutcome::ReadFailed ? kFnRead : kFnWrite);
     return LastError();

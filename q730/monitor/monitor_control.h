@@ -83,7 +83,8 @@ public:
     std::string SetDigitalOutputs(int station, std::string_view text);
 
 private:
-    std::string RunStep(int station, const ControlWordStep& step);
+    // A STOP's step is made until the drive holds it or the line is lost (RunStopStep).
+    std::string RunStep(int station, const ControlWordStep& step, bool stop = false);
     std::string WriteChecked(int station, uint16_t reg, uint16_t value);
     std::string LastError() const;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "portwire/serial.h"
 #include "shared/base/string_table.h"
 
 namespace q730 {
@@ -16,6 +17,10 @@ RegisterResult SessionRegisterPort::Write(int station, uint16_t reg, uint16_t va
     uint8_t reply[8] = {};
     const int kind = m_session.ExchangeWriteOne(station, reg, value, reply);
     return RegisterResultOf(kind, reply);
+}
+
+bool SessionRegisterPort::AnsweredLate() {
+    return m_session.Transport().AnsweredLate();
 }
 
 bool SessionRegisterPort::Judge(const RegisterResult& result, uint8_t expected) {

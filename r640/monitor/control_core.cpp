@@ -68,7 +68,9 @@ int MonitorControlCore::JogLabel(JogButton jog) const {
 }
 
 std::string MonitorControlCore::Press(int station, ControlButton button) {
-    return ControlStepMessage(RunControlWordStep(m_port, station, ControlButtonStep(button)));
+    const ControlWordStep step = ControlButtonStep(button);
+    return ControlStepMessage(button == ControlButton::Stop ? RunStopStep(m_port, station, step)
+                                                            : RunControlWordStep(m_port, station, step));
 }
 
 std::string MonitorControlCore::Jog(int station, JogButton jog) {

@@ -221,7 +221,7 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
     if (!state.commRun) return {LoadString(kStrRunSourceError), false};
     const bool run = key == kKeyRun;
     const ControlWordStep step{kRegControlWord, 0x0001, run ? BitChange::Set : BitChange::Clear, true};
-    const ControlWordResult result = RunControlWordStep(port, station, step);
+    const ControlWordResult result = run ? RunControlWordStep(port, station, step) : RunStopStep(port, station, step);
     if (result.outcome == StepOutcome::ReadFailed) {
         return {JudgeLiveReply(result.reply, kRead).message, result.reply.TransportFailed()};
     }

@@ -31,6 +31,10 @@ RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t valu
     return RegisterResultOf(kind, reply);
 }
 
+bool PacedRegisterPort::AnsweredLate() {
+    return m_transport.AnsweredLate();
+}
+
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {
     switch (result.kind) {
         case ErrTypeReply:

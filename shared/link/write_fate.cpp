@@ -42,6 +42,28 @@ bool AnswerLost(const ExchangeResult& result) {
            result.reason != ExchangeReason::Exception;
 }
 
+// A read watch that ends however its scope is left: a stop that cuts the
+// work at an exchange boundary throws out of it, and a watch left open would
+// take the closing read from every later watch of its context.
+class ReadWatch {
+public:
+    explicit ReadWatch(CSerial& transport) : m_transport(transport) { m_transport.BeginReadWatch(); }
+    ~ReadWatch() {
+        if (m_open) m_transport.DropReadWatch();
+    }
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+    // Its closing read may be cut too: the watch has ended by then.
+    bool Close() {
+        m_open = false;
+        return m_transport.CloseReadWatch();
+    }
+
+private:
+    CSerial& m_transport;
+    bool m_open = true;
+};
+
 // Reads the carried registers back within a watch of their own: Held or
 // NotHeld when the read went through and its proof holds, else Unknown.
 WriteFate ReadBack(CSerial& transport, uint8_t station, const CarriedValues& carried) {
@@ -49,14 +71,11 @@ WriteFate ReadBack(CSerial& transport, uint8_t station, const CarriedValues& car
     uint8_t request[8];
     BuildReadRegistersFrame(station, carried.first, static_cast<uint16_t>(carried.values.size()), request);
     std::vector<uint8_t> reply(5 + 2 * carried.values.size());
-    transport.BeginReadWatch();
+    ReadWatch watch(transport);
     const int kind =
         transport.CommandSend(request, sizeof request, reply.data(), static_cast<uint32_t>(reply.size()));
-    if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) {
-        transport.DropReadWatch();
-        return WriteFate::Unknown;
-    }
-    if (!transport.CloseReadWatch() || transport.UnrequestedInput() != before) return WriteFate::Unknown;
+    if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) return WriteFate::Unknown;
+    if (!watch.Close() || transport.UnrequestedInput() != before) return WriteFate::Unknown;
     std::vector<uint16_t> held(carried.values.size());
     DecodeReadRegisters(reply.data(), held);
     return held == carried.values ? WriteFate::Held : WriteFate::NotHeld;

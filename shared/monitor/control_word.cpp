@@ -1,9 +1,47 @@
 #include "shared/monitor/control_word.h"
 
+#include <optional>
+
+#include "portwire/exchange.h"
+#include "portwire/line_turns.h"
+
 namespace {
 
 constexpr uint8_t kReadFunction = 0x03;
 constexpr uint8_t kWriteFunction = 0x06;
+
+// Keeps how the calling thread's last exchange ended, and leaves the turns
+// to the gate it stands in for, which comes back when it goes.
+class LastExchange final : public TurnGate {
+public:
+    LastExchange() : m_previous(CurrentTurnGate()) { SetTurnGate(this); }
+    ~LastExchange() override { SetTurnGate(m_previous); }
+    LastExchange(const LastExchange&) = delete;
+    LastExchange& operator=(const LastExchange&) = delete;
+
+    bool MustYield(const CSerial* line) override { return m_previous != nullptr && m_previous->MustYield(line); }
+    void Yield(const CSerial* line) override {
+        if (m_previous != nullptr) m_previous->Yield(line);
+    }
+    void Ended(const CSerial* line, const ExchangeResult& result, bool write) override {
+        m_last = result;
+        if (m_previous != nullptr) m_previous->Ended(line, result, write);
+    }
+    const std::optional<ExchangeResult>& Last() const { return m_last; }
+
+private:
+    TurnGate* const m_previous;
+    std::optional<ExchangeResult> m_last;
+};
+
+// Whether a STOP's step that ended so is made again: it failed, the drive
+// did not refuse it, and the line still answers.
+bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeResult>& last, RegisterPort& port) {
+    if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return false;
+    if (result.reply.kind == ErrTypeReply || !last) return false;
+    if (!LineLost(last->reason)) return true;
+    return last->reason == ExchangeReason::Timeout && port.AnsweredLate();
+}
 
 }  // namespace
 
@@ -35,5 +73,15 @@ ControlWordResult RunControlWordStep(RegisterPort& port, int station, const Cont
     }
     result.reply = port.Write(station, step.reg, result.after);
     result.outcome = result.reply.Ok(kWriteFunction) ? StepOutcome::Written : StepOutcome::WriteFailed;
+    return result;
+}
+
+ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step) {
+    const LastExchange last;
+    ControlWordResult result;
+    for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
+        result = RunControlWordStep(port, station, step);
+        if (!StopGoesOn(result, last.Last(), port)) break;
+    }
     return result;
 }

@@ -34,3 +34,13 @@ struct ControlWordResult {
 uint16_t ApplyBitChange(uint16_t word, uint16_t mask, BitChange change);
 
 ControlWordResult RunControlWordStep(RegisterPort& port, int station, const ControlWordStep& step);
+
+// How often a STOP's step is made at most.
+inline constexpr int kStopAttempts = 5;
+
+// A STOP's step: as RunControlWordStep, made again while it fails on a line
+// that still answers (a reply spoilt, cut short, late, or a write refused
+// for reads in doubt), until the drive holds the word, answers with a
+// refusal, or the line is lost (the drive silent, the link failed), and
+// kStopAttempts times at most. The last step's result.
+ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step);

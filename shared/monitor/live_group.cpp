@@ -20,7 +20,7 @@ void LiveGroup::Leave(int id) {
     m_members.erase(id);
 }
 
-void LiveGroup::LineFailed(const std::string& failure, bool pressUnsent) {
+void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
     if (m_stopping) return;
     // A member's stop may make another leave: the stops run from a copy.
     std::vector<std::function<bool()>> stops;
@@ -28,12 +28,18 @@ void LiveGroup::LineFailed(const std::string& failure, bool pressUnsent) {
         if (member.stop) stops.push_back(member.stop);
     }
     m_stopping = true;
-    bool unsent = pressUnsent;
-    for (const auto& stop : stops) unsent = stop() || unsent;
+    for (const auto& stop : stops) {
+        if (stop()) press = LostPress::StopFailing;
+    }
     m_stopping = false;
     // A press that met the failure, or a STOP pressed before it that met it
     // too, is told in the same message.
-    m_tell(unsent ? failure + "\n" + LoadString(kStrCommandNotSent) : failure);
+    if (press == LostPress::None) {
+        m_tell(failure);
+    } else {
+        m_tell(failure + "\n" +
+               LoadString(press == LostPress::StopFailing ? kStrStopNotConfirmed : kStrCommandNotSent));
+    }
 }
 
 void LiveGroup::TakeStations(const StationList& stations) {
@@ -44,8 +50,8 @@ void LiveGroup::TakeStations(const StationList& stations) {
     for (const auto& take : takers) take(stations);
 }
 
-PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure, bool pressUnsent) {
-    return {false, [group = std::move(group), failure = std::move(failure), pressUnsent] {
-                group->LineFailed(failure, pressUnsent);
+PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure, LostPress press) {
+    return {false, [group = std::move(group), failure = std::move(failure), press] {
+                group->LineFailed(failure, press);
             }};
 }

@@ -15,13 +15,20 @@
 #include "shared/link/station_list.h"
 #include "shared/monitor/monitor_poller.h"
 
+// What became of a press that met the failure of the line, for its message.
+enum class LostPress {
+    None,         // nothing to say: it went out, or there was none
+    NotSent,      // nothing of it went out
+    StopFailing,  // a STOP whose exchanges failed: the drive may still run
+};
+
 class LiveGroup {
 public:
     using Tell = std::function<void(const std::string& failure)>;
     struct Member {
         // Ends the member's ticks (its buttons may go on working); true when
-        // a STOP that still waited could not go out: the failure's one
-        // message then says so.
+        // a STOP that still waited, or ran, failed: the failure's one
+        // message then says that the drive may still run.
         std::function<bool()> stop;
         // Shows the stations the link has now; may be empty.
         std::function<void(const StationList&)> takeStations;
@@ -36,13 +43,13 @@ public:
     void Leave(int id);
 
     // A member's tick failed with `failure`, or a member's press found the
-    // line lost (`pressUnsent`: nothing of it went out): every member stops,
-    // then the failure is told once (saying so when a member's STOP, or the
-    // press, did not go out). A failure that another member meets while the
+    // line lost (`press`: what became of it): every member stops, then the
+    // failure is told once (saying so when a member's STOP failed, or the
+    // press did not go out). A failure that another member meets while the
     // members are being stopped (a stop lets the windows work while it waits
     // for a worker in the middle of an exchange) is the same event: it is not
     // told again.
-    void LineFailed(const std::string& failure, bool pressUnsent = false);
+    void LineFailed(const std::string& failure, LostPress press = LostPress::None);
     // The link's stations changed: every member shows them.
     void TakeStations(const StationList& stations);
 
@@ -53,8 +60,8 @@ private:
     bool m_stopping = false;
 };
 
-// A failed tick (or a press that found the line lost, `pressUnsent` when
-// nothing of it went out) of a member of `group`: the member's poller stops,
-// and the group is told of `failure` on the user-interface thread.
+// A failed tick (or a press that found the line lost, `press` what became
+// of it) of a member of `group`: the member's poller stops, and the group is
+// told of `failure` on the user-interface thread.
 PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure,
-                                bool pressUnsent = false);
+                                LostPress press = LostPress::None);

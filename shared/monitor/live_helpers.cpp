@@ -37,6 +37,23 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging) {
     return ((item + step) % paging.items + paging.items) % paging.items;
 }
 
+int SupersededText(CutCommand cut) {
+    switch (cut) {
+        case CutCommand::Sent:
+            return kStrCommandSentBeforeStop;
+        case CutCommand::MaybeSent:
+            return kStrCommandMaybeSentBeforeStop;
+        case CutCommand::NotSent:
+            break;
+    }
+    return kStrCommandSuperseded;
+}
+
+std::string CommandMessage(std::string message, CommandKind kind) {
+    if (kind != CommandKind::Stop || message.empty()) return message;
+    return message + "\n" + LoadString(kStrStopNotConfirmed);
+}
+
 namespace {
 
 // Told once the window's events have run (after a closing window has gone:
@@ -50,13 +67,16 @@ void TellLater(int text) {
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
     SetStoppedHandler([this] { EndTicks(); });
     SetDroppedHandler([] { TellLater(kStrCommandNotSent); });
-    SetSupersededHandler([] { TellLater(kStrCommandSuperseded); });
+    SetSupersededHandler([](CutCommand cut) { TellLater(SupersededText(cut)); });
 }
 
 void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText) {
     SetLineLostHandler(
         [group = std::move(group), failureText = std::move(failureText)](const LostLine& lost) {
-            return GroupFailureOutcome(group, failureText(lost.result), !lost.writeSent);
+            const LostPress press = lost.stop        ? LostPress::StopFailing
+                                    : lost.writeSent ? LostPress::None
+                                                     : LostPress::NotSent;
+            return GroupFailureOutcome(group, failureText(lost.result), press);
         });
 }
 

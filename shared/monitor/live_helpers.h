@@ -53,13 +53,25 @@ int StepDisplayItem(int item, int key, const DisplayPaging& paging);
 // pressed that had not gone out yet (both bundles' strings-commands.txt).
 inline constexpr int kStrCommandNotSent = 62390;
 // Said after a STOP that went ahead of a command pressed before it, which so
-// was not sent.
+// was not sent; or which had been sent (its write answered), or may have
+// reached the drive (the answer to its write lost).
 inline constexpr int kStrCommandSuperseded = 62391;
+inline constexpr int kStrCommandSentBeforeStop = 62392;
+inline constexpr int kStrCommandMaybeSentBeforeStop = 62393;
+// Said of a STOP whose exchanges failed until the line was lost, or that the
+// drive refused.
+inline constexpr int kStrStopNotConfirmed = 62394;
+
+// The text that tells what of a command cut by a STOP went out.
+int SupersededText(CutCommand cut);
+// The message a command's job gives: a STOP's failure also says that the
+// drive may still run.
+std::string CommandMessage(std::string message, CommandKind kind);
 
 // A poller whose first failure shows one message and ends the ticks for good,
 // while queued commands still run on its worker. A command dropped by its
 // stop is told (kStrCommandNotSent) once the window's events have run; one
-// that a STOP went ahead of is told (kStrCommandSuperseded) after the STOP.
+// that a STOP went ahead of is told (SupersededText) after the STOP.
 class LivePoller : public MonitorPoller {
 public:
     // The text a window's failed poll gives for an exchange that ended so.
@@ -68,8 +80,9 @@ public:
     explicit LivePoller(std::chrono::milliseconds period);
     // A press that finds the line lost while the ticks run is the failure
     // of `group` that a failed poll would be, told with `failureText` of
-    // that exchange and, when nothing of the press went out, that it was
-    // not sent. Only while the poller is stopped.
+    // that exchange and, for a STOP, that the drive may still run, else,
+    // when nothing of the press went out, that it was not sent. Only while
+    // the poller is stopped.
     void TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText);
     // Ticks run again (Start of a monitor status window).
     void Restart();

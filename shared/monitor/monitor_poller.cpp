@@ -1,5 +1,6 @@
 #include "shared/monitor/monitor_poller.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -37,7 +38,10 @@ struct MonitorPoller::Shared {
     // the user-interface thread takes them: their deliveries, or the end of
     // the run when it comes first (their deliveries then show nothing).
     std::optional<PollOutcome> stopResult;
-    bool cut = false;
+    std::optional<CutCommand> cut;
+    // The claim of a stop that found the line lost: it stands until the run's
+    // last result has been handed over (and shown) or dropped.
+    LineClaim lostClaim;
 
     std::vector<PollJob> ticks;
     LineLostHandler lineLost;
@@ -170,22 +174,38 @@ PollOutcome KeepStopResult(Shared& shared, PollOutcome outcome) {
     return {ok, nullptr};
 }
 
+// Keeps what of a cut command went out, the most of two.
+void NoteCut(std::optional<CutCommand>& kept, CutCommand cut) {
+    kept = kept ? std::max(*kept, cut) : cut;
+}
+
 // What the exchanges of a job met on the line: whether its last one found
-// the line lost, and whether a write of it went out.
+// the line lost, whether a write of it went out, and whether the answer to
+// its last write that went out was lost.
 class LineFate {
 public:
     void Note(const ExchangeResult& result, bool write) {
-        m_writeSent = m_writeSent || (write && result.requestSent);
+        if (write && result.requestSent) {
+            m_writeSent = true;
+            m_answerLost = result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception;
+        }
         m_lost = LineLost(result.reason) ? std::optional<ExchangeResult>(result) : std::nullopt;
     }
-    std::optional<LostLine> Lost() const {
+    std::optional<LostLine> Lost(bool stop) const {
         if (!m_lost) return std::nullopt;
-        return LostLine{*m_lost, m_writeSent};
+        return LostLine{*m_lost, m_writeSent, stop};
+    }
+    // What of the job went out, when it was cut here. A write whose answer
+    // was lost may be in the drive: its read-back did not end.
+    CutCommand Cut() const {
+        if (!m_writeSent) return CutCommand::NotSent;
+        return m_answerLost ? CutCommand::MaybeSent : CutCommand::Sent;
     }
 
 private:
     std::optional<ExchangeResult> m_lost;
     bool m_writeSent = false;
+    bool m_answerLost = false;
 };
 
 // The worker's turn gate (portwire/line_turns.h): asked before each request
@@ -208,7 +228,9 @@ public:
         return RunCuttable(work);
     }
     // Whether the last job's last exchange found the line lost.
-    std::optional<LostLine> Lost() const { return m_fate.Lost(); }
+    std::optional<LostLine> Lost() const { return m_fate.Lost(m_job == Job::Stop); }
+    // What of the last job went out, when it was cut.
+    CutCommand CutFate() const { return m_fate.Cut(); }
 
     bool MustYield(const CSerial* line) override {
         m_shared.line->store(line);
@@ -260,12 +282,18 @@ public:
         return !m_stop && static_cast<bool>(m_stopPosted);
     }
     void Yield(const CSerial* /*line*/) override { throw JobCut{}; }
+    void Ended(const CSerial* /*line*/, const ExchangeResult& result, bool write) override {
+        m_fate.Note(result, write);
+    }
+    // What of the command went out, when it was cut.
+    CutCommand CutFate() const { return m_fate.Cut(); }
 
 private:
     std::atomic<const CSerial*>& m_line;
     const PollJob& m_stopPosted;
     const bool m_stop;
     TurnGate* const m_previous;
+    LineFate m_fate;
 };
 
 }  // namespace
@@ -329,12 +357,18 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
             const bool stop = command->stop;
             std::optional<PollOutcome> outcome =
                 gate.Run(stop ? WorkerGate::Job::Stop : WorkerGate::Job::Command, command->job);
-            command->claim.Release();
             TakeLineLoss(*shared, gate, outcome);
+            if (stop && outcome && !outcome->ok) {
+                // Its failure ends the run: the other pollers of the line
+                // wait until it has been told.
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->lostClaim = std::move(command->claim);
+            }
+            command->claim.Release();
             if (!outcome) {
                 {
                     const std::lock_guard<std::mutex> lock(shared->mutex);
-                    shared->cut = true;
+                    NoteCut(shared->cut, gate.CutFate());
                 }
                 deliver(Source::CutCommand, {});
             } else if (stop) {
@@ -399,8 +433,17 @@ void MonitorPoller::EndRun(bool keepWindows) {
     JoinWorker(keepWindows);
     if (shared) TakeEndedStop(*shared);
     // A command that had not started did not go out: its owner may say so.
-    // So did one that a stop cut, when that stop's result will not be shown.
-    if (!m_keptStop && !m_endedStop && std::exchange(m_commandSuperseded, false)) dropped = true;
+    // So did one that a stop cut before a write of it went out, when that
+    // stop's result will not be shown; one whose write had gone out is told
+    // as the stop's result would have told it.
+    if (!m_keptStop && !m_endedStop && m_commandSuperseded) {
+        if (*m_commandSuperseded == CutCommand::NotSent) {
+            m_commandSuperseded.reset();
+            dropped = true;
+        } else {
+            TellSuperseded();
+        }
+    }
     if (dropped && m_dropped) m_dropped();
 }
 
@@ -408,7 +451,8 @@ void MonitorPoller::TakeEndedStop(Shared& shared) {
     // A worker whose join was put off may still be in its stop: what that
     // stop finds is dropped with the rest of its run.
     const std::lock_guard<std::mutex> lock(shared.mutex);
-    if (std::exchange(shared.cut, false)) m_commandSuperseded = true;
+    if (shared.cut) NoteCut(m_commandSuperseded, *shared.cut);
+    shared.cut.reset();
     if (shared.stopResult) m_endedStop = std::move(shared.stopResult);
     shared.stopResult.reset();
 }
@@ -444,7 +488,8 @@ bool MonitorPoller::RunKeptStop(bool showFailure) {
 }
 
 void MonitorPoller::TellSuperseded() {
-    if (std::exchange(m_commandSuperseded, false) && m_superseded) m_superseded();
+    const std::optional<CutCommand> cut = std::exchange(m_commandSuperseded, std::nullopt);
+    if (cut && m_superseded) m_superseded(*cut);
 }
 
 bool MonitorPoller::Post(PollJob command, CommandKind kind) {
@@ -463,7 +508,7 @@ bool MonitorPoller::Post(PollJob command, CommandKind kind) {
         if (stop) m_shared->stopQueued = true;
     }
     m_shared->wake.notify_all();
-    if (replaced) m_commandSuperseded = true;
+    if (replaced) NoteCut(m_commandSuperseded, CutCommand::NotSent);
     if (!replaced) ++m_commandsUnderWay;
     m_stopUnderWay = m_stopUnderWay || stop;
     return true;
@@ -485,14 +530,16 @@ bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
         // A stop here goes ahead of every other poller of the line too.
         LineClaim claim = stop ? LineClaim(m_line->load(), this) : LineClaim();
         std::optional<PollOutcome> outcome;
+        CutCommand cut = CutCommand::NotSent;
         {
             const HereGate gate(*m_line, m_stopHere, stop);
             outcome = RunCuttable(job);
+            cut = gate.CutFate();
         }
         claim.Release();
         // A command that a stop cut shows nothing; it is told after the stop.
         if (!outcome) {
-            m_commandSuperseded = true;
+            NoteCut(m_commandSuperseded, cut);
             continue;
         }
         if (outcome->show) outcome->show();
@@ -508,8 +555,8 @@ void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outco
     if (source != Source::Tick && m_commandsUnderWay > 0) --m_commandsUnderWay;
     if (source == Source::CutCommand) {
         const std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->cut = false;
-        m_commandSuperseded = true;
+        if (m_shared->cut) NoteCut(m_commandSuperseded, *m_shared->cut);
+        m_shared->cut.reset();
         return;
     }
     if (source == Source::StopCommand) {

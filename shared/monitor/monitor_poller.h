@@ -22,10 +22,12 @@
 //   after the stop. So does an ordinary command running on the calling
 //   thread (no run) when a stop is posted meanwhile from a wait's hook: the
 //   calling thread's turn gate cuts it, and the stop runs next there. An
-//   ordinary command that a stop cut or replaced did not go out: once the
-//   stop's result has been shown, the superseded handler tells it. Jobs keep
-//   what they change safe from that cut: an exception (of the poller's own)
-//   leaves them at the boundary, nothing of that exchange having been sent.
+//   ordinary command that a stop cut or replaced: once the stop's result has
+//   been shown, the superseded handler tells what of it went out (nothing, a
+//   write the drive answered, or a write whose answer was lost, cut in the
+//   middle of its read-back). Jobs keep what they change safe from that cut:
+//   an exception (of the poller's own) leaves them at the boundary, nothing
+//   of that exchange having been sent.
 // - A hold skips ticks (queued commands still run).
 // - The first failed job stops the poller: the jobs after it in that period do
 //   not run, so several panels on one poller stop together with one message.
@@ -33,7 +35,9 @@
 //   drive, a link gone: portwire LineLost) while ticks run is a failed job
 //   too, whatever it would have shown: the next tick would only meet the same
 //   and tell it again. The line-lost handler makes its outcome, which tells
-//   the loss once with what became of the press. A command whose drive
+//   the loss once with what became of the press. A stop that so found the
+//   line lost keeps its claim on the line until its outcome has been shown:
+//   no other poller meets the lost drive before the loss is told. A command whose drive
 //   answered, if only to refuse it, shows its own result and polling goes
 //   on; so does one that runs while ticks are held or on the calling thread,
 //   as no tick follows it to tell the loss.
@@ -86,10 +90,19 @@ struct PollOutcome {
 using PollJob = std::function<PollOutcome()>;
 
 // What a command met when its last exchange found the line lost: that
-// exchange's result, and whether a write of the command went out before.
+// exchange's result, whether a write of the command went out before, and
+// whether the command was a stop.
 struct LostLine {
     ExchangeResult result;
     bool writeSent = false;
+    bool stop = false;
+};
+
+// What of an ordinary command that a stop cut or replaced had gone out.
+enum class CutCommand {
+    NotSent,    // no write of it went out
+    Sent,       // its writes went out, the drive answered them
+    MaybeSent,  // a write of it went out and its answer was lost
 };
 // Makes the outcome of such a command (on the worker thread); a failed one.
 using LineLostHandler = std::function<PollOutcome(const LostLine& lost)>;
@@ -116,8 +129,12 @@ public:
     // command that had not started: nothing of it went out.
     void SetDroppedHandler(std::function<void()> dropped) { m_dropped = std::move(dropped); }
     // Called on the user-interface thread after a stop's result when the stop
-    // cut or replaced an ordinary command, which so did not go out.
-    void SetSupersededHandler(std::function<void()> superseded) { m_superseded = std::move(superseded); }
+    // cut or replaced an ordinary command, with what of it went out; also
+    // when the end of a run drops the result of such a stop and something
+    // of the command went out (else the dropped handler is told).
+    void SetSupersededHandler(std::function<void(CutCommand)> superseded) {
+        m_superseded = std::move(superseded);
+    }
     // Makes the outcome of a command that found the line lost (see the
     // rules above); without one, such a command shows its own. Only while
     // the poller is stopped.
@@ -222,11 +239,12 @@ private:
     };
     std::function<void()> m_stopped;
     std::function<void()> m_dropped;
-    std::function<void()> m_superseded;
+    std::function<void(CutCommand)> m_superseded;
     LineLostHandler m_lineLost;
     bool m_running = false;
-    // A stop cut or replaced an ordinary command: told after the stop.
-    bool m_commandSuperseded = false;
+    // A stop cut or replaced an ordinary command, and what of it went out:
+    // told after the stop.
+    std::optional<CutCommand> m_commandSuperseded;
     // A stop command that the end of a run kept, and the result of one that
     // ran in that run and had not been shown.
     std::unique_ptr<Queued> m_keptStop;

@@ -35,4 +35,8 @@ public:
     virtual RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) = 0;
     // Function 0x06 of one register.
     virtual RegisterResult Write(int station, uint16_t reg, uint16_t value) = 0;
+    // After an exchange that drew no answer in time: waits for the line to
+    // settle, as the next request would, and tells whether the drive's answer
+    // came late (CSerial::AnsweredLate). False where the port cannot tell.
+    virtual bool AnsweredLate() { return false; }
 };

@@ -90,5 +90,11 @@ void CKeyPadBase::PressKey(int key) {
 
 void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind) {
     // A key pressed while a command is under way is dropped by the poller, unseen.
-    m_poller.Post([job = std::move(job)] { return KeyJobOutcome(job()); }, kind);
+    m_poller.Post(
+        [job = std::move(job), kind] {
+            KeyOutcome outcome = job();
+            outcome.message = CommandMessage(std::move(outcome.message), kind);
+            return KeyJobOutcome(outcome);
+        },
+        kind);
 }

@@ -70,7 +70,7 @@ void CMonitorControlBase::BindJob(const char* name, std::function<std::string()>
 void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind) {
     // A button's failure shows its message; the polling goes on. A press
     // while a command is under way is dropped by the poller, unseen.
-    m_poller.Post([job = std::move(job)] { return ShowMessageOutcome(job()); }, kind);
+    m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); }, kind);
 }
 
 void CMonitorControlBase::CloseChildren() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/line_turns.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "support/loopback.h"
@@ -129,5 +130,59 @@ INSTANTIATE_TEST_SUITE_P(
                    ErrTypeReply,
                    false}),
     [](const ::testing::TestParamInfo<LostAnswer>& c) { return std::string(c.param.name); });
+
+// A stop that cuts the work at the read-back's exchange boundary (the
+// worker's turn gate throws there) leaves no read watch open: the next lost
+// answer's read-back is still proved by its own closing read, which the
+// drive's log shows after it.
+TEST(WriteFateCut, ACutReadBackLeavesNoWatchOpen) {
+    struct Cut {};
+    // Throws at the first exchange boundary after a write ended: the read-back's.
+    class CutAfterTheWrite final : public TurnGate {
+    public:
+        bool MustYield(const CSerial* /*line*/) override { return m_writeEnded; }
+        void Yield(const CSerial* /*line*/) override { throw Cut{}; }
+        void Ended(const CSerial* /*line*/, const ExchangeResult& /*result*/, bool write) override {
+            m_writeEnded = m_writeEnded || write;
+        }
+
+    private:
+        bool m_writeEnded = false;
+    };
+    drivesim::DriveSim sim({.stations = {kStation}});
+    sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
+    CTransportHolder link;
+    link.m_remoteAddress = Loopback(sim.StartTcp());
+    link.SetReplyTimeout(kReplyPatienceMs);
+    ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    WaitBrieflyOnlyForFaults(sim, link);
+    const auto sendWithLostAnswer = [&](uint16_t value, WriteFate& fate) {
+        sim.InjectFault({.kind = FaultKind::Delay, .delayMs = 400});
+        uint8_t request[8];
+        BuildWriteRegisterFrame(kStation, kFirst, value, request);
+        uint8_t reply[8] = {};
+        ExchangeResult result;
+        return SendWriteJudged(link, request, sizeof request, reply, 8, result, fate);
+    };
+    WriteFate fate = WriteFate::Answered;
+    {
+        CutAfterTheWrite gate;
+        SetTurnGate(&gate);
+        EXPECT_THROW(sendWithLostAnswer(40, fate), Cut);
+        SetTurnGate(nullptr);
+    }
+    sim.ClearLog();
+    EXPECT_EQ(sendWithLostAnswer(50, fate), ErrTypeReply);
+    EXPECT_EQ(fate, WriteFate::Held);
+    EXPECT_EQ(sim.GetRegister(kFirst, kStation), 50);
+    // The write, its read-back, and the read-back's closing read (a read of
+    // another register count).
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].bytes[1], 0x06);
+    EXPECT_EQ(log[1].bytes[1], 0x03);
+    EXPECT_EQ(log[2].bytes[1], 0x03);
+    EXPECT_NE(log[2].bytes[5], log[1].bytes[5]) << "the read-back's watch closed without its closing read";
+}
 
 }  // namespace

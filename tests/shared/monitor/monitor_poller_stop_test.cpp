@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/line_turns.h"
 #include "portwire/line_wait.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
+#include "shared/link/write_fate.h"
+#include "shared/monitor/control_word.h"
 #include "shared/monitor/monitor_poller.h"
 #include "support/loopback.h"
 #include "support/queued_ui.h"
@@ -45,6 +48,47 @@ bool WriteOne(CSerial& link, uint16_t reg, uint16_t value) {
     uint8_t reply[8] = {};
     BuildWriteRegisterFrame(1, reg, value, request);
     return link.CommandSend(request, 8, reply, 8) == 0 && reply[1] == 0x06;
+}
+
+// A write whose lost answer is judged by reading the drive back, as the
+// programs' sessions write.
+bool WriteJudged(CSerial& link, uint16_t reg, uint16_t value) {
+    uint8_t request[8];
+    uint8_t reply[8] = {};
+    BuildWriteRegisterFrame(1, reg, value, request);
+    ExchangeResult result;
+    WriteFate fate = WriteFate::Answered;
+    return SendWriteJudged(link, request, 8, reply, 8, result, fate) == 0 && reply[1] == 0x06;
+}
+
+// The drive link as the live windows' cores see it, on the test's link.
+class LinkPort final : public RegisterPort {
+public:
+    explicit LinkPort(CSerial& link) : m_link(link) {}
+    RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override {
+        uint8_t request[8];
+        BuildReadRegistersFrame(static_cast<uint8_t>(station), first, static_cast<uint16_t>(values.size()),
+                                request);
+        std::vector<uint8_t> reply(5 + 2 * values.size(), 0);
+        const int kind = m_link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size()));
+        if (kind == 0 && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
+        return RegisterResultOf(kind, reply.data());
+    }
+    RegisterResult Write(int station, uint16_t reg, uint16_t value) override {
+        uint8_t request[8];
+        uint8_t reply[8] = {};
+        BuildWriteRegisterFrame(static_cast<uint8_t>(station), reg, value, request);
+        return RegisterResultOf(m_link.CommandSend(request, 8, reply, 8), reply);
+    }
+    bool AnsweredLate() override { return m_link.AnsweredLate(); }
+
+private:
+    CSerial& m_link;
+};
+
+bool IsReadOf(const std::vector<uint8_t>& request, uint16_t reg) {
+    return request.size() == 8 && request[1] == 0x03 && (request[2] << 8 | request[3]) == reg &&
+           request[4] == 0 && request[5] == 1;
 }
 
 uint16_t RegisterOf(const drivesim::LoggedRequest& request) {
@@ -230,7 +274,7 @@ TEST_F(PollerStop, ACommandThatAStopWentAheadOfIsTold) {
     } cases[] = {{"RUN waiting behind a tick", false}, {"RUN between its read and its write", true}};
     std::atomic<int> shown{0};
     AddReads(poller, kTickFirst, 2, shown);
-    poller.SetSupersededHandler([this] { events.push_back("told"); });
+    poller.SetSupersededHandler([this](CutCommand) { events.push_back("told"); });
     poller.Start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,7 +367,7 @@ TEST_F(PollerStop, AStopPressedInAWaitCutsTheCommandRunningHere) {
     } cases[] = {{"RUN waiting for its read's reply", false}, {"RUN waiting for the line", true}};
     std::atomic<int> otherShown{0};
     AddReads(other, kOtherTick, 1, otherShown);
-    poller.SetSupersededHandler([this] { events.push_back("told"); });
+    poller.SetSupersededHandler([this](CutCommand) { events.push_back("told"); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         events.clear();
@@ -451,6 +495,193 @@ TEST_F(PollerStop, AStopUnderWayWhenTheRunEndsIsAccountedFor) {
         sim.ClearFaults();
         link.SetReplyTimeout(kReplyPatienceMs);
     }
+}
+
+// A command that a STOP cuts is told by what of it went out, judged by the
+// drive's log: RUN cut before its write (not sent), cut after its write was
+// answered (sent), and cut while its write's answer, lost, is read back (the
+// drive may hold it). The drive holds back the reply to a read of RUN's
+// until STOP has been pressed; the cut comes at RUN's next exchange.
+TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
+    constexpr uint16_t kHeld = 0x0C20;
+    using Fault = drivesim::Fault;
+    const auto readOf = [](uint16_t reg) {
+        return [reg](const std::vector<uint8_t>& request) { return IsReadOf(request, reg); };
+    };
+    const auto writeOfRun = [](const std::vector<uint8_t>& request) {
+        return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        std::vector<Fault> faults;
+        CutCommand told;
+    } cases[] = {
+        {"cut before its write",
+         [&] {
+             ReadOne(link, kHeld);
+             WriteOne(link, kControlWord, 1);
+         },
+         {{.kind = drivesim::FaultKind::HoldReply, .when = readOf(kHeld)}},
+         CutCommand::NotSent},
+        {"cut after its write was answered",
+         [&] {
+             WriteOne(link, kControlWord, 1);
+             ReadOne(link, kHeld);
+             ReadOne(link, kTickFirst);
+         },
+         {{.kind = drivesim::FaultKind::HoldReply, .when = readOf(kHeld)}},
+         CutCommand::Sent},
+        {"cut in its write's read-back",
+         [&] { WriteJudged(link, kControlWord, 1); },
+         {{.kind = drivesim::FaultKind::BadCrc, .when = writeOfRun},
+          {.kind = drivesim::FaultKind::HoldReply, .when = readOf(kControlWord)}},
+         CutCommand::MaybeSent},
+    };
+    std::atomic<int> shown{0};
+    AddReads(poller, kTickFirst, 2, shown);
+    std::vector<CutCommand> told;
+    poller.SetSupersededHandler([&](CutCommand cut) { told.push_back(cut); });
+    poller.Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.SetRegister(kControlWord, 0);
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+        told.clear();
+        events.clear();
+        sim.ClearLog();
+        for (const Fault& fault : c.faults) sim.InjectFault(fault);
+        ASSERT_TRUE(poller.Post([&] {
+            c.run();
+            return PollOutcome{true, [this] { events.push_back("run"); }};
+        }));
+        ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
+        ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+        sim.ReleaseReply();
+        ASSERT_TRUE(StopWritten());
+        ASSERT_TRUE(ui.PumpUntil([&] { return !told.empty(); }, 20s));
+        EXPECT_EQ(events, std::vector<std::string>{"stop"});
+        EXPECT_EQ(told, std::vector<CutCommand>{c.told});
+        const auto log = sim.RequestLog();
+        EXPECT_EQ(std::any_of(log.begin(), log.end(),
+                              [](const auto& request) { return IsWrite(request, kControlWord, 1); }),
+                  c.told != CutCommand::NotSent)
+            << "whether RUN's write went out";
+        EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+        sim.ClearFaults();
+        shown = 0;
+    }
+}
+
+// STOP's step (RunStopStep) on a line whose exchange fails: made again
+// while the line still answers, until the drive holds the stop word; given
+// up, with nothing more sent, once the drive is silent. Judged by the
+// drive's register and its log of STOP's requests.
+TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
+    using Fault = drivesim::Fault;
+    // The link's time-out here, and a reply later than it.
+    constexpr int kTimeoutMs = 1000;
+    constexpr int kLateMs = kTimeoutMs * 3 / 2;
+    const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsReadOf(request, kControlWord); };
+    const struct {
+        const char* what;
+        Fault fault;
+        uint16_t word;           // the drive's afterwards
+        size_t stopsReads;       // STOP's reads of the word
+        const char* shown;
+    } cases[] = {
+        {"its read answered late",
+         {.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .when = readOfWord},
+         0,
+         2,
+         "stop"},
+        {"its read's reply spoilt", {.kind = drivesim::FaultKind::BadCrc, .when = readOfWord}, 0, 2, "stop"},
+        {"its read's reply cut short",
+         {.kind = drivesim::FaultKind::ShortReply, .dropBytes = 2, .when = readOfWord},
+         0,
+         2,
+         "stop"},
+        {"the drive silent", {.kind = drivesim::FaultKind::Silence, .times = -1}, 1, 1, "stop failed"},
+    };
+    LinkPort port(link);
+    const auto stop = [&] {
+        const ControlWordResult result =
+            RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
+        const bool written = result.outcome == StepOutcome::Written;
+        return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
+    };
+    link.SetReplyTimeout(kTimeoutMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        sim.SetRegister(kControlWord, 1);
+        sim.ClearLog();
+        sim.InjectFault(c.fault);
+        EXPECT_TRUE(poller.Post(stop, CommandKind::Stop));
+        EXPECT_EQ(events, std::vector<std::string>{c.shown});
+        EXPECT_EQ(sim.GetRegister(kControlWord), c.word);
+        const auto log = sim.RequestLog();
+        EXPECT_EQ(static_cast<size_t>(std::count_if(log.begin(), log.end(),
+                                                    [&](const auto& request) {
+                                                        return readOfWord(request.bytes);
+                                                    })),
+                  c.stopsReads);
+        sim.ClearFaults();
+    }
+}
+
+// STOP finds the drive silent while another poller of the line polls: its
+// claim on the line stands until its failure has been shown, so that no
+// other poller's request meets the lost drive before the user is told.
+TEST_F(PollerStop, AStopThatFoundTheDriveSilentHoldsTheLineUntilItIsTold) {
+    std::atomic<int> shown{0};
+    std::atomic<int> otherShown{0};
+    // Both windows' reads go on however they end: only STOP's failure ends a run.
+    const auto readOn = [this](uint16_t reg, std::atomic<int>& count) {
+        return [this, reg, &count] {
+            ReadOne(link, reg);
+            return PollOutcome{true, [&count] { ++count; }};
+        };
+    };
+    poller.AddTick(readOn(kTickFirst, shown));
+    other.AddTick(readOn(kOtherTick, otherShown));
+    size_t loggedAtTheBox = 0;
+    bool claimedAtTheBox = false;
+    poller.SetLineLostHandler([&](const LostLine&) {
+        return PollOutcome{false, [&] {
+                               loggedAtTheBox = sim.RequestLog().size();
+                               claimedAtTheBox = ClaimedByOther(&link, &other);
+                               events.push_back("lost");
+                               other.Stop();
+                           }};
+    });
+    poller.Start();
+    other.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1 && otherShown >= 1; }, 20s));
+    LinkPort port(link);
+    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.ClearLog();
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    ASSERT_TRUE(poller.Post(
+        [&] {
+            RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
+            return PollOutcome{};
+        },
+        CommandKind::Stop));
+    // The STOP's failure waits for the window thread, which takes its time.
+    ASSERT_TRUE(ui.WaitForWork(20s));
+    ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 20s));
+    EXPECT_TRUE(claimedAtTheBox) << "STOP's claim ended before its failure was told";
+    const auto log = sim.RequestLog();
+    const auto stopsRead = std::find_if(log.begin(), log.end(), [](const auto& request) {
+        return IsReadOf(request.bytes, kControlWord);
+    });
+    ASSERT_NE(stopsRead, log.end());
+    EXPECT_EQ(std::count_if(stopsRead, log.begin() + static_cast<std::ptrdiff_t>(loggedAtTheBox),
+                            [](const auto& request) { return IsReadOf(request.bytes, kOtherTick); }),
+              0)
+        << "another poller met the silent drive before the failure was told";
+    EXPECT_FALSE(ClaimedByOther(&link, &other)) << "the claim outlived the failure";
 }
 
 }  // namespace

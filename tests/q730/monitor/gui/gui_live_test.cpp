@@ -482,6 +482,37 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
+// RUN clicked on a drive whose reply to RUN's write is spoilt: RUN reads the
+// word back to learn whether the drive took it, and STOP is clicked while
+// the drive holds that read's reply. STOP goes next; its own read finds the
+// drive running, and the box after it says that RUN may have reached the
+// drive, as the drive's log shows it did (RUN's write, then STOP's).
+TEST_F(LiveWindows, AStopThatCutsTheReadBackOfARunTellsItMayHaveGone) {
+    using live_presses::kControlWord;
+    sim.SetRegister(kControlWord, 0);
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::BadCrc, .when = [](const std::vector<uint8_t>& request) {
+                             return request.size() == 8 && request[1] == 0x06 && (request[5] & 1) == 1;
+                         }});
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = [](const std::vector<uint8_t>& request) {
+                             return live_presses::ReadFrom(request) == kControlWord;
+                         }});
+        s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.run-cut-in-its-read-back"));
+        ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); })) << "RUN's read-back held";
+        ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_STOP"))));
+        user_input::HandleEventsSent();
+        sim.ReleaseReply();
+        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+    });
+    EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), (std::vector<uint16_t>{1, 0}));
+    EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "stopped";
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
+    sim.ClearFaults();
+}
+
 // The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
 // the STOP key after a RUN that waits leaves RUN unsent, and a box says so.
 TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
@@ -515,7 +546,7 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
 // flight: the press's own exchange meets the silence, before anything of it
 // went out or at its write. The window stops polling as after a failed poll,
 // and the user is told once: the time-out and, when nothing went out, that
-// the command pressed was not sent.
+// the command pressed was not sent; for a STOP, that the drive may still run.
 TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
     using live_presses::kControlWord;
     using live_presses::ReadFrom;
@@ -581,7 +612,10 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
         const std::string& told = s.dialogs.texts[0];
         EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
-        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !c.fromWrite) << told;
+        // A STOP that met the silent drive may have left it running, whatever of it went out.
+        const bool stop = std::string(c.press).find("STOP") != std::string::npos;
+        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !stop && !c.fromWrite) << told;
+        EXPECT_EQ(told.find(LoadString(kStrStopNotConfirmed)) != std::string::npos, stop) << told;
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
     sim.ClearFaults();

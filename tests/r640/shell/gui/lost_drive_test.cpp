@@ -235,7 +235,8 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
 // flight: the press's own exchange meets the silence, before anything of it
 // went out or at its write. The window stops polling as after a failed poll,
 // and the user is told once: the time-out, when nothing went out that the
-// command pressed was not sent, and the station dropped.
+// command pressed was not sent (for a STOP, that the drive may still run),
+// and the station dropped.
 TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
     using live_presses::kControlWord;
     using live_presses::ReadFrom;
@@ -311,7 +312,10 @@ TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
         ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
         const std::string& told = session.dialogs.texts[0];
         EXPECT_EQ(told.rfind("TimeOut!\n", 0), 0u) << told;
-        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !c.fromWrite) << told;
+        // A STOP that met the silent drive may have left it running, whatever of it went out.
+        const bool stop = std::string(c.press).find("STOP") != std::string::npos;
+        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !stop && !c.fromWrite) << told;
+        EXPECT_EQ(told.find(LoadString(kStrStopNotConfirmed)) != std::string::npos, stop) << told;
         EXPECT_TRUE(EndsWith(told, "\nThe station num 2 communcation error!")) << told;
         EXPECT_EQ(session.dialogs.Pending(), 0u);
     }

@@ -154,11 +154,51 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
+// STOP pressed while the drive holds the reply to control's poll: once it
+// comes, STOP's own read of the word goes next, and its reply comes after the
+// link's time-out. The line still answers: STOP reads the word again and
+// writes it, the drive stops, and nothing is told; the windows poll on.
+TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
+    constexpr int kTimeoutMs = 1000;
+    StartLinked({1});
+    sim.SetRegister(live_presses::kControlWord, 1);
+    UserOpens<CMonitorControlDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+        [&](CMonitorControlDlg& control) {
+            ASSERT_TRUE(Polled());
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+            ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+            user::HandleEventsSent();
+            session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
+            sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                             .delayMs = kTimeoutMs * 3 / 2,
+                             .when = [](const std::vector<uint8_t>& request) {
+                                 return ReadFrom(request) == live_presses::kControlWord;
+                             }});
+            sim.ReleaseReply();
+            ASSERT_TRUE(session.PumpUntil([&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+                << "STOP's write";
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+            ASSERT_TRUE(Polled()) << "control polls on";
+            EXPECT_FALSE(control.PollFailed());
+            ASSERT_TRUE(user::PressEscape(control));
+            EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
+        });
+    EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+    EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
 // The drive falls silent while the reply to a poll of the status window or
 // the graph is held, just after STOP was pressed: that poll fails, and STOP,
 // which went next on control's worker, meets the silent drive too while the
-// failure stops the windows. The user is told once, and that STOP was not
-// sent.
+// failure stops the windows. Once STOP's read has found the drive silent, no
+// other window polls it: the drive's log shows only STOP's read and the
+// stations' check after it. The user is told once, and that the drive may
+// still run.
 TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
@@ -166,6 +206,8 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
         ASSERT_TRUE(Polled());
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-silent-drive"));
         ASSERT_TRUE(HoldAnotherWindowsPoll());
+        // The held poll is the last request logged: the line is its own.
+        const size_t logged = sim.RequestLog().size();
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         user::HandleEventsSent();
         session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
@@ -174,15 +216,28 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
             return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0 &&
                    !session.Frame().IsCheckingStations();
         }));
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
         sim.ReleaseReply();
         session.Pump();
+        // STOP's read of the word follows the held poll: every request after
+        // it reads the word (the stations' check reads it too).
+        ASSERT_GE(log.size(), logged);
+        const auto stopsRead = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(), [](const auto& request) {
+            return ReadFrom(request.bytes) == live_presses::kControlWord;
+        });
+        ASSERT_NE(stopsRead, log.end()) << "STOP's read";
+        for (auto request = stopsRead; request != log.end(); ++request) {
+            EXPECT_EQ(ReadFrom(request->bytes), live_presses::kControlWord)
+                << "a window polled the silent drive after STOP found it silent: "
+                << live_presses::Described({*request});
+        }
     });
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
-    // The time-out, that STOP was not sent, and the station that no longer
-    // answers.
+    // The time-out, that the drive may still run, and the station that no
+    // longer answers.
     const std::string& told = session.dialogs.texts[0];
     EXPECT_EQ(told.rfind("TimeOut!\n", 0), 0u) << told;
-    EXPECT_NE(told.find(LoadString(kStrCommandNotSent)), std::string::npos) << told;
+    EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
     EXPECT_NE(told.find("The station num 1 communcation error!"), std::string::npos) << told;
     EXPECT_EQ(session.dialogs.Pending(), 0u);
     for (const auto& request : sim.RequestLog()) {
