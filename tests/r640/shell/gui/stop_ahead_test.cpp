@@ -216,21 +216,26 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
             return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0 &&
                    !session.Frame().IsCheckingStations();
         }));
-        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        // The drive, busy with the held reply, takes the requests behind it
+        // once it has let it go, in the order they came: STOP's read of the
+        // word, and the stations' check, which reads the word too. Nothing
+        // else came between them.
         sim.ReleaseReply();
+        const auto readsOfTheWord = [&](const std::vector<drivesim::LoggedRequest>& log) {
+            return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(),
+                                 [](const auto& request) {
+                                     return ReadFrom(request.bytes) == live_presses::kControlWord;
+                                 });
+        };
+        ASSERT_TRUE(session.PumpUntil([&] { return readsOfTheWord(sim.RequestLog()) >= 2; }))
+            << "STOP's read and the stations' check";
+        std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        while (readsOfTheWord(log) > 2 || ReadFrom(log.back().bytes) != live_presses::kControlWord) log.pop_back();
+        const std::vector<drivesim::LoggedRequest> between(log.begin() + static_cast<std::ptrdiff_t>(logged),
+                                                           log.end());
+        EXPECT_EQ(between.size(), 2u) << "a window polled the silent drive after STOP found it silent: "
+                                      << live_presses::Described(between);
         session.Pump();
-        // STOP's read of the word follows the held poll: every request after
-        // it reads the word (the stations' check reads it too).
-        ASSERT_GE(log.size(), logged);
-        const auto stopsRead = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(), [](const auto& request) {
-            return ReadFrom(request.bytes) == live_presses::kControlWord;
-        });
-        ASSERT_NE(stopsRead, log.end()) << "STOP's read";
-        for (auto request = stopsRead; request != log.end(); ++request) {
-            EXPECT_EQ(ReadFrom(request->bytes), live_presses::kControlWord)
-                << "a window polled the silent drive after STOP found it silent: "
-                << live_presses::Described({*request});
-        }
     });
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
     // The time-out, that the drive may still run, and the station that no
