@@ -37,17 +37,23 @@ void PrintTo(const LostAnswer& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The drive holds 1, 2, 3 from kFirst; the link waits briefly only for the
+// replies that faults withhold.
+void Connect(drivesim::DriveSim& sim, CTransportHolder& link) {
+    sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
+    link.m_remoteAddress = Loopback(sim.StartTcp());
+    link.SetReplyTimeout(kReplyPatienceMs);
+    ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    WaitBrieflyOnlyForFaults(sim, link);
+}
+
 class WriteFateCases : public ::testing::TestWithParam<LostAnswer> {};
 
 TEST_P(WriteFateCases, TheDrivesRegistersDecide) {
     const LostAnswer& c = GetParam();
     drivesim::DriveSim sim({.stations = {kStation}});
-    sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
     CTransportHolder link;
-    link.m_remoteAddress = Loopback(sim.StartTcp());
-    link.SetReplyTimeout(kReplyPatienceMs);
-    ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
-    WaitBrieflyOnlyForFaults(sim, link);
+    ASSERT_NO_FATAL_FAILURE(Connect(sim, link));
     for (const Fault& fault : c.faults) sim.InjectFault(fault);
 
     const std::vector<uint16_t> values =
@@ -150,12 +156,8 @@ TEST(WriteFateCut, ACutReadBackLeavesNoWatchOpen) {
         bool m_writeEnded = false;
     };
     drivesim::DriveSim sim({.stations = {kStation}});
-    sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
     CTransportHolder link;
-    link.m_remoteAddress = Loopback(sim.StartTcp());
-    link.SetReplyTimeout(kReplyPatienceMs);
-    ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
-    WaitBrieflyOnlyForFaults(sim, link);
+    ASSERT_NO_FATAL_FAILURE(Connect(sim, link));
     const auto sendWithLostAnswer = [&](uint16_t value, WriteFate& fate) {
         sim.InjectFault({.kind = FaultKind::Delay, .delayMs = 400});
         uint8_t request[8];
