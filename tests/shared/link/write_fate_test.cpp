@@ -159,7 +159,7 @@ TEST(WriteFateCut, ACutReadBackLeavesNoWatchOpen) {
     CTransportHolder link;
     ASSERT_NO_FATAL_FAILURE(Connect(sim, link));
     const auto sendWithLostAnswer = [&](uint16_t value, WriteFate& fate) {
-        sim.InjectFault({.kind = FaultKind::Delay, .delayMs = 400});
+        sim.InjectFault({.kind = FaultKind::BadCrc});
         uint8_t request[8];
         BuildWriteRegisterFrame(kStation, kFirst, value, request);
         uint8_t reply[8] = {};
