@@ -212,8 +212,9 @@ TEST_F(OneMessage, ALineClosedOnAReadBetweenTheBlocksOfAWriteIsToldAsClosed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(LinkAgain());
+        // Every reply the drive sends is waited for patiently: a closed line
+        // ends its exchange at once.
         drive.ClearLog();
-        drive.ExpectTimeouts();
         const uint16_t reg = c.reg;
         drive.sim.InjectFault({.kind = drivesim::FaultKind::DropConnection, .when = [reg](const auto& request) {
                                    return request[1] == 0x03 && request[2] * 256 + request[3] == reg &&
