@@ -102,10 +102,15 @@ bool DriveSession::ReadParamWord(int station, uint16_t reg, int& value) {
     return true;
 }
 
+std::string DriveSession::ReadFailureText() const {
+    if (m_lastExchange.reason != ExchangeReason::LinkClosed) return kTextCommError;
+    return TransportFailureText(m_lastExchange.errType, m_lastExchange.reason);
+}
+
 bool DriveSession::ReadRunSource(int station) {
     int value = 0;
     if (!ReadParamWord(station, 0x0002, value)) {
-        m_fields->m_strLastError = kTextCommError;
+        m_fields->m_strLastError = ReadFailureText();
         return false;
     }
     m_fields->m_nRunSource = value;
@@ -117,7 +122,7 @@ bool DriveSession::ReadDecidingWord(int station, uint16_t reg, int& value) {
         *m_transport,
         [&] {
             if (ReadParamWord(station, reg, value)) return true;
-            m_fields->m_strLastError = kTextCommError;
+            m_fields->m_strLastError = ReadFailureText();
             return false;
         },
         [this](const std::string& text) { m_fields->m_strLastError = text; });

@@ -84,16 +84,19 @@ public:
     // Silent: false on any failure, the last-error text untouched.
     bool ReadParamWord(int station, uint16_t reg, int& value);
     // 00-02 into the fields' run-source value; a failure leaves "Communication
-    // error!" as the last error (the caller shows it).
+    // error!" as the last error (the caller shows it), or, when the other end
+    // closed the connection, the text that says so.
     bool ReadRunSource(int station);
     // ReadParamWord for a value that decides what a write does next, beyond
     // doubt: read once more when input came that no request asked for.
-    // False with the last-error text "Communication error!", or, in doubt,
-    // the refusal's text: nothing of what it decides was written.
+    // False with the last-error text of ReadRunSource's failure, or, in
+    // doubt, the refusal's text: nothing of what it decides was written.
     bool ReadDecidingWord(int station, uint16_t reg, int& value);
 
 private:
     void Fail(const std::string& reason);
+    // What a failed register read leaves as the last error.
+    std::string ReadFailureText() const;
     bool StopAsked();
 
     CSerial* m_transport;

@@ -4,6 +4,9 @@
 #include <malloc.h>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include "shared/base/atomic_file.h"
 #include "shared/workbook/workbook.h"
 
@@ -25,6 +28,25 @@ bool WriteSheet(lxw_workbook* book, const WorkbookSheet& sheet, std::string* rea
         }
     }
     return true;
+}
+
+// Why closing the workbook failed. Where the library failed on a file (its
+// own working files, or the archive it writes: a full disk, a file grown past
+// its bound) it leaves the system's error in errno and names only the kind of
+// failure itself ("Zip generic error ZIP_ERRNO ..."): the system's reason
+// says what happened. Any other failure is told in the library's words.
+std::string CloseFailureReason(lxw_error error, int systemError) {
+    switch (error) {
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+            if (systemError != 0) return std::generic_category().message(systemError);
+            break;
+        default:
+            break;
+    }
+    return lxw_strerror(error);
 }
 
 // The library makes and frees a compressor of a few hundred kilobytes for
@@ -64,9 +86,11 @@ bool WriteTemporary(const std::string& path, const Workbook& workbook, std::stri
             written = false;
         }
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int systemError = errno;
     if (written && closed != LXW_NO_ERROR) {
-        if (reason) *reason = lxw_strerror(closed);
+        if (reason) *reason = CloseFailureReason(closed, systemError);
         written = false;
     }
     return written;

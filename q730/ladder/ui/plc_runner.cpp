@@ -312,27 +312,32 @@ void CPlcRunner::KillMonitorTimers() {
     TakeDroppedFailure();
 }
 
-bool CPlcRunner::EndWatch(bool stopPlc) {
+CPlcRunner::WatchEnd CPlcRunner::EndWatch(bool stopPlc) {
     KillMonitorTimers();
     m_engine.StopMonitoring();
     // A failure found now closes the link as a failed pass does; the closed
     // link finds the watch ended already.
     DriveState& drive = m_hooks.session->State();
     if (m_failure && drive.connected) m_hooks.session->CloseLink();
-    // The PLC's state is known only over a link: a watch that a lost drive
-    // ended leaves the pane as the closed link left it.
-    if (m_hooks.setStatus && drive.connected) m_hooks.setStatus(kStatusPane, LoadString(kStrStopped));
     if (std::exchange(m_failure, false)) ShowError(m_failureText);
-    bool stopFailed = false;
+    WatchEnd end = WatchEnd::PlcLeft;
     if (stopPlc && !m_monitorFailure && m_plcStartedByMonitor) {
-        stopFailed = !m_link->StopPlc(m_station);
-        if (stopFailed)
-            ShowError(m_link->FailedWriteText(kStrCommFailure));
-        else
+        if (m_link->StopPlc(m_station)) {
             m_plcStartedByMonitor = false;
+            end = WatchEnd::PlcStopped;
+        } else {
+            ShowError(m_link->FailedWriteText(kStrCommFailure));
+            end = WatchEnd::StopFailed;
+        }
     }
+    // The pane says what the drive's PLC now holds: it runs while the PLC
+    // the watch started was neither stopped by it nor found stopped (a quit,
+    // a stop the drive did not take). That is known only over a link: a
+    // watch that a lost drive ended leaves the pane as the closed link left it.
+    if (m_hooks.setStatus && drive.connected)
+        m_hooks.setStatus(kStatusPane, LoadString(m_plcStartedByMonitor ? kStrRunning : kStrStopped));
     Changed();
-    return !stopFailed;
+    return end;
 }
 
 void CPlcRunner::StopMonitoring() {
@@ -353,8 +358,12 @@ bool CPlcRunner::StopDrivePlc(int station) {
     // The watch's own stop that failed has told why: the command ends there,
     // as it does on a failure of its own write; so does a watch that found
     // the drive gone.
-    if (Monitoring() && !EndWatch(true)) return false;
+    const WatchEnd end = Monitoring() ? EndWatch(true) : WatchEnd::PlcLeft;
+    if (end == WatchEnd::StopFailed) return false;
     if (!m_hooks.session->State().connected) return false;
+    // The watch's end has just stopped the PLC of its station: the command's
+    // write would only say the same again.
+    if (end == WatchEnd::PlcStopped && (station <= 0 || station == m_station)) return true;
     if (station <= 0) station = m_hooks.askStation ? m_hooks.askStation() : -1;
     if (station <= 0) return false;
     if (!m_link->StopPlc(station)) {

@@ -70,16 +70,18 @@ public:
     // Stops the watch and, when the monitor started it and nothing failed, the drive's PLC.
     // A pass that failed as the passes stopped is told once, as a failed pass ends the watch.
     void StopMonitoring();
-    // Ends the watch and leaves the drive's PLC running; a failed pass is told as by StopMonitoring.
+    // Ends the watch and leaves the drive's PLC running (the status pane says
+    // so); a failed pass is told as by StopMonitoring.
     void QuitMonitoring();
     // The program's link has closed (the watch found the drive gone, or
     // another command did): the watch ends at once, writing nothing, and
     // tells its own failure once; a link another command closed was told by
     // that command.
     void EndForLostLink();
-    // Stops the drive's PLC (0xA600 := 0), the watch first; false when the
-    // drive did not take it (the watch's own stop of the PLC failing ends
-    // the command with that one message) or the watch found it gone.
+    // Stops the drive's PLC (0xA600 := 0), the watch first, writing it once:
+    // the watch's own stop of its station's PLC is the command's write.
+    // False when the drive did not take it (the watch's own stop of the PLC
+    // failing ends the command with that one message) or the watch found it gone.
     bool StopDrivePlc(int station);
     // False, after message 61589, while monitoring; the passes go on every 400 ms.
     bool CheckNotMonitoring();
@@ -108,10 +110,16 @@ private:
     // Takes the failure of a pass whose result the end of the passes
     // dropped, as the failure to tell; false when none failed.
     bool TakeDroppedFailure();
+    // What the end of the watch did to the drive's PLC.
+    enum class WatchEnd {
+        PlcLeft,     // nothing written: the PLC left as it was
+        PlcStopped,  // 0xA600 := 0 written to the watch's station
+        StopFailed,  // that write failed (told)
+    };
     // Ends the watch (the passes stopped first), telling a failure, and with
     // `stopPlc` stops the drive's PLC when the watch started it and nothing
-    // failed; false when that stop failed (told).
-    bool EndWatch(bool stopPlc);
+    // failed.
+    WatchEnd EndWatch(bool stopPlc);
     void ReportFailure();
     void KillMonitorTimers();
     void UpdateDriveParams();

@@ -7,6 +7,7 @@
 #include "project_file_support.h"
 #include "q730/document/document_strings.h"
 #include "shared/base/string_table.h"
+#include "support/full_disk.h"
 #include "support/killed_write.h"
 #include "support/read_only_file.h"
 #include "support/special_files.h"
@@ -281,26 +282,6 @@ TEST_F(ProjectDamageTest, ASaveIntoAMissingFolderFailsAndSaysWhy) {
     EXPECT_EQ(ui.messages[0].rfind(LoadString(kStrProjectNotWritten), 0), 0u);
     EXPECT_TRUE(Take() == before);
 }
-
-// Writes fail once the file reaches the size limit (as on a full disk).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int);
-};
 
 TEST_F(ProjectDamageTest, AFailedWriteKeepsTheOldFileAndTheProject) {
     const std::string path = folder.File("old.qpc");

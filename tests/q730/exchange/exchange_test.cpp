@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "q730/document/document_test_base.h"
@@ -17,6 +18,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "support/full_disk.h"
 #include "support/import_modified_cases.h"
 #include "support/python_tool.h"
 #include "support/test_folder.h"
@@ -180,6 +182,29 @@ TEST_F(ExchangeTest, ExportToAFolderThatCannotTakeItSaysSoAndWritesNothing) {
     const std::string book = files.File("gone/list.xlsx");
     EXPECT_FALSE(ExportWorkbook(*doc, book));
     EXPECT_EQ(LastMessage().rfind(LoadString(kStrFileNotWritten) + "\n" + book, 0), 0u);
+}
+
+// A workbook export that meets a full disk says that it was not written,
+// where, and the system's reason; the file that was there stays.
+TEST_F(ExchangeTest, AWorkbookExportOnAFullDiskGivesTheSystemsReason) {
+    const std::string book = files.File("list.xlsx");
+    ASSERT_TRUE(ExportWorkbook(*doc, book));
+    const std::string before = files.Read("list.xlsx");
+    ChangeEverySetValue();
+    {
+        const FileSizeLimit bound(4096);
+        EXPECT_FALSE(ExportWorkbook(*doc, book));
+    }
+    EXPECT_EQ(LastMessage(), LoadString(kStrFileNotWritten) + "\n" + book + "\nFile too large");
+    EXPECT_EQ(files.Read("list.xlsx"), before);
+
+    const std::optional<std::string> told = InAFullFolder([&](const std::string& full) {
+        ExportWorkbook(*doc, full + "/list.xlsx");
+        return LastMessage();
+    });
+    if (!told) GTEST_SKIP() << "no full file system can be made here";
+    EXPECT_TRUE(told->starts_with(LoadString(kStrFileNotWritten) + "\n/tmp/full-disk-")) << *told;
+    EXPECT_TRUE(told->ends_with("/list.xlsx\nNo space left on device")) << *told;
 }
 
 // The sheets of a workbook as openpyxl reads them: name -> rows of cells.

@@ -241,13 +241,22 @@ TEST_F(KeypadDrive, KnobReleaseWritesTheFrequency) {
     EXPECT_FALSE(refused.stopPolling);
     EXPECT_EQ(drive.Frames().size(), 1u);
 
-    // The drive refuses the write: told, and the polling goes on; a drive
-    // that does not answer ends it.
+    // The drive refuses the write: its refusal is told, as a refused
+    // parameter write's is, and the polling goes on; a drive that does not
+    // answer ends it.
     state.commFrequency = true;
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52});
-    const KeyOutcome answeredNo = WriteKnobFrequency(drive.port, 1, "20", state);
-    EXPECT_FALSE(answeredNo.message.empty());
-    EXPECT_FALSE(answeredNo.stopPolling);
+    const uint16_t held = drive.sim.GetRegister(0x2502);
+    const struct {
+        uint8_t code;
+        const char* told;
+    } refusals[] = {{0x52, "Station Num 1\nAddress Error "}, {0x54, "Station Num 1\nDATA Over Range"}};
+    for (const auto& refusal : refusals) {
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = refusal.code});
+        const KeyOutcome answeredNo = WriteKnobFrequency(drive.port, 1, "20", state);
+        EXPECT_EQ(answeredNo.message, refusal.told);
+        EXPECT_FALSE(answeredNo.stopPolling);
+        EXPECT_EQ(drive.sim.GetRegister(0x2502), held) << "the drive holds what it had";
+    }
     drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     const KeyOutcome silent = WriteKnobFrequency(drive.port, 1, "20", state);

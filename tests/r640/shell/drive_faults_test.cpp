@@ -3,6 +3,9 @@
 // flagged changed wherever the drive did not take a group (Write).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "shell_fixture.h"
 
 namespace {
@@ -120,6 +123,14 @@ protected:
         drive.sim.InjectFault(
             {.kind = kind, .skip = skip, .times = kind == drivesim::FaultKind::Silence ? -1 : 1});
     }
+    // The drive's faults cleared and station 1 linked again, over a new connection.
+    bool LinkAgain() {
+        drive.sim.ClearFaults();
+        drive.fields.m_stations = {1};
+        drive.fields.m_bLinked = 1;
+        checks = 0;
+        return drive.transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048);
+    }
     // The index of the first request of group 07 in a whole Write.
     int Group07OfAWrite() {
         drive.ClearLog();
@@ -173,17 +184,54 @@ TEST_F(OneMessage, ADriveLostAtAnyStepOfReadOrWriteIsOneMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        drive.sim.ClearFaults();
-        ASSERT_TRUE(drive.transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
-        drive.fields.m_stations = {1};
-        drive.fields.m_bLinked = 1;
-        checks = 0;
+        ASSERT_TRUE(LinkAgain());
         FailAt(c.skip, c.kind);
         EXPECT_FALSE(c.write ? WriteProject(link, *document, 1) : ReadProject(link, *document, 1));
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
         const bool lost = c.kind != FaultKind::BadCrc;
         EXPECT_EQ(checks, lost ? 1 : 0);
         EXPECT_EQ(drive.fields.m_bLinked, lost ? 0 : 1);
+    }
+}
+
+// The line closed on one of the reads a Write makes between its groups'
+// blocks (the drive's 00-02 before group 00, its 02-01 before 02-00): told
+// as a closed connection, as at the reads before the groups, and the drive
+// holds none of the write's step.
+TEST_F(OneMessage, ALineClosedOnAReadBetweenTheBlocksOfAWriteIsToldAsClosed) {
+    const std::string told = "The connection to the drive was closed.";
+    const std::string dropped = "\nThe station num 1 communcation error!";
+    const struct {
+        const char* what;
+        uint16_t reg;
+        std::string message;
+    } cases[] = {
+        {"00-02 before group 00", 0x0002, told + dropped},
+        {"02-01 before 02-00", 0x0201, told + "\nWritten up to group 1; the rest not written." + dropped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(LinkAgain());
+        // Every reply the drive sends is waited for patiently: a closed line
+        // ends its exchange at once.
+        drive.ClearLog();
+        const uint16_t reg = c.reg;
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::DropConnection, .when = [reg](const auto& request) {
+                                   return request[1] == 0x03 && request[2] * 256 + request[3] == reg &&
+                                          request[4] == 0 && request[5] == 1;
+                               }});
+        EXPECT_FALSE(WriteProject(link, *document, 1));
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(drive.fields.m_bLinked, 0);
+        // The read reached the drive, and no write went out after it.
+        const auto frames = Frames();
+        char read[16];
+        std::snprintf(read, sizeof read, "01 03 %02X %02X", reg >> 8, reg & 0xFF);
+        const auto at = std::find_if(frames.begin(), frames.end(),
+                                     [&](const std::string& frame) { return frame.rfind(read, 0) == 0; });
+        ASSERT_NE(at, frames.end());
+        for (auto after = at + 1; after != frames.end(); ++after)
+            EXPECT_EQ(after->rfind("01 03", 0), 0u) << "after the closed read: " << *after;
     }
 }
 

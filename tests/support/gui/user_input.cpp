@@ -727,6 +727,23 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
     return true;
 }
 
+bool DragAt(wxWindow& control, wxPoint from, wxPoint to) {
+    if (!RestPointerOn(control, from)) return false;
+    XConnection& x = XConnection::Get();
+    const wxPoint start = control.ClientToScreen(from);
+    const wxPoint end = control.ClientToScreen(to);
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    // The pointer moves there in steps, as a hand moves it.
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+        const wxPoint at = start + (end - start) * step / kSteps;
+        XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
+    }
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+    XSync(x.display(), False);
+    return true;
+}
+
 bool PressAndHold(wxWindow& control) {
     if (!RestPointerOn(control, wxPoint(control.GetClientSize().x / 2, control.GetClientSize().y / 2)))
         return false;

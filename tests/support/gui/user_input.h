@@ -109,6 +109,10 @@ bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 // wait's timer may send it). False when the control is not shown.
 bool ClickWhileBusy(wxWindow& control, wxRect area = wxRect());
 
+// The left button pressed at `from` of the control's client area, the
+// pointer moved to `to` with it held, and let go there.
+bool DragAt(wxWindow& control, wxPoint from, wxPoint to);
+
 // The left button pressed in the middle of `control` and held, once the
 // pointer rests there as for Click; LetGo() lets it go, at once, wherever the
 // pointer is (a wait's timer may send it while the program is busy).

@@ -364,6 +364,51 @@ TEST_P(LadderWatchByUser, TheMonitorToolStopsTheWatchAndThePlcEveryTime) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
+// How many requests of the log write `value` to register `reg` (function 0x06).
+size_t WritesOf(const std::vector<drivesim::LoggedRequest>& log, uint16_t reg, uint16_t value) {
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const drivesim::LoggedRequest& r) {
+        return r.bytes.size() >= 6 && r.bytes[1] == 0x06 && r.bytes[2] * 256 + r.bytes[3] == reg &&
+               r.bytes[4] * 256 + r.bytes[5] == value;
+    }));
+}
+
+// The quit and PLC stop tools clicked while the watch runs: the stop stops
+// the drive's PLC with one write of 0xA600 := 0, the quit writes nothing and
+// leaves it running, and the status bar says what the drive's PLC holds.
+TEST_P(LadderWatchByUser, QuitAndStopLeaveThePlcAsTheStatusBarSays) {
+    const struct {
+        const char* what;
+        int tool;
+        uint16_t plc;       // 0xA600 on the drive after the click
+        size_t stopWrites;  // writes of 0xA600 := 0
+        const char* pane;
+    } cases[] = {
+        {"quit", ladder::QuitMonitor, 1, 0, "Running"},
+        {"stop", ladder::StopPlc, 0, 1, "Stopped"},
+    };
+    wxAuiToolBar* tools = ToolbarWith(s.Frame(), CommandWindowId(ladder::QuitMonitor));
+    ASSERT_NE(tools, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWatch();
+        if (HasFatalFailure()) return;
+        sim.ClearLog();
+        ASSERT_TRUE(user::ClickTool(*tools, CommandWindowId(c.tool)));
+        ASSERT_TRUE(
+            RunLoopFor([&] { return !view->IsMonitoring() && s.dialogs.Pending() == 0; }, user::kPatience));
+        // Whatever else the command might send or show comes before the tool returns.
+        user::HandleEventsSent();
+        sim.ClearFaults();
+        EXPECT_EQ(sim.GetRegister(0xA600), c.plc);
+        EXPECT_EQ(WritesOf(sim.RequestLog(), 0xA600, 0), c.stopWrites);
+        EXPECT_EQ(WritesOf(sim.RequestLog(), 0xA600, 1), 0u);
+        const std::string pane = StatusPane(s, 2);
+        EXPECT_NE(pane.find(c.pane), std::string::npos) << pane;
+        EXPECT_TRUE(s.Frame().Drive().connected);
+    }
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
 const LineCase kLines[] = {{"SlowLine", 250}, {"FastLine", 0}};
 
 INSTANTIATE_TEST_SUITE_P(Lines, LadderWatchByUser, ::testing::ValuesIn(kLines),
@@ -545,6 +590,9 @@ TEST_P(LadderEndByUser, ThePlcStopOnADriveThatDoesNotAnswerItIsToldOnce) {
     user::HandleEventsSent();
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{"The drive did not answer correctly."});
     EXPECT_EQ(sim.GetRegister(0xA600), 1) << "the drive took no write";
+    // The status bar says what the drive holds: its PLC runs.
+    const std::string pane = StatusPane(s, 2);
+    EXPECT_NE(pane.find("Running"), std::string::npos) << pane;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LadderEndByUser, ::testing::Values(kLines[1]),

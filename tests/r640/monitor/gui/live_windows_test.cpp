@@ -221,6 +221,32 @@ TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
     EXPECT_TRUE(user.Done());
 }
 
+// The knob turned by the pointer through the X server to a frequency the
+// drive refuses: the drive's refusal is told, the drive keeps its frequency
+// and the keypad goes on polling.
+TEST_F(LiveWindows, AKnobWriteTheDriveRefusesIsToldAsItsRefusal) {
+    drive.sim.SetRegisters(0x2523, {2500, 2400, 2200, 311, 150, 0, 0, 55, 512, 1000, 250});
+    drive.sim.SetRegister(0x2502, 2500);
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& keypad = dynamic_cast<CKeyPadDlg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] { return keypad.State().dataReady; }));
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception,
+                               .exceptionCode = 0x54,
+                               .when = [](const std::vector<uint8_t>& request) {
+                                   return request[1] == 0x06 && request[2] == 0x25 && request[3] == 0x02;
+                               }});
+        // Grabbed at its middle, turned to the right horizontal, let go.
+        ASSERT_TRUE(user_input::DragAt(*keypad.Picture(), wxPoint(232, 193), wxPoint(264, 193)));
+        ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Station Num 1\nDATA Over Range"});
+        EXPECT_EQ(drive.sim.GetRegister(0x2502), 2500) << "the drive kept its frequency";
+        const size_t polled = drive.sim.RequestLog().size();
+        EXPECT_TRUE(WaitFor([&] { return drive.sim.RequestLog().size() > polled + 4; })) << "the polling ended";
+    });
+    OpenKeyPadDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
 TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& status = dynamic_cast<CMonitorStatusDlg&>(dialog);
