@@ -129,6 +129,9 @@ std::vector<uint8_t> Part(const std::vector<uint8_t>& bytes, size_t from, size_t
             bytes.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
+// In the order a link meets them: each case after one whose echo was
+// damaged needs the line still known to echo. The writes come first, so
+// that no read waits for its proof ahead of them.
 std::vector<HeardBackCase> HeardBackCases() {
     const std::vector<uint8_t> reply4321 = WithCrc({19, 3, 2, 0x43, 0x21});
     const std::vector<uint8_t> refused = WithCrc({19, 0x90, 2});
@@ -137,16 +140,25 @@ std::vector<HeardBackCase> HeardBackCases() {
     // A write of several registers whose reply is not its first bytes.
     const std::vector<uint8_t> write1234 = WithCrc({19, 0x10, 0x01, 0x10, 0x00, 0x01, 0x02, 0x12, 0x34});
     return {
-        {"ReadEchoMissingItsLastByte", kRead19, Part(kRead19, 0, 7), true, reply4321, reply4321,
+        {"WriteEchoCutShortInItsReplysLengthThenTheReply",
+         write1234,
+         Cat(Part(write1234, 0, 7), kWrite19Reply),
+         false,
+         {},
+         kWrite19Reply,
          ExchangeReason::Ok},
-        {"ReadEchoPausedBeforeItsLastByte", kRead19, Part(kRead19, 0, 7), true,
-         Cat(Part(kRead19, 7, 8), reply4321), reply4321, ExchangeReason::Ok},
+        {"WriteEchoMissingItsLastBytesThenARefusal", kWrite19, Part(kWrite19, 0, 8), true, refused, refused,
+         ExchangeReason::Exception},
+        {"WriteEchoPausedBeforeItsLastBytesThenARefusal", kWrite19, Part(kWrite19, 0, 8), true,
+         Cat(Part(kWrite19, 8, 11), refused), refused, ExchangeReason::Exception},
         {"ReadEchoMissingItsLastByteWithoutAPause",
          kRead19,
          Cat(Part(kRead19, 0, 7), reply4321),
          false,
          {},
          reply4321,
+         ExchangeReason::Ok},
+        {"ReadEchoMissingItsLastByte", kRead19, Part(kRead19, 0, 7), true, reply4321, reply4321,
          ExchangeReason::Ok},
         {"ReadEchoWithItsLastByteDamaged",
          kRead19,
@@ -155,45 +167,36 @@ std::vector<HeardBackCase> HeardBackCases() {
          {},
          reply4321,
          ExchangeReason::Ok},
-        {"WriteEchoMissingItsLastBytesThenARefusal", kWrite19, Part(kWrite19, 0, 8), true, refused, refused,
-         ExchangeReason::Exception},
-        {"WriteEchoPausedBeforeItsLastBytesThenARefusal", kWrite19, Part(kWrite19, 0, 8), true,
-         Cat(Part(kWrite19, 8, 11), refused), refused, ExchangeReason::Exception},
-        {"WriteEchoCutShortInItsReplysLengthThenTheReply",
-         write1234,
-         Cat(Part(write1234, 0, 7), kWrite19Reply),
-         false,
-         {},
-         kWrite19Reply,
-         ExchangeReason::Ok},
+        {"ReadEchoPausedBeforeItsLastByte", kRead19, Part(kRead19, 0, 7), true,
+         Cat(Part(kRead19, 7, 8), reply4321), reply4321, ExchangeReason::Ok},
     };
 }
 
 // On a line that hears itself, the request heard back cut short or damaged
 // behind its first bytes, which read as its reply (or are the reply's own
-// header), and the drive's answer behind it: the answer is the drive's. The
-// peer sends what comes after a pause only once the link has read what came
-// before and has had ten frame stalls to take it, or has ended the exchange.
+// header), and the drive's answer behind it: the answer is the drive's, and
+// the line is still known to echo. Where the line pauses, the peer sends
+// what comes after only once the link has read what came before and has had
+// ten frame stalls to take it, or has ended the exchange.
 TEST(RequestHeardBackCutShortOrDamaged, TheDrivesAnswerIsTaken) {
+    CSerial link;
+    link.SetReplyTimeout(kReplyPatienceMs);
+    DriveEnd drive;
+    ASSERT_TRUE(drive.Open(Wire::Pty, link)) << link.LastOpenError();
+    uint8_t reply[16] = {};
+    ExchangeResult result;
+    // The line shows its echo: a write of several registers heard back
+    // whole, then its reply.
+    const std::vector<uint8_t> shown = WithCrc({19, 0x10, 0x01, 0x10, 0x00, 0x01, 0x02, 0x00, 0x01});
+    std::thread echoing([&] {
+        if (drive.Receive(shown.size()).size() == shown.size()) drive.Send(Cat(shown, kWrite19Reply));
+    });
+    ASSERT_EQ(link.CommandSend(shown.data(), static_cast<uint32_t>(shown.size()), reply, 8, result),
+              ErrTypeReply)
+        << ExchangeReasonText(result.reason);
+    echoing.join();
     for (const HeardBackCase& c : HeardBackCases()) {
         SCOPED_TRACE(c.name);
-        CSerial link;
-        link.SetReplyTimeout(kReplyPatienceMs);
-        DriveEnd drive;
-        ASSERT_TRUE(drive.Open(Wire::Pty, link)) << link.LastOpenError();
-        uint8_t reply[16] = {};
-        ExchangeResult result;
-        // The line shows its echo: a write of several registers heard back
-        // whole, then its reply.
-        const std::vector<uint8_t> shown = WithCrc({19, 0x10, 0x01, 0x10, 0x00, 0x01, 0x02, 0x00, 0x01});
-        std::thread echoing([&] {
-            if (drive.Receive(shown.size()).size() == shown.size()) drive.Send(Cat(shown, kWrite19Reply));
-        });
-        ASSERT_EQ(link.CommandSend(shown.data(), static_cast<uint32_t>(shown.size()), reply, 8, result),
-                  ErrTypeReply)
-            << ExchangeReasonText(result.reason);
-        echoing.join();
-
         std::atomic<bool> ended{false};
         std::thread answering([&] {
             if (drive.Receive(c.request.size()).size() != c.request.size() || !drive.Send(c.first)) return;
@@ -213,8 +216,8 @@ TEST(RequestHeardBackCutShortOrDamaged, TheDrivesAnswerIsTaken) {
         EXPECT_EQ(errType, ErrTypeReply) << ExchangeReasonText(result.reason);
         EXPECT_EQ(result.reason, c.reason) << ExchangeReasonText(result.reason);
         EXPECT_EQ(std::vector<uint8_t>(reply, reply + c.answer.size()), c.answer);
-        EXPECT_EQ(link.UnrequestedInput(), 0u) << "the request heard back is no frame nobody asked for";
     }
+    EXPECT_EQ(link.UnrequestedInput(), 0u) << "the request heard back is no frame nobody asked for";
 }
 
 }  // namespace
