@@ -135,14 +135,33 @@ bool HasReplyHeader(const uint8_t* request, size_t expectedLength, const uint8_t
 // high byte is 2, a write of several registers). While they keep coming as
 // the request, the whole request decides: the request heard back. A frame of
 // the reply's length and good CRC is the reply only once the line has fallen
-// quiet behind it (a clean line whose reply begins as its request).
+// quiet behind it (a clean line whose reply begins as its request), and
+// never where the request's echo is due: there it is the echo, stalled or cut
+// short, and the drive's reply comes behind it.
 Head ShorterReplyOrEcho(const uint8_t* bytes, size_t have, size_t requestLength, size_t expectedLength,
-                        bool lineQuiet) {
+                        bool lineQuiet, bool echoDue) {
     const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
     if (have >= requestLength || reply.kind == Head::Damaged)
         return Sized(bytes, have, requestLength, Head::Echo);
-    if (reply.kind == Head::Whole && !lineQuiet) return {Head::Pending, requestLength, Head::Reply};
+    if (reply.kind == Head::Whole && (echoDue || !lineQuiet))
+        return {Head::Pending, requestLength, Head::Reply};
     return reply;
+}
+
+// The request heard back cut short or damaged: a frame of the request's
+// station and function whose first bytes are the request's own, up to the
+// reply's length where the reply is the shorter, with bytes behind them that
+// are not the rest of the request; or, where the request's echo is due, a
+// frame of the reply's shape (not a write of one register, which is its
+// reply to the byte) whose CRC fails. Damage: stepped over a byte at a time
+// to the frame behind it, the drive's answer, and never the reply, whatever
+// its first bytes read.
+bool DamagedEcho(const uint8_t* request, size_t requestLength, const uint8_t* bytes, size_t have,
+                 size_t expectedLength, bool echoDue, const Head& reply) {
+    if (requestLength > expectedLength && have > expectedLength &&
+        BeginsAsRequest(request, requestLength, bytes, expectedLength))
+        return true;
+    return echoDue && requestLength != expectedLength && reply.kind == Head::Damaged;
 }
 
 // A frame of the request's station and function (not an exception). One rule
@@ -178,7 +197,7 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
         } else if (!replyHeader) {
             return Sized(bytes, have, requestLength, Head::Echo);
         } else if (requestLength > expectedLength) {
-            return ShorterReplyOrEcho(bytes, have, requestLength, expectedLength, lineQuiet);
+            return ShorterReplyOrEcho(bytes, have, requestLength, expectedLength, lineQuiet, echoDue);
         } else {
             // It was the request heard back when the reply's length of it
             // fails its CRC, or when the line fell quiet before that length
@@ -190,7 +209,12 @@ Head OurHead(const uint8_t* request, size_t requestLength, const uint8_t* bytes,
                                                            : reply;
         }
     }
-    if (replyHeader) return Sized(bytes, have, expectedLength, Head::Reply);
+    if (replyHeader) {
+        const Head reply = Sized(bytes, have, expectedLength, Head::Reply);
+        if (DamagedEcho(request, requestLength, bytes, have, expectedLength, echoDue, reply))
+            return {Head::Damaged, requestLength, Head::Echo};
+        return reply;
+    }
     if (request[1] != kFnReadRegisters) return Sized(bytes, have, kWriteReplyLength, Head::Other);
     const size_t length = SlaveFrameLength(bytes, have);
     if (length != SIZE_MAX) return Sized(bytes, have, length, Head::Other);
@@ -271,8 +295,15 @@ ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, c
                       lineQuiet);
     };
     Head head = headAt(0);
+    // The request heard back damaged tells that the line echoes, as it does
+    // heard back whole; its bytes are stepped over as noise.
+    const bool damagedEcho = head.kind == Head::Damaged && head.role == Head::Echo;
     while (noise < receivedLength && IsNoise(head, lineQuiet)) head = headAt(++noise);
-    if (noise > 0) return Drop(noise, ExchangeReason::ForeignReply);
+    if (noise > 0) {
+        ReplyProgress dropped = Drop(noise, damagedEcho ? ExchangeReason::Ok : ExchangeReason::ForeignReply);
+        dropped.echo = damagedEcho;
+        return dropped;
+    }
     if (head.kind == Head::Pending) return Need();
     switch (head.role) {
         case Head::Echo: {

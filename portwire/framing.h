@@ -25,7 +25,7 @@ struct ReplyProgress {
     size_t length = 0;
     ExchangeReason reason = ExchangeReason::Ok;
     bool wholeFrame = false;  // Foreign: the bytes dropped are a whole frame of good CRC, not noise
-    bool echo = false;        // Foreign: the bytes dropped are the request itself, heard back whole
+    bool echo = false;        // Foreign: the bytes dropped are the request heard back, whole or damaged
 };
 
 // Decides on the bytes received so far, frame by frame from the first byte as
@@ -58,11 +58,15 @@ struct ReplyProgress {
 // back (`echo` set). Where the reply is the shorter (a read of one register,
 // a write of several), bytes that keep coming as the request are decided by
 // the request's whole length, the request heard back, and are the reply only
-// when the line falls quiet once the reply's length has come. A write
-// of one register heard back is byte for byte its reply: it is taken as the
-// echo only with `echoDue`, on a line whose latest evidence says it echoes
-// and whose echo of this request has not come yet; the reply is then the
-// frame after it.
+// when the line falls quiet once the reply's length has come, and no echo is
+// due (`echoDue`: the line's latest evidence says it echoes, and this
+// request's echo has not come yet). Bytes that are the request's own up to
+// the reply's length and go on otherwise than the request are the request
+// heard back cut short or damaged, as is, where its echo is due, a frame of
+// the reply's shape whose CRC fails (a write of one register aside): damage,
+// dropped as noise with `echo` set, never the reply. A write of one register
+// heard back is byte for byte its reply: it is taken as the echo only with
+// `echoDue`; the reply is then the frame after it.
 ReplyProgress CheckReplyProgress(const uint8_t* request, size_t requestLength, const uint8_t* received,
                                  size_t receivedLength, size_t expectedLength, bool lineQuiet = false,
                                  bool echoDue = false);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "portwire/framing.h"
@@ -13,6 +14,13 @@
 namespace {
 
 constexpr size_t kMaxFrame = 256;
+
+// What an exchange had heard when its time ran out.
+struct AtDeadline {
+    std::vector<uint8_t> received;
+    bool echoHeard = false;
+    ExchangeReason skipped = ExchangeReason::Ok;
+};
 
 ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
     return {errType, reason, exceptionCode, 0};
@@ -365,6 +373,12 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     bool echoDue = m_lineEchoes;
     bool echoHeard = false;
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
+    // At the deadline the bytes in hand are judged once more as the line
+    // leaves them, for nothing more will be waited for: a reply whole there
+    // is decided, though the line has not been quiet behind it for the
+    // frame stall. Failing that, the time-out tells of the bytes as they
+    // were when the time ran out.
+    std::optional<AtDeadline> atDeadline;
     for (;;) {
         const ReplyProgress progress = CheckReplyProgress(request, requestLength, received.data(),
                                                           received.size(), expectedLength, quiet, echoDue);
@@ -405,6 +419,16 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             case ReplyProgress::NeedMore:
                 break;
         }
+        if (atDeadline) {
+            received.assign(atDeadline->received.begin(), atDeadline->received.end());
+            NoteEchoAtTimeOut(request, requestLength, received, heard, atDeadline->echoHeard,
+                              atDeadline->skipped, write);
+            if (!received.empty()) {
+                std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
+            }
+            result = TimedOutResult(!received.empty(), atDeadline->skipped);
+            return result.errType;
+        }
         // While a frame arrives, the line is watched for a stall in it.
         const int64_t until =
             received.empty() || quiet ? deadline : std::min(deadline, m_link->LastReadNs() + stallNs);
@@ -416,12 +440,9 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         }
         quiet = false;
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
-            NoteEchoAtTimeOut(request, requestLength, received, heard, echoHeard, skipped, write);
-            if (!received.empty()) {
-                std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
-            }
-            result = TimedOutResult(!received.empty(), skipped);
-            return result.errType;
+            atDeadline = AtDeadline{received, echoHeard, skipped};
+            quiet = true;
+            continue;
         }
         heard = heard || outcome == LinkBackend::ReadOutcome::Data;
         if (outcome != LinkBackend::ReadOutcome::Data) {

@@ -48,8 +48,10 @@
 // else the request heard back. Where it is the shorter (a read of one
 // register, a write of several), bytes that keep coming as the request are
 // the request heard back once its whole length has come, and the reply only
-// when the line falls quiet at the reply's length: a request's first bytes
-// may hold a good CRC there, and are never its reply. So every read and
+// when the line falls quiet at the reply's length where no echo is due: a
+// request's first bytes may hold a good CRC there, and are never its reply;
+// followed by bytes that are not the rest of the request, they are the
+// request heard back cut short or damaged, noise. So every read and
 // every write of several registers shows whether the line echoes now (the
 // proof's closing read before a write among them), and so does an exception
 // or a line silent after a request. A write of one register heard back is
@@ -75,7 +77,8 @@
 // Every wait ends: a frame that began is waited for while its bytes keep
 // coming within the link's frame stall (LinkBackend::FrameStallNs), and a
 // line that keeps one coming before a request for the whole reply time-out
-// fails that request, unsent, as LineBusy.
+// fails that request, unsent, as LineBusy. At the reply's deadline the bytes
+// in hand are judged as the line leaves them: a reply whole there is taken.
 #pragma once
 
 #include <netinet/in.h>

@@ -8,8 +8,8 @@
 // be heard back ahead of its reply, even where its first bytes hold a frame of
 // the reply's length and good CRC; noise that a link cannot tell from a frame
 // (it begins one of the request's station and function, or one of good CRC
-// that runs on past it), and a reply followed by the rest of its request, are
-// left out of that check.
+// that runs on past it), and a reply that is its request's first bytes with
+// bytes behind it, are left out of that check.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -177,20 +177,22 @@ bool NoiseMayBeAFrame(const Bytes& line, size_t at, size_t noiseEnd, const Excha
 
 // The frame a link takes from the line arriving in `chunks`, dropping what
 // CheckReplyProgress calls foreign; the line falls quiet after the last
-// chunk. Empty when it takes none.
-Bytes Take(const Exchange& e, const std::vector<Bytes>& chunks) {
+// chunk. Empty when it takes none. `echoDue`: the link knows the line to
+// echo, until the request heard back has been dropped.
+Bytes Take(const Exchange& e, const std::vector<Bytes>& chunks, bool echoDue) {
     Bytes received;
     for (size_t i = 0; i <= chunks.size(); ++i) {
         const bool quiet = i == chunks.size();
         if (!quiet) Append(received, chunks[i]);
         for (;;) {
             const ReplyProgress p = CheckReplyProgress(e.request.data(), e.request.size(), received.data(),
-                                                       received.size(), e.expected, quiet);
+                                                       received.size(), e.expected, quiet, echoDue);
             if (p.kind == ReplyProgress::NeedMore) break;
             if (p.length == 0 || p.length > received.size()) std::abort();
             if (p.kind == ReplyProgress::Invalid) return {};
             if (p.kind == ReplyProgress::Complete)
                 return Bytes(received.begin(), received.begin() + p.length);
+            echoDue = echoDue && !p.echo;
             received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(p.length));
         }
     }
@@ -259,11 +261,13 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
                            FrameCrcMatches(line.data() + at, e.expected));
     }
     // A reply shorter than its request that is the request's first bytes,
-    // and what follows it the rest of the request, is the request heard
-    // back, as far as any link can tell.
-    const size_t replyAt = line.size() - e.reply.size() - after;
-    clear = clear && !(e.reply.size() < e.request.size() && replyAt + e.request.size() <= line.size() &&
-                       std::equal(e.request.begin(), e.request.end(), line.begin() + replyAt));
+    // with bytes behind it, is the request heard back (whole, or cut short or
+    // damaged behind those bytes), as far as any link can tell.
+    clear = clear && !(e.reply.size() < e.request.size() && after > 0 &&
+                       std::equal(e.reply.begin(), e.reply.end(), e.request.begin()));
+    // Where the request is heard back ahead of its reply, the link may know
+    // the line to echo.
+    const bool echoDue = !echoes.empty() && in.Byte() % 2 == 0;
     std::vector<Bytes> chunks;
     size_t from = 0;
     while (from < line.size()) {
@@ -273,7 +277,7 @@ void CheckTakesTheReplySent(const uint8_t* data, size_t size) {
                             line.begin() + static_cast<std::ptrdiff_t>(from + length));
         from += length;
     }
-    const Bytes taken = Take(e, chunks);
+    const Bytes taken = Take(e, chunks, echoDue);
     if (clear && taken != e.reply) std::abort();
 }
 

@@ -65,6 +65,10 @@ public:
     // (over TCP they do once sent).
     bool Arrived(int count) { return !m_pty || m_pty->WaitForInput(count); }
 
+    // Waits until the link has read every byte sent to it (a pseudo
+    // terminal only).
+    bool ReadByLink() { return m_pty && m_pty->WaitUntilRead(); }
+
 private:
     std::unique_ptr<PtyPair> m_pty;
     std::unique_ptr<TcpPeer> m_tcp;

@@ -51,6 +51,8 @@ struct ProgressCase {
     ReplyProgress::Kind kind;
     size_t length;
     ExchangeReason reason;
+    bool lineQuiet = false;
+    bool echoDue = false;
 };
 
 void PrintTo(const ProgressCase& c, std::ostream* out) {
@@ -62,7 +64,7 @@ class ReplyProgressTest : public testing::TestWithParam<ProgressCase> {};
 TEST_P(ReplyProgressTest, Decides) {
     const auto& c = GetParam();
     const auto p = CheckReplyProgress(c.request.data(), c.request.size(), c.received.data(),
-                                      c.received.size(), c.expected);
+                                      c.received.size(), c.expected, c.lineQuiet, c.echoDue);
     EXPECT_EQ(p.kind, c.kind);
     if (p.kind != ReplyProgress::NeedMore) {
         EXPECT_EQ(p.length, c.length);
@@ -220,7 +222,27 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      {}},
         ProgressCase{"RequestHoldingAReplyHeardBackWhole", kRead1At0201Of19, kRead1At0201Of19, 7,
-                     ReplyProgress::Foreign, 8, ExchangeReason::Ok}),
+                     ReplyProgress::Foreign, 8, ExchangeReason::Ok},
+        // Those first bytes and a quiet line behind them: the reply on a
+        // line that does not echo; where the request's echo is due, its
+        // echo stalled or cut short, and the drive's reply is waited for.
+        ProgressCase{"RequestHoldingAReplyThenQuietIsTheReply",
+                     kRead1At0201Of19,
+                     std::vector<uint8_t>(kRead1At0201Of19.begin(), kRead1At0201Of19.begin() + 7),
+                     7,
+                     ReplyProgress::Complete,
+                     7,
+                     {},
+                     true},
+        ProgressCase{"RequestHoldingAReplyThenQuietWhereItsEchoIsDueWaits",
+                     kRead1At0201Of19,
+                     std::vector<uint8_t>(kRead1At0201Of19.begin(), kRead1At0201Of19.begin() + 7),
+                     7,
+                     ReplyProgress::NeedMore,
+                     0,
+                     {},
+                     true,
+                     true}),
     [](const testing::TestParamInfo<ProgressCase>& i) { return i.param.name; });
 
 // What a link that drops what CheckReplyProgress calls Foreign takes from
@@ -237,17 +259,19 @@ void PrintTo(const Taken& t, std::ostream* out) {
     for (const uint8_t b : t.frame) *out << ' ' << std::hex << int(b) << std::dec;
 }
 
-// After the last chunk the line falls quiet.
+// After the last chunk the line falls quiet. `echoDue`: the line echoed when
+// last seen, and the request's echo is due until it has been dropped.
 Taken TakeFromChunks(const std::vector<uint8_t>& request, const std::vector<std::vector<uint8_t>>& chunks,
-                     size_t expected) {
+                     size_t expected, bool echoDue = false) {
     std::vector<uint8_t> received;
     for (size_t i = 0; i <= chunks.size(); ++i) {
         const bool quiet = i == chunks.size();
         if (!quiet) received.insert(received.end(), chunks[i].begin(), chunks[i].end());
         for (;;) {
             const auto p = CheckReplyProgress(request.data(), request.size(), received.data(),
-                                              received.size(), expected, quiet);
+                                              received.size(), expected, quiet, echoDue);
             if (p.kind == ReplyProgress::Foreign) {
+                echoDue = echoDue && !p.echo;
                 received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(p.length));
                 continue;
             }
@@ -266,6 +290,7 @@ struct StreamCase {
     size_t expected;
     std::vector<uint8_t> line;  // the bytes as they come
     Taken taken;
+    bool echoDue = false;  // the line echoed when last seen
 };
 
 void PrintTo(const StreamCase& c, std::ostream* out) {
@@ -282,11 +307,12 @@ TEST_P(TakenFromTheLine, WhateverTheChunks) {
     for (size_t cut = 0; cut <= c.line.size(); ++cut) {
         const std::vector<uint8_t> first(c.line.begin(), c.line.begin() + static_cast<std::ptrdiff_t>(cut));
         const std::vector<uint8_t> second(c.line.begin() + static_cast<std::ptrdiff_t>(cut), c.line.end());
-        EXPECT_EQ(TakeFromChunks(c.request, {first, second}, c.expected), c.taken) << "cut after " << cut;
+        EXPECT_EQ(TakeFromChunks(c.request, {first, second}, c.expected, c.echoDue), c.taken)
+            << "cut after " << cut;
     }
     std::vector<std::vector<uint8_t>> bytes;
     for (const uint8_t b : c.line) bytes.push_back({b});
-    EXPECT_EQ(TakeFromChunks(c.request, bytes, c.expected), c.taken) << "byte by byte";
+    EXPECT_EQ(TakeFromChunks(c.request, bytes, c.expected, c.echoDue), c.taken) << "byte by byte";
 }
 
 Taken Complete(std::vector<uint8_t> frame) {
@@ -300,6 +326,15 @@ std::vector<StreamCase> StreamCases() {
         cases.push_back({c.name, RequestOf(c), ExpectedOf(c), c.line, Complete(c.reply)});
     const std::vector<uint8_t> lateReply = WithCrc({1, 3, 2, 0, 7});
     const std::vector<uint8_t> damagedReply = {1, 3, 4, 0, 1, 0, 2, 0, 0};
+    // A write of several registers and a read whose replies' headers are
+    // their requests' first bytes, heard back damaged in those bytes.
+    const std::vector<uint8_t> write10 = WithCrc({1, 0x10, 0x01, 0x10, 0x00, 0x01, 0x02, 0x12, 0x34});
+    const std::vector<uint8_t> written10 = WithCrc({1, 0x10, 0x01, 0x10, 0x00, 0x01});
+    std::vector<uint8_t> write10Damaged = write10;
+    write10Damaged[7] ^= 0x40;
+    std::vector<uint8_t> read19Damaged = kRead1At0201Of19;
+    read19Damaged[4] ^= 0x40;
+    const std::vector<uint8_t> reply19 = WithCrc({19, 3, 2, 0x43, 0x21});
     const std::vector<StreamCase> more = {
         {"Reply", kRead2, 9, kReply2, Complete(kReply2)},
         {"ReplyAndMore", kRead2, 9, Cat(kReply2, kOtherReply2), Complete(kReply2)},
@@ -326,6 +361,18 @@ std::vector<StreamCase> StreamCases() {
          9,
          WithCrc({1, 3, 3, 0x11, 0x00, 0x11, 0x01}),
          {ReplyProgress::Invalid, {}}},
+        // Where the request's echo is due, a frame of the reply's shape that
+        // begins as the request and fails its CRC is the echo damaged: the
+        // drive's reply behind it is taken, not a CRC error.
+        {"EchoOfAWriteOfSeveralDamagedThenItsReply", write10, 8, Cat(write10Damaged, written10),
+         Complete(written10), true},
+        {"EchoOfAReadDamagedThenItsReply", kRead1At0201Of19, 7, Cat(read19Damaged, reply19),
+         Complete(reply19), true},
+        // The echo cut short where the reply's length of it holds a good
+        // CRC: the reply behind it, echo due or not.
+        {"EchoDueCutShortThenTheReply", kRead1At0201Of19, 7,
+         Cat(std::vector<uint8_t>(kRead1At0201Of19.begin(), kRead1At0201Of19.begin() + 7), reply19),
+         Complete(reply19), true},
     };
     cases.insert(cases.end(), more.begin(), more.end());
     return cases;

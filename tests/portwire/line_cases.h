@@ -90,6 +90,11 @@ inline std::vector<ReadLineCase> ReadLineCases() {
     const std::vector<uint8_t> write10 = WithCrc({19, 0x10, 0x01, 0x10, 0x00, 0x01, 0x02, 0x82, 0xAB});
     const std::vector<uint8_t> reply10(write10.begin(), write10.begin() + 8);
     const std::vector<uint8_t> refused10 = WithCrc({19, 0x90, 2});
+    // The same heard back cut short or damaged behind those first bytes.
+    const std::vector<uint8_t> read19Cut(read19.begin(), read19.begin() + 7);
+    std::vector<uint8_t> read19Damaged = read19;
+    read19Damaged[7] ^= 0xFF;
+    const std::vector<uint8_t> write10Cut(write10.begin(), write10.begin() + 9);
     return {
         // Our own 20-register reply whose data hold an exception reply.
         {"OwnReplyHoldingAnException", 20, ownReply20, 20, ownReply20},
@@ -131,5 +136,14 @@ inline std::vector<ReadLineCase> ReadLineCases() {
         {"TheWriteOfSeveralHoldingItsReplyHeardBackThenARefusal", 0, Cat(write10, refused10), 8, refused10,
          write10, 8},
         {"AWriteReplyThatIsItsRequestsFirstBytes", 0, reply10, 3, reply10, write10, 8},
+        // Cut short or damaged behind the bytes that read as its reply, the
+        // request heard back is damage, never the reply: the drive's answer
+        // behind it is.
+        {"TheRequestHoldingAReplyHeardBackCutShortThenTheReply", 0, Cat(read19Cut, reply19), 3, reply19,
+         read19, 7},
+        {"TheRequestHoldingAReplyHeardBackDamagedThenTheReply", 0, Cat(read19Damaged, reply19), 3, reply19,
+         read19, 7},
+        {"TheWriteOfSeveralHoldingItsReplyHeardBackCutShortThenARefusal", 0, Cat(write10Cut, refused10), 3,
+         refused10, write10, 8},
     };
 }

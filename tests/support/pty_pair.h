@@ -50,6 +50,18 @@ public:
         }
     }
 
+    // Waits until nothing written at the master waits at the slave any more:
+    // the program on the slave side has read it all. False after `limit`.
+    bool WaitUntilRead(std::chrono::seconds limit = std::chrono::seconds(20)) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int waiting = 0;
+            if (ioctl(m_slave, FIONREAD, &waiting) == 0 && waiting == 0) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
 private:
     int m_master = -1;
     int m_slave = -1;
