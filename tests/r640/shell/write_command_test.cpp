@@ -10,7 +10,10 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+#include "portwire/read_proof.h"
+#include "r640/link/link_procedure.h"
 #include "shared/link/deciding_reads.h"
+#include "support/reply_timeouts.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -347,6 +350,43 @@ TEST_F(WriteCommand, AStoppedWriteNamesOnlyWhatTheDriveHolds) {
             EXPECT_TRUE(any) << "a whole write sets it";
         }
     }
+}
+
+// A live window's read drew its reply late (its "TimeOut!"), after the
+// Connect's reads; the window closed, Connect opened the link again, Read
+// went through: the next Write goes out, as the doubt that late reply cast
+// was about a link that is gone.
+TEST_F(WriteCommand, AWriteAfterConnectAgainGoesOutThoughALateReplyCameBefore) {
+    link.Fields().m_stations = {1};
+    ASSERT_TRUE(LinkStations(drive.session, drive.transport)) << testing::PrintToString(TakeMessages());
+    {
+        const ProofContext window;
+        const ProofContextScope live(window);
+        // The reply comes later than the line's settling after a time-out
+        // waits for: the window's next tick meets it on the line.
+        drive.transport.SetSettleTime(0);
+        drive.transport.SetReplyTimeout(kSilentDriveTimeoutMs);
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 3 * kSilentDriveTimeoutMs});
+        uint16_t word = 0;
+        uint8_t reply[7] = {};
+        EXPECT_EQ(drive.session.ExchangeRead(1, 0x0700, {&word, 1}, reply), ErrTypeTimeout);
+        drive.transport.SetReplyTimeout(kReplyPatienceMs);
+        const uint64_t unrequested = drive.transport.UnrequestedInput();
+        for (int tick = 0; tick < 50 && drive.transport.UnrequestedInput() == unrequested; ++tick)
+            EXPECT_EQ(drive.session.ExchangeRead(1, 0x0701, {&word, 1}, reply), ErrTypeReply);
+        ASSERT_NE(drive.transport.UnrequestedInput(), unrequested) << "the late reply came";
+        drive.transport.SetSettleTime(CSerial::kDefaultSettleMs);
+    }
+    drive.transport.Close();
+    ASSERT_TRUE(drive.transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+    ASSERT_TRUE(LinkStations(drive.session, drive.transport)) << testing::PrintToString(TakeMessages());
+    ASSERT_TRUE(ReadProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    MakeWritable();
+    SetText(12, 0, "12345");
+    drive.ClearLog();
+    TakeMessages();
+    EXPECT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    EXPECT_EQ(drive.sim.GetRegister(0x0C00), 5349);
 }
 
 // A read that decides a later group's write (one register, after writes
