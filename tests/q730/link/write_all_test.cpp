@@ -17,6 +17,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
 #include "shared/link/deciding_reads.h"
+#include "support/stopped_account.h"
 
 using namespace q730;
 
@@ -294,23 +295,6 @@ std::map<uint16_t, uint16_t> WrittenBy(const std::vector<drivesim::LoggedRequest
             written[static_cast<uint16_t>(first + i)] = static_cast<uint16_t>(b[7 + 2 * i] << 8 | b[8 + 2 * i]);
     }
     return written;
-}
-
-// The codes a message names as written before the write stopped.
-std::vector<std::string> NamedWritten(const std::string& message) {
-    const std::string head = "Written before it stopped: ";
-    const size_t at = message.find(head);
-    if (at == std::string::npos) return {};
-    std::string list = message.substr(at + head.size());
-    list = list.substr(0, list.find('.'));
-    std::erase(list, '\n');
-    std::vector<std::string> codes;
-    for (size_t from = 0; from <= list.size();) {
-        const size_t comma = std::min(list.find(',', from), list.size());
-        codes.push_back(list.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return codes;
 }
 
 // Each code the message names as written holds in the drive what a whole
