@@ -259,14 +259,6 @@ bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) 
         return false;
     }
     if (!session.WriteRegisterChecked(station, 0x0001, *direction)) {
-        // A write the link refused for doubt sent nothing: what went in
-        // before it is named, as at every such refusal.
-        const std::string partWay = StoppedWriteText(session.State().lastError, wentOut);
-        if (partWay != session.State().lastError) {
-            session.State().lastError = partWay;
-            Ui().ShowMessage(partWay, MessageKind::Error);
-            return false;
-        }
         Stopped(session, station, ParameterWhat("00-01"), {}, {"00-01"}, false);
         Ui().ShowMessage(allButDirection + session.State().lastError, MessageKind::Error);
         return false;

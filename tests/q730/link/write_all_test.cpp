@@ -393,35 +393,57 @@ INSTANTIATE_TEST_SUITE_P(
         AccountCase{"EchoingSilentAtGroup24", "W 18", {.kind = FaultKind::Silence, .times = -1}, true}),
     CaseName());
 
-// The reads that decide 00-01 stay in doubt (a relay repeats a reply in
-// each of their two rounds) after every other parameter went in: the write
-// stopped part-way, and the message names what the drive holds, never that
-// nothing was written.
-TEST(Q730LinkWriteAll, ReadsInDoubtBefore0001TellWhatWentIn) {
+// The reads that decide 00-01, or the start of a PLC the download stopped,
+// stay in doubt (a relay repeats a reply in each of their two rounds) after
+// every other parameter went in: the write stopped part-way, and the message
+// names what the drive holds, never that nothing was written.
+TEST(Q730LinkWriteAll, ReadsInDoubtAfterTheParametersTellWhatWentIn) {
     const DriveSetup setup{.firmware = 1.51f};
     std::vector<std::string> requests;
     const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite(setup, requests);
-    const size_t deciding = IndexOf(requests, "R 0002 1");
-    ASSERT_LT(deciding, requests.size());
-
-    LinkedDrive link(setup);
-    ProjectDiffersAtTheLastWrites(link);
-    // Each round's first reply repeated onto its second read, of the same shape.
-    link.sim.InjectFault({.kind = FaultKind::RepeatReply, .skip = static_cast<int>(deciding)});
-    link.sim.InjectFault({.kind = FaultKind::RepeatReply, .skip = 2});
-    link.ClearLog();
-    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
-    const std::vector<std::string> sent = link.Requests();
-    ASSERT_GT(sent.size(), deciding);
-    EXPECT_FALSE(Writes({sent.begin() + static_cast<std::ptrdiff_t>(deciding), sent.end()}))
-        << "00-01 is not written";
-    EXPECT_EQ(link.sim.GetRegister(0x0001), 0);
-    EXPECT_EQ(link.sim.GetRegister(0x0D06), 0);
-    ASSERT_EQ(link.ui.messages.size(), 1u);
-    const std::string partWay = LoadString(kStrWriteStoppedPartWay);
-    EXPECT_TRUE(link.ui.messages[0].starts_with(partWay.substr(0, partWay.find("%s"))))
-        << link.ui.messages[0];
-    ExpectHeldAsNamed(link, link.ui.messages[0], wholeWrite);
+    const size_t lock = IndexOf(requests, "S 0D06");
+    ASSERT_LT(lock, requests.size());
+    const struct {
+        const char* name;
+        bool plcStopped;  // the download stopped the drive's PLC
+        std::vector<Fault> faults;
+    } cases[] = {
+        // Each round's first reply repeated onto its second read, of the same shape.
+        {"Before0001",
+         false,
+         {{.kind = FaultKind::RepeatReply, .skip = static_cast<int>(lock) + 1},
+          {.kind = FaultKind::RepeatReply, .skip = 2}}},
+        // 13-06's reply repeated onto the round's read, then the first
+        // round's closing reply onto the second round's read.
+        {"BeforeThePlcStart",
+         true,
+         {{.kind = FaultKind::RepeatReply, .skip = static_cast<int>(lock)},
+          {.kind = FaultKind::RepeatReply, .skip = 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedDrive link(setup);
+        ProjectDiffersAtTheLastWrites(link);
+        for (const Fault& fault : c.faults) link.sim.InjectFault(fault);
+        WriteHooks hooks;
+        if (c.plcStopped) {
+            hooks.downloadLadder = [](int, bool& plcWasRunning) { return plcWasRunning = true; };
+            hooks.startPlc = [](int) { return true; };
+        }
+        link.ClearLog();
+        EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1, .program = c.plcStopped}, hooks));
+        const std::vector<std::string> sent = link.Requests();
+        ASSERT_GT(sent.size(), lock);
+        EXPECT_FALSE(Writes({sent.begin() + static_cast<std::ptrdiff_t>(lock) + 1, sent.end()}))
+            << "nothing after 13-06 is written";
+        EXPECT_EQ(link.sim.GetRegister(0x0001), 0);
+        EXPECT_EQ(link.sim.GetRegister(0x0D06), 0);
+        ASSERT_EQ(link.ui.messages.size(), 1u);
+        const std::string partWay = LoadString(kStrWriteStoppedPartWay);
+        EXPECT_TRUE(link.ui.messages[0].starts_with(partWay.substr(0, partWay.find("%s"))))
+            << link.ui.messages[0];
+        ExpectHeldAsNamed(link, link.ui.messages[0], wholeWrite);
+    }
 }
 
 struct LostAnswer {
