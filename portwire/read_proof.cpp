@@ -75,7 +75,14 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
     const uint8_t station = request[0];
     const auto first = static_cast<uint16_t>(request[2] << 8 | request[3]);
     const auto count = static_cast<uint16_t>(request[4] << 8 | request[5]);
-    if (reason == ExchangeReason::Ok) caller.refused = false;
+    if (reason == ExchangeReason::Ok) {
+        caller.refused = false;
+        if (caller.spans.size() < kKeptReads) {
+            caller.spans.push_back({m_nextSeq, station, first, count});
+        } else {
+            caller.readsLost = true;
+        }
+    }
     // A count below the longest read's is answered as that read was.
     if (reason == ExchangeReason::Ok &&
         (!caller.taken || caller.station != station || count > caller.count)) {
@@ -156,10 +163,38 @@ void ReadProof::Settle(bool proved, bool closingAWatch) {
     Caller* caller = Find();
     if (!caller) return;
     const bool readsBefore = caller->unproven && caller->unprovenFrom < caller->watchFrom;
-    caller->doubtCarried = caller->doubtCarried || (!proved && closingAWatch && readsBefore);
+    if (!proved && closingAWatch && readsBefore) CarryDoubt(*caller);
+    if (proved && caller->unproven) EndDoubtReadAgain(*caller);
     caller->unproven = false;
     caller->taken = false;
+    caller->spans.clear();
+    caller->readsLost = false;
     Prune();
+}
+
+// The reads from before the watch are what the doubt is about.
+void ReadProof::CarryDoubt(Caller& caller) {
+    caller.doubtCarried = true;
+    caller.doubtedLost = caller.doubtedLost || caller.readsLost;
+    for (const Span& span : caller.spans) {
+        if (span.seq >= caller.watchFrom) continue;
+        if (caller.doubted.size() < kKeptReads) {
+            caller.doubted.push_back(span);
+        } else {
+            caller.doubtedLost = true;
+        }
+    }
+}
+
+// The proved reads that cover a doubted one read it again: that doubt ends,
+// and the carried doubt with the last of them.
+void ReadProof::EndDoubtReadAgain(Caller& caller) {
+    if (!caller.doubtCarried) return;
+    std::erase_if(caller.doubted, [&caller](const Span& doubted) {
+        return std::any_of(caller.spans.begin(), caller.spans.end(),
+                           [&doubted](const Span& read) { return read.Covers(doubted); });
+    });
+    if (caller.doubted.empty() && !caller.doubtedLost) caller.doubtCarried = false;
 }
 
 // A carried doubt refuses the write and becomes a refusal like any other:
@@ -169,11 +204,28 @@ bool ReadProof::WritesRefused() {
     if (!caller) return false;
     if (caller->doubtCarried) {
         caller->doubtCarried = false;
+        caller->doubted.clear();
+        caller->doubtedLost = false;
         caller->refused = true;
         Settle(false, false);
         return true;
     }
     return caller->refused;
+}
+
+void ReadProof::LinkOpened() {
+    m_reads.clear();
+    for (Caller& caller : m_callers) {
+        caller.unproven = false;
+        caller.taken = false;
+        caller.spans.clear();
+        caller.readsLost = false;
+        caller.doubtCarried = false;
+        caller.doubted.clear();
+        caller.doubtedLost = false;
+        caller.refused = false;
+    }
+    Prune();
 }
 
 void ReadProof::RefuseUntilRead() {

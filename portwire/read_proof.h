@@ -103,16 +103,23 @@ public:
     // The calling context's reads are proved, or found in doubt; either way
     // they wait for no proof any longer. When a watch's closing read found
     // them in doubt, reads of the context from before the watch are in doubt
-    // too, and no repeat of the watch's reads proves them: the doubt stays
-    // with the context until its next write, which is refused.
+    // too, and no repeat of the watch's own reads proves them: the doubt stays
+    // with the context until those reads are read again and proved (each
+    // register range of them by a proved read of the same station that
+    // covers it), or until its next write, which is refused.
     void Settle(bool proved, bool closingAWatch);
     // Whether the calling context's writes are refused for doubt: its next
-    // one after a watch found such a doubt, and every one after a write was
+    // one while a watch's doubt stays, and every one after a write was
     // refused for doubt until a read of the context takes a reply (what the
     // refused write was decided on is still in doubt).
     bool WritesRefused();
     // A write of the calling context was refused for doubt.
     void RefuseUntilRead();
+    // The link opened again: no reply of the link before can come on it, so
+    // every context's doubts and refusals end, and its reads from before
+    // wait for no proof (they were made on a link that is gone). Open
+    // watches stay open.
+    void LinkOpened();
 
 private:
     // What a closing read avoids: the shape of a read since the first unproven one.
@@ -123,6 +130,18 @@ private:
         bool exception;
         bool answered;  // by a reply or an exception: it may have taken another's
     };
+    // A read request of a context that took its reply: what a doubt about it
+    // names, and what a read again must cover to end that doubt.
+    struct Span {
+        uint64_t seq;
+        uint8_t station;
+        uint16_t first;
+        uint16_t count;
+        bool Covers(const Span& other) const {
+            return station == other.station && first <= other.first &&
+                   first + count >= other.first + other.count;
+        }
+    };
     struct Caller {
         const void* self;                 // the context's mark (see CurrentMark)
         std::weak_ptr<const char> alive;  // expires when the context's owner goes
@@ -132,6 +151,15 @@ private:
         uint64_t unprovenFrom = 0;   // the sequence number of the first such read
         uint64_t unrequestedAt = 0;  // the link's unrequested count before it
         bool doubtCarried = false;   // a watch found reads from before it in doubt
+        // The context's reads since its first unproven one that took a reply,
+        // at most kKeptReads; `readsLost` when more came.
+        std::vector<Span> spans{};
+        bool readsLost = false;
+        // The reads a carried doubt is about, not read again since; when some
+        // could not be kept (`doubtedLost`), only the next write or the link
+        // opening again ends the doubt.
+        std::vector<Span> doubted{};
+        bool doubtedLost = false;
         bool refused = false;        // a write was refused for doubt, no reply taken since
         // Where the closing read goes: the station the context last took a
         // reply from since then, and its longest read answered there.
@@ -145,6 +173,8 @@ private:
     const Caller* Find() const;
     Caller& Own();
     void Add(uint8_t station, uint16_t count, ExchangeReason reason);
+    static void CarryDoubt(Caller& caller);
+    static void EndDoubtReadAgain(Caller& caller);
     void Prune();
 
     std::deque<Read> m_reads;  // reads since the oldest unproven one of any context, at most kKeptReads

@@ -114,6 +114,8 @@ int CSerial::InitComm(const char* portName, uint32_t baud, uint8_t dataBits, uin
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered()) return 0;
     CloseLocked();
+    // What was in doubt on the link before is not on the link that opens now.
+    m_proof.LinkOpened();
     m_settingsNotTaken.clear();
     const std::string name = portName ? portName : "";
     std::string error;

@@ -1,5 +1,6 @@
 #include "q730/link/write_all.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -122,6 +123,17 @@ bool WriteCurve(DriveSession& session, int station, const WriteTable& table, Wen
     return WriteSingle(session, station, 0x0102, *tenths, "01-02", 1, 1, wentOut);
 }
 
+// 13-06 and 00-01 go alone after every group (WriteLock, WriteDirection), so
+// their groups are whole only once they went in: until then the account names
+// what of those groups went in by code.
+bool WrittenAloneAfterTheGroups(int group) {
+    return group == 0 || group == 13;
+}
+
+// A group goes into the account whole only when every request of it went in
+// (answered, or read back held) and none of it is still to go; else by the
+// codes whose own requests went in. A group that sent nothing (the drive's
+// control mode writes none of it) is not named.
 bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep& step,
                 const WriteTable& table, int station, WentOut& wentOut) {
     std::vector<EntryRef> written;
@@ -129,11 +141,12 @@ bool WriteGroup(DriveSession& session, CParamTransfer& transfer, const GroupStep
     const bool ok = (transfer.*step.writer)(table.Group(step.group), station);
     session.SetWriteJournal(nullptr);
     ClearFlags(*session.Document(), written);
-    if (ok) {
+    if (ok && !written.empty() && !WrittenAloneAfterTheGroups(step.group)) {
         wentOut.push_back(WholeGroupCode(step.group));
         return true;
     }
     for (std::string& code : SentCodes(*session.Document(), written)) wentOut.push_back(std::move(code));
+    if (ok) return true;
     return Stopped(session, station, FillText(LoadString(kStrWhatGroup), {Two(step.group)}), wentOut,
                    SentCodes(*session.Document(), session.InDoubt()));
 }
@@ -145,6 +158,18 @@ bool WriteLock(DriveSession& session, int station, const WriteTable& table, Went
     const std::optional<int> lock = RegisterOf(ParseWholeNumber(text));
     if (!lock) return Refused(session, text, "13-06");
     return WriteSingle(session, station, 0x0D06, *lock, "13-06", 13, 6, wentOut);
+}
+
+// Reads that decide the rest of a write once part of it went in (`wentOut`):
+// in doubt a second time, the write stopped part-way, and its message names
+// what went in, as a refusal does once part of a write went out. Before
+// anything went in, nothing was written, and the session's own text says so.
+bool DecidingReadsPartWay(DriveSession& session, const WentOut& wentOut, const std::function<bool()>& reads) {
+    if (wentOut.empty()) return session.DecidingReads(reads);
+    return DecideBeyondDoubt(session.Transport(), reads, [&](const std::string& refused) {
+        session.State().lastError = StoppedWriteText(refused, wentOut);
+        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+    });
 }
 
 // The drive code, as the close-style helper reads it, but told by what
@@ -183,10 +208,10 @@ bool IdentifyDrive(DriveSession& session, int station) {
 
 // After a download that stopped the drive's PLC: start it again when the user
 // wants it and the drive's run command source (00-02) is the PLC.
-bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
+bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks, const WentOut& wentOut) {
     if (!Ui().AskYesNo(LoadString(kStrRestartPlc), true)) return true;
     int source = 0;
-    const bool read = session.DecidingReads([&] {
+    const bool read = DecidingReadsPartWay(session, wentOut, [&] {
         if (session.ReadRegister(station, 0x0002, source)) return true;
         Ui().ShowMessage(session.State().lastError, MessageKind::Error);
         return false;
@@ -202,14 +227,14 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
 }
 
 // 00-01 (the motor direction) is written only while the drive's 00-02 and
-// 11-00 are both 0.
-bool WriteDirection(DriveSession& session, int station) {
+// 11-00 are both 0. Every parameter but 00-01 went in by now (`wentOut`).
+bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) {
     int source = 0;
     int reverse = 0;
     // Every parameter but 00-01 is in the drive by now: a failure says so
     // with its own reason.
     const std::string allButDirection = LoadString(kStrWrittenExcept0001);
-    if (!session.DecidingReads([&] {
+    if (!DecidingReadsPartWay(session, wentOut, [&] {
             if (session.ReadRegister(station, 0x0002, source) &&
                 session.ReadRegister(station, 0x0B00, reverse))
                 return true;
@@ -252,11 +277,11 @@ void ReportUnwritten(const DriveState& state) {
     ReportUnwrittenParameters(state);
 }
 
-bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station) {
+// `wentOut` gets what went in, as the write goes.
+bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, WentOut& wentOut) {
     if (!session.Document()) return session.ReportNoProject();
     WriteTable table;
     if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
-    WentOut wentOut;
     if (!WriteCurve(session, station, table, wentOut)) return false;
     // The steps are the groups written (14 and 15 are not), so the last one
     // ends the progress and its box goes before the write's closing message.
@@ -286,10 +311,14 @@ std::vector<std::string> SentCodes(const CQ730Doc& document, const std::vector<E
 }
 
 bool WriteAllParameters(DriveSession& session, CParamTransfer& transfer, int station) {
-    return WriteAll(session, transfer, station);
+    WentOut wentOut;
+    return WriteAll(session, transfer, station, wentOut);
 }
 
-bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
+namespace {
+
+bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram,
+                        WentOut& wentOut) {
     if (!session.Document()) return session.ReportNoProject();
     int running = 0;
     int mode = 0;
@@ -305,9 +334,16 @@ bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int sta
     }
     session.State().controlMode = mode;
     if (!withProgram && !Ui().AskYesNo(LoadString(kStrConfirmWrite), true)) return false;
-    if (WriteAll(session, transfer, station)) return true;
+    if (WriteAll(session, transfer, station, wentOut)) return true;
     Ui().ShowMessage(session.State().lastError, MessageKind::Error);
     return false;
+}
+
+}  // namespace
+
+bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
+    WentOut wentOut;
+    return WriteInvParameters(session, transfer, station, withProgram, wentOut);
 }
 
 bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRequest& request,
@@ -322,10 +358,12 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     const bool download = request.program && hooks.downloadLadder;
     bool plcWasRunning = false;
     if (download && !hooks.downloadLadder(request.station, plcWasRunning)) return false;
-    if (request.parameters && !WriteInvParameters(session, transfer, request.station, download)) return false;
-    if (plcWasRunning && !RestartPlc(session, request.station, hooks)) return false;
+    WentOut wentOut;
+    if (request.parameters && !WriteInvParameters(session, transfer, request.station, download, wentOut))
+        return false;
+    if (plcWasRunning && !RestartPlc(session, request.station, hooks, wentOut)) return false;
     if (request.parameters) {
-        if (!WriteDirection(session, request.station)) return false;
+        if (!WriteDirection(session, request.station, wentOut)) return false;
     } else if (request.program) {
         Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     }

@@ -84,13 +84,17 @@ protected:
         for (uint16_t i = 0; i < 10; ++i) m_sim.SetRegister(kRead + i, static_cast<uint16_t>(0x1100 + i));
         m_sim.SetRegister(kWritten, 0);
         if (GetParam()) {
-            const std::string path = m_sim.StartPty();
-            ASSERT_NE(m_link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0);
+            m_port = m_sim.StartPty();
         } else {
+            m_port = "TCPIP";
             m_link.m_remoteAddress = Loopback(m_sim.StartTcp());
-            ASSERT_NE(m_link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
         }
+        Reopen();
     }
+
+public:
+    // Opens the link (again), as Connect does.
+    void Reopen() { ASSERT_NE(m_link.InitComm(m_port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0); }
 
     // The first of `count` registers from `first`, or -1 when the read failed.
     int Read(uint16_t first, uint16_t count) {
@@ -140,6 +144,7 @@ protected:
 
     drivesim::DriveSim m_sim;
     CSerial m_link;
+    std::string m_port;
 };
 
 // A write after plain reads first sends their closing read; a write after
@@ -334,6 +339,55 @@ TEST_P(ReadProofTest, DoubtFoundByAWatchStaysWithTheReadsBeforeIt) {
     Read(kRead, 1);
     EXPECT_EQ(Write(3, result), ErrTypeReply);
     EXPECT_EQ(m_sim.GetRegister(kWritten), 3);
+}
+
+// The doubt a watch found about a read before it ends when that read is
+// read again and proved, or when the link opens again: a write then goes
+// out. A read again of other registers ends nothing.
+struct DoubtEnding {
+    const char* name;
+    std::function<void(ReadProofTest&)> end;
+};
+
+TEST_P(ReadProofTest, ADoubtEndsWhenWhatItDoubtedIsReadAgainOrTheLinkOpensAgain) {
+    const DoubtEnding cases[] = {
+        {"ReadAgainInAWatch",
+         [](ReadProofTest& t) {
+             t.m_link.BeginReadWatch();
+             EXPECT_EQ(t.Read(kRead, 2), 0x1100);
+             EXPECT_TRUE(t.m_link.CloseReadWatch());
+         }},
+        {"LinkOpenedAgain", [](ReadProofTest& t) { t.Reopen(); }},
+    };
+    for (const DoubtEnding& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+        Read(kRead, 1);
+        m_link.BeginReadWatch();
+        Read(kRead + 1, 1);
+        EXPECT_FALSE(m_link.CloseReadWatch()) << "the repeated reply is found";
+        c.end(*this);
+        m_sim.ClearLog();
+        ExchangeResult result;
+        EXPECT_EQ(Write(5, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), 5);
+        m_sim.SetRegister(kWritten, 0);
+    }
+}
+
+// A write refused for doubt is refused again until its context reads; a
+// link opened again in between ends that too.
+TEST_P(ReadProofTest, ARefusalForDoubtEndsWhenTheLinkOpensAgain) {
+    m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+    Read(kRead, 1);
+    ExchangeResult result;
+    ASSERT_EQ(Write(1, result), ErrTypeUnproven);
+    Reopen();
+    m_sim.ClearLog();
+    EXPECT_EQ(Write(2, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+    EXPECT_EQ(m_sim.GetRegister(kWritten), 2);
+    EXPECT_EQ(Requests().size(), 1u) << "nothing from the link before is left to prove";
 }
 
 // A watch of one thread that closes while another thread's watch is open

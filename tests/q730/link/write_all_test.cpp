@@ -16,6 +16,8 @@
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+#include "shared/link/deciding_reads.h"
+#include "support/stopped_account.h"
 
 using namespace q730;
 
@@ -178,13 +180,18 @@ void PrintTo(const Stop& c, std::ostream* out) {
 
 class Q730LinkWriteAllStop : public ::testing::TestWithParam<Stop> {};
 
-// What a whole write has sent before group 07 and before 13-06.
+// What a whole write has sent before group 07 and before 13-06: groups 00
+// and 13 by their codes, as 00-01 and 13-06 go alone after every group;
+// groups 20 to 22, of which control mode 0 writes nothing, not at all.
+const std::string kGroup00WentIn =
+    "00-00,00-02,00-03,00-04,00-05,00-06,00-07,00-09,00-10,00-11,00-12,00-13,00-14,00-15,00-16,00-17,\n"
+    "00-18,00-19,00-20,00-21,00-22,00-23,00-24,00-25,00-26,00-28,00-32,00-33,00-41,00-42,00-43,00-44,"
+    "00-45,00-46,00-47,00-48,00-49,00-50,00-51,00-52,00-53,00-54,00-55,00-56";
 const std::string kWentInBefore07 =
-    "Written before it stopped: 01-00,00-XX,01-XX,02-XX,03-XX,04-XX,05-XX,06-XX.";
-const std::string kWentInBefore13 =
-    "Written before it stopped: "
-    "01-00,00-XX,01-XX,02-XX,03-XX,04-XX,05-XX,06-XX,07-XX,08-XX,09-XX,10-XX,11-XX,"
-    "12-XX,13-XX,16-XX,17-XX,\n18-XX,20-XX,21-XX,22-XX,23-XX,24-XX.";
+    "Written before it stopped: 01-00," + kGroup00WentIn + ",01-XX,02-XX,03-XX,04-XX,05-XX,06-XX.";
+const std::string kWentInBefore13 = "Written before it stopped: 01-00," + kGroup00WentIn +
+                                    ",01-XX,02-XX,03-XX,04-XX,05-XX,06-XX,07-XX,08-XX,09-XX,10-XX,11-XX,"
+                                    "12-XX,13-02,13-05,13-09,13-14,16-XX,17-XX,18-XX,23-XX,24-XX.";
 const std::string kRestNotWritten = "The rest was not written.";
 
 std::string NotKnown(const std::string& codes) {
@@ -273,6 +280,171 @@ INSTANTIATE_TEST_SUITE_P(
              "The parameter are writed successfu except for00-01.\t\nStation 1: writing parameter "
              "00-01 did not go through. Address Error "}),
     CaseName());
+
+// The registers a write request sets and the values it carries: function
+// 0x06 one, function 0x10 its count from its first register.
+std::map<uint16_t, uint16_t> WrittenBy(const std::vector<drivesim::LoggedRequest>& log) {
+    std::map<uint16_t, uint16_t> written;
+    for (const drivesim::LoggedRequest& request : log) {
+        const std::vector<uint8_t>& b = request.bytes;
+        if (b.size() < 8) continue;
+        const auto first = static_cast<uint16_t>(b[2] << 8 | b[3]);
+        if (b[1] == 0x06) written[first] = static_cast<uint16_t>(b[4] << 8 | b[5]);
+        if (b[1] != 0x10 || b.size() < 9u + b[6]) continue;
+        for (size_t i = 0; i < b[6] / 2u; ++i)
+            written[static_cast<uint16_t>(first + i)] = static_cast<uint16_t>(b[7 + 2 * i] << 8 | b[8 + 2 * i]);
+    }
+    return written;
+}
+
+// Each code the message names as written holds in the drive what a whole
+// write (`wholeWrite`) puts there, and each group it names whole holds it in
+// every register a whole write sets in that group.
+void ExpectHeldAsNamed(const LinkedDrive& link, const std::string& message,
+                       const std::map<uint16_t, uint16_t>& wholeWrite) {
+    const std::vector<std::string> named = NamedWritten(message);
+    ASSERT_FALSE(named.empty()) << message;
+    for (const std::string& code : named) {
+        SCOPED_TRACE(code);
+        ASSERT_EQ(code.size(), 5u);
+        const int group = std::stoi(code.substr(0, 2));
+        const bool wholeGroup = code.substr(3) == "XX";
+        const int number = wholeGroup ? 0 : std::stoi(code.substr(3));
+        bool any = false;
+        for (const auto& [reg, value] : wholeWrite) {
+            if (reg >> 8 != group || (!wholeGroup && (reg & 0xFF) != number)) continue;
+            any = true;
+            EXPECT_EQ(link.sim.GetRegister(reg), value) << "register " << reg;
+        }
+        EXPECT_TRUE(any) << "a whole write sets it";
+    }
+}
+
+// The project's values that differ from a fresh drive's where the write
+// sends them alone: 00-01 and 13-06.
+void ProjectDiffersAtTheLastWrites(LinkedDrive& link) {
+    EntryOf(link, 0, 1).setValue = "1";
+    EntryOf(link, 7, 0).setValue = "1";
+    EntryOf(link, 13, 6).setValue = "0";
+    link.sim.SetRegister(0x0D06, 1);
+}
+
+// The registers and values a whole write of the project sets, and its requests.
+std::map<uint16_t, uint16_t> WholeWrite(const DriveSetup& setup, std::vector<std::string>& requests) {
+    LinkedDrive whole(setup);
+    ProjectDiffersAtTheLastWrites(whole);
+    whole.ClearLog();
+    EXPECT_TRUE(WriteToDrive(whole.session, whole.transfer, {.station = 1})) << whole.state.lastError;
+    requests = whole.Requests();
+    return WrittenBy(whole.sim.RequestLog());
+}
+
+struct AccountCase {
+    const char* name;
+    std::string at;  // the request of a whole write from which the line fails
+    Fault fault;
+    bool echoes = false;  // the line hears every request back
+};
+
+void PrintTo(const AccountCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730LinkWriteAllAccount : public ::testing::TestWithParam<AccountCase> {};
+
+// A write that stops names as written only what the drive holds: each code
+// named holds what a whole write puts there, and each group named whole
+// holds it in every register a whole write sets in that group. 00-01 and
+// 13-06, which go alone after the groups and differ in the drive, show a
+// group named whole before they went in.
+TEST_P(Q730LinkWriteAllAccount, NamesOnlyWhatTheDriveHolds) {
+    const AccountCase& c = GetParam();
+    const DriveSetup setup{.firmware = 1.51f};
+    std::vector<std::string> requests;
+    const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite(setup, requests);
+    ASSERT_EQ(wholeWrite.at(0x0001), 1);
+    ASSERT_EQ(wholeWrite.at(0x0D06), 0);
+    const auto at = std::find_if(requests.begin(), requests.end(),
+                                 [&](const std::string& r) { return r.starts_with(c.at); });
+    ASSERT_NE(at, requests.end()) << c.at;
+
+    LinkedDrive link(setup);
+    ProjectDiffersAtTheLastWrites(link);
+    Fault fault = c.fault;
+    fault.skip = static_cast<int>(at - requests.begin());
+    link.ExpectTimeouts();
+    if (c.echoes) link.sim.EchoRequestsWhen([](const std::vector<uint8_t>&) { return true; });
+    link.sim.InjectFault(fault);
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    ASSERT_EQ(link.ui.messages.size(), 1u);
+    ExpectHeldAsNamed(link, link.ui.messages[0], wholeWrite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, Q730LinkWriteAllAccount,
+    ::testing::Values(
+        AccountCase{"SilentAtGroup07", "W 0700", {.kind = FaultKind::Silence, .times = -1}},
+        AccountCase{"SilentAtGroup13", "W 0D", {.kind = FaultKind::Silence, .times = -1}},
+        AccountCase{"SilentAt1306", "S 0D06", {.kind = FaultKind::Silence, .times = -1}},
+        AccountCase{"KilledAtGroup07", "W 0700", {.kind = FaultKind::DropConnection}},
+        AccountCase{"KilledAt1306", "S 0D06", {.kind = FaultKind::DropConnection}},
+        AccountCase{"RefusedAt1306", "S 0D06", {.kind = FaultKind::Exception, .exceptionCode = 2}},
+        AccountCase{"EchoingSilentAtGroup07", "W 0700", {.kind = FaultKind::Silence, .times = -1}, true},
+        AccountCase{"EchoingSilentAtGroup24", "W 18", {.kind = FaultKind::Silence, .times = -1}, true}),
+    CaseName());
+
+// The reads that decide 00-01, or the start of a PLC the download stopped,
+// stay in doubt (a relay repeats a reply in each of their two rounds) after
+// every other parameter went in: the write stopped part-way, and the message
+// names what the drive holds, never that nothing was written.
+TEST(Q730LinkWriteAll, ReadsInDoubtAfterTheParametersTellWhatWentIn) {
+    const DriveSetup setup{.firmware = 1.51f};
+    std::vector<std::string> requests;
+    const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite(setup, requests);
+    const size_t lock = IndexOf(requests, "S 0D06");
+    ASSERT_LT(lock, requests.size());
+    const struct {
+        const char* name;
+        bool plcStopped;  // the download stopped the drive's PLC
+        std::vector<Fault> faults;
+    } cases[] = {
+        // Each round's first reply repeated onto its second read, of the same shape.
+        {"Before0001",
+         false,
+         {{.kind = FaultKind::RepeatReply, .skip = static_cast<int>(lock) + 1},
+          {.kind = FaultKind::RepeatReply, .skip = 2}}},
+        // 13-06's reply repeated onto the round's read, then the first
+        // round's closing reply onto the second round's read.
+        {"BeforeThePlcStart",
+         true,
+         {{.kind = FaultKind::RepeatReply, .skip = static_cast<int>(lock)},
+          {.kind = FaultKind::RepeatReply, .skip = 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedDrive link(setup);
+        ProjectDiffersAtTheLastWrites(link);
+        for (const Fault& fault : c.faults) link.sim.InjectFault(fault);
+        WriteHooks hooks;
+        if (c.plcStopped) {
+            hooks.downloadLadder = [](int, bool& plcWasRunning) { return plcWasRunning = true; };
+            hooks.startPlc = [](int) { return true; };
+        }
+        link.ClearLog();
+        EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1, .program = c.plcStopped}, hooks));
+        const std::vector<std::string> sent = link.Requests();
+        ASSERT_GT(sent.size(), lock);
+        EXPECT_FALSE(Writes({sent.begin() + static_cast<std::ptrdiff_t>(lock) + 1, sent.end()}))
+            << "nothing after 13-06 is written";
+        EXPECT_EQ(link.sim.GetRegister(0x0001), 0);
+        EXPECT_EQ(link.sim.GetRegister(0x0D06), 0);
+        ASSERT_EQ(link.ui.messages.size(), 1u);
+        const std::string partWay = LoadString(kStrWriteStoppedPartWay);
+        EXPECT_TRUE(link.ui.messages[0].starts_with(partWay.substr(0, partWay.find("%s"))))
+            << link.ui.messages[0];
+        ExpectHeldAsNamed(link, link.ui.messages[0], wholeWrite);
+    }
+}
 
 struct LostAnswer {
     const char* name;

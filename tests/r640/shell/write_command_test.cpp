@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+#include "portwire/read_proof.h"
+#include "r640/link/link_procedure.h"
 #include "shared/link/deciding_reads.h"
+#include "support/reply_timeouts.h"
+#include "support/stopped_account.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -253,6 +258,119 @@ TEST_F(WriteCommand, AFailureKeepsTheFlagsOfTheGroupsNotWritten) {
     for (int g = 0; g < kGroupCount; ++g)
         EXPECT_EQ(document->m_paramChanged[static_cast<size_t>(g * 100)], g < 7 ? 0 : 1) << "group " << g;
     EXPECT_EQ(drive.fields.m_bWriting, 0);
+}
+
+// The registers and values the write frames ("01 10 07 00 00 03 06 ...",
+// "01 06 0D 07 ...") set.
+std::map<uint16_t, uint16_t> WrittenBy(const std::vector<std::string>& frames) {
+    std::map<uint16_t, uint16_t> written;
+    for (const std::string& frame : frames) {
+        const auto byte = [&frame](size_t i) { return std::stoi(frame.substr(i * 3, 2), nullptr, 16); };
+        if (frame.size() < 17 || (byte(1) != 0x10 && byte(1) != 0x06)) continue;
+        const auto first = static_cast<uint16_t>(byte(2) << 8 | byte(3));
+        if (byte(1) == 0x06) {
+            written[first] = static_cast<uint16_t>(byte(4) << 8 | byte(5));
+            continue;
+        }
+        for (int i = 0; i < byte(4) * 256 + byte(5); ++i)
+            written[static_cast<uint16_t>(first + i)] = static_cast<uint16_t>(byte(7 + 2 * i) << 8 | byte(8 + 2 * i));
+    }
+    return written;
+}
+
+struct AccountCase {
+    const char* name;
+    const char* at;  // the frame of a whole write from which the line fails
+    drivesim::Fault fault;
+    bool echoes = false;  // the line hears every request back
+};
+
+// A write that stops names as written only what the drive holds: each code
+// named holds what a whole write puts there, each group named whole holds it
+// in every register a whole write sets in that group, and a group named
+// whole sent something. The project's values differ from the drive's.
+TEST_F(WriteCommand, AStoppedWriteNamesOnlyWhatTheDriveHolds) {
+    const AccountCase cases[] = {
+        {"SilentAtGroup07", "01 10 07", {.kind = drivesim::FaultKind::Silence, .times = -1}},
+        {"KilledAtGroup07", "01 10 07", {.kind = drivesim::FaultKind::DropConnection}},
+        {"SilentAtGroup13", "01 10 0D", {.kind = drivesim::FaultKind::Silence, .times = -1}},
+        {"EchoingSilentAtGroup07", "01 10 07", {.kind = drivesim::FaultKind::Silence, .times = -1}, true},
+    };
+    ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    const std::vector<std::string> whole = Frames();
+    const std::map<uint16_t, uint16_t> wholeWrite = WrittenBy(whole);
+    for (const AccountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto at = std::find_if(whole.begin(), whole.end(),
+                                     [&c](const std::string& f) { return f.starts_with(c.at); });
+        ASSERT_NE(at, whole.end());
+        R640Drive stopped;
+        for (const auto& [reg, value] : wholeWrite) stopped.sim.SetRegister(reg, static_cast<uint16_t>(value ^ 1));
+        // What decides the write as on the first drive: the identity, the run state and the lock.
+        for (uint16_t reg : {kRegFirmwareVersion, uint16_t{0x0002}, uint16_t{0x0D07}})
+            stopped.sim.SetRegister(reg, drive.sim.GetRegister(reg));
+        ShellLink stoppedLink{stopped.session, stopped.transfer, stopped.transport};
+        drivesim::Fault fault = c.fault;
+        fault.skip = static_cast<int>(at - whole.begin());
+        stopped.ExpectTimeouts();
+        if (c.echoes) stopped.sim.EchoRequestsWhen([](const std::vector<uint8_t>&) { return true; });
+        stopped.sim.InjectFault(fault);
+        TakeMessages();
+        EXPECT_FALSE(WriteProject(stoppedLink, *document, 1));
+        const std::vector<std::string> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        const std::vector<std::string> named = NamedWritten(messages[0]);
+        ASSERT_FALSE(named.empty()) << messages[0];
+        for (const std::string& code : named) {
+            SCOPED_TRACE(code);
+            const int group = std::stoi(code.substr(0, 2));
+            const bool wholeGroup = code.substr(3) == "XX";
+            bool any = false;
+            for (const auto& [reg, value] : wholeWrite) {
+                if (reg >> 8 != group || (!wholeGroup && (reg & 0xFF) != std::stoi(code.substr(3)))) continue;
+                any = true;
+                EXPECT_EQ(stopped.sim.GetRegister(reg), value) << "register " << reg;
+            }
+            EXPECT_TRUE(any) << "a whole write sets it";
+        }
+    }
+}
+
+// A live window's read drew its reply late (its "TimeOut!"), after the
+// Connect's reads; the window closed, Connect opened the link again, Read
+// went through: the next Write goes out, as the doubt that late reply cast
+// was about a link that is gone.
+TEST_F(WriteCommand, AWriteAfterConnectAgainGoesOutThoughALateReplyCameBefore) {
+    link.Fields().m_stations = {1};
+    ASSERT_TRUE(LinkStations(drive.session, drive.transport)) << testing::PrintToString(TakeMessages());
+    {
+        const ProofContext window;
+        const ProofContextScope live(window);
+        // The reply comes later than the line's settling after a time-out
+        // waits for: the window's next tick meets it on the line.
+        drive.transport.SetSettleTime(0);
+        drive.transport.SetReplyTimeout(kSilentDriveTimeoutMs);
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 3 * kSilentDriveTimeoutMs});
+        uint16_t word = 0;
+        uint8_t reply[7] = {};
+        EXPECT_EQ(drive.session.ExchangeRead(1, 0x0700, {&word, 1}, reply), ErrTypeTimeout);
+        drive.transport.SetReplyTimeout(kReplyPatienceMs);
+        const uint64_t unrequested = drive.transport.UnrequestedInput();
+        for (int tick = 0; tick < 50 && drive.transport.UnrequestedInput() == unrequested; ++tick)
+            EXPECT_EQ(drive.session.ExchangeRead(1, 0x0701, {&word, 1}, reply), ErrTypeReply);
+        ASSERT_NE(drive.transport.UnrequestedInput(), unrequested) << "the late reply came";
+        drive.transport.SetSettleTime(CSerial::kDefaultSettleMs);
+    }
+    drive.transport.Close();
+    ASSERT_TRUE(drive.transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
+    ASSERT_TRUE(LinkStations(drive.session, drive.transport)) << testing::PrintToString(TakeMessages());
+    ASSERT_TRUE(ReadProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    MakeWritable();
+    SetText(12, 0, "12345");
+    drive.ClearLog();
+    TakeMessages();
+    EXPECT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+    EXPECT_EQ(drive.sim.GetRegister(0x0C00), 5349);
 }
 
 // A read that decides a later group's write (one register, after writes
