@@ -42,6 +42,16 @@
         prints how many objects it read; exit status 1 when it found no
         program with that process id.
 
+    accessible_reader.py states PID SECONDS
+        For each role name read from its input, one a line ("progress bar"):
+        waits (up to SECONDS) until the program shows a window that holds an
+        object of that role, then prints "dialog: " and the window's name,
+        "insensitive: " and the role of each object of the window (the window
+        itself first) that is not sensitive, as a screen reader tells a greyed
+        control, and "value: " and the current value of each object of the
+        role, its minimum and maximum, blank-separated; "none" when no such
+        window came; then "end".
+
 The bus is the one AT_SPI_BUS_ADDRESS names.
 """
 
@@ -135,6 +145,63 @@ def read_window(pid, seconds, title):
 def texts(pid, seconds):
     for line in sys.stdin:
         read_window(pid, seconds, line.rstrip("\n"))
+        print("end", flush=True)
+    return 0
+
+
+def descendants(node, depth=0):
+    """The objects under the node, in the order of the tree."""
+    found = []
+    if depth > 40:
+        return found
+    for child in children(node):
+        if child is not None:
+            found.append(child)
+            found.extend(descendants(child, depth + 1))
+    return found
+
+
+def role_name(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ""
+
+
+def read_states(pid, seconds, role):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        app = application(pid)
+        for window in children(app) if app is not None else []:
+            if window is None or not showing(window):
+                continue
+            objects = descendants(window)
+            if not any(role_name(node) == role for node in objects):
+                continue
+            print("dialog: " + window.name.replace("\n", "\\n"))
+            for node in [window] + objects:
+                try:
+                    sensitive = node.getState().contains(pyatspi.STATE_SENSITIVE)
+                except Exception:
+                    continue
+                if not sensitive:
+                    print("insensitive: " + role_name(node))
+            for node in objects:
+                if role_name(node) != role:
+                    continue
+                try:
+                    value = node.queryValue()
+                    print("value: %g %g %g" % (value.currentValue, value.minimumValue, value.maximumValue))
+                except Exception:
+                    pass
+            return
+        time.sleep(0.05)
+    print("none")
+
+
+def states(pid, seconds):
+    for line in sys.stdin:
+        read_states(pid, seconds, line.rstrip("\n"))
         print("end", flush=True)
     return 0
 
@@ -353,7 +420,7 @@ def walk(pid, seconds):
 
 def main():
     mode, pid, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-    modes = {"texts": texts, "press": press, "walk": walk}
+    modes = {"texts": texts, "press": press, "walk": walk, "states": states}
     return modes[mode](pid, seconds)
 
 
