@@ -128,25 +128,41 @@ def labels(node, out):
     return out
 
 
-def read_window(pid, seconds, title):
+def window_within(seconds, find):
+    """The window `find` gives once it gives one, within SECONDS; else None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        app = application(pid)
-        window = dialog_of(app, title) if app is not None else None
+        window = find()
         if window is not None:
-            print("dialog: " + window.name.replace("\n", "\\n"))
-            for text in labels(window, []):
-                print("label: " + text.replace("\n", "\\n"))
-            return
+            return window
         time.sleep(0.05)
-    print("none")
+    return None
+
+
+def answer_lines(read):
+    """Reads the window each line of the input asks for, the answer ended by "end"."""
+    for line in sys.stdin:
+        read(line.rstrip("\n"))
+        print("end", flush=True)
+    return 0
+
+
+def read_window(pid, seconds, title):
+    def find():
+        app = application(pid)
+        return dialog_of(app, title) if app is not None else None
+
+    window = window_within(seconds, find)
+    if window is None:
+        print("none")
+        return
+    print("dialog: " + window.name.replace("\n", "\\n"))
+    for text in labels(window, []):
+        print("label: " + text.replace("\n", "\\n"))
 
 
 def texts(pid, seconds):
-    for line in sys.stdin:
-        read_window(pid, seconds, line.rstrip("\n"))
-        print("end", flush=True)
-    return 0
+    return answer_lines(lambda title: read_window(pid, seconds, title))
 
 
 def descendants(node, depth=0):
@@ -169,41 +185,39 @@ def role_name(node):
 
 
 def read_states(pid, seconds, role):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    def find():
         app = application(pid)
         for window in children(app) if app is not None else []:
-            if window is None or not showing(window):
-                continue
-            objects = descendants(window)
-            if not any(role_name(node) == role for node in objects):
-                continue
-            print("dialog: " + window.name.replace("\n", "\\n"))
-            for node in [window] + objects:
-                try:
-                    sensitive = node.getState().contains(pyatspi.STATE_SENSITIVE)
-                except Exception:
-                    continue
-                if not sensitive:
-                    print("insensitive: " + role_name(node))
-            for node in objects:
-                if role_name(node) != role:
-                    continue
-                try:
-                    value = node.queryValue()
-                    print("value: %g %g %g" % (value.currentValue, value.minimumValue, value.maximumValue))
-                except Exception:
-                    pass
-            return
-        time.sleep(0.05)
-    print("none")
+            if window is not None and showing(window) and any(
+                    role_name(node) == role for node in descendants(window)):
+                return window
+        return None
+
+    window = window_within(seconds, find)
+    if window is None:
+        print("none")
+        return
+    objects = descendants(window)
+    print("dialog: " + window.name.replace("\n", "\\n"))
+    for node in [window] + objects:
+        try:
+            sensitive = node.getState().contains(pyatspi.STATE_SENSITIVE)
+        except Exception:
+            continue
+        if not sensitive:
+            print("insensitive: " + role_name(node))
+    for node in objects:
+        if role_name(node) != role:
+            continue
+        try:
+            value = node.queryValue()
+            print("value: %g %g %g" % (value.currentValue, value.minimumValue, value.maximumValue))
+        except Exception:
+            pass
 
 
 def states(pid, seconds):
-    for line in sys.stdin:
-        read_states(pid, seconds, line.rstrip("\n"))
-        print("end", flush=True)
-    return 0
+    return answer_lines(lambda role: read_states(pid, seconds, role))
 
 
 def push_button(node, name):

@@ -119,8 +119,8 @@ protected:
 };
 
 // Read all chosen from the Drive menu with the keys, its station and what to
-// read confirmed with a click on OK; the drive holds the reply to the first read of
-// group 03 and then of group 10. Meanwhile the progress window takes its look
+// read confirmed with a click on OK; the drive holds the reply to the first
+// read of group 03 and then of group 10. Meanwhile the progress window takes its look
 // from the X server, and a screen reader reads it: it is not greyed (its
 // contents take input in the toolkit, nothing in it is insensitive to the
 // reader), its bar is filled to the groups read (3 and 10 of 24) on the
@@ -141,7 +141,8 @@ TEST_F(ProgressDuringWaits, TheProgressWindowOfAReadAllStaysLiveAndFillsAsTheGro
     std::function<void(size_t)> watch = [&](size_t i) {
         Look* at = looks[i].get();
         holds.push_back(std::make_unique<SendWhileHeld>(
-            InputWhileHeld{"a screen reader's look", [&, at] {
+            InputWhileHeld{"a screen reader's look",
+                           [&, at] {
                                // The reader waits for the program's answers,
                                // which come from the wait's passes.
                                readers.emplace_back([&reader, at] {
@@ -164,8 +165,8 @@ TEST_F(ProgressDuringWaits, TheProgressWindowOfAReadAllStaysLiveAndFillsAsTheGro
                     at->takesInput = user::Observe(progress).takesInput;
                     const wxRect bar = progress.m_ctlProgress->GetScreenRect();
                     at->barWidth = bar.width;
-                    at->filled = FilledPixels(user::ScreenImage(bar),
-                                              static_cast<double>(at->position) / kGroupsRead);
+                    at->filled =
+                        FilledPixels(user::ScreenImage(bar), static_cast<double>(at->position) / kGroupsRead);
                     (void)user::SaveScreen(
                         ScreenshotPath("q730-progress-during-read-all-" + std::to_string(at->group)));
                 }
