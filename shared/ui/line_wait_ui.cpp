@@ -105,7 +105,8 @@ InputEvent Classify(const GdkEvent& event) {
 // back quietly (see QuietlySetSensitive). Popups are left alone. So that a
 // short command does not flash its windows grey, the windows covered by the
 // first pass paint again only from the next pass on (a slice later), or once
-// the dropping ends, when their look is as before.
+// the dropping ends, when their look is as before. A window that only tells
+// the wait (KeepLiveDuringLineWaits) is not covered: it has nothing to press.
 struct CoveredWindow {
     GtkWidget* window = nullptr;    // the GtkWindow; a reference is held
     GtkWidget* contents = nullptr;  // its one child; a reference is held
@@ -225,6 +226,13 @@ void Uncover(CoveredWindow& window) {
         if (widget) g_object_unref(widget);
 }
 
+// The mark of a window that tells the wait, on its GtkWindow.
+constexpr char kLiveKey[] = "ferrowen-line-wait-live";
+
+bool Live(GtkWindow* top) {
+    return g_object_get_data(G_OBJECT(top), kLiveKey) != nullptr;
+}
+
 // Covers the program's windows not covered yet; `first` for the first pass of
 // a wait, whose windows do not paint until the next. Later passes let the
 // windows covered before paint.
@@ -239,7 +247,7 @@ void CoverWindows(bool first) {
         // A popup (an open menu, a choice's list) holds the pointer while it
         // is up, which an insensitive widget gives up for good.
         if (!contents || !gtk_widget_get_sensitive(contents) ||
-            gtk_window_get_window_type(top) == GTK_WINDOW_POPUP)
+            gtk_window_get_window_type(top) == GTK_WINDOW_POPUP || Live(top))
             continue;
         CoveredWindow window{Kept(GTK_WIDGET(top)), Kept(contents), Kept(gtk_window_get_focus(top)),
                              Kept(gtk_window_get_default_widget(top)), nullptr};
@@ -616,6 +624,11 @@ void RepaintWithoutInput() {
     loop->YieldFor(wxEVT_CATEGORY_UI);
     drop.inPass = false;
     KeepDropping();
+}
+
+void KeepLiveDuringLineWaits(wxTopLevelWindow& window) {
+    if (GtkWidget* top = window.GetHandle(); top && GTK_IS_WINDOW(top))
+        g_object_set_data(G_OBJECT(top), kLiveKey, GINT_TO_POINTER(1));
 }
 
 void KeepWindowsDuringLineWaits() {

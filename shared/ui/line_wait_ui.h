@@ -9,7 +9,7 @@
 // touches) is dropped, in every window: it never reaches a message, a
 // question or a command that comes after the wait. No handler runs inside the
 // wait on the user's behalf either: the windows' contents are insensitive
-// meanwhile, so a click pressed before the wait and let go during it ends
+// meanwhile (but those of a window that only tells the wait), so a click pressed before the wait and let go during it ends
 // without clicking, and a screen reader's action is refused; a menu or tool
 // command is refused whatever sent it (a menu item acted on through a screen
 // reader comes by no window's contents). The dropping
@@ -27,6 +27,14 @@ class wxTopLevelWindow;
 // such a pass already. Input made meanwhile is dropped, and the windows'
 // contents stay insensitive until the dropping ends (see above).
 void RepaintWithoutInput();
+
+// A window that tells the user about the wait itself (the progress window of
+// a transfer): its contents keep their look and change as the command goes
+// on while the others are insensitive, so that it shows which step is under
+// way and how far it has come. It must offer nothing to press or act on: the
+// input made meanwhile is dropped with the rest, but nothing stops a press
+// begun on it before the wait, or a screen reader's action on it.
+void KeepLiveDuringLineWaits(wxTopLevelWindow& window);
 
 // Makes every wait of the calling thread (the window thread) on the line
 // hand the windows their events between slices, and asks the scheduler for

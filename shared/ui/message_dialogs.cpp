@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "shared/base/message_layout.h"
+#include "shared/ui/line_wait_ui.h"
 #include "shared/ui/top_windows.h"
 
 namespace {
@@ -127,6 +128,10 @@ CProgressDlg::CProgressDlg(wxWindow* parent) {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_TRANSIENT);
     m_text = XRCCTRL(*this, kTextControl, wxStaticText);
     m_ctlProgress = XRCCTRL(*this, kBarControl, wxGauge);
+    // It tells the user how a transfer that holds the window thread goes:
+    // it stays as it is while the other windows are greyed for the waits on
+    // the line. It has nothing to press.
+    KeepLiveDuringLineWaits(*this);
     Hide();
 }
 
@@ -166,6 +171,9 @@ void CProgressDlg::UpdateText() {
         FitWidthTo(m_text->GetTextExtent(m_strText).GetWidth());
         m_text->SetLabel(m_strText);
     }
+    // The window has no caption; its title, which a screen reader names it
+    // by, is the step it shows.
+    SetTitle(m_strText);
     // Painted by the pass over the windows that follows each step of a
     // transfer (see WxUiServices::ReportProgress): a forced paint here would
     // wait for a round trip to the X server while the transfer holds the

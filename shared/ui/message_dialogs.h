@@ -67,7 +67,8 @@ public:
     void ShowStep();
     void SetRange(int steps);
     void SetPosition(int step);
-    // m_strText into the text control (UpdateData(FALSE) of the template).
+    // m_strText into the text control (UpdateData(FALSE) of the template),
+    // and into the window's title.
     void UpdateText();
 
     wxString m_strText;

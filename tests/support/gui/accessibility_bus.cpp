@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -88,6 +89,33 @@ std::string Unescaped(const std::string& text) {
     return out;
 }
 
+// Takes what the reader says up to its line "end" from `pending` and the
+// reader's output; nothing when its output ends first.
+std::string AnswerUpToEnd(const ReaderProcess& reader, std::string& pending) {
+    for (;;) {
+        const size_t end = pending.find("end\n");
+        if (end != std::string::npos && (end == 0 || pending[end - 1] == '\n')) {
+            std::string answer = pending.substr(0, end);
+            pending.erase(0, end + 4);
+            return answer;
+        }
+        char buffer[512];
+        const ssize_t got = read(reader.Output(), buffer, sizeof buffer);
+        if (got <= 0) return {};
+        pending.append(buffer, static_cast<size_t>(got));
+    }
+}
+
+// The lines of an answer, each passed to `line`.
+void ForEachLine(const std::string& answer, const std::function<void(const std::string&)>& line) {
+    size_t start = 0;
+    while (start < answer.size()) {
+        const size_t end = std::min(answer.find('\n', start), answer.size());
+        line(answer.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 AccessibilityBus::AccessibilityBus() {
@@ -148,19 +176,7 @@ ScreenReader::ScreenReader()
 
 // Reads what the reader says of one window, up to its "end".
 std::string ScreenReader::TakeAnswer() {
-    std::string answer;
-    for (;;) {
-        const size_t end = m_pending.find("end\n");
-        if (end != std::string::npos && (end == 0 || m_pending[end - 1] == '\n')) {
-            answer = m_pending.substr(0, end);
-            m_pending.erase(0, end + 4);
-            return answer;
-        }
-        char buffer[512];
-        const ssize_t got = read(m_reader.Output(), buffer, sizeof buffer);
-        if (got <= 0) return answer;
-        m_pending.append(buffer, static_cast<size_t>(got));
-    }
+    return AnswerUpToEnd(m_reader, m_pending);
 }
 
 ReadWindow ScreenReader::Read(const std::string& title) {
@@ -187,17 +203,32 @@ ReadWindow ScreenReader::Read(const std::string& title) {
     // A reader that hangs is ended, so that the collector sees the end of its output.
     if (!answered) m_reader.Stop();
     collect.join();
-    size_t start = 0;
-    while (start < answer.size()) {
-        const size_t end = std::min(answer.find('\n', start), answer.size());
-        const std::string said = answer.substr(start, end - start);
+    ForEachLine(answer, [&seen](const std::string& said) {
         if (said.rfind("dialog: ", 0) == 0) {
             seen.found = true;
             seen.name = Unescaped(said.substr(8));
         }
         if (said.rfind("label: ", 0) == 0) seen.labels.push_back(Unescaped(said.substr(7)));
-        start = end + 1;
-    }
+    });
+    return seen;
+}
+
+StateReader::StateReader()
+    : m_reader({"states", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {}
+
+ReadStates StateReader::Read(const std::string& role) {
+    ReadStates seen;
+    if (!m_reader.Say(role + "\n")) return seen;
+    ForEachLine(AnswerUpToEnd(m_reader, m_pending), [&seen](const std::string& said) {
+        if (said.rfind("dialog: ", 0) == 0) {
+            seen.found = true;
+            seen.name = Unescaped(said.substr(8));
+        }
+        if (said.rfind("insensitive: ", 0) == 0) seen.insensitive.push_back(said.substr(13));
+        double value = 0, minimum = 0, maximum = 0;
+        if (std::sscanf(said.c_str(), "value: %lf %lf %lf", &value, &minimum, &maximum) == 3)
+            seen.values.push_back(maximum > minimum ? (value - minimum) / (maximum - minimum) : value);
+    });
     return seen;
 }
 

@@ -87,6 +87,34 @@ private:
     std::string m_pending;
 };
 
+// What a screen reader tells of the window that holds an object of a role:
+// its name, the role of each object in it that is greyed (not sensitive),
+// and the place of each object of the role between its minimum and maximum
+// value (0 to 1).
+struct ReadStates {
+    bool found = false;
+    std::string name;
+    std::vector<std::string> insensitive;
+    std::vector<double> values;
+};
+
+// A screen reader asked from a thread of the test other than the window
+// thread, whose answer it waits for there: the program answers it whenever
+// its window thread handles its events, also while that thread is held in a
+// wait on the line.
+class StateReader {
+public:
+    StateReader();
+
+    // Reads the program's shown window that holds an object of `role` ("progress
+    // bar") once there is one; not on the window thread.
+    ReadStates Read(const std::string& role);
+
+private:
+    ReaderProcess m_reader;
+    std::string m_pending;
+};
+
 // A screen reader's user who presses a button of this process's active window
 // through the reader (its "press" action), as a user who does not see the
 // screen clicks.

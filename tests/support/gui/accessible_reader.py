@@ -42,6 +42,16 @@
         prints how many objects it read; exit status 1 when it found no
         program with that process id.
 
+    accessible_reader.py states PID SECONDS
+        For each role name read from its input, one a line ("progress bar"):
+        waits (up to SECONDS) until the program shows a window that holds an
+        object of that role, then prints "dialog: " and the window's name,
+        "insensitive: " and the role of each object of the window (the window
+        itself first) that is not sensitive, as a screen reader tells a greyed
+        control, and "value: " and the current value of each object of the
+        role, its minimum and maximum, blank-separated; "none" when no such
+        window came; then "end".
+
 The bus is the one AT_SPI_BUS_ADDRESS names.
 """
 
@@ -118,25 +128,96 @@ def labels(node, out):
     return out
 
 
-def read_window(pid, seconds, title):
+def window_within(seconds, find):
+    """The window `find` gives once it gives one, within SECONDS; else None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
-        app = application(pid)
-        window = dialog_of(app, title) if app is not None else None
+        window = find()
         if window is not None:
-            print("dialog: " + window.name.replace("\n", "\\n"))
-            for text in labels(window, []):
-                print("label: " + text.replace("\n", "\\n"))
-            return
+            return window
         time.sleep(0.05)
-    print("none")
+    return None
+
+
+def answer_lines(read):
+    """Reads the window each line of the input asks for, the answer ended by "end"."""
+    for line in sys.stdin:
+        read(line.rstrip("\n"))
+        print("end", flush=True)
+    return 0
+
+
+def read_window(pid, seconds, title):
+    def find():
+        app = application(pid)
+        return dialog_of(app, title) if app is not None else None
+
+    window = window_within(seconds, find)
+    if window is None:
+        print("none")
+        return
+    print("dialog: " + window.name.replace("\n", "\\n"))
+    for text in labels(window, []):
+        print("label: " + text.replace("\n", "\\n"))
 
 
 def texts(pid, seconds):
-    for line in sys.stdin:
-        read_window(pid, seconds, line.rstrip("\n"))
-        print("end", flush=True)
-    return 0
+    return answer_lines(lambda title: read_window(pid, seconds, title))
+
+
+def descendants(node, depth=0):
+    """The objects under the node, in the order of the tree."""
+    found = []
+    if depth > 40:
+        return found
+    for child in children(node):
+        if child is not None:
+            found.append(child)
+            found.extend(descendants(child, depth + 1))
+    return found
+
+
+def role_name(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ""
+
+
+def read_states(pid, seconds, role):
+    def find():
+        app = application(pid)
+        for window in children(app) if app is not None else []:
+            if window is not None and showing(window) and any(
+                    role_name(node) == role for node in descendants(window)):
+                return window
+        return None
+
+    window = window_within(seconds, find)
+    if window is None:
+        print("none")
+        return
+    objects = descendants(window)
+    print("dialog: " + window.name.replace("\n", "\\n"))
+    for node in [window] + objects:
+        try:
+            sensitive = node.getState().contains(pyatspi.STATE_SENSITIVE)
+        except Exception:
+            continue
+        if not sensitive:
+            print("insensitive: " + role_name(node))
+    for node in objects:
+        if role_name(node) != role:
+            continue
+        try:
+            value = node.queryValue()
+            print("value: %g %g %g" % (value.currentValue, value.minimumValue, value.maximumValue))
+        except Exception:
+            pass
+
+
+def states(pid, seconds):
+    return answer_lines(lambda role: read_states(pid, seconds, role))
 
 
 def push_button(node, name):
@@ -353,7 +434,7 @@ def walk(pid, seconds):
 
 def main():
     mode, pid, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-    modes = {"texts": texts, "press": press, "walk": walk}
+    modes = {"texts": texts, "press": press, "walk": walk, "states": states}
     return modes[mode](pid, seconds)
 
 
