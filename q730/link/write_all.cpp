@@ -201,6 +201,22 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
     return started;
 }
 
+// A write of one register told done on a frame that was its own echo, and
+// refused by the drive behind it (13-06 goes last and alone): the write
+// stopped there, told as had the refusal come in time. The reads after it
+// find the refusal, as the drive answers in order.
+bool RefusedLate(DriveSession& session, int station) {
+    CSerial::LateRefusal refusal;
+    if (!session.TakeLateRefusal(refusal)) return false;
+    const std::string code = Two(refusal.reg >> 8) + "-" + Two(refusal.reg & 0xFF);
+    if (refusal.reg == 0x0D06) session.Document()->SetParamChanged(GroupIndexOf(13), 6, true);
+    std::string& error = session.State().lastError;
+    error = FillText(LoadString(kStrWriteStoppedAt),
+                     {std::to_string(station), ParameterWhat(code.c_str()), ModbusExceptionText(refusal.exceptionCode)});
+    Ui().ShowMessage(error, MessageKind::Error);
+    return true;
+}
+
 // 00-01 (the motor direction) is written only while the drive's 00-02 and
 // 11-00 are both 0.
 bool WriteDirection(DriveSession& session, int station) {
@@ -218,6 +234,7 @@ bool WriteDirection(DriveSession& session, int station) {
             return false;
         }))
         return false;
+    if (RefusedLate(session, station)) return false;
     if (source != 0 || reverse != 0) {
         Ui().ShowMessage(LoadString(kStrWrittenExcept0001) + LoadString(kStrCondition0001));
         return true;
