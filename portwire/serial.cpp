@@ -92,6 +92,8 @@ struct CSerial::FollowedWrite {
     uint16_t count = 0;
     const uint8_t* values = nullptr;
     uint8_t image[kWriteReplyLength] = {};
+    // When the time for the drive's answer to the write ends.
+    int64_t answerDueNs = 0;
 
     // Follows `write` when it is a write request whose reply is a write's
     // reply; false for every other request.
@@ -474,6 +476,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     }
     ++m_requestsSent;
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
+    m_exchangeDeadlineNs = deadline;
     const int64_t stallNs = m_link->FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs
     // inside another, and a buffer of its own would cost an allocation each.
@@ -642,11 +645,37 @@ void CSerial::FollowPastItsExchange(const FollowedWrite& write) {
     std::memcpy(m_imageTaken->image, write.image, kWriteReplyLength);
     m_imageTaken->request = m_imageTaken->image;
     m_imageTaken->onImage = true;
+    m_imageTaken->answerDueNs = m_exchangeDeadlineNs;
 }
 
-bool CSerial::TakeLateRefusal(LateRefusal& refusal) {
+// Where the line has echoed since the link opened, the refusal of the latest
+// write taken on its image may still come: the line is watched for it until
+// the write's time-out has passed, or a frame that is no refusal of it came.
+void CSerial::AwaitImageAnswer() {
+    if (!m_link || m_link->Broken() || !m_echoEver || !m_imageTaken->Looking()) return;
+    std::vector<uint8_t> bytes = std::exchange(m_afterReply, {});
+    for (;;) {
+        const uint64_t before = m_unrequested.load();
+        bytes.erase(bytes.begin(),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(JudgeFrames(bytes.data(), bytes.size(), false, nullptr)));
+        if (!m_imageTaken->Looking() || m_unrequested.load() != before) break;
+        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, m_imageTaken->answerDueNs);
+        if (outcome != LinkBackend::ReadOutcome::Data) {
+            JudgeFrames(bytes.data(), bytes.size(), true, nullptr);
+            bytes.clear();
+            break;
+        }
+    }
+    m_afterReply = std::move(bytes);
+    m_imageTaken->onImage = false;
+}
+
+bool CSerial::TakeLateRefusal(LateRefusal& refusal, bool awaitIt) {
     std::lock_guard lock(m_mutex);
-    if (m_mutex.Reentered() || m_lateRefusal->answer != WriteAnswer::Refused) return false;
+    if (m_mutex.Reentered()) return false;
+    if (awaitIt) AwaitImageAnswer();
+    NoteImageAnswer();
+    if (m_lateRefusal->answer != WriteAnswer::Refused) return false;
     const uint8_t* write = m_lateRefusal->image;
     refusal = {write[0], static_cast<uint16_t>(write[2] << 8 | write[3]),
                static_cast<uint16_t>(write[4] << 8 | write[5]), m_lateRefusal->frame[2]};
@@ -769,6 +798,7 @@ void CSerial::CloseLocked() {
     m_link.reset();
     m_lineEchoes = false;
     m_echoShown = false;
+    m_echoEver = false;
     m_portName.clear();
     m_settlePending = false;
     m_afterReply.clear();

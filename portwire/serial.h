@@ -164,14 +164,17 @@ public:
     // drive came behind that frame: the frame was its echo, and the drive
     // refused the write. The exchanges after the write find the refusal (the
     // drive answers in order, so it comes ahead of their replies). True,
-    // once, with the write and the drive's exception code.
+    // once, with the write and the drive's exception code. With `awaitIt`,
+    // on a line that has echoed since the link opened, the refusal of the
+    // latest such write is first waited for, until its time-out has passed:
+    // a command asks so before it tells its end.
     struct LateRefusal {
         uint8_t station = 0;
         uint16_t reg = 0;
         uint16_t value = 0;
         uint8_t exceptionCode = 0;
     };
-    bool TakeLateRefusal(LateRefusal& refusal);
+    bool TakeLateRefusal(LateRefusal& refusal, bool awaitIt = false);
 
     // Discards input that is waiting on the link.
     void PurgeInput();
@@ -270,6 +273,7 @@ private:
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
     void FollowPastItsExchange(const FollowedWrite& write);
     void NoteImageAnswer();
+    void AwaitImageAnswer();
     enum class ReadBackVerdict : uint8_t { Held, NotHeld, Unknown, Unneeded };
     ReadBackVerdict ReadBack(FollowedWrite& write, ExchangeResult& read);
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
@@ -278,6 +282,7 @@ private:
     void NoteLineEchoes() {
         m_lineEchoes = true;
         m_echoShown = true;
+        m_echoEver = true;
     }
     ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
@@ -306,6 +311,10 @@ private:
     // Some exchange since the link opened, and since a write's read-back
     // last found the line clean, showed that the line echoes.
     bool m_echoShown = false;
+    // Some exchange since the link opened showed that the line echoes.
+    bool m_echoEver = false;
+    // When the latest exchange's time for its reply ends.
+    int64_t m_exchangeDeadlineNs = 0;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;

@@ -99,6 +99,8 @@ int DriveSession::Send(const uint8_t* request, uint32_t length, uint8_t* reply, 
 }
 
 bool DriveSession::TakeLateRefusal(CSerial::LateRefusal& refusal) {
+    CSerial::LateRefusal found;
+    if (!m_lateRefusal && m_transport->TakeLateRefusal(found, true)) m_lateRefusal = found;
     if (!m_lateRefusal) return false;
     refusal = *m_lateRefusal;
     m_lateRefusal.reset();

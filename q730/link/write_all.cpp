@@ -202,18 +202,22 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks) {
 }
 
 // A write of one register told done on a frame that was its own echo, and
-// refused by the drive behind it (13-06 goes last and alone): the write
-// stopped there, told as had the refusal come in time. The reads after it
-// find the refusal, as the drive answers in order.
-bool RefusedLate(DriveSession& session, int station) {
+// refused by the drive behind it (13-06 and 00-01 go alone, at the end): the
+// write stopped there, told as had the refusal come in time, after `prefix`.
+// The reads after 13-06 find its refusal, as the drive answers in order;
+// 00-01's is waited for.
+bool RefusedLate(DriveSession& session, int station, const std::string& prefix = {}) {
     CSerial::LateRefusal refusal;
     if (!session.TakeLateRefusal(refusal)) return false;
-    const std::string code = Two(refusal.reg >> 8) + "-" + Two(refusal.reg & 0xFF);
-    if (refusal.reg == 0x0D06) session.Document()->SetParamChanged(GroupIndexOf(13), 6, true);
+    const int group = refusal.reg >> 8;
+    const int number = refusal.reg & 0xFF;
+    if (refusal.reg == 0x0D06 || refusal.reg == 0x0001)
+        session.Document()->SetParamChanged(GroupIndexOf(group), number, true);
+    const std::string code = Two(group) + "-" + Two(number);
     std::string& error = session.State().lastError;
-    error = FillText(LoadString(kStrWriteStoppedAt),
-                     {std::to_string(station), ParameterWhat(code.c_str()), ModbusExceptionText(refusal.exceptionCode)});
-    Ui().ShowMessage(error, MessageKind::Error);
+    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), ParameterWhat(code.c_str()),
+                                                      ModbusExceptionText(refusal.exceptionCode)});
+    Ui().ShowMessage(prefix + error, MessageKind::Error);
     return true;
 }
 
@@ -256,6 +260,7 @@ bool WriteDirection(DriveSession& session, int station) {
         return false;
     }
     document.SetParamChanged(0, 1, false);
+    if (RefusedLate(session, station, allButDirection)) return false;
     Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     return true;
 }
