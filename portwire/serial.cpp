@@ -269,6 +269,7 @@ void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, Follo
     if (write.answer != WriteAnswer::None) {
         NoteLineEchoes();
         Finish(write.frame, write.length, reply, result);
+        result.requestSent = true;
         return;
     }
     ExchangeResult read;
