@@ -134,9 +134,7 @@ struct CSerial::FollowedWrite {
         return true;
     }
     // Whether a read reply of its registers holds every value it carries.
-    bool HeldBy(const uint8_t* reply) const {
-        return std::equal(values, values + 2 * count, reply + 3);
-    }
+    bool HeldBy(const uint8_t* reply) const { return std::equal(values, values + 2 * count, reply + 3); }
 };
 
 CSerial::CSerial()
@@ -215,12 +213,14 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
     FollowedWrite write;
     const bool isWrite = write.Follow(request, requestLength, expectedLength);
     const bool single = IsSingleWrite(request, requestLength, expectedLength);
-    result.errType = Exchange(request, requestLength, reply, expectedLength, result, single ? &write : nullptr);
+    result.errType =
+        Exchange(request, requestLength, reply, expectedLength, result, single ? &write : nullptr);
     NoteEnding(result.reason);
     result.requestSent = m_requestsSent != sentBefore;
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     if (!isWrite || !result.requestSent) {
-        if (isWrite) result.writeFate = result.errType == ErrTypeReply ? WriteFate::Answered : WriteFate::NotSent;
+        if (isWrite)
+            result.writeFate = result.errType == ErrTypeReply ? WriteFate::Answered : WriteFate::NotSent;
         return result.errType;
     }
     if (write.InDoubt()) {
@@ -614,9 +614,9 @@ ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrit
 // be silent; a frame that answers a followed write in doubt is that write's.
 // Returns how many bytes from the start are judged (see ScanLine).
 size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write) {
-    FollowedWrite* looking = write && write->Looking()  ? write
+    FollowedWrite* looking = write && write->Looking() ? write
                              : m_imageTaken->Looking() ? m_imageTaken.get()
-                                                      : nullptr;
+                                                       : nullptr;
     const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
     NoteUnrequested(scan.wholeFrames);
     if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength))
@@ -657,8 +657,8 @@ void CSerial::AwaitImageAnswer() {
     std::vector<uint8_t> bytes = std::exchange(m_afterReply, {});
     for (;;) {
         const uint64_t before = m_unrequested.load();
-        bytes.erase(bytes.begin(),
-                    bytes.begin() + static_cast<std::ptrdiff_t>(JudgeFrames(bytes.data(), bytes.size(), false, nullptr)));
+        const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, nullptr);
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
         if (!m_imageTaken->Looking() || m_unrequested.load() != before) break;
         const auto outcome = m_link->ReadSome(bytes, kMaxFrame, m_imageTaken->answerDueNs);
         if (outcome != LinkBackend::ReadOutcome::Data) {

@@ -265,8 +265,8 @@ private:
     }
     ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write);
     size_t JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write);
-    int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
-                       ExchangeResult& result);
+    int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                       uint32_t expectedLength, ExchangeResult& result);
     void TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
     void TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
     void TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);

@@ -225,7 +225,8 @@ TEST(EchoingLine, AnEchoThatStoppedCostsOneReadBack) {
         sim.EchoRequests(false);
         const uint16_t pair[2] = {1, 2};
         const std::vector<uint8_t> several = BuildWriteRegistersFrame(1, kRegister - 4, pair);
-        ASSERT_EQ(link.CommandSend(several.data(), static_cast<uint32_t>(several.size()), reply, 8), ErrTypeReply)
+        ASSERT_EQ(link.CommandSend(several.data(), static_cast<uint32_t>(several.size()), reply, 8),
+                  ErrTypeReply)
             << "the write of two registers shows the line clean";
         sim.ClearLog();
         constexpr int kWrites = 10;

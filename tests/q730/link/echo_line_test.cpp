@@ -136,8 +136,9 @@ TEST_P(Q730EchoLine, ALockRefusedBehindTheFirstEchoIsNamed) {
     link.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 100, .when = isLock});
     EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
     ASSERT_EQ(link.ui.messages.size(), 1u) << link.ui.messages.back();
-    EXPECT_EQ(link.ui.messages[0].rfind("Station 1: writing parameter 13-06 did not go through. Address Error ", 0),
-              0u)
+    EXPECT_EQ(
+        link.ui.messages[0].rfind("Station 1: writing parameter 13-06 did not go through. Address Error ", 0),
+        0u)
         << link.ui.messages[0];
     EXPECT_EQ(link.sim.GetRegister(0x0D06), 7);
     EXPECT_EQ(link.sim.GetRegister(0x0001), kBeforeWrite) << "nothing is written after the refused lock";

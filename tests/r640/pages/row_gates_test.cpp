@@ -219,7 +219,7 @@ TEST_F(PagesFixture, DriveFaultsEndThePressWithOneMessage) {
         page.Values().SetText(1037, "12.5");
         const std::string before = Entry(0, 13).m_strSet;
         pageDocument->SetModified(0, 13, true);
-        drive->ExpectTimeouts();
+        drive->ExpectTimeoutsOnlyAtFaults();
         drive->sim.InjectFault(c.fault);
         Press(page, 3);
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
