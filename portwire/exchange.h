@@ -37,6 +37,19 @@ enum class ExchangeReason : uint8_t {
     ReadsInDoubt,    // a write whose caller's reads could not be proved in order; nothing was sent
 };
 
+// What became of a write request (function 0x06 or 0x10). A drive acts on a
+// write before it answers: a reply held back, spoilt, cut short or addressed
+// elsewhere, or a line that failed while the reply was awaited, leaves the
+// write in the drive though no answer tells it. The link then reads the
+// registers the write carries back, and what the drive holds decides.
+enum class WriteFate : uint8_t {
+    Answered,  // the drive answered (a reply or an exception), or it was no write
+    NotSent,   // the request did not go out: the drive cannot have taken it
+    Held,      // the answer was lost; read back, the drive holds every value it carried
+    NotHeld,   // the answer was lost; read back, the drive does not hold what it carried
+    Unknown,   // the answer was lost and the drive could not be read back beyond doubt
+};
+
 struct ExchangeResult {
     int errType = ErrTypeComm;
     ExchangeReason reason = ExchangeReason::NotOpen;
@@ -50,6 +63,9 @@ struct ExchangeResult {
     // although no answer came (a time-out, a reply spoilt or cut short, the
     // link failing while the reply was awaited).
     bool requestSent = false;
+    // For a write request, what became of it (see WriteFate); Answered for
+    // every other request.
+    WriteFate writeFate = WriteFate::Answered;
 };
 
 // Plain-words text of a reason, for logs and detailed messages.

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr size_t kMaxFrame = 256;
+// The most registers one read asks for: a write of more is not read back.
+constexpr uint16_t kMaxReadBack = 125;
 
 // What an exchange had heard when its time ran out.
 struct AtDeadline {
@@ -70,9 +72,10 @@ bool EndedOnTimeout(ExchangeReason reason) {
 
 }  // namespace
 
-// A write of one register followed through its exchange and past it: how its
-// exchange took the one frame that may be its echo, and the drive's own
-// answer to it among the frames that came after that one.
+// A write followed through its exchange and past it: how its exchange took
+// the one frame that may be its echo (a write of one register), the
+// registers it carries, and the drive's own answer to it among the frames
+// that came after the write's exchange had ended without one.
 struct CSerial::FollowedWrite {
     enum class Taken : uint8_t {
         Surely,   // the exchange's ending tells the write's fate
@@ -81,26 +84,69 @@ struct CSerial::FollowedWrite {
     };
     const uint8_t* request = nullptr;
     Taken taken = Taken::Surely;
+    // The write went out and its answer was lost: it is looked for while its
+    // registers are read back.
+    bool lost = false;
+    // A write of one register whose exchange took a frame byte for byte its
+    // request for its reply, on a line not known to echo: that frame was its
+    // echo should the drive's refusal come behind it.
+    bool onImage = false;
     WriteAnswer answer = WriteAnswer::None;
     uint8_t frame[kWriteReplyLength] = {};
     size_t length = 0;
+    // The registers the write carries: the first, how many, and where their
+    // values lie in the request; and the normal reply the drive sends it.
+    uint16_t first = 0;
+    uint16_t count = 0;
+    const uint8_t* values = nullptr;
+    uint8_t image[kWriteReplyLength] = {};
+    // When the time for the drive's answer to the write ends.
+    int64_t answerDueNs = 0;
 
+    // Follows `write` when it is a write request whose reply is a write's
+    // reply; false for every other request.
+    bool Follow(const uint8_t* write, uint32_t writeLength, uint32_t expectedLength) {
+        if (!IsWriteRequest(write, writeLength) || expectedLength < kWriteReplyLength || writeLength < 8)
+            return false;
+        first = static_cast<uint16_t>(write[2] << 8 | write[3]);
+        if (write[1] == kFnWriteRegister) {
+            count = 1;
+            values = write + 4;
+        } else {
+            count = static_cast<uint16_t>(write[4] << 8 | write[5]);
+            values = write + 7;
+            if (count == 0 || count > kMaxReadBack || writeLength < 9u + 2u * count) return false;
+        }
+        request = write;
+        std::memcpy(image, write, 6);
+        const uint16_t crc = ModbusCrc16(6, image);
+        image[6] = static_cast<uint8_t>(crc & 0xFF);
+        image[7] = static_cast<uint8_t>(crc >> 8);
+        return true;
+    }
     bool InDoubt() const { return taken != Taken::Surely; }
-    // Whether the answer to the write in doubt is still looked for.
-    bool Looking() const { return InDoubt() && answer == WriteAnswer::None; }
-    // Keeps a whole frame of good CRC that answers the write in doubt, the
-    // first that does; true when it was kept.
+    // Whether the answer to the write is still looked for.
+    bool Looking() const { return (InDoubt() || lost || onImage) && answer == WriteAnswer::None; }
+    // Keeps a whole frame of good CRC that answers the write looked for, the
+    // first that does; true when it was kept. Behind a frame taken for the
+    // reply only a refusal tells: a frame like its reply may be a relay's
+    // repeat, and counts as a frame nobody asked for.
     bool TakeAnswer(const uint8_t* bytes, size_t n) {
         if (!Looking()) return false;
-        answer = AnswerToWrite(request, bytes, n);
-        if (answer == WriteAnswer::None) return false;
+        const WriteAnswer found = AnswerToWrite(image, bytes, n);
+        if (found == WriteAnswer::None) return false;
+        if (found == WriteAnswer::Done && onImage && !InDoubt() && !lost) return false;
+        answer = found;
         std::memcpy(frame, bytes, n);
         length = n;
         return true;
     }
+    // Whether a read reply of its registers holds every value it carries.
+    bool HeldBy(const uint8_t* reply) const { return std::equal(values, values + 2 * count, reply + 3); }
 };
 
-CSerial::CSerial() {
+CSerial::CSerial()
+    : m_imageTaken(std::make_unique<FollowedWrite>()), m_lateRefusal(std::make_unique<FollowedWrite>()) {
     m_setIpTarget.sin_family = AF_INET;
     m_setIpTarget.sin_port = htons(30718);
     m_setIpTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
@@ -146,41 +192,69 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.exceptionCode = 0;
     result.systemError = 0;
     result.requestSent = false;
+    result.writeFate = WriteFate::Answered;
     // Asked from inside another exchange's wait on the same thread.
     if (m_mutex.Reentered()) {
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
+        if (IsWriteRequest(request, requestLength)) result.writeFate = WriteFate::NotSent;
         return result.errType;
     }
     TakeTurn(this, lock);
     if (GateWrite(request, requestLength, result)) {
-        const uint64_t unrequestedBefore = m_unrequested.load();
-        const uint64_t sentBefore = m_requestsSent;
-        result.errType = ExchangeJudgingEcho(request, requestLength, reply, expectedLength, result);
-        result.requestSent = m_requestsSent != sentBefore;
-        m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
+        result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
+    } else {
+        result.writeFate = WriteFate::NotSent;
     }
+    NoteImageAnswer();
     TellExchangeEnded(this, result, IsWriteRequest(request, requestLength));
     return result.errType;
 }
 
-// An exchange and its ending, with a write of one register judged by the
-// line's echo: where a frame taken for its echo was all that came (the line
-// echoed when last seen, and may have stopped since), a read shows whether
-// the line echoes now, and so whether that frame was the echo or the drive's
-// reply.
-int CSerial::ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
-                                 uint32_t expectedLength, ExchangeResult& result) {
-    if (!IsSingleWrite(request, requestLength, expectedLength)) {
-        result.errType = Exchange(request, requestLength, reply, expectedLength, result);
-        NoteEnding(result.reason);
+// One exchange, and for a write what became of it. Every write request
+// passes here, so every write path is judged alike: where a write went out
+// and drew no answer the link can take (a time-out, a reply spoilt or cut
+// short, a frame that may be its echo), the registers it carries are read
+// back at once, and the drive's answer to the write that comes ahead of the
+// read's reply, or what the drive holds, decides it.
+int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                            uint32_t expectedLength, ExchangeResult& result) {
+    const uint64_t unrequestedBefore = m_unrequested.load();
+    const uint64_t sentBefore = m_requestsSent;
+    FollowedWrite write;
+    const bool isWrite = write.Follow(request, requestLength, expectedLength);
+    const bool single = IsSingleWrite(request, requestLength, expectedLength);
+    result.errType =
+        Exchange(request, requestLength, reply, expectedLength, result, single ? &write : nullptr);
+    NoteEnding(result.reason);
+    result.requestSent = m_requestsSent != sentBefore;
+    m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
+    if (!isWrite || !result.requestSent) {
+        if (isWrite)
+            result.writeFate = result.errType == ErrTypeReply ? WriteFate::Answered : WriteFate::NotSent;
         return result.errType;
     }
-    FollowedWrite write;
-    write.request = request;
-    result.errType = Exchange(request, requestLength, reply, expectedLength, result, &write);
-    NoteEnding(result.reason);
-    if (write.InDoubt()) TellWriteFromItsEcho(reply, result, write);
+    if (write.InDoubt()) {
+        TellWriteFromItsEcho(reply, result, write);
+    } else if (result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception) {
+        TellLostWrite(reply, result, write);
+    } else if (write.onImage) {
+        TellWriteFromItsImage(reply, result, write);
+    }
     return result.errType;
+}
+
+// A write of one register whose exchange took its own image for its reply,
+// the line not known to echo: a refusal that came with that frame is the
+// write's, and that frame its echo; else the write is followed past its
+// exchange, as its refusal may still come behind it.
+void CSerial::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
+    if (write.answer == WriteAnswer::Refused) {
+        NoteLineEchoes();
+        Finish(write.frame, write.length, reply, result);
+        result.requestSent = true;
+        return;
+    }
+    FollowPastItsExchange(write);
 }
 
 // The frame the write's exchange took, for its echo or for its reply, is
@@ -188,56 +262,105 @@ int CSerial::ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength,
 // order: its answer to the write, where it gave one, comes before its reply
 // to any request after it. So a frame answering the write that came behind
 // that frame (a refusal, or the write's reply) decides it, and that frame
-// was its echo. Where none has come yet, a read of the written register sent
-// at once (a late reply of the write cannot answer it) brings the drive's
-// answer to the write ahead of its own reply, shows whether the line echoes
-// now, and what the drive holds: when the line does not echo now, or the
-// register holds the value written, that frame was the reply and the write is
-// done (a line that echoes now and then may echo the read and not the
-// write); otherwise the drive never answered: the write timed out, the line
-// settling after it as after every time-out. A link that failed on the way
-// tells nothing: its failure is the write's.
+// was its echo. Where none has come yet, the write's read-back, sent at once
+// (a late reply of the write cannot answer it), brings the drive's answer to
+// the write ahead of its own reply, shows whether the line echoes now, and
+// what the drive holds: when the line does not echo now, that frame was the
+// reply; when the register holds the value written, the write is done (a
+// line that echoes now and then may echo the read and not the write);
+// otherwise the drive never answered: the write timed out, the line settling
+// after it as after every time-out. A link that failed on the way tells
+// nothing: its failure is the write's. A read-back that found the line clean
+// ends the doubt of a line that echoed once: the next write of one register
+// taken for its reply is the reply.
 void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
     const ExchangeResult taken = result;
     m_settlePending = false;
-    bool holdsTheValue = false;
-    if (write.answer == WriteAnswer::None) {
-        const ExchangeResult probe = ProbeLineEcho(write, holdsTheValue);
-        if (probe.reason == ExchangeReason::LinkClosed || probe.reason == ExchangeReason::ReadFailed ||
-            probe.reason == ExchangeReason::WriteFailed) {
-            result = probe;
-            return;
-        }
-    } else {
+    if (write.answer != WriteAnswer::None) {
         NoteLineEchoes();
+        Finish(write.frame, write.length, reply, result);
+        result.requestSent = true;
+        return;
+    }
+    ExchangeResult read;
+    const ReadBackVerdict verdict = ReadBack(write, read);
+    if (read.reason == ExchangeReason::LinkClosed || read.reason == ExchangeReason::ReadFailed ||
+        read.reason == ExchangeReason::WriteFailed) {
+        result = read;
+        result.requestSent = true;
+        result.writeFate = WriteFate::Unknown;
+        return;
     }
     if (write.answer != WriteAnswer::None) {
+        NoteLineEchoes();
         Finish(write.frame, write.length, reply, result);
-    } else if (!m_lineEchoes || holdsTheValue) {
+    } else if (!m_lineEchoes || verdict == ReadBackVerdict::Held) {
+        if (!m_lineEchoes && read.reason == ExchangeReason::Ok) m_echoShown = false;
         Finish(write.request, kWriteReplyLength, reply, result);
+        if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
     } else {
         result = taken.reason == ExchangeReason::Ok ? Result(ErrTypeTimeout, ExchangeReason::Timeout) : taken;
+        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
         NoteEnding(result.reason);
     }
+    result.requestSent = true;
 }
 
-// A read of one register at the register the followed write names, of its
-// station, sent for the drive's answer to the write ahead of its reply, for
-// what its lengths show of the line's echo (Exchange notes it) and whether
-// the register holds the value the write carries; it proves no read.
-ExchangeResult CSerial::ProbeLineEcho(FollowedWrite& write, bool& holdsTheValue) {
-    const uint8_t* written = write.request;
+// A write that went out and drew no answer the link could take: read back
+// at once, not after the line settles, as its read-back takes the drive's
+// late answer to the write for the write's own. A reply or a refusal that
+// comes so is the write's answer; else the drive's registers decide: when it
+// holds every value, the write is done and the reply the drive would have
+// sent is put in `reply`; else the write's own result stands.
+void CSerial::TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
+    write.lost = true;
+    m_settlePending = false;
+    ExchangeResult read;
+    const ReadBackVerdict verdict = ReadBack(write, read);
+    if (write.answer != WriteAnswer::None) {
+        Finish(write.frame, write.length, reply, result);
+        result.requestSent = true;
+        return;
+    }
+    if (verdict != ReadBackVerdict::Held) {
+        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
+        return;
+    }
+    Finish(write.image, kWriteReplyLength, reply, result);
+    result.requestSent = true;
+    result.writeFate = WriteFate::Held;
+}
+
+// The one read-back of a write: a read of the registers it carries, of its
+// station, sent at once. Its exchange takes the drive's answer to the write
+// that comes ahead of its reply (the drive answers in order), and shows
+// whether the line echoes now (Exchange notes it). Where the verdict rests on
+// the values read (no answer to the write came, and the line echoes now or
+// the write's answer was lost), the read is proved within a watch of its own
+// as every read that decides something: Held or NotHeld when it went through
+// and its proof holds, else Unknown. Where it does not, the read decides
+// nothing and proves nothing (Unneeded).
+CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult& read) {
+    const uint64_t before = m_unrequested.load();
     uint8_t request[8];
-    BuildSixByteFrame(written[0], kFnReadRegisters, static_cast<uint16_t>(written[2] << 8 | written[3]), 1,
-                      request);
+    BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
     uint8_t reply[kMaxFrame];
-    ExchangeResult result;
-    result.errType = Exchange(request, sizeof request, reply, 7, result, &write);
-    NoteEnding(result.reason);
-    holdsTheValue = result.errType == ErrTypeReply && result.reason == ExchangeReason::Ok &&
-                    reply[1] == kFnReadRegisters && reply[2] == 2 && reply[3] == written[4] &&
-                    reply[4] == written[5];
-    return result;
+    m_proof.BeginWatch();
+    read.errType = Exchange(request, sizeof request, reply, 5u + 2u * write.count, read, &write);
+    NoteEnding(read.reason);
+    m_proof.NoteRead(request, sizeof request, read.reason, before);
+    if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
+        m_proof.DropWatch();
+        return ReadBackVerdict::Unknown;
+    }
+    if (write.answer != WriteAnswer::None || (write.InDoubt() && !m_lineEchoes)) {
+        m_proof.DropWatch();
+        return ReadBackVerdict::Unneeded;
+    }
+    if (m_proof.EndWatch() && ProveCallerReads(true).reason != ExchangeReason::Ok)
+        return ReadBackVerdict::Unknown;
+    if (m_unrequested.load() != before) return ReadBackVerdict::Unknown;
+    return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }
 
 // A watch asked from inside another exchange's wait on the same thread
@@ -266,6 +389,7 @@ bool CSerial::CloseReadWatch() {
     // (what it read decides nothing), the watch ended.
     TakeTurn(this, lock);
     const ExchangeResult closing = ProveCallerReads(true);
+    NoteImageAnswer();
     TellExchangeEnded(this, closing, false);
     return closing.reason == ExchangeReason::Ok;
 }
@@ -363,6 +487,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     }
     ++m_requestsSent;
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
+    m_exchangeDeadlineNs = deadline;
     const int64_t stallNs = m_link->FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs
     // inside another, and a buffer of its own would cost an allocation each.
@@ -389,7 +514,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // A whole frame (its own CRC holds) is a reply nobody asked
                 // for; bytes that make no frame are noise. The request heard
                 // back tells that the line hears itself.
-                if (progress.wholeFrame && !(write && write->TakeAnswer(received.data(), progress.length)))
+                if (progress.wholeFrame && !TakeWriteAnswer(write, received.data(), progress.length))
                     NoteUnrequested();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
@@ -411,10 +536,17 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                     NoteLineEchoes();
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
                     m_lineEchoes = false;
-                } else if (m_echoShown && write && write->request == request &&
+                } else if (write && write->request == request &&
                            BeginsWithRequest(received, request, requestLength)) {
-                    write->taken = FollowedWrite::Taken::AsReply;
+                    if (m_echoShown) {
+                        write->taken = FollowedWrite::Taken::AsReply;
+                    } else {
+                        write->onImage = true;
+                    }
                 }
+                // The drive answers in order: a refusal of an earlier write
+                // taken on its image would have come ahead of this reply.
+                m_imageTaken->onImage = false;
                 m_link->NoteReplyComplete();
                 KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write);
                 return Finish(received.data(), progress.length, reply, result);
@@ -460,7 +592,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
 // have come whole) is the echo, of a drive that stayed silent. A line that
 // echoes puts every request back, so silence shows a line that does not. A
 // write of one register whose only frame was taken for its echo leaves the
-// line's echo in doubt, for ExchangeJudgingEcho to resolve.
+// line's echo in doubt, for TellWriteFromItsEcho to resolve.
 void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                                 bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write) {
     if (BeginsWithRequest(received, request, requestLength)) {
@@ -505,11 +637,74 @@ ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrit
 // be silent; a frame that answers a followed write in doubt is that write's.
 // Returns how many bytes from the start are judged (see ScanLine).
 size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write) {
-    const bool looking = write && write->Looking();
-    const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? write->request : nullptr);
+    FollowedWrite* looking = write && write->Looking() ? write
+                             : m_imageTaken->Looking() ? m_imageTaken.get()
+                                                       : nullptr;
+    const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
     NoteUnrequested(scan.wholeFrames);
-    if (scan.answerLength > 0) write->TakeAnswer(bytes + scan.answerAt, scan.answerLength);
+    if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength))
+        NoteUnrequested();
     return scan.judged;
+}
+
+// Keeps a whole frame that answers the exchange's own write looked for, or
+// else a write taken on its image before it; true when one took it.
+bool CSerial::TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length) {
+    return (write && write->TakeAnswer(bytes, length)) || m_imageTaken->TakeAnswer(bytes, length);
+}
+
+// A write of one register taken on its image: the drive's refusal behind
+// that frame, found by the exchanges after it, is kept for TakeLateRefusal;
+// the write is followed until a later reply ends the wait for it.
+void CSerial::NoteImageAnswer() {
+    if (m_imageTaken->answer == WriteAnswer::Refused) {
+        NoteLineEchoes();
+        *m_lateRefusal = *m_imageTaken;
+    }
+    if (!m_imageTaken->Looking()) *m_imageTaken = FollowedWrite{};
+}
+
+void CSerial::FollowPastItsExchange(const FollowedWrite& write) {
+    *m_imageTaken = FollowedWrite{};
+    std::memcpy(m_imageTaken->image, write.image, kWriteReplyLength);
+    m_imageTaken->request = m_imageTaken->image;
+    m_imageTaken->onImage = true;
+    m_imageTaken->answerDueNs = m_exchangeDeadlineNs;
+}
+
+// Where the line has echoed since the link opened, the refusal of the latest
+// write taken on its image may still come: the line is watched for it until
+// the write's time-out has passed, or a frame that is no refusal of it came.
+void CSerial::AwaitImageAnswer() {
+    if (!m_link || m_link->Broken() || !m_echoEver || !m_imageTaken->Looking()) return;
+    std::vector<uint8_t> bytes = std::exchange(m_afterReply, {});
+    for (;;) {
+        const uint64_t before = m_unrequested.load();
+        const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, nullptr);
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
+        if (!m_imageTaken->Looking() || m_unrequested.load() != before) break;
+        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, m_imageTaken->answerDueNs);
+        if (outcome != LinkBackend::ReadOutcome::Data) {
+            JudgeFrames(bytes.data(), bytes.size(), true, nullptr);
+            bytes.clear();
+            break;
+        }
+    }
+    m_afterReply = std::move(bytes);
+    m_imageTaken->onImage = false;
+}
+
+bool CSerial::TakeLateRefusal(LateRefusal& refusal, bool awaitIt) {
+    std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered()) return false;
+    if (awaitIt) AwaitImageAnswer();
+    NoteImageAnswer();
+    if (m_lateRefusal->answer != WriteAnswer::Refused) return false;
+    const uint8_t* write = m_lateRefusal->image;
+    refusal = {write[0], static_cast<uint16_t>(write[2] << 8 | write[3]),
+               static_cast<uint16_t>(write[4] << 8 | write[5]), m_lateRefusal->frame[2]};
+    *m_lateRefusal = FollowedWrite{};
+    return true;
 }
 
 // Bytes that came with a taken reply: whole frames are counted now, noise is
@@ -627,9 +822,12 @@ void CSerial::CloseLocked() {
     m_link.reset();
     m_lineEchoes = false;
     m_echoShown = false;
+    m_echoEver = false;
     m_portName.clear();
     m_settlePending = false;
     m_afterReply.clear();
+    *m_imageTaken = FollowedWrite{};
+    *m_lateRefusal = FollowedWrite{};
 }
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,

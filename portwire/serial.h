@@ -61,18 +61,29 @@
 // anything asked after it. Where the line echoed when last seen, that frame
 // is taken for the echo and the drive's answer behind it (a reply, an
 // exception, or nothing) decides; should nothing follow it within the
-// time-out, the echo may have stopped, and a read of the written register
-// sent then (its own time-out bounding it) shows the line's echo and what
-// the drive holds: a line that does not echo now, or a register that holds
-// the value, makes that frame the reply and the write done. Where the line
-// was clean when last seen but has echoed since the link opened, that frame
-// is taken for the reply, and the same read is sent at once, unless the
-// drive's answer already came behind it: a refusal or a reply that comes
-// ahead of the read's own reply is the write's, and decides it. A line that
-// has not echoed since the link opened sends nothing more: the frame is the
-// reply. A write is so told done on the drive's reply and failed only when,
-// as far as the line shows, the drive did not answer; a refusal is never
-// told done where the line has shown its echo.
+// time-out, the echo may have stopped, and the write's read-back sent then
+// (its own time-out bounding it) shows the line's echo and what the drive
+// holds: a line that does not echo now, or a register that holds the value,
+// makes that frame the reply and the write done. Where the line was clean
+// when last seen but has echoed since the link opened (and since a
+// read-back last found it clean), that frame is taken for the reply, and the
+// same read-back is sent at once, unless the drive's answer already came
+// behind it: a refusal or a reply that comes ahead of the read's own reply
+// is the write's, and decides it. A line that has not echoed since sends
+// nothing more: the frame is the reply. A write is so told done on the
+// drive's reply and failed only when, as far as the line shows, the drive
+// did not answer; a refusal is never told done where the line has shown its
+// echo since it was last found clean.
+//
+// Every write request is judged here, whoever sends it (see WriteFate): a
+// write that went out and drew no answer the link could take (a time-out, a
+// reply spoilt, cut short or addressed elsewhere) is read back at once, one
+// read of the registers it carries, in a watch of its own; the drive's late
+// answer to the write coming ahead of that read's reply is the write's, and
+// else the drive's registers decide. A write the drive holds is done: its
+// caller gets the reply the drive would have sent. The read-back is the same
+// one that tells a write's echo from its reply, so no write is read back
+// twice.
 //
 // Every wait ends: a frame that began is waited for while its bytes keep
 // coming within the link's frame stall (LinkBackend::FrameStallNs), and a
@@ -119,10 +130,13 @@ public:
     // also returns 0. A write request (0x06, 0x10) of a context whose reads are
     // not proved first proves them (see the class comment); when that fails it
     // sends nothing and returns the refusal: the closing read's own ErrType
-    // when it failed, else ErrTypeUnproven.
+    // when it failed, else ErrTypeUnproven. A write that went out and whose
+    // answer was lost is read back (see the class comment): one the drive
+    // holds returns 0 with the reply the drive would have sent.
     virtual int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength);
-    // The same, also telling why an exchange failed.
+    // The same, also telling why an exchange failed and, for a write, what
+    // became of it (ExchangeResult::writeFate).
     int CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                     ExchangeResult& result);
 
@@ -147,6 +161,23 @@ public:
     // Asks an Ethernet option module (MAC "aa-bb-cc-dd-ee-ff") to take a new IP
     // address. Nonzero when the module confirmed it.
     virtual int setIPAddress(const char* newIp, const char* mac);
+
+    // A write of one register told done on a frame byte for byte its
+    // request, on a line that had not shown its echo, whose refusal by the
+    // drive came behind that frame: the frame was its echo, and the drive
+    // refused the write. The exchanges after the write find the refusal (the
+    // drive answers in order, so it comes ahead of their replies). True,
+    // once, with the write and the drive's exception code. With `awaitIt`,
+    // on a line that has echoed since the link opened, the refusal of the
+    // latest such write is first waited for, until its time-out has passed:
+    // a command asks so before it tells its end.
+    struct LateRefusal {
+        uint8_t station = 0;
+        uint16_t reg = 0;
+        uint16_t value = 0;
+        uint8_t exceptionCode = 0;
+    };
+    bool TakeLateRefusal(LateRefusal& refusal, bool awaitIt = false);
 
     // Discards input that is waiting on the link.
     void PurgeInput();
@@ -243,16 +274,24 @@ private:
     }
     ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write);
     size_t JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write);
-    int ExchangeJudgingEcho(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
-                            uint32_t expectedLength, ExchangeResult& result);
+    int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                       uint32_t expectedLength, ExchangeResult& result);
     void TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
-    ExchangeResult ProbeLineEcho(FollowedWrite& write, bool& holdsTheValue);
+    void TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
+    void TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
+    bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
+    void FollowPastItsExchange(const FollowedWrite& write);
+    void NoteImageAnswer();
+    void AwaitImageAnswer();
+    enum class ReadBackVerdict : uint8_t { Held, NotHeld, Unknown, Unneeded };
+    ReadBackVerdict ReadBack(FollowedWrite& write, ExchangeResult& read);
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
     void NoteLineEchoes() {
         m_lineEchoes = true;
         m_echoShown = true;
+        m_echoEver = true;
     }
     ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
@@ -278,13 +317,22 @@ private:
     // The latest exchange that showed whether the line echoes showed that it
     // does; false until one has since the link opened.
     bool m_lineEchoes = false;
-    // Some exchange since the link opened showed that the line echoes.
+    // Some exchange since the link opened, and since a write's read-back
+    // last found the line clean, showed that the line echoes.
     bool m_echoShown = false;
+    // Some exchange since the link opened showed that the line echoes.
+    bool m_echoEver = false;
+    // When the latest exchange's time for its reply ends.
+    int64_t m_exchangeDeadlineNs = 0;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
+    // The latest write of one register taken on its image, followed until a
+    // later reply; and the refusal found behind one, for TakeLateRefusal.
+    std::unique_ptr<FollowedWrite> m_imageTaken;
+    std::unique_ptr<FollowedWrite> m_lateRefusal;
     // Each proof context's reads and watches, and what of them is proved.
     ReadProof m_proof;
     // The line must settle before the next request: quiet for m_settleQuietMs,

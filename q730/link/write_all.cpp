@@ -226,6 +226,26 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks, con
     return started;
 }
 
+// A write of one register told done on a frame that was its own echo, and
+// refused by the drive behind it (13-06 and 00-01 go alone, at the end): the
+// write stopped there, told as had the refusal come in time, after `prefix`.
+// The reads after 13-06 find its refusal, as the drive answers in order;
+// 00-01's is waited for.
+bool RefusedLate(DriveSession& session, int station, const std::string& prefix = {}) {
+    CSerial::LateRefusal refusal;
+    if (!session.TakeLateRefusal(refusal)) return false;
+    const int group = refusal.reg >> 8;
+    const int number = refusal.reg & 0xFF;
+    if (refusal.reg == 0x0D06 || refusal.reg == 0x0001)
+        session.Document()->SetParamChanged(GroupIndexOf(group), number, true);
+    const std::string code = Two(group) + "-" + Two(number);
+    std::string& error = session.State().lastError;
+    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), ParameterWhat(code.c_str()),
+                                                      ModbusExceptionText(refusal.exceptionCode)});
+    Ui().ShowMessage(prefix + error, MessageKind::Error);
+    return true;
+}
+
 // 00-01 (the motor direction) is written only while the drive's 00-02 and
 // 11-00 are both 0. Every parameter but 00-01 went in by now (`wentOut`).
 bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) {
@@ -243,6 +263,7 @@ bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) 
             return false;
         }))
         return false;
+    if (RefusedLate(session, station)) return false;
     if (source != 0 || reverse != 0) {
         Ui().ShowMessage(LoadString(kStrWrittenExcept0001) + LoadString(kStrCondition0001));
         return true;
@@ -264,6 +285,7 @@ bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) 
         return false;
     }
     document.SetParamChanged(0, 1, false);
+    if (RefusedLate(session, station, allButDirection)) return false;
     Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     return true;
 }

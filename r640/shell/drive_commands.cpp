@@ -45,15 +45,25 @@ struct WritingMark {
 };
 
 // The password write of 13-07; true when the drive echoed function 0x06.
-// A transport failure shows its text and gives nothing.
-std::optional<bool> WritePassword(ShellLink& link, int station, int value) {
+// A transport failure shows its text and gives nothing. With `lost`, a write
+// that went out and whose answer was lost shows nothing and puts its result
+// kind there: 13-07 reads the lock, not the value written, so the lock read
+// after it tells.
+std::optional<bool> WritePassword(ShellLink& link, int station, int value, int* lost = nullptr) {
     uint8_t request[8];
     uint8_t reply[8] = {};
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), kRegParamPassword,
                             static_cast<uint16_t>(value), request);
-    const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply);
+    ExchangeResult result;
+    const int kind = link.transport.SendPaced(request, sizeof request, reply, sizeof reply, result);
     if (kind != ErrTypeReply) {
-        ShowStopped(link, TransportFailureText(kind), kind);
+        const bool answerLost =
+            result.writeFate == WriteFate::NotHeld || result.writeFate == WriteFate::Unknown;
+        if (lost && answerLost) {
+            *lost = kind;
+        } else {
+            ShowStopped(link, TransportFailureText(kind), kind);
+        }
         return std::nullopt;
     }
     return reply[1] == 0x06;
@@ -332,16 +342,20 @@ namespace {
 
 // Writes an unlocking value and reads the lock again; a reply other than the
 // echo shows `wrongReply`, a drive still locked "Disable password error !".
+// A write whose answer was lost is judged by that lock read: the drive may
+// have taken it. Still locked, the write's own failure is told.
 bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
-    const auto echoed = WritePassword(link, station, value);
-    if (!echoed) return false;
-    if (!*echoed) {
+    int lost = ErrTypeReply;
+    const auto echoed = WritePassword(link, station, value, &lost);
+    if (!echoed && lost == ErrTypeReply) return false;
+    if (echoed && !*echoed) {
         ShowError(LoadString(wrongReply));
         return false;
     }
     bool locked = false;
     if (!link.Registers().ReadLockState(station, locked)) return false;
-    if (locked) ShowError(LoadString(kStrDisablePasswordError));
+    if (locked && lost != ErrTypeReply) ShowStopped(link, TransportFailureText(lost), lost);
+    if (locked && lost == ErrTypeReply) ShowError(LoadString(kStrDisablePasswordError));
     return !locked;
 }
 

@@ -1,12 +1,9 @@
-// What became of a write whose answer was lost.
+// What became of a write whose answer was lost, and what a write that
+// stopped had done.
 //
-// A drive acts on a write before it answers: a reply held back, spoilt, cut
-// short or addressed elsewhere, or a line that failed while the reply was
-// awaited, leaves the write in the drive though no answer tells it. Such a
-// write is never told "not written" on the strength of the lost answer: the
-// registers it carries are read back, and what the drive holds decides. Every
-// write request of the programs' drive sessions passes through
-// SendWriteJudged, so each of their write paths is judged alike.
+// The link judges every write request itself (CSerial::CommandSend, see
+// WriteFate in portwire/exchange.h): a write whose answer was lost is read
+// back there, whoever sent it, and one the drive holds is done.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +14,7 @@
 
 class CSerial;
 
-enum class WriteFate : uint8_t {
-    Answered,  // the drive answered (a reply or an exception), or it was no write
-    NotSent,   // the request did not go out: the drive cannot have taken it
-    Held,      // the answer was lost; read back, the drive holds every value it carried
-    NotHeld,   // the answer was lost; read back, the drive does not hold what it carried
-    Unknown,   // the answer was lost and the drive could not be read back beyond doubt
-};
-
-// Sends `request` through the transport as CommandSend does, keeping its
-// result in `result`. For a write (function 0x06 or 0x10) that went out and
-// drew no answer, reads the registers it carries back, once, within a read
-// watch of their own (their proof closes it): when the drive holds every
-// value, the write is done and the reply the drive would have sent is put in
-// `reply` (ErrTypeReply); else the write's own result stands. `fate` tells
-// which.
+// CommandSend, with what became of a write in `fate` (result.writeFate).
 int SendWriteJudged(CSerial& transport, const uint8_t* request, uint32_t length, uint8_t* reply,
                     uint32_t expected, ExchangeResult& result, WriteFate& fate);
 

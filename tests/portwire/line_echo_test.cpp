@@ -4,6 +4,7 @@
 // by each exchange's own bytes; over a pseudo terminal and over TCP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,83 @@ TEST(EchoingLine, IsForgottenWhenTheLinkOpensAgain) {
     ASSERT_FALSE(sim.RequestLog().empty());
     EXPECT_EQ(sim.RequestLog().back().bytes, std::vector<uint8_t>(request, request + 8))
         << "nothing went out after the write";
+}
+
+// How many requests of the log read one register at kRegister.
+size_t ReadsOfTheRegister(const std::vector<drivesim::LoggedRequest>& log) {
+    uint8_t read[8];
+    BuildReadRegistersFrame(1, kRegister, 1, read);
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&read](const auto& request) {
+        return request.bytes == std::vector<uint8_t>(read, read + 8);
+    }));
+}
+
+// On an echoing line whose drive leaves a write of one register unanswered,
+// the frame taken for its echo is all that comes: the write is read back
+// once, and that one read tells both the line's echo and what the drive
+// holds.
+TEST(EchoingLine, AWriteIsReadBackOnce) {
+    for (Wire wire : {Wire::Pty, Wire::Tcp}) {
+        SCOPED_TRACE(wire == Wire::Pty ? "pty" : "tcp");
+        drivesim::DriveSim sim;
+        sim.SetRegister(kRegister, kBefore);
+        sim.EchoRequests(true);
+        CSerial link;
+        ASSERT_TRUE(OpenTo(sim, wire, link)) << link.LastOpenError();
+        // The frame taken for the write's echo is waited behind for the
+        // whole time-out, and the read-back is answered within it.
+        link.SetReplyTimeout(1000);
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildReadRegistersFrame(1, kRegister - 2, 1, request);
+        ASSERT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeReply) << "the read shows the echo";
+        sim.ClearLog();
+        sim.InjectFault({.kind = FaultKind::Silence,
+                         .when = [](const std::vector<uint8_t>& asked) { return asked[1] == 0x06; }});
+        BuildWriteRegisterFrame(1, kRegister, kWritten, request);
+        ExchangeResult result;
+        EXPECT_EQ(link.CommandSend(request, 8, reply, 8, result), ErrTypeTimeout)
+            << ExchangeReasonText(result.reason);
+        EXPECT_EQ(result.writeFate, WriteFate::NotHeld);
+        EXPECT_EQ(sim.GetRegister(kRegister), kBefore);
+        EXPECT_EQ(ReadsOfTheRegister(sim.RequestLog()), 1u);
+    }
+}
+
+// A line that echoed once and is clean again: the first write of one
+// register after it is read back at once (its frame may be its echo), which
+// finds the line clean; the writes after it cost nothing more.
+TEST(EchoingLine, AnEchoThatStoppedCostsOneReadBack) {
+    for (Wire wire : {Wire::Pty, Wire::Tcp}) {
+        SCOPED_TRACE(wire == Wire::Pty ? "pty" : "tcp");
+        drivesim::DriveSim sim;
+        sim.EchoRequests(true);
+        CSerial link;
+        link.SetReplyTimeout(kReplyPatienceMs);
+        ASSERT_TRUE(OpenTo(sim, wire, link)) << link.LastOpenError();
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildReadRegistersFrame(1, kRegister - 2, 1, request);
+        ASSERT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeReply) << "the read shows the echo";
+        sim.EchoRequests(false);
+        const uint16_t pair[2] = {1, 2};
+        const std::vector<uint8_t> several = BuildWriteRegistersFrame(1, kRegister - 4, pair);
+        ASSERT_EQ(link.CommandSend(several.data(), static_cast<uint32_t>(several.size()), reply, 8),
+                  ErrTypeReply)
+            << "the write of two registers shows the line clean";
+        sim.ClearLog();
+        constexpr int kWrites = 10;
+        for (int i = 0; i < kWrites; ++i) {
+            BuildWriteRegisterFrame(1, kRegister, static_cast<uint16_t>(0x4000 + i), request);
+            ExchangeResult result;
+            ASSERT_EQ(link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
+                << ExchangeReasonText(result.reason);
+            EXPECT_EQ(sim.GetRegister(kRegister), 0x4000 + i);
+        }
+        const auto log = sim.RequestLog();
+        EXPECT_EQ(ReadsOfTheRegister(log), 1u);
+        EXPECT_EQ(log.size(), static_cast<size_t>(kWrites + 1));
+    }
 }
 
 // One exchange of a sequence, with the line echoing its request or not.

@@ -92,6 +92,12 @@ inline std::vector<std::string> FirstWrites(const WriteOutcome& right, size_t co
     return {right.writes.begin(), right.writes.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
+// A command's link as WaitBrieflyOnlyForFaults sets its time-out.
+struct CommandTimeouts {
+    const WriteCommand& command;
+    void SetReplyTimeout(int ms) const { command.setReplyTimeout(ms); }
+};
+
 inline void ExpectStoppedAfter(const WriteOutcome& got, const WriteOutcome& right, size_t count) {
     EXPECT_EQ(got.writes, FirstWrites(right, count));
     ASSERT_EQ(got.messages.size(), 1u);
@@ -166,9 +172,9 @@ inline void CheckALateReplyAtTheFirstRead(const WriteCommand& command) {
 // The echoes of the writes themselves, at the first, a middle and the last
 // write and where two writes follow each other: a repeated echo is never
 // taken for another write's (nor does it hide the drive refusing the next),
-// and a held one stops the command with its one message, the drive holding
-// what went out up to it; the next command meets the held echo and writes it
-// all.
+// and a held one is the write's answer, brought by the write's read-back
+// ahead of that read's own reply: the command writes it all, as the next
+// command does.
 inline void CheckTheEchoesBehindARelay(const WriteCommand& command) {
     std::vector<drivesim::LoggedRequest> log;
     const WriteOutcome right = CleanWrite(command, log);
@@ -195,11 +201,15 @@ inline void CheckTheEchoesBehindARelay(const WriteCommand& command) {
             write_relay::ExpectStoppedAfter(command.run(), right, n + 2);
         }
         command.prepare();
-        command.setReplyTimeout(kSilentDriveTimeoutMs);
+        // Only the held reply is waited for briefly.
+        const write_relay::CommandTimeouts timeouts{command};
+        WaitBrieflyOnlyForFaults(command.sim(), timeouts);
         command.sim().InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = writes[n]});
-        // The drive took the write whose echo was held: it is the last one.
-        write_relay::ExpectStoppedAfter(command.run(), right, n + 1);
+        const WriteOutcome held = command.run();
+        command.sim().SetNextReplyWatch(nullptr);
         command.setReplyTimeout(kReplyPatienceMs);
+        EXPECT_EQ(held.writes, right.writes);
+        EXPECT_EQ(held.messages, right.messages);
         const WriteOutcome again = command.run();
         EXPECT_EQ(again.writes, right.writes);
         EXPECT_EQ(again.messages, right.messages);
@@ -243,10 +253,18 @@ inline Held RunEchoing(const WriteCommand& command, bool echo, const std::option
                        const std::optional<Preset>& preset = std::nullopt) {
     command.prepare();
     if (preset) command.sim().SetRegister(preset->address, preset->value);
-    command.setReplyTimeout(replyTimeoutMs);
+    // A brief wait is for the replies the fault withholds only: a busy
+    // machine never fails the command on the others.
+    const CommandTimeouts timeouts{command};
+    if (replyTimeoutMs < kReplyPatienceMs) {
+        WaitBrieflyOnlyForFaults(command.sim(), timeouts);
+    } else {
+        command.setReplyTimeout(replyTimeoutMs);
+    }
     command.sim().EchoRequests(echo);
     if (fault) command.sim().InjectFault(*fault);
     Held held{command.run(), {}};
+    command.sim().SetNextReplyWatch(nullptr);
     for (uint16_t address : addresses) held.registers.push_back(command.sim().GetRegister(address));
     return held;
 }

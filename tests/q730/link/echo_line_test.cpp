@@ -119,6 +119,32 @@ TEST_P(Q730EchoLine, WriteAllOnALineThatEchoesNowAndThen) {
     }
 }
 
+// The line's echo first appears at 13-06, which the drive refuses: the
+// refusal comes behind the write heard back, which the link took for its
+// reply. Write all names 13-06 as not gone through, never "The write is
+// complete.", and writes nothing after it.
+TEST_P(Q730EchoLine, ALockRefusedBehindTheFirstEchoIsNamed) {
+    LinkedDrive link({.firmware = 1.51f, .pty = GetParam()});
+    link.transport.SetReplyTimeout(kEchoStoppedTimeoutMs);
+    MarkBeforeWrite(link);
+    link.sim.SetRegister(0x0D06, 7);
+    link.sim.SetReadOnly(0x0D06);
+    const auto isLock = [](const std::vector<uint8_t>& request) { return RequestText(request) == "S 0D06"; };
+    link.sim.EchoRequestsWhen(EchoChangingAt(isLock, true));
+    // The refusal comes well behind the write heard back, as the link has
+    // taken that for the reply and gone on.
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 100, .when = isLock});
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    ASSERT_EQ(link.ui.messages.size(), 1u) << link.ui.messages.back();
+    EXPECT_EQ(
+        link.ui.messages[0].rfind("Station 1: writing parameter 13-06 did not go through. Address Error ", 0),
+        0u)
+        << link.ui.messages[0];
+    EXPECT_EQ(link.sim.GetRegister(0x0D06), 7);
+    EXPECT_EQ(link.sim.GetRegister(0x0001), kBeforeWrite) << "nothing is written after the refused lock";
+    EXPECT_EQ(link.transport.UnrequestedInput(), 0u) << "the refusal is no input nobody asked for";
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, Q730EchoLine, ::testing::Values(false, true),
                          [](const auto& i) { return i.param ? "Pty" : "Tcp"; });
 

@@ -51,6 +51,18 @@ TEST_F(MonitorControl, FailedReadSendsNoWrite) {
     EXPECT_EQ(core.Press(1, ControlButton::Stop), "TimeOut!");
 }
 
+// RUN whose answer was lost while the drive took it: read back, the drive
+// holds the word with the run bit, and RUN is done, not a time-out.
+TEST_F(MonitorControl, ARunWhoseAnswerWasLostIsDoneWhenTheDriveRuns) {
+    drive.ExpectTimeoutsOnlyAtFaults();
+    drive.sim.SetRegister(0x2501, 0x0102);
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
+                           .dropBytes = 3,
+                           .when = [](const std::vector<uint8_t>& request) { return request[1] == 0x06; }});
+    EXPECT_EQ(core.Press(1, ControlButton::Run), "");
+    EXPECT_EQ(drive.sim.GetRegister(0x2501), 0x0103);
+}
+
 TEST_F(MonitorControl, JogsWaitForAPollAndToggleOnAFreshWord) {
     EXPECT_EQ(core.Jog(1, JogButton::Forward), "");
     EXPECT_TRUE(drive.Frames().empty()) << "no word polled yet: nothing is sent";

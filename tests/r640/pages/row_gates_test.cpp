@@ -202,12 +202,15 @@ TEST_F(PagesFixture, DriveFaultsEndThePressWithOneMessage) {
         drivesim::Fault fault;
         std::string message;
     };
-    // At the firmware read, past the lock and run-state reads and their closing reads.
+    // At the row's write, past the lock and run-state reads and their closing
+    // reads. A write whose spoilt answers leave it unknown keeps the row
+    // unsent (one the drive took and then answered readably is read back, and
+    // done).
     const Case cases[] = {
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52, .skip = 4},
          "Station Num 1\nAddress Error "},
         {{.kind = drivesim::FaultKind::Silence, .skip = 4}, "Station Num 1TimeOut!"},
-        {{.kind = drivesim::FaultKind::BadCrc, .skip = 4}, "Station Num 1CRC parity error!"},
+        {{.kind = drivesim::FaultKind::BadCrc, .skip = 4, .times = -1}, "Station Num 1CRC parity error!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -216,7 +219,7 @@ TEST_F(PagesFixture, DriveFaultsEndThePressWithOneMessage) {
         page.Values().SetText(1037, "12.5");
         const std::string before = Entry(0, 13).m_strSet;
         pageDocument->SetModified(0, 13, true);
-        drive->ExpectTimeouts();
+        drive->ExpectTimeoutsOnlyAtFaults();
         drive->sim.InjectFault(c.fault);
         Press(page, 3);
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});

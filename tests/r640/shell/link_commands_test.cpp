@@ -110,8 +110,37 @@ TEST_F(Passwords, ATimeOutOnTheFirstWriteSendsNoSecond) {
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     drive.ClearLog();
     EXPECT_FALSE(SetPassword(link, 1, 7));
-    EXPECT_EQ(Functions(), std::vector<std::string>{"06"});
+    // The write, its read-back (the drive never took it) and the read-back's closing read.
+    EXPECT_EQ(Functions(), (std::vector<std::string>{"06", "03", "03"}));
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TimeOut!"});
+}
+
+// A clear whose answer was lost: the drive may have taken it, and the lock
+// read after it tells. Unlocked, the clear is done; still locked (the write
+// never reached the drive), the write's time-out is told.
+class LockedDrive : public ShellFixture {
+protected:
+    LockedDrive() : ShellFixture({.parameterPassword = 4711}) {}
+};
+
+TEST_F(LockedDrive, AClearWhoseAnswerWasLostIsJudgedByTheLock) {
+    drive.ExpectTimeoutsOnlyAtFaults();
+    const struct {
+        drivesim::FaultKind fault;
+        bool cleared;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {drivesim::FaultKind::ShortReply, true, {}},
+        {drivesim::FaultKind::Silence, false, {"TimeOut!"}},
+    };
+    for (const auto& c : cases) {
+        drive.sim.LockPasswords();
+        ASSERT_EQ(drive.sim.GetRegister(kRegParamPassword), 2) << "locked";
+        drive.sim.InjectFault({.kind = c.fault, .dropBytes = 3});
+        EXPECT_EQ(ClearPassword(link, 1, 4711), c.cleared);
+        EXPECT_EQ(drive.sim.GetRegister(kRegParamPassword), c.cleared ? 1 : 2);
+        EXPECT_EQ(TakeMessages(), c.messages);
+    }
 }
 
 TEST_F(Passwords, ClearReportsAWrongReplyAsASetFailure) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,20 +32,27 @@ struct LostAnswer {
     WriteFate fate;
     int kind;   // what the send returns
     bool held;  // the drive holds the values afterwards
+    // How long the link waits for a reply; 0: patiently, and briefly only
+    // for the replies the faults withhold.
+    int timeoutMs = 0;
 };
 
 void PrintTo(const LostAnswer& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The drive holds 1, 2, 3 from kFirst; the link waits briefly only for the
-// replies that faults withhold.
-void Connect(drivesim::DriveSim& sim, CTransportHolder& link) {
+// The drive holds 1, 2, 3 from kFirst; the link waits `timeoutMs` for each
+// reply, or where it is 0, briefly only for the replies that faults withhold.
+void Connect(drivesim::DriveSim& sim, CTransportHolder& link, int timeoutMs = 0) {
     sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
     link.m_remoteAddress = Loopback(sim.StartTcp());
     link.SetReplyTimeout(kReplyPatienceMs);
     ASSERT_NE(link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
-    WaitBrieflyOnlyForFaults(sim, link);
+    if (timeoutMs > 0) {
+        link.SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
+    } else {
+        WaitBrieflyOnlyForFaults(sim, link);
+    }
 }
 
 class WriteFateCases : public ::testing::TestWithParam<LostAnswer> {};
@@ -53,7 +61,7 @@ TEST_P(WriteFateCases, TheDrivesRegistersDecide) {
     const LostAnswer& c = GetParam();
     drivesim::DriveSim sim({.stations = {kStation}});
     CTransportHolder link;
-    ASSERT_NO_FATAL_FAILURE(Connect(sim, link));
+    ASSERT_NO_FATAL_FAILURE(Connect(sim, link, c.timeoutMs));
     for (const Fault& fault : c.faults) sim.InjectFault(fault);
 
     const std::vector<uint16_t> values =
@@ -71,8 +79,8 @@ TEST_P(WriteFateCases, TheDrivesRegistersDecide) {
         SendWriteJudged(link, request.data(), static_cast<uint32_t>(request.size()), reply, 8, result, fate);
     EXPECT_EQ(fate, c.fate);
     EXPECT_EQ(kind, c.kind);
-    if (c.fate == WriteFate::Held) {
-        // The reply the drive would have sent: the request's own first six bytes.
+    if (kind == ErrTypeReply && c.held) {
+        // The reply the drive sends: the request's own first six bytes.
         EXPECT_TRUE(std::equal(request.begin(), request.begin() + 6, reply));
         EXPECT_EQ(ModbusCrc16(6, reply), reply[6] | reply[7] << 8);
     }
@@ -100,12 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                    WriteFate::Held,
                    ErrTypeReply,
                    true},
-        LostAnswer{"HeldBeyondTheTimeOut",
+        // The read-back goes out as the write's time-out ends, and the
+        // drive's late reply to the write, which comes ahead of the read's,
+        // is the write's answer.
+        LostAnswer{"AnsweredBeyondTheTimeOut",
                    true,
-                   {{.kind = FaultKind::Delay, .delayMs = 400}},
-                   WriteFate::Held,
+                   {{.kind = FaultKind::Delay, .delayMs = 1500}},
+                   WriteFate::Answered,
                    ErrTypeReply,
-                   true},
+                   true,
+                   1000},
+
         // The request never reached the drive; the line answers the read.
         LostAnswer{
             "NeverArrived", false, {{.kind = FaultKind::Silence}}, WriteFate::NotHeld, ErrTypeTimeout, false},
@@ -185,6 +198,61 @@ TEST(WriteFateCut, ACutReadBackLeavesNoWatchOpen) {
     EXPECT_EQ(log[1].bytes[1], 0x03);
     EXPECT_EQ(log[2].bytes[1], 0x03);
     EXPECT_NE(log[2].bytes[5], log[1].bytes[5]) << "the read-back's watch closed without its closing read";
+}
+
+// A link to a drive holding 1, 2, 3 from kFirst, waiting `timeoutMs` for each reply.
+class LostWrite : public ::testing::Test {
+protected:
+    void Open(uint32_t timeoutMs) {
+        m_sim.SetRegisters(kFirst, {1, 2, 3}, kStation);
+        m_link.m_remoteAddress = Loopback(m_sim.StartTcp());
+        m_link.SetReplyTimeout(timeoutMs);
+        ASSERT_NE(m_link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    }
+
+    int WriteOne(uint16_t value, ExchangeResult& result) {
+        uint8_t request[8];
+        BuildWriteRegisterFrame(kStation, kFirst, value, request);
+        uint8_t reply[8] = {};
+        return m_link.CommandSend(request, sizeof request, reply, sizeof reply, result);
+    }
+
+    drivesim::DriveSim m_sim{{.stations = {kStation}}};
+    CTransportHolder m_link;
+};
+
+// The drive's refusal that comes after the write's time-out, ahead of its
+// read-back's reply, is the write's answer: refused, and nothing more is
+// read to tell it.
+TEST_F(LostWrite, ALateRefusalIsTheWritesAnswer) {
+    Open(1000);
+    m_sim.SetReadOnly(kFirst);
+    m_sim.InjectFault({.kind = FaultKind::Delay, .delayMs = 1500});
+    ExchangeResult result;
+    EXPECT_EQ(WriteOne(40, result), ErrTypeReply);
+    EXPECT_EQ(result.reason, ExchangeReason::Exception) << ExchangeReasonText(result.reason);
+    EXPECT_EQ(result.writeFate, WriteFate::Answered);
+    EXPECT_EQ(m_sim.GetRegister(kFirst, kStation), 1);
+    const auto log = m_sim.RequestLog();
+    ASSERT_EQ(log.size(), 2u) << "the write and its read-back";
+    EXPECT_EQ(log[1].bytes[1], 0x03);
+}
+
+// A lost answer's read-back goes out as the write's time-out ends, not a
+// settle later: within one time-out of the lost reply.
+TEST_F(LostWrite, TheReadBackGoesOutWithinOneTimeOut) {
+    constexpr uint32_t kTimeoutMs = 400;
+    Open(kTimeoutMs);
+    m_sim.InjectFault({.kind = FaultKind::Silence});
+    ExchangeResult result;
+    EXPECT_EQ(WriteOne(40, result), ErrTypeTimeout);
+    EXPECT_EQ(result.writeFate, WriteFate::NotHeld);
+    const auto log = m_sim.RequestLog();
+    ASSERT_GE(log.size(), 2u);
+    uint8_t readBack[8];
+    BuildReadRegistersFrame(kStation, kFirst, 1, readBack);
+    EXPECT_EQ(log[1].bytes, std::vector<uint8_t>(readBack, readBack + 8));
+    EXPECT_LT(log[1].received - log[0].received, std::chrono::milliseconds(2 * kTimeoutMs));
 }
 
 }  // namespace

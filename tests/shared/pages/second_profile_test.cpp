@@ -309,7 +309,10 @@ TEST_F(SecondProfile, TransportPathsBroadcastPacedAndFailures) {
     ASSERT_EQ(sim.RequestLog().size(), 1u);
     EXPECT_EQ(Messages().back(), "Write successful!");
 
+    // A write that never reached the drive: read back, the drive does not
+    // hold the value (a drive that holds it already has it written).
     transport.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.SetRegister(0x0001, 0);
     sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     page->OnRowButton(1);
     EXPECT_EQ(Messages().back(), "Station Num 1TimeOut!");
@@ -331,6 +334,30 @@ TEST_F(SecondProfile, TransportPathsBroadcastPacedAndFailures) {
     EXPECT_EQ(Messages().back(), LoadString(kStrWriteUnproven));
     for (const drivesim::LoggedRequest& request : sim.RequestLog())
         EXPECT_NE(request.bytes[0], 0) << "no broadcast";
+    transport.Close();
+    sim.Stop();
+}
+
+// A row send whose answer was lost while the drive took the value: read
+// back, the drive holds it, and the send is done, on either path.
+TEST_F(SecondProfile, ARowSendWhoseAnswerWasLostIsDoneWhenTheDriveHoldsIt) {
+    drivesim::DriveSim sim;
+    CTransportHolder transport;
+    transport.m_remoteAddress.sin_family = AF_INET;
+    transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
+    transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_NE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048), 0);
+    WaitBrieflyOnlyForFaults(sim, transport);
+    drive.transport = &transport;
+    drive.station = 1;
+    for (SendPath path : {SendPath::Paced, SendPath::Direct}) {
+        drive.path = path;
+        sim.SetRegister(0x0001, 0);
+        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply, .dropBytes = 3});
+        page->OnRowButton(1);
+        EXPECT_EQ(Messages().back(), "Write successful!");
+        EXPECT_EQ(sim.GetRegister(0x0001), 0x7D);
+    }
     transport.Close();
     sim.Stop();
 }
