@@ -127,8 +127,10 @@ int GroupCore::Apply() {
 int GroupCore::Transmit() {
     const auto hold = m_drive.HoldLink();
     // A value the pages refuse is said before the station is asked for: the
-    // user mends it without having chosen a station for nothing.
-    if (const int refused = Validate(m_family->transmit); refused >= 0) return refused;
+    // user mends it without having chosen a station for nothing. Not where
+    // the checks depend on a drive value the transmit reads first.
+    if (!m_table.hooks.beforeChecks)
+        if (const int refused = Validate(m_family->transmit); refused >= 0) return refused;
     GroupCall call{*this, m_drive, m_document};
     if (!m_drive.SelectStation(call.station)) return -1;
     if (m_profile.transmitChecks && !m_profile.transmitChecks(call)) return -1;
