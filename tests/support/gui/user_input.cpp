@@ -650,6 +650,27 @@ void HandleEventsSent() {
 
 namespace {
 
+// The pointer moved to the point `at` of the screen until the X server has it
+// there on the window `client` (its frame or contents) and `reaches` holds;
+// the window the X server has under it is kept in `under`. False, with a
+// test failure naming `what`, after the limit.
+bool PointerRestsOn(Window client, wxPoint at, const std::string& what, seconds limit, Window& under,
+                    const std::function<bool()>& reaches) {
+    XConnection& x = XConnection::Get();
+    return WaitFor(
+        [&] {
+            XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
+            XSync(x.display(), False);
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, winX = 0, winY = 0;
+            unsigned int mask = 0;
+            XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+            under = child;
+            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, client) && reaches();
+        },
+        what, limit);
+}
+
 // The pointer moved to a point of the control's client area, once the window
 // is on screen where the program put it and nothing covers the place; false
 // (and a test failure) otherwise, as for ClickAt.
@@ -691,19 +712,8 @@ bool RestPointerOn(wxWindow& control, wxPoint point) {
     if (!client) return false;
     // The pointer rests on the window's own frame: no other window covers the place.
     Window under = 0;
-    const bool reached = WaitFor(
-        [&] {
-            XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
-            XSync(x.display(), False);
-            Window root = 0, child = 0;
-            int rootX = 0, rootY = 0, winX = 0, winY = 0;
-            unsigned int mask = 0;
-            XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-            under = child;
-            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, *client) &&
-                   PressReaches(control);
-        },
-        "the pointer to rest on " + name);
+    const bool reached = PointerRestsOn(*client, at, "the pointer to rest on " + name, kPatience, under,
+                                        [&] { return PressReaches(control); });
     if (!reached) {
         if (under != 0 && x.Contains(under, *client))
             ADD_FAILURE() << "a press at the pointer does not reach " << name;
@@ -1323,19 +1333,8 @@ bool ClickOnScreen(const wxTopLevelWindow& window, wxPoint at) {
         return false;
     }
     Window under = 0;
-    const bool reached = WaitFor(
-        [&] {
-            XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
-            XSync(x.display(), False);
-            Window root = 0, child = 0;
-            int rootX = 0, rootY = 0, winX = 0, winY = 0;
-            unsigned int mask = 0;
-            XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-            under = child;
-            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, *client);
-        },
-        "the pointer to rest on " + Describe(window), seconds(5));
-    if (!reached) {
+    if (!PointerRestsOn(*client, at, "the pointer to rest on " + Describe(window), seconds(5), under,
+                        [] { return true; })) {
         ADD_FAILURE() << "at " << at.x << "," << at.y << " the window \"" << x.Title(under) << "\" covers "
                       << Describe(window);
         return false;
