@@ -61,6 +61,9 @@ bool CKV3App::OnInit() {
     m_pMainFrame =
         new CMainFrame(GetAppDisplayName(), picture, [this](int command) { m_core->PostStart(command); });
     SetTopWindow(m_pMainFrame);
+    // The settings are written as the window closes, while it can still say
+    // that they could not be.
+    m_pMainFrame->WhenClosing([this] { StoreRecentFiles(true); });
     m_core->SetWindow({[this] { m_pMainFrame->Hide(); }, [this] { ShowWindow(); },
                        [this](std::function<void()> work) { CallAfter(std::move(work)); }});
     BindCommands();
@@ -79,6 +82,9 @@ bool CKV3App::OnInit() {
 }
 
 int CKV3App::OnExit() {
+    // Written, and a failure told, as the window closed; what a run without
+    // a window closed changed goes to the file now, a failure to the error
+    // output alone.
     StoreRecentFiles(false);
     if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
     InstallUiServices(nullptr);

@@ -20,7 +20,9 @@ CMainFrame::CMainFrame(const wxString& title, const wxBitmap& picture, std::func
     Centre(wxBOTH);
     // A close asked while a link command waits on the line comes after the command.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-        if (!PutOffCloseDuringLineWait(*this, event)) event.Skip();
+        if (PutOffCloseDuringLineWait(*this, event)) return;
+        if (m_closing) m_closing();
+        event.Skip();
     });
 }
 

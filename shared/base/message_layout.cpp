@@ -1,6 +1,7 @@
 #include "shared/base/message_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "shared/base/utf8_text.h"
 
@@ -78,10 +79,25 @@ LineBreak BreakOf(const std::string& line, size_t fits) {
     return at;
 }
 
+// Where a line breaks instead after a colon that ends a clause (": ") within
+// its first `fits` bytes, when the clause fills half the line or more: the
+// sentence's next clause then starts a line and stands whole ("...before it:"
+// / "that command was not sent to the drive.") instead of breaking in its
+// middle. None without such a colon.
+std::optional<LineBreak> ClauseBreakOf(const std::string& line, size_t fits, int maxWidth,
+                                       const std::function<int(const std::string&)>& measure) {
+    if (fits < 2) return std::nullopt;
+    const size_t colon = line.rfind(": ", fits - 1);
+    if (colon == std::string::npos || colon == 0 || measure(line.substr(0, colon + 1)) * 2 < maxWidth)
+        return std::nullopt;
+    return LineBreak{colon + 1, colon + 2};
+}
+
 std::string WrapLine(std::string line, int maxWidth, const std::function<int(const std::string&)>& measure) {
     std::string wrapped;
     while (!line.empty() && measure(line) > maxWidth) {
-        const LineBreak at = BreakOf(line, FittingLength(line, maxWidth, measure));
+        const size_t fits = FittingLength(line, maxWidth, measure);
+        const LineBreak at = ClauseBreakOf(line, fits, maxWidth, measure).value_or(BreakOf(line, fits));
         if (at.cut >= line.size()) break;
         wrapped += line.substr(0, at.cut) + "\n";
         line.erase(0, at.next);

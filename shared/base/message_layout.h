@@ -47,11 +47,13 @@ MessageLayout LayoutQuestionDialog(const LayoutRect& window, const LayoutRect& c
 int MessageBoxWidthLimit(int workAreaWidth);
 
 // The text with line breaks put in where a line would be wider than maxWidth
-// (as `measure` gives the width of a line): at the last blank or after the
-// last comma that keeps the line within, whichever keeps more on it (a list
-// of codes "05-01,05-02" breaks only between codes), or, for a word wider
-// than a line (a text without blanks, as Chinese is written), before the
-// character that would pass it. The text's own line breaks stay; no
+// (as `measure` gives the width of a line): after the last colon that ends a
+// clause (": ") within the line where that clause fills half the line or
+// more, so that a sentence of two clauses breaks between them; else at the
+// last blank or after the last comma that keeps the line within, whichever
+// keeps more on it (a list of codes "05-01,05-02" breaks only between
+// codes), or, for a word wider than a line (a text without blanks, as
+// Chinese is written), before the character that would pass it. The text's own line breaks stay; no
 // character is lost but the blank a break replaces.
 std::string WrapText(const std::string& text, int maxWidth,
                      const std::function<int(const std::string&)>& measure);

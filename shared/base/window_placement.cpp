@@ -1,6 +1,8 @@
 #include "shared/base/window_placement.h"
 
 #include <algorithm>
+#include <compare>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -43,6 +45,20 @@ BesidePlace OnTheRight(const BesideRequest& r) {
     return {opener, OnArea(window, r.area), r.others};
 }
 
+// The places worth trying for a window of `size`: next to the opener, the
+// windows beside it and the fixed controls, and at the work area's edges.
+std::pair<std::vector<int>, std::vector<int>> Corners(const BesideRequest& r, PlaceSize size) {
+    std::vector<int> xs = {r.opener.Right() + r.offsetX, r.opener.x, r.area.x, r.area.Right() - size.width};
+    std::vector<int> ys = {r.opener.y + r.offsetY, r.opener.Bottom(), r.area.y, r.area.Bottom() - size.height};
+    std::vector<PlaceRect> beside = r.others;
+    beside.insert(beside.end(), r.fixedControls.begin(), r.fixedControls.end());
+    for (const PlaceRect& other : beside) {
+        xs.insert(xs.end(), {other.x, other.Right(), other.x - size.width});
+        ys.insert(ys.end(), {other.y, other.Bottom(), other.y - size.height});
+    }
+    return {xs, ys};
+}
+
 // The window at (x, y), shortened and narrowed down to its minimum where the
 // work area ends before it; none when it still does not lie on the area.
 std::optional<PlaceRect> FittedAt(const BesideRequest& r, int x, int y) {
@@ -52,19 +68,43 @@ std::optional<PlaceRect> FittedAt(const BesideRequest& r, int x, int y) {
     return window;
 }
 
+// The smallest the window may be.
+PlaceSize Least(const BesideRequest& r) {
+    return {r.windowMinimum.width >= 0 ? r.windowMinimum.width : r.window.width,
+            r.windowMinimum.height >= 0 ? r.windowMinimum.height : r.window.height};
+}
+
+// The window at (x, y) at its minimum size, then widened and lengthened as far
+// as the room left free there lets it, up to its own size; none when even
+// its minimum does not lie free on the work area there.
+std::optional<PlaceRect> GrownAt(const BesideRequest& r, int x, int y, const std::vector<PlaceRect>& taken) {
+    const PlaceSize least = Least(r);
+    PlaceRect window{x, y, least.width, least.height};
+    if (!window.Within(r.area) || MeetsAny(window, taken)) return std::nullopt;
+    int right = r.area.Right();
+    for (const PlaceRect& t : taken)
+        if (t.y < window.Bottom() && window.y < t.Bottom() && t.x >= window.Right()) right = std::min(right, t.x);
+    window.width = std::min(std::max(r.window.width, least.width), right - x);
+    int bottom = r.area.Bottom();
+    for (const PlaceRect& t : taken)
+        if (t.x < window.Right() && window.x < t.Right() && t.y >= window.Bottom())
+            bottom = std::min(bottom, t.y);
+    window.height = std::min(std::max(r.window.height, least.height), bottom - y);
+    return window;
+}
+
 // The free place nearest the opener's right side: corners next to the
-// opener, the other windows and the work area's edges are tried.
-std::optional<PlaceRect> NearestFreePlace(const BesideRequest& r) {
+// opener, the other windows, the fixed controls and the work area's edges
+// are tried, for the window at its own size (narrowed or shortened where the
+// work area ends) and, with `grown`, at its minimum grown into the room there.
+std::optional<PlaceRect> NearestFreePlace(const BesideRequest& r, bool grown) {
     std::vector<PlaceRect> taken = r.others;
     taken.push_back(r.opener);
-    std::vector<int> xs = {r.opener.Right() + r.offsetX, r.opener.x, r.area.x,
-                           r.area.Right() - r.window.width};
-    std::vector<int> ys = {r.opener.y + r.offsetY, r.opener.Bottom(), r.area.y,
-                           r.area.Bottom() - r.window.height};
-    for (const PlaceRect& other : r.others) {
-        xs.insert(xs.end(), {other.x, other.Right(), other.x - r.window.width});
-        ys.insert(ys.end(), {other.y, other.Bottom(), other.y - r.window.height});
-    }
+    taken.insert(taken.end(), r.fixedControls.begin(), r.fixedControls.end());
+    auto [xs, ys] = Corners(r, r.window);
+    const auto [leastXs, leastYs] = Corners(r, Least(r));
+    xs.insert(xs.end(), leastXs.begin(), leastXs.end());
+    ys.insert(ys.end(), leastYs.begin(), leastYs.end());
     std::optional<PlaceRect> best;
     // A place at the window's own size comes before a smaller one; then the nearer.
     auto better = [&](const PlaceRect& a, const PlaceRect& b) {
@@ -79,8 +119,9 @@ std::optional<PlaceRect> NearestFreePlace(const BesideRequest& r) {
     };
     for (const int x : xs) {
         for (const int y : ys) {
-            const std::optional<PlaceRect> window = FittedAt(r, x, y);
-            if (window && !MeetsAny(*window, taken) && (!best || better(*window, *best))) best = window;
+            for (std::optional<PlaceRect> window :
+                 {FittedAt(r, x, y), grown ? GrownAt(r, x, y, taken) : std::nullopt})
+                if (window && !MeetsAny(*window, taken) && (!best || better(*window, *best))) best = window;
         }
     }
     return best;
@@ -96,7 +137,17 @@ PlaceRect Moved(PlaceRect rect, int dx, int dy) {
 BesideRequest GroupMoved(BesideRequest r, int dx, int dy) {
     r.opener = Moved(r.opener, dx, dy);
     for (PlaceRect& other : r.others) other = Moved(other, dx, dy);
+    for (PlaceRect& control : r.openerControls) control = Moved(control, dx, dy);
+    for (std::vector<PlaceRect>& controls : r.othersControls)
+        for (PlaceRect& control : controls) control = Moved(control, dx, dy);
     return r;
+}
+
+// Whether the opener or a window beside it lies over a fixed control.
+bool GroupOverFixed(const BesideRequest& r) {
+    return MeetsAny(r.opener, r.fixedControls) ||
+           std::any_of(r.others.begin(), r.others.end(),
+                       [&](const PlaceRect& other) { return MeetsAny(other, r.fixedControls); });
 }
 
 // The moves that bring the opener and the windows beside it, together, to an
@@ -112,16 +163,82 @@ std::vector<std::pair<int, int>> GroupMoves(const BesideRequest& r) {
         box.width = right - box.x;
         box.height = bottom - box.y;
     }
+    std::vector<int> dxs = {0, r.area.x - box.x, r.area.Right() - box.Right()};
+    std::vector<int> dys = {0, r.area.y - box.y, r.area.Bottom() - box.Bottom()};
+    for (const PlaceRect& fixed : r.fixedControls) {
+        dxs.insert(dxs.end(), {fixed.Right() - box.x, fixed.x - box.Right()});
+        dys.insert(dys.end(), {fixed.Bottom() - box.y, fixed.y - box.Bottom()});
+    }
     std::vector<std::pair<int, int>> moves;
-    for (const int dx : {0, r.area.x - box.x, r.area.Right() - box.Right()})
-        for (const int dy : {0, r.area.y - box.y, r.area.Bottom() - box.Bottom()})
+    for (const int dx : dxs)
+        for (const int dy : dys)
             if ((dx != 0 || dy != 0) && Moved(box, dx, dy).Within(r.area) &&
-                std::find(moves.begin(), moves.end(), std::pair(dx, dy)) == moves.end())
+                std::find(moves.begin(), moves.end(), std::pair(dx, dy)) == moves.end() &&
+                !GroupOverFixed(GroupMoved(r, dx, dy)))
                 moves.emplace_back(dx, dy);
     std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
         return std::abs(a.first) + std::abs(a.second) < std::abs(b.first) + std::abs(b.second);
     });
     return moves;
+}
+
+int64_t Overlap(const PlaceRect& a, const PlaceRect& b) {
+    const int width = std::min(a.Right(), b.Right()) - std::max(a.x, b.x);
+    const int height = std::min(a.Bottom(), b.Bottom()) - std::max(a.y, b.y);
+    return width > 0 && height > 0 ? int64_t{width} * height : 0;
+}
+
+// What a place covering part of the opener or the windows beside it costs:
+// the opener covered, then the others, then a place smaller than the window,
+// then a move of the opener's group, then the way from the opener's right.
+struct CoverCost {
+    int64_t opener = 0;
+    int64_t others = 0;
+    bool smaller = false;
+    int moved = 0;
+    int away = 0;
+    auto operator<=>(const CoverCost&) const = default;
+};
+
+// The place that covers none of the controls the user presses and the least
+// of the windows (see PlaceBeside), the opener's group moved for it where
+// that helps; none when every place would cover a control.
+std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
+                                         const std::vector<std::pair<int, int>>& moves) {
+    std::optional<BesidePlace> best;
+    CoverCost bestCost;
+    std::vector<std::pair<int, int>> tried = {{0, 0}};
+    tried.insert(tried.end(), moves.begin(), moves.end());
+    for (const auto& [dx, dy] : tried) {
+        const BesideRequest r = GroupMoved(request, dx, dy);
+        std::vector<PlaceRect> pressed = r.fixedControls;
+        pressed.insert(pressed.end(), r.openerControls.begin(), r.openerControls.end());
+        for (const std::vector<PlaceRect>& controls : r.othersControls)
+            pressed.insert(pressed.end(), controls.begin(), controls.end());
+        const PlaceSize least = Least(r);
+        const auto [xs, ys] = Corners(r, least);
+        for (const int x : xs) {
+            for (const int y : ys) {
+                const std::optional<PlaceRect> fitted = FittedAt(r, x, y);
+                for (const PlaceRect& window :
+                     {fitted.value_or(PlaceRect{x, y, least.width, least.height}),
+                      PlaceRect{x, y, least.width, least.height}}) {
+                    if (!window.Within(r.area) || MeetsAny(window, pressed)) continue;
+                    CoverCost cost;
+                    cost.opener = Overlap(window, r.opener);
+                    for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);
+                    cost.smaller = window.width != r.window.width || window.height != r.window.height;
+                    cost.moved = std::abs(dx) + std::abs(dy);
+                    cost.away = std::abs(window.x - (r.opener.Right() + r.offsetX)) +
+                                std::abs(window.y - (r.opener.y + r.offsetY));
+                    if (best && !(cost < bestCost)) continue;
+                    best = BesidePlace{r.opener, window, r.others};
+                    bestCost = cost;
+                }
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -130,16 +247,23 @@ BesidePlace PlaceBeside(const BesideRequest& request) {
     const BesidePlace right = OnTheRight(request);
     std::vector<PlaceRect> taken = request.others;
     taken.push_back(right.opener);
-    if (!MeetsAny(right.window, taken)) return right;
-    if (const std::optional<PlaceRect> free = NearestFreePlace(request))
-        return {request.opener, *free, request.others};
-    // The opener and the windows beside it move together, to make room.
+    if (!MeetsAny(right.window, taken) && !MeetsAny(right.window, request.fixedControls) &&
+        (right.opener == request.opener || !MeetsAny(right.opener, request.fixedControls)))
+        return right;
+    // The opener and the windows beside it move together, to make room; a
+    // place at the window's size (or as the work area's edge cuts it) comes
+    // before a smaller one.
     const std::vector<std::pair<int, int>> moves =
         request.openerMoves ? GroupMoves(request) : std::vector<std::pair<int, int>>{};
-    for (const auto& [dx, dy] : moves) {
-        const BesideRequest moved = GroupMoved(request, dx, dy);
-        if (const std::optional<PlaceRect> free = NearestFreePlace(moved))
-            return {moved.opener, *free, moved.others};
+    std::vector<std::pair<int, int>> tried = {{0, 0}};
+    tried.insert(tried.end(), moves.begin(), moves.end());
+    for (const bool grown : {false, true}) {
+        for (const auto& [dx, dy] : tried) {
+            const BesideRequest moved = GroupMoved(request, dx, dy);
+            if (const std::optional<PlaceRect> free = NearestFreePlace(moved, grown))
+                return {moved.opener, *free, moved.others};
+        }
     }
+    if (const std::optional<BesidePlace> covering = CoveringLeast(request, moves)) return *covering;
     return right;
 }

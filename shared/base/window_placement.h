@@ -42,6 +42,16 @@ struct BesideRequest {
     // Moves the place on the opener's right by so much.
     int offsetX = 0;
     int offsetY = 0;
+    // What the user presses on the windows that stay where they are (the
+    // main window's menus and tool bars): no window goes over it, and the
+    // opener and the windows beside it do not move over it.
+    std::vector<PlaceRect> fixedControls;
+    // What the user presses on the opener and on each window beside it (one
+    // list a window, in the order of `others`; their run and stop buttons),
+    // which moves with its window. Where the window cannot help covering the
+    // opener or a window beside it, it covers none of these.
+    std::vector<PlaceRect> openerControls;
+    std::vector<std::vector<PlaceRect>> othersControls;
 };
 
 struct BesidePlace {
@@ -55,16 +65,20 @@ struct BesidePlace {
 // moved by the offset), so that the opener's controls stay in sight and in
 // reach: where the work area has no room there, the opener first moves left
 // (not off the work area), then the window narrows down to its minimum width,
-// then the opener narrows down to its own. Where even that covers the opener
-// or a window beside it, the window takes the free place of the work area
-// nearest that one (at its own size where one is free, else narrowed or
-// shortened to its minimum), the opener staying where it was. Where the
-// screen has no such place, the opener and the windows beside it move
-// together, as little as it takes, to an edge or a corner of the work area
-// that leaves one, and the window takes it. Only where the screen has no
-// free place at all does the window go on the opener's right covering the
-// least of the opener that the work area lets it, the windows beside the
-// opener staying where they were. It always lies whole on the screen, its
-// top-left corner kept on it first should it be larger than the screen. A
-// window without a minimum keeps its size.
+// then the opener narrows down to its own. Where even that covers the opener,
+// a window beside it or the fixed controls, the window takes the free place
+// of the work area nearest that one (at its own size where one is free, else
+// narrowed or shortened to its minimum), the opener staying where it was.
+// Where the screen has no such place, the opener and the windows beside it
+// move together, as little as it takes, to an edge or a corner of the work
+// area or next to the fixed controls that leaves one, and the window takes
+// it. Where the screen has no free place at all, the window covers only what
+// a click brings forward: none of the fixed controls nor the controls of the
+// opener and the windows beside it, and of those windows the least it can
+// (the opener first), at its minimum size, the nearer the opener's right the
+// better; the opener and the windows beside it may move together for it as
+// above. Only where even that cannot be does it go on the opener's right. It
+// always lies whole on the screen, its top-left corner kept on it first
+// should it be larger than the screen. A window without a minimum keeps its
+// size.
 BesidePlace PlaceBeside(const BesideRequest& request);

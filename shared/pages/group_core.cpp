@@ -126,12 +126,18 @@ int GroupCore::Apply() {
 
 int GroupCore::Transmit() {
     const auto hold = m_drive.HoldLink();
+    // A value the pages refuse is said before the station is asked for: the
+    // user mends it without having chosen a station for nothing. Not where
+    // the checks depend on a drive value the transmit reads first.
+    if (!m_table.hooks.beforeChecks)
+        if (const int refused = Validate(m_family->transmit); refused >= 0) return refused;
     GroupCall call{*this, m_drive, m_document};
     if (!m_drive.SelectStation(call.station)) return -1;
     if (m_profile.transmitChecks && !m_profile.transmitChecks(call)) return -1;
     if (m_table.hooks.beforeChecks && !m_table.hooks.beforeChecks(call)) return -1;
-    const int refused = Validate(m_family->transmit);
-    if (refused >= 0) return refused;
+    // Once more with what the drive told (its firmware, a value a limit
+    // depends on), which may narrow a range.
+    if (const int refused = Validate(m_family->transmit); refused >= 0) return refused;
     if (!Gather(call)) return -1;
     if (m_table.hooks.gates && !m_table.hooks.gates(call)) return -1;
     if (m_table.hooks.beforeWrite && !m_table.hooks.beforeWrite(call)) return -1;

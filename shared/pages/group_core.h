@@ -68,8 +68,10 @@ public:
 
     // OK: the pages validated and committed; -1, or the tab of the page that refused.
     int Apply();
-    // Transmit: the drive checks, the pages validated, the group gathered,
-    // gated and written. -1, or the tab of the page that refused. Every
+    // Transmit: the pages validated (unless their checks depend on a drive
+    // value read before them), then the station asked for and the drive
+    // checks, the pages validated again with what the drive told, the group
+    // gathered, gated and written. -1, or the tab of the page that refused. Every
     // outcome has been shown; the modified flags of what went out are cleared.
     int Transmit();
 

@@ -1,6 +1,7 @@
 #include "shared/ui/top_windows.h"
 
 #include <wx/app.h>
+#include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dcscreen.h>
@@ -13,7 +14,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/time.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -204,7 +207,53 @@ wxSize MissingFrame(const wxTopLevelWindow& window, const wxWindow& opener) {
     return {std::max(missing.x, 0), std::max(missing.y, 0)};
 }
 
+// The controls kept in sight, forgotten as they go.
+std::vector<wxWeakRef<wxWindow>>& KeptInSight() {
+    static std::vector<wxWeakRef<wxWindow>> kept;
+    return kept;
+}
+
+// Where the controls of the top-level `window` kept in sight are on the screen.
+std::vector<PlaceRect> ControlsInSight(const wxWindow& window) {
+    std::vector<wxWeakRef<wxWindow>>& kept = KeptInSight();
+    std::erase_if(kept, [](const wxWeakRef<wxWindow>& control) { return !control; });
+    std::vector<PlaceRect> rects;
+    for (const wxWeakRef<wxWindow>& control : kept)
+        if (control->IsShown() && wxGetTopLevelParent(control.get()) == &window)
+            rects.push_back(ToPlace(control->GetScreenRect()));
+    return rects;
+}
+
+// The tool bars among the children of `window`, not those of the windows it opened.
+void AddToolBars(const wxWindow& window, std::vector<PlaceRect>& rects) {
+    for (const wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (dynamic_cast<const wxAuiToolBar*>(child) || dynamic_cast<const wxToolBar*>(child)) {
+            rects.push_back(ToPlace(child->GetScreenRect()));
+            continue;
+        }
+        AddToolBars(*child, rects);
+    }
+}
+
+// The menu bar and the tool bars of the program's main window, where they are
+// on the screen; none when the main window is not shown, or is `opener` (it
+// then moves for the window).
+std::vector<PlaceRect> MainWindowBars(const wxWindow& opener) {
+    auto* main = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : nullptr;
+    if (!main || main == &opener || !main->IsShown()) return {};
+    std::vector<PlaceRect> rects;
+    if (const wxMenuBar* menus = main->GetMenuBar(); menus && menus->IsShown())
+        rects.push_back(ToPlace(menus->GetScreenRect()));
+    AddToolBars(*main, rects);
+    return rects;
+}
+
 }  // namespace
+
+void KeepInSight(wxWindow& control) {
+    KeptInSight().emplace_back(&control);
+}
 
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
     const wxSize missing = MissingFrame(window, opener);
@@ -221,6 +270,9 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     for (const wxWindow* other : others) request.others.push_back(ToPlace(other->GetScreenRect()));
     request.offsetX = offset.x;
     request.offsetY = offset.y;
+    request.fixedControls = MainWindowBars(opener);
+    request.openerControls = ControlsInSight(opener);
+    for (const wxWindow* other : others) request.othersControls.push_back(ControlsInSight(*other));
     const BesidePlace place = PlaceBeside(request);
     if (place.opener != request.opener) MoveTo(opener, place.opener);
     for (size_t i = 0; i < others.size(); ++i)

@@ -42,10 +42,16 @@ void RaiseAfterEvent(wxWindow& window);
 // takes no input. Call once, when the window is made.
 void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
 
+// Marks a control that the user presses (a run or stop button): a window
+// placed beside its window never covers it.
+void KeepInSight(wxWindow& control);
+
 // Places `window` beside `opener`, which may move and narrow for it, as
 // PlaceBeside (shared/base/window_placement.h) decides: on the opener's right
 // where the screen has room, moved by `offset`, else where it covers neither
-// the opener nor the windows already shown beside it.
+// the opener nor the windows already shown beside it; never over the main
+// window's menu bar and tool bars nor over a control kept in sight (the
+// opener and the windows beside it do not move over those bars either).
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
 
 // The top-level child of `opener` of the class Window (shown or hidden), or null.

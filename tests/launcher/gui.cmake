@@ -29,3 +29,5 @@ add_test(NAME launcher_gui_tests.small_screen.LauncherDialogs COMMAND launcher_g
          --gtest_filter=LauncherDialogs.*)
 set_tests_properties(launcher_gui_tests.small_screen.LauncherDialogs PROPERTIES
                      ENVIRONMENT FERROWEN_TEST_SCREEN=1024x768x24 LABELS "gui;launcher" TIMEOUT 240)
+# The launcher closed with settings it cannot save: the window closes there.
+launcher_add_gui_test(launcher_exit_gui_tests gui/launcher_exit_test.cpp)

@@ -29,6 +29,7 @@ public:
     static constexpr const char* kStationControl = "IDC_STATION";
     static constexpr const char* kShowStatusButton = "IDC_SHOW_STATUS";
     static constexpr const char* kGraphButton = "IDC_GRAPH";
+    static constexpr const char* kRunButton = "IDC_RUN";
     // The button whose command is the poller's stop command.
     static constexpr const char* kStopButton = "IDC_STOP";
 

@@ -101,6 +101,9 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
     });
     // Enter presses Start, the default button, and never closes the window.
     if (m_start) m_start->SetDefault();
+    // A window opened beside this one leaves Start and Stop in reach.
+    for (wxButton* button : {m_start, m_stop})
+        if (button) KeepInSight(*button);
 }
 
 CMonitorStatusBase::~CMonitorStatusBase() {

@@ -33,7 +33,7 @@ if(FERROWEN_GUI)
                                                            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)
     # The message boxes of every program once more on a small screen.
     add_test(NAME r640_print_gui_tests.small_screen.MessageBoxes COMMAND r640_print_gui_tests
-             --gtest_filter=Programs/MessageBoxes.*)
+             --gtest_filter=Programs/MessageBoxes.*:CommandMessages.*)
     set_tests_properties(r640_print_gui_tests.small_screen.MessageBoxes PROPERTIES
                          ENVIRONMENT FERROWEN_TEST_SCREEN=1024x768x24 LABELS gui TIMEOUT 240)
 endif()

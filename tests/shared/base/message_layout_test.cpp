@@ -62,7 +62,7 @@ int CharacterWidth(const std::string& line) {
     return width;
 }
 
-TEST(MessageWrap, LinesBreakAtBlanksAfterCommasOrInsideWordsTooLongForALine) {
+TEST(MessageWrap, LinesBreakAfterClausesAtBlanksAfterCommasOrInsideWordsTooLongForALine) {
     const struct {
         const char* text;
         int width;
@@ -85,6 +85,12 @@ TEST(MessageWrap, LinesBreakAtBlanksAfterCommasOrInsideWordsTooLongForALine) {
         {"writed,please write", 16, "writed,please\nwrite"},
         {"said,thennow", 10, "said,\nthennow"},
         {"one, two", 6, "one,\ntwo"},
+        // After the colon that ends a clause filling half the line or more:
+        // the next clause stands whole on its line; a short one does not count.
+        {"STOP went ahead of it: that was not sent.", 30, "STOP went ahead of it:\nthat was not sent."},
+        {"It stopped: nothing was sent to the drive at all.", 30,
+         "It stopped: nothing was sent\nto the drive at all."},
+        {"Time 12:30 was set before it: see the log now", 32, "Time 12:30 was set before it:\nsee the log now"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

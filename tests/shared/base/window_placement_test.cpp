@@ -25,6 +25,12 @@ const PlaceSize kStatusMinimum{385, 560};
 const PlaceSize kGraph{820, 620};
 const PlaceSize kGraphMinimum{500, 380};
 
+PlaceRect Moved(PlaceRect rect, int dx, int dy) {
+    rect.x += dx;
+    rect.y += dy;
+    return rect;
+}
+
 BesideRequest Request(const PlaceRect& area, const PlaceRect& opener, PlaceSize openerMinimum,
                       PlaceSize window, PlaceSize windowMinimum, std::vector<PlaceRect> others = {}) {
     BesideRequest r;
@@ -92,9 +98,9 @@ TEST(WindowPlacement, NeitherWindowCoversTheOtherWhereTheScreenHasRoom) {
     }
 }
 
-// Where no free place is left, the window goes on the opener's right and
-// covers as little of it as the screen lets it, whole on the screen; a
-// window without a minimum keeps its size.
+// Where no free place is left, the window covers as little of the opener and
+// then of the windows beside it as the screen lets it, whole on the screen;
+// a window without a minimum keeps its size.
 TEST(WindowPlacement, WithoutAFreePlaceTheWindowCoversTheOpenersRightSideOnly) {
     const struct {
         const char* what;
@@ -104,9 +110,9 @@ TEST(WindowPlacement, WithoutAFreePlaceTheWindowCoversTheOpenersRightSideOnly) {
         {"a window that cannot narrow",
          Request(kSmall, {302, 190, 420, 360}, kControl, {700, 600}, {-1, -1}),
          {324, 140, 700, 600}},
-        {"the graph over control and status on a small screen",
+        {"the graph covers the least of status, none of control, on a small screen",
          Request(kSmall, {0, 0, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 0, 604, 560}}),
-         {420, 0, 604, 620}},
+         {0, 360, 500, 380}},
         {"a window larger than the screen keeps its top-left corner on it",
          Request(kSmall, {0, 0, 420, 360}, kControl, {1200, 900}, {-1, -1}),
          {0, 0, 1200, 900}},
@@ -115,6 +121,90 @@ TEST(WindowPlacement, WithoutAFreePlaceTheWindowCoversTheOpenersRightSideOnly) {
         SCOPED_TRACE(c.what);
         const BesidePlace place = PlaceBeside(c.request);
         EXPECT_EQ(place.window, c.window);
+    }
+}
+
+// The main window's menu bar and tool bar across the top of the screen, as a
+// maximised main window shows them.
+const PlaceRect kSmallBars{0, 28, 1024, 62};
+const PlaceRect kMediumBars{0, 28, 1280, 62};
+
+// Monitor status's Start and Stop, at the right of its bottom row.
+std::vector<PlaceRect> StatusButtons(const PlaceRect& status) {
+    return {{status.Right() - 330, status.Bottom() - 40, 150, 30}};
+}
+// Monitor control's RUN and STOP, at the top of its left half.
+std::vector<PlaceRect> ControlButtons(const PlaceRect& control) {
+    return {{control.x + 10, control.y + 40, 180, 30}};
+}
+
+// What the user presses is never covered: neither the main window's bars
+// (which the opener and the windows beside it do not move over either) nor
+// the buttons of the opener and of the windows beside it. Where the screen
+// has room, no window covers another; where it has none, the new window
+// covers none of the opener and the least of the others it can.
+TEST(WindowPlacement, WhatTheUserPressesStaysUncovered) {
+    const auto request = [](const PlaceRect& area, const PlaceRect& bars, const PlaceRect& opener,
+                            PlaceSize openerMinimum, PlaceSize window, PlaceSize windowMinimum,
+                            std::vector<PlaceRect> others, bool openerIsControl) {
+        BesideRequest r = Request(area, opener, openerMinimum, window, windowMinimum, others);
+        r.fixedControls = {bars};
+        r.openerControls = openerIsControl ? ControlButtons(opener) : StatusButtons(opener);
+        for (const PlaceRect& other : others)
+            r.othersControls.push_back(openerIsControl ? StatusButtons(other) : ControlButtons(other));
+        return r;
+    };
+    const struct {
+        const char* what;
+        BesideRequest request;
+        bool apart;  // the screen has room for every window whole
+    } cases[] = {
+        {"status beside a centred control on a medium screen",
+         request(kMedium, kMediumBars, {430, 317, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true), true},
+        {"the graph from a centred control with status beside it on a medium screen",
+         request(kMedium, kMediumBars, {120, 317, 420, 360}, kControl, kGraph, kGraphMinimum,
+                 {{540, 317, 740, 560}}, true),
+         true},
+        {"the graph from control at the top with status beside it on a medium screen",
+         request(kMedium, kMediumBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 90, 740, 560}},
+                 true),
+         true},
+        {"status beside a centred control on a small screen",
+         request(kSmall, kSmallBars, {302, 190, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true), true},
+        {"the graph from control with status beside it on a small screen",
+         request(kSmall, kSmallBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 90, 604, 560}},
+                 true),
+         false},
+        {"the graph from a centred control with status beside it on a small screen",
+         request(kSmall, kSmallBars, {100, 190, 420, 360}, kControl, kGraph, kGraphMinimum,
+                 {{520, 190, 504, 560}}, true),
+         false},
+        {"control from status on a small screen",
+         request(kSmall, kSmallBars, {142, 120, 740, 560}, kStatusMinimum, kControl, kControl, {}, false), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BesidePlace place = PlaceBeside(c.request);
+        const PlaceRect& bars = c.request.fixedControls.front();
+        EXPECT_TRUE(place.window.Within(c.request.area)) << place.window;
+        EXPECT_FALSE(place.window.Meets(bars)) << place.window;
+        EXPECT_FALSE(place.opener.Meets(bars)) << place.opener;
+        EXPECT_FALSE(place.window.Meets(place.opener)) << place.window << " over the opener " << place.opener;
+        const int dx = place.opener.x - c.request.opener.x;
+        const int dy = place.opener.y - c.request.opener.y;
+        for (const PlaceRect& control : c.request.openerControls)
+            EXPECT_FALSE(place.window.Meets(Moved(control, dx, dy))) << place.window;
+        for (size_t i = 0; i < place.others.size(); ++i) {
+            const PlaceRect& other = place.others[i];
+            EXPECT_FALSE(other.Meets(bars)) << other;
+            EXPECT_TRUE(other.Within(c.request.area)) << other;
+            EXPECT_FALSE(other.Meets(place.opener)) << other;
+            for (const PlaceRect& control : c.request.othersControls[i])
+                EXPECT_FALSE(place.window.Meets(Moved(control, other.x - c.request.others[i].x,
+                                                      other.y - c.request.others[i].y)))
+                    << place.window << " over a button of " << other;
+            EXPECT_EQ(!place.window.Meets(other), c.apart) << place.window << " and " << other;
+        }
     }
 }
 

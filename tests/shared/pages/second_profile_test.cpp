@@ -412,6 +412,31 @@ TEST_F(SecondProfile, TransmitGathersEachFamilysFormsAndRemembersThemAsSent) {
     EXPECT_EQ(drive.lastGroup[10], "1.2");
 }
 
+// A value the pages refuse is said before the station question, as for a
+// row: the transmit asks nothing of the user or the drive first.
+TEST_F(SecondProfile, TransmitSaysARefusedValueBeforeItAsksForTheStation) {
+    const struct {
+        const char* name;
+        int control;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"out of range", 1035, "60.0", "Beyond the range!"},
+        {"no whole number", 1036, "x", "Parameter 00-02 takes a whole number from 0~100."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive = ScriptedDrive{};
+        ui.messages.clear();
+        GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
+        group.Open(0);
+        group.Page(0).Values().SetText(c.control, c.text);
+        EXPECT_EQ(group.Transmit(), 0);
+        EXPECT_EQ(drive.calls, std::vector<std::string>{});
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+}
+
 TEST_F(SecondProfile, AFailedGroupWriteClearsOnlyWhatWentOut) {
     GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
     group.Open(0);

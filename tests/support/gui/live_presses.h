@@ -6,7 +6,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
@@ -373,5 +376,65 @@ public:
 private:
     bool m_closing = false;
 };
+
+// What the user presses stays uncovered by the live windows, as the X server
+// shows them: each title of the main window's menu bar and its tool bars.
+inline void ExpectMainBarsUncovered(wxFrame& frame) {
+    const wxMenuBar* bar = frame.GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const wxString title = bar->GetMenuLabelText(i);
+        EXPECT_TRUE(user_input::Uncovered(frame, user_input::MenuTitleRect(frame, title)))
+            << "the menu " << title.utf8_string();
+    }
+    std::vector<wxWindow*> bars;
+    const std::function<void(wxWindow&)> find = [&](wxWindow& window) {
+        for (wxWindow* child : window.GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown()) continue;
+            if (wxDynamicCast(child, wxAuiToolBar))
+                bars.push_back(child);
+            else
+                find(*child);
+        }
+    };
+    find(frame);
+    EXPECT_FALSE(bars.empty()) << "the main window shows no tool bar";
+    for (wxWindow* toolbar : bars) EXPECT_TRUE(user_input::Uncovered(*toolbar)) << "a tool bar";
+}
+
+// The same for the buttons of a live window named.
+inline void ExpectButtonsUncovered(wxWindow& window, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        wxButton* button = XRCCTRL(window, name, wxButton);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(user_input::Uncovered(*button)) << name;
+    }
+}
+
+// A click in the middle of the title of the main window's menu `menuTitle`
+// while the live windows are open: the X server has the main window under the
+// pointer (which takes no input while a live window runs modally over it), so
+// that nothing reaches the drive's control word.
+inline void ExpectMenuClickMissesTheDrive(wxFrame& frame, const wxString& menuTitle,
+                                          const drivesim::DriveSim& sim) {
+    const std::vector<uint16_t> before = WritesTo(sim, kControlWord);
+    const wxRect title = user_input::MenuTitleRect(frame, menuTitle);
+    ASSERT_FALSE(title.IsEmpty());
+    EXPECT_TRUE(user_input::ClickOnScreen(frame, title.GetPosition() + title.GetSize() / 2));
+    user_input::HandleEventsSent();
+    EXPECT_EQ(WritesTo(sim, kControlWord), before) << "the click on the menu reached the drive";
+}
+
+// Once the live windows are closed, the same click opens the menu.
+inline void ExpectMenuClickOpensTheMenu(wxFrame& frame, const wxString& menuTitle) {
+    const wxRect title = user_input::MenuTitleRect(frame, menuTitle);
+    ASSERT_FALSE(title.IsEmpty());
+    const int popups = user_input::PopupsShown();
+    ASSERT_TRUE(user_input::ClickOnScreen(frame, title.GetPosition() + title.GetSize() / 2));
+    EXPECT_TRUE(user_input::WaitForPopup(popups)) << "the menu " << menuTitle.utf8_string() << " did not open";
+    EXPECT_TRUE(user_input::PressKeyInActive(WXK_ESCAPE));
+    EXPECT_TRUE(user_input::WaitFor([&] { return user_input::PopupsShown() <= popups; }, "the menu to close"));
+}
+
 
 }  // namespace live_presses

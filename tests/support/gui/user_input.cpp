@@ -650,6 +650,27 @@ void HandleEventsSent() {
 
 namespace {
 
+// The pointer moved to the point `at` of the screen until the X server has it
+// there on the window `client` (its frame or contents) and `reaches` holds;
+// the window the X server has under it is kept in `under`. False, with a
+// test failure naming `what`, after the limit.
+bool PointerRestsOn(Window client, wxPoint at, const std::string& what, seconds limit, Window& under,
+                    const std::function<bool()>& reaches) {
+    XConnection& x = XConnection::Get();
+    return WaitFor(
+        [&] {
+            XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
+            XSync(x.display(), False);
+            Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, winX = 0, winY = 0;
+            unsigned int mask = 0;
+            XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+            under = child;
+            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, client) && reaches();
+        },
+        what, limit);
+}
+
 // The pointer moved to a point of the control's client area, once the window
 // is on screen where the program put it and nothing covers the place; false
 // (and a test failure) otherwise, as for ClickAt.
@@ -691,19 +712,8 @@ bool RestPointerOn(wxWindow& control, wxPoint point) {
     if (!client) return false;
     // The pointer rests on the window's own frame: no other window covers the place.
     Window under = 0;
-    const bool reached = WaitFor(
-        [&] {
-            XTestFakeMotionEvent(x.display(), DefaultScreen(x.display()), at.x, at.y, CurrentTime);
-            XSync(x.display(), False);
-            Window root = 0, child = 0;
-            int rootX = 0, rootY = 0, winX = 0, winY = 0;
-            unsigned int mask = 0;
-            XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-            under = child;
-            return rootX == at.x && rootY == at.y && child != 0 && x.Contains(child, *client) &&
-                   PressReaches(control);
-        },
-        "the pointer to rest on " + name);
+    const bool reached = PointerRestsOn(*client, at, "the pointer to rest on " + name, kPatience, under,
+                                        [&] { return PressReaches(control); });
     if (!reached) {
         if (under != 0 && x.Contains(under, *client))
             ADD_FAILURE() << "a press at the pointer does not reach " << name;
@@ -1190,6 +1200,166 @@ bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener)
 bool CloseModal(wxDialog& dialog, wxWindow* button) {
     const bool pressed = button ? Click(*button) : PressEscape(dialog);
     return pressed && WaitFor([&] { return !dialog.IsModal(); }, Describe(dialog) + " to close");
+}
+
+namespace {
+
+// The toolkit's functions for where a widget is laid out in its top-level
+// window, looked up in the running program as above.
+struct WidgetGeometry {
+    int (*translate)(void*, void*, int, int, int*, int*) = nullptr;
+    void* (*toplevel)(void*) = nullptr;
+    int (*width)(void*) = nullptr;
+    int (*height)(void*) = nullptr;
+    void* (*children)(void*) = nullptr;
+    void (*freeList)(void*) = nullptr;
+    static const WidgetGeometry& Get() {
+        static const WidgetGeometry gtk = [] {
+            WidgetGeometry g;
+            g.translate = reinterpret_cast<int (*)(void*, void*, int, int, int*, int*)>(
+                dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
+            g.toplevel = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+            g.width = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+            g.height = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+            g.children = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_container_get_children"));
+            g.freeList = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+            return g;
+        }();
+        return gtk;
+    }
+    bool Usable() const { return translate && toplevel && width && height && children && freeList; }
+};
+
+// The top-left corner of the window's client area as the X server shows it.
+std::optional<wxPoint> ClientOrigin(const wxTopLevelWindow& window) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = x.display() ? ClientOf(window) : std::nullopt;
+    if (!client) return std::nullopt;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x.display(), *client, x.root(), 0, 0, &rootX, &rootY, &child);
+    return wxPoint(rootX, rootY);
+}
+
+// Where a widget of the toolkit shows on the screen: its top-level window's
+// client area where the X server shows it, the widget where the toolkit laid
+// it out in there.
+wxRect WidgetOnScreen(const wxTopLevelWindow& top, void* widget) {
+    const WidgetGeometry& gtk = WidgetGeometry::Get();
+    const std::optional<wxPoint> origin = ClientOrigin(top);
+    int x = 0, y = 0;
+    if (!gtk.Usable() || !widget || !origin || !gtk.translate(widget, gtk.toplevel(widget), 0, 0, &x, &y))
+        return {};
+    return wxRect(origin->x + x, origin->y + y, gtk.width(widget), gtk.height(widget));
+}
+
+// Every shown top-level window of the program where the program put it: a
+// move it asked for has reached the X server and the window manager.
+bool AllWindowsPlaced() {
+    return WaitFor(
+        [] {
+            for (const wxTopLevelWindow* window : ShownTopLevelWindows()) {
+                const WindowOnScreen seen = Observe(*window);
+                if (!seen.mapped || !seen.placed) return false;
+            }
+            return true;
+        },
+        "every window to be where the program put it");
+}
+
+}  // namespace
+
+wxRect ScreenRectOf(const wxWindow& control) {
+    const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(&control)));
+    if (!top) return {};
+    return WidgetOnScreen(*top, control.GetHandle());
+}
+
+wxRect MenuTitleRect(const wxFrame& frame, const wxString& menuTitle) {
+    const wxMenuBar* bar = frame.GetMenuBar();
+    const int index = bar ? bar->FindMenu(menuTitle) : wxNOT_FOUND;
+    const WidgetGeometry& gtk = WidgetGeometry::Get();
+    if (index == wxNOT_FOUND || !gtk.Usable() || !bar->GetHandle()) {
+        ADD_FAILURE() << Describe(frame) << " shows no menu " << Utf8(menuTitle);
+        return {};
+    }
+    // The menu bar's items, one a menu, in the menu bar's order.
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    List* items = static_cast<List*>(gtk.children(bar->GetHandle()));
+    std::vector<void*> titles;
+    for (List* item = items; item; item = item->next) titles.push_back(item->data);
+    gtk.freeList(items);
+    if (titles.size() != bar->GetMenuCount()) {
+        ADD_FAILURE() << "the menu bar of " << Describe(frame) << " shows " << titles.size() << " titles for "
+                      << bar->GetMenuCount() << " menus";
+        return {};
+    }
+    return WidgetOnScreen(frame, titles[static_cast<size_t>(index)]);
+}
+
+::testing::AssertionResult Uncovered(const wxTopLevelWindow& window, const wxRect& area) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = x.display() ? ClientOf(window) : std::nullopt;
+    if (!client || area.IsEmpty()) return ::testing::AssertionFailure() << Describe(window) << " is not on screen";
+    if (!AllWindowsPlaced()) return ::testing::AssertionFailure() << "the windows are still moving";
+    // The window manager's stacking, bottom first: those after the window are above it.
+    const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
+    const auto at = std::find(stacking.begin(), stacking.end(), *client);
+    if (at == stacking.end()) return ::testing::AssertionFailure() << Describe(window) << " is not stacked";
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    bool covered = false;
+    for (auto above = at + 1; above != stacking.end(); ++above) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(x.display(), *above, &attributes) || attributes.map_state != IsViewable)
+            continue;
+        int rootX = 0, rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(x.display(), *above, x.root(), 0, 0, &rootX, &rootY, &child);
+        std::vector<unsigned long> extents = x.Items(*above, "_NET_FRAME_EXTENTS");
+        extents.resize(4, 0);
+        const wxRect frame(rootX - static_cast<int>(extents[0]), rootY - static_cast<int>(extents[2]),
+                           attributes.width + static_cast<int>(extents[0] + extents[1]),
+                           attributes.height + static_cast<int>(extents[2] + extents[3]));
+        const wxRect both = frame.Intersect(area);
+        if (both.IsEmpty()) continue;
+        if (!covered) result = ::testing::AssertionFailure();
+        covered = true;
+        result << "\"" << x.Title(*above) << "\" covers " << both.width << " x " << both.height << " of it; ";
+    }
+    return result;
+}
+
+::testing::AssertionResult Uncovered(const wxWindow& control) {
+    const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(&control)));
+    if (!top) return ::testing::AssertionFailure() << "the control has no top-level window";
+    const ::testing::AssertionResult result = Uncovered(*top, ScreenRectOf(control));
+    if (result) return result;
+    return ::testing::AssertionFailure() << "\"" << Utf8(control.GetLabel()) << "\" in " << Describe(*top) << ": "
+                                         << result.message();
+}
+
+bool ClickOnScreen(const wxTopLevelWindow& window, wxPoint at) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = x.display() ? ClientOf(window) : std::nullopt;
+    if (!client) {
+        ADD_FAILURE() << Describe(window) << " is not on screen";
+        return false;
+    }
+    Window under = 0;
+    if (!PointerRestsOn(*client, at, "the pointer to rest on " + Describe(window), seconds(5), under,
+                        [] { return true; })) {
+        ADD_FAILURE() << "at " << at.x << "," << at.y << " the window \"" << x.Title(under) << "\" covers "
+                      << Describe(window);
+        return false;
+    }
+    XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
+    XSync(x.display(), False);
+    return true;
 }
 
 }  // namespace user_input

@@ -60,6 +60,26 @@ struct WindowOnScreen {
 };
 WindowOnScreen Observe(const wxTopLevelWindow& window);
 
+// Where `control` shows on the screen as the X server has it: the client area
+// of its top-level window where the X server shows it, the control where the
+// toolkit laid it out in there.
+wxRect ScreenRectOf(const wxWindow& control);
+// Where the title of the frame's menu `menuTitle` (as shown, without the
+// underline mark) shows on the screen; empty, with a test failure, when the
+// frame shows no such menu.
+wxRect MenuTitleRect(const wxFrame& frame, const wxString& menuTitle);
+// None of `area` (screen coordinates) of the window is covered by a window
+// that the window manager stacks above it, each where the X server shows it
+// with its frame; the failure says which window covers how much. Waits first
+// until every window of the program is where the program put it.
+::testing::AssertionResult Uncovered(const wxTopLevelWindow& window, const wxRect& area);
+// The same for the place of a control (ScreenRectOf) on its window.
+::testing::AssertionResult Uncovered(const wxWindow& control);
+// A left click at the point `at` of the screen, once the pointer rests there
+// on `window` as the X server has it; false, with a test failure naming the
+// window the X server has there instead, when it does not come to rest on it.
+bool ClickOnScreen(const wxTopLevelWindow& window, wxPoint at);
+
 // Whole on the screen: the window with its frame inside the work area of the
 // display, as the window manager placed it.
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);

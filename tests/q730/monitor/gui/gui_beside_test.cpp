@@ -205,6 +205,35 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
     });
 }
 
+// Monitor control, monitor status beside it and the graph monitor open
+// together: whether or not the screen can hold them all whole, what the user
+// presses stays uncovered as the X server shows the windows (the main
+// window's menus and tool bar, monitor control's RUN and STOP, monitor
+// status's Start and Stop). A click on the Drive menu's title lands on the
+// main window, not on RUN; with the windows closed it opens the menu.
+TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        live_presses::ExpectMainBarsUncovered(s.Frame());
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        user::SettleForPicture(graph);
+        EXPECT_TRUE(user::SaveScreen(
+            ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
+        live_presses::ExpectMainBarsUncovered(s.Frame());
+        live_presses::ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP"});
+        live_presses::ExpectButtonsUncovered(
+            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton});
+        live_presses::ExpectMenuClickMissesTheDrive(s.Frame(), "Drive", sim);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+    live_presses::ExpectMenuClickOpensTheMenu(s.Frame(), "Drive");
+}
+
 // The keypad, which has no Cancel button, closes by Escape as any dialog does.
 TEST_F(BesideWindows, TheKeypadClosesByEscape) {
     FromMenu<CKeyPadDlg>("KeyPad...", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });

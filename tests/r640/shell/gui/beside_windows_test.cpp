@@ -146,6 +146,31 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
     });
 }
 
+// Control, Status beside it and the graph monitor open together: whether or
+// not the screen can hold them all whole, what the user presses stays
+// uncovered as the X server shows the windows (the main window's menus and
+// tool bar, Control's RUN and STOP, Status's Start and Stop). A click on the
+// INV menu's title lands on the main window, not on RUN; with the windows
+// closed it opens the menu.
+TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
+    sim.SetRegister(0x2501, 0);
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        live_presses::ExpectMainBarsUncovered(session.Frame());
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(OpenGraphBeside(control));
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-pressed-uncovered-" + user::ScreenSizeText())));
+        live_presses::ExpectMainBarsUncovered(session.Frame());
+        live_presses::ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP"});
+        live_presses::ExpectButtonsUncovered(
+            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton});
+        live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+    live_presses::ExpectMenuClickOpensTheMenu(session.Frame(), "INV");
+}
+
 // The keypad, which has no Cancel button, closes by Escape as any dialog does.
 TEST_F(BesideWindows, TheKeypadClosesByEscape) {
     FromMenu<CKeyPadDlg>("KeyPad", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });

@@ -3,7 +3,8 @@
 // message of a read in doubt, which its code holds) in the error dialog, the
 // Yes/No question and the message box. Each box, as the X server shows it,
 // stays about 600 pixels wide and whole on the screen, and its text stands
-// whole inside it, wrapped to the box. Run on a 1024x768 screen as well.
+// whole inside it, wrapped to the box; a sentence of two clauses breaks
+// between them. Run on a 1024x768 screen as well.
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -18,6 +19,7 @@
 #include "dialog_host.h"
 #include "r640/link/link_texts.h"
 #include "shared/base/string_table.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
@@ -166,6 +168,39 @@ TEST_P(MessageBoxes, WrapTheLongestTextsToTheScreen) {
         first = false;
     }
     EXPECT_TRUE(wxXmlResource::Get()->Unload(dialogs));
+}
+
+// The boxes of a live window's command that was not sent: a sentence of two
+// clauses too long for one line breaks between them, the second whole on its
+// line ("...before it:" / "that command was not sent to the drive."), in the
+// message box of a command a STOP went ahead of and in the error dialog of a
+// silent drive that tells the command it stopped.
+TEST(CommandMessages, ASentenceOfTwoClausesBreaksBetweenThem) {
+    const std::string folder = FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/";
+    ASSERT_TRUE(LoadStringBundle(folder));
+    ASSERT_TRUE(wxXmlResource::Get()->Load(folder + "shell-dialogs.xrc"));
+    const auto secondClause = [](const std::string& text) { return Wx(text.substr(text.find(": ") + 2)); };
+    const std::string superseded = LoadString(kStrCommandSuperseded);
+    ActOnNextDialog box([&](wxDialog& shown) {
+        wxString said;
+        for (wxWindow* child : shown.GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child)) said += text->GetLabel();
+        EXPECT_TRUE(said.EndsWith("\n" + secondClause(superseded))) << said.utf8_string();
+        Screenshot(shown, "message_command_superseded");
+        shown.EndModal(wxID_OK);
+    });
+    ShowMessageBox(Wx(superseded), wxOK | wxICON_WARNING);
+    EXPECT_TRUE(box.Done());
+
+    const std::string notSent = LoadString(kStrCommandNotSent);
+    CErrorDlg error;
+    error.m_strText = Wx("TimeOut!\n" + notSent);
+    RunModal(error, [&] {
+        EXPECT_TRUE(error.m_strShown.EndsWith("\n" + secondClause(notSent))) << error.m_strShown.utf8_string();
+        Screenshot(error, "message_command_not_sent");
+        error.EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(wxXmlResource::Get()->Unload(folder + "shell-dialogs.xrc"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
