@@ -488,7 +488,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     ++m_requestsSent;
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
     m_exchangeDeadlineNs = deadline;
-    const int64_t stallNs = m_link->FrameStallNs();
+    const int64_t stallNs = FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs
     // inside another, and a buffer of its own would cost an allocation each.
     std::vector<uint8_t>& received = m_received;
@@ -616,7 +616,7 @@ void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, st
 // LineBusy, and the request is not sent. Ok once every byte is judged;
 // ReadFailed when the link failed.
 ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write) {
-    const int64_t stallNs = m_link->FrameStallNs();
+    const int64_t stallNs = FrameStallNs();
     const int64_t giveUpNs = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     for (;;) {
         const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, write);
@@ -861,6 +861,11 @@ uint32_t CSerial::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, voi
     std::copy(received.begin(), received.end(), buffer);
     if (countRead) *countRead = static_cast<uint32_t>(received.size());
     return 0;
+}
+
+int64_t CSerial::FrameStallNs() const {
+    const int ms = m_frameStallMs;
+    return ms < 0 ? m_link->FrameStallNs() : int64_t{ms} * 1'000'000;
 }
 
 bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {

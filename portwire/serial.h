@@ -252,6 +252,11 @@ public:
     // timer but hands over in parcels): a line-timed link waits that much
     // longer for a frame that began. Negative: as the system tells it.
     void SetAdapterLatency(int ms) { m_adapterLatencyMs = ms; }
+    // How long input may pause inside a frame, in place of the link's own
+    // frame stall (LinkBackend::FrameStallNs): a test that plays the peer by
+    // hand gives a loaded machine's scheduling room with it. Negative: the
+    // link's own.
+    void SetFrameStall(int ms) { m_frameStallMs = ms; }
 
     // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
     sockaddr_in m_remoteAddress{};
@@ -269,6 +274,7 @@ private:
     bool PrepareToSend(ExchangeResult& result);
     ExchangeReason SettleLine();
     void NoteEnding(ExchangeReason reason);
+    int64_t FrameStallNs() const;
     void NoteUnrequested(size_t frames = 1) {
         if (frames > 0) m_unrequested.fetch_add(frames);
     }
@@ -311,6 +317,7 @@ private:
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<int> m_adapterLatencyMs{-1};
+    std::atomic<int> m_frameStallMs{-1};
     std::atomic<uint64_t> m_unrequested{0};
     // Requests that went out whole since the link was made.
     uint64_t m_requestsSent = 0;

@@ -2,8 +2,16 @@
 // pseudo terminal's master side or the accepted TCP connection.
 #pragma once
 
+#include <dirent.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +42,8 @@ public:
         if (!link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) return false;
         m_tcp->Accept();
         m_fd = m_tcp->Fd();
-        return m_fd >= 0;
+        m_linkSocket = LinkSocketOf(m_fd);
+        return m_fd >= 0 && m_linkSocket >= 0;
     }
 
     // The next `count` bytes the link sent; fewer when none came for a while.
@@ -65,12 +74,49 @@ public:
     // (over TCP they do once sent).
     bool Arrived(int count) { return !m_pty || m_pty->WaitForInput(count); }
 
-    // Waits until the link has read every byte sent to it (a pseudo
-    // terminal only).
-    bool ReadByLink() { return m_pty && m_pty->WaitUntilRead(); }
+    // Waits until the link has read every byte sent to it: none waits at
+    // the pseudo terminal's slave side, or in the link's socket.
+    bool ReadByLink() {
+        if (m_pty) return m_pty->WaitUntilRead();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            int waiting = 0;
+            if (ioctl(m_linkSocket, FIONREAD, &waiting) == 0 && waiting == 0) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 
 private:
+    // The link's end of the TCP connection `accepted`, in this process: the
+    // socket whose own address is the accepted connection's peer; -1 when
+    // there is none.
+    static int LinkSocketOf(int accepted) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (accepted < 0 || getpeername(accepted, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return -1;
+        DIR* fds = opendir("/proc/self/fd");
+        if (!fds) return -1;
+        int found = -1;
+        while (const dirent* entry = readdir(fds)) {
+            const int fd = atoi(entry->d_name);
+            sockaddr_in own{};
+            length = sizeof own;
+            if (fd == accepted || entry->d_name[0] == '.' ||
+                getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) != 0)
+                continue;
+            if (own.sin_family == AF_INET && own.sin_port == peer.sin_port &&
+                own.sin_addr.s_addr == peer.sin_addr.s_addr) {
+                found = fd;
+                break;
+            }
+        }
+        closedir(fds);
+        return found;
+    }
+
     std::unique_ptr<PtyPair> m_pty;
     std::unique_ptr<TcpPeer> m_tcp;
     int m_fd = -1;
+    int m_linkSocket = -1;
 };

@@ -27,23 +27,27 @@ const std::vector<uint8_t> kNextReply2 = WithCrc({1, 3, 4, 0x22, 0x00, 0x22, 0x0
 
 class RepliesInTwoChunks : public testing::TestWithParam<Wire> {};
 
-// The drive's end sends each case's bytes in two chunks 30 ms apart (within
-// the frame stall of a link to a program, kPeerFrameStallNs): the case's
-// reply is the one taken, a frame cut in two is still one whole frame, and
-// the next read of two registers is answered right, so nothing of the case
-// was left on the line for it.
+// The frame stall of the links in these cases: far longer than a busy
+// machine may keep the drive's end from sending its second chunk.
+constexpr int kRoomyFrameStallMs = 1000;
+
+// The drive's end sends each case's bytes in two chunks, the second once the
+// link has read the first, within the link's frame stall: the case's reply
+// is the one taken, a frame cut in two is still one whole frame, and the
+// next read of two registers is answered right, so nothing of the case was
+// left on the line for it.
 TEST_P(RepliesInTwoChunks, TheReplyIsTakenWhole) {
     for (const ReadLineCase& c : ReadLineCases()) {
         SCOPED_TRACE(c.name);
         CSerial link;
         link.SetReplyTimeout(kReplyPatienceMs);
+        link.SetFrameStall(kRoomyFrameStallMs);
         DriveEnd drive;
         ASSERT_TRUE(drive.Open(GetParam(), link)) << link.LastOpenError();
         std::thread answering([&] {
             if (drive.Receive(RequestOf(c).size()).size() != RequestOf(c).size()) return;
             const auto cut = c.line.begin() + static_cast<std::ptrdiff_t>(c.cut);
-            if (!drive.Send({c.line.begin(), cut})) return;
-            std::this_thread::sleep_for(30ms);
+            if (!drive.Send({c.line.begin(), cut}) || !drive.ReadByLink()) return;
             if (!drive.Send({cut, c.line.end()})) return;
             if (drive.Receive(8).size() == 8) drive.Send(kNextReply2);
         });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -52,7 +53,11 @@ public:
 
     // Waits until nothing written at the master waits at the slave any more:
     // the program on the slave side has read it all. False after `limit`.
+    // A poll of the slave first hands over what the terminal layer's worker
+    // still holds, so that bytes not yet handed over do not count as read.
     bool WaitUntilRead(std::chrono::seconds limit = std::chrono::seconds(20)) const {
+        pollfd handOver{m_slave, POLLIN, 0};
+        poll(&handOver, 1, 0);
         const auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
             int waiting = 0;

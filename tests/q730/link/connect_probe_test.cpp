@@ -48,7 +48,7 @@ TEST_F(Q730ConnectProbe, ReadsFirmwareModelAndSeriesOfEveryStation) {
 
 TEST_F(Q730ConnectProbe, ASilentSecondStationClosesTheLink) {
     link.state.connected = true;  // whatever it was, a failed probe leaves no link
-    link.ExpectTimeouts();
+    link.ExpectTimeoutsOnlyAtFaults();
     link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 3});
     EXPECT_FALSE(ProbeStations(link.session, {1, 2, 3}, words));
     EXPECT_EQ(link.Frames().size(), 4u) << "station 1 whole, then station 2's first read";

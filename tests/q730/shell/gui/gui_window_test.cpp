@@ -114,23 +114,24 @@ TEST_F(ShellWindow, MainWindowLayoutWithAProject) {
 TEST_F(ShellWindow, SmallWindowKeepsEveryPaneAndToolbar) {
     ASSERT_TRUE(s.Start({MakeProject("pump station 3.qpc")}));
     CMainFrame& f = s.Frame();
-    // The window manager restores the window first, then takes the new size.
-    const auto waitFor = [this](const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + user_input::kPatience;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            s.Pump(1);
-            wxMilliSleep(10);
-        }
-    };
+    // The window manager restores the window first, then takes the new size:
+    // on the way the window may show its restored size, bars and all.
+    const wxSize small(1024, 600);
     f.Maximize(false);
-    waitFor([&f] { return !f.IsMaximized(); });
-    s.Pump(10);
-    f.SetSize(0, 0, 1024, 600);
+    ASSERT_TRUE(user_input::WaitFor([&f] { return !f.IsMaximized(); }, "the window restored"));
+    f.SetSize(0, 0, small.x, small.y);
     wxStatusBar* bar = f.GetStatusBar();
-    // Laid out at that size once the bars have followed.
-    waitFor([&f, bar] { return bar->GetSize().GetWidth() == f.GetClientSize().GetWidth(); });
+    // Laid out at that size once the X server shows it so, the program
+    // knows it, and the bars have followed.
+    ASSERT_TRUE(user_input::WaitFor(
+        [&f, bar, small] {
+            const user_input::WindowOnScreen seen = user_input::Observe(f);
+            return seen.mapped && seen.frame.GetSize() == small && f.GetSize() == small &&
+                   bar->GetSize().GetWidth() == f.GetClientSize().GetWidth();
+        },
+        "the window at 1024 x 600"));
     s.Pump(20);
-    ASSERT_EQ(f.GetSize(), wxSize(1024, 600));
+    ASSERT_EQ(f.GetSize(), small);
     wxClientDC dc(bar);
     dc.SetFont(bar->GetFont());
     for (int pane = 0; pane < bar->GetFieldsCount(); ++pane) {
