@@ -3,6 +3,9 @@
 // the limits and the frequency filter.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "live_support.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/live_texts.h"
@@ -49,6 +52,43 @@ TEST_F(MonitorControl, FailedReadSendsNoWrite) {
     drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     EXPECT_EQ(core.Press(1, ControlButton::Stop), "TimeOut!");
+}
+
+// The drive refuses a button's write or the frequency command: its refusal
+// is told, and it holds what it held.
+TEST_F(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
+    drive.sim.SetRegisters(0x000C, {6000, 0});
+    drive.sim.SetRegister(0x2502, 2500);
+    const struct {
+        const char* what;
+        std::function<std::string()> press;
+        uint16_t reg;
+        uint8_t code;
+        const char* told;
+    } cases[] = {
+        {"RUN", [&] { return core.Press(1, ControlButton::Run); }, 0x2501, 0x54,
+         "Station Num 1\nDATA Over Range"},
+        {"fault reset", [&] { return core.Press(1, ControlButton::FaultReset); }, 0x2501, 0x52,
+         "Station Num 1\nAddress Error "},
+        {"jog", [&] { return core.Jog(1, JogButton::Forward); }, 0x2501, 0x51,
+         "Station Num 1\nFunction Code Error "},
+        {"frequency", [&] { return core.SetFrequency(1, "20"); }, 0x2502, 0x54,
+         "Station Num 1\nDATA Over Range"},
+    };
+    std::string polled;
+    ASSERT_TRUE(core.Poll(1, polled));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t held = drive.sim.GetRegister(c.reg);
+        drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception,
+                               .exceptionCode = c.code,
+                               .when = [reg = c.reg](const std::vector<uint8_t>& request) {
+                                   return request[1] == 0x06 && (request[2] << 8 | request[3]) == reg;
+                               }});
+        EXPECT_EQ(c.press(), c.told);
+        EXPECT_EQ(drive.sim.GetRegister(c.reg), held) << "the drive holds what it held";
+        drive.sim.ClearFaults();
+    }
 }
 
 TEST_F(MonitorControl, JogsWaitForAPollAndToggleOnAFreshWord) {
