@@ -14,6 +14,7 @@
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
+#include "support/refused_write.h"
 
 namespace {
 
@@ -187,13 +188,7 @@ TEST(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
     drive.link.sim.SetRegisters(0x000C, {1000, 10});
     drive.link.sim.SetRegister(0x0102, 5000);
     drive.link.state.p0102 = 5000;
-    const struct {
-        const char* what;
-        std::function<std::string()> press;
-        uint16_t reg;
-        uint8_t code;
-        const char* told;
-    } cases[] = {
+    const RefusedPress cases[] = {
         {"RUN", [&] { return core.Command(1, ControlCommand::Run); }, kRegControlWord, 4,
          "Station Num 1 \nDATA Over Range"},
         {"STOP", [&] { return core.Command(1, ControlCommand::Stop); }, kRegControlWord, 2,
@@ -210,11 +205,7 @@ TEST(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
         SCOPED_TRACE(c.what);
         drive.link.sim.SetRegister(kRegControlWord, 0x0001);
         const uint16_t held = drive.link.sim.GetRegister(c.reg);
-        drive.link.sim.InjectFault({.kind = FaultKind::Exception,
-                                    .exceptionCode = c.code,
-                                    .when = [reg = c.reg](const std::vector<uint8_t>& request) {
-                                        return request[1] == 0x06 && (request[2] << 8 | request[3]) == reg;
-                                    }});
+        drive.link.sim.InjectFault(RefusedWriteOf(c.reg, c.code));
         EXPECT_EQ(c.press(), c.told);
         EXPECT_EQ(drive.link.sim.GetRegister(c.reg), held) << "the drive holds what it held";
         drive.link.sim.ClearFaults();

@@ -9,6 +9,7 @@
 #include "live_support.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/live_texts.h"
+#include "support/refused_write.h"
 
 using namespace r640;
 
@@ -59,13 +60,7 @@ TEST_F(MonitorControl, FailedReadSendsNoWrite) {
 TEST_F(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
     drive.sim.SetRegisters(0x000C, {6000, 0});
     drive.sim.SetRegister(0x2502, 2500);
-    const struct {
-        const char* what;
-        std::function<std::string()> press;
-        uint16_t reg;
-        uint8_t code;
-        const char* told;
-    } cases[] = {
+    const RefusedPress cases[] = {
         {"RUN", [&] { return core.Press(1, ControlButton::Run); }, 0x2501, 0x54,
          "Station Num 1\nDATA Over Range"},
         {"fault reset", [&] { return core.Press(1, ControlButton::FaultReset); }, 0x2501, 0x52,
@@ -80,11 +75,7 @@ TEST_F(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const uint16_t held = drive.sim.GetRegister(c.reg);
-        drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception,
-                               .exceptionCode = c.code,
-                               .when = [reg = c.reg](const std::vector<uint8_t>& request) {
-                                   return request[1] == 0x06 && (request[2] << 8 | request[3]) == reg;
-                               }});
+        drive.sim.InjectFault(RefusedWriteOf(c.reg, c.code));
         EXPECT_EQ(c.press(), c.told);
         EXPECT_EQ(drive.sim.GetRegister(c.reg), held) << "the drive holds what it held";
         drive.sim.ClearFaults();

@@ -33,6 +33,7 @@
 #include "shared/ui/wx_ui_services.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
+#include "support/refused_write.h"
 
 using namespace r640;
 
@@ -221,11 +222,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
             SCOPED_TRACE(c.button);
             ui.messages.clear();
             const uint16_t held = drive.sim.GetRegister(c.reg);
-            drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception,
-                                   .exceptionCode = c.code,
-                                   .when = [reg = c.reg](const std::vector<uint8_t>& request) {
-                                       return request[1] == 0x06 && (request[2] << 8 | request[3]) == reg;
-                                   }});
+            drive.sim.InjectFault(RefusedWriteOf(c.reg, c.code));
             ASSERT_TRUE(user_input::Click(*XRCCTRL(control, c.button, wxButton)));
             ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
             EXPECT_EQ(ui.messages, std::vector<std::string>{c.told});
