@@ -581,7 +581,12 @@ void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outco
     if (outcome.show) outcome.show();
     if (source == Source::StopCommand) TellSuperseded();
     if (!outcome.ok && m_stopped) m_stopped();
-    if (!outcome.ok) FinishStops(true);
+    if (!outcome.ok) {
+        FinishStops(true);
+        // The failure's message and the stopped handler have run: a stop
+        // that the handler ran tells nothing after them.
+        m_untoldStop.Release();
+    }
 }
 
 void MonitorPoller::JoinWorker(bool keepWindows) {

@@ -40,8 +40,9 @@
 //   no other poller meets the lost drive before the loss is told. So does a
 //   stop that the end of a run kept and that then fails on the calling
 //   thread: Stop keeps its claim until its failure has been shown, and
-//   StopForLineFailure until its owner has told it (FailureTold), or ends
-//   the poller. A command whose drive
+//   StopForLineFailure until its owner has told it (FailureTold), or the
+//   failed job whose stopped handler ran it has been told, or the poller
+//   stops. A command whose drive
 //   answered, if only to refuse it, shows its own result and polling goes
 //   on; so does one that runs while ticks are held or on the calling thread,
 //   as no tick follows it to tell the loss.
