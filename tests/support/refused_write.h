@@ -3,6 +3,8 @@
 // case of a table of presses whose write the drive refuses.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,3 +29,21 @@ struct RefusedPress {
     uint8_t code;
     const char* told;
 };
+
+// A button clicked while the drive refuses its write: the button's name, the
+// register, the drive's exception code and the message that tells the refusal.
+struct RefusedClick {
+    const char* button;
+    uint16_t reg;
+    uint8_t code;
+    const char* told;
+};
+
+// How many reads of `reg` the drive's log holds: polls that went on.
+inline std::ptrdiff_t ReadsOf(const drivesim::DriveSim& sim, uint16_t reg) {
+    const auto log = sim.RequestLog();
+    return std::count_if(log.begin(), log.end(), [reg](const drivesim::LoggedRequest& request) {
+        return request.bytes.size() >= 4 && request.bytes[1] == 0x03 &&
+               (request.bytes[2] << 8 | request.bytes[3]) == reg;
+    });
+}

@@ -155,12 +155,6 @@ TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
 // the drive refuses each write: each refusal is told as the drive's, the
 // drive keeps what it held and the window goes on polling.
 TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
-    const auto wordReads = [this] {
-        const auto log = sim.RequestLog();
-        return std::count_if(log.begin(), log.end(), [](const drivesim::LoggedRequest& request) {
-            return request.bytes[1] == 0x03 && request.bytes[2] == 0x25 && request.bytes[3] == 0x01;
-        });
-    };
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         auto* frequency = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(XRCID("IDC_FREQUENCY")));
@@ -169,12 +163,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
         ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user_input::TypeText(dlg, "50.5"));
         ASSERT_TRUE(PumpUntil([&] { return frequency->GetValue() == "50.5"; }));
-        const struct {
-            const char* button;
-            uint16_t reg;
-            uint8_t code;
-            const char* told;
-        } cases[] = {
+        const RefusedClick cases[] = {
             {"IDC_SET_FREQUENCY", kRegFrequencyCommand, 4, "Station Num 1 \nDATA Over Range"},
             {"IDC_RUN", kRegControlWord, 2, "Station Num 1 \nAddress Error "},
         };
@@ -190,8 +179,8 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
                                     "the refusal's box, answered"));
             EXPECT_EQ(s.dialogs.texts.back(), c.told);
             EXPECT_EQ(sim.GetRegister(c.reg), held) << "the drive kept what it held";
-            const auto polled = wordReads();
-            EXPECT_TRUE(PumpUntil([&] { return wordReads() > polled + 2; })) << "the polling ended";
+            const auto polled = ReadsOf(sim, 0x2501);
+            EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x2501) > polled + 2; })) << "the polling ended";
             sim.ClearFaults();
         }
     });

@@ -196,12 +196,6 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
 // drive keeps what it held and the window goes on polling.
 TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
     drive.sim.SetRegister(0x2502, 2500);
-    const auto wordReads = [this] {
-        const auto log = drive.sim.RequestLog();
-        return std::count_if(log.begin(), log.end(), [](const drivesim::LoggedRequest& request) {
-            return request.bytes[1] == 0x03 && request.bytes[2] == 0x25 && request.bytes[3] == 0x01;
-        });
-    };
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
@@ -209,12 +203,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
         ASSERT_TRUE(user_input::PressKey(control, 'A', wxMOD_CONTROL));
         ASSERT_TRUE(user_input::TypeText(control, "20"));
         ASSERT_TRUE(WaitFor([&] { return Text(control, "IDC_FREQUENCY")->GetValue() == "20"; }));
-        const struct {
-            const char* button;
-            uint16_t reg;
-            uint8_t code;
-            const char* told;
-        } cases[] = {
+        const RefusedClick cases[] = {
             {"IDC_SET_FREQUENCY", 0x2502, 0x54, "Station Num 1\nDATA Over Range"},
             {"IDC_RUN", 0x2501, 0x52, "Station Num 1\nAddress Error "},
         };
@@ -227,8 +216,9 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
             ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
             EXPECT_EQ(ui.messages, std::vector<std::string>{c.told});
             EXPECT_EQ(drive.sim.GetRegister(c.reg), held) << "the drive kept what it held";
-            const auto polled = wordReads();
-            EXPECT_TRUE(WaitFor([&] { return wordReads() > polled + 2; })) << "the polling ended";
+            const auto polled = ReadsOf(drive.sim, 0x2501);
+            EXPECT_TRUE(WaitFor([&] { return ReadsOf(drive.sim, 0x2501) > polled + 2; }))
+                << "the polling ended";
             drive.sim.ClearFaults();
         }
         Screenshot(control, "r640_monitor_control_refused");
