@@ -10,7 +10,6 @@ namespace q730 {
 namespace {
 
 constexpr uint8_t kFnRead = 0x03;
-constexpr uint8_t kFnWrite = 0x06;
 
 std::optional<int64_t> Scaled(std::string_view text, int decimals) {
     if (text.empty()) return 0;
@@ -113,7 +112,11 @@ std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step
     const ControlWordResult result =
         stop ? RunStopStep(m_port, station, step) : RunControlWordStep(m_port, station, step);
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};
-    m_port.Judge(result.reply, result.outcome == StepOutcome::ReadFailed ? kFnRead : kFnWrite);
+    if (result.outcome == StepOutcome::ReadFailed) {
+        m_port.Judge(result.reply, kFnRead);
+    } else {
+        m_port.JudgeWrite(result.reply, station);
+    }
     return LastError();
 }
 
@@ -140,7 +143,7 @@ std::string MonitorControlCore::SetDigitalOutputs(int station, std::string_view 
 }
 
 std::string MonitorControlCore::WriteChecked(int station, uint16_t reg, uint16_t value) {
-    if (m_port.Judge(m_port.Write(station, reg, value), kFnWrite)) return {};
+    if (m_port.JudgeWrite(m_port.Write(station, reg, value), station)) return {};
     return LastError();
 }
 

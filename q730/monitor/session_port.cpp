@@ -4,6 +4,7 @@
 
 #include "portwire/serial.h"
 #include "shared/base/string_table.h"
+#include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
 
@@ -25,6 +26,12 @@ bool SessionRegisterPort::AnsweredLate() {
 
 bool SessionRegisterPort::Judge(const RegisterResult& result, uint8_t expected) {
     return m_session.CheckReply(result.kind, result.function, expected);
+}
+
+bool SessionRegisterPort::JudgeWrite(const RegisterResult& result, int station) {
+    if (!result.Refused()) return Judge(result, 0x06);
+    m_session.State().lastError = StationExceptionMessage(result.exception, station);
+    return false;
 }
 
 std::string LiveFailureText(const ExchangeResult& result) {

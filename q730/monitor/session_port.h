@@ -15,6 +15,10 @@ public:
     // Sets the session's last-error text as CheckReply judges the result
     // (CRC error, time-out, communication error); true for a good reply.
     bool Judge(const RegisterResult& result, uint8_t expected);
+    // As Judge for a single write (function 0x06) to `station`; a write the
+    // drive refused leaves its refusal ("Station Num 1" and the exception's
+    // text), as a refused parameter write does.
+    bool JudgeWrite(const RegisterResult& result, int station);
     DriveSession& Session() { return m_session; }
 
 private:

@@ -13,7 +13,6 @@ namespace r640 {
 namespace {
 
 constexpr uint8_t kRead = 0x03;
-constexpr uint8_t kWrite = 0x06;
 
 uint16_t JogMask(JogButton jog) {
     return jog == JogButton::Forward ? 0x0010 : 0x0020;
@@ -38,12 +37,12 @@ ControlWordStep ControlButtonStep(ControlButton button) {
     return {kRegControlWord, row.mask, row.change, false};
 }
 
-std::string ControlStepMessage(const ControlWordResult& result) {
+std::string ControlStepMessage(const ControlWordResult& result, int station) {
     switch (result.outcome) {
         case StepOutcome::ReadFailed:
             return JudgeLiveReply(result.reply, kRead).message;
         case StepOutcome::WriteFailed:
-            return JudgeLiveReply(result.reply, kWrite).message;
+            return JudgeLiveWrite(result.reply, station).message;
         default:
             return {};
     }
@@ -70,7 +69,8 @@ int MonitorControlCore::JogLabel(JogButton jog) const {
 std::string MonitorControlCore::Press(int station, ControlButton button) {
     const ControlWordStep step = ControlButtonStep(button);
     return ControlStepMessage(button == ControlButton::Stop ? RunStopStep(m_port, station, step)
-                                                            : RunControlWordStep(m_port, station, step));
+                                                            : RunControlWordStep(m_port, station, step),
+                              station);
 }
 
 std::string MonitorControlCore::Jog(int station, JogButton jog) {
@@ -80,7 +80,7 @@ std::string MonitorControlCore::Jog(int station, JogButton jog) {
     const ControlWordResult result =
         RunControlWordStep(m_port, station, {kRegControlWord, mask, change, false});
     if (result.outcome == StepOutcome::Written) m_word = result.after;
-    return ControlStepMessage(result);
+    return ControlStepMessage(result, station);
 }
 
 std::string MonitorControlCore::SetFrequency(int station, std::string_view text) {
@@ -89,7 +89,7 @@ std::string MonitorControlCore::SetFrequency(int station, std::string_view text)
     if (!read.ok) return read.message;
     const int64_t value = FrequencyHundredths(text).value_or(0);
     if (value < limits[1] || value > limits[0]) return LoadString(kStrFrequencyBeyondLimits);
-    return JudgeLiveReply(m_port.Write(station, kRegFrequencyCommand, static_cast<uint16_t>(value)), kWrite)
+    return JudgeLiveWrite(m_port.Write(station, kRegFrequencyCommand, static_cast<uint16_t>(value)), station)
         .message;
 }
 

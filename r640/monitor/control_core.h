@@ -25,8 +25,9 @@ enum class JogButton { Forward, Reverse };
 // already holds (RUN on a running drive writes the word as read).
 ControlWordStep ControlButtonStep(ControlButton button);
 
-// The message of a button's control word step; empty on success.
-std::string ControlStepMessage(const ControlWordResult& result);
+// The message of a button's control word step to `station`; empty on
+// success. A write the drive refused is told by its refusal.
+std::string ControlStepMessage(const ControlWordResult& result, int station);
 
 // The frequency field's filter: digits and one point, not above 1200, two decimals.
 std::string FilterControlFrequency(std::string_view oldText, std::string_view newText);
@@ -48,7 +49,8 @@ public:
     // poll saw it set, on the word as the drive holds it now. Nothing is sent
     // before a good poll.
     std::string Jog(int station, JogButton jog);
-    // Reads the limits, refuses a value outside them (61535), writes 0x2502.
+    // Reads the limits, refuses a value outside them (61535), writes 0x2502;
+    // a write the drive refuses is told by its refusal.
     std::string SetFrequency(int station, std::string_view text);
 
 private:

@@ -6,13 +6,11 @@
 #include <numbers>
 
 #include "r640/link/frequency_entry.h"
-#include "r640/link/link_texts.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/live_texts.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
-#include "shared/link/modbus_exceptions.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 
@@ -21,7 +19,6 @@ namespace r640 {
 namespace {
 
 constexpr uint8_t kRead = 0x03;
-constexpr uint8_t kWrite = 0x06;
 
 constexpr int kBmpKeypad = 155;
 constexpr int kBmpPoint = 168;
@@ -239,11 +236,8 @@ KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view 
     if (!state.commFrequency) return {LoadString(kStrFrequencySourceError), false};
     const uint16_t value = FrequencyCommandValue(text).value_or(0);
     const RegisterResult written = port.Write(station, kRegFrequencyCommand, value);
-    // A refusal is told and the polling goes on; only a transport failure
-    // ends it. The drive's exception is told as a refused parameter write's is.
-    if (written.kind == ErrTypeReply && (written.function & 0x80) != 0)
-        return {StationExceptionMessage(written.exception, station, kR640Exceptions), false};
-    return {JudgeLiveReply(written, kWrite).message, written.TransportFailed()};
+    // A refusal is told and the polling goes on; only a transport failure ends it.
+    return {JudgeLiveWrite(written, station).message, written.TransportFailed()};
 }
 
 std::string WriteFrequencyField(CTransportHolder& transport, int station, uint16_t value) {

@@ -7,6 +7,7 @@
 #include "r640/link/link_texts.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
+#include "shared/link/modbus_exceptions.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 
@@ -51,6 +52,11 @@ LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction)
         default:
             return {false, {}};
     }
+}
+
+LiveReply JudgeLiveWrite(const RegisterResult& result, int station) {
+    if (result.Refused()) return {false, StationExceptionMessage(result.exception, station, kR640Exceptions)};
+    return JudgeLiveReply(result, 0x06);
 }
 
 std::string LiveFailureText(const ExchangeResult& result) {

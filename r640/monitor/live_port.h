@@ -34,6 +34,10 @@ struct LiveReply {
     std::string message;
 };
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction);
+// How a single write (function 0x06) to `station` ended: a write the drive
+// refused is told by the drive's refusal, as a refused parameter write is
+// ("Station Num 1" and the exception's text); else as JudgeLiveReply.
+LiveReply JudgeLiveWrite(const RegisterResult& result, int station);
 // The text the live windows' failed polls give for an exchange that ended so.
 std::string LiveFailureText(const ExchangeResult& result);
 

@@ -40,6 +40,12 @@ void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
         m_tell(failure + "\n" +
                LoadString(press == LostPress::StopFailing ? kStrStopNotConfirmed : kStrCommandNotSent));
     }
+    // Only the members left: a window closed meanwhile has gone with its poller.
+    std::vector<std::function<void()>> told;
+    for (const auto& [id, member] : m_members) {
+        if (member.told) told.push_back(member.told);
+    }
+    for (const auto& tell : told) tell();
 }
 
 void LiveGroup::TakeStations(const StationList& stations) {

@@ -32,6 +32,8 @@ public:
         std::function<bool()> stop;
         // Shows the stations the link has now; may be empty.
         std::function<void(const StationList&)> takeStations;
+        // The failure that `stop` took part in has been told; may be empty.
+        std::function<void()> told = {};
     };
 
     // `tell` gives the one message of a failure; without one the failure is
@@ -45,7 +47,8 @@ public:
     // A member's tick failed with `failure`, or a member's press found the
     // line lost (`press`: what became of it): every member stops, then the
     // failure is told once (saying so when a member's STOP failed, or the
-    // press did not go out). A failure that another member meets while the
+    // press did not go out), and the members still in the group learn that
+    // it has been told. A failure that another member meets while the
     // members are being stopped (a stop lets the windows work while it waits
     // for a worker in the middle of an exchange) is the same event: it is not
     // told again.

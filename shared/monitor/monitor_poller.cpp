@@ -395,7 +395,10 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
 bool MonitorPoller::Stop() {
     const RunChange change(*this);
     EndRun(true);
-    return FinishStops(true);
+    const bool failed = FinishStops(true);
+    // The owner's stop ends what an earlier failure left untold.
+    m_untoldStop.Release();
+    return failed;
 }
 
 bool MonitorPoller::StopForLineFailure() {
@@ -484,6 +487,9 @@ bool MonitorPoller::RunKeptStop(bool showFailure) {
             return outcome;
         },
         CommandKind::Stop);
+    // Its claim, taken when it was posted, has stood through its failure's
+    // message here; a failure the owner tells keeps it until then.
+    if (failed && !showFailure) m_untoldStop = std::move(kept->claim);
     return failed;
 }
 
@@ -575,7 +581,12 @@ void MonitorPoller::OnDelivered(int generation, Source source, PollOutcome outco
     if (outcome.show) outcome.show();
     if (source == Source::StopCommand) TellSuperseded();
     if (!outcome.ok && m_stopped) m_stopped();
-    if (!outcome.ok) FinishStops(true);
+    if (!outcome.ok) {
+        FinishStops(true);
+        // The failure's message and the stopped handler have run: a stop
+        // that the handler ran tells nothing after them.
+        m_untoldStop.Release();
+    }
 }
 
 void MonitorPoller::JoinWorker(bool keepWindows) {

@@ -37,7 +37,12 @@
 //   and tell it again. The line-lost handler makes its outcome, which tells
 //   the loss once with what became of the press. A stop that so found the
 //   line lost keeps its claim on the line until its outcome has been shown:
-//   no other poller meets the lost drive before the loss is told. A command whose drive
+//   no other poller meets the lost drive before the loss is told. So does a
+//   stop that the end of a run kept and that then fails on the calling
+//   thread: Stop keeps its claim until its failure has been shown, and
+//   StopForLineFailure until its owner has told it (FailureTold), or the
+//   failed job whose stopped handler ran it has been told, or the poller
+//   stops. A command whose drive
 //   answered, if only to refuse it, shows its own result and polling goes
 //   on; so does one that runs while ticks are held or on the calling thread,
 //   as no tick follows it to tell the loss.
@@ -73,6 +78,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "portwire/line_turns.h"
 #include "portwire/read_proof.h"
 
 class CSerial;
@@ -160,6 +166,9 @@ public:
     // a stop command that ran, or runs here, would show (its failure) is
     // not shown; true when it so failed.
     bool StopForLineFailure();
+    // The owner has told the failure that StopForLineFailure reported: the
+    // failed stop's claim on the line ends (see the rules above).
+    void FailureTold() { m_untoldStop.Release(); }
     bool IsRunning() const { return m_running; }
 
     // While held, ticks are skipped; queued commands still run.
@@ -249,6 +258,9 @@ private:
     // ran in that run and had not been shown.
     std::unique_ptr<Queued> m_keptStop;
     std::optional<PollOutcome> m_endedStop;
+    // The claim of a kept stop that failed under StopForLineFailure, until
+    // its owner has told the failure.
+    LineClaim m_untoldStop;
     // Commands posted to this run whose results have not been handed over.
     int m_commandsUnderWay = 0;
     bool m_stopUnderWay = false;

@@ -16,6 +16,8 @@ struct RegisterResult {
     bool Ok(uint8_t expected) const { return kind == 0 && function == expected; }
     // The transport itself failed (no reply at all to judge).
     bool TransportFailed() const { return kind != 0; }
+    // The drive answered with an exception reply: it refused the request.
+    bool Refused() const { return kind == 0 && (function & 0x80) != 0; }
 };
 
 // The result of one exchange from CSerial::CommandSend's result kind and the reply.

@@ -25,8 +25,9 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
         Close();
     });
     m_poller.TellLostLineTo(m_group, [this](const ExchangeResult& lost) { return LineFailureText(lost); });
-    m_groupMember = m_group->Join(
-        {[this] { return m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
+    m_groupMember = m_group->Join({[this] { return m_poller.EndTicks(); },
+                                   [this](const StationList& left) { TakeStations(left); },
+                                   [this] { m_poller.FailureTold(); }});
 }
 
 CKeyPadBase::~CKeyPadBase() {

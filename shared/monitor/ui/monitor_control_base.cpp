@@ -11,8 +11,9 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
       m_entries(textsOf(m_stations)),
       m_group(GroupOrOwn(std::move(group))),
       m_showGraph(std::move(showGraph)) {
-    m_groupMember = m_group->Join(
-        {[this] { return m_poller.EndTicks(); }, [this](const StationList& left) { TakeStations(left); }});
+    m_groupMember = m_group->Join({[this] { return m_poller.EndTicks(); },
+                                   [this](const StationList& left) { TakeStations(left); },
+                                   [this] { m_poller.FailureTold(); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "monitor_test_support.h"
 #include "q730/link/link_strings.h"
 #include "q730/monitor/live_link.h"
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
+#include "support/refused_write.h"
 
 namespace {
 
@@ -173,6 +178,39 @@ TEST(MonitorControl, FailuresGiveTheTransportMessageAndWriteNothing) {
     EXPECT_FALSE(core.Poll(1));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
     EXPECT_FALSE(core.LastWord());
+}
+
+// The drive refuses a command's write or a value's: its refusal is told, as
+// a refused parameter write's is, and the drive holds what it held.
+TEST(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
+    MonitorDrive drive;
+    MonitorControlCore core(drive.port);
+    drive.link.sim.SetRegisters(0x000C, {1000, 10});
+    drive.link.sim.SetRegister(0x0102, 5000);
+    drive.link.state.p0102 = 5000;
+    const RefusedPress cases[] = {
+        {"RUN", [&] { return core.Command(1, ControlCommand::Run); }, kRegControlWord, 4,
+         "Station Num 1 \nDATA Over Range"},
+        {"STOP", [&] { return core.Command(1, ControlCommand::Stop); }, kRegControlWord, 2,
+         "Station Num 1 \nAddress Error "},
+        {"terminal", [&] { return core.Toggle(1, 0); }, kRegControlWord, 1,
+         "Station Num 1 \nFunction Code Error "},
+        {"frequency", [&] { return core.SetFrequency(1, "20.00"); }, kRegFrequencyCommand, 4,
+         "Station Num 1 \nDATA Over Range"},
+        {"analog output", [&] { return core.SetAnalogOutput(1, 1, "5"); }, kRegAnalogOutput1, 3,
+         "Station Num 1 \nData Amount Error"},
+        {"digital outputs", [&] { return core.SetDigitalOutputs(1, "1"); }, kRegDigitalOutputs, 4,
+         "Station Num 1 \nDATA Over Range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        drive.link.sim.SetRegister(kRegControlWord, 0x0001);
+        const uint16_t held = drive.link.sim.GetRegister(c.reg);
+        drive.link.sim.InjectFault(RefusedWriteOf(c.reg, c.code));
+        EXPECT_EQ(c.press(), c.told);
+        EXPECT_EQ(drive.link.sim.GetRegister(c.reg), held) << "the drive holds what it held";
+        drive.link.sim.ClearFaults();
+    }
 }
 
 }  // namespace

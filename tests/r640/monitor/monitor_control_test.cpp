@@ -3,9 +3,13 @@
 // the limits and the frequency filter.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "live_support.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/live_texts.h"
+#include "support/refused_write.h"
 
 using namespace r640;
 
@@ -61,6 +65,33 @@ TEST_F(MonitorControl, ARunWhoseAnswerWasLostIsDoneWhenTheDriveRuns) {
                            .when = [](const std::vector<uint8_t>& request) { return request[1] == 0x06; }});
     EXPECT_EQ(core.Press(1, ControlButton::Run), "");
     EXPECT_EQ(drive.sim.GetRegister(0x2501), 0x0103);
+}
+
+// The drive refuses a button's write or the frequency command: its refusal
+// is told, and it holds what it held.
+TEST_F(MonitorControl, AWriteTheDriveRefusesIsToldByItsRefusal) {
+    drive.sim.SetRegisters(0x000C, {6000, 0});
+    drive.sim.SetRegister(0x2502, 2500);
+    const RefusedPress cases[] = {
+        {"RUN", [&] { return core.Press(1, ControlButton::Run); }, 0x2501, 0x54,
+         "Station Num 1\nDATA Over Range"},
+        {"fault reset", [&] { return core.Press(1, ControlButton::FaultReset); }, 0x2501, 0x52,
+         "Station Num 1\nAddress Error "},
+        {"jog", [&] { return core.Jog(1, JogButton::Forward); }, 0x2501, 0x51,
+         "Station Num 1\nFunction Code Error "},
+        {"frequency", [&] { return core.SetFrequency(1, "20"); }, 0x2502, 0x54,
+         "Station Num 1\nDATA Over Range"},
+    };
+    std::string polled;
+    ASSERT_TRUE(core.Poll(1, polled));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t held = drive.sim.GetRegister(c.reg);
+        drive.sim.InjectFault(RefusedWriteOf(c.reg, c.code));
+        EXPECT_EQ(c.press(), c.told);
+        EXPECT_EQ(drive.sim.GetRegister(c.reg), held) << "the drive holds what it held";
+        drive.sim.ClearFaults();
+    }
 }
 
 TEST_F(MonitorControl, JogsWaitForAPollAndToggleOnAFreshWord) {

@@ -20,6 +20,7 @@
 #include "shared/link/transport_holder.h"
 #include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
+#include "shared/monitor/live_group.h"
 #include "shared/monitor/monitor_poller.h"
 #include "support/loopback.h"
 #include "support/queued_ui.h"
@@ -682,6 +683,62 @@ TEST_F(PollerStop, AStopThatFoundTheDriveSilentHoldsTheLineUntilItIsTold) {
               0)
         << "another poller met the silent drive before the failure was told";
     EXPECT_FALSE(ClaimedByOther(&link, &other)) << "the claim outlived the failure";
+}
+
+// STOP waits while a tick of its window meets the failure of the line: the
+// end of the run keeps it, and the group's stop of the window runs it on the
+// window thread, where it finds the drive silent. Its claim on the line
+// stands until the group has told the failure: no other poller of the line
+// meets the lost drive before the user is told.
+TEST_F(PollerStop, AKeptStopThatFoundTheDriveSilentHoldsTheLineUntilItsFailureIsTold) {
+    std::atomic<bool> tickRead{false};
+    std::atomic<bool> posted{false};
+    std::atomic<int> otherShown{0};
+    size_t loggedAtTheTell = 0;
+    bool claimedAtTheTell = false;
+    const auto group = std::make_shared<LiveGroup>([&](const std::string&) {
+        loggedAtTheTell = sim.RequestLog().size();
+        claimedAtTheTell = ClaimedByOther(&link, &other);
+        events.push_back("told");
+    });
+    const int member =
+        group->Join({[&] { return poller.StopForLineFailure(); }, {}, [&] { poller.FailureTold(); }});
+    poller.AddTick([&] {
+        ReadOne(link, kTickFirst);
+        tickRead = true;
+        while (!posted) std::this_thread::sleep_for(1ms);
+        return GroupFailureOutcome(group, "lost");
+    });
+    // The other window's reads go on however they end.
+    other.AddTick([&] {
+        ReadOne(link, kOtherTick);
+        return PollOutcome{true, [&otherShown] { ++otherShown; }};
+    });
+    other.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return otherShown >= 1; }, 20s));
+    poller.Start();
+    ASSERT_TRUE(ui.PumpUntil([&] { return tickRead.load(); }, 20s));
+    ASSERT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.ClearLog();
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    posted = true;
+    ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 20s));
+    EXPECT_EQ(events, std::vector<std::string>{"told"}) << "STOP's failure has its own message";
+    EXPECT_TRUE(claimedAtTheTell) << "STOP's claim ended before its failure was told";
+    // STOP's first request (the closing read of the tick's read, ahead of its
+    // write) found the drive silent; from there on the other window waits.
+    const auto log = sim.RequestLog();
+    const auto stopsFirst = std::find_if(log.begin(), log.end(), [](const auto& request) {
+        return !IsReadOf(request.bytes, kOtherTick);
+    });
+    ASSERT_NE(stopsFirst, log.end()) << "STOP sent nothing";
+    EXPECT_EQ(std::count_if(stopsFirst, log.begin() + static_cast<std::ptrdiff_t>(loggedAtTheTell),
+                            [](const auto& request) { return IsReadOf(request.bytes, kOtherTick); }),
+              0)
+        << "another poller met the silent drive before the failure was told";
+    EXPECT_FALSE(ClaimedByOther(&link, &other)) << "the claim outlived the told failure";
+    group->Leave(member);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -33,6 +34,7 @@
 #include "support/drive_sim_loader.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
+#include "support/refused_write.h"
 
 using namespace q730;
 using namespace std::chrono_literals;
@@ -146,6 +148,41 @@ TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
         Press(&dlg, "IDC_SHOW_STATUS");
         EXPECT_EQ(dlg.StatusDialog(), status) << "shown again, not made again";
         Screenshot("LiveWindows.monitor-control", &dlg);
+    });
+}
+
+// A frequency typed and Set, then RUN, clicked through the X server while
+// the drive refuses each write: each refusal is told as the drive's, the
+// drive keeps what it held and the window goes on polling.
+TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
+        auto* frequency = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(XRCID("IDC_FREQUENCY")));
+        ASSERT_NE(frequency, nullptr);
+        ASSERT_TRUE(user_input::Click(*frequency));
+        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(dlg, "50.5"));
+        ASSERT_TRUE(PumpUntil([&] { return frequency->GetValue() == "50.5"; }));
+        const RefusedClick cases[] = {
+            {"IDC_SET_FREQUENCY", kRegFrequencyCommand, 4, "Station Num 1 \nDATA Over Range"},
+            {"IDC_RUN", kRegControlWord, 2, "Station Num 1 \nAddress Error "},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.button);
+            const size_t told = s.dialogs.texts.size();
+            const uint16_t held = sim.GetRegister(c.reg);
+            sim.InjectFault(RefusedWriteOf(c.reg, c.code));
+            s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.control-write-refused"));
+            ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID(c.button))));
+            ASSERT_TRUE(
+                user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
+                                    "the refusal's box, answered"));
+            EXPECT_EQ(s.dialogs.texts.back(), c.told);
+            EXPECT_EQ(sim.GetRegister(c.reg), held) << "the drive kept what it held";
+            const auto polled = ReadsOf(sim, 0x2501);
+            EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x2501) > polled + 2; })) << "the polling ended";
+            sim.ClearFaults();
+        }
     });
 }
 

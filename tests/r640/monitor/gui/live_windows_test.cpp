@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "shared/ui/wx_ui_services.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
+#include "support/refused_write.h"
 
 using namespace r640;
 
@@ -184,6 +186,42 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(61535)});
         EXPECT_EQ(drive.sim.GetRegister(0x2502), 5001);
         Screenshot(control, "r640_monitor_control");
+    });
+    OpenMonitorControlDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
+// A frequency typed and Set, then RUN, clicked through the X server while
+// the drive refuses each write: each refusal is told as the drive's, the
+// drive keeps what it held and the window goes on polling.
+TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
+    drive.sim.SetRegister(0x2502, 2500);
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
+        ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
+        ASSERT_TRUE(user_input::Click(*Text(control, "IDC_FREQUENCY")));
+        ASSERT_TRUE(user_input::PressKey(control, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::TypeText(control, "20"));
+        ASSERT_TRUE(WaitFor([&] { return Text(control, "IDC_FREQUENCY")->GetValue() == "20"; }));
+        const RefusedClick cases[] = {
+            {"IDC_SET_FREQUENCY", 0x2502, 0x54, "Station Num 1\nDATA Over Range"},
+            {"IDC_RUN", 0x2501, 0x52, "Station Num 1\nAddress Error "},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.button);
+            ui.messages.clear();
+            const uint16_t held = drive.sim.GetRegister(c.reg);
+            drive.sim.InjectFault(RefusedWriteOf(c.reg, c.code));
+            ASSERT_TRUE(user_input::Click(*XRCCTRL(control, c.button, wxButton)));
+            ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
+            EXPECT_EQ(ui.messages, std::vector<std::string>{c.told});
+            EXPECT_EQ(drive.sim.GetRegister(c.reg), held) << "the drive kept what it held";
+            const auto polled = ReadsOf(drive.sim, 0x2501);
+            EXPECT_TRUE(WaitFor([&] { return ReadsOf(drive.sim, 0x2501) > polled + 2; }))
+                << "the polling ended";
+            drive.sim.ClearFaults();
+        }
+        Screenshot(control, "r640_monitor_control_refused");
     });
     OpenMonitorControlDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
