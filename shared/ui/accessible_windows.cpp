@@ -80,19 +80,43 @@ void AnswerForGoneRanges(GType type) {
 // activated as a click on it activates it. While the window thread waits on
 // the line the action is refused, as a covered button refuses it
 // (line_wait_ui.h): no command runs inside a wait, and no menu opens.
+//
+// The reader is answered at once and the item acts in the loop's next turn,
+// as GTK's buttons do: an item that opens a modal dialog would otherwise keep
+// the answer until the dialog ends, and the accessibility bus, whose message
+// is still being handled, is not read by the dialog's loop meanwhile: the
+// reader waits and cannot find the dialog it opened.
 struct MenuItemAction {
     using Entry = gboolean (*)(AtkAction*, gint);
     static inline Entry gtkEntry = nullptr;
 
+    // Whether the item is one a click activates without its menu open.
+    static bool ActsAlone(GtkWidget* item) {
+        return GTK_IS_MENU_ITEM(item) && !gtk_widget_get_mapped(item) &&
+               !gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
+    }
+
     static gboolean Answer(AtkAction* action, gint index) {
         GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
         if (!item || index != 0 || InLineWait()) return FALSE;
-        if (!GTK_IS_MENU_ITEM(item) || gtk_widget_get_mapped(item) ||
-            gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
-            return gtkEntry(action, index);
         if (!gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item)) return FALSE;
-        gtk_widget_activate(item);
+        if (!ActsAlone(item) && !GTK_IS_MENU_SHELL(gtk_widget_get_parent(item))) return FALSE;
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Act, g_object_ref(action), g_object_unref);
         return TRUE;
+    }
+
+    // The action, in the loop's next turn; nothing when the item has gone,
+    // turned insensitive or a wait on the line began meanwhile.
+    static gboolean Act(gpointer data) {
+        auto* action = static_cast<AtkAction*>(data);
+        GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+        if (!item || InLineWait() || !gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item))
+            return G_SOURCE_REMOVE;
+        if (ActsAlone(item))
+            gtk_widget_activate(item);
+        else
+            gtkEntry(action, 0);
+        return G_SOURCE_REMOVE;
     }
 
     static void Install(GType type) {
@@ -135,4 +159,16 @@ void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& d
     atk_object_set_name(accessible, name.utf8_str());
     if (!description.empty()) atk_object_set_description(accessible, description.utf8_str());
     if (role == AccessibleRole::Label) atk_object_set_role(accessible, ATK_ROLE_LABEL);
+}
+
+void SetAccessibleCurrent(wxWindow& window, const wxString& row) {
+    // A window with scroll bars takes the keys in its inner area.
+    GtkWidget* widget = window.m_wxwindow ? window.m_wxwindow : window.m_widget;
+    if (!widget) return;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    if (!accessible) return;
+    // Each change of the name is told to the readers: only a new text is.
+    const wxScopedCharBuffer name = row.utf8_str();
+    const char* now = atk_object_get_name(accessible);
+    if (g_strcmp0(now ? now : "", name.data()) != 0) atk_object_set_name(accessible, name.data());
 }
