@@ -7,6 +7,9 @@
 #include <wx/notebook.h>
 #include <wx/window.h>
 
+#include <utility>
+#include <vector>
+
 #include "portwire/line_wait.h"
 
 namespace {
@@ -70,6 +73,81 @@ void AnswerForGoneRanges(GType type) {
     WhileWidgetLives<&AtkValueIface::get_sub_ranges>::Install(*entries);
     WhileWidgetLives<&AtkValueIface::set_value>::Install(*entries);
 }
+
+// The entries of GTK's button, window and notebook page accessibles that ask
+// for their widget without looking whether it is still there. A reader's
+// library, as it connects, asks the bridge for every object it keeps; the
+// bridge still keeps the accessibles of buttons and windows that have gone
+// (while something holds them) and of pages that left their notebook, and
+// their entries then answer no state set at all, count children they cannot
+// give, or ask a notebook that is gone: a Gtk-CRITICAL for each question, for
+// each reader that connects. Once the widget (a page: its notebook) has gone
+// they answer as GTK answers for any other gone object: a defunct object
+// without children, read by the name it was given.
+struct GoneObject {
+    static bool Gone(AtkObject* object) {
+        if (GTK_IS_ACCESSIBLE(object)) return gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) == nullptr;
+        // A page that left its notebook has no parent any more.
+        return GTK_IS_NOTEBOOK_PAGE_ACCESSIBLE(object) && atk_object_get_parent(object) == nullptr;
+    }
+
+    // GTK's entries of one slot, by the class they were taken from. A
+    // class's entry that chains up to its parent class's reaches the answer
+    // again, for the same object: the parent's own entry is called then.
+    template <class Entry>
+    struct Entries {
+        std::vector<std::pair<GType, Entry>> own;
+        std::vector<std::pair<AtkObject*, GType>> calling;  // the calls under way, innermost last
+
+        template <class... Args>
+        auto Call(AtkObject* object, Args... args) {
+            const bool chained = !calling.empty() && calling.back().first == object;
+            for (GType type = chained ? g_type_parent(calling.back().second) : G_OBJECT_TYPE(object); type;
+                 type = g_type_parent(type)) {
+                for (const auto& [answered, entry] : own) {
+                    if (answered != type) continue;
+                    calling.emplace_back(object, type);
+                    auto result = entry(object, args...);
+                    calling.pop_back();
+                    return result;
+                }
+            }
+            return decltype(own.front().second(object, args...))();
+        }
+
+        void Install(GType type, Entry AtkObjectClass::*slot, Entry answer) {
+            auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(type));
+            Entry& entry = klass->*slot;
+            if (!entry || entry == answer) return;
+            own.emplace_back(type, entry);
+            entry = answer;
+        }
+    };
+
+    static inline Entries<AtkStateSet* (*)(AtkObject*)> states;
+    static inline Entries<gint (*)(AtkObject*)> counts;
+    static inline Entries<AtkObject* (*)(AtkObject*, gint)> children;
+    static inline Entries<const gchar* (*)(AtkObject*)> names;
+
+    static AtkStateSet* RefStateSet(AtkObject* object) {
+        if (!Gone(object)) return states.Call(object);
+        AtkStateSet* set = atk_state_set_new();
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    static gint ChildCount(AtkObject* object) { return Gone(object) ? 0 : counts.Call(object); }
+    static AtkObject* RefChild(AtkObject* object, gint index) {
+        return Gone(object) ? nullptr : children.Call(object, index);
+    }
+    static const gchar* GetName(AtkObject* object) { return Gone(object) ? object->name : names.Call(object); }
+
+    static void Install(GType type, bool named) {
+        states.Install(type, &AtkObjectClass::ref_state_set, &RefStateSet);
+        counts.Install(type, &AtkObjectClass::get_n_children, &ChildCount);
+        children.Install(type, &AtkObjectClass::ref_child, &RefChild);
+        if (named) names.Install(type, &AtkObjectClass::get_name, &GetName);
+    }
+};
 
 // A screen reader's action on a menu item. GTK's own selects the item in its
 // menu and activates the menu's current item, as Return does in an open menu.
@@ -141,6 +219,14 @@ void FollowWindowsToTheirEnd() {
         // entries from the range's.
         AnswerForGoneRanges(GTK_TYPE_RANGE_ACCESSIBLE);
         AnswerForGoneRanges(GTK_TYPE_SCALE_ACCESSIBLE);
+        // Each class of them, its own entries taken over from its parent's
+        // or not, is answered.
+        for (const GType type : {GTK_TYPE_BUTTON_ACCESSIBLE, GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE,
+                                 GTK_TYPE_RADIO_BUTTON_ACCESSIBLE, GTK_TYPE_LINK_BUTTON_ACCESSIBLE,
+                                 GTK_TYPE_MENU_BUTTON_ACCESSIBLE, GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
+                                 GTK_TYPE_WINDOW_ACCESSIBLE})
+            GoneObject::Install(type, false);
+        GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
         // The check and radio items' classes take their entries from the plain item's.
         for (const GType type : {GTK_TYPE_MENU_ITEM_ACCESSIBLE, GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,
                                  GTK_TYPE_RADIO_MENU_ITEM_ACCESSIBLE})

@@ -151,9 +151,10 @@ private:
 };
 
 // Screen readers that come and go, as small screen-reading tools and test
-// scripts do: a fresh client every fifth of a second, each finding the active
-// window's buttons, reading its labels and every object of the program once,
-// then leaving, the next one starting while the last may still read.
+// scripts do: a fresh client a fifth of a second after the last has gone,
+// each finding the program's buttons and labels, reading the active window's
+// labels and every object of the program once, then leaving; between them
+// the program has no reader at all.
 class ComingAndGoingReaders {
 public:
     ComingAndGoingReaders();
