@@ -7,6 +7,9 @@
 #include <wx/notebook.h>
 #include <wx/window.h>
 
+#include <utility>
+#include <vector>
+
 #include "portwire/line_wait.h"
 
 namespace {
@@ -71,6 +74,81 @@ void AnswerForGoneRanges(GType type) {
     WhileWidgetLives<&AtkValueIface::set_value>::Install(*entries);
 }
 
+// The entries of GTK's button, window and notebook page accessibles that ask
+// for their widget without looking whether it is still there. A reader's
+// library, as it connects, asks the bridge for every object it keeps; the
+// bridge still keeps the accessibles of buttons and windows that have gone
+// (while something holds them) and of pages that left their notebook, and
+// their entries then answer no state set at all, count children they cannot
+// give, or ask a notebook that is gone: a Gtk-CRITICAL for each question, for
+// each reader that connects. Once the widget (a page: its notebook) has gone
+// they answer as GTK answers for any other gone object: a defunct object
+// without children, read by the name it was given.
+struct GoneObject {
+    static bool Gone(AtkObject* object) {
+        if (GTK_IS_ACCESSIBLE(object)) return gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) == nullptr;
+        // A page that left its notebook has no parent any more.
+        return GTK_IS_NOTEBOOK_PAGE_ACCESSIBLE(object) && atk_object_get_parent(object) == nullptr;
+    }
+
+    // GTK's entries of one slot, by the class they were taken from. A
+    // class's entry that chains up to its parent class's reaches the answer
+    // again, for the same object: the parent's own entry is called then.
+    template <class Entry>
+    struct Entries {
+        std::vector<std::pair<GType, Entry>> own;
+        std::vector<std::pair<AtkObject*, GType>> calling;  // the calls under way, innermost last
+
+        template <class... Args>
+        auto Call(AtkObject* object, Args... args) {
+            const bool chained = !calling.empty() && calling.back().first == object;
+            for (GType type = chained ? g_type_parent(calling.back().second) : G_OBJECT_TYPE(object); type;
+                 type = g_type_parent(type)) {
+                for (const auto& [answered, entry] : own) {
+                    if (answered != type) continue;
+                    calling.emplace_back(object, type);
+                    auto result = entry(object, args...);
+                    calling.pop_back();
+                    return result;
+                }
+            }
+            return decltype(own.front().second(object, args...))();
+        }
+
+        void Install(GType type, Entry AtkObjectClass::*slot, Entry answer) {
+            auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(type));
+            Entry& entry = klass->*slot;
+            if (!entry || entry == answer) return;
+            own.emplace_back(type, entry);
+            entry = answer;
+        }
+    };
+
+    static inline Entries<AtkStateSet* (*)(AtkObject*)> states;
+    static inline Entries<gint (*)(AtkObject*)> counts;
+    static inline Entries<AtkObject* (*)(AtkObject*, gint)> children;
+    static inline Entries<const gchar* (*)(AtkObject*)> names;
+
+    static AtkStateSet* RefStateSet(AtkObject* object) {
+        if (!Gone(object)) return states.Call(object);
+        AtkStateSet* set = atk_state_set_new();
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    static gint ChildCount(AtkObject* object) { return Gone(object) ? 0 : counts.Call(object); }
+    static AtkObject* RefChild(AtkObject* object, gint index) {
+        return Gone(object) ? nullptr : children.Call(object, index);
+    }
+    static const gchar* GetName(AtkObject* object) { return Gone(object) ? object->name : names.Call(object); }
+
+    static void Install(GType type, bool named) {
+        states.Install(type, &AtkObjectClass::ref_state_set, &RefStateSet);
+        counts.Install(type, &AtkObjectClass::get_n_children, &ChildCount);
+        children.Install(type, &AtkObjectClass::ref_child, &RefChild);
+        if (named) names.Install(type, &AtkObjectClass::get_name, &GetName);
+    }
+};
+
 // A screen reader's action on a menu item. GTK's own selects the item in its
 // menu and activates the menu's current item, as Return does in an open menu.
 // On an item whose menu is not open (a reader lists a menu bar's items
@@ -80,19 +158,43 @@ void AnswerForGoneRanges(GType type) {
 // activated as a click on it activates it. While the window thread waits on
 // the line the action is refused, as a covered button refuses it
 // (line_wait_ui.h): no command runs inside a wait, and no menu opens.
+//
+// The reader is answered at once and the item acts in the loop's next turn,
+// as GTK's buttons do: an item that opens a modal dialog would otherwise keep
+// the answer until the dialog ends, and the accessibility bus, whose message
+// is still being handled, is not read by the dialog's loop meanwhile: the
+// reader waits and cannot find the dialog it opened.
 struct MenuItemAction {
     using Entry = gboolean (*)(AtkAction*, gint);
     static inline Entry gtkEntry = nullptr;
 
+    // Whether the item is one a click activates without its menu open.
+    static bool ActsAlone(GtkWidget* item) {
+        return GTK_IS_MENU_ITEM(item) && !gtk_widget_get_mapped(item) &&
+               !gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
+    }
+
     static gboolean Answer(AtkAction* action, gint index) {
         GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
         if (!item || index != 0 || InLineWait()) return FALSE;
-        if (!GTK_IS_MENU_ITEM(item) || gtk_widget_get_mapped(item) ||
-            gtk_menu_item_get_submenu(GTK_MENU_ITEM(item)))
-            return gtkEntry(action, index);
         if (!gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item)) return FALSE;
-        gtk_widget_activate(item);
+        if (!ActsAlone(item) && !GTK_IS_MENU_SHELL(gtk_widget_get_parent(item))) return FALSE;
+        g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Act, g_object_ref(action), g_object_unref);
         return TRUE;
+    }
+
+    // The action, in the loop's next turn; nothing when the item has gone,
+    // turned insensitive or a wait on the line began meanwhile.
+    static gboolean Act(gpointer data) {
+        auto* action = static_cast<AtkAction*>(data);
+        GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+        if (!item || InLineWait() || !gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item))
+            return G_SOURCE_REMOVE;
+        if (ActsAlone(item))
+            gtk_widget_activate(item);
+        else
+            gtkEntry(action, 0);
+        return G_SOURCE_REMOVE;
     }
 
     static void Install(GType type) {
@@ -117,6 +219,14 @@ void FollowWindowsToTheirEnd() {
         // entries from the range's.
         AnswerForGoneRanges(GTK_TYPE_RANGE_ACCESSIBLE);
         AnswerForGoneRanges(GTK_TYPE_SCALE_ACCESSIBLE);
+        // Each class of them, its own entries taken over from its parent's
+        // or not, is answered.
+        for (const GType type : {GTK_TYPE_BUTTON_ACCESSIBLE, GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE,
+                                 GTK_TYPE_RADIO_BUTTON_ACCESSIBLE, GTK_TYPE_LINK_BUTTON_ACCESSIBLE,
+                                 GTK_TYPE_MENU_BUTTON_ACCESSIBLE, GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
+                                 GTK_TYPE_WINDOW_ACCESSIBLE})
+            GoneObject::Install(type, false);
+        GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
         // The check and radio items' classes take their entries from the plain item's.
         for (const GType type : {GTK_TYPE_MENU_ITEM_ACCESSIBLE, GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,
                                  GTK_TYPE_RADIO_MENU_ITEM_ACCESSIBLE})
@@ -135,4 +245,16 @@ void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& d
     atk_object_set_name(accessible, name.utf8_str());
     if (!description.empty()) atk_object_set_description(accessible, description.utf8_str());
     if (role == AccessibleRole::Label) atk_object_set_role(accessible, ATK_ROLE_LABEL);
+}
+
+void SetAccessibleCurrent(wxWindow& window, const wxString& row) {
+    // A window with scroll bars takes the keys in its inner area.
+    GtkWidget* widget = window.m_wxwindow ? window.m_wxwindow : window.m_widget;
+    if (!widget) return;
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    if (!accessible) return;
+    // Each change of the name is told to the readers: only a new text is.
+    const wxScopedCharBuffer name = row.utf8_str();
+    const char* now = atk_object_get_name(accessible);
+    if (g_strcmp0(now ? now : "", name.data()) != 0) atk_object_set_name(accessible, name.data());
 }

@@ -33,3 +33,10 @@ void FollowWindowsToTheirEnd();
 enum class AccessibleRole { Kept, Label };
 void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description = wxString(),
                        AccessibleRole role = AccessibleRole::Kept);
+
+// What a screen reader reads for a window that paints its rows or items
+// itself (the parameter list, the comparison's rows, the project tree, the
+// ladder): the window that takes the keys is named by its current row, and
+// the name follows the row as the user moves and as the row's texts change,
+// as a reader follows the focused row of a list. An empty text: no row.
+void SetAccessibleCurrent(wxWindow& window, const wxString& row);

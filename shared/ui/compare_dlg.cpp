@@ -9,6 +9,8 @@
 #include "shared/base/atomic_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/base/param_list_model.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/file_dialog.h"
 #include "shared/ui/sheet_printout.h"
 #include "shared/ui/wx_text.h"
@@ -21,6 +23,14 @@ constexpr int kCompareUnitsPerInch = 300;
 constexpr int kCodeWidth = 50;
 constexpr int kValueWidths[] = {70, 85};
 constexpr int kMinNameWidth = 120;
+
+// The window of a list that takes the keys: the list's inner rows area,
+// beside its header, which takes none.
+wxWindow& KeysWindow(wxListCtrl& list) {
+    for (wxWindow* child : list.GetChildren())
+        if (child->AcceptsFocus()) return *child;
+    return list;
+}
 
 }  // namespace
 
@@ -59,7 +69,20 @@ CCompareDlg::CCompareDlg(wxWindow* parent, const CompareStrings& strings, wxPrin
     Bind(wxEVT_BUTTON, &CCompareDlg::OnPrint, this, XRCID(kPrintControl));
     Bind(wxEVT_BUTTON, &CCompareDlg::OnClose, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CCompareDlg::OnCloseWindow, this);
+    // A screen reader reads the row the user moves to: its code, name and values.
+    if (m_list) {
+        m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, &CCompareDlg::OnRowFocused, this);
+        m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CCompareDlg::OnRowFocused, this);
+    }
     Fit();
+}
+
+void CCompareDlg::OnRowFocused(wxListEvent& event) {
+    event.Skip();
+    const long row = event.GetIndex();
+    if (row < 0 || row >= static_cast<long>(m_rows.size())) return;
+    const CompareRow& r = m_rows[static_cast<size_t>(row)];
+    SetAccessibleCurrent(KeysWindow(*m_list), Wx(RowToRead({r.code, r.name, r.a, r.b})));
 }
 
 void CCompareDlg::ShowDifferences(DifferenceList differences, CompareKind kind) {
@@ -74,6 +97,7 @@ void CCompareDlg::ShowDifferences(DifferenceList differences, CompareKind kind) 
     if (!m_list) return;
     m_list->Freeze();
     m_list->ClearAll();
+    SetAccessibleCurrent(KeysWindow(*m_list), wxString());
     const CompareTitles titles = TitlesOf(kind, m_strings);
     const wxString headings[] = {BundleText(m_strings.codeTitle), BundleText(m_strings.parameterTitle),
                                  Wx(titles.listA), Wx(titles.listB)};

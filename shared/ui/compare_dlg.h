@@ -73,6 +73,7 @@ private:
     void OnPrint(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
+    void OnRowFocused(wxListEvent& event);
 
     CompareStrings m_strings;
     wxPrintDialogData* m_printData;

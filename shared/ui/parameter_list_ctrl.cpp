@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -435,11 +436,13 @@ void CParameterListCtrl::RefreshRows() {
     if (m_selected >= count) m_selected = -1;
     m_rows->UpdateVirtualSize();
     m_rows->Refresh(false);
+    TellSelectedRow();
 }
 
 void CParameterListCtrl::RedrawCell(int row, int column) {
     if (!m_model || row < 0 || row >= m_model->RowCount() || column >= GetColumnCount()) return;
     m_rows->RefreshLogical(column < 0 ? m_rows->RowRect(row, 0) : m_rows->CellRect(row, column));
+    if (row == m_selected) TellSelectedRow();
 }
 
 void CParameterListCtrl::RedrawRows(int first, int last, int column) {
@@ -450,6 +453,7 @@ void CParameterListCtrl::RedrawRows(int first, int last, int column) {
     wxRect band = column < 0 ? m_rows->RowRect(first, 0) : m_rows->CellRect(first, column);
     band.height = (last - first + 1) * m_rowHeight;
     m_rows->RefreshLogical(band);
+    if (m_selected >= first && m_selected <= last) TellSelectedRow();
 }
 
 void CParameterListCtrl::SelectItem(int row) {
@@ -458,6 +462,7 @@ void CParameterListCtrl::SelectItem(int row) {
     if (m_selected >= 0 && m_selected < count) RedrawCell(m_selected, -1);
     const bool hadSelection = m_selected >= 0;
     m_selected = row < 0 ? -1 : row;
+    TellSelectedRow();
     if (m_selected < 0) return;
     // The group names turn red with the first selection: they repaint with it.
     if (!hadSelection) m_rows->Refresh(false);
@@ -505,6 +510,10 @@ void CParameterListCtrl::SetDoubleClickHandler(std::function<void(int row, int c
 
 wxWindow* CParameterListCtrl::RowsWindow() const {
     return m_rows;
+}
+
+void CParameterListCtrl::TellSelectedRow() {
+    SetAccessibleCurrent(*m_rows, m_model ? Wx(RowToRead(*m_model, m_selected, GetColumnCount())) : wxString());
 }
 
 void CParameterListCtrl::SetFocus() {

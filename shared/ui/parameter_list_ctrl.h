@@ -107,6 +107,8 @@ private:
     void RebuildHeader();
     void OnSysColourChanged(wxSysColourChangedEvent& event);
     void FitGivingColumn();
+    // Names the rows window after the selected row for screen readers.
+    void TellSelectedRow();
 
     ParamListStyle m_style;
     const ParamListModel* m_model = nullptr;

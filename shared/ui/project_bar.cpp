@@ -3,6 +3,8 @@
 #include <wx/aui/aui.h>
 #include <wx/sizer.h>
 
+#include "shared/ui/accessible_windows.h"
+
 namespace {
 
 class TreeItemNumber : public wxTreeItemData {
@@ -21,6 +23,11 @@ CCJTreeCtrl::CCJTreeCtrl(wxWindow* parent, std::function<void()> onClick)
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN),
       m_onClick(std::move(onClick)) {
     Bind(wxEVT_LEFT_DOWN, &CCJTreeCtrl::OnLeftDown, this);
+    // A screen reader reads the item the user moves to.
+    Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
+        event.Skip();
+        SetAccessibleCurrent(*this, event.GetItem().IsOk() ? GetItemText(event.GetItem()) : wxString());
+    });
 }
 
 wxTreeItemId CCJTreeCtrl::AppendItemWithData(const wxTreeItemId& parent, const wxString& text, int data) {

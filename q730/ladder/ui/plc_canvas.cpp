@@ -11,6 +11,7 @@
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -209,6 +210,9 @@ void CPlcCanvas::OnPaint(wxPaintEvent&) {
     if (!gc) return;
     gc->Translate(-x, -y);
     m_painter.Paint(*gc, PaintInput(area));
+    // The cursor's cell painted anew is read anew: a screen reader reads the
+    // element the user moved to, or whose note changed.
+    SetAccessibleCurrent(*this, Wx(m_view->CursorText()));
 }
 
 void CPlcCanvas::OnSize(wxSizeEvent& event) {

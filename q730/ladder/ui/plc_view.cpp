@@ -4,6 +4,8 @@
 
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/block_live_values.h"
+#include "q730/ladder/element_usage.h"
+#include "q730/ladder/ladder_geometry.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/ladder_dialogs.h"
@@ -146,6 +148,16 @@ void CPlcView::SaveUndoSnapshot() {
 std::optional<LadderCell> CPlcView::FirstSelectedCell() const {
     const LadderCellPos cursor = m_editor->Cursor();
     return LadderCell{cursor.column, cursor.line};
+}
+
+std::string CPlcView::CursorText() const {
+    const LadderProgram& program = Document().Ladder();
+    const std::optional<int> position = ElementPosition(program, m_editor->Cursor());
+    if (!position) return {};
+    std::string text = SlotLabel(program, *position);
+    const std::string note = NoteTextOfSlot(program, Document().Notes(), *position);
+    if (!text.empty() && !note.empty()) text += ", " + note;
+    return text;
 }
 
 void CPlcView::OnClearProgram() {

@@ -108,6 +108,9 @@ public:
     void SaveUndoSnapshot();
     // The cell under the cursor, which F1 explains.
     std::optional<LadderCell> FirstSelectedCell() const;
+    // What a screen reader reads at the cell cursor: the label the diagram
+    // shows for the element there, and its note; empty for a cell without one.
+    std::string CursorText() const;
     // Run: without a link the PC simulation starts; with one the drive's PLC
     // is started and watched (station 0: asked). False when nothing started.
     bool OnRun(int station);

@@ -124,6 +124,15 @@ void CParaPage::AddRow(wxFlexGridSizer* grid, int row) {
     } else {
         grid->Add(MakeValue(row), 0, wxALIGN_CENTER_VERTICAL | wxEXPAND);
     }
+    // A screen reader reads each value control by its parameter, a digit's list with its caption.
+    for (size_t c = 0; c < spec.controls.size(); ++c) {
+        wxWindow* value = spec.controls[c] != 0 ? Control(spec.controls[c]) : nullptr;
+        if (!value) continue;
+        wxString name = entry;
+        if (spec.kind == ControlKind::Digits && c < spec.digitCaptions.size() && *spec.digitCaptions[c] != '\0')
+            name << " " << Wx(spec.digitCaptions[c]);
+        SetAccessibleName(*value, name);
+    }
     auto* caption = new wxStaticText(this, spec.captionId >= 0 ? spec.captionId : wxID_ANY,
                                      Wx(m_core->StaticCaption(row)));
     if (spec.captionId >= 0) m_captions[spec.captionId] = caption;

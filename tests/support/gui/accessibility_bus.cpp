@@ -232,6 +232,33 @@ ReadStates StateReader::Read(const std::string& role) {
     return seen;
 }
 
+FocusReader::FocusReader()
+    : m_reader({"focused", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {}
+
+std::string FocusReader::Read() {
+    if (!m_reader.Say("\n")) {
+        ADD_FAILURE() << "the screen reader did not start";
+        return {};
+    }
+    // The reader asks, the program answers on this thread.
+    std::atomic<bool> done{false};
+    std::string said;
+    std::thread collect([&] {
+        said = FirstLine(m_reader.Output());
+        done = true;
+    });
+    if (!user_input::WaitFor([&] { return done.load(); }, "the screen reader to read the focus",
+                             user_input::kPatience + std::chrono::seconds(5)))
+        m_reader.Stop();
+    collect.join();
+    const std::string prefix = "focused: ";
+    if (said.rfind(prefix, 0) != 0) {
+        ADD_FAILURE() << "the screen reader found no focused object (" << said << ")";
+        return {};
+    }
+    return Unescaped(said.substr(prefix.size()));
+}
+
 AccessiblePresser::AccessiblePresser()
     : m_reader({"press", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {
     if (m_reader.Output() >= 0) fcntl(m_reader.Output(), F_SETFL, O_NONBLOCK);
@@ -301,6 +328,29 @@ bool AccessibleWalker::CaughtUp() {
     if (!caughtUp) m_reader.Stop();
     collect.join();
     return caughtUp && answered;
+}
+
+ComingAndGoingReaders::ComingAndGoingReaders() : m_reader({"come-and-go", std::to_string(getpid()), "0.2"}, true) {
+    if (!m_reader.Running()) ADD_FAILURE() << "the screen readers did not start";
+}
+
+ComingAndGoingReaders::Visits ComingAndGoingReaders::Stop() {
+    Visits visits;
+    if (!m_reader.Say("\n")) return visits;
+    // The clients still reading ask, the program answers on this thread.
+    std::atomic<bool> done{false};
+    std::string said;
+    std::thread collect([&] {
+        said = FirstLine(m_reader.Output());
+        done = true;
+    });
+    if (!user_input::WaitFor([&] { return done.load(); }, "the screen readers to finish",
+                             user_input::kPatience + std::chrono::seconds(5)))
+        m_reader.Stop();
+    collect.join();
+    if (std::sscanf(said.c_str(), "visits: %d found: %d", &visits.started, &visits.found) != 2)
+        ADD_FAILURE() << "the screen readers said: " << said;
+    return visits;
 }
 
 namespace {

@@ -115,6 +115,21 @@ private:
     std::string m_pending;
 };
 
+// A screen reader that reads the object with the keyboard focus in this
+// process's active window, as a reader reads what the user moved to.
+class FocusReader {
+public:
+    FocusReader();
+
+    // The focused object's name as the program tells it now; the program's
+    // events are handled meanwhile. Empty, with a test failure, when no
+    // object had the focus.
+    std::string Read();
+
+private:
+    ReaderProcess m_reader;
+};
+
 // A screen reader's user who presses a button of this process's active window
 // through the reader (its "press" action), as a user who does not see the
 // screen clicks.
@@ -158,6 +173,28 @@ public:
     // read the objects of the events the program has sent so far; false when
     // it did not within the user's patience.
     bool CaughtUp();
+
+private:
+    ReaderProcess m_reader;
+};
+
+// Screen readers that come and go, as small screen-reading tools and test
+// scripts do: a fresh client a fifth of a second after the last has gone,
+// each finding the program's buttons and labels, reading the active window's
+// labels and every object of the program once, then leaving; between them
+// the program has no reader at all.
+class ComingAndGoingReaders {
+public:
+    ComingAndGoingReaders();
+
+    // Lets the clients that still read finish, the program's events handled
+    // meanwhile; how many clients came and how many of them found the
+    // program (-1 each when the readers did not say).
+    struct Visits {
+        int started = -1;
+        int found = -1;
+    };
+    Visits Stop();
 
 private:
     ReaderProcess m_reader;

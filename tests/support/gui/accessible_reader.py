@@ -52,6 +52,27 @@
         role, its minimum and maximum, blank-separated; "none" when no such
         window came; then "end".
 
+    accessible_reader.py focused PID SECONDS
+        For each line read from its input, waits (up to SECONDS) until the
+        program's active window holds the object with the keyboard focus and
+        prints "focused: " and the object's name as the program tells it at
+        that moment ("none" when none came), as a screen reader reads what
+        the user moved to.
+
+    accessible_reader.py visit PID
+        One short visit of a screen-reading tool: connects, finds the
+        program's buttons and labels (asking the program to find them, and
+        walking the active window), reads the texts of the active window's
+        labels, reads every object of the program once (dump) and goes. Prints "visited" when it found the program, "none" when not.
+
+    accessible_reader.py come-and-go PID SECONDS
+        Readers that come and go, as small screen-reading tools and test
+        scripts do: a fresh client (a visit, above) SECONDS after the last
+        one has gone, so that the program is left without any reader between
+        them, until a line comes on its input or the input ends; then prints
+        "visits: N found: M", N the clients started, M those that found the
+        program.
+
 The bus is the one AT_SPI_BUS_ADDRESS names.
 """
 
@@ -432,9 +453,121 @@ def walk(pid, seconds):
     return 0 if state["found"] else 1
 
 
+def focused_in(node, depth=0):
+    if node is None or depth > 40:
+        return None
+    for child in children(node):
+        if child is None:
+            continue
+        try:
+            if child.getState().contains(pyatspi.STATE_FOCUSED):
+                return child
+        except Exception:
+            continue
+        found = focused_in(child, depth + 1)
+        if found is not None:
+            return found
+    return None
+
+
+def focused(pid, seconds):
+    for _ in sys.stdin:
+        end = time.monotonic() + seconds
+        node = None
+        while node is None and time.monotonic() < end:
+            app = application(pid)
+            if app is not None:
+                # As the program tells it now, not as the library kept it.
+                app.clear_cache()
+                window = dialog_of(app, "")
+                node = focused_in(window) if window is not None else None
+            if node is None:
+                time.sleep(0.05)
+        try:
+            print("focused: " + node.name.replace("\n", "\\n") if node is not None else "none", flush=True)
+        except Exception:
+            print("none", flush=True)
+    return 0
+
+
+def push_buttons(node, out, depth=0):
+    if depth > 40:
+        return out
+    for child in children(node):
+        if child is None:
+            continue
+        try:
+            if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                out.append(child.name)
+        except Exception:
+            continue
+        push_buttons(child, out, depth + 1)
+    return out
+
+
+def matches(node, roles):
+    """The showing objects of `roles` under the object, found by the
+    program itself (the collection interface), as tools that look an object
+    up by its role do."""
+    from gi.repository import Atspi
+
+    rule = Atspi.MatchRule.new(pyatspi.StateSet(pyatspi.STATE_SHOWING), Atspi.CollectionMatchType.ALL, {},
+                               Atspi.CollectionMatchType.ALL, list(roles), Atspi.CollectionMatchType.ANY, [],
+                               Atspi.CollectionMatchType.ALL, False)
+    try:
+        return node.queryCollection().getMatches(rule, pyatspi.Collection.SORT_ORDER_CANONICAL, 0, True)
+    except Exception:
+        return []
+
+
+def visit(pid, seconds=None):
+    app = application(pid)
+    if app is None:
+        print("none", flush=True)
+        return 0
+    # Find: the buttons and labels, by the program and by walking.
+    for found in matches(app, (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL)):
+        label_text(found)
+    window = dialog_of(app, "")
+    if window is not None:
+        matches(window, (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TEXT))
+        push_buttons(window, [])
+        # Texts.
+        labels(window, [])
+    # Dump.
+    read_all(app)
+    print("visited", flush=True)
+    return 0
+
+
+def come_and_go(pid, seconds):
+    import os
+    import select
+    import subprocess
+
+    def start():
+        return subprocess.Popen([sys.executable, os.path.abspath(__file__), "visit", str(pid)],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+
+    def found(client):
+        return b"visited" in client.communicate()[0]
+
+    started = 0
+    visited = 0
+    # Each client comes a while after the last has gone: between them the
+    # program has no reader at all.
+    while not select.select([sys.stdin], [], [], seconds)[0]:
+        started += 1
+        visited += found(start())
+    print("visits: %d found: %d" % (started, visited), flush=True)
+    return 0
+
+
 def main():
-    mode, pid, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-    modes = {"texts": texts, "press": press, "walk": walk, "states": states}
+    mode, pid = sys.argv[1], int(sys.argv[2])
+    seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 0
+    modes = {"texts": texts, "press": press, "walk": walk, "states": states, "visit": visit,
+             "come-and-go": come_and_go, "focused": focused}
     return modes[mode](pid, seconds)
 
 

@@ -17,6 +17,7 @@
 #include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
 #include "support/gui/scripted_dialogs.h"
+#include "support/gui/user_input.h"
 
 namespace readable_boxes {
 
@@ -100,6 +101,36 @@ inline void ExpectEveryTextReadable(ScriptedDialogs& dialogs, Kind kind, const s
         SCOPED_TRACE(text.name);
         ExpectBoxReadable(dialogs, reader, kind, text.text, prefix + "-" + NameOf(kind) + "-" + text.name);
     }
+}
+
+// A box that a screen reader's action opens, read by the reader that opened
+// it: the reader acts on the menu item `item` of the main window (listed
+// without opening its menu) and is answered at once; while the box it opened
+// is on screen, the same reader finds the box's button `button` and presses
+// it, which closes the box. The program answers the reader while the box is
+// open, and the box's loop reads the reader's questions.
+inline void ExpectBoxOfAnActionReadable(ScriptedDialogs& dialogs, const std::string& item,
+                                        const std::string& button) {
+    AccessiblePresser reader;
+    ASSERT_TRUE(reader.FindMenuItem(item));
+    std::string answer;
+    bool found = false;
+    bool closed = false;
+    bool acted = false;
+    dialogs.Expect(ActOnScreen([&](wxDialog* box) {
+        user_input::WaitFor([&] { return !(answer = reader.Answer()).empty(); },
+                            "the screen reader's answer to its action");
+        found = !answer.empty() && reader.Find(button);
+        closed = found && reader.Press() &&
+                 user_input::WaitFor([&] { return !box->IsModal(); }, "the screen reader's press to close the box");
+        acted = true;
+    }));
+    ASSERT_TRUE(reader.Press());
+    EXPECT_TRUE(user_input::WaitFor([&] { return acted; }, "the box of " + item));
+    EXPECT_EQ(answer, "pressed") << "the program did not answer the action while its box was open";
+    EXPECT_TRUE(found) << "the screen reader did not find the box's " << button;
+    EXPECT_TRUE(closed) << "the screen reader's press did not close the box";
+    EXPECT_EQ(dialogs.Pending(), 0u) << "no box came";
 }
 
 inline std::string KindName(const testing::TestParamInfo<Kind>& info) {

@@ -1,7 +1,10 @@
 // A group dialog's pages as a screen reader reads them: the row labels, which
-// paint their text themselves, read as the codes they show, and the row
-// buttons, which show only a picture, by what they do to which parameter.
+// paint their text themselves, read as the codes they show, the row buttons,
+// which show only a picture, by what they do to which parameter, and the
+// value fields by their parameter.
 #include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <string>
@@ -52,6 +55,36 @@ TEST_F(PagesWithScreenReader, RowLabelsReadAsTheirCodesAndRowButtonsByTheirParam
             EXPECT_EQ(entry.substr(0, code.size()), code);
             EXPECT_TRUE(presser.Find("Write " + entry));
         }
+        EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+    });
+}
+
+// The user clicks each value box of the group's pages, tab by tab: the box
+// that takes the focus is read by its parameter (its code and name).
+TEST_F(PagesWithScreenReader, ValueBoxesReadByTheirParameter) {
+    OpenGroup00At(s, 0, [&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        FocusReader reader;
+        int read = 0;
+        for (int tab = 0; tab < dialog.PageCount(); ++tab) {
+            dialog.ShowTab(tab);
+            const CParaPage& page = *dialog.Page(tab);
+            ASSERT_TRUE(user::WaitFor([&] { return page.IsShownOnScreen(); }, "the tab's page"));
+            const ParaPageCore& core = page.Core();
+            for (int row = 0; row < core.RowCount(); ++row) {
+                const std::string entry = Std(page.FindWindow(core.ButtonId(row))->GetToolTipText());
+                for (const int id : core.Row(row).controls) {
+                    auto* box = id != 0 ? dynamic_cast<wxTextCtrl*>(page.Control(id)) : nullptr;
+                    if (!box || !box->IsEnabled()) continue;
+                    SCOPED_TRACE(entry);
+                    ASSERT_TRUE(user::Click(*box));
+                    ASSERT_TRUE(user::WaitFor([&] { return wxWindow::FindFocus() == box; }, "the clicked box"));
+                    EXPECT_EQ(reader.Read(), entry);
+                    ++read;
+                }
+            }
+        }
+        EXPECT_GT(read, 0) << "the group shows no value box";
         EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
     });
 }

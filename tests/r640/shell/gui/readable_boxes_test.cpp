@@ -22,6 +22,19 @@ TEST_P(ReadableBoxes, AScreenReaderReadsTheWholeText) {
     readable_boxes::ExpectEveryTextReadable(session.dialogs, GetParam(), "r640-box");
 }
 
+// The About box that a screen reader's action on the Help menu's item opens,
+// read and closed by the same reader while it is open.
+class BoxOfAScreenReadersAction : public WithAccessibilityBus, public testing::Test {
+protected:
+    R640Session session;
+};
+
+TEST_F(BoxOfAScreenReadersAction, TheReaderThatOpenedTheAboutBoxReadsItAndClosesIt) {
+    ASSERT_TRUE(bus.Running());
+    ASSERT_TRUE(session.Start());
+    readable_boxes::ExpectBoxOfAnActionReadable(session.dialogs, "About M7-6300 Ferrowen...", "OK");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ReadableBoxes, readable_boxes::kKinds, readable_boxes::KindName);
 
 }  // namespace

@@ -84,6 +84,8 @@ protected:
     void NewProject();
     void Connect();
     void Walk();
+    void ControlWithStatusAndGraph(bool pictures);
+    void OpenAndCloseAgain();
 
     std::string port;
 };
@@ -103,6 +105,23 @@ protected:
     // Started before the program, whose toolkit looks for it as it starts.
     AccessibilityBus bus;
     std::unique_ptr<AccessibleWalker> reader;
+};
+
+// The same session with screen readers that come and go (a fresh client every
+// fifth of a second finding, reading and dumping the program's windows, as
+// small screen-reading tools do) while its windows open and close: the
+// toolkit has nothing to complain of, which the error output's watch checks.
+class R640WalkWithComingAndGoingReaders : public R640Walk {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.Running());
+        R640Walk::SetUp();
+        readers = std::make_unique<ComingAndGoingReaders>();
+    }
+
+    // Started before the program, whose toolkit looks for it as it starts.
+    AccessibilityBus bus;
+    std::unique_ptr<ComingAndGoingReaders> readers;
 };
 
 void R640Walk::NewProject() {
@@ -141,6 +160,78 @@ TEST_F(R640Walk, AnEngineersSessionWithASecondFamilyDrive) {
 
 TEST_F(R640WalkWithScreenReader, AnEngineersSessionWithASecondFamilyDrive) {
     Walk();
+}
+
+// Disabled: each reader that connects still makes the toolkit's bridge
+// complain of objects it keeps after their windows have gone (fewer since
+// the bridge's questions to gone buttons, windows and pages are answered).
+TEST_F(R640WalkWithComingAndGoingReaders, DISABLED_AnEngineersSessionWithASecondFamilyDrive) {
+    Walk();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_NO_FATAL_FAILURE(OpenAndCloseAgain());
+    }
+    const ComingAndGoingReaders::Visits visits = readers->Stop();
+    EXPECT_GT(visits.found, 0) << visits.started << " readers came";
+}
+
+// Monitor control: Run, then status and the graph monitor beside it; all
+// three closed with the control window. `pictures` keeps each as a screenshot.
+void R640Walk::ControlWithStatusAndGraph(bool pictures) {
+    session.dialogs.Expect(ActAndPress(
+        [&](wxDialog& control) {
+            ASSERT_TRUE(session.PumpUntil([&] {
+                auto* jog = control.FindWindow(XRCID("IDC_JOG_FORWARD"));
+                return jog && jog->IsEnabled();
+            }));
+            if (pictures) Screenshot("walk-12-control", &control);
+            ASSERT_TRUE(Click(control, "IDC_RUN"));
+            EXPECT_TRUE(session.PumpUntil([&] { return (sim.GetRegister(0x2501) & 1) == 1; }));
+            ASSERT_TRUE(Click(control, "IDC_SHOW_STATUS"));
+            wxDialog* status = nullptr;
+            ASSERT_TRUE(session.PumpUntil([&] {
+                status = ShownDialogWith("IDC_SHOW_CONTROL", &control);
+                return status && status->IsShownOnScreen();
+            }));
+            ASSERT_TRUE(Click(*status, "IDC_START"));
+            session.PumpUntil([&] { return sim.RequestLog().size() > 40; });
+            if (pictures) Screenshot("walk-13-control-and-status", status);
+            ASSERT_TRUE(Click(control, "IDC_GRAPH"));
+            CGraphMonitorDlg* graph = nullptr;
+            ASSERT_TRUE(
+                session.PumpUntil([&] { return (graph = ShownWindow<CGraphMonitorDlg>()) != nullptr; }));
+            graph->OnStart();
+            EXPECT_TRUE(session.PumpUntil([&] { return graph->Recorder().Store().Samples().size() >= 8; }));
+            graph->OnPause();
+            session.Pump(20);
+            if (pictures) Screenshot("walk-14-graph-beside-control", graph);
+        },
+        wxID_CANCEL));
+    session.Command(cmd::Control);
+    session.Pump(20);
+    EXPECT_EQ(ShownWindow<CGraphMonitorDlg>(), nullptr) << "the graph monitor went with its opener";
+}
+
+// The windows a user opens and closes again and again: the file chooser of
+// Open, left with Escape; the station question of Read; monitor control with
+// status and the graph beside it; the print preview.
+void R640Walk::OpenAndCloseAgain() {
+    std::string folder;
+    session.dialogs.Expect(user_input::LeaveFileChooser(&folder));
+    session.Command(cmd::FileOpen);
+    EXPECT_EQ(session.dialogs.Pending(), 0u) << "no file chooser came";
+    session.dialogs.Expect(PressButton(wxID_OK));
+    session.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    session.Command(cmd::Read);
+    EXPECT_EQ(session.dialogs.texts.back(), "Read sucessful !");
+    ASSERT_NO_FATAL_FAILURE(ControlWithStatusAndGraph(false));
+    session.Command(cmd::PrintPreview);
+    auto* preview = ShownWindow<wxPreviewFrame>();
+    ASSERT_NE(preview, nullptr);
+    session.Pump(20);
+    preview->Close(true);
+    EXPECT_TRUE(session.PumpUntil([] { return ShownWindow<wxPreviewFrame>() == nullptr; }));
+    session.Frame().Document()->SetModifiedFlag(false);
 }
 
 void R640Walk::Walk() {
@@ -191,38 +282,7 @@ void R640Walk::Walk() {
     EXPECT_FALSE(session.Frame().IsPolling());
 
     // Monitor control: Run, then status and the graph monitor beside it.
-    session.dialogs.Expect(ActAndPress(
-        [&](wxDialog& control) {
-            ASSERT_TRUE(session.PumpUntil([&] {
-                auto* jog = control.FindWindow(XRCID("IDC_JOG_FORWARD"));
-                return jog && jog->IsEnabled();
-            }));
-            Screenshot("walk-12-control", &control);
-            ASSERT_TRUE(Click(control, "IDC_RUN"));
-            EXPECT_TRUE(session.PumpUntil([&] { return (sim.GetRegister(0x2501) & 1) == 1; }));
-            ASSERT_TRUE(Click(control, "IDC_SHOW_STATUS"));
-            wxDialog* status = nullptr;
-            ASSERT_TRUE(session.PumpUntil([&] {
-                status = ShownDialogWith("IDC_SHOW_CONTROL", &control);
-                return status && status->IsShownOnScreen();
-            }));
-            ASSERT_TRUE(Click(*status, "IDC_START"));
-            session.PumpUntil([&] { return sim.RequestLog().size() > 40; });
-            Screenshot("walk-13-control-and-status", status);
-            ASSERT_TRUE(Click(control, "IDC_GRAPH"));
-            CGraphMonitorDlg* graph = nullptr;
-            ASSERT_TRUE(
-                session.PumpUntil([&] { return (graph = ShownWindow<CGraphMonitorDlg>()) != nullptr; }));
-            graph->OnStart();
-            EXPECT_TRUE(session.PumpUntil([&] { return graph->Recorder().Store().Samples().size() >= 8; }));
-            graph->OnPause();
-            session.Pump(20);
-            Screenshot("walk-14-graph-beside-control", graph);
-        },
-        wxID_CANCEL));
-    session.Command(cmd::Control);
-    session.Pump(20);
-    EXPECT_EQ(ShownWindow<CGraphMonitorDlg>(), nullptr) << "the graph monitor went with its opener";
+    ASSERT_NO_FATAL_FAILURE(ControlWithStatusAndGraph(true));
 
     // Monitor status on its own, both panels.
     session.dialogs.Expect(ActAndPress(
