@@ -150,13 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const ::testing::TestParamInfo<LostAnswer>& c) { return std::string(c.param.name); });
 
-// A stop that cuts the work at the read-back's exchange boundary (the
-// worker's turn gate throws there) leaves no read watch open: the next lost
-// answer's read-back is still proved by its own closing read, which the
-// drive's log shows after it.
-TEST(WriteFateCut, ACutReadBackLeavesNoWatchOpen) {
+// A stop goes ahead at an exchange boundary (the worker's turn gate throws
+// there), and a lost answer's read-back is part of its write's exchange: a
+// stop that comes once the write has gone out cuts the request after it,
+// never the read-back. So the write is judged whole, its read-back proved by
+// its own closing read (a read of another register count, in the drive's
+// log), no read watch is left open, and the next lost answer's read-back is
+// proved alike.
+TEST(WriteFateCut, AStopAfterALostAnswerCutsTheNextRequestNotTheReadBack) {
     struct Cut {};
-    // Throws at the first exchange boundary after a write ended: the read-back's.
+    // Throws at the first exchange boundary after a write ended.
     class CutAfterTheWrite final : public TurnGate {
     public:
         bool MustYield(const CSerial* /*line*/) override { return m_writeEnded; }
@@ -179,25 +182,33 @@ TEST(WriteFateCut, ACutReadBackLeavesNoWatchOpen) {
         ExchangeResult result;
         return SendWriteJudged(link, request, sizeof request, reply, 8, result, fate);
     };
+    const auto expectWriteReadBackAndClosingRead = [&](uint16_t value) {
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0].bytes[1], 0x06);
+        EXPECT_EQ(log[1].bytes[1], 0x03);
+        EXPECT_EQ(log[2].bytes[1], 0x03);
+        EXPECT_NE(log[2].bytes[5], log[1].bytes[5]) << "the read-back's watch closed without its closing read";
+        EXPECT_EQ(sim.GetRegister(kFirst, kStation), value);
+    };
     WriteFate fate = WriteFate::Answered;
     {
         CutAfterTheWrite gate;
         SetTurnGate(&gate);
-        EXPECT_THROW(sendWithLostAnswer(40, fate), Cut);
+        sim.ClearLog();
+        EXPECT_EQ(sendWithLostAnswer(40, fate), ErrTypeReply);
+        EXPECT_EQ(fate, WriteFate::Held);
+        expectWriteReadBackAndClosingRead(40);
+        uint8_t read[8];
+        BuildReadRegistersFrame(kStation, kFirst, 1, read);
+        uint8_t reply[7] = {};
+        EXPECT_THROW(link.CommandSend(read, sizeof read, reply, sizeof reply), Cut) << "the next request";
         SetTurnGate(nullptr);
     }
     sim.ClearLog();
     EXPECT_EQ(sendWithLostAnswer(50, fate), ErrTypeReply);
     EXPECT_EQ(fate, WriteFate::Held);
-    EXPECT_EQ(sim.GetRegister(kFirst, kStation), 50);
-    // The write, its read-back, and the read-back's closing read (a read of
-    // another register count).
-    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].bytes[1], 0x06);
-    EXPECT_EQ(log[1].bytes[1], 0x03);
-    EXPECT_EQ(log[2].bytes[1], 0x03);
-    EXPECT_NE(log[2].bytes[5], log[1].bytes[5]) << "the read-back's watch closed without its closing read";
+    expectWriteReadBackAndClosingRead(50);
 }
 
 // A link to a drive holding 1, 2, 3 from kFirst, waiting `timeoutMs` for each reply.

@@ -500,9 +500,10 @@ TEST_F(PollerStop, AStopUnderWayWhenTheRunEndsIsAccountedFor) {
 
 // A command that a STOP cuts is told by what of it went out, judged by the
 // drive's log: RUN cut before its write (not sent), cut after its write was
-// answered (sent), and cut while its write's answer, lost, is read back (the
-// drive may hold it). The drive holds back the reply to a read of RUN's
-// until STOP has been pressed; the cut comes at RUN's next exchange.
+// answered (sent), and cut after its write's answer was lost and could not
+// be read back (the drive may hold it). The drive holds back the reply to a
+// read of RUN's until STOP has been pressed; the cut comes at RUN's next
+// exchange.
 TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
     constexpr uint16_t kHeld = 0x0C20;
     using Fault = drivesim::Fault;
@@ -533,10 +534,15 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
          },
          {{.kind = drivesim::FaultKind::HoldReply, .when = readOf(kHeld)}},
          CutCommand::Sent},
-        {"cut in its write's read-back",
-         [&] { WriteJudged(link, kControlWord, 1); },
+        {"cut after its write's answer was lost and not read back",
+         [&] {
+             WriteJudged(link, kControlWord, 1);
+             ReadOne(link, kHeld);
+             ReadOne(link, kTickFirst);
+         },
          {{.kind = drivesim::FaultKind::BadCrc, .when = writeOfRun},
-          {.kind = drivesim::FaultKind::HoldReply, .when = readOf(kControlWord)}},
+          {.kind = drivesim::FaultKind::BadCrc, .when = readOf(kControlWord)},
+          {.kind = drivesim::FaultKind::HoldReply, .when = readOf(kHeld)}},
          CutCommand::MaybeSent},
     };
     std::atomic<int> shown{0};

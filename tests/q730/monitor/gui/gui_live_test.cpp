@@ -519,12 +519,14 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
-// RUN clicked on a drive whose reply to RUN's write is spoilt: RUN reads the
-// word back to learn whether the drive took it, and STOP is clicked while
-// the drive holds that read's reply. STOP goes next; its own read finds the
-// drive running, and the box after it says that RUN may have reached the
-// drive, as the drive's log shows it did (RUN's write, then STOP's).
-TEST_F(LiveWindows, AStopThatCutsTheReadBackOfARunTellsItMayHaveGone) {
+// RUN clicked on a drive whose reply to RUN's write is spoilt: the link reads
+// the word back, as part of the write's own exchange, to learn whether the
+// drive took it, and STOP is clicked while the drive holds that read's reply.
+// A stop goes ahead at an exchange boundary, never between a write and its
+// read-back: RUN is told by what the drive holds (it runs: RUN is done, no
+// box), and STOP goes next and stops it, as the drive's log shows (RUN's
+// write, then STOP's). No box says that RUN was not sent.
+TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTold) {
     using live_presses::kControlWord;
     sim.SetRegister(kControlWord, 0);
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
@@ -536,17 +538,27 @@ TEST_F(LiveWindows, AStopThatCutsTheReadBackOfARunTellsItMayHaveGone) {
         sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = [](const std::vector<uint8_t>& request) {
                              return live_presses::ReadFrom(request) == kControlWord;
                          }});
-        s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.run-cut-in-its-read-back"));
         ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_RUN"))));
         ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); })) << "RUN's read-back held";
         ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_STOP"))));
         user_input::HandleEventsSent();
         sim.ReleaseReply();
-        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+        ASSERT_TRUE(PumpUntil([&] { return live_presses::WritesTo(sim, kControlWord).size() == 2; }))
+            << "STOP's write";
+        // Two requests after STOP's write (its closing read, then a poll): by
+        // then any box of RUN or STOP is up.
+        ASSERT_TRUE(PumpUntil([&] {
+            const auto log = sim.RequestLog();
+            const auto stop = std::find_if(log.rbegin(), log.rend(), [](const auto& request) {
+                const auto& b = request.bytes;
+                return b.size() == 8 && b[1] == 0x06 && (b[2] << 8 | b[3]) == kControlWord && (b[4] << 8 | b[5]) == 0;
+            });
+            return stop != log.rend() && stop - log.rbegin() >= 2;
+        })) << "polled after STOP";
     });
     EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), (std::vector<uint16_t>{1, 0}));
     EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "stopped";
-    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{});
     sim.ClearFaults();
 }
 
