@@ -236,17 +236,44 @@ void AddToolBars(const wxWindow& window, std::vector<PlaceRect>& rects) {
     }
 }
 
-// The menu bar and the tool bars of the program's main window, where they are
-// on the screen; none when the main window is not shown, or is `opener` (it
-// then moves for the window).
-std::vector<PlaceRect> MainWindowBars(const wxWindow& opener) {
+// The program's main window when it is shown, else null.
+wxFrame* ShownMainWindow() {
     auto* main = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), wxFrame) : nullptr;
-    if (!main || main == &opener || !main->IsShown()) return {};
+    return main && main->IsShown() ? main : nullptr;
+}
+
+// The menu bar and the tool bars of the main window, where they are on the screen.
+std::vector<PlaceRect> BarsOf(const wxFrame& main) {
     std::vector<PlaceRect> rects;
-    if (const wxMenuBar* menus = main->GetMenuBar(); menus && menus->IsShown())
+    if (const wxMenuBar* menus = main.GetMenuBar(); menus && menus->IsShown())
         rects.push_back(ToPlace(menus->GetScreenRect()));
-    AddToolBars(*main, rects);
+    AddToolBars(main, rects);
     return rects;
+}
+
+// The bars of the program's main window; none when the main window is not
+// shown, or is `opener` (it then moves for the window).
+std::vector<PlaceRect> MainWindowBars(const wxWindow& opener) {
+    const wxFrame* main = ShownMainWindow();
+    if (!main || main == &opener) return {};
+    return BarsOf(*main);
+}
+
+// Places `window`, of the size `size`, beside the main window's menu bar
+// (its opener, which stays) and over none of its bars.
+void PlaceUnderBars(wxTopLevelWindow& window, wxSize size) {
+    const wxFrame* main = ShownMainWindow();
+    const wxMenuBar* menus = main ? main->GetMenuBar() : nullptr;
+    if (!menus || !menus->IsShown() || !window.IsShown() || window.IsBeingDeleted()) return;
+    BesideRequest request;
+    request.area = ToPlace(WorkAreaOf(*main));
+    request.opener = ToPlace(menus->GetScreenRect());
+    request.openerMoves = false;
+    request.fixedControls = BarsOf(*main);
+    request.window = ToPlace(size);
+    request.windowMinimum = ToPlace(window.GetMinSize());
+    const PlaceRect place = PlaceBeside(request).window;
+    if (place != ToPlace(window.GetScreenRect())) MoveTo(window, place);
 }
 
 }  // namespace
@@ -278,6 +305,16 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     for (size_t i = 0; i < others.size(); ++i)
         if (place.others[i] != request.others[i]) MoveTo(*others[i], place.others[i]);
     MoveTo(window, place.window);
+}
+
+void PlaceUnderMainBars(wxTopLevelWindow& window) {
+    // The size asked, which the window has only once it is placed.
+    const wxSize size = window.GetSize();
+    window.Bind(wxEVT_SHOW, [&window, size](wxShowEvent& event) {
+        event.Skip();
+        // Once the window manager is done placing the window it maps.
+        if (event.IsShown()) window.CallAfter([&window, size] { PlaceUnderBars(window, size); });
+    });
 }
 
 void CentreDialog(wxDialog* dialog) {

@@ -54,6 +54,15 @@ void KeepInSight(wxWindow& control);
 // opener and the windows beside it do not move over those bars either).
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
 
+// For a window opened over the main window from its menus or tool bar: each
+// time it is shown, once the window manager has placed it (which places a
+// large modal dialog as it sees fit, whatever place the program asked), it
+// moves where PlaceBeside decides with the main window's bars as its opener,
+// which stays: on their right where the screen has room, else in the free
+// place nearest them, below them; never over them. Call once, when the window
+// is made.
+void PlaceUnderMainBars(wxTopLevelWindow& window);
+
 // The top-level child of `opener` of the class Window (shown or hidden), or null.
 template <class Window>
 Window* ChildWindowOf(const wxWindow& opener) {

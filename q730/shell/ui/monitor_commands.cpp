@@ -5,6 +5,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/ui/modal_opener_dlg.h"
+#include "shared/ui/top_windows.h"
 
 namespace q730 {
 
@@ -37,6 +38,7 @@ GraphMonitorContext MonitorCommands::Context() {
 void MonitorCommands::GraphMonitor() {
     if (!m_frame.GetParamView()) return;
     CGraphMonitorDlg dialog(&m_frame, Context());
+    PlaceUnderMainBars(dialog);
     if (runGraphMonitor) {
         runGraphMonitor(dialog);
     } else {

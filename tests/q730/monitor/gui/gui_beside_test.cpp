@@ -119,9 +119,9 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
     });
 }
 
-// Every window the user opens from the menus lies whole on the screen, and the
-// parameter list shows its Set column however narrow the window (the tests
-// run at 1024 x 768 too).
+// Every window the user opens from the menus lies whole on the screen, below
+// the main window's menus and tool bar, and the parameter list shows its Set
+// column however narrow the window (the tests run at 1024 x 768 too).
 TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
     EXPECT_TRUE(WholeOnScreen(s.Frame()));
     CParameterListCtrl& list = *s.Frame().GetParamView()->List();
@@ -140,8 +140,14 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                    {"Help", "About Q730-Ferrowen..."}};
     for (const auto& window : windows) {
         SCOPED_TRACE(window.item);
-        FromMenu<wxDialog>(window.item, window.menu, [](wxDialog& dialog) {
+        FromMenu<wxDialog>(window.item, window.menu, [&](wxDialog& dialog) {
             EXPECT_TRUE(WholeOnScreen(dialog));
+            live_presses::ExpectMainBarsUncovered(s.Frame());
+            if (dynamic_cast<CGraphMonitorDlg*>(&dialog) != nullptr) {
+                user::SettleForPicture(&dialog);
+                EXPECT_TRUE(user::SaveScreen(
+                    ScreenshotPath("BesideWindows.graph-from-menu-" + user::ScreenSizeText())));
+            }
             if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
                 EXPECT_TRUE(user::CloseModal(dialog, cancel));
                 return;

@@ -84,9 +84,9 @@ TEST_F(BesideWindows, TheGraphLeavesStopInReachOfThePointer) {
     });
 }
 
-// Every window of the program lies whole on the screen, and the parameter
-// list shows its Set Value column however narrow the window (the tests run at
-// 1024 x 768 too).
+// Every window of the program lies whole on the screen, below the main
+// window's menus and tool bar, and the parameter list shows its Set Value
+// column however narrow the window (the tests run at 1024 x 768 too).
 TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
     EXPECT_TRUE(user::WholeOnScreen(session.Frame()));
     CParameterListCtrl& list = *session.Frame().View()->List();
@@ -108,8 +108,9 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
     for (const auto& window : windows) {
         SCOPED_TRACE(window.path.back().utf8_string());
         UserOpens<wxDialog>([&] { return user::ChooseFromMenu(session.Frame(), window.menu, window.path); },
-                            [](wxDialog& dialog) {
+                            [&](wxDialog& dialog) {
                                 EXPECT_TRUE(user::WholeOnScreen(dialog));
+                                live_presses::ExpectMainBarsUncovered(session.Frame());
                                 EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
                             });
     }
