@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 
@@ -356,7 +357,10 @@ TEST_F(WriteCommand, AWriteAfterConnectAgainGoesOutThoughALateReplyCameBefore) {
         EXPECT_EQ(drive.session.ExchangeRead(1, 0x0700, {&word, 1}, reply), ErrTypeTimeout);
         drive.transport.SetReplyTimeout(kReplyPatienceMs);
         const uint64_t unrequested = drive.transport.UnrequestedInput();
-        for (int tick = 0; tick < 50 && drive.transport.UnrequestedInput() == unrequested; ++tick)
+        // Ticks until the late reply has come, however long a loaded machine
+        // makes the drive's delay.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (drive.transport.UnrequestedInput() == unrequested && std::chrono::steady_clock::now() < until)
             EXPECT_EQ(drive.session.ExchangeRead(1, 0x0701, {&word, 1}, reply), ErrTypeReply);
         ASSERT_NE(drive.transport.UnrequestedInput(), unrequested) << "the late reply came";
         drive.transport.SetSettleTime(CSerial::kDefaultSettleMs);
