@@ -14,23 +14,6 @@
 
 namespace {
 
-class ClosingTabsFilter : public wxEventFilter {
-public:
-    int FilterEvent(wxEvent& event) override {
-        // wx sends the window its destroy event before it takes the pages
-        // out of the notebook.
-        if (event.GetEventType() != wxEVT_DESTROY) return Event_Skip;
-        auto* notebook = wxDynamicCast(event.GetEventObject(), wxNotebook);
-        if (notebook && GTK_IS_NOTEBOOK(notebook->GetHandle()))
-            gtk_notebook_set_show_tabs(GTK_NOTEBOOK(notebook->GetHandle()), FALSE);
-        return Event_Skip;
-    }
-};
-
-void HideTabsOfClosingNotebooks() {
-    // Lives as long as the program: wx keeps filters until they are removed.
-    wxEvtHandler::AddFilter(new ClosingTabsFilter);
-}
 
 // One entry of the value interface of GTK's range accessible (a scroll bar's,
 // a slider's), answered by GTK's own entry while the object has its widget
@@ -74,16 +57,17 @@ void AnswerForGoneRanges(GType type) {
     WhileWidgetLives<&AtkValueIface::set_value>::Install(*entries);
 }
 
-// The entries of GTK's button, window and notebook page accessibles that ask
-// for their widget without looking whether it is still there. A reader's
-// library, as it connects, asks the bridge for every object it keeps; the
-// bridge still keeps the accessibles of buttons and windows that have gone
-// (while something holds them) and of pages that left their notebook, and
-// their entries then answer no state set at all, count children they cannot
-// give, or ask a notebook that is gone: a Gtk-CRITICAL for each question, for
-// each reader that connects. Once the widget (a page: its notebook) has gone
-// they answer as GTK answers for any other gone object: a defunct object
-// without children, read by the name it was given.
+// The entries of GTK's accessibles (a button's, a label's, an entry's, a
+// popover's, a window's...) and of its notebook pages that ask for their
+// widget without looking whether it is still there. A reader's library, as it
+// connects, asks the bridge for every object it keeps; the bridge still keeps
+// the accessibles of widgets that have gone (while something holds them) and
+// of pages that left their notebook, and their entries then answer no state
+// set at all, ask the gone widget, count children they cannot give, or ask a
+// notebook that is gone: a Gtk-CRITICAL for each question, for each reader
+// that connects. Once the widget (a page: its notebook) has gone they answer
+// as GTK answers for any other gone object: a defunct object without
+// children, read by the name it was given.
 struct GoneObject {
     static bool Gone(AtkObject* object) {
         if (GTK_IS_ACCESSIBLE(object)) return gtk_accessible_get_widget(GTK_ACCESSIBLE(object)) == nullptr;
@@ -149,6 +133,39 @@ struct GoneObject {
     }
 };
 
+// Every class of GTK's accessibles made so far, answered for gone objects
+// as GoneObject answers. GTK makes an accessible class when it makes the
+// first object of it (a file chooser's popovers, a label's, an entry's), so
+// the classes are looked for again as each window goes: by then every class
+// of the window's objects has been made. A class made since then has
+// objects only in windows that are still there.
+void AnswerForGoneWidgets(GType type = GTK_TYPE_ACCESSIBLE) {
+    if (g_type_class_peek(type)) GoneObject::Install(type, false);
+    guint count = 0;
+    GType* children = g_type_children(type, &count);
+    for (guint i = 0; i < count; ++i) AnswerForGoneWidgets(children[i]);
+    g_free(children);
+}
+
+class ClosingWindowsFilter : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        // wx sends the window its destroy event before it destroys its
+        // widget and takes the pages out of the notebook.
+        if (event.GetEventType() != wxEVT_DESTROY) return Event_Skip;
+        auto* notebook = wxDynamicCast(event.GetEventObject(), wxNotebook);
+        if (notebook && GTK_IS_NOTEBOOK(notebook->GetHandle()))
+            gtk_notebook_set_show_tabs(GTK_NOTEBOOK(notebook->GetHandle()), FALSE);
+        AnswerForGoneWidgets();
+        return Event_Skip;
+    }
+};
+
+void FollowClosingWindows() {
+    // Lives as long as the program: wx keeps filters until they are removed.
+    wxEvtHandler::AddFilter(new ClosingWindowsFilter);
+}
+
 // A screen reader's action on a menu item. GTK's own selects the item in its
 // menu and activates the menu's current item, as Return does in an open menu.
 // On an item whose menu is not open (a reader lists a menu bar's items
@@ -213,19 +230,21 @@ struct MenuItemAction {
 
 void FollowWindowsToTheirEnd() {
     static const bool installed = [] {
-        HideTabsOfClosingNotebooks();
+        FollowClosingWindows();
         // The classes stay referenced for the program's life, as GTK keeps
         // them once it has made one such object. A slider's class takes its
         // entries from the range's.
         AnswerForGoneRanges(GTK_TYPE_RANGE_ACCESSIBLE);
         AnswerForGoneRanges(GTK_TYPE_SCALE_ACCESSIBLE);
-        // Each class of them, its own entries taken over from its parent's
-        // or not, is answered.
+        // The classes of the objects every window holds are made now, each
+        // class of them answered, its own entries taken over from its
+        // parent's or not; the others as the first window of them goes.
         for (const GType type : {GTK_TYPE_BUTTON_ACCESSIBLE, GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE,
                                  GTK_TYPE_RADIO_BUTTON_ACCESSIBLE, GTK_TYPE_LINK_BUTTON_ACCESSIBLE,
                                  GTK_TYPE_MENU_BUTTON_ACCESSIBLE, GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
-                                 GTK_TYPE_WINDOW_ACCESSIBLE})
-            GoneObject::Install(type, false);
+                                 GTK_TYPE_WINDOW_ACCESSIBLE, GTK_TYPE_LABEL_ACCESSIBLE, GTK_TYPE_ENTRY_ACCESSIBLE})
+            g_type_class_ref(type);
+        AnswerForGoneWidgets();
         GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
         // The check and radio items' classes take their entries from the plain item's.
         for (const GType type : {GTK_TYPE_MENU_ITEM_ACCESSIBLE, GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,

@@ -162,10 +162,7 @@ TEST_F(R640WalkWithScreenReader, AnEngineersSessionWithASecondFamilyDrive) {
     Walk();
 }
 
-// Disabled: each reader that connects still makes the toolkit's bridge
-// complain of objects it keeps after their windows have gone (fewer since
-// the bridge's questions to gone buttons, windows and pages are answered).
-TEST_F(R640WalkWithComingAndGoingReaders, DISABLED_AnEngineersSessionWithASecondFamilyDrive) {
+TEST_F(R640WalkWithComingAndGoingReaders, AnEngineersSessionWithASecondFamilyDrive) {
     Walk();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round + 1));
