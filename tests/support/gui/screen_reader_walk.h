@@ -40,7 +40,10 @@ struct Program {
     const char* exchangeMenu;  // the menu that holds "Export..."
     const char* compareMenu;   // the menu that holds "Compare..."
     std::function<bool()> linked;
-    AccessibleWalker& reader;
+    AccessibleWalker* reader;  // the user's screen reader; none when only others come and go
+
+    // Whether the user's screen reader has read what the windows told it.
+    bool CaughtUp() const { return !reader || reader->CaughtUp(); }
 };
 
 // Clicks the text box and types `text` over its whole text; true once it shows it.
@@ -65,7 +68,7 @@ inline void WorkConnectDialog(const Program& program, const std::function<void(C
 // of the link answered by Return.
 inline void Connect(const Program& program, const std::string& port) {
     WorkConnectDialog(program, [&](CConnectDlgBase& dialog) {
-        ASSERT_TRUE(program.reader.CaughtUp());
+        ASSERT_TRUE(program.CaughtUp());
         ASSERT_TRUE(TypeInto(*dialog.m_port, *dialog.m_port, port));
         ASSERT_TRUE(TypeInto(*dialog.m_stations, *dialog.m_stations, "1"));
         program.dialogs.Expect(PressKey(WXK_RETURN));
@@ -77,7 +80,7 @@ inline void Connect(const Program& program, const std::string& port) {
 // Disconnect pressed with the pointer; the dialog closed with Close where it stays.
 inline void Disconnect(const Program& program) {
     WorkConnectDialog(program, [&](CConnectDlgBase& dialog) {
-        ASSERT_TRUE(program.reader.CaughtUp());
+        ASSERT_TRUE(program.CaughtUp());
         ASSERT_TRUE(user_input::Click(*dialog.m_disconnect));
         ASSERT_TRUE(user_input::WaitFor([&] { return !program.linked(); }, "the link to close"));
         if (dialog.IsModal()) {
@@ -90,21 +93,21 @@ inline void Disconnect(const Program& program) {
 // An answer for the file chooser as a user gives it who changes their mind:
 // once the chooser is on top with the focus and the screen reader has read
 // it, Escape; its scroll bars go on in `held`.
-inline ScriptedDialogs::Answer CancelFileChooser(AccessibleWalker& reader,
+inline ScriptedDialogs::Answer CancelFileChooser(const Program& program,
                                                  std::unique_ptr<HeldScrollBars>& held) {
-    return [&reader, &held](wxDialog* dialog) {
+    return [&program, &held](wxDialog* dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
             ADD_FAILURE() << "\"" << dialog->GetTitle().utf8_string() << "\" is no file chooser";
             return static_cast<int>(wxID_CANCEL);
         }
         // Within the chooser's own loop, once it runs.
-        chooser->CallAfter([chooser, &reader, &held] {
+        chooser->CallAfter([chooser, &program, &held] {
             const wxString title = chooser->GetMessage();
             // The reader's questions keep the main loop busy, so the user
             // waits for the reader rather than for a quiet loop.
             if (user_input::WaitUntilActive(title)) {
-                EXPECT_TRUE(reader.CaughtUp());
+                EXPECT_TRUE(program.CaughtUp());
                 held = std::make_unique<HeldScrollBars>(*chooser);
                 user_input::PressKeyInActive(title, WXK_ESCAPE);
                 user_input::WaitFor([&] { return !chooser->IsModal(); }, "Escape to close the file chooser");
@@ -135,7 +138,7 @@ inline void AskGoneScrollBars(const std::unique_ptr<HeldScrollBars>& held) {
 
 inline void OpenAndCancel(const Program& program) {
     std::unique_ptr<HeldScrollBars> held;
-    program.dialogs.Expect(CancelFileChooser(program.reader, held));
+    program.dialogs.Expect(CancelFileChooser(program, held));
     ASSERT_TRUE(user_input::ChooseFromMenu(program.frame, "File", "Open..."));
     EXPECT_TRUE(user_input::WaitFor([&] { return program.dialogs.Pending() == 0; }, "the chooser of Open"));
     AskGoneScrollBars(held);
@@ -148,7 +151,7 @@ inline void ExportAndCancel(const Program& program) {
         user_input::WaitFor([&] { return !format.IsModal(); }, "Return to close the format choice");
     }));
     std::unique_ptr<HeldScrollBars> held;
-    program.dialogs.Expect(CancelFileChooser(program.reader, held));
+    program.dialogs.Expect(CancelFileChooser(program, held));
     ASSERT_TRUE(user_input::ChooseFromMenu(program.frame, program.exchangeMenu, "Export..."));
     EXPECT_TRUE(user_input::WaitFor([&] { return program.dialogs.Pending() == 0; }, "the chooser of Export"));
     AskGoneScrollBars(held);
@@ -159,20 +162,20 @@ inline void ExportAndCancel(const Program& program) {
 // list closed with Escape.
 inline void CompareSaveAndCancel(const Program& program) {
     program.dialogs.Expect(user_input::ActOnModalOf<CCompareChoiceDlg>([&](CCompareChoiceDlg& choice) {
-        ASSERT_TRUE(program.reader.CaughtUp());
+        ASSERT_TRUE(program.CaughtUp());
         EXPECT_TRUE(user_input::PressKey(choice, WXK_RETURN));
         user_input::WaitFor([&] { return !choice.IsModal(); }, "Return to close the comparison's choice");
     }));
     ASSERT_TRUE(user_input::ChooseFromMenu(program.frame, program.compareMenu, "Compare..."));
     auto* compared = user_input::WaitForWindowOf<CCompareDlg>("the list of differences");
     ASSERT_NE(compared, nullptr);
-    ASSERT_TRUE(program.reader.CaughtUp());
+    ASSERT_TRUE(program.CaughtUp());
     std::unique_ptr<HeldScrollBars> held;
-    program.dialogs.Expect(CancelFileChooser(program.reader, held));
+    program.dialogs.Expect(CancelFileChooser(program, held));
     ASSERT_TRUE(user_input::Click(*compared->FindWindow(XRCID(CCompareDlg::kSaveControl))));
     EXPECT_TRUE(user_input::WaitFor([&] { return program.dialogs.Pending() == 0; }, "the chooser of Save"));
     AskGoneScrollBars(held);
-    ASSERT_TRUE(program.reader.CaughtUp());
+    ASSERT_TRUE(program.CaughtUp());
     EXPECT_TRUE(user_input::PressEscape(*compared));
     EXPECT_TRUE(user_input::WaitUntilGone(*compared));
 }
@@ -188,7 +191,7 @@ inline void Walk(const Program& program, const std::string& port) {
     ASSERT_NO_FATAL_FAILURE(OpenAndCancel(program));
     ASSERT_NO_FATAL_FAILURE(ExportAndCancel(program));
     ASSERT_NO_FATAL_FAILURE(CompareSaveAndCancel(program));
-    EXPECT_TRUE(program.reader.CaughtUp());
+    EXPECT_TRUE(program.CaughtUp());
 }
 
 }  // namespace screen_reader_walk

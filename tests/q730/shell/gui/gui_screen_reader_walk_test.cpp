@@ -15,20 +15,41 @@ constexpr int kModel = 33;
 
 class Q730ScreenReader : public testing::Test {
 protected:
+    // The program started with a project, its drive on a pseudo-terminal.
+    void SetUp() override {
+        ASSERT_TRUE(bus.Running());
+        port = drive.StartPty();
+        ASSERT_TRUE(session.StartWithProject(kModel));
+    }
+    screen_reader_walk::Program Program(AccessibleWalker* reader) {
+        return {session.Frame(), session.dialogs, "Drive", "Parameter", "Parameter",
+                [this] { return session.Frame().Drive().connected; }, reader};
+    }
+
     // Started before the program, whose toolkit looks for it as it starts.
     AccessibilityBus bus;
     drivesim::DriveSim drive{drivesim::Options{.stations = {1}, .modelCode = kModel}};
     GuiSession session;
+    std::string port;
 };
 
 TEST_F(Q730ScreenReader, ConnectionsAndCancelledFileChoosersLeaveTheToolkitNothingToComplainOf) {
-    ASSERT_TRUE(bus.Running());
-    const std::string port = drive.StartPty();
-    ASSERT_TRUE(session.StartWithProject(kModel));
     AccessibleWalker reader;
-    screen_reader_walk::Walk({session.Frame(), session.dialogs, "Drive", "Parameter", "Parameter",
-                              [&] { return session.Frame().Drive().connected; }, reader},
-                             port);
+    screen_reader_walk::Walk(Program(&reader), port);
+}
+
+// The walk twice with no screen reader of the user's own, while
+// screen-reading tools come and go (a fresh client every fifth of a second
+// finding, reading and dumping the program's windows), each asking the
+// objects of the windows that went before it came.
+TEST_F(Q730ScreenReader, ReadersThatComeAndGoLeaveTheToolkitNothingToComplainOf) {
+    ComingAndGoingReaders readers;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        ASSERT_NO_FATAL_FAILURE(screen_reader_walk::Walk(Program(nullptr), port));
+    }
+    const ComingAndGoingReaders::Visits visits = readers.Stop();
+    EXPECT_GT(visits.found, 0) << visits.started << " readers came";
 }
 
 }  // namespace

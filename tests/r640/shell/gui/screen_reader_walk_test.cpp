@@ -24,7 +24,7 @@ TEST_F(R640ScreenReader, ConnectionsAndCancelledFileChoosersLeaveTheToolkitNothi
     session.Command(r640::cmd::FileNew);
     AccessibleWalker reader;
     screen_reader_walk::Walk({session.Frame(), session.dialogs, "INV", "File", "INV",
-                              [&] { return session.Frame().Fields().m_bLinked == 1; }, reader},
+                              [&] { return session.Frame().Fields().m_bLinked == 1; }, &reader},
                              port);
 }
 
