@@ -100,7 +100,9 @@ struct GoneObject {
         }
 
         void Install(GType type, Entry AtkObjectClass::*slot, Entry answer) {
-            auto* klass = static_cast<AtkObjectClass*>(g_type_class_ref(type));
+            // Made by the caller: a class not made yet has no objects.
+            auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type));
+            if (!klass) return;
             Entry& entry = klass->*slot;
             if (!entry || entry == answer) return;
             own.emplace_back(type, entry);
@@ -137,10 +139,10 @@ struct GoneObject {
 // as GoneObject answers. GTK makes an accessible class when it makes the
 // first object of it (a file chooser's popovers, a label's, an entry's), so
 // the classes are looked for again as each window goes: by then every class
-// of the window's objects has been made. A class made since then has
-// objects only in windows that are still there.
+// of the window's objects has been made. A class not made yet has no
+// objects, and is left for a later look.
 void AnswerForGoneWidgets(GType type = GTK_TYPE_ACCESSIBLE) {
-    if (g_type_class_peek(type)) GoneObject::Install(type, false);
+    GoneObject::Install(type, false);
     guint count = 0;
     GType* children = g_type_children(type, &count);
     for (guint i = 0; i < count; ++i) AnswerForGoneWidgets(children[i]);
@@ -236,13 +238,14 @@ void FollowWindowsToTheirEnd() {
         // entries from the range's.
         AnswerForGoneRanges(GTK_TYPE_RANGE_ACCESSIBLE);
         AnswerForGoneRanges(GTK_TYPE_SCALE_ACCESSIBLE);
-        // The classes of the objects every window holds are made now, each
-        // class of them answered, its own entries taken over from its
-        // parent's or not; the others as the first window of them goes.
+        // The classes of the objects the windows hold most are made now, and
+        // each class answered, its own entries taken over from its parent's
+        // or not; the others as the first window of them goes.
         for (const GType type : {GTK_TYPE_BUTTON_ACCESSIBLE, GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE,
                                  GTK_TYPE_RADIO_BUTTON_ACCESSIBLE, GTK_TYPE_LINK_BUTTON_ACCESSIBLE,
                                  GTK_TYPE_MENU_BUTTON_ACCESSIBLE, GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
-                                 GTK_TYPE_WINDOW_ACCESSIBLE, GTK_TYPE_LABEL_ACCESSIBLE, GTK_TYPE_ENTRY_ACCESSIBLE})
+                                 GTK_TYPE_WINDOW_ACCESSIBLE, GTK_TYPE_LABEL_ACCESSIBLE, GTK_TYPE_ENTRY_ACCESSIBLE,
+                                 GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE})
             g_type_class_ref(type);
         AnswerForGoneWidgets();
         GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
