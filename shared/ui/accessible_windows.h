@@ -3,7 +3,11 @@
 // is gone (it answers events late, it walks the tree it knew); GTK 3's
 // accessibility bridge then lets some objects ask for a widget that is no
 // longer there, and GTK writes a Gtk-CRITICAL to the error output for each
-// question. Two kinds of object do so in the programs' windows:
+// question. The programs' windows meet it in three ways:
+//  - any widget's object kept after its widget has gone (a label's, an
+//    entry's, a button's, a window's, a file chooser's popover's): a reader
+//    that connects asks the bridge for every object it keeps, and the object
+//    gives no state set at all or asks the gone widget;
 //  - a page leaving a notebook (as every page does when its window closes):
 //    the bridge asks the page for its state, the page asks the notebook for
 //    its tab, which the notebook no longer holds;
@@ -20,10 +24,11 @@ class wxWindow;
 // Installs, once for the program and before its first window: a filter that
 // hides the tabs of every notebook about to be destroyed (a page of a
 // notebook without tabs has no tab to ask for; nothing changes on the screen,
-// as the window closes); for the value of a scroll bar or a slider whose
-// widget is gone, the answer GTK gives for any other gone object: none; and a
-// menu item's action that activates an item whose menu is not open as a
-// click does, and is refused while the window thread waits on the line.
+// as the window closes); for an object whose widget is gone, the answer GTK
+// gives for a gone object: defunct and without children (a scroll bar's or a
+// slider's value: none); and a menu item's action that activates an item
+// whose menu is not open as a click does, and is refused while the window
+// thread waits on the line.
 void FollowWindowsToTheirEnd();
 
 // What a screen reader reads for a control that shows no text of its own to
