@@ -58,18 +58,7 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
                sizeof m_setIpTarget) == static_cast<ssize_t>(sizeof request)) {
         const int64_t deadline = MonotonicNs() + int64_t{m_setIpTimeoutMs} * 1'000'000;
         while (!ok) {
-            const int64_t left = (deadline - MonotonicNs()) / 1'000'000;
-            pollfd p{fd, POLLIN, 0};
-            if (left <= 0) break;
-            const int64_t sliceEnd = LineWaitSliceEnd(deadline);
-            const int rc =
-                poll(&p, 1,
-                     static_cast<int>(std::max<int64_t>(0, sliceEnd - MonotonicNs() + 999'999) / 1'000'000));
-            if (rc < 0 || (rc == 0 && sliceEnd >= deadline)) break;
-            if (rc == 0) {
-                RunLineWaitHook();
-                continue;
-            }
+            if (WaitOnLine(fd, POLLIN, deadline) != 1) break;
             uint8_t answer[64];
             const ssize_t n = recv(fd, answer, sizeof answer, 0);
             if (IsAnswerFor(answer, n, *mac)) ok = answer[10] == 0 ? 1 : -1;

@@ -1,12 +1,16 @@
 #include "portwire/line_wait.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <limits>
 
 #include "portwire/link_backend.h"
 
 namespace {
 
 thread_local std::function<void()> t_hook;
+thread_local std::shared_ptr<LineWaitWake> t_wake;
 thread_local bool t_inHook = false;
 // When the hook last ended: the slices are counted from there, so that many
 // short waits (replies that each come a little late) are cut too.
@@ -24,20 +28,57 @@ constexpr bool kThreadSanitizer = false;
 constexpr bool kThreadSanitizer = false;
 #endif
 
-// Tries for the lock for one slice. GCC's ThreadSanitizer does not see a lock
-// taken by a timed wait on the steady clock (pthread_mutex_clocklock), and
-// then reports its unlock as that of a mutex nobody holds; its builds wait
+// Tries for the lock for the time given. GCC's ThreadSanitizer does not see a
+// lock taken by a timed wait on the steady clock (pthread_mutex_clocklock),
+// and then reports its unlock as that of a mutex nobody holds; its builds wait
 // on the system clock, whose timed lock it sees.
-bool TryLockForSlice(std::timed_mutex& mutex) {
-    const std::chrono::nanoseconds slice(kLineWaitSliceNs);
-    if constexpr (kThreadSanitizer) return mutex.try_lock_until(std::chrono::system_clock::now() + slice);
-    return mutex.try_lock_for(slice);
+bool TryLockFor(std::timed_mutex& mutex, std::chrono::nanoseconds time) {
+    if constexpr (kThreadSanitizer) return mutex.try_lock_until(std::chrono::system_clock::now() + time);
+    return mutex.try_lock_for(time);
+}
+
+constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
+// Polls the descriptors until one is ready or the deadline has passed: the
+// count ready, 0 at the deadline, -1 when poll refused them.
+int PollUntil(std::vector<pollfd>& fds, int64_t deadlineNs) {
+    for (;;) {
+        const int64_t left = std::max<int64_t>(0, deadlineNs - MonotonicNs());
+        const timespec wait{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        const int rc = ppoll(fds.data(), fds.size(), &wait, nullptr);
+        if (rc < 0 && errno == EINTR) continue;
+        return rc;
+    }
+}
+
+// What a ready line descriptor tells: 1 ready for what was asked, hung up or
+// in error (the read or write that follows tells which), -1 refused.
+int LineReady(const pollfd& line, short events) {
+    return (line.revents & (events | POLLHUP | POLLERR)) ? 1 : -1;
+}
+
+// Whether the hook may be brought forward by its events now.
+bool WakeWatched() {
+    return t_wake && t_hook && !t_inHook;
+}
+
+// Whether the hook has work now, by its wake (looked at once the gap since it
+// last ran has passed).
+bool WakeDueNow() {
+    if (!WakeWatched() || MonotonicNs() < t_hookEndedNs + kLineWaitWakeGapNs) return false;
+    std::vector<pollfd> fds;
+    int64_t due = kNever;
+    t_wake->Watch(fds, due);
+    const bool now = due <= MonotonicNs() || (!fds.empty() && PollUntil(fds, 0) > 0);
+    t_wake->Unwatch();
+    return now;
 }
 
 }  // namespace
 
-void SetLineWaitHook(std::function<void()> hook) {
+void SetLineWaitHook(std::function<void()> hook, std::shared_ptr<LineWaitWake> wake) {
     t_hook = std::move(hook);
+    t_wake = t_hook ? std::move(wake) : nullptr;
 }
 
 bool HasLineWaitHook() {
@@ -67,17 +108,33 @@ int64_t LineWaitSliceEnd(int64_t deadlineNs) {
     return sliceEnd < deadlineNs ? sliceEnd : deadlineNs;
 }
 
-void SleepOnLine(std::chrono::nanoseconds duration) {
-    const int64_t deadlineNs = MonotonicNs() + duration.count();
+int WaitOnLine(int fd, short events, int64_t deadlineNs) {
+    std::vector<pollfd> fds;
     for (;;) {
-        const int64_t until = LineWaitSliceEnd(deadlineNs);
-        const timespec at{static_cast<time_t>(until / 1'000'000'000),
-                          static_cast<long>(until % 1'000'000'000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+        const int64_t sliceEnd = LineWaitSliceEnd(deadlineNs);
+        fds.assign(1, pollfd{fd, events, 0});
+        bool woken = false;
+        const int64_t watchFrom = t_hookEndedNs + kLineWaitWakeGapNs;
+        if (WakeWatched() && watchFrom < sliceEnd) {
+            // The line alone until the gap since the hook last ran has passed.
+            if (const int rc = PollUntil(fds, watchFrom); rc != 0) return rc < 0 ? -1 : LineReady(fds[0], events);
+            int64_t due = kNever;
+            t_wake->Watch(fds, due);
+            const int rc = PollUntil(fds, std::min(sliceEnd, due));
+            t_wake->Unwatch();
+            if (rc < 0) return -1;
+            if (fds[0].revents != 0) return LineReady(fds[0], events);
+            woken = rc > 0 || due < sliceEnd;
+        } else if (const int rc = PollUntil(fds, sliceEnd); rc != 0) {
+            return rc < 0 ? -1 : LineReady(fds[0], events);
         }
-        if (until >= deadlineNs) return;
+        if (!woken && sliceEnd >= deadlineNs) return 0;
         RunLineWaitHook();
     }
+}
+
+void SleepOnLine(std::chrono::nanoseconds duration) {
+    (void)WaitOnLine(-1, 0, MonotonicNs() + duration.count());
 }
 
 void WaitOnLineUntil(const std::function<bool()>& done) {
@@ -94,7 +151,11 @@ void LineMutex::lock() {
         return;
     }
     if (HasLineWaitHook()) {
-        while (!TryLockForSlice(m_mutex)) RunLineWaitHook();
+        // Its events are looked at every few milliseconds while the lock is
+        // held by another thread.
+        constexpr std::chrono::nanoseconds kLook(kLineWaitWakeGapNs);
+        while (!TryLockFor(m_mutex, kLook))
+            if (MonotonicNs() >= LineWaitSliceEnd(kNever) || WakeDueNow()) RunLineWaitHook();
     } else {
         m_mutex.lock();
     }

@@ -31,34 +31,6 @@ int MsUntil(int64_t deadlineNs) {
     return static_cast<int>((left + 999'999) / 1'000'000);
 }
 
-// Waits for the event on fd until the deadline in one piece: 1 ready, 0 timed
-// out, -1 error.
-int WaitForSlice(int fd, short events, int64_t deadlineNs) {
-    for (;;) {
-        pollfd p{fd, events, 0};
-        const int64_t left = std::max<int64_t>(0, deadlineNs - MonotonicNs());
-        const timespec wait{static_cast<time_t>(left / 1'000'000'000),
-                            static_cast<long>(left % 1'000'000'000)};
-        const int rc = ppoll(&p, 1, &wait, nullptr);
-        if (rc < 0 && errno == EINTR) continue;
-        if (rc <= 0) return rc;
-        if (p.revents & (events | POLLHUP | POLLERR)) return 1;
-        return -1;
-    }
-}
-
-// Waits for the event on fd until the deadline: 1 ready, 0 timed out, -1 error.
-// To the nanosecond: a quiet check of a few dozen microseconds must not cost
-// a whole millisecond. A thread that keeps windows waits in slices.
-int WaitFor(int fd, short events, int64_t deadlineNs) {
-    for (;;) {
-        const int64_t sliceEnd = LineWaitSliceEnd(deadlineNs);
-        const int rc = WaitForSlice(fd, events, sliceEnd);
-        if (rc != 0 || sliceEnd >= deadlineNs) return rc;
-        RunLineWaitHook();
-    }
-}
-
 }  // namespace
 
 bool PeerClosed(int error) {
@@ -79,7 +51,7 @@ bool LinkBackend::SendAll(const uint8_t* bytes, size_t length, int64_t deadlineN
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const int ready = WaitFor(m_fd, POLLOUT, deadlineNs);
+            const int ready = WaitOnLine(m_fd, POLLOUT, deadlineNs);
             if (ready == 1) continue;
             // Output that does not drain in time leaves the port usable; a
             // descriptor that poll refuses does not.
@@ -96,7 +68,7 @@ bool LinkBackend::SendAll(const uint8_t* bytes, size_t length, int64_t deadlineN
 LinkBackend::ReadOutcome LinkBackend::ReadSome(std::vector<uint8_t>& into, size_t maxBytes,
                                                int64_t deadlineNs) {
     for (;;) {
-        const int ready = WaitFor(m_fd, POLLIN, deadlineNs);
+        const int ready = WaitOnLine(m_fd, POLLIN, deadlineNs);
         if (ready == 0) return ReadOutcome::TimedOut;
         uint8_t chunk[256];
         const size_t want = maxBytes < sizeof chunk ? maxBytes : sizeof chunk;

@@ -31,12 +31,7 @@ public:
             }
             if (n < 0 && errno == EINTR) continue;
             const bool wouldBlock = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-            if (wouldBlock && MonotonicNs() < deadlineNs) {
-                pollfd p{m_fd, POLLOUT, 0};
-                poll(&p, 1, 10);
-                RunLineWaitHook();
-                continue;
-            }
+            if (wouldBlock && MonotonicNs() < deadlineNs && WaitOnLine(m_fd, POLLOUT, deadlineNs) == 1) continue;
             NoteFailure(wouldBlock ? ETIMEDOUT : n < 0 ? errno : EIO, true);
             return false;
         }
@@ -83,23 +78,17 @@ bool ConnectWithin(int fd, const sockaddr_in& address, uint32_t timeoutMs, int* 
         *error = errno;
         return false;
     }
-    pollfd p{fd, POLLOUT, 0};
-    const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000;
-    int rc;
-    for (;;) {
-        const int64_t sliceEnd = LineWaitSliceEnd(deadline);
-        const int64_t left = std::max<int64_t>(0, sliceEnd - MonotonicNs());
-        rc = poll(&p, 1, static_cast<int>((left + 999'999) / 1'000'000));
-        if (rc < 0 && errno == EINTR) continue;
-        if (rc != 0 || sliceEnd >= deadline) break;
-        RunLineWaitHook();
-    }
+    const int rc = WaitOnLine(fd, POLLOUT, MonotonicNs() + int64_t{timeoutMs} * 1'000'000);
     if (rc == 0) {
         *error = ETIMEDOUT;
         return false;
     }
     socklen_t length = sizeof *error;
-    if (rc < 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, error, &length) != 0) {
+    if (rc < 0) {
+        *error = EIO;
+        return false;
+    }
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, error, &length) != 0) {
         *error = errno;
         return false;
     }

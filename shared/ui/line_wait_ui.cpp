@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -611,6 +612,56 @@ void AskShortSlices() {
     (void)syscall(SYS_sched_setattr, 0, &attributes, 0);
 }
 
+// ---------------------------------------------------------------------------
+// What ends a slice early: the window system's events.
+//
+// The hook's pass handles whatever the main context has to dispatch; a wait
+// on the line watches the context's descriptors (the X server's connection,
+// the accessibility bus, the context's wake-up, by which another thread's
+// work for the window thread tells its coming) and its timers beside the
+// line, so that a pass follows as soon as there is anything to handle. The
+// context is held through the wait, as the main loop holds it, so that work
+// added by another thread wakes it. Idle work of a lower priority than
+// GTK's painting (wx's idle handling, which waits for the command anyway)
+// brings no pass forward.
+class WindowEventsWake : public LineWaitWake {
+public:
+    void Watch(std::vector<pollfd>& fds, int64_t& dueNs) override {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        // The hook makes no pass then.
+        if (!loop || loop->IsYielding() || Drop().inPass) return;
+        GMainContext* context = g_main_context_default();
+        if (!g_main_context_acquire(context)) return;
+        m_held = context;
+        gint readyPriority = G_MAXINT;
+        const bool ready = g_main_context_prepare(context, &readyPriority);
+        gint timeoutMs = -1;
+        m_polled.resize(std::max<size_t>(m_polled.size(), 8));
+        gint count;
+        while ((count = g_main_context_query(context, kWakingPriority, &timeoutMs, m_polled.data(),
+                                             static_cast<gint>(m_polled.size()))) >
+               static_cast<gint>(m_polled.size()))
+            m_polled.resize(static_cast<size_t>(count));
+        for (gint i = 0; i < count; ++i)
+            fds.push_back(pollfd{m_polled[i].fd, static_cast<short>(m_polled[i].events), 0});
+        const int64_t now = g_get_monotonic_time() * 1000;
+        if (ready && readyPriority <= kWakingPriority)
+            dueNs = std::min(dueNs, now);
+        else if (!ready && timeoutMs >= 0)
+            dueNs = std::min(dueNs, now + int64_t{timeoutMs} * 1'000'000);
+    }
+    void Unwatch() override {
+        if (m_held) g_main_context_release(m_held);
+        m_held = nullptr;
+    }
+
+private:
+    // GTK's painting and everything more urgent: events, timers, the bus.
+    static constexpr gint kWakingPriority = GDK_PRIORITY_REDRAW;
+    GMainContext* m_held = nullptr;
+    std::vector<GPollFD> m_polled;
+};
+
 }  // namespace
 
 void RepaintWithoutInput() {
@@ -637,7 +688,7 @@ void KeepWindowsDuringLineWaits() {
     KeepStillStylesInstalled();
     Modals();
     RefuseMenus();
-    SetLineWaitHook(&RepaintWithoutInput);
+    SetLineWaitHook(&RepaintWithoutInput, std::make_shared<WindowEventsWake>());
 }
 
 bool PutOffCloseDuringLineWait(wxTopLevelWindow& window, wxCloseEvent& event) {

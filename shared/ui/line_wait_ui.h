@@ -37,9 +37,10 @@ void RepaintWithoutInput();
 void KeepLiveDuringLineWaits(wxTopLevelWindow& window);
 
 // Makes every wait of the calling thread (the window thread) on the line
-// hand the windows their events between slices, and asks the scheduler for
-// short slices for the thread, so that it runs soon after each wait on a
-// busy machine.
+// hand the windows their events between slices, and as soon as any come (the
+// window system's, another thread's work for the window thread, a timer
+// falling due), and asks the scheduler for short slices for the thread, so
+// that it runs soon after each wait on a busy machine.
 void KeepWindowsDuringLineWaits();
 
 // A close asked while the window thread waits on the line in the middle of a

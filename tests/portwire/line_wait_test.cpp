@@ -1,14 +1,24 @@
 // A thread with a wait hook, against a peer that never answers: the hook runs
 // while the exchange waits, and an exchange asked from inside the hook on the
 // same thread is refused at once instead of waiting for the lock its own
-// thread holds.
+// thread holds. What the hook handles brings it forward, inside a slice.
 #include <gtest/gtest.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "portwire/exchange.h"
 #include "portwire/line_wait.h"
+#include "portwire/link_backend.h"
 #include "portwire/serial.h"
 #include "support/tcp_peer.h"
 
@@ -65,6 +75,111 @@ TEST(LineWait, AThreadWithoutAHookWaitsInOnePiece) {
     SetLineWaitHook([&] { ++runs; });
     other.join();
     EXPECT_EQ(runs, 0);
+}
+
+// What the hook handles: input on a descriptor the test signals, or a time by
+// which it has work.
+class TestWake : public LineWaitWake {
+public:
+    TestWake() : fd(eventfd(0, EFD_NONBLOCK)) {}
+    ~TestWake() override { close(fd); }
+    void Watch(std::vector<pollfd>& fds, int64_t& dueNs) override {
+        ++watched;
+        fds.push_back(pollfd{fd, POLLIN, 0});
+        dueNs = std::min(dueNs, due);
+    }
+    void Unwatch() override { ++unwatched; }
+    void Signal() const { (void)eventfd_write(fd, 1); }
+    void Take() const {
+        eventfd_t value = 0;
+        (void)eventfd_read(fd, &value);
+    }
+
+    const int fd;
+    int64_t due = INT64_MAX;
+    int watched = 0;
+    int unwatched = 0;
+};
+
+// Each way the thread waits on the line, for a time shorter than a slice
+// (begun by a run of the hook), so that the hook runs in it only when what
+// it handles brings it forward.
+struct WaitCase {
+    const char* name;
+    std::function<void(SilentLink&, const std::function<bool()>& hookRan)> wait;
+    bool ends;  // ends before a slice whether the hook runs or not
+};
+
+const int64_t kShortWaitNs = kLineWaitSliceNs * 3 / 4;
+
+const WaitCase kWaits[] = {
+    {"sleep", [](SilentLink&, const std::function<bool()>&) { SleepOnLine(std::chrono::nanoseconds(kShortWaitNs)); },
+     true},
+    {"reply",
+     [](SilentLink& link, const std::function<bool()>&) {
+         link.serial.SetReplyTimeout(static_cast<uint32_t>(kShortWaitNs / 1'000'000));
+         uint8_t reply[7] = {};
+         ExchangeResult result{};
+         link.serial.CommandSend(kRequest, 8, reply, 7, result);
+         EXPECT_EQ(result.reason, ExchangeReason::Timeout);
+     },
+     true},
+    // Another thread holds the line's lock until the hook has run (or for
+    // two seconds: a hook that never runs fails below).
+    {"lock held by another thread",
+     [](SilentLink&, const std::function<bool()>& hookRan) {
+         LineMutex line;
+         std::atomic<bool> held{false};
+         std::thread other([&] {
+             line.lock();
+             held = true;
+             const int64_t end = MonotonicNs() + 2'000'000'000;
+             while (!hookRan() && MonotonicNs() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             line.unlock();
+         });
+         while (!held) std::this_thread::yield();
+         line.lock();
+         line.unlock();
+         other.join();
+     },
+     false},
+};
+
+// What the hook handles brings it forward, whatever the thread waits for:
+// input for it, or a time by which it has work. With nothing for it, a wait
+// shorter than a slice runs no hook: the watch does not spin.
+TEST(LineWait, WhatTheHookHandlesBringsItForwardInsideASlice) {
+    enum class Ready { Input, DueTime, Nothing };
+    for (const WaitCase& wait : kWaits) {
+        for (const Ready ready : {Ready::Input, Ready::DueTime, Ready::Nothing}) {
+            if (ready == Ready::Nothing && !wait.ends) continue;
+            SCOPED_TRACE(std::string(wait.name) + ", ready: " +
+                         (ready == Ready::Input ? "input" : ready == Ready::DueTime ? "due time" : "nothing"));
+            SilentLink link;
+            ASSERT_TRUE(link.open);
+            auto wake = std::make_shared<TestWake>();
+            std::atomic<int> runs{0};
+            SetLineWaitHook(
+                [&] {
+                    ++runs;
+                    wake->Take();
+                    wake->due = INT64_MAX;
+                },
+                wake);
+            RunLineWaitHook();
+            runs = 0;
+            if (ready == Ready::Input) wake->Signal();
+            if (ready == Ready::DueTime) wake->due = MonotonicNs() + kShortWaitNs / 3;
+            wait.wait(link, [&] { return runs.load() > 0; });
+            EXPECT_EQ(wake->watched, wake->unwatched);
+            if (ready == Ready::Nothing) {
+                EXPECT_EQ(runs, 0);
+            } else {
+                EXPECT_GE(runs, 1);
+                EXPECT_GT(wake->watched, 0);
+            }
+        }
+    }
 }
 
 }  // namespace

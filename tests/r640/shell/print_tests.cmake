@@ -11,7 +11,8 @@ ferrowen_add_gtest(r640_print_tests
 target_compile_definitions(r640_print_tests PRIVATE FERROWEN_PYTHON="${FERROWEN_PYTHON}")
 
 # The dialogs shown modally from the R640 test host under X, the shared status
-# bar, modal opener dialog and message boxes, and the printout on a PostScript printer, read
+# bar, modal opener dialog and message boxes, the window thread's events
+# during waits on the line, and the printout on a PostScript printer, read
 # back as PDF. A warning or critical message of the toolkit fails the test that
 # caused it, as in the program's GUI tests.
 if(FERROWEN_GUI)
@@ -24,6 +25,7 @@ if(FERROWEN_GUI)
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/status_bar_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/modal_opener_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/message_boxes_test.cpp
+            ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/line_wait_events_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
             ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
