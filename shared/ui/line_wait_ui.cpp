@@ -105,15 +105,17 @@ InputEvent Classify(const GdkEvent& event) {
 // back at once. GTK takes the focus from an insensitive widget; it is given
 // back quietly (see QuietlySetSensitive). Popups are left alone. So that a
 // short command does not flash its windows grey, the windows covered by the
-// first pass paint again only from the next pass on (a slice later), or once
-// the dropping ends, when their look is as before. A window that only tells
+// first pass paint again only from the first pass a slice later on (passes
+// come sooner when events come), or once the dropping ends, when their look
+// is as before. A window that only tells
 // the wait (KeepLiveDuringLineWaits) is not covered: it has nothing to press.
 struct CoveredWindow {
     GtkWidget* window = nullptr;    // the GtkWindow; a reference is held
     GtkWidget* contents = nullptr;  // its one child; a reference is held
     GtkWidget* focus = nullptr;     // its focus widget when covered; a reference is held
     GtkWidget* fallback = nullptr;  // its default widget when covered; a reference is held
-    GdkWindow* held = nullptr;      // its updates frozen until the next pass; a reference is held
+    GdkWindow* held = nullptr;      // its updates frozen for a slice; a reference is held
+    gint64 coveredUs = 0;           // when it was covered, on GLib's monotonic clock
 };
 
 std::vector<CoveredWindow>& Covered() {
@@ -239,8 +241,10 @@ bool Live(GtkWindow* top) {
 // windows covered before paint.
 void CoverWindows(bool first) {
     std::vector<CoveredWindow>& covered = Covered();
+    const gint64 now = g_get_monotonic_time();
     if (!first)
-        for (CoveredWindow& window : covered) Paint(window);
+        for (CoveredWindow& window : covered)
+            if (now - window.coveredUs >= kLineWaitSliceNs / 1000) Paint(window);
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next) {
         GtkWindow* top = GTK_WINDOW(item->data);
@@ -251,7 +255,7 @@ void CoverWindows(bool first) {
             gtk_window_get_window_type(top) == GTK_WINDOW_POPUP || Live(top))
             continue;
         CoveredWindow window{Kept(GTK_WIDGET(top)), Kept(contents), Kept(gtk_window_get_focus(top)),
-                             Kept(gtk_window_get_default_widget(top)), nullptr};
+                             Kept(gtk_window_get_default_widget(top)), nullptr, now};
         GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
         if (first && shown) {
             gdk_window_freeze_updates(shown);
