@@ -44,7 +44,8 @@ constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 int PollUntil(std::vector<pollfd>& fds, int64_t deadlineNs) {
     for (;;) {
         const int64_t left = std::max<int64_t>(0, deadlineNs - MonotonicNs());
-        const timespec wait{static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+        const timespec wait{static_cast<time_t>(left / 1'000'000'000),
+                            static_cast<long>(left % 1'000'000'000)};
         const int rc = ppoll(fds.data(), fds.size(), &wait, nullptr);
         if (rc < 0 && errno == EINTR) continue;
         return rc;
@@ -117,7 +118,8 @@ int WaitOnLine(int fd, short events, int64_t deadlineNs) {
         const int64_t watchFrom = t_hookEndedNs + kLineWaitWakeGapNs;
         if (WakeWatched() && watchFrom < sliceEnd) {
             // The line alone until the gap since the hook last ran has passed.
-            if (const int rc = PollUntil(fds, watchFrom); rc != 0) return rc < 0 ? -1 : LineReady(fds[0], events);
+            if (const int rc = PollUntil(fds, watchFrom); rc != 0)
+                return rc < 0 ? -1 : LineReady(fds[0], events);
             int64_t due = kNever;
             t_wake->Watch(fds, due);
             const int rc = PollUntil(fds, std::min(sliceEnd, due));

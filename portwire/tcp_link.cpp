@@ -31,7 +31,8 @@ public:
             }
             if (n < 0 && errno == EINTR) continue;
             const bool wouldBlock = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-            if (wouldBlock && MonotonicNs() < deadlineNs && WaitOnLine(m_fd, POLLOUT, deadlineNs) == 1) continue;
+            if (wouldBlock && MonotonicNs() < deadlineNs && WaitOnLine(m_fd, POLLOUT, deadlineNs) == 1)
+                continue;
             NoteFailure(wouldBlock ? ETIMEDOUT : n < 0 ? errno : EIO, true);
             return false;
         }

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // One entry of the value interface of GTK's range accessible (a scroll bar's,
 // a slider's), answered by GTK's own entry while the object has its widget
 // and with nothing (no value, no change) once the widget is gone. GTK's
@@ -125,7 +124,9 @@ struct GoneObject {
     static AtkObject* RefChild(AtkObject* object, gint index) {
         return Gone(object) ? nullptr : children.Call(object, index);
     }
-    static const gchar* GetName(AtkObject* object) { return Gone(object) ? object->name : names.Call(object); }
+    static const gchar* GetName(AtkObject* object) {
+        return Gone(object) ? object->name : names.Call(object);
+    }
 
     static void Install(GType type, bool named) {
         states.Install(type, &AtkObjectClass::ref_state_set, &RefStateSet);
@@ -241,11 +242,11 @@ void FollowWindowsToTheirEnd() {
         // The classes of the objects the windows hold most are made now, and
         // each class answered, its own entries taken over from its parent's
         // or not; the others as the first window of them goes.
-        for (const GType type : {GTK_TYPE_BUTTON_ACCESSIBLE, GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE,
-                                 GTK_TYPE_RADIO_BUTTON_ACCESSIBLE, GTK_TYPE_LINK_BUTTON_ACCESSIBLE,
-                                 GTK_TYPE_MENU_BUTTON_ACCESSIBLE, GTK_TYPE_SCALE_BUTTON_ACCESSIBLE,
-                                 GTK_TYPE_WINDOW_ACCESSIBLE, GTK_TYPE_LABEL_ACCESSIBLE, GTK_TYPE_ENTRY_ACCESSIBLE,
-                                 GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE})
+        for (const GType type :
+             {GTK_TYPE_BUTTON_ACCESSIBLE, GTK_TYPE_TOGGLE_BUTTON_ACCESSIBLE, GTK_TYPE_RADIO_BUTTON_ACCESSIBLE,
+              GTK_TYPE_LINK_BUTTON_ACCESSIBLE, GTK_TYPE_MENU_BUTTON_ACCESSIBLE,
+              GTK_TYPE_SCALE_BUTTON_ACCESSIBLE, GTK_TYPE_WINDOW_ACCESSIBLE, GTK_TYPE_LABEL_ACCESSIBLE,
+              GTK_TYPE_ENTRY_ACCESSIBLE, GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE})
             g_type_class_ref(type);
         AnswerForGoneWidgets();
         GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);

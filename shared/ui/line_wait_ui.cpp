@@ -254,8 +254,12 @@ void CoverWindows(bool first) {
         if (!contents || !gtk_widget_get_sensitive(contents) ||
             gtk_window_get_window_type(top) == GTK_WINDOW_POPUP || Live(top))
             continue;
-        CoveredWindow window{Kept(GTK_WIDGET(top)), Kept(contents), Kept(gtk_window_get_focus(top)),
-                             Kept(gtk_window_get_default_widget(top)), nullptr, now};
+        CoveredWindow window{Kept(GTK_WIDGET(top)),
+                             Kept(contents),
+                             Kept(gtk_window_get_focus(top)),
+                             Kept(gtk_window_get_default_widget(top)),
+                             nullptr,
+                             now};
         GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
         if (first && shown) {
             gdk_window_freeze_updates(shown);
@@ -616,6 +620,13 @@ void AskShortSlices() {
     (void)syscall(SYS_sched_setattr, 0, &attributes, 0);
 }
 
+// The loop a pass of events runs in; none when no loop runs or the thread
+// is inside a pass already.
+wxEventLoopBase* LoopForPass() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop && !loop->IsYielding() ? loop : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // What ends a slice early: the window system's events.
 //
@@ -631,9 +642,7 @@ void AskShortSlices() {
 class WindowEventsWake : public LineWaitWake {
 public:
     void Watch(std::vector<pollfd>& fds, int64_t& dueNs) override {
-        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-        // The hook makes no pass then.
-        if (!loop || loop->IsYielding() || Drop().inPass) return;
+        if (!LoopForPass()) return;
         GMainContext* context = g_main_context_default();
         if (!g_main_context_acquire(context)) return;
         m_held = context;
@@ -669,8 +678,8 @@ private:
 }  // namespace
 
 void RepaintWithoutInput() {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (!loop || loop->IsYielding()) return;
+    wxEventLoopBase* loop = LoopForPass();
+    if (!loop) return;
     InputDrop& drop = Drop();
     CoverWindows(!drop.active);
     drop.active = true;

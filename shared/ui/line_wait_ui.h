@@ -9,10 +9,11 @@
 // touches) is dropped, in every window: it never reaches a message, a
 // question or a command that comes after the wait. No handler runs inside the
 // wait on the user's behalf either: the windows' contents are insensitive
-// meanwhile (but those of a window that only tells the wait), so a click pressed before the wait and let go during it ends
-// without clicking, and a screen reader's action is refused; a menu or tool
-// command is refused whatever sent it (a menu item acted on through a screen
-// reader comes by no window's contents). The dropping
+// meanwhile (but those of a window that only tells the wait), so a click
+// pressed before the wait and let go during it ends without clicking, and a
+// screen reader's action is refused; a menu or tool command is refused
+// whatever sent it (a menu item acted on through a screen reader comes by no
+// window's contents). The dropping
 // lasts until the loop that runs after the wait (the main loop, or that of a
 // question the command asks) turns once: the input sent before then is
 // dropped, and then the windows take input again, so a question asked in the

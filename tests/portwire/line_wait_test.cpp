@@ -2,6 +2,8 @@
 // while the exchange waits, and an exchange asked from inside the hook on the
 // same thread is refused at once instead of waiting for the lock its own
 // thread holds. What the hook handles brings it forward, inside a slice.
+#include "portwire/line_wait.h"
+
 #include <gtest/gtest.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,7 +19,6 @@
 #include <vector>
 
 #include "portwire/exchange.h"
-#include "portwire/line_wait.h"
 #include "portwire/link_backend.h"
 #include "portwire/serial.h"
 #include "support/tcp_peer.h"
@@ -113,7 +114,8 @@ struct WaitCase {
 const int64_t kShortWaitNs = kLineWaitSliceNs * 3 / 4;
 
 const WaitCase kWaits[] = {
-    {"sleep", [](SilentLink&, const std::function<bool()>&) { SleepOnLine(std::chrono::nanoseconds(kShortWaitNs)); },
+    {"sleep",
+     [](SilentLink&, const std::function<bool()>&) { SleepOnLine(std::chrono::nanoseconds(kShortWaitNs)); },
      true},
     {"reply",
      [](SilentLink& link, const std::function<bool()>&) {
@@ -134,7 +136,8 @@ const WaitCase kWaits[] = {
              line.lock();
              held = true;
              const int64_t end = MonotonicNs() + 2'000'000'000;
-             while (!hookRan() && MonotonicNs() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             while (!hookRan() && MonotonicNs() < end)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
              line.unlock();
          });
          while (!held) std::this_thread::yield();
@@ -154,7 +157,9 @@ TEST(LineWait, WhatTheHookHandlesBringsItForwardInsideASlice) {
         for (const Ready ready : {Ready::Input, Ready::DueTime, Ready::Nothing}) {
             if (ready == Ready::Nothing && !wait.ends) continue;
             SCOPED_TRACE(std::string(wait.name) + ", ready: " +
-                         (ready == Ready::Input ? "input" : ready == Ready::DueTime ? "due time" : "nothing"));
+                         (ready == Ready::Input     ? "input"
+                          : ready == Ready::DueTime ? "due time"
+                                                    : "nothing"));
             SilentLink link;
             ASSERT_TRUE(link.open);
             auto wake = std::make_shared<TestWake>();

@@ -171,6 +171,19 @@ void ReaderProcess::Stop() {
     ::Stop(m_pid);
 }
 
+bool ReaderProcess::TakeWhileAnswering(const std::function<void()>& take, const std::string& what) {
+    std::atomic<bool> done{false};
+    std::thread collect([&] {
+        take();
+        done = true;
+    });
+    const bool answered = user_input::WaitFor([&] { return done.load(); }, what,
+                                              user_input::kPatience + std::chrono::seconds(5));
+    if (!answered) Stop();
+    collect.join();
+    return answered;
+}
+
 ScreenReader::ScreenReader()
     : m_reader({"texts", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {}
 
@@ -189,20 +202,8 @@ ReadWindow ScreenReader::Read(const std::string& title) {
         ADD_FAILURE() << "the screen reader takes no more questions";
         return seen;
     }
-    // The reader asks, the program answers on this thread: its events go on
-    // while the answer is taken in on another.
-    std::atomic<bool> done{false};
     std::string answer;
-    std::thread collect([&] {
-        answer = TakeAnswer();
-        done = true;
-    });
-    const bool answered =
-        user_input::WaitFor([&] { return done.load(); }, "the screen reader to read " + title,
-                            user_input::kPatience + std::chrono::seconds(5));
-    // A reader that hangs is ended, so that the collector sees the end of its output.
-    if (!answered) m_reader.Stop();
-    collect.join();
+    m_reader.TakeWhileAnswering([&] { answer = TakeAnswer(); }, "the screen reader to read " + title);
     ForEachLine(answer, [&seen](const std::string& said) {
         if (said.rfind("dialog: ", 0) == 0) {
             seen.found = true;
@@ -240,17 +241,9 @@ std::string FocusReader::Read() {
         ADD_FAILURE() << "the screen reader did not start";
         return {};
     }
-    // The reader asks, the program answers on this thread.
-    std::atomic<bool> done{false};
     std::string said;
-    std::thread collect([&] {
-        said = FirstLine(m_reader.Output());
-        done = true;
-    });
-    if (!user_input::WaitFor([&] { return done.load(); }, "the screen reader to read the focus",
-                             user_input::kPatience + std::chrono::seconds(5)))
-        m_reader.Stop();
-    collect.join();
+    m_reader.TakeWhileAnswering([&] { said = FirstLine(m_reader.Output()); },
+                                "the screen reader to read the focus");
     const std::string prefix = "focused: ";
     if (said.rfind(prefix, 0) != 0) {
         ADD_FAILURE() << "the screen reader found no focused object (" << said << ")";
@@ -308,46 +301,31 @@ AccessibleWalker::AccessibleWalker() : m_reader({"walk", std::to_string(getpid()
 
 bool AccessibleWalker::CaughtUp() {
     if (!m_reader.Say("\n")) return false;
-    // The reader asks, the program answers on this thread: its events go on
-    // while the answer is taken in on another.
-    std::atomic<bool> done{false};
     bool answered = false;
-    std::thread collect([&] {
-        const std::string expected = "caught up\n";
-        std::string said(expected.size(), '\0');
-        size_t got = 0;
-        for (ssize_t n;
-             got < said.size() && (n = read(m_reader.Output(), said.data() + got, said.size() - got)) > 0;)
-            got += static_cast<size_t>(n);
-        answered = said == expected;
-        done = true;
-    });
-    const bool caughtUp = user_input::WaitFor([&] { return done.load(); }, "the screen reader to catch up",
-                                              user_input::kPatience + std::chrono::seconds(5));
-    // A reader that hangs is ended, so that the collector sees the end of its output.
-    if (!caughtUp) m_reader.Stop();
-    collect.join();
+    const bool caughtUp = m_reader.TakeWhileAnswering(
+        [&] {
+            const std::string expected = "caught up\n";
+            std::string said(expected.size(), '\0');
+            size_t got = 0;
+            for (ssize_t n; got < said.size() &&
+                            (n = read(m_reader.Output(), said.data() + got, said.size() - got)) > 0;)
+                got += static_cast<size_t>(n);
+            answered = said == expected;
+        },
+        "the screen reader to catch up");
     return caughtUp && answered;
 }
 
-ComingAndGoingReaders::ComingAndGoingReaders() : m_reader({"come-and-go", std::to_string(getpid()), "0.2"}, true) {
+ComingAndGoingReaders::ComingAndGoingReaders()
+    : m_reader({"come-and-go", std::to_string(getpid()), "0.2"}, true) {
     if (!m_reader.Running()) ADD_FAILURE() << "the screen readers did not start";
 }
 
 ComingAndGoingReaders::Visits ComingAndGoingReaders::Stop() {
     Visits visits;
     if (!m_reader.Say("\n")) return visits;
-    // The clients still reading ask, the program answers on this thread.
-    std::atomic<bool> done{false};
     std::string said;
-    std::thread collect([&] {
-        said = FirstLine(m_reader.Output());
-        done = true;
-    });
-    if (!user_input::WaitFor([&] { return done.load(); }, "the screen readers to finish",
-                             user_input::kPatience + std::chrono::seconds(5)))
-        m_reader.Stop();
-    collect.join();
+    m_reader.TakeWhileAnswering([&] { said = FirstLine(m_reader.Output()); }, "the screen readers to finish");
     if (std::sscanf(said.c_str(), "visits: %d found: %d", &visits.started, &visits.found) != 2)
         ADD_FAILURE() << "the screen readers said: " << said;
     return visits;

@@ -5,6 +5,7 @@
 // AT_SPI_BUS_ADDRESS when the toolkit starts, so the bus comes first.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ public:
     int Output() const { return m_output; }
     // Ends a reader that hangs, so that whoever reads its output sees the end.
     void Stop();
+    // Runs `take` (which reads the reader's output) on another thread while
+    // this thread handles the program's events, as the reader's questions
+    // are answered on it; a reader that does not answer in time is ended, so
+    // that `take` sees the end of its output. False when it did not answer.
+    bool TakeWhileAnswering(const std::function<void()>& take, const std::string& what);
 
 private:
     int m_pid = -1;
