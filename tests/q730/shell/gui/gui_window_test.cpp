@@ -122,12 +122,18 @@ TEST_F(ShellWindow, SmallWindowKeepsEveryPaneAndToolbar) {
     f.SetSize(0, 0, small.x, small.y);
     wxStatusBar* bar = f.GetStatusBar();
     // Laid out at that size once the X server shows it so, the program
-    // knows it, and the bars have followed.
+    // knows it, and the bars have followed. A window manager still restoring
+    // the window may give it its restored size back after the new one was
+    // asked: then the size is asked again, as a user would drag it again.
     ASSERT_TRUE(user_input::WaitFor(
         [&f, bar, small] {
             const user_input::WindowOnScreen seen = user_input::Observe(f);
-            return seen.mapped && seen.frame.GetSize() == small && f.GetSize() == small &&
-                   bar->GetSize().GetWidth() == f.GetClientSize().GetWidth();
+            if (seen.mapped && seen.frame.GetSize() == small && f.GetSize() == small &&
+                bar->GetSize().GetWidth() == f.GetClientSize().GetWidth())
+                return true;
+            if (seen.mapped && seen.frame.GetSize() != small && f.GetSize() != small)
+                f.SetSize(0, 0, small.x, small.y);
+            return false;
         },
         "the window at 1024 x 600"));
     s.Pump(20);
