@@ -56,6 +56,44 @@ void AnswerForGoneRanges(GType type) {
     WhileWidgetLives<&AtkValueIface::set_value>::Install(*entries);
 }
 
+// GTK's entries of one slot, by the class they were taken from. A
+// class's entry that chains up to its parent class's reaches the answer
+// again, for the same object: the parent's own entry is called then.
+template <class Entry>
+struct ClassEntries {
+    std::vector<std::pair<GType, Entry>> own;
+    std::vector<std::pair<gpointer, GType>> calling;  // the calls under way, innermost last
+
+    template <class Object, class... Args>
+    auto Call(Object* object, Args... args) {
+        const bool chained = !calling.empty() && calling.back().first == object;
+        for (GType type = chained ? g_type_parent(calling.back().second) : G_OBJECT_TYPE(object); type;
+             type = g_type_parent(type)) {
+            for (const auto& [answered, entry] : own) {
+                if (answered != type) continue;
+                calling.emplace_back(object, type);
+                auto result = entry(object, args...);
+                calling.pop_back();
+                return result;
+            }
+        }
+        return decltype(own.front().second(object, args...))();
+    }
+
+    void Install(GType type, Entry AtkObjectClass::*slot, Entry answer) {
+        // Made by the caller: a class not made yet has no objects.
+        auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type));
+        if (klass) Install(type, klass->*slot, answer);
+    }
+
+    // An entry of the class's own copy of an interface.
+    void Install(GType type, Entry& entry, Entry answer) {
+        if (!entry || entry == answer) return;
+        own.emplace_back(type, entry);
+        entry = answer;
+    }
+};
+
 // The entries of GTK's accessibles (a button's, a label's, an entry's, a
 // popover's, a window's...) and of its notebook pages that ask for their
 // widget without looking whether it is still there. A reader's library, as it
@@ -74,45 +112,10 @@ struct GoneObject {
         return GTK_IS_NOTEBOOK_PAGE_ACCESSIBLE(object) && atk_object_get_parent(object) == nullptr;
     }
 
-    // GTK's entries of one slot, by the class they were taken from. A
-    // class's entry that chains up to its parent class's reaches the answer
-    // again, for the same object: the parent's own entry is called then.
-    template <class Entry>
-    struct Entries {
-        std::vector<std::pair<GType, Entry>> own;
-        std::vector<std::pair<AtkObject*, GType>> calling;  // the calls under way, innermost last
-
-        template <class... Args>
-        auto Call(AtkObject* object, Args... args) {
-            const bool chained = !calling.empty() && calling.back().first == object;
-            for (GType type = chained ? g_type_parent(calling.back().second) : G_OBJECT_TYPE(object); type;
-                 type = g_type_parent(type)) {
-                for (const auto& [answered, entry] : own) {
-                    if (answered != type) continue;
-                    calling.emplace_back(object, type);
-                    auto result = entry(object, args...);
-                    calling.pop_back();
-                    return result;
-                }
-            }
-            return decltype(own.front().second(object, args...))();
-        }
-
-        void Install(GType type, Entry AtkObjectClass::*slot, Entry answer) {
-            // Made by the caller: a class not made yet has no objects.
-            auto* klass = static_cast<AtkObjectClass*>(g_type_class_peek(type));
-            if (!klass) return;
-            Entry& entry = klass->*slot;
-            if (!entry || entry == answer) return;
-            own.emplace_back(type, entry);
-            entry = answer;
-        }
-    };
-
-    static inline Entries<AtkStateSet* (*)(AtkObject*)> states;
-    static inline Entries<gint (*)(AtkObject*)> counts;
-    static inline Entries<AtkObject* (*)(AtkObject*, gint)> children;
-    static inline Entries<const gchar* (*)(AtkObject*)> names;
+    static inline ClassEntries<AtkStateSet* (*)(AtkObject*)> states;
+    static inline ClassEntries<gint (*)(AtkObject*)> counts;
+    static inline ClassEntries<AtkObject* (*)(AtkObject*, gint)> children;
+    static inline ClassEntries<const gchar* (*)(AtkObject*)> names;
 
     static AtkStateSet* RefStateSet(AtkObject* object) {
         if (!Gone(object)) return states.Call(object);
@@ -136,17 +139,51 @@ struct GoneObject {
     }
 };
 
+// The actions and focus requests of the objects of a window that refuses
+// them (RefuseReaderActions), answered as not done.
+constexpr char kRefusingKey[] = "ferrowen-refuses-reader-actions";
+
+struct RefusedInCoveredWindows {
+    static bool Refused(gpointer object) {
+        if (!GTK_IS_ACCESSIBLE(object)) return false;
+        GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
+        GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+        return top && g_object_get_data(G_OBJECT(top), kRefusingKey) != nullptr;
+    }
+
+    static inline ClassEntries<gboolean (*)(AtkAction*, gint)> actions;
+    static inline ClassEntries<gboolean (*)(AtkComponent*)> focuses;
+
+    static gboolean DoAction(AtkAction* action, gint index) {
+        return Refused(action) ? FALSE : actions.Call(action, index);
+    }
+    static gboolean GrabFocus(AtkComponent* component) {
+        return Refused(component) ? FALSE : focuses.Call(component);
+    }
+
+    static void Install(GType type) {
+        gpointer klass = g_type_class_peek(type);
+        if (!klass) return;
+        if (auto* entries = static_cast<AtkActionIface*>(g_type_interface_peek(klass, ATK_TYPE_ACTION)))
+            actions.Install(type, entries->do_action, &DoAction);
+        if (auto* entries = static_cast<AtkComponentIface*>(g_type_interface_peek(klass, ATK_TYPE_COMPONENT)))
+            focuses.Install(type, entries->grab_focus, &GrabFocus);
+    }
+};
+
 // Every class of GTK's accessibles made so far, answered for gone objects
-// as GoneObject answers. GTK makes an accessible class when it makes the
-// first object of it (a file chooser's popovers, a label's, an entry's), so
-// the classes are looked for again as each window goes: by then every class
-// of the window's objects has been made. A class not made yet has no
-// objects, and is left for a later look.
-void AnswerForGoneWidgets(GType type = GTK_TYPE_ACCESSIBLE) {
+// as GoneObject answers, and refusing in covered windows. GTK makes an
+// accessible class when it makes the first object of it (a file chooser's
+// popovers, a label's, an entry's), so the classes are looked for again as
+// each window goes and as windows are covered: by then every class of the
+// window's objects has been made. A class not made yet has no objects, and is
+// left for a later look.
+void AnswerEveryAccessibleClass(GType type = GTK_TYPE_ACCESSIBLE) {
     GoneObject::Install(type, false);
+    RefusedInCoveredWindows::Install(type);
     guint count = 0;
     GType* children = g_type_children(type, &count);
-    for (guint i = 0; i < count; ++i) AnswerForGoneWidgets(children[i]);
+    for (guint i = 0; i < count; ++i) AnswerEveryAccessibleClass(children[i]);
     g_free(children);
 }
 
@@ -159,7 +196,7 @@ public:
         auto* notebook = wxDynamicCast(event.GetEventObject(), wxNotebook);
         if (notebook && GTK_IS_NOTEBOOK(notebook->GetHandle()))
             gtk_notebook_set_show_tabs(GTK_NOTEBOOK(notebook->GetHandle()), FALSE);
-        AnswerForGoneWidgets();
+        AnswerEveryAccessibleClass();
         return Event_Skip;
     }
 };
@@ -248,15 +285,25 @@ void FollowWindowsToTheirEnd() {
               GTK_TYPE_SCALE_BUTTON_ACCESSIBLE, GTK_TYPE_WINDOW_ACCESSIBLE, GTK_TYPE_LABEL_ACCESSIBLE,
               GTK_TYPE_ENTRY_ACCESSIBLE, GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE})
             g_type_class_ref(type);
-        AnswerForGoneWidgets();
-        GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
-        // The check and radio items' classes take their entries from the plain item's.
+        // The check and radio items' classes take their entries from the
+        // plain item's. Before the refusal in covered windows, which then
+        // comes first.
         for (const GType type : {GTK_TYPE_MENU_ITEM_ACCESSIBLE, GTK_TYPE_CHECK_MENU_ITEM_ACCESSIBLE,
                                  GTK_TYPE_RADIO_MENU_ITEM_ACCESSIBLE})
             MenuItemAction::Install(type);
+        AnswerEveryAccessibleClass();
+        GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
         return true;
     }();
     (void)installed;
+}
+
+void RefuseReaderActions(GtkWidget* window, bool refused) {
+    if (!window) return;
+    // The classes made since the last look (a window's first spin button's)
+    // refuse too.
+    if (refused) AnswerEveryAccessibleClass();
+    g_object_set_data(G_OBJECT(window), kRefusingKey, refused ? GINT_TO_POINTER(1) : nullptr);
 }
 
 void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description,

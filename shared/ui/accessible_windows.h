@@ -20,6 +20,7 @@
 #include <wx/string.h>
 
 class wxWindow;
+typedef struct _GtkWidget GtkWidget;
 
 // Installs, once for the program and before its first window: a filter that
 // hides the tabs of every notebook about to be destroyed (a page of a
@@ -28,8 +29,17 @@ class wxWindow;
 // gives for a gone object: defunct and without children (a scroll bar's or a
 // slider's value: none); and a menu item's action that activates an item
 // whose menu is not open as a click does, and is refused while the window
-// thread waits on the line.
+// thread waits on the line; and the refusal of a screen reader's actions in
+// covered windows (RefuseReaderActions).
 void FollowWindowsToTheirEnd();
+
+// Refuses (`refused`) or takes again a screen reader's actions (a press, a
+// toggle, an activation) and focus requests on the objects of a top-level
+// window (its GtkWindow), while the window thread's wait covers the window
+// (line_wait_ui.h): no handler runs inside the wait on the reader's behalf.
+// The reader still reads everything; a refused action answers that it was
+// not done.
+void RefuseReaderActions(GtkWidget* window, bool refused);
 
 // What a screen reader reads for a control that shows no text of its own to
 // the toolkit: a button with a picture only, or a window that paints its

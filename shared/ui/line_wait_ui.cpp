@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "portwire/line_wait.h"
+#include "shared/ui/accessible_windows.h"
 
 namespace {
 
@@ -88,145 +89,70 @@ InputEvent Classify(const GdkEvent& event) {
 }
 
 // ---------------------------------------------------------------------------
-// The windows' contents insensitive while the window thread waits.
+// The windows covered while the window thread waits.
 //
 // Dropping the window system's input does not reach what GTK does with input
 // it took before the wait (a button pressed before it and let go during it
 // clicks), nor what comes by other ways (a screen reader's action on a
 // button, through the accessibility bus, presses it). Both would run a
-// handler inside the wait. GTK lets neither through an insensitive widget: a
-// press under way ends without a click, an action is refused. So from the
-// first pass of a wait until the dropping ends, the contents of every window
-// of the program are insensitive. The contents are the GtkWindow's one child,
-// which neither wx nor the program enables or disables (wx does so with the
-// windows themselves and their controls), so what the program had disabled
-// stays so, and what this code disabled is enabled again exactly. A dialog
-// shown modally in the middle of the command (a question) gets its contents
-// back at once. GTK takes the focus from an insensitive widget; it is given
-// back quietly (see QuietlySetSensitive). Popups are left alone. So that a
-// short command does not flash its windows grey, the windows covered by the
-// first pass paint again only from the first pass a slice later on (passes
-// come sooner when events come), or once the dropping ends, when their look
-// is as before. A window that only tells
-// the wait (KeepLiveDuringLineWaits) is not covered: it has nothing to press.
-struct CoveredWindow {
-    GtkWidget* window = nullptr;    // the GtkWindow; a reference is held
-    GtkWidget* contents = nullptr;  // its one child; a reference is held
-    GtkWidget* focus = nullptr;     // its focus widget when covered; a reference is held
-    GtkWidget* fallback = nullptr;  // its default widget when covered; a reference is held
-    GdkWindow* held = nullptr;      // its updates frozen for a slice; a reference is held
-    gint64 coveredUs = 0;           // when it was covered, on GLib's monotonic clock
+// handler inside the wait. So from the first pass of a wait until the
+// dropping ends, the program's windows are covered: a widget that takes
+// nothing holds a GTK grab, which shadows every window as a modal dialog
+// shadows those under it (a press under way ends without a click, and the
+// input GTK still delivers goes to the grab), and a screen reader's actions
+// and focus requests on the windows' objects are refused. Nothing of the
+// windows changes for it: their look, focus and layout stay, and nothing is
+// styled, laid out or painted again, however short or long the wait. A
+// dialog shown modally in the middle of the command (a question) is
+// uncovered at once; its own grab comes above the cover's. An open popup (a
+// menu, a choice's list) holds a grab that shadows the rest already, and
+// another grab above it would close it: the grab is taken once no popup holds
+// one. A window that only tells the wait (KeepLiveDuringLineWaits) is not
+// covered: it has nothing to press.
+struct Cover {
+    GtkWidget* holder = nullptr;  // takes the grab; made once, kept for the program's life
+    bool grabbed = false;
+    GtkWidget* below = nullptr;       // the grab current when the cover took its own; a reference is held
+    std::vector<GtkWidget*> windows;  // the windows covered; a reference is held to each
 };
 
-std::vector<CoveredWindow>& Covered() {
-    static std::vector<CoveredWindow> covered;
-    return covered;
+Cover& Covered() {
+    static Cover cover;
+    return cover;
 }
 
-GtkWidget* Kept(GtkWidget* widget) {
-    return widget ? GTK_WIDGET(g_object_ref(widget)) : nullptr;
+bool InPopup(GtkWidget* widget) {
+    GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+    return top && GTK_IS_WINDOW(top) && gtk_window_get_window_type(GTK_WINDOW(top)) == GTK_WINDOW_POPUP;
 }
 
-// The theme fades a widget into its insensitive look (and back) over a
-// fifth of a second: every frame of the fade styles, lays out and paints
-// every widget of the window again, notebook pages not shown among them, and
-// a window of many controls then keeps the window thread busy for the whole
-// fade, one frame after another. Covered contents take their look at once
-// instead: a style class that stops transitions is on them from the cover
-// until a frame after they are sensitive again, so that neither change
-// fades. The look they end with is the same.
-constexpr char kStillClass[] = "ferrowen-line-wait-still";
-
-void KeepStillStylesInstalled() {
-    static GtkCssProvider* provider = [] {
-        GtkCssProvider* still = gtk_css_provider_new();
-        const std::string css =
-            std::string(".") + kStillClass + ", ." + kStillClass + " * { transition-duration: 0s; }";
-        gtk_css_provider_load_from_data(still, css.c_str(), -1, nullptr);
-        if (GdkScreen* screen = gdk_screen_get_default())
-            gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(still),
-                                                      GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return still;
-    }();
-    (void)provider;
+void TakeGrab(Cover& cover) {
+    if (cover.grabbed) return;
+    GtkWidget* current = gtk_grab_get_current();
+    if (InPopup(current)) return;
+    if (!cover.holder) cover.holder = GTK_WIDGET(g_object_ref_sink(gtk_invisible_new()));
+    cover.below = current ? GTK_WIDGET(g_object_ref(current)) : nullptr;
+    gtk_grab_add(cover.holder);
+    cover.grabbed = true;
 }
 
-void HoldStill(GtkWidget* contents) {
-    KeepStillStylesInstalled();
-    gtk_style_context_add_class(gtk_widget_get_style_context(contents), kStillClass);
+void ReleaseGrab(Cover& cover) {
+    if (!cover.grabbed) return;
+    gtk_grab_remove(cover.holder);
+    cover.grabbed = false;
+    if (cover.below) g_object_unref(cover.below);
+    cover.below = nullptr;
 }
 
-void LetMove(GtkWidget* contents) {
-    gtk_style_context_remove_class(gtk_widget_get_style_context(contents), kStillClass);
+// The grab that stands for the user: the cover's own is none, the one under it is.
+GtkWidget* GrabOtherThanCover(GtkWidget* grab) {
+    const Cover& cover = Covered();
+    return cover.grabbed && grab == cover.holder ? cover.below : grab;
 }
 
-// After the frame that gave the contents their sensitive look.
-struct StillUntilPainted {
-    GtkWidget* contents;   // a reference is held
-    GdkFrameClock* clock;  // a reference is held
-    gulong handler;
-};
-
-void LetMoveAfterPaint(GdkFrameClock*, gpointer data) {
-    auto* still = static_cast<StillUntilPainted*>(data);
-    g_signal_handler_disconnect(still->clock, still->handler);
-    // Covered again meanwhile: the next uncover lets them move.
-    if (gtk_widget_get_sensitive(still->contents)) LetMove(still->contents);
-    g_object_unref(still->contents);
-    g_object_unref(still->clock);
-    delete still;
-}
-
-void LetMoveAfterNextFrame(GtkWidget* window, GtkWidget* contents) {
-    GdkFrameClock* clock = gtk_widget_get_mapped(window) ? gtk_widget_get_frame_clock(window) : nullptr;
-    if (!clock) return LetMove(contents);
-    auto* still =
-        new StillUntilPainted{GTK_WIDGET(g_object_ref(contents)), GDK_FRAME_CLOCK(g_object_ref(clock)), 0};
-    still->handler = g_signal_connect(clock, "after-paint", G_CALLBACK(&LetMoveAfterPaint), still);
-    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
-}
-
-// GTK takes the focus from a widget that turns insensitive, and gives the
-// window's focus widget and default widget up. Both come back as they were;
-// the focus widget's own handlers (wx's focus events, which the program's
-// edits answer) hear nothing of it, as nothing happened for the user.
-void QuietlySetSensitive(CoveredWindow& window, bool sensitive) {
-    static const guint signals[] = {g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET),
-                                    g_signal_lookup("focus-out-event", GTK_TYPE_WIDGET)};
-    if (window.focus)
-        for (const guint signal : signals)
-            g_signal_handlers_block_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
-                                            nullptr);
-    if (!sensitive) HoldStill(window.contents);
-    gtk_widget_set_sensitive(window.contents, sensitive);
-    if (sensitive) LetMoveAfterNextFrame(window.window, window.contents);
-    GtkWindow* top = GTK_WINDOW(window.window);
-    const auto inWindow = [&](GtkWidget* widget) {
-        return widget && gtk_widget_get_toplevel(widget) == window.window;
-    };
-    if (sensitive && inWindow(window.focus) && !gtk_window_get_focus(top))
-        gtk_window_set_focus(top, window.focus);
-    if (sensitive && inWindow(window.fallback) && !gtk_window_get_default_widget(top))
-        gtk_window_set_default(top, window.fallback);
-    if (window.focus)
-        for (const guint signal : signals)
-            g_signal_handlers_unblock_matched(window.focus, G_SIGNAL_MATCH_ID, signal, 0, nullptr, nullptr,
-                                              nullptr);
-}
-
-void Paint(CoveredWindow& window) {
-    if (!window.held) return;
-    if (!gdk_window_is_destroyed(window.held)) gdk_window_thaw_updates(window.held);
-    g_object_unref(window.held);
-    window.held = nullptr;
-}
-
-void Uncover(CoveredWindow& window) {
-    Paint(window);
-    // Contents that have left their window went with it.
-    if (gtk_widget_get_parent(window.contents)) QuietlySetSensitive(window, true);
-    for (GtkWidget* widget : {window.window, window.contents, window.focus, window.fallback})
-        if (widget) g_object_unref(widget);
+void Uncover(GtkWidget* window) {
+    RefuseReaderActions(window, false);
+    g_object_unref(window);
 }
 
 // The mark of a window that tells the wait, on its GtkWindow.
@@ -236,59 +162,38 @@ bool Live(GtkWindow* top) {
     return g_object_get_data(G_OBJECT(top), kLiveKey) != nullptr;
 }
 
-// Covers the program's windows not covered yet; `first` for the first pass of
-// a wait, whose windows do not paint until the next. Later passes let the
-// windows covered before paint.
-void CoverWindows(bool first) {
-    std::vector<CoveredWindow>& covered = Covered();
-    const gint64 now = g_get_monotonic_time();
-    if (!first)
-        for (CoveredWindow& window : covered)
-            if (now - window.coveredUs >= kLineWaitSliceNs / 1000) Paint(window);
+// Covers the program's windows not covered yet.
+void CoverWindows() {
+    Cover& cover = Covered();
+    TakeGrab(cover);
     GList* windows = gtk_window_list_toplevels();
     for (GList* item = windows; item; item = item->next) {
         GtkWindow* top = GTK_WINDOW(item->data);
-        GtkWidget* contents = gtk_bin_get_child(GTK_BIN(top));
-        // A popup (an open menu, a choice's list) holds the pointer while it
-        // is up, which an insensitive widget gives up for good.
-        if (!contents || !gtk_widget_get_sensitive(contents) ||
-            gtk_window_get_window_type(top) == GTK_WINDOW_POPUP || Live(top))
+        if (gtk_window_get_window_type(top) == GTK_WINDOW_POPUP || Live(top) ||
+            std::find(cover.windows.begin(), cover.windows.end(), GTK_WIDGET(top)) != cover.windows.end())
             continue;
-        CoveredWindow window{Kept(GTK_WIDGET(top)),
-                             Kept(contents),
-                             Kept(gtk_window_get_focus(top)),
-                             Kept(gtk_window_get_default_widget(top)),
-                             nullptr,
-                             now};
-        GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(top));
-        if (first && shown) {
-            gdk_window_freeze_updates(shown);
-            window.held = GDK_WINDOW(g_object_ref(shown));
-        }
-        QuietlySetSensitive(window, false);
-        covered.push_back(window);
+        cover.windows.push_back(GTK_WIDGET(g_object_ref(top)));
+        RefuseReaderActions(GTK_WIDGET(top), true);
     }
     g_list_free(windows);
 }
 
 void UncoverWindows() {
-    std::vector<CoveredWindow> covered = std::move(Covered());
-    Covered().clear();
-    for (CoveredWindow& window : covered) Uncover(window);
+    Cover& cover = Covered();
+    ReleaseGrab(cover);
+    std::vector<GtkWidget*> windows = std::move(cover.windows);
+    cover.windows.clear();
+    for (GtkWidget* window : windows) Uncover(window);
 }
 
 // A window shown modally during the command takes its input once the
-// dropping ends.
+// dropping ends; its grab comes above the cover's.
 void UncoverWindow(GtkWidget* shown) {
-    std::vector<CoveredWindow>& covered = Covered();
-    const GtkWidget* contents = shown && GTK_IS_BIN(shown) ? gtk_bin_get_child(GTK_BIN(shown)) : nullptr;
-    const auto it = std::find_if(covered.begin(), covered.end(), [contents](const CoveredWindow& window) {
-        return window.contents == contents;
-    });
-    if (!contents || it == covered.end()) return;
-    CoveredWindow window = *it;
-    covered.erase(it);
-    Uncover(window);
+    std::vector<GtkWidget*>& windows = Covered().windows;
+    const auto it = std::find(windows.begin(), windows.end(), shown);
+    if (!shown || it == windows.end()) return;
+    windows.erase(it);
+    Uncover(shown);
 }
 
 // ---------------------------------------------------------------------------
@@ -326,9 +231,10 @@ InputDrop& Drop() {
 
 // Defined with the closes below.
 void KeepRefusedClose(const GdkEvent& event);
+bool DeliverCloseUnderCover(GdkEvent& event);
 
 void DropInput(GdkEvent* event, gpointer) {
-    if (Drop().Drops(*event)) return;
+    if (Drop().Drops(*event) || DeliverCloseUnderCover(*event)) return;
     KeepRefusedClose(*event);
     gtk_main_do_event(event);
 }
@@ -416,7 +322,7 @@ bool SuspendDropForModal() {
 void ResumeDropAfterModal() {
     InputDrop& drop = Drop();
     if (!drop.inPass) return;
-    CoverWindows(false);
+    CoverWindows();
     drop.active = true;
     InstallDropInput();
 }
@@ -551,12 +457,14 @@ void PutOffClose(wxTopLevelWindow& window, bool force, int modals) {
 }
 
 // Whether the toolkit refuses to close the window now: a modal dialog other
-// than the window holds the input, or the window is disabled.
+// than the window holds the input, or the window is disabled. The cover's
+// grab refuses nothing of its own.
 bool CloseRefused(wxTopLevelWindow& window) {
     if (!window.IsEnabled()) return true;
     GtkWidget* widget = window.GetHandle();
     if (!widget || !GTK_IS_WINDOW(widget)) return false;
-    GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(widget)));
+    GtkWidget* grab =
+        GrabOtherThanCover(gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(widget))));
     if (grab && gtk_widget_get_toplevel(grab) != widget) return true;
     return Modals().Open() > 0 && !(window.GetExtraStyle() & wxTOPLEVEL_EX_DIALOG);
 }
@@ -578,6 +486,20 @@ void KeepRefusedClose(const GdkEvent& event) {
     if (event.type != GDK_DELETE) return;
     wxTopLevelWindow* window = TopLevelShowing(event.any.window);
     if (window && CloseRefused(*window)) PutOffClose(*window, false, 0);
+}
+
+// The window manager's close request while the cover's grab is the current
+// one, which GTK would drop as it drops a close under a modal dialog: a window
+// that would take it without the cover gets it, as GTK gives it, and its own
+// handler puts it off for the command (PutOffCloseDuringLineWait). True when
+// it was delivered so.
+bool DeliverCloseUnderCover(GdkEvent& event) {
+    const Cover& cover = Covered();
+    if (event.type != GDK_DELETE || !cover.grabbed || gtk_grab_get_current() != cover.holder) return false;
+    wxTopLevelWindow* window = TopLevelShowing(event.any.window);
+    if (!window || CloseRefused(*window)) return false;
+    (void)gtk_widget_event(window->GetHandle(), &event);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -681,7 +603,7 @@ void RepaintWithoutInput() {
     wxEventLoopBase* loop = LoopForPass();
     if (!loop) return;
     InputDrop& drop = Drop();
-    CoverWindows(!drop.active);
+    CoverWindows();
     drop.active = true;
     drop.inPass = true;
     g_idle_add_full(G_PRIORITY_HIGH, &TakeOverPass, nullptr, nullptr);
@@ -697,8 +619,6 @@ void KeepLiveDuringLineWaits(wxTopLevelWindow& window) {
 
 void KeepWindowsDuringLineWaits() {
     AskShortSlices();
-    // Styles added to the screen restyle every window: at start, few are up.
-    KeepStillStylesInstalled();
     Modals();
     RefuseMenus();
     SetLineWaitHook(&RepaintWithoutInput, std::make_shared<WindowEventsWake>());

@@ -8,12 +8,14 @@
 // What the user presses while a command waits (keys, clicks, the wheel,
 // touches) is dropped, in every window: it never reaches a message, a
 // question or a command that comes after the wait. No handler runs inside the
-// wait on the user's behalf either: the windows' contents are insensitive
-// meanwhile (but those of a window that only tells the wait), so a click
-// pressed before the wait and let go during it ends without clicking, and a
-// screen reader's action is refused; a menu or tool command is refused
-// whatever sent it (a menu item acted on through a screen reader comes by no
-// window's contents). The dropping
+// wait on the user's behalf either: the windows are covered meanwhile (but a
+// window that only tells the wait), as a modal dialog covers those under it,
+// so a click pressed before the wait and let go during it ends without
+// clicking, and a screen reader's actions and focus requests are refused; a
+// menu or tool command is refused whatever sent it (a menu item acted on
+// through a screen reader comes by no window). The windows keep their look
+// meanwhile: nothing of them is restyled or painted again for the cover. The
+// dropping
 // lasts until the loop that runs after the wait (the main loop, or that of a
 // question the command asks) turns once: the input sent before then is
 // dropped, and then the windows take input again, so a question asked in the
@@ -25,16 +27,16 @@ class wxTopLevelWindow;
 
 // Handles the window system's events other than input, once: paint, layout,
 // the window manager's requests and timers. Nothing when the thread is inside
-// such a pass already. Input made meanwhile is dropped, and the windows'
-// contents stay insensitive until the dropping ends (see above).
+// such a pass already. Input made meanwhile is dropped, and the windows stay
+// covered until the dropping ends (see above).
 void RepaintWithoutInput();
 
 // A window that tells the user about the wait itself (the progress window of
-// a transfer): its contents keep their look and change as the command goes
-// on while the others are insensitive, so that it shows which step is under
-// way and how far it has come. It must offer nothing to press or act on: the
-// input made meanwhile is dropped with the rest, but nothing stops a press
-// begun on it before the wait, or a screen reader's action on it.
+// a transfer): it is not covered, and changes as the command goes on, so that
+// it shows which step is under way and how far it has come. It must offer
+// nothing to act on: the input made meanwhile is dropped with the rest and a
+// press begun before the wait ends without a click, but a screen reader's
+// action on it is not refused.
 void KeepLiveDuringLineWaits(wxTopLevelWindow& window);
 
 // Makes every wait of the calling thread (the window thread) on the line

@@ -294,6 +294,10 @@ bool AccessiblePresser::Press() {
     return m_reader.Say("press\n");
 }
 
+bool AccessiblePresser::Focus() {
+    return m_reader.Say("focus\n");
+}
+
 // The reader's own complaints (a window gone while it read) are not the program's.
 AccessibleWalker::AccessibleWalker() : m_reader({"walk", std::to_string(getpid()), "100000"}, true) {
     if (!m_reader.Running()) ADD_FAILURE() << "the screen reader did not start";

@@ -153,9 +153,12 @@ public:
     // answers on its window thread, whatever it is doing. False when the
     // reader takes no more requests.
     bool Press();
+    // Asks for the keyboard focus on the button found and returns at once.
+    bool Focus();
     // The program's answer once it came, without waiting; empty before.
-    // "pressed" says that the program took the request, which it carries out
-    // in its loop's next turn; "refused" that it refused it.
+    // "pressed" says that the program took the press, which it carries out
+    // in its loop's next turn; "focused" that it took the focus request;
+    // "refused" that it refused either.
     std::string Answer();
 
 private:

@@ -21,7 +21,9 @@
         turn of its loop. A line "menu NAME" finds the menu item named NAME
         in any of the program's windows, its menus shown or not (a screen
         reader lists the items of a menu bar's menus without opening them),
-        and "press" then does the item's action.
+        and "press" then does the item's action. A line "focus" asks for the
+        keyboard focus on the button found, as a screen reader's user moves
+        it there, and prints "focused" ("refused" when the program refused).
 
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
@@ -307,6 +309,12 @@ def press(pid, seconds):
             except Exception:
                 done = False
             print("pressed" if done else "refused", flush=True)
+        elif ask == "focus":
+            try:
+                done = button is not None and button.queryComponent().grabFocus()
+            except Exception:
+                done = False
+            print("focused" if done else "refused", flush=True)
     return 0
 
 

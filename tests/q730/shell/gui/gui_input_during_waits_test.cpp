@@ -332,4 +332,28 @@ TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
     });
 }
 
+// A screen reader's request to move the focus to the dialog's Cancel during
+// a wait on the line is refused: the focus stays where it was. Once the wait is over the reader's request
+// moves it.
+TEST_F(GroupWithScreenReader, AScreenReadersFocusRequestDuringAWaitIsRefused) {
+    ASSERT_TRUE(bus.Running());
+    OpenGroup00([&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        ASSERT_NE(cancel, nullptr);
+        const wxWindow* focused = wxWindow::FindFocus();
+        ASSERT_NE(focused, cancel);
+        AccessiblePresser reader;
+        ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
+        std::string answer;
+        TickWhile({"a screen reader's focus request", [&] { return reader.Focus(); }},
+                  [&] { return !(answer = reader.Answer()).empty(); });
+        EXPECT_EQ(answer, "refused");
+        EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus moved";
+        ASSERT_TRUE(reader.Focus());
+        EXPECT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == cancel; }, "the focus to move"));
+        EXPECT_TRUE(user::CloseModal(dialog, cancel));
+    });
+}
+
 }  // namespace
