@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,20 +308,29 @@ TEST_F(GroupWritesHeld, ABoxShownDuringAWaitTakesItsAnswer) {
     });
 }
 
-class GroupWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {};
+class GroupWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {
+protected:
+    // The group dialog open, a screen reader on its Cancel; `act` works them
+    // and closes the dialog.
+    void AtCancel(const std::function<void(CParaGroupDlg&, wxWindow& cancel, AccessiblePresser&)>& act) {
+        ASSERT_TRUE(bus.Running());
+        OpenGroup00([&](CParaGroupDlg& dialog) {
+            ASSERT_TRUE(user::WaitUntilReady(dialog));
+            wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            AccessiblePresser reader;
+            ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
+            act(dialog, *cancel, reader);
+        });
+    }
+};
 
 // A screen reader's press of the dialog's Cancel during a wait on the line
 // does nothing: its handler does not run, inside the wait or after it. Once
 // the wait is over the reader's press works.
 TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
-    ASSERT_TRUE(bus.Running());
-    OpenGroup00([&](CParaGroupDlg& dialog) {
-        ASSERT_TRUE(user::WaitUntilReady(dialog));
-        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
-        ASSERT_NE(cancel, nullptr);
-        AccessiblePresser reader;
-        ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
-        CommandWatch watch(*cancel, wxEVT_BUTTON);
+    AtCancel([&](CParaGroupDlg& dialog, wxWindow& cancel, AccessiblePresser& reader) {
+        CommandWatch watch(cancel, wxEVT_BUTTON);
         std::string answer;
         TickWhile({"a screen reader's press", [&] { return reader.Press(); }},
                   [&] { return !(answer = reader.Answer()).empty(); });
@@ -333,26 +343,20 @@ TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
 }
 
 // A screen reader's request to move the focus to the dialog's Cancel during
-// a wait on the line is refused: the focus stays where it was. Once the wait is over the reader's request
-// moves it.
+// a wait on the line is refused: the focus stays where it was. Once the wait
+// is over the reader's request moves it.
 TEST_F(GroupWithScreenReader, AScreenReadersFocusRequestDuringAWaitIsRefused) {
-    ASSERT_TRUE(bus.Running());
-    OpenGroup00([&](CParaGroupDlg& dialog) {
-        ASSERT_TRUE(user::WaitUntilReady(dialog));
-        wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
-        ASSERT_NE(cancel, nullptr);
+    AtCancel([&](CParaGroupDlg& dialog, wxWindow& cancel, AccessiblePresser& reader) {
         const wxWindow* focused = wxWindow::FindFocus();
-        ASSERT_NE(focused, cancel);
-        AccessiblePresser reader;
-        ASSERT_TRUE(reader.Find(Std(wxStripMenuCodes(cancel->GetLabel()))));
+        ASSERT_NE(focused, &cancel);
         std::string answer;
         TickWhile({"a screen reader's focus request", [&] { return reader.Focus(); }},
                   [&] { return !(answer = reader.Answer()).empty(); });
         EXPECT_EQ(answer, "refused");
         EXPECT_EQ(wxWindow::FindFocus(), focused) << "the focus moved";
         ASSERT_TRUE(reader.Focus());
-        EXPECT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == cancel; }, "the focus to move"));
-        EXPECT_TRUE(user::CloseModal(dialog, cancel));
+        EXPECT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &cancel; }, "the focus to move"));
+        EXPECT_TRUE(user::CloseModal(dialog, &cancel));
     });
 }
 
