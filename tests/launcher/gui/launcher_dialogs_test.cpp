@@ -31,17 +31,6 @@ wxFrame& Frame() {
     return *App().MainFrame();
 }
 
-void SaveScreen(const std::string& name) {
-    EXPECT_TRUE(user::SaveScreen(FERROWEN_BINARY_DIR "/test-screenshots/" + name + ".png"));
-}
-
-// Types `text` over the whole text of a box the user clicks.
-bool TypeInto(wxTextEntry& entry, wxWindow& box, const std::string& text) {
-    auto& top = *dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&box));
-    return user::Click(box) && user::PressKey(top, 'A', wxMOD_CONTROL) && user::TypeText(top, text) &&
-           user::WaitFor([&] { return entry.GetValue().utf8_string() == text; }, "\"" + text + "\" typed");
-}
-
 class LauncherDialogs : public testing::Test {
 protected:
     // The window and every window opened from its menus lie whole on the
@@ -91,7 +80,7 @@ protected:
 TEST_F(LauncherDialogs, AboutClosesByThePointerAndByEscape) {
     for (bool byPointer : {true, false}) {
         FromMenu<CAboutDlg>("Help", "About...", [&](CAboutDlg& about) {
-            if (byPointer) SaveScreen("launcher-about-from-menu");
+            if (byPointer) Screenshot("launcher-about-from-menu");
             EXPECT_TRUE(user::CloseModal(about, byPointer ? about.FindWindow(wxID_OK) : nullptr));
         });
         EXPECT_TRUE(user::WaitUntilReady(Frame()));
@@ -112,8 +101,8 @@ TEST_F(LauncherDialogs, LinkToDriveTakesTheTypedPortAndStation) {
     FromMenu<CConnectDlg>("Link", "Link to Drive...", [&](CConnectDlg& dialog) {
         auto& portBox = *XRCCTRL(dialog, CConnectDlg::kPortControl, wxComboBox);
         auto& station = *XRCCTRL(dialog, CConnectDlg::kStationControl, wxTextCtrl);
-        ASSERT_TRUE(TypeInto(portBox, portBox, port));
-        ASSERT_TRUE(TypeInto(station, station, "1a"));
+        ASSERT_TRUE(user::TypeInto(portBox, port));
+        ASSERT_TRUE(user::TypeInto(station, "1a"));
         bool refused = false;
         ExpectEnteredTwice(user::ActOnModal(
             [](wxDialog& message) { EXPECT_TRUE(user::CloseModal(message, message.FindWindow(wxID_OK))); },
@@ -124,7 +113,7 @@ TEST_F(LauncherDialogs, LinkToDriveTakesTheTypedPortAndStation) {
         EXPECT_EQ(station.GetStringSelection(), "1a");
         ASSERT_TRUE(user::TypeText(dialog, "1"));
         ASSERT_TRUE(user::WaitFor([&] { return station.GetValue() == "1"; }, "1 in the station box"));
-        SaveScreen("launcher-connect-typed");
+        Screenshot("launcher-connect-typed");
         EXPECT_TRUE(user::PressKey(dialog, WXK_RETURN));
         EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "Link to close the dialog"));
     });
@@ -155,7 +144,7 @@ TEST_F(LauncherDialogs, AFailedLinkKeepsTheTypedPortForTheNextTry) {
     bool told = false;
     FromMenu<CConnectDlg>("Link", "Link to Drive...", [&](CConnectDlg& dialog) {
         auto& portBox = *XRCCTRL(dialog, CConnectDlg::kPortControl, wxComboBox);
-        ASSERT_TRUE(TypeInto(portBox, portBox, port));
+        ASSERT_TRUE(user::TypeInto(portBox, port));
         dialogs.Expect(user::ActOnModal(
             [](wxDialog& message) { EXPECT_TRUE(user::CloseModal(message, message.FindWindow(wxID_OK))); },
             &told));

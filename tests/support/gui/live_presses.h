@@ -284,14 +284,6 @@ inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPic
     return true;
 }
 
-// Types `text` over what `field` of `window` holds, as a user does: a click
-// in it, Ctrl+A, the text. True once the field shows it.
-inline bool Retype(const wxTopLevelWindow& window, wxTextCtrl& field, const std::string& text) {
-    return user_input::Click(field) && user_input::PressKey(window, 'A', wxMOD_CONTROL) &&
-           user_input::TypeText(window, text) &&
-           user_input::WaitFor([&] { return field.GetValue() == text; }, "the typed text");
-}
-
 // Where a keypad's RUN and STOP keys lie on its picture.
 struct KeypadKeys {
     wxPoint run;

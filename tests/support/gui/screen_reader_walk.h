@@ -46,15 +46,6 @@ struct Program {
     bool CaughtUp() const { return !reader || reader->CaughtUp(); }
 };
 
-// Clicks the text box and types `text` over its whole text; true once it shows it.
-inline bool TypeInto(wxWindow& box, wxTextEntry& entry, const std::string& text) {
-    auto& top = dynamic_cast<wxTopLevelWindow&>(*wxGetTopLevelParent(&box));
-    return user_input::Click(box) && user_input::PressKey(top, 'A', wxMOD_CONTROL) &&
-           user_input::TypeText(top, text) &&
-           user_input::WaitFor([&] { return entry.GetValue().utf8_string() == text; },
-                               "\"" + text + "\" typed");
-}
-
 // Opens the connection dialog from the menu; `act` works it and closes it.
 inline void WorkConnectDialog(const Program& program, const std::function<void(CConnectDlgBase&)>& act) {
     bool acted = false;
@@ -69,8 +60,8 @@ inline void WorkConnectDialog(const Program& program, const std::function<void(C
 inline void Connect(const Program& program, const std::string& port) {
     WorkConnectDialog(program, [&](CConnectDlgBase& dialog) {
         ASSERT_TRUE(program.CaughtUp());
-        ASSERT_TRUE(TypeInto(*dialog.m_port, *dialog.m_port, port));
-        ASSERT_TRUE(TypeInto(*dialog.m_stations, *dialog.m_stations, "1"));
+        ASSERT_TRUE(user_input::TypeInto(*dialog.m_port, port));
+        ASSERT_TRUE(user_input::TypeInto(*dialog.m_stations, "1"));
         program.dialogs.Expect(PressKey(WXK_RETURN));
         EXPECT_TRUE(user_input::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
     });

@@ -333,6 +333,25 @@ KeySym SymbolOf(int keyCode) {
     return NoSymbol;
 }
 
+// The pointer's button held down by PressAndHold until LetGo.
+bool g_buttonHeld = false;
+
+// Whether the server shows the pointer's buttons as the test left them. The
+// window manager takes a press on a window first (to raise and focus it) and
+// keeps the pointer frozen until it lets the press through to the window: the
+// press, and the release after it, reach the program only once the window
+// manager has had its turn. The server counts a button up only once it has
+// delivered its release, so the press went before it.
+bool ButtonsAsLeft() {
+    XConnection& x = XConnection::Get();
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    constexpr unsigned int kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+    return (mask & kButtons) == (g_buttonHeld ? Button1Mask : 0u);
+}
+
 // Presses (down) or releases one key through the X server.
 void SendKey(KeyCode code, bool down) {
     XConnection& x = XConnection::Get();
@@ -351,6 +370,11 @@ bool SendSymbol(KeySym symbol, std::vector<KeySym> modifiers) {
     if (XkbKeycodeToKeysym(x.display(), code, 0, 0) != symbol &&
         XkbKeycodeToKeysym(x.display(), code, 0, 1) == symbol)
         modifiers.push_back(XK_Shift_L);
+    // Keys never overtake a click: the window manager holds a click on a
+    // window back until it has raised and focused it, but lets keys through
+    // meanwhile, so keys sent then would reach the program before the click
+    // (a Ctrl+A before the click that puts the caret where it is clicked).
+    if (!WaitFor(ButtonsAsLeft, "the window manager to let the clicks through")) return false;
     std::vector<KeyCode> held;
     for (KeySym modifier : modifiers) held.push_back(XKeysymToKeycode(x.display(), modifier));
     for (KeyCode modifier : held) SendKey(modifier, true);
@@ -602,29 +626,6 @@ bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {
                    "the window " + name + " to close", limit);
 }
 
-namespace {
-
-// The pointer's button held down by PressAndHold until LetGo.
-bool g_buttonHeld = false;
-
-// Whether the server shows the pointer's buttons as the test left them. The
-// window manager takes a press on a window first (to raise and focus it) and
-// keeps the pointer frozen until it lets the press through to the window: the
-// press, and the release after it, reach the program only once the window
-// manager has had its turn. The server counts a button up only once it has
-// delivered its release, so the press went before it.
-bool ButtonsAsLeft() {
-    XConnection& x = XConnection::Get();
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(x.display(), x.root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-    constexpr unsigned int kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
-    return (mask & kButtons) == (g_buttonHeld ? Button1Mask : 0u);
-}
-
-}  // namespace
-
 void HandleEventsSent() {
     // A round trip on each connection: the server has carried out the input
     // requests sent before (and delivered the clicks the window manager held
@@ -825,19 +826,57 @@ void ExpectClickedOpenerInFront(wxTopLevelWindow& opener, const std::vector<Open
     }
 }
 
+namespace {
+
+// Whether the keyboard focus of the program is in `control` (a combo box's
+// text is a window inside it).
+bool HoldsFocus(const wxWindow& control) {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == &control || control.IsDescendant(focus));
+}
+
+}  // namespace
+
 bool Click(wxWindow& control) {
     const wxSize size = control.GetClientSize();
     if (!ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2))) return false;
     // A box clicked to be typed into: a person types once the caret shows in
     // it. Keys sent sooner can reach the box that had the focus, as the
-    // toolkit may move the focus only after it has handled them.
+    // toolkit may move the focus only after it has handled them. The click
+    // itself is handled first: a box that held the focus already (a dialog's
+    // first box) shows the caret before the click has put it in its place.
     if (!dynamic_cast<wxTextEntry*>(&control)) return true;
-    return WaitFor(
-        [&] {
-            wxWindow* focus = wxWindow::FindFocus();
-            return focus && (focus == &control || control.IsDescendant(focus));
-        },
-        "the caret in the clicked box");
+    HandleEventsSent();
+    return WaitFor([&] { return HoldsFocus(control); }, "the caret in the clicked box");
+}
+
+bool TypeInto(wxWindow& box, const std::string& text, seconds limit) {
+    auto* entry = dynamic_cast<wxTextEntry*>(&box);
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&box));
+    if (!entry || !top) {
+        ADD_FAILURE() << "\"" << Utf8(box.GetName()) << "\" is no text box of a window";
+        return false;
+    }
+    const auto end = Clock::now() + limit;
+    std::string holds;
+    for (bool first = true; first || Clock::now() < end; first = false) {
+        if ((first || !HoldsFocus(box)) && !Click(box)) return false;
+        if (!PressKey(*top, 'A', wxMOD_CONTROL)) return false;
+        HandleEventsSent();
+        // The text typed only over the whole text chosen: a Ctrl+A the program
+        // dropped is pressed again first.
+        long from = 0, to = 0;
+        entry->GetSelection(&from, &to);
+        if (HoldsFocus(box) && (entry->IsEmpty() || (from == 0 && to == entry->GetLastPosition()))) {
+            if (!TypeText(*top, text)) return false;
+            HandleEventsSent();
+        }
+        holds = Utf8(entry->GetValue());
+        if (holds == text) return true;
+    }
+    ADD_FAILURE() << "typed \"" << text << "\" for " << limit.count() << " s in vain: the box holds \""
+                  << holds << "\"";
+    return false;
 }
 
 namespace {

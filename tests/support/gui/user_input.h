@@ -148,6 +148,13 @@ bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers = wxMOD
 bool PressEscape(const wxTopLevelWindow& window);
 // Types the text (ASCII) as keystrokes into the window's focused control.
 bool TypeText(const wxTopLevelWindow& window, const std::string& text);
+// Types the text (ASCII) over the whole text of a text box (a text control, a
+// combo box's text) as a user does: a click in it, Ctrl+A, the text. Then the
+// user looks at what the box holds once the program has handled the keys,
+// and where it holds something else (keys the program dropped while it was
+// busy) chooses the whole text and types again. True once the box holds the
+// text; false, with a test failure saying what it holds, after the limit.
+bool TypeInto(wxWindow& box, const std::string& text, seconds limit = kPatience);
 
 // Chooses a command of the frame's menu bar with the keys: Alt with the
 // menu's underlined letter, then, once the menu is open, the arrow keys to the

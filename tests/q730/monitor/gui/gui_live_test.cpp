@@ -159,10 +159,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         auto* frequency = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(XRCID("IDC_FREQUENCY")));
         ASSERT_NE(frequency, nullptr);
-        ASSERT_TRUE(user_input::Click(*frequency));
-        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user_input::TypeText(dlg, "50.5"));
-        ASSERT_TRUE(PumpUntil([&] { return frequency->GetValue() == "50.5"; }));
+        ASSERT_TRUE(user_input::TypeInto(*frequency, "50.5"));
         const RefusedClick cases[] = {
             {"IDC_SET_FREQUENCY", kRegFrequencyCommand, 4, "Station Num 1 \nDATA Over Range"},
             {"IDC_RUN", kRegControlWord, 2, "Station Num 1 \nAddress Error "},
@@ -265,9 +262,7 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
         // A poll meets the repeated replies before the frequency is entered.
         sim.ClearLog();
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
-        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
-        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
+        ASSERT_TRUE(user_input::TypeInto(*dlg.FrequencyEdit(), "12.5"));
         s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-write-refused"));
         ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
         ASSERT_TRUE(user_input::WaitFor([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0; },
@@ -294,9 +289,7 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
         ASSERT_FALSE(s.dialogs.texts.empty());
         EXPECT_EQ(s.dialogs.texts.back(), LoadString(61588)) << "the poll's time-out";
         const size_t told = s.dialogs.texts.size();
-        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
-        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
+        ASSERT_TRUE(user_input::TypeInto(*dlg.FrequencyEdit(), "12.5"));
         s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-write-timed-out"));
         ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
         ASSERT_TRUE(
@@ -569,10 +562,7 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
-        ASSERT_TRUE(user_input::Click(*dlg.FrequencyEdit()));
-        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user_input::TypeText(dlg, "12.5"));
-        ASSERT_TRUE(PumpUntil([&] { return dlg.FrequencyEdit()->GetValue() == "12.5"; }));
+        ASSERT_TRUE(user_input::TypeInto(*dlg.FrequencyEdit(), "12.5"));
         const uint16_t frequency = *FrequencyRegisterValue("12.5", sim.GetRegister(0x0102));
         live_presses::RunPressCases(
             sim,
@@ -641,7 +631,7 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
                 wxTextCtrl* field =
                     keypad ? keypad->FrequencyEdit() : XRCCTRL(dlg, "IDC_FREQUENCY", wxTextCtrl);
                 ASSERT_NE(field, nullptr);
-                ASSERT_TRUE(live_presses::Retype(dlg, *field, "12.5"));
+                ASSERT_TRUE(user_input::TypeInto(*field, "12.5"));
             }
             s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-press-on-a-silent-drive-") + c.what));
             ASSERT_TRUE(live_presses::PressOnADriveFallingSilent(

@@ -192,10 +192,7 @@ TEST_F(LadderDialogsByUser, TheCommentToolOpensTheCommentDialogWhichTakesTypedTe
     WorkDialog<CCommentDlg>(
         s, [&] { return ClickCell(0, 0); },
         [&](CCommentDlg& dialog) {
-            ASSERT_TRUE(user::Click(*dialog.m_edits[0]));
-            ASSERT_TRUE(user::TypeText(dialog, "Pump 2 on"));
-            ASSERT_TRUE(user::WaitFor([&] { return Std(dialog.m_edits[0]->GetValue()) == "Pump 2 on"; },
-                                      "the typed comment"));
+            ASSERT_TRUE(user::TypeInto(*dialog.m_edits[0], "Pump 2 on"));
             EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.comment"));
             ASSERT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
         });
@@ -216,10 +213,7 @@ TEST_F(LadderDialogsByUser, ThePrintDialogTakesTheRangeAndOpensThePreview) {
         ASSERT_TRUE(blocks->GetValue());
         ASSERT_TRUE(user::Click(*blocks));
         ASSERT_TRUE(user::WaitFor([&] { return !blocks->GetValue(); }, "the block pages' box off"));
-        ASSERT_TRUE(user::Click(*to));
-        ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user::TypeText(dialog, "25"));
-        ASSERT_TRUE(user::WaitFor([&] { return Std(to->GetValue()) == "25"; }, "the typed last line"));
+        ASSERT_TRUE(user::TypeInto(*to, "25"));
         EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.print-dialog"));
         ASSERT_TRUE(user::CloseModal(dialog, dialog.FindWindow(XRCID(CLadderPrintDlg::kPrintButton))));
     });
@@ -237,10 +231,7 @@ TEST_F(LadderDialogsByUser, TheTitleDialogTakesTheTypedTitle) {
     FromMenu<CLadderTitleDlg>(s, "File", "Print Title...", [&](CLadderTitleDlg& dialog) {
         auto* title = XRCCTRL(dialog, CLadderTitleDlg::kTextControls[PrintTitleBlock::Title], wxTextCtrl);
         ASSERT_NE(title, nullptr);
-        ASSERT_TRUE(user::Click(*title));
-        ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user::TypeText(dialog, "Conveyor 3"));
-        ASSERT_TRUE(user::WaitFor([&] { return Std(title->GetValue()) == "Conveyor 3"; }, "the typed title"));
+        ASSERT_TRUE(user::TypeInto(*title, "Conveyor 3"));
         EXPECT_TRUE(SaveSettledScreen("LadderDialogsByUser.title-dialog"));
         ASSERT_TRUE(user::PressKey(dialog, WXK_RETURN));
         user::WaitFor([&] { return !dialog.IsModal(); }, "Return to close the title dialog");

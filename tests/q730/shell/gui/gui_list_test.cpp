@@ -190,9 +190,7 @@ TEST_F(ParameterList, ARefusedOkPutsTheCursorInTheRefusedBox) {
                                      "the typed value in 00-20");
             };
             // The value of 00-20 selected and one below its range typed over it.
-            ASSERT_TRUE(user::Click(*edit));
-            ASSERT_TRUE(user::PressKey(*dialog, 'A', wxMOD_CONTROL));
-            ASSERT_TRUE(typed("0"));
+            ASSERT_TRUE(user::TypeInto(*edit, "0"));
             // The first tab shown: the refused box is out of sight when OK is pressed.
             ASSERT_TRUE(user::ClickAt(*dialog->Tabs(), wxPoint(40, 12)));
             ASSERT_TRUE(user::WaitFor([&] { return dialog->Tabs()->GetSelection() == 0; }, "the first tab"));

@@ -78,10 +78,7 @@ TEST_F(QuestionsByUser, TheUnlockQuestionsOfARowWriteAndATransmitTakeTheTypedPas
         CParaPage& page = *dialog.Page(1);
         auto* edit = dynamic_cast<wxTextCtrl*>(page.Control(1074));
         ASSERT_NE(edit, nullptr);
-        ASSERT_TRUE(user::Click(*edit));
-        ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user::TypeText(dialog, "234.5"));
-        ASSERT_TRUE(user::WaitFor([&] { return edit->GetValue() == "234.5"; }, "234.5 typed into 00-15"));
+        ASSERT_TRUE(user::TypeInto(*edit, "234.5"));
 
         const struct {
             const char* name;

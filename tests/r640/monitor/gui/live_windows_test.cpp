@@ -199,10 +199,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
-        ASSERT_TRUE(user_input::Click(*Text(control, "IDC_FREQUENCY")));
-        ASSERT_TRUE(user_input::PressKey(control, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user_input::TypeText(control, "20"));
-        ASSERT_TRUE(WaitFor([&] { return Text(control, "IDC_FREQUENCY")->GetValue() == "20"; }));
+        ASSERT_TRUE(user_input::TypeInto(*Text(control, "IDC_FREQUENCY"), "20"));
         const RefusedClick cases[] = {
             {"IDC_SET_FREQUENCY", 0x2502, 0x54, "Station Num 1\nDATA Over Range"},
             {"IDC_RUN", 0x2501, 0x52, "Station Num 1\nAddress Error "},
@@ -397,10 +394,7 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& keypad = dynamic_cast<CKeyPadDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return keypad.State().dataReady && keypad.FrequencyEdit()->IsEnabled(); }));
-        ASSERT_TRUE(user_input::Click(*keypad.FrequencyEdit()));
-        ASSERT_TRUE(user_input::PressKey(keypad, 'A', wxMOD_CONTROL));
-        ASSERT_TRUE(user_input::TypeText(keypad, "12.50"));
-        ASSERT_TRUE(WaitFor([&] { return keypad.FrequencyEdit()->GetValue() == "12.50"; }));
+        ASSERT_TRUE(user_input::TypeInto(*keypad.FrequencyEdit(), "12.50"));
         live_presses::RunPressCases(
             drive.sim,
             {{"Return thrice", true, {"Return", "Return", "Return"}, live_presses::kFrequency, {1250}},

@@ -286,7 +286,7 @@ TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
                     wxTextCtrl* field =
                         keypad ? keypad->FrequencyEdit() : XRCCTRL(dialog, "IDC_FREQUENCY", wxTextCtrl);
                     ASSERT_NE(field, nullptr);
-                    ASSERT_TRUE(live_presses::Retype(dialog, *field, "12.50"));
+                    ASSERT_TRUE(user::TypeInto(*field, "12.50"));
                 }
                 ExpectMessage(std::string("press-") + c.what);
                 ASSERT_TRUE(live_presses::PressOnADriveFallingSilent(

@@ -49,17 +49,6 @@ void SaveScreen(const std::string& name) {
     EXPECT_TRUE(user::SaveScreen(ScreenshotPath(name)));
 }
 
-// Types `text` over the whole text of an edit the user clicks, and waits
-// until the edit shows it.
-bool TypeInto(wxTextEntry& entry, wxWindow& edit, const std::string& text) {
-    auto& top = *dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&edit));
-    return user::Click(edit) && user::PressKey(top, 'A', wxMOD_CONTROL) && user::TypeText(top, text) &&
-           user::WaitFor([&] { return Std(entry.GetValue()) == text; }, "\"" + text + "\" typed");
-}
-bool TypeInto(wxTextCtrl& edit, const std::string& text) {
-    return TypeInto(edit, edit, text);
-}
-
 // Ends a modal dialog with a key and waits until it has closed.
 bool CloseWithKey(wxDialog& dialog, int key) {
     return user::PressKey(dialog, key) &&
@@ -131,7 +120,7 @@ TEST_F(UserWindows, ARefusedOkPutsTheCursorInTheRefusedBox) {
         EXPECT_EQ(dialog.Tabs()->GetSelection(), 1);
         auto* edit = dynamic_cast<wxTextCtrl*>(dialog.Page(1)->Control(1037));
         ASSERT_NE(edit, nullptr);
-        ASSERT_TRUE(TypeInto(*edit, "0"));
+        ASSERT_TRUE(user::TypeInto(*edit, "0"));
         // The first tab shown: the refused box is out of sight when OK is pressed.
         ASSERT_TRUE(user::ClickAt(*dialog.Tabs(), wxPoint(30, 12)));
         ASSERT_TRUE(user::WaitFor([&] { return dialog.Tabs()->GetSelection() == 0; }, "the first tab"));
@@ -343,7 +332,7 @@ TEST_F(UserWindows, PasswordDialogsFromTheSubmenuTakeTheTypedPassword) {
             return Choose("INV", {"Parameter Password", "Set or Change..."});
         },
         [&](CPasswordSetDlg& set) {
-            ASSERT_TRUE(TypeInto(*set.m_password, "1234"));
+            ASSERT_TRUE(user::TypeInto(*set.m_password, "1234"));
             ASSERT_TRUE(user::PressKey(set, WXK_TAB));
             ASSERT_TRUE(user::TypeText(set, "1234"));
             ASSERT_TRUE(
@@ -366,8 +355,8 @@ TEST_F(UserWindows, ConnectFromTheToolbarLinksOverTheTypedPort) {
     ASSERT_NE(toolbar, nullptr);
     UserOpens<CConnectDlg>([&] { return user::ClickTool(*toolbar, CommandWindowId(cmd::Connect)); },
                            [&](CConnectDlg& dialog) {
-                               ASSERT_TRUE(TypeInto(*dialog.m_port, *dialog.m_port, port));
-                               ASSERT_TRUE(TypeInto(*dialog.m_stations, "1"));
+                               ASSERT_TRUE(user::TypeInto(*dialog.m_port, port));
+                               ASSERT_TRUE(user::TypeInto(*dialog.m_stations, "1"));
                                SaveScreen("r640-connect-typed");
                                session.dialogs.Expect(::PressKey(WXK_RETURN, "r640-connect-linked"));
                                EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_OK)));
@@ -423,7 +412,7 @@ TEST_F(UserWindows, PrintTitleTakesTheTypedTitleOnReturn) {
     ASSERT_NO_FATAL_FAILURE(StartWithProject());
     UserOpens<CPrintTitleDlg>([&] { return Choose("File", {"Print Title..."}); },
                               [&](CPrintTitleDlg& dialog) {
-                                  ASSERT_TRUE(TypeInto(*dialog.m_title, "Line 3 pumps"));
+                                  ASSERT_TRUE(user::TypeInto(*dialog.m_title, "Line 3 pumps"));
                                   SaveScreen("r640-print-title");
                                   EXPECT_TRUE(CloseWithKey(dialog, WXK_RETURN));
                               });
