@@ -119,14 +119,16 @@ private:
 }  // namespace
 
 int ScriptedDialogs::Enter(wxDialog* dialog) {
+    std::string text;
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) text = Std(box->GetMessage());
+    if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) text = Std(error->m_strText);
     if (m_answers.empty()) {
-        ADD_FAILURE() << "an unexpected dialog: " << Std(dialog->GetTitle());
+        ADD_FAILURE() << "an unexpected dialog: " << Std(dialog->GetTitle()) << " \"" << text << "\"";
         return wxID_CANCEL;
     }
     Answer answer = std::move(m_answers.front());
     m_answers.pop_front();
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) texts.push_back(Std(box->GetMessage()));
-    if (auto* error = dynamic_cast<CErrorDlg*>(dialog)) texts.push_back(Std(error->m_strText));
+    if (dynamic_cast<wxMessageDialogBase*>(dialog) || dynamic_cast<CErrorDlg*>(dialog)) texts.push_back(text);
     return answer(dialog);
 }
 
