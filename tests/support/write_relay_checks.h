@@ -46,6 +46,13 @@ struct WriteCommand {
     std::function<void(int ms)> setReplyTimeout;
     // Chooses the line the next `prepare` links over: a pseudo terminal or TCP.
     std::function<void(bool pty)> useLine = {};
+    // Where the command asks the drive a question only to decide whether a
+    // few parameters go, a question that fails on the line leaves them out
+    // and the command goes on. Whether `got`, with the clean line's writes,
+    // is the clean line's ending `right` but for parameters named as left
+    // out for that reason, the drive holding its own values of them (checked
+    // here). None: the command asks no such question.
+    std::function<bool(const WriteOutcome& got, const WriteOutcome& right)> leftOutOnAFailedQuestion = {};
 };
 
 namespace write_relay {
@@ -353,20 +360,35 @@ inline void CheckAnEchoingLine(const WriteCommand& command) {
 }
 
 // Another talker on the line while the command runs: it ends while the talker
-// talks, having done exactly what a clean line does, or having sent what a
-// clean line sends first and nothing else, with one message. Once the talker
-// stops, the command runs as on a clean line.
+// talks, having done exactly what a clean line does, the drive holding what
+// the clean line leaves it (or that, with parameters it could not ask about
+// left out and named so); or having sent what a clean line sends first and
+// nothing else, with one message. Once the talker stops, the command runs as
+// on a clean line.
 inline void CheckAnotherTalkerOnTheLine(const WriteCommand& command) {
+    const auto held = [&](const std::vector<uint16_t>& addresses) {
+        std::vector<uint16_t> values;
+        for (uint16_t address : addresses) values.push_back(command.sim().GetRegister(address));
+        return values;
+    };
     for (bool pty : {false, true}) {
         command.useLine(pty);
         for (const ChatterCase& talk : kChatterCases) {
             SCOPED_TRACE(std::string(talk.name) + (pty ? " over a pseudo terminal" : " over TCP"));
             std::vector<drivesim::LoggedRequest> log;
             const WriteOutcome right = CleanWrite(command, log);
+            const std::vector<uint16_t> addresses = write_relay::AddressedRegisters(log);
+            const std::vector<uint16_t> written = held(addresses);
             command.prepare();
             WriteOutcome got;
             EXPECT_TRUE(EndsWhileTalking(command.sim(), talk.chatter, [&] { got = command.run(); }));
-            if (got.writes != right.writes || got.messages != right.messages) {
+            const bool whole =
+                got.writes == right.writes &&
+                (got.messages == right.messages ||
+                 (command.leftOutOnAFailedQuestion && command.leftOutOnAFailedQuestion(got, right)));
+            if (whole) {
+                EXPECT_EQ(held(addresses), written) << "the drive holds what the clean line wrote";
+            } else {
                 ASSERT_LE(got.writes.size(), right.writes.size()) << testing::PrintToString(got.writes);
                 EXPECT_EQ(got.writes, write_relay::FirstWrites(right, got.writes.size()));
                 EXPECT_EQ(got.messages.size(), 1u) << testing::PrintToString(got.messages);

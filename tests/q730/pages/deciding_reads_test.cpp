@@ -22,6 +22,42 @@ namespace {
 
 using Command = WriteKind;
 
+// The message that names 24-00 as left out as the pump card could not be
+// read: in doubt, or failed with why.
+bool TellsPumpCardUnread(const std::string& message) {
+    if (message == FillText(LoadString(kStrPumpCardUnread), {"24-00"})) return true;
+    const std::string failed = LoadString(kStrPumpCardFailed);
+    const size_t why = failed.find("%s");
+    return why != std::string::npos && message.starts_with(failed.substr(0, why)) &&
+           message.ends_with(FillText(failed.substr(why + 2), {"24-00"}));
+}
+
+// The closing messages of a write whose pump card question failed or stayed
+// in doubt, from those of a clean write that named 24-00 as not taken by the
+// drive: 24-00 named for the question instead, by `told`.
+std::vector<std::string> WithPumpCardUnread(const std::vector<std::string>& messages,
+                                            const std::string& told = FillText(LoadString(kStrPumpCardUnread),
+                                                                               {"24-00"})) {
+    const std::string notTaken = FillText(LoadString(kStrUnwrittenParameters), {""});
+    std::vector<std::string> result;
+    for (const std::string& message : messages) {
+        if (!message.starts_with(notTaken)) {
+            result.push_back(message);
+            continue;
+        }
+        std::string codes = message.substr(notTaken.size());
+        for (const char* code : {",24-00", "24-00,", "24-00"}) {
+            if (const size_t at = codes.find(code); at != std::string::npos) {
+                codes.erase(at, std::string(code).size());
+                break;
+            }
+        }
+        result.push_back(told);
+        if (!codes.empty()) result.push_back(notTaken + codes);
+    }
+    return result;
+}
+
 class Q730DecidingReads : public PagesFixture, public ::testing::WithParamInterface<Command> {
 protected:
     // A drive of firmware 1.44 linked to a project whose command writes
@@ -32,6 +68,10 @@ protected:
         Link({.pty = pty});
         drive->sim.SetRegister(0x0D07, 1);
         drive->sim.SetRegister(0x2520, 2);
+        // The drive's 24-00 is not the project's: a write that leaves 24-00
+        // out leaves the drive its own.
+        drive2400 = static_cast<uint16_t>(std::stoi(drive->Group(24).entries.at(0).setValue) ^ 1);
+        drive->sim.SetRegister(0x1800, drive2400);
         drive->ui.answer = true;
         switch (GetParam()) {
             case Command::WriteAll:
@@ -69,11 +109,28 @@ protected:
                 .run = [this] { return Run(); },
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
-                .useLine = [this](bool onPty) { pty = onPty; }};
+                .useLine = [this](bool onPty) { pty = onPty; },
+                .leftOutOnAFailedQuestion =
+                    [this](const WriteOutcome& got, const WriteOutcome& right) {
+                        return PumpCardLeftOut(got, right);
+                    }};
+    }
+
+    // Write all whose question whether the pump card is on failed on the line
+    // or stayed in doubt: it left 24-00 out, as a clean line does with the
+    // card off, and went on; it names 24-00 for the question instead of as
+    // not taken by the drive, and the drive keeps its own 24-00.
+    bool PumpCardLeftOut(const WriteOutcome& got, const WriteOutcome& right) const {
+        const auto told = std::find_if(got.messages.begin(), got.messages.end(), TellsPumpCardUnread);
+        if (told == got.messages.end() || got.messages != WithPumpCardUnread(right.messages, *told))
+            return false;
+        EXPECT_EQ(drive->sim.GetRegister(0x1800), drive2400) << "24-00 is named as not written";
+        return true;
     }
 
     ParaPageCore* row = nullptr;
     bool pty = false;  // link over a pseudo terminal, else TCP
+    uint16_t drive2400 = 0;
 };
 
 TEST_P(Q730DecidingReads, ARepeatedReplyAtEachReadChangesNothingThatIsWritten) {
@@ -129,30 +186,6 @@ std::vector<size_t> PositionsOf(const std::vector<std::string>& requests,
         if (texts.contains(requests[i])) found.push_back(i);
     }
     return found;
-}
-
-// The closing messages of a write whose pump card question stayed in doubt,
-// from those of a clean write that named 24-00 as not taken by the drive:
-// 24-00 named for the question instead.
-std::vector<std::string> WithPumpCardUnread(const std::vector<std::string>& messages) {
-    const std::string notTaken = FillText(LoadString(kStrUnwrittenParameters), {""});
-    std::vector<std::string> told;
-    for (const std::string& message : messages) {
-        if (!message.starts_with(notTaken)) {
-            told.push_back(message);
-            continue;
-        }
-        std::string codes = message.substr(notTaken.size());
-        for (const char* code : {",24-00", "24-00,", "24-00"}) {
-            if (const size_t at = codes.find(code); at != std::string::npos) {
-                codes.erase(at, std::string(code).size());
-                break;
-            }
-        }
-        told.push_back(FillText(LoadString(kStrPumpCardUnread), {"24-00"}));
-        if (!codes.empty()) told.push_back(notTaken + codes);
-    }
-    return told;
 }
 
 // Auto-refresh reads on its worker while the command runs, on a line whose
