@@ -18,6 +18,7 @@
 #include "drivesim/drive_sim.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "smoke_runs.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/window_probe.h"
 
@@ -59,12 +60,19 @@ inline ScriptedDialogs::Answer NoteMessage(std::vector<std::string>& said) {
     };
 }
 
-// The drive answers every request kLateMs late (a slow line), or, `silent`,
+// How late a slow drive answers: kLateMs in a measurement. The smoke run
+// shows that the command runs and that its waits are measured, which a drive
+// a tenth as late shows as well, in a tenth of the time.
+inline int LateMs() {
+    return static_cast<int>(SmokeOr(kLateMs, kLateMs / 10));
+}
+
+// The drive answers every request LateMs() late (a slow line), or, `silent`,
 // not at all (each request times out).
 inline void MakeDriveSlow(drivesim::DriveSim& sim, bool silent) {
     sim.InjectFault(
         silent ? drivesim::Fault{.kind = drivesim::FaultKind::Silence, .times = -1}
-               : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .times = -1});
+               : drivesim::Fault{.kind = drivesim::FaultKind::Delay, .delayMs = LateMs(), .times = -1});
 }
 
 // The waits of the session's main window's thread while it runs `command`,
