@@ -1237,8 +1237,21 @@ bool EscapeClosesItAlone(const wxTopLevelWindow& beside, const wxDialog& opener)
 }
 
 bool CloseModal(wxDialog& dialog, wxWindow* button) {
-    const bool pressed = button ? Click(*button) : PressEscape(dialog);
-    return pressed && WaitFor([&] { return !dialog.IsModal(); }, Describe(dialog) + " to close");
+    // Once the program has handled the press, the user looks: a press that
+    // did nothing (the program drops what is pressed while it waits on the
+    // line) is pressed again once the window takes input.
+    const auto end = Clock::now() + kPatience;
+    bool first = true;
+    do {
+        if (!first && (Clock::now() > end || !WaitUntilReady(dialog))) break;
+        if (!(button ? Click(*button) : PressEscape(dialog))) return false;
+        HandleEventsSent();
+        first = false;
+    } while (dialog.IsModal());
+    if (dialog.IsModal())
+        ADD_FAILURE() << "pressed for " << kPatience.count() << " s in vain: " << Describe(dialog)
+                      << " stays open";
+    return !dialog.IsModal();
 }
 
 namespace {

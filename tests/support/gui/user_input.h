@@ -243,7 +243,8 @@ struct OpenedBeside {
 void ExpectClickedOpenerInFront(wxTopLevelWindow& opener, const std::vector<OpenedBeside>& windows,
                                 const std::function<std::string(const std::string&)>& pictureOf);
 // Ends a modal dialog as a user does: a click on `button`, or Escape when
-// null; true once it is no longer modal.
+// null, pressed again while the dialog stays open (a press the program
+// dropped); true once it is no longer modal.
 bool CloseModal(wxDialog& dialog, wxWindow* button = nullptr);
 
 // The screen as the X server shows it, as a PNG file; nothing is raised or
