@@ -3,7 +3,8 @@
 // Read through a line paced at 19,200 and 9,600 baud. The noise byte (0x01)
 // can begin a frame, so the link waits for the line to stall in it before
 // the next request. Each run must succeed and the drive must have answered
-// every request, the same number with noise as without.
+// every request, the same number with noise as without. The smoke run reads
+// at 19,200 baud alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,8 +79,8 @@ void BM_R640ReadNoisyLine(benchmark::State& state) {
 // Arguments: the line's baud rate, and 1 for a noise byte behind every reply.
 void LinesAndNoise(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"baud", "noise"});
-    for (const int baud : {19200, 9600}) {
-        for (const int noise : {0, 1}) bench->Args({baud, noise});
+    for (const int64_t baud : SmokeOrFirst({19200, 9600})) {
+        for (const int64_t noise : {0, 1}) bench->Args({baud, noise});
     }
 }
 

@@ -4,7 +4,7 @@
 // menu or the group dialog, their dialogs answered as they come): Read all,
 // the group dialog's transmit of group 00, Connect and Write all, against the
 // simulated drive on 127.0.0.1 that answers each request 300 ms late (a slow
-// line; 30 ms in the smoke run) or not at all (each request times out).
+// line; 10 ms in the smoke run) or not at all (each request times out).
 // Another thread asks the main window a cheap question every 10 ms
 // (support/gui/window_probe.h); the figure of an iteration is the longest wait
 // for an answer from before the command until after it. A command that did not

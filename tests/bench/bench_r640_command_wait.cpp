@@ -2,12 +2,13 @@
 // Read and Write, run as a user runs them in the real program (its main
 // window with a new project in its list, the commands from the menu, the
 // station chosen and the message closed as they come), against the simulated
-// drive on 127.0.0.1 that answers each request 300 ms late (a slow line; 30
-// ms in the smoke run) or not at all (each request times out). Another thread asks the main window a
-// cheap question every 10 ms (support/gui/window_probe.h); the figure of an
-// iteration is the longest wait for an answer from before the command until
-// after it. A command that did not reach the drive, or ended with another
-// message than it should, fails the benchmark.
+// drive on 127.0.0.1 that answers each request 300 ms late (a slow line; 10
+// ms in the smoke run) or not at all (each request times out). Another thread
+// asks the main window a cheap question every 10 ms
+// (support/gui/window_probe.h); the figure of an iteration is the longest wait
+// for an answer from before the command until after it. A command that did
+// not reach the drive, or ended with another message than it should, fails
+// the benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

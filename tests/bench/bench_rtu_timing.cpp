@@ -11,7 +11,8 @@
 // silences before its requests, as the drive saw them, exceed the required one
 // (median and mean), beside how late the simulated drive itself sent its
 // replies' last bytes (median). A silence shorter than required, or a pass in which
-// the drive did not see every exchange, fails the benchmark.
+// the drive did not see every exchange, fails the benchmark. The smoke run
+// runs at 19,200 baud alone.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
 #include "shared/link/modbus_frames.h"
+#include "smoke_runs.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -169,7 +171,7 @@ void BM_LineSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_LineSequence)
     ->ArgNames({"baud", "write"})
-    ->ArgsProduct({{19200, 9600}, {ReadAll, WriteAll}})
+    ->ArgsProduct({SmokeOrFirst({19200, 9600}), {ReadAll, WriteAll}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

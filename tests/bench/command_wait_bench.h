@@ -62,9 +62,9 @@ inline ScriptedDialogs::Answer NoteMessage(std::vector<std::string>& said) {
 
 // How late a slow drive answers: kLateMs in a measurement. The smoke run
 // shows that the command runs and that its waits are measured, which a drive
-// a tenth as late shows as well, in a tenth of the time.
+// 10 ms late shows as well, in a thirtieth of the time.
 inline int LateMs() {
-    return static_cast<int>(SmokeOr(kLateMs, kLateMs / 10));
+    return static_cast<int>(SmokeOr(kLateMs, 10));
 }
 
 // The drive answers every request LateMs() late (a slow line), or, `silent`,

@@ -7,7 +7,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 inline int64_t SmokeOr(int64_t runs, int64_t smokeRuns = 1) {
     return std::getenv("FERROWEN_BENCH_SMOKE") != nullptr ? smokeRuns : runs;
+}
+
+// The values a benchmark runs over (line speeds, say): all of them in a
+// measurement, the first alone in the smoke run.
+inline std::vector<int64_t> SmokeOrFirst(std::vector<int64_t> values) {
+    if (std::getenv("FERROWEN_BENCH_SMOKE") != nullptr && !values.empty()) values.resize(1);
+    return values;
 }
