@@ -120,3 +120,29 @@ void HandToOpener(wxWindow& window, wxWindow& opener) {
     if (wxWindow* parent = window.GetParent()) parent->RemoveChild(&window);
     opener.AddChild(&window);
 }
+
+void EndAndDestroy(wxWindow* window) {
+    if (window == nullptr) return;
+    // Its own beside windows first: their work may reach into it.
+    EndWindowsBeside(*window);
+    if (auto* work = dynamic_cast<CWindowWork*>(window)) work->EndWork();
+    // Destroyed now rather than at the next idle time: a top-level window
+    // destroyed later would go while its opener is being destroyed.
+    delete window;
+}
+
+void EndWindowsBeside(wxWindow& opener) {
+    // Ending one may end another (its own opener's list changes): the
+    // children are taken one at a time while any is left.
+    for (;;) {
+        wxWindow* beside = nullptr;
+        for (wxWindow* child : opener.GetChildren()) {
+            if (child->IsTopLevel()) {
+                beside = child;
+                break;
+            }
+        }
+        if (beside == nullptr) return;
+        EndAndDestroy(beside);
+    }
+}

@@ -50,6 +50,30 @@ private:
     enum class Closing { None, Asked, Forced } m_closing = Closing::None;
 };
 
+// A window with work of its own on another thread (a poller, a recording)
+// whose jobs reach into the window. The work ends while the whole window still
+// stands: when its own modal run ends, and when the window that opened it
+// beside itself ends it (EndWindowsBeside) before destroying it. Its
+// destructor then finds nothing running, so no destructor waits for a worker,
+// nor handles events while a window is half gone.
+class CWindowWork {
+public:
+    // Ends the work for good (the windows are answered while a worker in the
+    // middle of an exchange finishes); the window is about to be destroyed.
+    virtual void EndWork() = 0;
+
+protected:
+    ~CWindowWork() = default;
+};
+
+// Ends the work of every window opened beside `opener` (its top-level
+// children) and of the windows they opened in turn, then destroys them, at
+// once: none outlives the opener's end, and none goes while its opener is
+// half gone.
+void EndWindowsBeside(wxWindow& opener);
+// The same for one such window; null does nothing.
+void EndAndDestroy(wxWindow* window);
+
 // Makes a window that opens beside `opener` and lets the one the user clicks
 // come to the front. The window manager keeps a window in front of the window
 // it was made with, so an opener clicked would stay covered: `make` makes the

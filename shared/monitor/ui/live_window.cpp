@@ -3,9 +3,9 @@
 #include <wx/app.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "shared/base/ui_services.h"
-
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
@@ -65,7 +65,11 @@ std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group) {
 }
 
 void DestroyChild(CLiveDialog*& child) {
-    if (child == nullptr) return;
-    child->Destroy();
-    child = nullptr;
+    EndAndDestroy(std::exchange(child, nullptr));
+}
+
+int CLiveDialog::ShowModal() {
+    const int result = CModalOpenerDialog::ShowModal();
+    EndWork();
+    return result;
 }

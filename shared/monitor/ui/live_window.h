@@ -33,8 +33,12 @@ bool ChangeLabel(wxButton* button, const wxString& label);
 // the monitor status window beside the monitor control window and back.
 // Opened modally from the menu, it leaves the windows it opens beside itself
 // (the other live window, the graph monitor) taking the user's input.
-class CLiveDialog : public CModalOpenerDialog {
+// Its work (its pollers, and the windows it opened beside itself) ends when
+// its modal run ends, or when its opener ends it, while it is whole.
+class CLiveDialog : public CModalOpenerDialog, public CWindowWork {
 public:
+    // As the opener's, then the work ends: the window goes after.
+    int ShowModal() override;
     // The station entry; an opener sets it before showing the window again.
     virtual void SetStationIndex(int index) = 0;
     // The button that would open the opener's kind of window from here
@@ -49,7 +53,7 @@ public:
 // already there. Hidden, it gives the focus back to the opener.
 void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
                 const std::function<CLiveDialog*(wxWindow* parent)>& make);
-// Destroys `child` (its poller joined by its destructor) and forgets it.
+// Ends the work of `child` and destroys it (EndAndDestroy), and forgets it.
 void DestroyChild(CLiveDialog*& child);
 
 // The group a window joins: the one given, else one of its own whose

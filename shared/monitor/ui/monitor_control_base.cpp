@@ -43,6 +43,13 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
 }
 
 CMonitorControlBase::~CMonitorControlBase() {
+    // Ended already (EndWork) by its modal run or its opener: nothing runs.
+    m_group->Leave(m_groupMember);
+    m_poller.Stop();
+}
+
+void CMonitorControlBase::EndWork() {
+    CloseChildren();
     m_group->Leave(m_groupMember);
     m_poller.Stop();
 }
@@ -74,14 +81,13 @@ void CMonitorControlBase::BindJob(const char* name, std::function<std::string()>
 void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind) {
     // A button's failure shows its message; the polling goes on. A press
     // while a command is under way is dropped by the poller, unseen.
-    m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); }, kind);
+    m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); },
+                  kind);
 }
 
 void CMonitorControlBase::CloseChildren() {
     DestroyChild(m_pStatusDlg);
-    for (wxWindow* child : GetChildren()) {
-        if (child->IsTopLevel()) child->Destroy();
-    }
+    EndWindowsBeside(*this);
 }
 
 void CMonitorControlBase::OnShow(wxShowEvent& event) {

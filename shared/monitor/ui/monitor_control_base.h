@@ -41,6 +41,9 @@ public:
     wxButton* OpenerButton() const override { return m_showStatus; }
     wxButton* ShowStatusButton() const { return m_showStatus; }
     bool PollFailed() const { return m_poller.Failed(); }
+    // The windows opened beside it end first, then it leaves its group and
+    // its poller stops.
+    void EndWork() override;
 
 protected:
     // `textsOf` gives the station choice's entries; `showGraph` opens the
@@ -70,7 +73,7 @@ protected:
     // stop command); its message, if any, is shown and the polling goes on.
     void BindJob(const char* name, std::function<std::string()> job);
     void Post(std::function<std::string()> job, CommandKind kind = CommandKind::Ordinary);
-    // Destroys the status window and the other windows opened from here.
+    // Ends and destroys the status window and the other windows opened from here.
     void CloseChildren();
 
     std::atomic<int> m_nStation{1};

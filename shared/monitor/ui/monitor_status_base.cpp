@@ -107,6 +107,14 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
 }
 
 CMonitorStatusBase::~CMonitorStatusBase() {
+    // Ended already (EndWork) by its modal run or its opener: nothing runs.
+    m_group->Leave(m_groupMember);
+    for (CLivePanelBase* panel : m_panels) panel->StopPolling();
+}
+
+void CMonitorStatusBase::EndWork() {
+    DestroyChild(m_pControlDlg);
+    EndWindowsBeside(*this);
     m_group->Leave(m_groupMember);
     for (CLivePanelBase* panel : m_panels) panel->StopPolling();
 }

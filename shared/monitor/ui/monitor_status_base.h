@@ -93,6 +93,9 @@ public:
     int StationIndex() const { return m_nStationSel; }
     wxButton* OpenerButton() const override { return m_showControl; }
     wxButton* ShowControlButton() const { return m_showControl; }
+    // The control window opened beside it ends first, then it leaves its
+    // group and its panels stop.
+    void EndWork() override;
 
 protected:
     // `textsOf` gives the station choices' entries; `group` the window group

@@ -105,7 +105,20 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
 }
 
 CTrendMonitorDlg::~CTrendMonitorDlg() {
+    // Ended already (EndWork) by its modal run or its opener: nothing runs.
     if (m_group) m_group->Leave(m_groupMember);
+    StopSampling();
+}
+
+int CTrendMonitorDlg::ShowModal() {
+    const int result = wxDialog::ShowModal();
+    EndWork();
+    return result;
+}
+
+void CTrendMonitorDlg::EndWork() {
+    if (m_group) m_group->Leave(m_groupMember);
+    m_group.reset();
     StopSampling();
 }
 

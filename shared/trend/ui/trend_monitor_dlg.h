@@ -24,6 +24,7 @@
 #include "shared/trend/trend_file.h"
 #include "shared/trend/trend_recorder.h"
 #include "shared/trend/ui/trend_chart.h"
+#include "shared/ui/modal_opener_dlg.h"
 
 class CCurveSettingsDlg;
 class CTimeSpanDlg;
@@ -68,10 +69,18 @@ struct TrendMonitorSetup {
     bool pauseKeyNeedsLink = false;
 };
 
-class CTrendMonitorDlg : public wxDialog {
+// Its recording (whose reads reach into the program's dialog) ends when its
+// modal run ends, or when the window it was opened beside ends it, while the
+// whole window stands; modeless, hiding it does not end it.
+class CTrendMonitorDlg : public wxDialog, public CWindowWork {
 public:
     CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, TrendReadPlan plan, bool modeless);
     ~CTrendMonitorDlg() override;
+
+    // As the dialog's, then the recording ends: the window goes after.
+    int ShowModal() override;
+    // Leaves the group of live windows and ends the sampling.
+    void EndWork() override;
 
     // The commands every graph monitor has.
     void OnStart();
