@@ -101,15 +101,20 @@ protected:
 // The reply to the request in flight (any window's poll) is held by the
 // drive when STOP is pressed: once it comes, STOP's own exchanges go next
 // (the word's read and the closing read that proves the reads before the
-// write), ahead of the rest of that poll and of every other window's.
+// write), ahead of the rest of that poll and of every other window's. So do
+// RUN's on a stopped drive.
 TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
     StartLinked({1});
-    sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
-        ASSERT_TRUE(Polled());
-        live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
-            sim, [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); },
-            live_presses::kControlWord, 0));
+        for (const bool run : {false, true}) {
+            SCOPED_TRACE(run ? "RUN" : "STOP");
+            sim.SetRegister(live_presses::kControlWord, run ? 0 : 1);
+            ASSERT_TRUE(Polled());
+            live_presses::ExpectOnlyTheStopsReadsAhead(
+                live_presses::RequestsAheadOfStop(
+                    sim, [&] { return user::Click(*control.FindWindow(XRCID(run ? "IDC_RUN" : "IDC_STOP"))); },
+                    live_presses::kControlWord, run ? 1 : 0));
+        }
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
     EXPECT_EQ(session.dialogs.Pending(), 0u);
@@ -144,6 +149,10 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
                 live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
                     sim, [&] { return user::ClickAt(*keypad.Picture(), kStopKey); },
                     live_presses::kControlWord, 0, c.held));
+                // STOP reads the word after its write to see the drive hold
+                // it: the next case sets the word once that read was made.
+                ASSERT_TRUE(session.PumpUntil(
+                    [&] { return live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord); }));
                 EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
             }
             EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-keypad-stop-ahead-" + user::ScreenSizeText())));
@@ -157,37 +166,50 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
 // STOP pressed while the drive holds the reply to control's poll: once it
 // comes, STOP's own read of the word goes next, and its reply comes after the
 // link's time-out. The line still answers: STOP reads the word again and
-// writes it, the drive stops, and nothing is told; the windows poll on.
+// writes it, the drive stops, and nothing is told; the windows poll on. On a
+// prompt line and on a slow one (every reply 300 ms late, the time-out 2 s),
+// where the late reply to STOP's read ends only after STOP's second read
+// would have gone on a prompt line.
 TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
-    constexpr int kTimeoutMs = 1000;
+    const struct {
+        const char* what;
+        int slowMs;
+        int timeoutMs;
+    } cases[] = {{"a prompt line", 0, 1000}, {"a slow line", live_presses::kSlowReplyMs, 2000}};
     StartLinked({1});
-    sim.SetRegister(live_presses::kControlWord, 1);
     UserOpens<CMonitorControlDlg>(
         [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
         [&](CMonitorControlDlg& control) {
-            ASSERT_TRUE(Polled());
-            sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-            ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
-            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-            user::HandleEventsSent();
-            session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
-            sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                             .delayMs = kTimeoutMs * 3 / 2,
-                             .when = [](const std::vector<uint8_t>& request) {
-                                 return ReadFrom(request) == live_presses::kControlWord;
-                             }});
-            sim.ReleaseReply();
-            ASSERT_TRUE(session.PumpUntil([&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
-                << "STOP's write";
-            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
-            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-            ASSERT_TRUE(Polled()) << "control polls on";
-            EXPECT_FALSE(control.PollFailed());
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                sim.SetRegister(live_presses::kControlWord, 1);
+                sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+                ASSERT_TRUE(Polled());
+                sim.ClearLog();
+                sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+                ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+                user::HandleEventsSent();
+                session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
+                sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                                 .delayMs = c.timeoutMs * 3 / 2 - c.slowMs,
+                                 .when = [](const std::vector<uint8_t>& request) {
+                                     return ReadFrom(request) == live_presses::kControlWord;
+                                 }});
+                sim.ReleaseReply();
+                ASSERT_TRUE(session.PumpUntil(
+                    [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+                    << "STOP's write";
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+                ASSERT_TRUE(Polled()) << "control polls on";
+                session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+                EXPECT_FALSE(control.PollFailed());
+                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+            }
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
             ASSERT_TRUE(user::PressEscape(control));
             EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
         });
-    EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
