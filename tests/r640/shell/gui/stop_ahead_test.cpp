@@ -14,6 +14,7 @@
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
+#include "shared/monitor/control_word.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
@@ -211,6 +212,97 @@ TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
             EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
         });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// The same on a slow line with every window polling, RUN clicked first: the
+// late reply to STOP's own read keeps back none of its exchanges; STOP
+// writes, the drive stops, nothing is told, and the windows poll on.
+TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWindow) {
+    constexpr int kTimeoutMs = 2000;
+    StartLinked({1});
+    sim.SetRegister(live_presses::kControlWord, 0);
+    WithEveryWindow([&](CMonitorControlDlg& control) {
+        sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+        session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(session.PumpUntil([&] { return (sim.GetRegister(live_presses::kControlWord) & 1) == 1; }))
+            << "RUN";
+        ASSERT_TRUE(Polled());
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user::HandleEventsSent();
+        sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                         .delayMs = kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs,
+                         .when = [](const std::vector<uint8_t>& request) {
+                             return ReadFrom(request) == live_presses::kControlWord;
+                         }});
+        sim.ReleaseReply();
+        ASSERT_TRUE(session.PumpUntil(
+            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+            << "STOP's write";
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+        ASSERT_TRUE(Polled()) << "the windows poll on";
+        EXPECT_FALSE(control.PollFailed());
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        sim.SetReplyDelay(std::chrono::milliseconds(0));
+    });
+    EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// STOP clicked on a slow line (every reply 300 ms late) while the drive
+// answers STOP's write and keeps running: STOP reads the word after its
+// write, finds the run word, and writes again, until the drive holds the
+// stop word; a drive that never holds it is told in one box as not having
+// confirmed STOP. Judged by the drive's register and its log of writes.
+TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
+    const struct {
+        const char* what;
+        int notHeld;  // writes the drive answers and does not hold (-1: every one)
+        uint16_t word;
+        size_t writes;
+        bool told;
+    } cases[] = {{"the first write not held", 1, 0, 2, false},
+                 {"no write held", -1, 1, static_cast<size_t>(kStopAttempts), true}};
+    StartLinked({1});
+    UserOpens<CMonitorControlDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+        [&](CMonitorControlDlg& control) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                session.dialogs.texts.clear();
+                sim.SetRegister(live_presses::kControlWord, 1);
+                sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+                ASSERT_TRUE(Polled());
+                sim.ClearLog();
+                sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld,
+                                 .times = c.notHeld,
+                                 .when = [](const std::vector<uint8_t>& request) {
+                                     return request.size() == 8 && request[1] == 0x06;
+                                 }});
+                if (c.told) session.dialogs.Expect(PressButton(wxID_CANCEL));
+                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+                ASSERT_TRUE(session.PumpUntil([&] {
+                    return live_presses::WritesTo(sim, live_presses::kControlWord).size() >= c.writes &&
+                           live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
+                           session.dialogs.texts.size() == (c.told ? 1u : 0u) && session.dialogs.Pending() == 0;
+                })) << "STOP's writes";
+                ASSERT_TRUE(Polled()) << "control polls on";
+                sim.ClearFaults();
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), c.word);
+                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>(c.writes, 0));
+                const std::vector<std::string> told =
+                    c.told ? std::vector<std::string>{LoadString(kStrStopNotConfirmed)} : std::vector<std::string>{};
+                EXPECT_EQ(session.dialogs.texts, told);
+            }
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
+            ASSERT_TRUE(user::PressEscape(control));
+            EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
+        });
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
