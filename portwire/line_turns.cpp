@@ -14,6 +14,7 @@ struct Claim {
     unsigned long id;
     const CSerial* line;
     const void* owner;
+    ClaimRank rank;
 };
 
 // The claims of the process: few, short-lived (one a stop pressed).
@@ -29,9 +30,10 @@ Claims& AllClaims() {
     return claims;
 }
 
-bool StandsFor(const std::vector<Claim>& claims, const CSerial* line, const void* owner) {
+bool StandsFor(const std::vector<Claim>& claims, const CSerial* line, const void* owner, ClaimRank rank) {
     return std::any_of(claims.begin(), claims.end(), [&](const Claim& claim) {
-        return claim.owner != owner && (claim.line == nullptr || line == nullptr || claim.line == line);
+        return claim.owner != owner && claim.rank >= rank &&
+               (claim.line == nullptr || line == nullptr || claim.line == line);
     });
 }
 
@@ -45,11 +47,11 @@ TurnGate* CurrentTurnGate() {
     return t_gate;
 }
 
-LineClaim::LineClaim(const CSerial* line, const void* owner) {
+LineClaim::LineClaim(const CSerial* line, const void* owner, ClaimRank rank) {
     Claims& all = AllClaims();
     const std::lock_guard<std::mutex> lock(all.mutex);
     m_id = all.nextId++;
-    all.claims.push_back({m_id, line, owner});
+    all.claims.push_back({m_id, line, owner, rank});
 }
 
 LineClaim::~LineClaim() {
@@ -80,18 +82,19 @@ void LineClaim::Release() {
     all.changed.notify_all();
 }
 
-bool ClaimedByOther(const CSerial* line, const void* owner) {
+bool ClaimedByOther(const CSerial* line, const void* owner, ClaimRank rank) {
     Claims& all = AllClaims();
     const std::lock_guard<std::mutex> lock(all.mutex);
-    return StandsFor(all.claims, line, owner);
+    return StandsFor(all.claims, line, owner, rank);
 }
 
-void WaitWhileClaimedByOther(const CSerial* line, const void* owner, const std::function<bool()>& giveUp) {
+void WaitWhileClaimedByOther(const CSerial* line, const void* owner, const std::function<bool()>& giveUp,
+                             ClaimRank rank) {
     Claims& all = AllClaims();
     std::unique_lock<std::mutex> lock(all.mutex);
     // `giveUp` may change without a claim ending: it is looked at again
     // every few milliseconds.
-    while (StandsFor(all.claims, line, owner) && !giveUp()) {
+    while (StandsFor(all.claims, line, owner, rank) && !giveUp()) {
         all.changed.wait_for(lock, std::chrono::milliseconds(5));
     }
 }

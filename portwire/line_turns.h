@@ -7,8 +7,10 @@
 //
 // A claim on a line stands while a stop waits for its turn or runs: every
 // gate other than its owner's yields on that line until it is gone, so the
-// stop's exchanges follow the one in flight. A claim made before its owner
-// knows its line (nothing exchanged yet) stands on every line.
+// stop's exchanges follow the one in flight. A command a user pressed claims
+// the line too, at a lower rank: background work yields to it, a stop does
+// not. A claim made before its owner knows its line (nothing exchanged yet)
+// stands on every line.
 //
 // The gate is also told how each exchange of its thread ended, so that the
 // work it guards can learn what its exchanges met without every caller
@@ -61,13 +63,17 @@ void TakeTurn(const CSerial* line, Lock& lock) {
     }
 }
 
+// How much a claim goes ahead of: a command a user pressed goes ahead of
+// background work, a stop ahead of commands too.
+enum class ClaimRank { Command, Stop };
+
 // A claim on a line by an owner (any address that names it, such as a
 // poller). Movable; released when destroyed.
 class LineClaim {
 public:
     LineClaim() = default;
     // `line` null: every line.
-    LineClaim(const CSerial* line, const void* owner);
+    LineClaim(const CSerial* line, const void* owner, ClaimRank rank = ClaimRank::Stop);
     ~LineClaim();
     LineClaim(LineClaim&& other) noexcept;
     LineClaim& operator=(LineClaim&& other) noexcept;
@@ -81,8 +87,9 @@ private:
     unsigned long m_id = 0;
 };
 
-// Whether a claim of another owner than `owner` stands on `line`.
-bool ClaimedByOther(const CSerial* line, const void* owner);
-// Waits until no claim of another owner stands on `line`, or `giveUp` holds
-// (looked at whenever a claim ends, and at least every few milliseconds).
-void WaitWhileClaimedByOther(const CSerial* line, const void* owner, const std::function<bool()>& giveUp);
+// Whether a claim of another owner than `owner`, of `rank` or above, stands on `line`.
+bool ClaimedByOther(const CSerial* line, const void* owner, ClaimRank rank = ClaimRank::Command);
+// Waits until no such claim stands on `line`, or `giveUp` holds (looked at
+// whenever a claim ends, and at least every few milliseconds).
+void WaitWhileClaimedByOther(const CSerial* line, const void* owner, const std::function<bool()>& giveUp,
+                             ClaimRank rank = ClaimRank::Command);

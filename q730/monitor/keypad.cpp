@@ -8,6 +8,7 @@
 #include "shared/link/deciding_reads.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
+#include "shared/monitor/live_helpers.h"
 
 namespace q730 {
 
@@ -233,6 +234,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
             if (result.reply.TransportFailed())
                 return {LoadString(TransportErrorString(result.reply.kind)), true};
             return {LoadString(kStrWrongReply)};
+        case StepOutcome::NotHeld:
+            return {LoadString(kStrStopNotConfirmed)};
         case StepOutcome::WriteFailed:
             break;
     }

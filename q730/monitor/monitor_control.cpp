@@ -4,6 +4,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/decimal_filter.h"
+#include "shared/monitor/live_helpers.h"
 
 namespace q730 {
 
@@ -112,6 +113,7 @@ std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step
     const ControlWordResult result =
         stop ? RunStopStep(m_port, station, step) : RunControlWordStep(m_port, station, step);
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};
+    if (result.outcome == StepOutcome::NotHeld) return LoadString(kStrStopNotConfirmed);
     if (result.outcome == StepOutcome::ReadFailed) {
         m_port.Judge(result.reply, kFnRead);
     } else {

@@ -7,6 +7,7 @@
 #include "r640/monitor/live_texts.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/decimal_filter.h"
+#include "shared/monitor/live_helpers.h"
 
 namespace r640 {
 
@@ -43,6 +44,8 @@ std::string ControlStepMessage(const ControlWordResult& result, int station) {
             return JudgeLiveReply(result.reply, kRead).message;
         case StepOutcome::WriteFailed:
             return JudgeLiveWrite(result.reply, station).message;
+        case StepOutcome::NotHeld:
+            return LoadString(kStrStopNotConfirmed);
         default:
             return {};
     }

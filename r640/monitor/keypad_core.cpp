@@ -13,6 +13,7 @@
 #include "shared/link/deciding_reads.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
+#include "shared/monitor/live_helpers.h"
 
 namespace r640 {
 
@@ -228,6 +229,7 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
         return {LoadString(WriteFailureText(result.reply.kind, run ? kStrWriteRunError : kStrWriteStopError)),
                 false};
     }
+    if (result.outcome == StepOutcome::NotHeld) return {LoadString(kStrStopNotConfirmed), false};
     return {};
 }
 

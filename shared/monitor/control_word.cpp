@@ -38,6 +38,7 @@ private:
 // did not refuse it, and the line still answers.
 bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeResult>& last, RegisterPort& port) {
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return false;
+    if (result.outcome == StepOutcome::NotHeld) return true;
     if (result.reply.kind == ErrTypeReply || !last) return false;
     if (!LineLost(last->reason)) return true;
     return last->reason == ExchangeReason::Timeout && port.AnsweredLate();
@@ -76,11 +77,31 @@ ControlWordResult RunControlWordStep(RegisterPort& port, int station, const Cont
     return result;
 }
 
+namespace {
+
+// After a write the drive answered: reads the word again, and tells whether
+// the drive holds the change. A read that failed makes the result that
+// read's failure.
+void ConfirmWritten(RegisterPort& port, int station, const ControlWordStep& step, ControlWordResult& result) {
+    uint16_t word = 0;
+    const RegisterResult read = port.Read(station, step.reg, std::span(&word, 1));
+    if (!read.Ok(kReadFunction)) {
+        result.outcome = StepOutcome::ReadFailed;
+        result.reply = read;
+    } else if ((word & step.mask) != (result.after & step.mask)) {
+        result.outcome = StepOutcome::NotHeld;
+        result.reply = read;
+    }
+}
+
+}  // namespace
+
 ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step) {
     const LastExchange last;
     ControlWordResult result;
     for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
         result = RunControlWordStep(port, station, step);
+        if (result.outcome == StepOutcome::Written) ConfirmWritten(port, station, step, result);
         if (!StopGoesOn(result, last.Last(), port)) break;
     }
     return result;

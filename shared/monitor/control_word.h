@@ -22,6 +22,9 @@ enum class StepOutcome : uint8_t {
     Unchanged,  // the bit already held; nothing written (skipWhenUnchanged)
     ReadFailed,
     WriteFailed,
+    // The drive answered the write, and a read after it shows the word
+    // without the change (RunStopStep only).
+    NotHeld,
 };
 
 struct ControlWordResult {
@@ -38,9 +41,12 @@ ControlWordResult RunControlWordStep(RegisterPort& port, int station, const Cont
 // How often a STOP's step is made at most.
 inline constexpr int kStopAttempts = 5;
 
-// A STOP's step: as RunControlWordStep, made again while it fails on a line
-// that still answers (a reply spoilt, cut short, late, or a write refused
-// for reads in doubt), until the drive holds the word, answers with a
-// refusal, or the line is lost (the drive silent, the link failed), and
-// kStopAttempts times at most. The last step's result.
+// A STOP's step: as RunControlWordStep, then a read of the word: the step is
+// done only when that read shows the drive holds the change. Made again
+// while it fails on a line that still answers (a reply spoilt, cut short,
+// late, a write refused for reads in doubt, or answered and not held), until
+// the drive holds the word, answers with a refusal, or the line is lost (the
+// drive silent, the link failed), and kStopAttempts times at most. The last
+// step's result: Written or Unchanged only when the drive was seen to hold
+// the word.
 ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step);

@@ -50,7 +50,8 @@ int SupersededText(CutCommand cut) {
 }
 
 std::string CommandMessage(std::string message, CommandKind kind) {
-    if (kind != CommandKind::Stop || message.empty()) return message;
+    // A STOP the drive did not hold says so itself.
+    if (kind != CommandKind::Stop || message.empty() || message == LoadString(kStrStopNotConfirmed)) return message;
     return message + "\n" + LoadString(kStrStopNotConfirmed);
 }
 

@@ -25,10 +25,11 @@ struct MonitorPoller::Shared {
     std::condition_variable wake;
     std::optional<Queued> queued;
     bool stop = false;
-    // The same as `stop`, and a stop command queued, for the worker's turn
-    // gate, which asks between two exchanges without the mutex.
+    // The same as `stop`, and a stop or an ordinary command queued, for the
+    // worker's turn gate, which asks between two exchanges without the mutex.
     std::atomic<bool> ending{false};
     std::atomic<bool> stopQueued{false};
+    std::atomic<bool> commandQueued{false};
     // The worker is in a job (taken under the mutex): once `stop` is set, a
     // worker not in one ends without starting another.
     bool inJob = false;
@@ -139,6 +140,7 @@ bool WaitForWork(Shared& shared, MonitorPoller::Clock::time_point next, std::opt
             command = std::move(shared.queued);
             shared.queued.reset();
             shared.stopQueued = false;
+            shared.commandQueued = false;
             break;
         }
         if (shared.pending > 0) {
@@ -210,8 +212,10 @@ private:
 
 // The worker's turn gate (portwire/line_turns.h): asked before each request
 // of its jobs, it notes the line, ends a tick or an ordinary command when a
-// stop of this poller waits (a tick also when the run ends), and lets the
-// other pollers' stops go first. A stop command goes on whatever stands.
+// stop of this poller waits (a tick also when an ordinary command waits, or
+// the run ends), and lets the other pollers' stops go first, and their
+// ordinary commands ahead of its ticks. A stop command goes on whatever
+// stands.
 class WorkerGate final : public TurnGate {
 public:
     enum class Job { Tick, Command, Stop };
@@ -235,10 +239,11 @@ public:
     bool MustYield(const CSerial* line) override {
         m_shared.line->store(line);
         if (m_job == Job::Stop) return false;
-        return Cut() || (!GoesOn() && ClaimedByOther(line, m_shared.owner));
+        return Cut() || (!GoesOn() && ClaimedByOther(line, m_shared.owner, YieldsTo()));
     }
     void Yield(const CSerial* line) override {
-        WaitWhileClaimedByOther(line, m_shared.owner, [this] { return Cut() || GoesOn(); });
+        WaitWhileClaimedByOther(
+            line, m_shared.owner, [this] { return Cut() || GoesOn(); }, YieldsTo());
         if (Cut()) throw JobCut{};
     }
     void Ended(const CSerial* /*line*/, const ExchangeResult& result, bool write) override {
@@ -246,7 +251,12 @@ public:
     }
 
 private:
-    bool Cut() const { return m_shared.stopQueued || (m_job == Job::Tick && m_shared.ending); }
+    bool Cut() const {
+        return m_shared.stopQueued || (m_job == Job::Tick && (m_shared.ending || m_shared.commandQueued));
+    }
+    // The other pollers' claims this job lets go first: a tick every one, a
+    // command a stop's.
+    ClaimRank YieldsTo() const { return m_job == Job::Tick ? ClaimRank::Command : ClaimRank::Stop; }
     // A command in flight finishes when its run ends, whatever waits.
     bool GoesOn() const { return m_job == Job::Command && m_shared.ending; }
 
@@ -504,20 +514,31 @@ bool MonitorPoller::Post(PollJob command, CommandKind kind) {
     if (stop ? m_stopUnderWay : m_commandsUnderWay > 0) return false;
     bool replaced = false;
     {
-        // Until the stop has run, every other poller of the line lets it go first.
-        LineClaim claim = stop ? LineClaim(m_line->load(), this) : LineClaim();
+        // Until the command has run, every other poller of the line lets it
+        // go first: a stop ahead of all their work, an ordinary command ahead
+        // of their ticks.
+        LineClaim claim = ClaimFor(stop);
         const std::lock_guard<std::mutex> lock(m_shared->mutex);
         // A stop takes the place of an ordinary command that has not started,
-        // and ends one in flight at its next exchange.
+        // and ends one in flight at its next exchange; an ordinary command
+        // ends the tick in flight at its next exchange.
         replaced = m_shared->queued.has_value();
         m_shared->queued = Queued{std::move(command), stop, std::move(claim)};
-        if (stop) m_shared->stopQueued = true;
+        (stop ? m_shared->stopQueued : m_shared->commandQueued) = true;
     }
     m_shared->wake.notify_all();
     if (replaced) NoteCut(m_commandSuperseded, CutCommand::NotSent);
     if (!replaced) ++m_commandsUnderWay;
     m_stopUnderWay = m_stopUnderWay || stop;
     return true;
+}
+
+LineClaim MonitorPoller::ClaimFor(bool stop) {
+    if (stop) return LineClaim(m_line->load(), this, ClaimRank::Stop);
+    // A poller without ticks (a background worker) has no window whose
+    // presses its commands are.
+    if (m_ticks.empty()) return LineClaim();
+    return LineClaim(m_line->load(), this, ClaimRank::Command);
 }
 
 bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
@@ -533,8 +554,9 @@ bool MonitorPoller::RunHere(PollJob command, CommandKind kind) {
     const ProofContextScope proof(m_proofContext);
     for (PollJob job = std::move(command); job; job = std::exchange(m_stopHere, nullptr), stop = true) {
         m_stopHereRuns = stop;
-        // A stop here goes ahead of every other poller of the line too.
-        LineClaim claim = stop ? LineClaim(m_line->load(), this) : LineClaim();
+        // A command here goes ahead of every other poller's ticks too, a
+        // stop ahead of their commands as well.
+        LineClaim claim = ClaimFor(stop);
         std::optional<PollOutcome> outcome;
         CutCommand cut = CutCommand::NotSent;
         {

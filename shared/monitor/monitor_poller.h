@@ -8,11 +8,16 @@
 // - No pile-up: a period that a slow tick overran starts the next tick at once,
 //   without catching up the lost ones, and no tick starts while the previous
 //   result still waits for the user-interface thread.
-// - Commands (button presses) run between two ticks, one at a time: an
+// - Commands (button presses) run between two exchanges, one at a time: an
 //   ordinary command posted while another is queued or running is dropped, as
 //   the windows drop what is pressed during a wait. A stop command is never
 //   dropped for an ordinary one; one posted while a stop is on its way adds
 //   nothing and is dropped.
+// - An ordinary command goes ahead of the ticks: the tick in flight ends at
+//   its next exchange boundary and runs again after the command, and until
+//   the command has run, its claim on the line makes every other poller's
+//   tick wait at its next exchange boundary (their commands do not wait for
+//   it). A stop goes ahead of it as of everything else.
 // - A stop goes ahead, within one exchange: the tick in flight, and an
 //   ordinary command in flight, end at their next exchange boundary (the
 //   link asks the worker's turn gate before each request, portwire/
@@ -205,6 +210,9 @@ private:
     // The worker of one run.
     static void Work(const std::shared_ptr<Shared>& shared);
     bool RunHere(PollJob command, CommandKind kind);
+    // The claim on the line of a command posted now: a stop's, or a
+    // window's ordinary command's.
+    LineClaim ClaimFor(bool stop);
     // Takes from an ended run what its deliveries did not bring: the result
     // of a stop command, and that a command was cut.
     void TakeEndedStop(Shared& shared);

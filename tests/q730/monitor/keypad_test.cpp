@@ -58,7 +58,8 @@ TEST(Keypad, ControlKeysOnTheWordAsRead) {
         {kKeyRun, 0x0000, {"R 2501 1", "R 2501 2", "S 2501"}, 0x0001},
         {kKeyRun, 0x0001, {"R 2501 1"}, 0x0001},  // already running: no write
         {kKeyStop, 0x0000, {"R 2501 1"}, 0x0000},
-        {kKeyStop, 0x0043, {"R 2501 1", "R 2501 2", "S 2501"}, 0x0042},
+        // STOP reads the word once more after its write, to see the drive hold it.
+        {kKeyStop, 0x0043, {"R 2501 1", "R 2501 2", "S 2501", "R 2501 1"}, 0x0042},
         {kKeyForwardReverse, 0x0002, {"R 2501 1", "R 2501 2", "S 2501"}, 0x0000},
         {kKeyForwardReverse, 0x0000, {"R 2501 1", "R 2501 2", "S 2501"}, 0x0002},
         {kKeyReset, 0x0008, {"R 2501 1", "R 2501 2", "S 2501"}, 0x0008},

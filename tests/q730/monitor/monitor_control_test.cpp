@@ -78,7 +78,10 @@ TEST(MonitorControl, ControlCommandsWriteTheirBitEvenWhenItHolds) {
         drive.link.sim.SetRegister(0x2501, c.before);
         drive.link.ClearLog();
         EXPECT_EQ(core.Command(1, c.command), "");
-        EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "R 2501 2", "S 2501"}));
+        // STOP reads the word once more after its write, to see the drive hold it.
+        Frames requests{"R 2501 1", "R 2501 2", "S 2501"};
+        if (c.command == ControlCommand::Stop) requests.push_back("R 2501 1");
+        EXPECT_EQ(drive.link.Requests(), requests);
         EXPECT_EQ(drive.link.sim.GetRegister(0x2501), c.after) << std::hex << c.before;
     }
 }

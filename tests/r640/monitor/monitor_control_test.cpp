@@ -39,8 +39,9 @@ TEST_F(MonitorControl, ButtonsChangeOneBitOfTheWordAsRead) {
         drive.sim.SetRegister(0x2501, c.before);
         drive.ClearLog();
         EXPECT_EQ(core.Press(1, c.button), "");
-        // The word's read, its closing read, the write.
-        ASSERT_EQ(drive.Frames().size(), 3u);
+        // The word's read, its closing read, the write; STOP's read of the
+        // word after it, to see the drive hold it.
+        ASSERT_EQ(drive.Frames().size(), c.button == ControlButton::Stop ? 4u : 3u);
         EXPECT_EQ(drive.Frames()[0], "01 03 25 01 00 01 DE C6");
         EXPECT_EQ(drive.sim.GetRegister(0x2501), c.written) << std::hex << c.before;
     }

@@ -178,15 +178,16 @@ protected:
         }
         return between;
     }
-    // Posts STOP on a slow line once the drive has had two requests; the
-    // number of reads of `first` to `first + kTickReads` between then and
-    // the STOP's write (the read in flight at most).
-    long ReadsBeforeTheStop(uint16_t first) {
+    // Posts STOP, or an ordinary command that writes the same, on a slow
+    // line once the drive has had two requests; the number of reads of
+    // `first` to `first + kTickReads` between then and the command's write
+    // (the read in flight at most).
+    long ReadsBeforeTheStop(uint16_t first, CommandKind kind = CommandKind::Stop) {
         SlowLine();
         sim.ClearLog();
         EXPECT_TRUE(LoggedRequests(2));
         const size_t before = sim.RequestLog().size();
-        EXPECT_TRUE(poller.Post(Stop(), CommandKind::Stop));
+        EXPECT_TRUE(poller.Post(Stop(), kind));
         EXPECT_TRUE(StopWritten());
         const auto between = BeforeTheStop(before);
         sim.ClearFaults();
@@ -202,20 +203,26 @@ protected:
     std::vector<std::string> events;
 };
 
-// STOP pressed on a slow line while a tick of eight reads is under way: at
-// most the read in flight goes before the STOP's exchanges (its closing read
-// proving the tick's reads, then the write), none of the tick's reads left;
-// the tick so cut shows nothing and runs again after the STOP.
-TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheTickInFlight) {
+// STOP, or any other command, pressed on a slow line while a tick of eight
+// reads is under way: at most the read in flight goes before the command's
+// exchanges (its closing read proving the tick's reads, then the write),
+// none of the tick's reads left; the tick so cut shows nothing and runs
+// again after the command.
+TEST_F(PollerStop, ACommandGoesAheadOfTheRestOfTheTickInFlight) {
     std::atomic<int> shown{0};
     AddReads(poller, kTickFirst, kTickReads, shown);
     poller.Start();
-    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
-    const int shownBefore = shown;
-    EXPECT_LE(ReadsBeforeTheStop(kTickFirst), 1) << "the tick went on after the read in flight";
-    ASSERT_TRUE(ui.PumpUntil([&] { return shown >= shownBefore + 1; }, 20s)) << "the ticks go on";
-    EXPECT_EQ(events, std::vector<std::string>{"stop"});
-    EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+    for (const CommandKind kind : {CommandKind::Stop, CommandKind::Ordinary}) {
+        SCOPED_TRACE(kind == CommandKind::Stop ? "STOP" : "another command");
+        events.clear();
+        sim.SetRegister(kControlWord, 1);
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+        const int shownBefore = shown;
+        EXPECT_LE(ReadsBeforeTheStop(kTickFirst, kind), 1) << "the tick went on after the read in flight";
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown >= shownBefore + 1; }, 20s)) << "the ticks go on";
+        EXPECT_EQ(events, std::vector<std::string>{"stop"});
+        EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+    }
 }
 
 // The drive holds the reply to a tick's read (busy) when STOP is pressed,
@@ -247,9 +254,9 @@ TEST_F(PollerStop, AStopPressedWhileTheDriveHoldsAReplyGoesOnceItComes) {
 }
 
 // Another poller of the line (another window) is in its ticks on a slow line
-// when STOP is pressed in this one: at most its read in flight goes before
-// the STOP; its ticks wait at their next exchange.
-TEST_F(PollerStop, AStopGoesAheadOfEveryPollerOfTheLine) {
+// when STOP, or any other command, is pressed in this one: at most its read
+// in flight goes before the command; its ticks wait at their next exchange.
+TEST_F(PollerStop, ACommandGoesAheadOfEveryPollerOfTheLine) {
     std::atomic<int> shown{0};
     std::atomic<int> otherShown{0};
     AddReads(poller, kTickFirst, 1, shown);
@@ -259,9 +266,13 @@ TEST_F(PollerStop, AStopGoesAheadOfEveryPollerOfTheLine) {
     ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1 && otherShown >= 1; }, 20s));
     // This poller waits while the other one's reads go on.
     poller.SetHold(true);
-    EXPECT_LE(ReadsBeforeTheStop(kOtherTick), 1) << "the other poller went on after its read in flight";
-    const int otherBefore = otherShown;
-    EXPECT_TRUE(ui.PumpUntil([&] { return otherShown > otherBefore; }, 20s)) << "the other poller goes on";
+    for (const CommandKind kind : {CommandKind::Stop, CommandKind::Ordinary}) {
+        SCOPED_TRACE(kind == CommandKind::Stop ? "STOP" : "another command");
+        sim.SetRegister(kControlWord, 1);
+        EXPECT_LE(ReadsBeforeTheStop(kOtherTick, kind), 1) << "the other poller went on after its read in flight";
+        const int otherBefore = otherShown;
+        EXPECT_TRUE(ui.PumpUntil([&] { return otherShown > otherBefore; }, 20s)) << "the other poller goes on";
+    }
 }
 
 // A command that a STOP goes ahead of does not go out, and is told once,
@@ -580,35 +591,53 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
     }
 }
 
-// STOP's step (RunStopStep) on a line whose exchange fails: made again
-// while the line still answers, until the drive holds the stop word; given
-// up, with nothing more sent, once the drive is silent. Judged by the
-// drive's register and its log of STOP's requests.
+// STOP's step (RunStopStep) on a line whose exchange fails, or whose drive
+// answers the write and keeps running: made again while the line still
+// answers, until a read after the write shows the drive holds the stop word;
+// given up, with nothing more sent, once the drive is silent, and told as
+// failed when the drive never held it. Each case also on a slow line (every
+// reply 300 ms late), the time-out 2 s as the programs have it there. Judged
+// by the drive's register and its log of STOP's requests.
 TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     using Fault = drivesim::Fault;
-    // The link's time-out here, and a reply later than it.
-    constexpr int kTimeoutMs = 1000;
-    constexpr int kLateMs = kTimeoutMs * 3 / 2;
     const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsReadOf(request, kControlWord); };
+    const auto writeOfWord = [](const std::vector<uint8_t>& request) {
+        return request.size() == 8 && request[1] == 0x06 && (request[2] << 8 | request[3]) == kControlWord;
+    };
     const struct {
         const char* what;
-        Fault fault;
-        uint16_t word;           // the drive's afterwards
-        size_t stopsReads;       // STOP's reads of the word
+        // A reply later than the link's time-out (0: none), and the faults after it.
+        int lateMs;
+        std::vector<Fault> faults;
+        uint16_t word;  // the drive's afterwards
+        size_t stopsReads;  // STOP's reads of the word, at least
+        size_t stopsWrites;
         const char* shown;
     } cases[] = {
-        {"its read answered late",
-         {.kind = drivesim::FaultKind::Delay, .delayMs = kLateMs, .when = readOfWord},
-         0,
-         2,
-         "stop"},
-        {"its read's reply spoilt", {.kind = drivesim::FaultKind::BadCrc, .when = readOfWord}, 0, 2, "stop"},
+        {"its read answered late", 1, {}, 0, 2, 1, "stop"},
+        {"its read's reply spoilt", 0, {{.kind = drivesim::FaultKind::BadCrc, .when = readOfWord}}, 0, 2, 1, "stop"},
         {"its read's reply cut short",
-         {.kind = drivesim::FaultKind::ShortReply, .dropBytes = 2, .when = readOfWord},
+         0,
+         {{.kind = drivesim::FaultKind::ShortReply, .dropBytes = 2, .when = readOfWord}},
          0,
          2,
+         1,
          "stop"},
-        {"the drive silent", {.kind = drivesim::FaultKind::Silence, .times = -1}, 1, 1, "stop failed"},
+        {"its write answered and not held",
+         0,
+         {{.kind = drivesim::FaultKind::WriteNotHeld, .when = writeOfWord}},
+         0,
+         3,
+         2,
+         "stop"},
+        {"its writes answered and never held",
+         0,
+         {{.kind = drivesim::FaultKind::WriteNotHeld, .times = -1, .when = writeOfWord}},
+         1,
+         2 * kStopAttempts,
+         kStopAttempts,
+         "stop failed"},
+        {"the drive silent", 0, {{.kind = drivesim::FaultKind::Silence, .times = -1}}, 1, 1, 0, "stop failed"},
     };
     LinkPort port(link);
     const auto stop = [&] {
@@ -617,24 +646,36 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         const bool written = result.outcome == StepOutcome::Written;
         return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
     };
-    link.SetReplyTimeout(kTimeoutMs);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        events.clear();
-        sim.SetRegister(kControlWord, 1);
-        sim.ClearLog();
-        sim.InjectFault(c.fault);
-        EXPECT_TRUE(poller.Post(stop, CommandKind::Stop));
-        EXPECT_EQ(events, std::vector<std::string>{c.shown});
-        EXPECT_EQ(sim.GetRegister(kControlWord), c.word);
+    const auto count = [this](const std::function<bool(const std::vector<uint8_t>&)>& pick) {
         const auto log = sim.RequestLog();
-        EXPECT_EQ(static_cast<size_t>(std::count_if(log.begin(), log.end(),
-                                                    [&](const auto& request) {
-                                                        return readOfWord(request.bytes);
-                                                    })),
-                  c.stopsReads);
-        sim.ClearFaults();
+        return static_cast<size_t>(
+            std::count_if(log.begin(), log.end(), [&](const auto& request) { return pick(request.bytes); }));
+    };
+    for (const int slowMs : {0, 300}) {
+        // The link's time-out, and a reply later than it.
+        const int timeoutMs = slowMs == 0 ? 1000 : 2000;
+        link.SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
+        sim.SetReplyDelay(std::chrono::milliseconds(slowMs));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (slowMs == 0 ? "" : ", on a slow line"));
+            events.clear();
+            sim.SetRegister(kControlWord, 1);
+            sim.ClearLog();
+            if (c.lateMs != 0) {
+                sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                                 .delayMs = timeoutMs * 3 / 2 - slowMs,
+                                 .when = readOfWord});
+            }
+            for (const Fault& fault : c.faults) sim.InjectFault(fault);
+            EXPECT_TRUE(poller.Post(stop, CommandKind::Stop));
+            EXPECT_EQ(events, std::vector<std::string>{c.shown});
+            EXPECT_EQ(sim.GetRegister(kControlWord), c.word);
+            EXPECT_GE(count(readOfWord), c.stopsReads);
+            EXPECT_EQ(count(writeOfWord), c.stopsWrites);
+            sim.ClearFaults();
+        }
     }
+    sim.SetReplyDelay(0ms);
 }
 
 // STOP finds the drive silent while another poller of the line polls: its

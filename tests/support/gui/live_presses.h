@@ -313,15 +313,15 @@ inline std::string Described(const std::vector<drivesim::LoggedRequest>& request
     return text;
 }
 
-// What RequestsAheadOfStop found for a stop that writes the control word
-// (its read of the word, then the closing read that proves the reads before
-// the write): at most those two went ahead of the write, the word's read
-// first.
+// What RequestsAheadOfStop found for a stop, or another command, that writes
+// the control word (its read of the word, then the closing read that proves
+// the reads before the write): at most those two went ahead of the write,
+// the word's read first.
 inline void ExpectOnlyTheStopsReadsAhead(const std::optional<std::vector<drivesim::LoggedRequest>>& ahead) {
-    ASSERT_TRUE(ahead.has_value()) << "the stop's write reached the drive";
-    EXPECT_LE(ahead->size(), 2u) << "ahead of the stop's write: " << Described(*ahead);
+    ASSERT_TRUE(ahead.has_value()) << "the command's write reached the drive";
+    EXPECT_LE(ahead->size(), 2u) << "ahead of the command's write: " << Described(*ahead);
     ASSERT_FALSE(ahead->empty());
-    EXPECT_EQ(Described({ahead->front()}), "03 2501 0001; ") << "the stop's read of the word";
+    EXPECT_EQ(Described({ahead->front()}), "03 2501 0001; ") << "the command's read of the word";
 }
 
 // While it lives, the first wait of the window thread on the line lets the

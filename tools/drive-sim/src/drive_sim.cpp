@@ -52,7 +52,8 @@ struct DriveSim::Impl {
     void Serve();
     Outcome Answer(const Frame& frame);
     Outcome AnswerStation(uint8_t station);
-    std::vector<uint8_t> NormalReply(uint8_t station);
+    // `held`: a write is taken into the map (else answered and dropped).
+    std::vector<uint8_t> NormalReply(uint8_t station, bool held = true);
     void ApplyBroadcast();
     void Deliver(const Frame& frame, const Outcome& outcome, uint64_t logNumber);
     void SendTrickled(uint64_t client, const std::vector<uint8_t>& reply, int gapMs, uint64_t logNumber);
@@ -92,6 +93,8 @@ struct DriveSim::Impl {
     // and the pause between the two (server thread only).
     std::vector<uint8_t> relayed;
     int relayGapMs = 0;
+    // How late every reply leaves (SetReplyDelay).
+    std::atomic<int> replyDelayMs{0};
     // Which requests the line hears back (none while empty).
     std::mutex echoMutex;
     std::function<bool(const std::vector<uint8_t>&)> echoes;
@@ -193,6 +196,9 @@ Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
         case FaultKind::Exception:
             outcome.reply = engine.ReplyException(outcome.fault.exceptionCode);
             break;
+        case FaultKind::WriteNotHeld:
+            outcome.reply = NormalReply(station, false);
+            break;
         default:
             outcome.reply = NormalReply(station);
             detail::MangleReply(outcome.reply, outcome.fault);
@@ -201,9 +207,20 @@ Outcome DriveSim::Impl::AnswerStation(uint8_t station) {
     return outcome;
 }
 
-std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station) {
+std::vector<uint8_t> DriveSim::Impl::NormalReply(uint8_t station, bool held) {
     std::vector<uint8_t> reply;
     bank.Apply(station, engine.Request(), [&](modbus_mapping_t& map, uint8_t refusal) {
+        if (!held) {
+            // The map as it was: libmodbus answers the write and the drive keeps its registers.
+            std::vector<uint16_t> kept(map.tab_registers, map.tab_registers + map.nb_registers);
+            if (refusal != 0) {
+                reply = engine.ReplyException(refusal);
+            } else {
+                reply = engine.Reply(map);
+                std::copy(kept.begin(), kept.end(), map.tab_registers);
+            }
+            return;
+        }
         const auto now = std::chrono::steady_clock::now();
         control.Advance(station, map, now);
         if (refusal != 0) {
@@ -246,6 +263,9 @@ void DriveSim::Impl::Deliver(const Frame& frame, const Outcome& outcome, uint64_
     // this one is answered.
     TellNextReply();
     std::vector<uint8_t> reply = outcome.reply;
+    if (const int late = replyDelayMs.load(); late > 0 && !link->Pause(late)) {
+        return;
+    }
     if (!relayed.empty()) {
         // The relay lets its copy go as this request passes, ahead of the reply.
         const std::vector<uint8_t> copy = std::exchange(relayed, {});
@@ -402,6 +422,10 @@ uint16_t DriveSim::StartTcp(uint16_t port) {
 
 void DriveSim::Stop() {
     m_impl->Stop();
+}
+
+void DriveSim::SetReplyDelay(std::chrono::milliseconds delay) {
+    m_impl->replyDelayMs.store(static_cast<int>(delay.count()));
 }
 
 void DriveSim::SetRegister(uint16_t address, uint16_t value, std::optional<uint8_t> station) {

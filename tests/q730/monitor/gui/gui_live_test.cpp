@@ -41,6 +41,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The keypad picture's RUN and STOP keys.
+const wxPoint kKeypadRun(96, 399);
+const wxPoint kKeypadStop(213, 399);
+
 void Press(wxWindow* parent, const char* name) {
     wxWindow* button = parent->FindWindow(XRCID(name));
     ASSERT_NE(button, nullptr) << name;
@@ -664,21 +668,26 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
 // in flight held by the drive: once that reply comes, STOP's own exchanges
 // go next (the word's read and the closing read that proves the reads before
 // the write), ahead of the rest of the poll in flight and of every other
-// window's poll of the line.
+// window's poll of the line. So does RUN, or the keypad's RUN key, on a
+// stopped drive.
 TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
     using live_presses::kControlWord;
     const struct {
         const char* what;
         int command;
         bool beside;  // the status window opened beside monitor control, polling
-    } cases[] = {{"keypad", cmd::KeyPad, false},
-                 {"control", cmd::MonitorControl, false},
-                 {"control-with-status", cmd::MonitorControl, true}};
+        bool run;     // RUN pressed on a stopped drive, not STOP on a running one
+    } cases[] = {{"keypad", cmd::KeyPad, false, false},
+                 {"control", cmd::MonitorControl, false, false},
+                 {"control-with-status", cmd::MonitorControl, true, false},
+                 {"keypad RUN", cmd::KeyPad, false, true},
+                 {"control RUN", cmd::MonitorControl, false, true},
+                 {"control-with-status RUN", cmd::MonitorControl, true, true}};
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sim.ClearFaults();
-        sim.SetRegister(kControlWord, 1);
+        sim.SetRegister(kControlWord, c.run ? 0 : 1);
         RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
             auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
             auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
@@ -696,10 +705,10 @@ TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
             const auto ahead = live_presses::RequestsAheadOfStop(
                 sim,
                 [&] {
-                    return keypad ? user_input::ClickAt(*keypad->Picture(), wxPoint(213, 399))
-                                  : user_input::Click(*control->FindWindow(XRCID("IDC_STOP")));
+                    if (keypad) return user_input::ClickAt(*keypad->Picture(), c.run ? kKeypadRun : kKeypadStop);
+                    return user_input::Click(*control->FindWindow(XRCID(c.run ? "IDC_RUN" : "IDC_STOP")));
                 },
-                kControlWord, 0);
+                kControlWord, c.run ? 1 : 0);
             live_presses::ExpectOnlyTheStopsReadsAhead(ahead);
         });
     }

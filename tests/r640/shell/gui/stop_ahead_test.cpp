@@ -14,6 +14,7 @@
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
+#include "shared/monitor/control_word.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
@@ -101,15 +102,20 @@ protected:
 // The reply to the request in flight (any window's poll) is held by the
 // drive when STOP is pressed: once it comes, STOP's own exchanges go next
 // (the word's read and the closing read that proves the reads before the
-// write), ahead of the rest of that poll and of every other window's.
+// write), ahead of the rest of that poll and of every other window's. So do
+// RUN's on a stopped drive.
 TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
     StartLinked({1});
-    sim.SetRegister(live_presses::kControlWord, 1);
     WithEveryWindow([&](CMonitorControlDlg& control) {
-        ASSERT_TRUE(Polled());
-        live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
-            sim, [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); },
-            live_presses::kControlWord, 0));
+        for (const bool run : {false, true}) {
+            SCOPED_TRACE(run ? "RUN" : "STOP");
+            sim.SetRegister(live_presses::kControlWord, run ? 0 : 1);
+            ASSERT_TRUE(Polled());
+            live_presses::ExpectOnlyTheStopsReadsAhead(
+                live_presses::RequestsAheadOfStop(
+                    sim, [&] { return user::Click(*control.FindWindow(XRCID(run ? "IDC_RUN" : "IDC_STOP"))); },
+                    live_presses::kControlWord, run ? 1 : 0));
+        }
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
     EXPECT_EQ(session.dialogs.Pending(), 0u);
@@ -144,6 +150,10 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
                 live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
                     sim, [&] { return user::ClickAt(*keypad.Picture(), kStopKey); },
                     live_presses::kControlWord, 0, c.held));
+                // STOP reads the word after its write to see the drive hold
+                // it: the next case sets the word once that read was made.
+                ASSERT_TRUE(session.PumpUntil(
+                    [&] { return live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord); }));
                 EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
             }
             EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-keypad-stop-ahead-" + user::ScreenSizeText())));
@@ -157,38 +167,142 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
 // STOP pressed while the drive holds the reply to control's poll: once it
 // comes, STOP's own read of the word goes next, and its reply comes after the
 // link's time-out. The line still answers: STOP reads the word again and
-// writes it, the drive stops, and nothing is told; the windows poll on.
+// writes it, the drive stops, and nothing is told; the windows poll on. On a
+// prompt line and on a slow one (every reply 300 ms late, the time-out 2 s),
+// where the late reply to STOP's read ends only after STOP's second read
+// would have gone on a prompt line.
 TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
-    constexpr int kTimeoutMs = 1000;
+    const struct {
+        const char* what;
+        int slowMs;
+        int timeoutMs;
+    } cases[] = {{"a prompt line", 0, 1000}, {"a slow line", live_presses::kSlowReplyMs, 2000}};
     StartLinked({1});
-    sim.SetRegister(live_presses::kControlWord, 1);
     UserOpens<CMonitorControlDlg>(
         [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
         [&](CMonitorControlDlg& control) {
-            ASSERT_TRUE(Polled());
-            sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-            ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
-            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-            user::HandleEventsSent();
-            session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
-            sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                             .delayMs = kTimeoutMs * 3 / 2,
-                             .when = [](const std::vector<uint8_t>& request) {
-                                 return ReadFrom(request) == live_presses::kControlWord;
-                             }});
-            sim.ReleaseReply();
-            ASSERT_TRUE(session.PumpUntil([&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
-                << "STOP's write";
-            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
-            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-            ASSERT_TRUE(Polled()) << "control polls on";
-            EXPECT_FALSE(control.PollFailed());
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                sim.SetRegister(live_presses::kControlWord, 1);
+                sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+                ASSERT_TRUE(Polled());
+                sim.ClearLog();
+                sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+                ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+                user::HandleEventsSent();
+                session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
+                sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                                 .delayMs = c.timeoutMs * 3 / 2 - c.slowMs,
+                                 .when = [](const std::vector<uint8_t>& request) {
+                                     return ReadFrom(request) == live_presses::kControlWord;
+                                 }});
+                sim.ReleaseReply();
+                ASSERT_TRUE(session.PumpUntil(
+                    [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+                    << "STOP's write";
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+                ASSERT_TRUE(Polled()) << "control polls on";
+                session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+                EXPECT_FALSE(control.PollFailed());
+                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+            }
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
             ASSERT_TRUE(user::PressEscape(control));
             EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
         });
-    EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// The same on a slow line with every window polling, RUN clicked first: the
+// late reply to STOP's own read keeps back none of its exchanges; STOP
+// writes, the drive stops, nothing is told, and the windows poll on.
+TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWindow) {
+    constexpr int kTimeoutMs = 2000;
+    StartLinked({1});
+    sim.SetRegister(live_presses::kControlWord, 0);
+    WithEveryWindow([&](CMonitorControlDlg& control) {
+        sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+        session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(session.PumpUntil([&] { return (sim.GetRegister(live_presses::kControlWord) & 1) == 1; }))
+            << "RUN";
+        ASSERT_TRUE(Polled());
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user::HandleEventsSent();
+        sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                         .delayMs = kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs,
+                         .when = [](const std::vector<uint8_t>& request) {
+                             return ReadFrom(request) == live_presses::kControlWord;
+                         }});
+        sim.ReleaseReply();
+        ASSERT_TRUE(session.PumpUntil(
+            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+            << "STOP's write";
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+        ASSERT_TRUE(Polled()) << "the windows poll on";
+        EXPECT_FALSE(control.PollFailed());
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        sim.SetReplyDelay(std::chrono::milliseconds(0));
+    });
+    EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// STOP clicked on a slow line (every reply 300 ms late) while the drive
+// answers STOP's write and keeps running: STOP reads the word after its
+// write, finds the run word, and writes again, until the drive holds the
+// stop word; a drive that never holds it is told in one box as not having
+// confirmed STOP. Judged by the drive's register and its log of writes.
+TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
+    const struct {
+        const char* what;
+        int notHeld;  // writes the drive answers and does not hold (-1: every one)
+        uint16_t word;
+        size_t writes;
+        bool told;
+    } cases[] = {{"the first write not held", 1, 0, 2, false},
+                 {"no write held", -1, 1, static_cast<size_t>(kStopAttempts), true}};
+    StartLinked({1});
+    UserOpens<CMonitorControlDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+        [&](CMonitorControlDlg& control) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.what);
+                session.dialogs.texts.clear();
+                sim.SetRegister(live_presses::kControlWord, 1);
+                sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+                ASSERT_TRUE(Polled());
+                sim.ClearLog();
+                sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld,
+                                 .times = c.notHeld,
+                                 .when = [](const std::vector<uint8_t>& request) {
+                                     return request.size() == 8 && request[1] == 0x06;
+                                 }});
+                if (c.told) session.dialogs.Expect(PressButton(wxID_CANCEL));
+                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+                ASSERT_TRUE(session.PumpUntil([&] {
+                    return live_presses::WritesTo(sim, live_presses::kControlWord).size() >= c.writes &&
+                           live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
+                           session.dialogs.texts.size() == (c.told ? 1u : 0u) && session.dialogs.Pending() == 0;
+                })) << "STOP's writes";
+                ASSERT_TRUE(Polled()) << "control polls on";
+                sim.ClearFaults();
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), c.word);
+                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>(c.writes, 0));
+                const std::vector<std::string> told =
+                    c.told ? std::vector<std::string>{LoadString(kStrStopNotConfirmed)} : std::vector<std::string>{};
+                EXPECT_EQ(session.dialogs.texts, told);
+            }
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
+            ASSERT_TRUE(user::PressEscape(control));
+            EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
+        });
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 

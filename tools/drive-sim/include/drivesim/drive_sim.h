@@ -34,6 +34,9 @@ enum class FaultKind {
     // (`delayMs` apart; 0 sends both in one write).
     RepeatReply,    // send the reply, and once more as the next request arrives
     HoldUntilNext,  // send the reply only as the next request arrives
+    // A drive whose own control overrides the link: a write is answered as
+    // if taken, and the registers keep what they held.
+    WriteNotHeld,
 };
 
 // Faults are applied in the order they were injected, one at a time: the
@@ -41,7 +44,8 @@ enum class FaultKind {
 // the next one takes over. Only requests the drive would answer count (a served
 // station, a valid CRC); broadcasts and other stations' requests do not.
 // Silence and DropConnection act as if the request never arrived: a write is
-// not applied. The other faults apply the request and spoil only the reply;
+// not applied; WriteNotHeld answers a write and does not apply it. The other
+// faults apply the request and spoil only the reply;
 // WrongByteCount leaves a reply without a byte count (a write's) unchanged.
 // A fault with `when` counts only the requests it picks (the whole frame, CRC
 // included); the others are answered normally while it waits for one.
@@ -184,6 +188,10 @@ public:
     // count starts again.
     void SetMonitorSignal(const MonitorSignal& signal);
     void ClearMonitorSignals();
+
+    // A slow line (a radio link, a serial server): every reply the drive
+    // sends leaves `delay` late, besides what a fault does to it. 0: none.
+    void SetReplyDelay(std::chrono::milliseconds delay);
 
     void InjectFault(const Fault& fault);
     void ClearFaults();
