@@ -51,8 +51,11 @@ bool LadderCommands::ReadBeforeMonitor(int station) {
     dlg.m_bParameters = false;
     // Cancel reads nothing and the watch still starts.
     if (dlg.DoModal() != wxID_OK || (!dlg.m_bProgram && !dlg.m_bParameters)) return true;
-    if (document->Core().IsModified() && Ui().AskYesNo(LoadString(kStrSaveBeforeRead), true))
-        m_frame.SaveProject();
+    // A save that fails or is cancelled ends the read, and the watch with it:
+    // the read would replace the edits that were to be saved.
+    if (document->Core().IsModified() && Ui().AskYesNo(LoadString(kStrSaveBeforeRead), true) &&
+        !m_frame.SaveProject())
+        return false;
     ReadRequest request;
     request.station = station;
     request.program = dlg.m_bProgram;

@@ -152,13 +152,6 @@ bool LinkCommands::ChooseWhatToTransfer(bool& program, bool& parameters) {
     return program || parameters;
 }
 
-// The save question before a read replaces the project's values.
-bool LinkCommands::SaveFirst() {
-    const int answer = m_frame.AskSaveChanges();
-    if (answer == wxCANCEL) return false;
-    return answer != wxYES || m_frame.SaveProject();
-}
-
 void LinkCommands::RefreshParameterRows(bool allColumns) {
     CParameterView* view = m_frame.GetParamView();
     if (!view || !m_frame.Document()) return;
@@ -182,7 +175,9 @@ void LinkCommands::OnReadFromDrive(wxCommandEvent&) {
         if (ladder->IsMonitoring()) ladder->StopMonitoring();
     }
     ReadRequest request;
-    if (!AskStation() || !ChooseWhatToTransfer(request.program, request.parameters) || !SaveFirst()) return;
+    if (!AskStation() || !ChooseWhatToTransfer(request.program, request.parameters) ||
+        !m_frame.SaveChangesFirst())
+        return;
     request.station = m_frame.Drive().station;
     m_frame.Progress().PlaceIn(m_frame.GetClientSize());
     DriveSession& session = m_frame.Session();

@@ -61,7 +61,6 @@ private:
     void ShowConnected();
     // The program choice of Read and Write; false when nothing is to be done.
     bool ChooseWhatToTransfer(bool& program, bool& parameters);
-    bool SaveFirst();
     void RefreshParameterRows(bool allColumns);
     PasswordPrompts Prompts();
     PasswordFrames Frames() const;

@@ -14,8 +14,8 @@
 #include "q730/shell/ui/ladder_commands.h"
 #include "q730/shell/ui/link_commands.h"
 #include "q730/shell/ui/list_commands.h"
-#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/live_commands.h"
+#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/project_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "q730/shell/ui/view_commands.h"
@@ -52,8 +52,8 @@ void CMainFrame::StopPolling() {
     m_shell.autoRefresh = false;
 }
 
-int CMainFrame::AskSaveChanges() {
-    return m_projectCommands->AskSaveChanges();
+bool CMainFrame::SaveChangesFirst() {
+    return m_projectCommands->SaveChangesFirst();
 }
 
 void CMainFrame::StopLadderActivity() {
@@ -71,8 +71,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         StopLadderActivity();
         if (m_pParamFrame && m_shell.autoRefresh) StopPolling();
         if (m_pDocument && m_pDocument->IsModified()) {
-            const int answer = event.CanVeto() ? m_projectCommands->AskSaveChanges() : wxNO;
-            if (answer == wxCANCEL || (answer == wxYES && !SaveProject())) {
+            if (event.CanVeto() && !SaveChangesFirst()) {
                 event.Veto();
                 return;
             }

@@ -121,8 +121,9 @@ public:
 
     // Stops auto-refresh when it runs.
     void StopPolling();
-    // The save question of the project: wxYES, wxNO or wxCANCEL.
-    int AskSaveChanges();
+    // The save question of the project, saved on Yes: false when the
+    // question or the save was cancelled or the save failed.
+    bool SaveChangesFirst();
     // The drive commands (Connect, Read, Write, passwords, auto-refresh).
     LinkCommands& Link() { return *m_linkCommands; }
 

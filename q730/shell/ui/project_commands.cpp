@@ -66,6 +66,11 @@ int ProjectCommands::AskSaveChanges() {
                             BundleText(kStrSaveCaption));
 }
 
+bool ProjectCommands::SaveChangesFirst() {
+    const int answer = AskSaveChanges();
+    return answer == wxNO || (answer == wxYES && SaveProject());
+}
+
 wxString ProjectCommands::StartFolder() const {
     return ProjectFolder(m_frame.Shell().projectPath, m_frame.Services().recentFiles);
 }
@@ -97,8 +102,7 @@ bool ProjectCommands::CheckLadderProgram() {
 
 void ProjectCommands::OnFileNew(wxCommandEvent&) {
     if (RefuseWhileAutoRefresh()) return;
-    const int answer = AskSaveChanges();
-    if (answer == wxCANCEL || (answer == wxYES && !SaveProject())) return;
+    if (!SaveChangesFirst()) return;
     if (m_frame.Shell().viewKind != -1) m_frame.CloseProject();
     CModelSelectDlg dlg(&m_frame);
     if (dlg.ShowModal() != wxID_OK) {
@@ -138,9 +142,7 @@ void ProjectCommands::ApplyProjectValues(bool withHighFrequency, int use) {
 
 void ProjectCommands::OnFileOpen(wxCommandEvent&) {
     if (RefuseWhileAutoRefresh()) return;
-    const int answer = AskSaveChanges();
-    if (answer == wxCANCEL) return;
-    if (answer == wxYES) SaveProject();
+    if (!SaveChangesFirst()) return;
     std::string path;
     if (!ChooseOpenPath(path)) return;
     ReadAndShow(path, true);
@@ -150,8 +152,7 @@ bool ProjectCommands::OpenProjectFile(const std::string& path) {
     if (RefuseWhileAutoRefresh()) return true;
     if (m_frame.Document()) {
         m_frame.StopLadderActivity();
-        const int answer = AskSaveChanges();
-        if (answer == wxCANCEL || (answer == wxYES && !SaveProject())) return true;
+        if (!SaveChangesFirst()) return true;
     }
     if (path.empty() || !ReadAndShow(path, false)) return false;
     return !ModelNameFromCode(m_frame.Drive().frame.modelCode).empty();

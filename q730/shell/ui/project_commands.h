@@ -26,6 +26,10 @@ public:
     bool SaveProject();
     // The save question: wxYES, wxNO or wxCANCEL; wxNO when nothing is to be saved.
     int AskSaveChanges();
+    // The save question before the project is dropped or replaced, the project
+    // saved on Yes: false when the user cancelled the question, or the save
+    // failed or its file dialog was cancelled, which ends the command.
+    bool SaveChangesFirst();
 
     void OnFileNew(wxCommandEvent& event);
     void OnFileOpen(wxCommandEvent& event);
