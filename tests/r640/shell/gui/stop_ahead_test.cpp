@@ -70,6 +70,30 @@ protected:
         };
         return session.PumpUntil([&] { return logHolds(IsKeypadTickBegun) && logHolds(IsListRead); });
     }
+    // STOP clicked while the drive holds the reply to the request in flight;
+    // once the reply comes, the reply to STOP's read of the word comes
+    // `lateMs` after it was asked, past the link's time-out `timeoutMs`.
+    // STOP's one write stops the drive, and the windows poll on.
+    void StopWithItsReadAnsweredLate(CMonitorControlDlg& control, int timeoutMs, int lateMs) {
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user::HandleEventsSent();
+        session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
+        sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = lateMs, .when = [](const auto& request) {
+                             return ReadFrom(request) == live_presses::kControlWord;
+                         }});
+        sim.ReleaseReply();
+        ASSERT_TRUE(session.PumpUntil(
+            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+            << "STOP's write";
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+        ASSERT_TRUE(Polled()) << "the windows poll on";
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        EXPECT_FALSE(control.PollFailed());
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+    }
     // Monitor control from the INV menu, the status window beside it
     // polling and the graph monitor recording; `act` works them, then the
     // user closes them.
@@ -186,26 +210,7 @@ TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
                 sim.SetRegister(live_presses::kControlWord, 1);
                 sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
                 ASSERT_TRUE(Polled());
-                sim.ClearLog();
-                sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-                ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
-                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-                user::HandleEventsSent();
-                session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
-                sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                                 .delayMs = c.timeoutMs * 3 / 2 - c.slowMs,
-                                 .when = [](const std::vector<uint8_t>& request) {
-                                     return ReadFrom(request) == live_presses::kControlWord;
-                                 }});
-                sim.ReleaseReply();
-                ASSERT_TRUE(session.PumpUntil(
-                    [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
-                    << "STOP's write";
-                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-                ASSERT_TRUE(Polled()) << "control polls on";
-                session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
-                EXPECT_FALSE(control.PollFailed());
-                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+                StopWithItsReadAnsweredLate(control, c.timeoutMs, c.timeoutMs * 3 / 2 - c.slowMs);
             }
             sim.SetReplyDelay(std::chrono::milliseconds(0));
             ASSERT_TRUE(user::PressEscape(control));
@@ -229,25 +234,7 @@ TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWi
         ASSERT_TRUE(session.PumpUntil([&] { return (sim.GetRegister(live_presses::kControlWord) & 1) == 1; }))
             << "RUN";
         ASSERT_TRUE(Polled());
-        sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
-        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-        user::HandleEventsSent();
-        sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                         .delayMs = kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs,
-                         .when = [](const std::vector<uint8_t>& request) {
-                             return ReadFrom(request) == live_presses::kControlWord;
-                         }});
-        sim.ReleaseReply();
-        ASSERT_TRUE(session.PumpUntil(
-            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
-            << "STOP's write";
-        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-        ASSERT_TRUE(Polled()) << "the windows poll on";
-        EXPECT_FALSE(control.PollFailed());
-        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
-        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        StopWithItsReadAnsweredLate(control, kTimeoutMs, kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs);
         sim.SetReplyDelay(std::chrono::milliseconds(0));
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
