@@ -70,6 +70,42 @@ protected:
         };
         return session.PumpUntil([&] { return logHolds(IsKeypadTickBegun) && logHolds(IsListRead); });
     }
+    // STOP clicked while the drive holds the reply to the request in flight;
+    // once the reply comes, the reply to STOP's read of the word comes
+    // `lateMs` after it was asked, past the link's time-out `timeoutMs`.
+    // STOP's one write stops the drive, and the windows poll on.
+    void StopWithItsReadAnsweredLate(CMonitorControlDlg& control, int timeoutMs, int lateMs) {
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user::HandleEventsSent();
+        session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
+        sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = lateMs, .when = [](const auto& request) {
+                             return ReadFrom(request) == live_presses::kControlWord;
+                         }});
+        sim.ReleaseReply();
+        ASSERT_TRUE(session.PumpUntil(
+            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+            << "STOP's write";
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+        ASSERT_TRUE(Polled()) << "the windows poll on";
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        EXPECT_FALSE(control.PollFailed());
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
+    }
+    // Monitor control alone from the INV menu; `act` works it, then the line
+    // is prompt again and the user closes it by Escape.
+    void WithControl(const std::function<void(CMonitorControlDlg&)>& act) {
+        UserOpens<CMonitorControlDlg>(
+            [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+            [&](CMonitorControlDlg& control) {
+                act(control);
+                sim.SetReplyDelay(std::chrono::milliseconds(0));
+                ASSERT_TRUE(user::PressEscape(control));
+                EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
+            });
+    }
     // Monitor control from the INV menu, the status window beside it
     // polling and the graph monitor recording; `act` works them, then the
     // user closes them.
@@ -178,39 +214,15 @@ TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
         int timeoutMs;
     } cases[] = {{"a prompt line", 0, 1000}, {"a slow line", live_presses::kSlowReplyMs, 2000}};
     StartLinked({1});
-    UserOpens<CMonitorControlDlg>(
-        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
-        [&](CMonitorControlDlg& control) {
-            for (const auto& c : cases) {
-                SCOPED_TRACE(c.what);
-                sim.SetRegister(live_presses::kControlWord, 1);
-                sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
-                ASSERT_TRUE(Polled());
-                sim.ClearLog();
-                sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-                ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
-                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-                user::HandleEventsSent();
-                session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
-                sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                                 .delayMs = c.timeoutMs * 3 / 2 - c.slowMs,
-                                 .when = [](const std::vector<uint8_t>& request) {
-                                     return ReadFrom(request) == live_presses::kControlWord;
-                                 }});
-                sim.ReleaseReply();
-                ASSERT_TRUE(session.PumpUntil(
-                    [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
-                    << "STOP's write";
-                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-                ASSERT_TRUE(Polled()) << "control polls on";
-                session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
-                EXPECT_FALSE(control.PollFailed());
-                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
-            }
-            sim.SetReplyDelay(std::chrono::milliseconds(0));
-            ASSERT_TRUE(user::PressEscape(control));
-            EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
-        });
+    WithControl([&](CMonitorControlDlg& control) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            sim.SetRegister(live_presses::kControlWord, 1);
+            sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+            ASSERT_TRUE(Polled());
+            StopWithItsReadAnsweredLate(control, c.timeoutMs, c.timeoutMs * 3 / 2 - c.slowMs);
+        }
+    });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
@@ -229,25 +241,7 @@ TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWi
         ASSERT_TRUE(session.PumpUntil([&] { return (sim.GetRegister(live_presses::kControlWord) & 1) == 1; }))
             << "RUN";
         ASSERT_TRUE(Polled());
-        sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
-        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
-        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-        user::HandleEventsSent();
-        sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                         .delayMs = kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs,
-                         .when = [](const std::vector<uint8_t>& request) {
-                             return ReadFrom(request) == live_presses::kControlWord;
-                         }});
-        sim.ReleaseReply();
-        ASSERT_TRUE(session.PumpUntil(
-            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
-            << "STOP's write";
-        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-        ASSERT_TRUE(Polled()) << "the windows poll on";
-        EXPECT_FALSE(control.PollFailed());
-        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>{0});
-        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        StopWithItsReadAnsweredLate(control, kTimeoutMs, kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs);
         sim.SetReplyDelay(std::chrono::milliseconds(0));
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
@@ -269,40 +263,35 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
     } cases[] = {{"the first write not held", 1, 0, 2, false},
                  {"no write held", -1, 1, static_cast<size_t>(kStopAttempts), true}};
     StartLinked({1});
-    UserOpens<CMonitorControlDlg>(
-        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
-        [&](CMonitorControlDlg& control) {
-            for (const auto& c : cases) {
-                SCOPED_TRACE(c.what);
-                session.dialogs.texts.clear();
-                sim.SetRegister(live_presses::kControlWord, 1);
-                sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
-                ASSERT_TRUE(Polled());
-                sim.ClearLog();
-                sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld,
-                                 .times = c.notHeld,
-                                 .when = [](const std::vector<uint8_t>& request) {
-                                     return request.size() == 8 && request[1] == 0x06;
-                                 }});
-                if (c.told) session.dialogs.Expect(PressButton(wxID_CANCEL));
-                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-                ASSERT_TRUE(session.PumpUntil([&] {
-                    return live_presses::WritesTo(sim, live_presses::kControlWord).size() >= c.writes &&
-                           live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
-                           session.dialogs.texts.size() == (c.told ? 1u : 0u) && session.dialogs.Pending() == 0;
-                })) << "STOP's writes";
-                ASSERT_TRUE(Polled()) << "control polls on";
-                sim.ClearFaults();
-                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), c.word);
-                EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>(c.writes, 0));
-                const std::vector<std::string> told =
-                    c.told ? std::vector<std::string>{LoadString(kStrStopNotConfirmed)} : std::vector<std::string>{};
-                EXPECT_EQ(session.dialogs.texts, told);
-            }
-            sim.SetReplyDelay(std::chrono::milliseconds(0));
-            ASSERT_TRUE(user::PressEscape(control));
-            EXPECT_TRUE(user::WaitFor([&] { return !control.IsModal(); }, "the control window to close"));
-        });
+    WithControl([&](CMonitorControlDlg& control) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            session.dialogs.texts.clear();
+            sim.SetRegister(live_presses::kControlWord, 1);
+            sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+            ASSERT_TRUE(Polled());
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld,
+                             .times = c.notHeld,
+                             .when = [](const std::vector<uint8_t>& request) {
+                                 return request.size() == 8 && request[1] == 0x06;
+                             }});
+            if (c.told) session.dialogs.Expect(PressButton(wxID_CANCEL));
+            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return live_presses::WritesTo(sim, live_presses::kControlWord).size() >= c.writes &&
+                       live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
+                       session.dialogs.texts.size() == (c.told ? 1u : 0u) && session.dialogs.Pending() == 0;
+            })) << "STOP's writes";
+            ASSERT_TRUE(Polled()) << "control polls on";
+            sim.ClearFaults();
+            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), c.word);
+            EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>(c.writes, 0));
+            const std::vector<std::string> told =
+                c.told ? std::vector<std::string>{LoadString(kStrStopNotConfirmed)} : std::vector<std::string>{};
+            EXPECT_EQ(session.dialogs.texts, told);
+        }
+    });
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
