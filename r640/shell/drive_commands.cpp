@@ -279,10 +279,9 @@ std::vector<std::string> WentOut(const CR640Doc& document, int group,
 }
 
 // The message of a write stopped in group `g`: a refusal once part of the
-// write went out names what went out; a failure after part of group `g` went
-// in, or whose request may be in the drive (its answer lost, the drive not
-// read back), names what went in and what may have; any other failure says
-// up to which group it was written.
+// write went out names what went out; any other failure names what went in
+// (the groups before `g` whole, then what of group `g` went in) and what may
+// have (a request whose answer was lost and the drive not read back).
 std::string StoppedText(const DriveSession& session, const std::string& error, const CR640Doc& document,
                         int g, const std::vector<std::pair<int, int>>& sent) {
     const std::vector<std::string> wentOut = WentOut(document, g, sent);
@@ -291,9 +290,8 @@ std::string StoppedText(const DriveSession& session, const std::string& error, c
     const std::vector<std::string> inDoubt = session.LastWriteFate() == WriteFate::Unknown
                                                  ? CodesOf(document, session.InDoubt())
                                                  : std::vector<std::string>{};
-    if (!sent.empty() || !inDoubt.empty()) return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
-    if (g == 0) return error;
-    return error + "\n" + FormatString(kStrWrittenUpTo, g - 1);
+    if (wentOut.empty() && inDoubt.empty()) return error;
+    return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
 }
 
 }  // namespace

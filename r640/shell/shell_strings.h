@@ -35,6 +35,5 @@ inline constexpr int kStrReadDone = 61575;       // "Read sucessful !"
 // Texts of our own.
 inline constexpr int kStrCannotOpenPort = 64350;  // "Can't Open the Port!"
 inline constexpr int kStrHelpPage = 64351;        // the help page's file in the bundle
-inline constexpr int kStrWrittenUpTo = 64352;     // "Written up to group %d; the rest not written."
 
 }  // namespace r640

@@ -55,7 +55,8 @@ std::string UnreadableSettingsMessage() {
 }
 
 std::string SettingsNotSavedMessage(const std::string& problem) {
-    return "The settings could not be saved:\n" + problem + "\nWhat was set holds until the program ends.";
+    return "The settings could not be saved:\n" + problem +
+           "\nThey will be missing the next time the program starts.";
 }
 
 void TellSettingsNotSaved(const std::string& problem) {

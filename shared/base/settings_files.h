@@ -24,8 +24,9 @@ std::vector<std::string> UnreadableSettingsFiles();
 std::string UnreadableSettingsMessage();
 
 // What a program tells the user when a settings file could not be saved:
-// the problem (the file and the system's reason) and that what was set holds
-// until the program ends.
+// the problem (the file and the system's reason) and that the settings will
+// be missing at the program's next start (they are used until it closes, and
+// the message may come as it closes).
 std::string SettingsNotSavedMessage(const std::string& problem);
 // Shows it (a warning, through the UI services) when there is a problem.
 void TellSettingsNotSaved(const std::string& problem);

@@ -216,7 +216,12 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
         for (const std::vector<PlaceRect>& controls : r.othersControls)
             pressed.insert(pressed.end(), controls.begin(), controls.end());
         const PlaceSize least = Least(r);
-        const auto [xs, ys] = Corners(r, least);
+        auto [xs, ys] = Corners(r, least);
+        // Next to what it must leave uncovered, too.
+        for (const PlaceRect& control : pressed) {
+            xs.insert(xs.end(), {control.Right(), control.x - least.width});
+            ys.insert(ys.end(), {control.Bottom(), control.y - least.height});
+        }
         for (const int x : xs) {
             for (const int y : ys) {
                 const std::optional<PlaceRect> fitted = FittedAt(r, x, y);

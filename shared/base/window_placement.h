@@ -47,7 +47,8 @@ struct BesideRequest {
     // opener and the windows beside it do not move over it.
     std::vector<PlaceRect> fixedControls;
     // What the user presses on the opener and on each window beside it (one
-    // list a window, in the order of `others`; their run and stop buttons),
+    // list a window, in the order of `others`; their run and stop buttons and
+    // their title bars),
     // which moves with its window. Where the window cannot help covering the
     // opener or a window beside it, it covers none of these.
     std::vector<PlaceRect> openerControls;
@@ -74,7 +75,8 @@ struct BesidePlace {
 // area or next to the fixed controls that leaves one, and the window takes
 // it. Where the screen has no free place at all, the window covers only what
 // a click brings forward: none of the fixed controls nor the controls of the
-// opener and the windows beside it, and of those windows the least it can
+// opener and the windows beside it (places next to those are tried too), and
+// of those windows the least it can
 // (the opener first), at its minimum size, the nearer the opener's right the
 // better; the opener and the windows beside it may move together for it as
 // above. Only where even that cannot be does it go on the opener's right. It

@@ -19,6 +19,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "shared/base/message_layout.h"
 #include "shared/base/window_placement.h"
@@ -224,6 +225,18 @@ std::vector<PlaceRect> ControlsInSight(const wxWindow& window) {
     return rects;
 }
 
+// What the user presses on the top-level `window` that no window placed
+// beside it covers: its controls kept in sight and its title bar (the
+// window manager's frame above the client area), by which a window that
+// another one covers in part is brought forward.
+std::vector<PlaceRect> PressedOn(const wxWindow& window) {
+    std::vector<PlaceRect> rects = ControlsInSight(window);
+    const wxRect frame = window.GetScreenRect();
+    const int title = window.ClientToScreen(wxPoint(0, 0)).y - frame.y;
+    if (title > 0) rects.push_back({frame.x, frame.y, frame.width, title});
+    return rects;
+}
+
 // The tool bars among the children of `window`, not those of the windows it opened.
 void AddToolBars(const wxWindow& window, std::vector<PlaceRect>& rects) {
     for (const wxWindow* child : window.GetChildren()) {
@@ -282,6 +295,30 @@ void KeepInSight(wxWindow& control) {
     KeptInSight().emplace_back(&control);
 }
 
+namespace {
+
+// A window placed before it is shown has the frame that wx guessed for it;
+// the window manager's may be larger (a resizable window's has a handle at
+// its foot that its opener's frame, which stood in for it, has not). Once it
+// is on the screen, it is placed again where its size changed so.
+void PlaceAgainOnceShown(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
+    const wxSize placed = window.GetSize();
+    const wxSize client = window.GetClientSize();
+    auto armed = std::make_shared<bool>(true);
+    window.Bind(wxEVT_SIZE, [&window, &opener, offset, placed, client, armed](wxSizeEvent& event) {
+        event.Skip();
+        if (!*armed || !window.IsShown() || window.GetSize() == placed) return;
+        *armed = false;
+        // A size the user gave it changes its client area too.
+        if (window.GetClientSize() != client) return;
+        window.CallAfter([&window, &opener, offset] {
+            if (window.IsShown() && !window.IsBeingDeleted()) PlaceBesideMovingOpener(window, opener, offset);
+        });
+    });
+}
+
+}  // namespace
+
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
     const wxSize missing = MissingFrame(window, opener);
     if (missing != wxSize() && window.GetMinSize() != wxDefaultSize)
@@ -298,13 +335,14 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     request.offsetX = offset.x;
     request.offsetY = offset.y;
     request.fixedControls = MainWindowBars(opener);
-    request.openerControls = ControlsInSight(opener);
-    for (const wxWindow* other : others) request.othersControls.push_back(ControlsInSight(*other));
+    request.openerControls = opener.IsTopLevel() ? PressedOn(opener) : ControlsInSight(opener);
+    for (const wxWindow* other : others) request.othersControls.push_back(PressedOn(*other));
     const BesidePlace place = PlaceBeside(request);
     if (place.opener != request.opener) MoveTo(opener, place.opener);
     for (size_t i = 0; i < others.size(); ++i)
         if (place.others[i] != request.others[i]) MoveTo(*others[i], place.others[i]);
     MoveTo(window, place.window);
+    if (!window.IsShown()) PlaceAgainOnceShown(window, opener, offset);
 }
 
 void PlaceUnderMainBars(wxTopLevelWindow& window) {

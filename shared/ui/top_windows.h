@@ -50,8 +50,10 @@ void KeepInSight(wxWindow& control);
 // PlaceBeside (shared/base/window_placement.h) decides: on the opener's right
 // where the screen has room, moved by `offset`, else where it covers neither
 // the opener nor the windows already shown beside it; never over the main
-// window's menu bar and tool bars nor over a control kept in sight (the
-// opener and the windows beside it do not move over those bars either).
+// window's menu bar and tool bars nor over a control kept in sight or the
+// title bar of the opener and those windows, so that each can still be
+// brought forward where the screen cannot hold them all apart (the opener
+// and the windows beside it do not move over those bars either).
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
 
 // For a window opened over the main window from its menus or tool bar: each

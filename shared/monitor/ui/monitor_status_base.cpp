@@ -5,6 +5,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "shared/base/ui_services.h"
+#include "shared/ui/frame_show.h"
 #include "shared/ui/wx_text.h"
 
 CLivePanelBase::CLivePanelBase(wxWindow* parent, const char* resource, const wxSize& pictureSize,
@@ -151,14 +152,16 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
         panel->SetFailedHandler([this] { ShowRunState(); });
     }
     ShowRunState();
-    // The pages came after the resource was laid out: room for a whole panel.
-    const wxSize whole = m_tabs->CalcSizeFromPage(pictureSize);
-    m_tabs->SetMinSize(whole);
-    GetSizer()->SetSizeHints(this);
-    // Narrower, the pages scroll: beside another window on a small screen
-    // this one narrows rather than cover it.
-    m_tabs->SetMinSize(wxSize(whole.x - pictureSize.x / 2, whole.y));
-    SetMinSize(ClientToWindowSize(GetSizer()->CalcMin()));
+    // The pages came after the resource was laid out: room for a whole
+    // panel, the least the window takes. Beside another window on a screen
+    // too small for both, it overlaps that window rather than hide part of
+    // its own pictures. Its client size is set, not its outer size: given
+    // its outer size before it was first shown, the window came on the
+    // screen at its minimum width.
+    m_tabs->SetMinSize(m_tabs->CalcSizeFromPage(pictureSize));
+    const wxSize client = GetSizer()->CalcMin();
+    SetMinSize(ClientToWindowSize(client));
+    SetShownClientSize(this, client);
     CentreOnParent();
 }
 

@@ -108,12 +108,12 @@ protected:
     const StationList& Stations() const { return m_stations; }
     wxNotebook* Tabs() const { return m_tabs; }
     // A page of the notebook for one panel, made on it: the page scrolls the
-    // panel's picture when the window is narrower than the picture, as it is
-    // beside another window on a small screen.
+    // panel's picture should a window manager make the window smaller than
+    // the picture.
     wxWindow* NewPage();
     // Puts the panels (each made on a page of NewPage()) on the notebook under
-    // their tab texts, fits the window to a whole picture, and lets it narrow
-    // down to half a picture.
+    // their tab texts and fits the window to a whole picture, the least it
+    // takes.
     void AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
                    const wxSize& pictureSize);
     // Makes the program's monitor control window with the parent given.

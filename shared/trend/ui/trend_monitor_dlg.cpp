@@ -42,7 +42,7 @@ int FirstInvertedCurve(const TrendCurves& curves) {
     return -1;
 }
 
-const wxSize kReadableSize(560, 440);
+const wxSize kReadableSize(540, 440);
 
 }  // namespace
 
@@ -54,7 +54,9 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
       m_sampler(m_recorder, std::move(plan)) {
     wxXmlResource::Get()->LoadDialog(this, parent, m_setup.names.resource);
     // The smallest the window may get, by its placement or the user: the
-    // curves, the time axis and the maximum and minimum boxes still readable.
+    // curves, the time axis and the maximum and minimum boxes still readable,
+    // and narrow enough to stand beside a whole monitor status window on a
+    // screen 1280 pixels wide.
     SetMinSize(FromDIP(kReadableSize));
     m_recorder.StartRecording(TrendClocks::System().clockMsOfDay());
     m_chart = new CTrendChart(this, wxID_ANY, m_recorder, m_setup.style, m_setup.chartTexts);

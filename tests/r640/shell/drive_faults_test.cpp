@@ -196,8 +196,9 @@ TEST_F(OneMessage, ADriveLostAtAnyStepOfReadOrWriteIsOneMessage) {
 
 // The line closed on one of the reads a Write makes between its groups'
 // blocks (the drive's 00-02 before group 00, its 02-01 before 02-00): told
-// as a closed connection, as at the reads before the groups, and the drive
-// holds none of the write's step.
+// as a closed connection, as at the reads before the groups, with the
+// groups written before it as the other stopped writes name them, and the
+// drive holds none of the write's step.
 TEST_F(OneMessage, ALineClosedOnAReadBetweenTheBlocksOfAWriteIsToldAsClosed) {
     const std::string told = "The connection to the drive was closed.";
     const std::string dropped = "\nThe station num 1 communcation error!";
@@ -207,7 +208,8 @@ TEST_F(OneMessage, ALineClosedOnAReadBetweenTheBlocksOfAWriteIsToldAsClosed) {
         std::string message;
     } cases[] = {
         {"00-02 before group 00", 0x0002, told + dropped},
-        {"02-01 before 02-00", 0x0201, told + "\nWritten up to group 1; the rest not written." + dropped},
+        {"02-01 before 02-00", 0x0201,
+         told + "\nWritten before it stopped: 00-XX,01-XX. The rest was not written." + dropped},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

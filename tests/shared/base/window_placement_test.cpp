@@ -208,4 +208,23 @@ TEST(WindowPlacement, WhatTheUserPressesStaysUncovered) {
     }
 }
 
+// On a small screen with the main window's bars at its top and foot, monitor
+// control and a whole monitor status already overlap; the graph opened from
+// control then covers neither's title bar nor their run and stop buttons,
+// the places next to those being tried too.
+TEST(WindowPlacement, WhereWindowsMustOverlapTheirTitleBarsStayInReach) {
+    const PlaceRect control{598, 44, 426, 425};
+    const PlaceRect status{0, 156, 727, 553};
+    BesideRequest r = Request({0, 0, 1024, 768}, control, {426, 425}, {1000, 700}, {540, 440}, {status});
+    r.fixedControls = {{0, 19, 1024, 25}, {1, 45, 543, 40}, {1, 705, 870, 40}};
+    r.openerControls = {{607, 72, 270, 34}, {control.x, control.y, control.width, 20}};
+    r.othersControls = {{{365, 662, 174, 34}, {status.x, status.y, status.width, 20}}};
+    const BesidePlace place = PlaceBeside(r);
+    EXPECT_EQ(place.opener, control);
+    EXPECT_EQ(place.others.at(0), status);
+    EXPECT_TRUE(place.window.Within(r.area)) << place.window;
+    for (const auto* controls : {&r.fixedControls, &r.openerControls, &r.othersControls[0]})
+        for (const PlaceRect& pressed : *controls) EXPECT_FALSE(place.window.Meets(pressed)) << pressed;
+}
+
 }  // namespace

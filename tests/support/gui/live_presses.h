@@ -403,6 +403,30 @@ inline void ExpectButtonsUncovered(wxWindow& window, std::initializer_list<const
     }
 }
 
+// Live windows open together, as the X server shows them: each whole on the
+// screen and showing all of its contents; where the screen has `room` for
+// them all, none covers another; where it has not, each shows some of its
+// title bar, by which the user brings it forward, and then shows whole.
+inline void ExpectEachWholeAndReachable(std::initializer_list<wxTopLevelWindow*> windows, bool room) {
+    for (wxTopLevelWindow* window : windows) {
+        SCOPED_TRACE(window->GetTitle().utf8_string());
+        EXPECT_TRUE(user_input::WholeOnScreen(*window));
+        EXPECT_TRUE(user_input::ShowsAllItsContents(*window));
+        EXPECT_TRUE(user_input::TitleInReach(*window));
+        for (const wxTopLevelWindow* other : windows) {
+            if (room && other != window) {
+                EXPECT_TRUE(user_input::Apart(*window, *other)) << other->GetTitle().utf8_string();
+            }
+        }
+    }
+    if (room) return;
+    // The one at the bottom of the stack, brought forward.
+    wxTopLevelWindow* bottom = *windows.begin();
+    ASSERT_TRUE(user_input::BringForwardByTitle(*bottom));
+    const wxRect client(bottom->ClientToScreen(wxPoint()), bottom->GetClientSize());
+    EXPECT_TRUE(user_input::Uncovered(*bottom, client));
+}
+
 // A click in the middle of the title of the main window's menu `menuTitle`
 // while the live windows are open: the X server has the main window under the
 // pointer (which takes no input while a live window runs modally over it), so
@@ -427,6 +451,5 @@ inline void ExpectMenuClickOpensTheMenu(wxFrame& frame, const wxString& menuTitl
     EXPECT_TRUE(user_input::PressKeyInActive(WXK_ESCAPE));
     EXPECT_TRUE(user_input::WaitFor([&] { return user_input::PopupsShown() <= popups; }, "the menu to close"));
 }
-
 
 }  // namespace live_presses

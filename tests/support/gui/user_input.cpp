@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 // Xlib last: its macros (None, Bool, Status ...) would break the headers above.
@@ -1353,17 +1354,17 @@ wxRect MenuTitleRect(const wxFrame& frame, const wxString& menuTitle) {
     return WidgetOnScreen(frame, titles[static_cast<size_t>(index)]);
 }
 
-::testing::AssertionResult Uncovered(const wxTopLevelWindow& window, const wxRect& area) {
+namespace {
+
+// The frames of the windows that the window manager stacks above the client
+// window `client` and shows, each where the X server has it with its title.
+std::vector<std::pair<wxRect, std::string>> FramesAbove(Window client) {
     XConnection& x = XConnection::Get();
-    const std::optional<Window> client = x.display() ? ClientOf(window) : std::nullopt;
-    if (!client || area.IsEmpty()) return ::testing::AssertionFailure() << Describe(window) << " is not on screen";
-    if (!AllWindowsPlaced()) return ::testing::AssertionFailure() << "the windows are still moving";
     // The window manager's stacking, bottom first: those after the window are above it.
     const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
-    const auto at = std::find(stacking.begin(), stacking.end(), *client);
-    if (at == stacking.end()) return ::testing::AssertionFailure() << Describe(window) << " is not stacked";
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    bool covered = false;
+    std::vector<std::pair<wxRect, std::string>> frames;
+    const auto at = std::find(stacking.begin(), stacking.end(), client);
+    if (at == stacking.end()) return frames;
     for (auto above = at + 1; above != stacking.end(); ++above) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(x.display(), *above, &attributes) || attributes.map_state != IsViewable)
@@ -1373,16 +1374,129 @@ wxRect MenuTitleRect(const wxFrame& frame, const wxString& menuTitle) {
         XTranslateCoordinates(x.display(), *above, x.root(), 0, 0, &rootX, &rootY, &child);
         std::vector<unsigned long> extents = x.Items(*above, "_NET_FRAME_EXTENTS");
         extents.resize(4, 0);
-        const wxRect frame(rootX - static_cast<int>(extents[0]), rootY - static_cast<int>(extents[2]),
-                           attributes.width + static_cast<int>(extents[0] + extents[1]),
-                           attributes.height + static_cast<int>(extents[2] + extents[3]));
+        frames.emplace_back(wxRect(rootX - static_cast<int>(extents[0]), rootY - static_cast<int>(extents[2]),
+                                   attributes.width + static_cast<int>(extents[0] + extents[1]),
+                                   attributes.height + static_cast<int>(extents[2] + extents[3])),
+                            x.Title(*above));
+    }
+    return frames;
+}
+
+}  // namespace
+
+::testing::AssertionResult Uncovered(const wxTopLevelWindow& window, const wxRect& area) {
+    XConnection& x = XConnection::Get();
+    const std::optional<Window> client = x.display() ? ClientOf(window) : std::nullopt;
+    if (!client || area.IsEmpty())
+        return ::testing::AssertionFailure() << Describe(window) << " is not on screen";
+    if (!AllWindowsPlaced()) return ::testing::AssertionFailure() << "the windows are still moving";
+    const std::vector<unsigned long> stacking = x.Items(x.root(), "_NET_CLIENT_LIST_STACKING");
+    if (std::find(stacking.begin(), stacking.end(), *client) == stacking.end())
+        return ::testing::AssertionFailure() << Describe(window) << " is not stacked";
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    bool covered = false;
+    for (const auto& [frame, title] : FramesAbove(*client)) {
         const wxRect both = frame.Intersect(area);
         if (both.IsEmpty()) continue;
         if (!covered) result = ::testing::AssertionFailure();
         covered = true;
-        result << "\"" << x.Title(*above) << "\" covers " << both.width << " x " << both.height << " of it; ";
+        result << "\"" << title << "\" covers " << both.width << " x " << both.height << " of it; ";
     }
     return result;
+}
+
+wxRect TitleBarOf(const wxTopLevelWindow& window) {
+    const WindowOnScreen seen = Observe(window);
+    if (!seen.mapped) return {};
+    return wxRect(seen.frame.x, seen.frame.y, seen.frame.width, seen.client.y - seen.frame.y);
+}
+
+namespace {
+
+// A point of the window's title bar that no window covers, clear of the
+// window manager's buttons at its ends (its menu on the left; minimise,
+// maximise and close on the right); none when there is no such point.
+std::optional<wxPoint> FreePointOfTitle(const wxTopLevelWindow& window) {
+    const wxRect title = TitleBarOf(window);
+    const std::optional<Window> client = ClientOf(window);
+    if (title.IsEmpty() || !client || !AllWindowsPlaced()) return std::nullopt;
+    const std::vector<std::pair<wxRect, std::string>> above = FramesAbove(*client);
+    const int y = title.y + title.height / 2;
+    for (int x = title.x + 40; x < title.GetRight() - 90; x += 10) {
+        const wxPoint at(x, y);
+        if (std::none_of(above.begin(), above.end(),
+                         [&](const auto& frame) { return frame.first.Contains(at); }))
+            return at;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+::testing::AssertionResult TitleInReach(const wxTopLevelWindow& window) {
+    if (FreePointOfTitle(window)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the title bar of " << Describe(window) << " is covered";
+}
+
+bool BringForwardByTitle(const wxTopLevelWindow& window) {
+    const std::optional<wxPoint> free = FreePointOfTitle(window);
+    if (!free) {
+        ADD_FAILURE() << "the title bar of " << Describe(window) << " is covered";
+        return false;
+    }
+    if (!ClickOnScreen(window, *free)) return false;
+    return WaitFor([&] { return Observe(window).topmost; }, Describe(window) + " to come forward");
+}
+
+namespace {
+
+// A control that does not show whole: where it lies and what of it shows
+// (screen pixels, the X server's geometry).
+struct CutControl {
+    const wxWindow* control;
+    wxRect rect;
+    wxRect shown;
+};
+
+// The first shown control under `parent` that does not lie whole within `within`.
+std::optional<CutControl> FirstCut(const wxWindow& parent, const wxRect& within) {
+    for (const wxWindow* child : parent.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        const wxRect rect = ScreenRectOf(*child);
+        if (rect.IsEmpty()) continue;
+        if (!within.Contains(rect)) return CutControl{child, rect, rect.Intersect(within)};
+        if (auto cut = FirstCut(*child, within.Intersect(rect))) return cut;
+    }
+    return std::nullopt;
+}
+
+// What of the window's contents is cut now, in words; empty when nothing is.
+std::string ContentsCut(const wxTopLevelWindow& window) {
+    const std::optional<wxPoint> origin = ClientOrigin(window);
+    if (!origin) return Describe(window) + " is not on screen";
+    const wxRect client(*origin, window.GetClientSize());
+    const std::optional<CutControl> cut = FirstCut(window, client);
+    if (!cut) return {};
+    std::ostringstream text;
+    text << Describe(window) << " " << client.width << "x" << client.height << " cuts its "
+         << Utf8(cut->control->GetClassInfo()->GetClassName()) << " \"" << Utf8(cut->control->GetLabel())
+         << "\" (" << Utf8(cut->control->GetName()) << ") of " << cut->rect.width << "x" << cut->rect.height
+         << " to " << cut->shown.width << "x" << cut->shown.height;
+    return text.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult ShowsAllItsContents(const wxTopLevelWindow& window) {
+    // A layout the window asked for (after a Fit, say) reaches the screen
+    // with the toolkit's next passes.
+    std::string cut;
+    const auto end = Clock::now() + kPatience;
+    while (!(cut = ContentsCut(window)).empty()) {
+        if (Clock::now() > end) return ::testing::AssertionFailure() << cut;
+        Pump();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult Uncovered(const wxWindow& control) {

@@ -85,6 +85,22 @@ bool ClickOnScreen(const wxTopLevelWindow& window, wxPoint at);
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);
 // Two windows side by side, neither covering any of the other.
 ::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b);
+// The window's title bar, where the X server shows it: the window manager's
+// frame above the client area (a click there brings the window forward).
+wxRect TitleBarOf(const wxTopLevelWindow& window);
+// Some of the window's title bar shows, clear of the window manager's
+// buttons, as the windows are stacked now: the user can bring it forward.
+::testing::AssertionResult TitleInReach(const wxTopLevelWindow& window);
+// A click on the window's title bar where no other window covers it (clear
+// of the window manager's buttons), as a user brings forward a window that
+// others cover in part; true once the window manager has it topmost, false
+// (and a test failure) when its title bar is covered.
+bool BringForwardByTitle(const wxTopLevelWindow& window);
+// Every control of the window shows whole, as the X server shows the window:
+// each lies within the client area and within each window it lies in (a
+// picture that its page would have to scroll, a field cut by the window's
+// edge fail); the failure names the first control cut and by how much.
+::testing::AssertionResult ShowsAllItsContents(const wxTopLevelWindow& window);
 // The screen's size as "1024x768", for the names of pictures.
 std::string ScreenSizeText();
 // What `screens` (screen sizes as ScreenSizeText gives them) says for the

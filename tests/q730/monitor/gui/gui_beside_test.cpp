@@ -142,12 +142,11 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
         SCOPED_TRACE(window.item);
         FromMenu<wxDialog>(window.item, window.menu, [&](wxDialog& dialog) {
             EXPECT_TRUE(WholeOnScreen(dialog));
+            EXPECT_TRUE(user::ShowsAllItsContents(dialog));
+            user::SettleForPicture(&dialog);
+            EXPECT_TRUE(user::SaveScreen(ScreenshotPath(
+                "BesideWindows.from-menu-" + std::string(window.item) + "-" + user::ScreenSizeText())));
             live_presses::ExpectMainBarsUncovered(s.Frame());
-            if (dynamic_cast<CGraphMonitorDlg*>(&dialog) != nullptr) {
-                user::SettleForPicture(&dialog);
-                EXPECT_TRUE(user::SaveScreen(
-                    ScreenshotPath("BesideWindows.graph-from-menu-" + user::ScreenSizeText())));
-            }
             if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
                 EXPECT_TRUE(user::CloseModal(dialog, cancel));
                 return;
@@ -159,40 +158,33 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
 }
 
 // Monitor status opened from monitor control, and monitor control from
-// monitor status, stand beside their opener, whole on the screen, covering
-// none of it (on a small screen the status pictures scroll); the graph monitor
-// opened from monitor control too covers neither where the screen has room.
-// The opener's buttons take the pointer where they show: RUN and STOP on
-// monitor control reach the drive.
-TEST_F(BesideWindows, StatusAndControlStandApart) {
+// monitor status, open beside their opener, the graph monitor opened from
+// monitor control too: each whole on the screen and showing all of its
+// contents. Where the screen has room none covers another; where it has not
+// (1024 x 768), each can be brought forward by its title bar, as the user
+// brings monitor control forward to open the graph. The opener's buttons take
+// the pointer where they show: RUN and STOP on monitor control reach the
+// drive.
+TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     // The screens the test runs on (see the CMake file), and whether monitor
-    // control, monitor status and the graph monitor can all stand apart there.
-    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
+    // control, monitor status and the graph monitor can all stand apart there
+    // (below monitor control, 1000 pixels leave the graph too little height).
+    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", false}});
+    const bool twoApart = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
         ASSERT_NE(status, nullptr);
-        EXPECT_TRUE(WholeOnScreen(*status));
-        EXPECT_TRUE(WholeOnScreen(control));
-        EXPECT_TRUE(user::Apart(control, *status));
-        // With the graph monitor too: monitor control stays uncovered, and
-        // where the screen has room none of the three covers another.
+        live_presses::ExpectEachWholeAndReachable({&control, status}, twoApart);
+        ASSERT_TRUE(user::BringForwardByTitle(control));
         ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
-        for (const wxTopLevelWindow* window :
-             {&static_cast<wxTopLevelWindow&>(control), static_cast<wxTopLevelWindow*>(status),
-              static_cast<wxTopLevelWindow*>(graph)})
-            EXPECT_TRUE(WholeOnScreen(*window));
-        EXPECT_TRUE(user::Apart(control, *status));
-        EXPECT_TRUE(user::Apart(control, *graph));
-        if (room) {
-            EXPECT_TRUE(user::Apart(*status, *graph)) << "the graph over monitor status";
-        }
         user::SettleForPicture(graph);
         EXPECT_TRUE(user::SaveScreen(
-            ScreenshotPath("BesideWindows.status-graph-apart-from-control-" + user::ScreenSizeText())));
+            ScreenshotPath("BesideWindows.status-graph-beside-control-" + user::ScreenSizeText())));
+        live_presses::ExpectEachWholeAndReachable({&control, status, graph}, room);
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
@@ -200,12 +192,11 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         ASSERT_TRUE(user::Click(*status.ShowControlButton()));
         auto* control = user::WaitForWindowOf<CMonitorControlDlg>("monitor control");
         ASSERT_NE(control, nullptr);
-        EXPECT_TRUE(WholeOnScreen(*control));
-        EXPECT_TRUE(WholeOnScreen(status));
-        EXPECT_TRUE(user::Apart(status, *control));
         user::SettleForPicture(control);
         EXPECT_TRUE(user::SaveScreen(
-            ScreenshotPath("BesideWindows.control-apart-from-status-" + user::ScreenSizeText())));
+            ScreenshotPath("BesideWindows.control-beside-status-" + user::ScreenSizeText())));
+        live_presses::ExpectEachWholeAndReachable({&status, control}, twoApart);
+        ASSERT_TRUE(user::BringForwardByTitle(*control));
         EXPECT_TRUE(user::EscapeClosesItAlone(*control, status));
         EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
     });

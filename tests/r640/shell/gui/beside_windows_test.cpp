@@ -107,21 +107,27 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
                    {"Help", {"About M7-6300 Ferrowen..."}}};
     for (const auto& window : windows) {
         SCOPED_TRACE(window.path.back().utf8_string());
-        UserOpens<wxDialog>([&] { return user::ChooseFromMenu(session.Frame(), window.menu, window.path); },
-                            [&](wxDialog& dialog) {
-                                EXPECT_TRUE(user::WholeOnScreen(dialog));
-                                live_presses::ExpectMainBarsUncovered(session.Frame());
-                                EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
-                            });
+        UserOpens<wxDialog>(
+            [&] { return user::ChooseFromMenu(session.Frame(), window.menu, window.path); },
+            [&](wxDialog& dialog) {
+                EXPECT_TRUE(user::WholeOnScreen(dialog));
+                EXPECT_TRUE(user::ShowsAllItsContents(dialog));
+                user::SettleForPicture(&dialog);
+                EXPECT_TRUE(user::SaveScreen(ScreenshotPath(
+                    "r640-from-menu-" + window.path.back().utf8_string() + "-" + user::ScreenSizeText())));
+                live_presses::ExpectMainBarsUncovered(session.Frame());
+                EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+            });
     }
 }
 
-// Status opened from Control stands beside it covering none of it (on a small
-// screen its pictures scroll); with the graph opened from Control too, every
-// window lies whole on the screen, Control stays uncovered, and where the
-// screen has room none of the three covers another. Control's RUN and STOP
-// take the pointer where they show.
-TEST_F(BesideWindows, StatusAndControlStandApart) {
+// Status opened from Control, and the graph opened from Control too, open
+// beside it: each whole on the screen and showing all of its contents. Where
+// the screen has room none covers another; where it has not (1024 x 768),
+// each can be brought forward by its title bar, as the user brings Control
+// forward to open the graph. Control's RUN and STOP take the pointer where
+// they show.
+TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     // The screens the test runs on (see the CMake file), and whether the
     // three windows can all stand apart there.
     const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
@@ -130,18 +136,13 @@ TEST_F(BesideWindows, StatusAndControlStandApart) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
         ASSERT_NE(status, nullptr);
-        EXPECT_TRUE(user::WholeOnScreen(*status));
-        EXPECT_TRUE(user::Apart(control, *status));
+        live_presses::ExpectEachWholeAndReachable({&control, status}, room);
+        ASSERT_TRUE(user::BringForwardByTitle(control));
         ASSERT_TRUE(OpenGraphBeside(control));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
-        EXPECT_TRUE(user::WholeOnScreen(*status));
-        EXPECT_TRUE(user::Apart(control, *graph));
-        EXPECT_TRUE(user::Apart(control, *status));
-        if (room) {
-            EXPECT_TRUE(user::Apart(*status, *graph)) << "the graph over the status window";
-        }
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-graph-control-" + user::ScreenSizeText())));
+        live_presses::ExpectEachWholeAndReachable({&control, status, graph}, room);
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
