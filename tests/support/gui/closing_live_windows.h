@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ inline std::vector<CloseCase> Cases() {
         }
     }
     return cases;
+}
+
+inline void PrintTo(const CloseCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
 inline std::string CaseName(const testing::TestParamInfo<CloseCase>& info) {
