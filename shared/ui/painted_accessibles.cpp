@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "portwire/line_wait.h"
 #include "shared/ui/accessible_classes.h"
 #include "shared/ui/accessible_windows.h"
 
@@ -170,9 +171,12 @@ std::optional<AccessiblePart> PartNow(gpointer part) {
     return std::move(now[index]);
 }
 
+// A part acts neither while its window is covered by a wait nor while the
+// window thread waits on the line, as a menu item does.
 bool PartRefused(gpointer part, const AccessiblePart& now) {
     AtkObject* owner = OwnerOf(part);
-    return !now.enabled || RefusesReaderActions(gtk_accessible_get_widget(GTK_ACCESSIBLE(owner)));
+    return !now.enabled || InLineWait() ||
+           RefusesReaderActions(gtk_accessible_get_widget(GTK_ACCESSIBLE(owner)));
 }
 
 struct PartAnswers {
