@@ -195,12 +195,12 @@ PictureFrame KeypadFrame(const KeypadState& state, int displayItem, int p0102) {
 
 const KeyAreaMap& KeypadKeyAreas() {
     static const KeyAreaMap areas({
-        {44, 376, 149, 422, kKeyRun},
-        {161, 376, 266, 422, kKeyStop},
-        {121, 241, 282, 292, kKeyUp},
-        {121, 312, 282, 364, kKeyDown},
-        {40, 241, 115, 292, kKeyForwardReverse},
-        {40, 312, 115, 364, kKeyReset},
+        {44, 376, 149, 422, kKeyRun, "RUN"},
+        {161, 376, 266, 422, kKeyStop, "STOP"},
+        {121, 241, 282, 292, kKeyUp, "UP"},
+        {121, 312, 282, 364, kKeyDown, "DOWN"},
+        {40, 241, 115, 292, kKeyForwardReverse, "FWD/REV"},
+        {40, 312, 115, 364, kKeyReset, "RESET"},
     });
     return areas;
 }

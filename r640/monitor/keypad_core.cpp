@@ -151,10 +151,10 @@ PictureFrame KeypadFrame(const KeypadState& state, int displayItem) {
 }
 
 const KeyAreaMap& KeypadKeyAreas() {
-    static const KeyAreaMap areas({{43, 137, 110, 184, kKeyUp},
-                                   {43, 196, 110, 242, kKeyDown},
-                                   {43, 253, 110, 295, kKeyRun},
-                                   {112, 253, 179, 295, kKeyStop}});
+    static const KeyAreaMap areas({{43, 137, 110, 184, kKeyUp, "UP"},
+                                   {43, 196, 110, 242, kKeyDown, "DOWN"},
+                                   {43, 253, 110, 295, kKeyRun, "RUN"},
+                                   {112, 253, 179, 295, kKeyStop, "STOP"}});
     return areas;
 }
 
@@ -221,7 +221,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
     if (!state.commRun) return {LoadString(kStrRunSourceError), false};
     const bool run = key == kKeyRun;
     const ControlWordStep step{kRegControlWord, 0x0001, run ? BitChange::Set : BitChange::Clear, true};
-    const ControlWordResult result = run ? RunControlWordStep(port, station, step) : RunStopStep(port, station, step);
+    const ControlWordResult result =
+        run ? RunControlWordStep(port, station, step) : RunStopStep(port, station, step);
     if (result.outcome == StepOutcome::ReadFailed) {
         return {JudgeLiveReply(result.reply, kRead).message, result.reply.TransportFailed()};
     }

@@ -41,13 +41,15 @@ struct PictureFrame {
     const PictureText* TextAt(int x, int y) const;
 };
 
-// A rectangle of a picture that acts as a key; both bounds included.
+// A rectangle of a picture that acts as a key; both bounds included. The
+// name is what a screen reader reads for the key: the text on it.
 struct KeyArea {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
     int key = 0;
+    const char* name = "";
 };
 
 class KeyAreaMap {
@@ -56,6 +58,7 @@ public:
     explicit KeyAreaMap(std::vector<KeyArea> areas) : m_areas(std::move(areas)) {}
     // The key of the first area that holds the point.
     std::optional<int> KeyAt(int x, int y) const;
+    const std::vector<KeyArea>& Areas() const { return m_areas; }
 
 private:
     std::vector<KeyArea> m_areas;

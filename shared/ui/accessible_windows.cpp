@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "portwire/line_wait.h"
+#include "shared/ui/accessible_classes.h"
 
 namespace {
 
@@ -72,9 +73,11 @@ struct ClassEntries {
             for (const auto& [answered, entry] : own) {
                 if (answered != type) continue;
                 calling.emplace_back(object, type);
-                auto result = entry(object, args...);
-                calling.pop_back();
-                return result;
+                struct Done {
+                    decltype(calling)& calls;
+                    ~Done() { calls.pop_back(); }
+                } done{calling};
+                return entry(object, args...);
             }
         }
         return decltype(own.front().second(object, args...))();
@@ -133,43 +136,65 @@ struct GoneObject {
 
     static void Install(GType type, bool named) {
         states.Install(type, &AtkObjectClass::ref_state_set, &RefStateSet);
-        counts.Install(type, &AtkObjectClass::get_n_children, &ChildCount);
-        children.Install(type, &AtkObjectClass::ref_child, &RefChild);
+        if (!CountsItsOwnChildren(type)) {
+            counts.Install(type, &AtkObjectClass::get_n_children, &ChildCount);
+            children.Install(type, &AtkObjectClass::ref_child, &RefChild);
+        }
         if (named) names.Install(type, &AtkObjectClass::get_name, &GetName);
     }
 };
 
-// The actions and focus requests of the objects of a window that refuses
-// them (RefuseReaderActions), answered as not done.
+// What a screen reader asks an object to do on the user's behalf, refused in
+// a window that refuses it (RefuseReaderActions): an action, a focus request,
+// a change of an entry's text, of a list's selection or of a range's value.
+// Each would run the widget's handler inside the wait. A refused request that
+// has an answer answers that it was not done.
 constexpr char kRefusingKey[] = "ferrowen-refuses-reader-actions";
 
-struct RefusedInCoveredWindows {
-    static bool Refused(gpointer object) {
-        if (!GTK_IS_ACCESSIBLE(object)) return false;
-        GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
-        GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
-        return top && g_object_get_data(G_OBJECT(top), kRefusingKey) != nullptr;
+bool RefusedObject(gpointer object) {
+    return GTK_IS_ACCESSIBLE(object) &&
+           RefusesReaderActions(gtk_accessible_get_widget(GTK_ACCESSIBLE(object)));
+}
+
+// One entry of an interface, taken over in each class that has it.
+template <auto Slot>
+struct RefusedInCoveredWindows;
+
+template <class Entries, class Result, class Object, class... Args,
+          Result (*Entries::*Slot)(Object*, Args...)>
+struct RefusedInCoveredWindows<Slot> {
+    static inline ClassEntries<Result (*)(Object*, Args...)> gtkEntries;
+
+    static Result Answer(Object* object, Args... args) {
+        if (RefusedObject(object)) return Result();
+        return gtkEntries.Call(object, args...);
     }
 
-    static inline ClassEntries<gboolean (*)(AtkAction*, gint)> actions;
-    static inline ClassEntries<gboolean (*)(AtkComponent*)> focuses;
-
-    static gboolean DoAction(AtkAction* action, gint index) {
-        return Refused(action) ? FALSE : actions.Call(action, index);
-    }
-    static gboolean GrabFocus(AtkComponent* component) {
-        return Refused(component) ? FALSE : focuses.Call(component);
-    }
-
-    static void Install(GType type) {
-        gpointer klass = g_type_class_peek(type);
-        if (!klass) return;
-        if (auto* entries = static_cast<AtkActionIface*>(g_type_interface_peek(klass, ATK_TYPE_ACTION)))
-            actions.Install(type, entries->do_action, &DoAction);
-        if (auto* entries = static_cast<AtkComponentIface*>(g_type_interface_peek(klass, ATK_TYPE_COMPONENT)))
-            focuses.Install(type, entries->grab_focus, &GrabFocus);
+    static void Install(GType type, gpointer klass, GType interface) {
+        if (auto* entries = static_cast<Entries*>(g_type_interface_peek(klass, interface)))
+            gtkEntries.Install(type, entries->*Slot, &Answer);
     }
 };
+
+void RefuseInCoveredWindows(GType type) {
+    gpointer klass = g_type_class_peek(type);
+    if (!klass) return;
+    RefusedInCoveredWindows<&AtkActionIface::do_action>::Install(type, klass, ATK_TYPE_ACTION);
+    RefusedInCoveredWindows<&AtkComponentIface::grab_focus>::Install(type, klass, ATK_TYPE_COMPONENT);
+    RefusedInCoveredWindows<&AtkEditableTextIface::set_text_contents>::Install(type, klass,
+                                                                               ATK_TYPE_EDITABLE_TEXT);
+    RefusedInCoveredWindows<&AtkEditableTextIface::insert_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
+    RefusedInCoveredWindows<&AtkEditableTextIface::delete_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
+    RefusedInCoveredWindows<&AtkEditableTextIface::cut_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
+    RefusedInCoveredWindows<&AtkEditableTextIface::paste_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
+    RefusedInCoveredWindows<&AtkSelectionIface::add_selection>::Install(type, klass, ATK_TYPE_SELECTION);
+    RefusedInCoveredWindows<&AtkSelectionIface::remove_selection>::Install(type, klass, ATK_TYPE_SELECTION);
+    RefusedInCoveredWindows<&AtkSelectionIface::clear_selection>::Install(type, klass, ATK_TYPE_SELECTION);
+    RefusedInCoveredWindows<&AtkSelectionIface::select_all_selection>::Install(type, klass,
+                                                                               ATK_TYPE_SELECTION);
+    RefusedInCoveredWindows<&AtkValueIface::set_current_value>::Install(type, klass, ATK_TYPE_VALUE);
+    RefusedInCoveredWindows<&AtkValueIface::set_value>::Install(type, klass, ATK_TYPE_VALUE);
+}
 
 // Every class of GTK's accessibles made so far, answered for gone objects
 // as GoneObject answers, and refusing in covered windows. GTK makes an
@@ -180,7 +205,7 @@ struct RefusedInCoveredWindows {
 // left for a later look.
 void AnswerEveryAccessibleClass(GType type = GTK_TYPE_ACCESSIBLE) {
     GoneObject::Install(type, false);
-    RefusedInCoveredWindows::Install(type);
+    RefuseInCoveredWindows(type);
     guint count = 0;
     GType* children = g_type_children(type, &count);
     for (guint i = 0; i < count; ++i) AnswerEveryAccessibleClass(children[i]);
@@ -298,23 +323,17 @@ void FollowWindowsToTheirEnd() {
     (void)installed;
 }
 
+bool RefusesReaderActions(GtkWidget* widget) {
+    GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+    return top && g_object_get_data(G_OBJECT(top), kRefusingKey) != nullptr;
+}
+
 void RefuseReaderActions(GtkWidget* window, bool refused) {
     if (!window) return;
     // The classes made since the last look (a window's first spin button's)
     // refuse too.
     if (refused) AnswerEveryAccessibleClass();
     g_object_set_data(G_OBJECT(window), kRefusingKey, refused ? GINT_TO_POINTER(1) : nullptr);
-}
-
-void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description,
-                       AccessibleRole role) {
-    GtkWidget* widget = window.GetHandle();
-    if (!widget) return;
-    AtkObject* accessible = gtk_widget_get_accessible(widget);
-    if (!accessible) return;
-    atk_object_set_name(accessible, name.utf8_str());
-    if (!description.empty()) atk_object_set_description(accessible, description.utf8_str());
-    if (role == AccessibleRole::Label) atk_object_set_role(accessible, ATK_ROLE_LABEL);
 }
 
 void SetAccessibleCurrent(wxWindow& window, const wxString& row) {

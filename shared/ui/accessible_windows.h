@@ -17,7 +17,11 @@
 // menu bar's items without opening the menus) does the same on its way.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
+
+#include <functional>
+#include <vector>
 
 class wxWindow;
 typedef struct _GtkWidget GtkWidget;
@@ -34,18 +38,23 @@ typedef struct _GtkWidget GtkWidget;
 void FollowWindowsToTheirEnd();
 
 // Refuses (`refused`) or takes again a screen reader's actions (a press, a
-// toggle, an activation) and focus requests on the objects of a top-level
-// window (its GtkWindow), while the window thread's wait covers the window
+// toggle, an activation), focus requests and changes (an entry's text, a
+// list's selection, a range's value) on the objects of a top-level window
+// (its GtkWindow), while the window thread's wait covers the window
 // (line_wait_ui.h): no handler runs inside the wait on the reader's behalf.
-// The reader still reads everything; a refused action answers that it was
-// not done.
+// The reader still reads everything; a refused request that has an answer
+// answers that it was not done.
 void RefuseReaderActions(GtkWidget* window, bool refused);
+// Whether the top-level window that holds `widget` refuses them now.
+bool RefusesReaderActions(GtkWidget* widget);
 
 // What a screen reader reads for a control that shows no text of its own to
 // the toolkit: a button with a picture only, or a window that paints its
 // text itself. `name` is read first, `description` on request (may be
-// empty). A window that paints a text is read as a label.
-enum class AccessibleRole { Kept, Label };
+// empty). A window that paints a text is read as a label, whose text (its
+// name) it answers as any label does. A tool bar that paints its tools is
+// read as a tool bar.
+enum class AccessibleRole { Kept, Label, ToolBar };
 void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& description = wxString(),
                        AccessibleRole role = AccessibleRole::Kept);
 
@@ -55,3 +64,19 @@ void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& d
 // the name follows the row as the user moves and as the row's texts change,
 // as a reader follows the focused row of a list. An empty text: no row.
 void SetAccessibleCurrent(wxWindow& window, const wxString& row);
+
+// What a screen reader finds of the parts that a window paints and acts on
+// itself (a keypad's keys, a tool bar's tools): each part a push button named
+// `name`, at `area` of the window, greyed unless `enabled`. Its action does
+// what a click on the part does (`press` with the part's place in `parts`),
+// in the loop's next turn, as a button's does; refused, as other actions are,
+// while the window is covered by a wait, and when the part is greyed.
+// `parts` is asked afresh at each of the reader's questions; both live as
+// long as the window.
+struct AccessiblePart {
+    wxString name;
+    wxRect area;
+    bool enabled = true;
+};
+void SetAccessibleParts(wxWindow& window, std::function<std::vector<AccessiblePart>()> parts,
+                        std::function<void(size_t part)> press);

@@ -8,8 +8,45 @@
 #include <algorithm>
 
 #include "shared/base/recent_files.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/resource_bundle.h"
 #include "shared/ui/wx_text.h"
+
+namespace {
+
+// The bar paints its tools itself: a screen reader finds each as a button
+// named by its tip, greyed as the tool is, whose action is a click on the
+// tool.
+void ReadToolsAsButtons(wxAuiToolBar& bar) {
+    SetAccessibleName(bar, wxString(), wxString(), AccessibleRole::ToolBar);
+    const auto tools = [&bar] {
+        std::vector<wxAuiToolBarItem*> found;
+        for (size_t i = 0; i < bar.GetToolCount(); ++i) {
+            wxAuiToolBarItem* tool = bar.FindToolByIndex(static_cast<int>(i));
+            if (tool && tool->GetKind() == wxITEM_NORMAL) found.push_back(tool);
+        }
+        return found;
+    };
+    SetAccessibleParts(
+        bar,
+        [&bar, tools] {
+            std::vector<AccessiblePart> parts;
+            for (wxAuiToolBarItem* tool : tools())
+                parts.push_back({tool->GetShortHelp(), bar.GetToolRect(tool->GetId()),
+                                 bar.GetToolEnabled(tool->GetId())});
+            return parts;
+        },
+        [&bar, tools](size_t part) {
+            const std::vector<wxAuiToolBarItem*> now = tools();
+            if (part >= now.size()) return;
+            // As the bar sends a click on a tool.
+            wxCommandEvent click(wxEVT_MENU, now[part]->GetId());
+            click.SetEventObject(&bar);
+            bar.ProcessWindowEvent(click);
+        });
+}
+
+}  // namespace
 
 wxAuiToolBar* MakeCommandToolbar(wxWindow* parent, std::vector<ToolbarButton> buttons,
                                  const std::string& normal, const std::string& disabled,
@@ -33,6 +70,7 @@ wxAuiToolBar* MakeCommandToolbar(wxWindow* parent, std::vector<ToolbarButton> bu
         if (image < lit.size()) tool->SetHoverBitmap(lit[image]);
     }
     bar->Realize();
+    ReadToolsAsButtons(*bar);
     return bar;
 }
 

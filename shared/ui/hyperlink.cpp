@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "shared/base/hyperlink_errors.h"
+#include "shared/ui/accessible_windows.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/url_opener.h"
 #include "shared/ui/wx_text.h"
@@ -38,6 +39,9 @@ bool CHyperLink::Create(wxWindow* parent, wxWindowID id, const wxString& label, 
     SetCursor(wxCursor(wxCURSOR_HAND));
     SetToolTip(m_strURL);
     SetInitialSize(size);
+    // The toolkit knows nothing of the text painted here: a screen reader
+    // reads it as a label, the address on request.
+    SetAccessibleName(*this, GetLabel(), m_strURL, AccessibleRole::Label);
     Bind(wxEVT_PAINT, &CHyperLink::OnPaint, this);
     Bind(wxEVT_ENTER_WINDOW, &CHyperLink::OnEnter, this);
     Bind(wxEVT_LEAVE_WINDOW, &CHyperLink::OnLeave, this);

@@ -60,6 +60,9 @@ void CKeyPadDlg::BindKnob() {
     m_picture->Bind(wxEVT_MOTION, &CKeyPadDlg::OnKnobMove, this);
     m_picture->Bind(wxEVT_LEFT_UP, &CKeyPadDlg::OnKnobUp, this);
     m_picture->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bKnobGrabbed = false; });
+    // A click on the knob that does not turn it writes the frequency it points at.
+    m_picture->AddReadPart("Frequency knob", wxRect(wxPoint(206, 168), wxPoint(255, 213)),
+                           [this] { PostKnobWrite(); });
 }
 
 PollOutcome CKeyPadDlg::PollTick() {
@@ -143,8 +146,12 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
     if (!m_bKnobGrabbed) return;
     m_bKnobGrabbed = false;
     m_picture->Refresh(false);
+    PostKnobWrite();
+}
+
+void CKeyPadDlg::PostKnobWrite() {
     PostKeyJob([this, text = m_strFrequency, state = m_state] {
-        return WriteKnobFrequency(m_port, m_nStation, text, state);
+        return r640::WriteKnobFrequency(m_port, m_nStation, text, state);
     });
 }
 

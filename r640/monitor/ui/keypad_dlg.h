@@ -40,6 +40,8 @@ private:
     void OnKnobDown(wxMouseEvent& event);
     void OnKnobMove(wxMouseEvent& event);
     void OnKnobUp(wxMouseEvent& event);
+    // The knob's frequency written, as the knob's release writes it.
+    void PostKnobWrite();
 
     LiveContext m_context;
     PacedRegisterPort m_port;

@@ -12,6 +12,30 @@ CPictureWidget::CPictureWidget(wxWindow* parent, wxWindowID id, const wxPoint& p
     Bind(wxEVT_PAINT, &CPictureWidget::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CPictureWidget::OnMouse, this);
     Bind(wxEVT_LEFT_DCLICK, &CPictureWidget::OnMouse, this);
+    SetAccessibleParts(
+        *this, [this] { return ReadParts(); }, [this](size_t part) { PressReadPart(part); });
+}
+
+void CPictureWidget::AddReadPart(const wxString& name, const wxRect& area, std::function<void()> press) {
+    m_readParts.push_back({name, area, std::move(press)});
+}
+
+// The key areas first, then the parts added.
+std::vector<AccessiblePart> CPictureWidget::ReadParts() const {
+    std::vector<AccessiblePart> parts;
+    for (const KeyArea& key : m_areas.Areas())
+        parts.push_back({Wx(key.name), wxRect(wxPoint(key.left, key.top), wxPoint(key.right, key.bottom))});
+    for (const ReadPart& part : m_readParts) parts.push_back({part.name, part.area});
+    return parts;
+}
+
+void CPictureWidget::PressReadPart(size_t part) {
+    const std::vector<KeyArea>& keys = m_areas.Areas();
+    if (part < keys.size()) {
+        if (m_onKey) m_onKey(keys[part].key);
+    } else if (part - keys.size() < m_readParts.size()) {
+        m_readParts[part - keys.size()].press();
+    }
 }
 
 void CPictureWidget::SetFrame(PictureFrame frame) {

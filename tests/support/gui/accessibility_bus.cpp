@@ -290,6 +290,22 @@ bool AccessiblePresser::FindMenuItem(const std::string& name) {
     return FindBy("menu " + name, "menu item " + name);
 }
 
+bool AccessiblePresser::FindField(const std::string& name) {
+    return FindBy("field " + name, "field " + name);
+}
+
+bool AccessiblePresser::SetText(const std::string& text) {
+    return m_reader.Say("text " + text + "\n");
+}
+
+bool AccessiblePresser::Select(int index) {
+    return m_reader.Say("select " + std::to_string(index) + "\n");
+}
+
+bool AccessiblePresser::SetValue(double value) {
+    return m_reader.Say("value " + std::to_string(value) + "\n");
+}
+
 bool AccessiblePresser::Press() {
     return m_reader.Say("press\n");
 }

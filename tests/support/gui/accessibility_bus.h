@@ -149,16 +149,24 @@ public:
     // Finds the menu item named `name` in any window of the program, its
     // menu shown or not, as a screen reader lists a menu bar's items.
     bool FindMenuItem(const std::string& name);
+    // Finds the object named `name` of any role (an entry, a list) in the
+    // active window, as a screen reader's user moves to a field.
+    bool FindField(const std::string& name);
     // Asks for the press of the button or item found and returns at once: the program
     // answers on its window thread, whatever it is doing. False when the
     // reader takes no more requests.
     bool Press();
     // Asks for the keyboard focus on the button found and returns at once.
     bool Focus();
+    // Asks for a change of the field found and returns at once: its text,
+    // the selection of its item `index`, its value.
+    bool SetText(const std::string& text);
+    bool Select(int index);
+    bool SetValue(double value);
     // The program's answer once it came, without waiting; empty before.
     // "pressed" says that the program took the press, which it carries out
     // in its loop's next turn; "focused" that it took the focus request;
-    // "refused" that it refused either.
+    // "done" that it took a change; "refused" that it refused any of them.
     std::string Answer();
 
 private:

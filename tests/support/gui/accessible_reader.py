@@ -24,6 +24,12 @@
         and "press" then does the item's action. A line "focus" asks for the
         keyboard focus on the button found, as a screen reader's user moves
         it there, and prints "focused" ("refused" when the program refused).
+        A line "field NAME" finds the object named NAME of any role (an
+        entry, a list) in the active window; then "text TEXT" sets its text,
+        "select N" selects its child N and "value V" sets its value, as a
+        screen reader's user changes a field, each printing "done" once the
+        program has taken the request ("refused" when it refused it; a text
+        change is always taken by the toolkit's side).
 
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
@@ -129,8 +135,18 @@ def dialog_of(app, title):
     return None
 
 
+# The roles whose objects hold a text, which screen readers ask for straight,
+# without looking first whether the object says it has one.
+TEXT_ROLES = (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT,
+              pyatspi.ROLE_PARAGRAPH, pyatspi.ROLE_HEADING, pyatspi.ROLE_STATIC)
+
+
 def label_text(node):
     try:
+        if node.getRole() in TEXT_ROLES:
+            from gi.repository import Atspi
+
+            return Atspi.Text.get_text(node, 0, -1)
         text = node.queryText()
         return text.getText(0, text.characterCount)
     except Exception:
@@ -284,6 +300,31 @@ def find_button(pid, name):
     return push_button(window, name) if window is not None else None
 
 
+def find_field(pid, name):
+    app = application(pid)
+    window = dialog_of(app, "") if app is not None else None
+    for node in descendants(window) if window is not None else []:
+        try:
+            if node.name == name and showing(node):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def change(node, ask):
+    """Sets the field's text, selection or value as the line `ask` says;
+    whether the program took the request."""
+    from gi.repository import Atspi
+
+    verb, _, what = ask.partition(" ")
+    if verb == "text":
+        return Atspi.EditableText.set_text_contents(node, what)
+    if verb == "select":
+        return Atspi.Selection.select_child(node, int(what))
+    return Atspi.Value.set_current_value(node, float(what))
+
+
 def find_menu_item(pid, name):
     app = application(pid)
     return menu_item(app, name) if app is not None else None
@@ -291,18 +332,25 @@ def find_menu_item(pid, name):
 
 def press(pid, seconds):
     button = None
-    finders = {"find ": find_button, "menu ": find_menu_item}
+    finders = {"find": find_button, "menu": find_menu_item, "field": find_field}
     for line in sys.stdin:
         ask = line.rstrip("\n")
-        finder = finders.get(ask[:5])
+        verb, _, name = ask.partition(" ")
+        finder = finders.get(verb)
         if finder is not None:
             button = None
             end = time.monotonic() + seconds
             while button is None and time.monotonic() < end:
-                button = finder(pid, ask[5:])
+                button = finder(pid, name)
                 if button is None:
                     time.sleep(0.05)
             print("found" if button is not None else "none", flush=True)
+        elif verb in ("text", "select", "value"):
+            try:
+                done = button is not None and change(button, ask)
+            except Exception:
+                done = False
+            print("done" if done else "refused", flush=True)
         elif ask == "press":
             try:
                 done = button is not None and button.queryAction().doAction(0)

@@ -8,6 +8,7 @@
 // press.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -358,6 +359,90 @@ TEST_F(GroupWithScreenReader, AScreenReadersFocusRequestDuringAWaitIsRefused) {
         EXPECT_TRUE(RunLoopUntil([&] { return wxWindow::FindFocus() == &cancel; }, "the focus to move"));
         EXPECT_TRUE(user::CloseModal(dialog, &cancel));
     });
+}
+
+// A value field of the group's pages, named as a screen reader reads it: by
+// its parameter (the code and name its row's write button shows).
+struct PageField {
+    wxWindow* window = nullptr;
+    int tab = 0;
+    std::string name;
+};
+
+// The first enabled field of a row of kind `kind` on the group's pages
+// (`tab` and `row` when given).
+PageField FieldOfKind(CParaGroupDlg& dialog, ControlKind kind, int tab = -1, int row = -1) {
+    for (int t = 0; t < dialog.PageCount(); ++t) {
+        const CParaPage& page = *dialog.Page(t);
+        for (int r = 0; r < page.Core().RowCount(); ++r) {
+            wxWindow* field = page.Control(page.Core().Row(r).Control());
+            if ((tab >= 0 && t != tab) || (row >= 0 && r != row) || page.Core().Row(r).kind != kind ||
+                !field || !field->IsEnabled())
+                continue;
+            return {field, t, Std(page.FindWindow(page.Core().ButtonId(r))->GetToolTipText())};
+        }
+    }
+    return {};
+}
+
+// A screen reader's change of a field during a wait on the line is refused:
+// the text of 00-15's box, the selection of a list of the group's pages. The
+// field's handler does not run, inside the wait or after it, and the field
+// shows what it showed; a list answers that it was not done. Once the wait
+// is over the reader's change works.
+TEST_F(GroupWithScreenReader, AScreenReadersChangeOfAFieldDuringAWaitIsRefused) {
+    struct Change {
+        const char* what;
+        wxEventType event;
+        std::function<PageField(CParaGroupDlg&)> field;
+        std::function<bool(AccessiblePresser&)> ask;
+        std::function<std::string(wxWindow&)> shown;
+        std::string changed;  // what the field shows once changed
+        std::string inWait;   // the answer to the change in the wait
+    };
+    const Change changes[] = {
+        {"the text of a box", wxEVT_TEXT,
+         [](CParaGroupDlg& dialog) { return FieldOfKind(dialog, ControlKind::Edit, 1, 5); },
+         [](AccessiblePresser& reader) { return reader.SetText("33.3"); },
+         [](wxWindow& box) { return Std(dynamic_cast<wxTextCtrl&>(box).GetValue()); }, "33.3",
+         // The toolkit's side answers a text change before the program is asked.
+         "done"},
+        {"the selection of a list", wxEVT_CHOICE,
+         [](CParaGroupDlg& dialog) { return FieldOfKind(dialog, ControlKind::Combo); },
+         [](AccessiblePresser& reader) { return reader.Select(0); },
+         [](wxWindow& list) { return std::to_string(dynamic_cast<wxChoice&>(list).GetSelection()); }, "0",
+         "refused"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        OpenGroup00([&](CParaGroupDlg& dialog) {
+            ASSERT_TRUE(user::WaitUntilReady(dialog));
+            const PageField field = change.field(dialog);
+            ASSERT_NE(field.window, nullptr);
+            dialog.ShowTab(field.tab);
+            ASSERT_TRUE(user::WaitFor([&] { return field.window->IsShownOnScreen(); }, "the field's page"));
+            if (change.event == wxEVT_CHOICE) dynamic_cast<wxChoice&>(*field.window).SetSelection(1);
+            const std::string before = change.shown(*field.window);
+            ASSERT_NE(before, change.changed);
+            AccessiblePresser reader;
+            ASSERT_TRUE(reader.FindField(field.name));
+            CommandWatch watch(*field.window, wxEventTypeTag<wxCommandEvent>(change.event));
+            std::string answer;
+            TickWhile({std::string("a screen reader's change of ") + change.what,
+                       [&] { return change.ask(reader); }},
+                      [&] { return !(answer = reader.Answer()).empty(); });
+            EXPECT_EQ(answer, change.inWait);
+            EXPECT_EQ(watch.inWait, 0) << "the change ran inside the wait";
+            user::HandleEventsSent();
+            EXPECT_EQ(watch.acted, 0) << "the change came after the wait";
+            EXPECT_EQ(change.shown(*field.window), before);
+            ASSERT_TRUE(change.ask(reader));
+            EXPECT_TRUE(RunLoopUntil([&] { return change.shown(*field.window) == change.changed; },
+                                     "the change after the wait"));
+            EXPECT_GT(watch.acted, 0);
+            EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+        });
+    }
 }
 
 }  // namespace

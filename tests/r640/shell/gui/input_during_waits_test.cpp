@@ -11,6 +11,7 @@
 
 #include "linked_program.h"
 #include "r640/link/ui/connect_dlg.h"
+#include "shared/base/command_texts.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
@@ -109,10 +110,12 @@ class InputDuringWaitsWithScreenReader : public WithAccessibilityBus, public Inp
 
 // Read and Write from the toolbar, the drive holding the second reply; during
 // the wait a screen reader acts on a menu item of the main window (listed
-// without opening its menu): the item does nothing, inside the wait or after
-// it, and the command ends with its message up. Once the command is over,
-// the same action runs the item's command.
-TEST_F(InputDuringWaitsWithScreenReader, AMenuItemActedOnDuringReadOrWriteDoesNothing) {
+// without opening its menu) or presses a tool of its toolbar (which the bar
+// paints itself, read as a button): the item or tool does nothing, inside the
+// wait or after it, and the command ends with its message up. Once the
+// command is over, the same action runs the item's or tool's command, as a
+// click does.
+TEST_F(InputDuringWaitsWithScreenReader, AMenuItemOrToolActedOnDuringReadOrWriteDoesNothing) {
     ASSERT_TRUE(bus.Running());
     StartLinked({1});
     ASSERT_TRUE(user::WaitUntilReady(session.Frame()));
@@ -121,20 +124,23 @@ TEST_F(InputDuringWaitsWithScreenReader, AMenuItemActedOnDuringReadOrWriteDoesNo
         int command;
     } commands[] = {{"write", cmd::Write}, {"read", cmd::Read}};
     const struct {
-        const char* name;
+        std::string name;
         int command;
-    } items[] = {{"Compare...", cmd::Compare}, {"About M7-6300 Ferrowen...", cmd::About}};
+        bool tool;
+    } items[] = {{"Compare...", cmd::Compare, false},
+                 {"About M7-6300 Ferrowen...", cmd::About, false},
+                 {CommandTip(cmd::About), cmd::About, true}};
     for (const auto& item : items) {
         AccessiblePresser reader;
-        ASSERT_TRUE(reader.FindMenuItem(item.name));
+        ASSERT_TRUE(item.tool ? reader.Find(item.name) : reader.FindMenuItem(item.name));
         for (const auto& c : commands) {
-            SCOPED_TRACE(std::string(c.name) + ", " + item.name);
+            SCOPED_TRACE(std::string(c.name) + ", " + item.name + (item.tool ? " (tool)" : ""));
             bool stayed = false;
             HoldSecondReply("", &stayed);
             CommandWatch watch(session.Frame(), wxEVT_MENU, CommandWindowId(item.command));
             std::string answer;
             SendWhileHeld send(
-                {"a screen reader's action on the menu item", [&] { return reader.Press(); }},
+                {"a screen reader's action on the menu item or tool", [&] { return reader.Press(); }},
                 [&] { return sim.RequestLog().size() >= 2; }, [&] { sim.ReleaseReply(); },
                 [&] { return !(answer = reader.Answer()).empty(); });
             ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(c.command)));
