@@ -171,14 +171,14 @@ void ReaderProcess::Stop() {
     ::Stop(m_pid);
 }
 
-bool ReaderProcess::TakeWhileAnswering(const std::function<void()>& take, const std::string& what) {
+bool ReaderProcess::TakeWhileAnswering(const std::function<void()>& take, const std::string& what,
+                                       std::chrono::seconds limit) {
     std::atomic<bool> done{false};
     std::thread collect([&] {
         take();
         done = true;
     });
-    const bool answered = user_input::WaitFor([&] { return done.load(); }, what,
-                                              user_input::kPatience + std::chrono::seconds(5));
+    const bool answered = user_input::WaitFor([&] { return done.load(); }, what, limit);
     if (!answered) Stop();
     collect.join();
     return answered;
@@ -332,7 +332,7 @@ bool AccessibleWalker::CaughtUp() {
                 got += static_cast<size_t>(n);
             answered = said == expected;
         },
-        "the screen reader to catch up");
+        "the screen reader to catch up", std::chrono::seconds(60));
     return caughtUp && answered;
 }
 

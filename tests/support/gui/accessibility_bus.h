@@ -5,9 +5,12 @@
 // AT_SPI_BUS_ADDRESS when the toolkit starts, so the bus comes first.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "support/gui/user_input.h"
 
 class wxWindow;
 
@@ -66,8 +69,10 @@ public:
     // Runs `take` (which reads the reader's output) on another thread while
     // this thread handles the program's events, as the reader's questions
     // are answered on it; a reader that does not answer in time is ended, so
-    // that `take` sees the end of its output. False when it did not answer.
-    bool TakeWhileAnswering(const std::function<void()>& take, const std::string& what);
+    // that `take` sees the end of its output. False when it did not answer
+    // within `limit`.
+    bool TakeWhileAnswering(const std::function<void()>& take, const std::string& what,
+                            std::chrono::seconds limit = user_input::kPatience + std::chrono::seconds(5));
 
 private:
     int m_pid = -1;
@@ -188,7 +193,8 @@ public:
 
     // Waits, the program's events handled meanwhile, until the reader has
     // read the objects of the events the program has sent so far; false when
-    // it did not within the user's patience.
+    // it did not within a minute: a reader that reads the whole program in
+    // every round takes long for a round on a busy machine.
     bool CaughtUp();
 
 private:

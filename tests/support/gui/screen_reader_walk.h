@@ -100,8 +100,7 @@ inline ScriptedDialogs::Answer CancelFileChooser(const Program& program,
             if (user_input::WaitUntilActive(title)) {
                 EXPECT_TRUE(program.CaughtUp());
                 held = std::make_unique<HeldScrollBars>(*chooser);
-                user_input::PressKeyInActive(title, WXK_ESCAPE);
-                user_input::WaitFor([&] { return !chooser->IsModal(); }, "Escape to close the file chooser");
+                user_input::EscapeFileChooser(*chooser);
             }
             if (chooser->IsModal()) {
                 ADD_FAILURE() << "the file chooser is still open";

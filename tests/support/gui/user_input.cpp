@@ -1198,6 +1198,10 @@ std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* d
         [path, beforeReturn](wxFileDialog& chooser) { AnswerChooser(chooser, path, beforeReturn); }, done);
 }
 
+bool EscapeFileChooser(wxFileDialog& chooser) {
+    return PressUntilClosed(chooser, chooser.GetMessage(), WXK_ESCAPE);
+}
+
 std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done,
                                                std::function<void()> whileOpen) {
     return OnFileChooser(

@@ -30,6 +30,7 @@
 class wxAuiToolBar;
 class wxImage;
 class wxDialog;
+class wxFileDialog;
 class wxFrame;
 class wxTopLevelWindow;
 class wxWindow;
@@ -231,6 +232,11 @@ bool PressKeyInActive(int keyCode, int modifiers = wxMOD_NONE);
 // given, is set once the chooser has gone.
 std::function<int(wxDialog*)> AnswerFileChooser(const std::string& path, bool* done = nullptr,
                                                 std::function<void()> beforeReturn = {});
+
+// Escape pressed in the file chooser (on top with the focus) until it closes:
+// a chooser still loading its folder takes the key only once it has. False,
+// with a test failure, when it stays.
+bool EscapeFileChooser(wxFileDialog& chooser);
 
 // A file dialog left as a user who only looks does: once the chooser is on
 // top with the focus, the folder it shows is kept in `folder`, `whileOpen`
