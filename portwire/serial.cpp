@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "portwire/command_writes.h"
+#include "portwire/followed_write.h"
 #include "portwire/framing.h"
 #include "portwire/line_turns.h"
 #include "portwire/link_backend.h"
@@ -14,8 +16,6 @@
 namespace {
 
 constexpr size_t kMaxFrame = 256;
-// The most registers one read asks for: a write of more is not read back.
-constexpr uint16_t kMaxReadBack = 125;
 
 // What an exchange had heard when its time ran out.
 struct AtDeadline {
@@ -72,81 +72,7 @@ bool EndedOnTimeout(ExchangeReason reason) {
 
 }  // namespace
 
-// A write followed through its exchange and past it: how its exchange took
-// the one frame that may be its echo (a write of one register), the
-// registers it carries, and the drive's own answer to it among the frames
-// that came after the write's exchange had ended without one.
-struct CSerial::FollowedWrite {
-    enum class Taken : uint8_t {
-        Surely,   // the exchange's ending tells the write's fate
-        AsEcho,   // the frame was taken for its echo, and nothing followed it within the time-out
-        AsReply,  // the frame was taken for its reply, on a line that has echoed since it opened
-    };
-    const uint8_t* request = nullptr;
-    Taken taken = Taken::Surely;
-    // The write went out and its answer was lost: it is looked for while its
-    // registers are read back.
-    bool lost = false;
-    // A write of one register whose exchange took a frame byte for byte its
-    // request for its reply, on a line not known to echo: that frame was its
-    // echo should the drive's refusal come behind it.
-    bool onImage = false;
-    WriteAnswer answer = WriteAnswer::None;
-    uint8_t frame[kWriteReplyLength] = {};
-    size_t length = 0;
-    // The registers the write carries: the first, how many, and where their
-    // values lie in the request; and the normal reply the drive sends it.
-    uint16_t first = 0;
-    uint16_t count = 0;
-    const uint8_t* values = nullptr;
-    uint8_t image[kWriteReplyLength] = {};
-    // When the time for the drive's answer to the write ends.
-    int64_t answerDueNs = 0;
-
-    // Follows `write` when it is a write request whose reply is a write's
-    // reply; false for every other request.
-    bool Follow(const uint8_t* write, uint32_t writeLength, uint32_t expectedLength) {
-        if (!IsWriteRequest(write, writeLength) || expectedLength < kWriteReplyLength || writeLength < 8)
-            return false;
-        first = static_cast<uint16_t>(write[2] << 8 | write[3]);
-        if (write[1] == kFnWriteRegister) {
-            count = 1;
-            values = write + 4;
-        } else {
-            count = static_cast<uint16_t>(write[4] << 8 | write[5]);
-            values = write + 7;
-            if (count == 0 || count > kMaxReadBack || writeLength < 9u + 2u * count) return false;
-        }
-        request = write;
-        std::memcpy(image, write, 6);
-        const uint16_t crc = ModbusCrc16(6, image);
-        image[6] = static_cast<uint8_t>(crc & 0xFF);
-        image[7] = static_cast<uint8_t>(crc >> 8);
-        return true;
-    }
-    bool InDoubt() const { return taken != Taken::Surely; }
-    // Whether the answer to the write is still looked for.
-    bool Looking() const { return (InDoubt() || lost || onImage) && answer == WriteAnswer::None; }
-    // Keeps a whole frame of good CRC that answers the write looked for, the
-    // first that does; true when it was kept. Behind a frame taken for the
-    // reply only a refusal tells: a frame like its reply may be a relay's
-    // repeat, and counts as a frame nobody asked for.
-    bool TakeAnswer(const uint8_t* bytes, size_t n) {
-        if (!Looking()) return false;
-        const WriteAnswer found = AnswerToWrite(image, bytes, n);
-        if (found == WriteAnswer::None) return false;
-        if (found == WriteAnswer::Done && onImage && !InDoubt() && !lost) return false;
-        answer = found;
-        std::memcpy(frame, bytes, n);
-        length = n;
-        return true;
-    }
-    // Whether a read reply of its registers holds every value it carries.
-    bool HeldBy(const uint8_t* reply) const { return std::equal(values, values + 2 * count, reply + 3); }
-};
-
-CSerial::CSerial()
-    : m_imageTaken(std::make_unique<FollowedWrite>()), m_lateRefusal(std::make_unique<FollowedWrite>()) {
+CSerial::CSerial() {
     m_setIpTarget.sin_family = AF_INET;
     m_setIpTarget.sin_port = htons(30718);
     m_setIpTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
@@ -205,7 +131,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     } else {
         result.writeFate = WriteFate::NotSent;
     }
-    NoteImageAnswer();
+    JudgeRefusalBehind();
     TellExchangeEnded(this, result, IsWriteRequest(request, requestLength));
     return result.errType;
 }
@@ -340,7 +266,7 @@ void CSerial::TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrit
 // as every read that decides something: Held or NotHeld when it went through
 // and its proof holds, else Unknown. Where it does not, the read decides
 // nothing and proves nothing (Unneeded).
-CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult& read) {
+CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult& read, bool valuesDecide) {
     const uint64_t before = m_unrequested.load();
     uint8_t request[8];
     BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
@@ -353,14 +279,29 @@ CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult&
         m_proof.DropWatch();
         return ReadBackVerdict::Unknown;
     }
-    if (write.answer != WriteAnswer::None || (write.InDoubt() && !m_lineEchoes)) {
+    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !m_lineEchoes))) {
         m_proof.DropWatch();
         return ReadBackVerdict::Unneeded;
     }
+    const bool readable = std::none_of(m_notReadBack.begin(), m_notReadBack.end(), [&](uint16_t reg) {
+        return reg >= write.first && reg - write.first < write.count;
+    });
+    // A write its exchange told done, found held with no answer to it: the
+    // read changes nothing, and needs no proof.
+    if (valuesDecide && write.answer == WriteAnswer::None && readable && write.HeldBy(reply) &&
+        m_unrequested.load() == before) {
+        m_proof.DropWatch();
+        return ReadBackVerdict::Held;
+    }
     if (m_proof.EndWatch() && ProveCallerReads(true).reason != ExchangeReason::Ok)
         return ReadBackVerdict::Unknown;
-    if (m_unrequested.load() != before) return ReadBackVerdict::Unknown;
+    if (m_unrequested.load() != before || !readable) return ReadBackVerdict::Unknown;
     return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
+}
+
+void CSerial::SetRegistersNotReadBack(std::vector<uint16_t> registers) {
+    std::lock_guard lock(m_mutex);
+    if (!m_mutex.Reentered()) m_notReadBack = std::move(registers);
 }
 
 // A watch asked from inside another exchange's wait on the same thread
@@ -389,7 +330,7 @@ bool CSerial::CloseReadWatch() {
     // (what it read decides nothing), the watch ended.
     TakeTurn(this, lock);
     const ExchangeResult closing = ProveCallerReads(true);
-    NoteImageAnswer();
+    JudgeRefusalBehind();
     TellExchangeEnded(this, closing, false);
     return closing.reason == ExchangeReason::Ok;
 }
@@ -487,7 +428,6 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     }
     ++m_requestsSent;
     const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
-    m_exchangeDeadlineNs = deadline;
     const int64_t stallNs = FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs
     // inside another, and a buffer of its own would cost an allocation each.
@@ -546,7 +486,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 }
                 // The drive answers in order: a refusal of an earlier write
                 // taken on its image would have come ahead of this reply.
-                m_imageTaken->onImage = false;
+                if (FollowedWrite* past = FollowedPast()) past->onImage = false;
                 m_link->NoteReplyComplete();
                 KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write);
                 return Finish(received.data(), progress.length, reply, result);
@@ -637,9 +577,8 @@ ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrit
 // be silent; a frame that answers a followed write in doubt is that write's.
 // Returns how many bytes from the start are judged (see ScanLine).
 size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write) {
-    FollowedWrite* looking = write && write->Looking() ? write
-                             : m_imageTaken->Looking() ? m_imageTaken.get()
-                                                       : nullptr;
+    FollowedWrite* past = FollowedPast();
+    FollowedWrite* looking = write && write->Looking() ? write : past && past->Looking() ? past : nullptr;
     const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
     NoteUnrequested(scan.wholeFrames);
     if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength))
@@ -648,63 +587,119 @@ size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet,
 }
 
 // Keeps a whole frame that answers the exchange's own write looked for, or
-// else a write taken on its image before it; true when one took it.
+// else the command's write taken on its image before it; true when one took
+// it.
 bool CSerial::TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length) {
-    return (write && write->TakeAnswer(bytes, length)) || m_imageTaken->TakeAnswer(bytes, length);
+    FollowedWrite* past = FollowedPast();
+    return (write && write->TakeAnswer(bytes, length)) || (past && past->TakeAnswer(bytes, length));
 }
 
-// A write of one register taken on its image: the drive's refusal behind
-// that frame, found by the exchanges after it, is kept for TakeLateRefusal;
-// the write is followed until a later reply ends the wait for it.
-void CSerial::NoteImageAnswer() {
-    if (m_imageTaken->answer == WriteAnswer::Refused) {
-        NoteLineEchoes();
-        *m_lateRefusal = *m_imageTaken;
-    }
-    if (!m_imageTaken->Looking()) *m_imageTaken = FollowedWrite{};
+namespace {
+
+// The command whose writes the calling thread follows, on whichever line.
+thread_local const CommandWrites* t_command = nullptr;
+
+// Only the thread that runs the command follows its writes and judges what
+// comes behind them: another thread's exchanges (a window's polls) only
+// take the answer to them, which comes ahead of their own replies.
+bool RunsTheCommand(const CommandWrites* command) {
+    return command && t_command == command;
 }
 
+}  // namespace
+
+FollowedWrite* CSerial::FollowedPast() {
+    return m_command ? &m_command->m_followed : nullptr;
+}
+
+// A write of one register taken on its image is followed past its exchange
+// for the command that sent it, until a later reply ends the wait for its
+// refusal. A write sent outside a command is what its exchange told.
 void CSerial::FollowPastItsExchange(const FollowedWrite& write) {
-    *m_imageTaken = FollowedWrite{};
-    std::memcpy(m_imageTaken->image, write.image, kWriteReplyLength);
-    m_imageTaken->request = m_imageTaken->image;
-    m_imageTaken->onImage = true;
-    m_imageTaken->answerDueNs = m_exchangeDeadlineNs;
+    if (!RunsTheCommand(m_command)) return;
+    JudgeRefusalBehind();
+    m_command->m_followed.FollowPast(write);
 }
 
-// Where the line has echoed since the link opened, the refusal of the latest
-// write taken on its image may still come: the line is watched for it until
-// the write's time-out has passed, or a frame that is no refusal of it came.
-void CSerial::AwaitImageAnswer() {
-    if (!m_link || m_link->Broken() || !m_echoEver || !m_imageTaken->Looking()) return;
-    std::vector<uint8_t> bytes = std::exchange(m_afterReply, {});
-    for (;;) {
-        const uint64_t before = m_unrequested.load();
-        const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, nullptr);
-        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
-        if (!m_imageTaken->Looking() || m_unrequested.load() != before) break;
-        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, m_imageTaken->answerDueNs);
-        if (outcome != LinkBackend::ReadOutcome::Data) {
-            JudgeFrames(bytes.data(), bytes.size(), true, nullptr);
-            bytes.clear();
-            break;
+// A refusal found behind the command's write taken on its image, by an
+// exchange after it: the write's own, should the frame its exchange took
+// have been its echo, or a frame a relay repeated (an earlier refusal). What
+// the drive holds decides, by one read of the register sent at once: a drive
+// that holds the value took the write, and the frame is one nobody asked
+// for; else the write was refused, and the line had echoed it. A write whose
+// answer is no longer looked for is followed no longer.
+void CSerial::JudgeRefusalBehind() {
+    if (!RunsTheCommand(m_command)) return;
+    FollowedWrite* past = FollowedPast();
+    if (past->answer == WriteAnswer::Refused) {
+        FollowedWrite probe;
+        probe.FollowPast(*past);
+        probe.onImage = false;
+        ExchangeResult read;
+        if (ReadBack(probe, read, true) == ReadBackVerdict::Held) {
+            NoteUnrequested();
+        } else {
+            KeepRefusal(*past, past->frame[2]);
         }
     }
-    m_afterReply = std::move(bytes);
-    m_imageTaken->onImage = false;
+    if (!past->Looking()) *past = FollowedWrite{};
 }
 
-bool CSerial::TakeLateRefusal(LateRefusal& refusal, bool awaitIt) {
+// The command's last write of one register taken on its image, which nothing
+// since has answered: on a line that has echoed since the link opened, the
+// frame its exchange took may have been its echo, with the drive's refusal
+// still to come. One read of its register, sent at once, tells: the refusal
+// comes ahead of the read's reply (the drive answers in order), and the value
+// read tells whether the drive took it. A refusal of a drive that holds the
+// value is a frame nobody asked for; a drive that sent none and does not hold
+// it did not take the write. A line that never echoed sends nothing more:
+// the frame was the reply.
+void CSerial::ConcludeFollowed() {
+    FollowedWrite* past = FollowedPast();
+    if (!RunsTheCommand(m_command) || !past->Looking() || !m_echoEver || !m_link || m_link->Broken()) return;
+    ExchangeResult read;
+    const ReadBackVerdict verdict = ReadBack(*past, read, true);
+    if (past->answer == WriteAnswer::Refused) {
+        if (verdict == ReadBackVerdict::Held) {
+            NoteUnrequested();
+        } else {
+            KeepRefusal(*past, past->frame[2]);
+        }
+    } else if (verdict == ReadBackVerdict::NotHeld) {
+        KeepRefusal(*past, 0);
+    }
+    *past = FollowedWrite{};
+}
+
+void CSerial::KeepRefusal(const FollowedWrite& write, uint8_t exceptionCode) {
+    m_echoShown = true;
+    m_echoEver = true;
+    const uint8_t* image = write.image;
+    m_command->m_refusal = CommandWrites::Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
+                                                  static_cast<uint16_t>(image[4] << 8 | image[5]),
+                                                  exceptionCode};
+}
+
+bool CSerial::BeginCommand(CommandWrites& command) {
     std::lock_guard lock(m_mutex);
-    if (m_mutex.Reentered()) return false;
-    if (awaitIt) AwaitImageAnswer();
-    NoteImageAnswer();
-    if (m_lateRefusal->answer != WriteAnswer::Refused) return false;
-    const uint8_t* write = m_lateRefusal->image;
-    refusal = {write[0], static_cast<uint16_t>(write[2] << 8 | write[3]),
-               static_cast<uint16_t>(write[4] << 8 | write[5]), m_lateRefusal->frame[2]};
-    *m_lateRefusal = FollowedWrite{};
+    if (m_mutex.Reentered() || m_command) return false;
+    m_command = &command;
+    t_command = &command;
     return true;
+}
+
+void CSerial::EndCommand(CommandWrites& command) {
+    std::lock_guard lock(m_mutex);
+    if (m_command == &command) m_command = nullptr;
+    if (t_command == &command) t_command = nullptr;
+}
+
+std::optional<CommandWrites::Refusal> CSerial::TakeCommandRefusal(bool conclude) {
+    std::lock_guard lock(m_mutex);
+    if (m_mutex.Reentered() || !RunsTheCommand(m_command)) return std::nullopt;
+    JudgeRefusalBehind();
+    if (conclude && m_command->m_followed.Looking()) ConcludeFollowed();
+    return std::exchange(m_command->m_refusal, std::nullopt);
 }
 
 // Bytes that came with a taken reply: whole frames are counted now, noise is
@@ -826,8 +821,10 @@ void CSerial::CloseLocked() {
     m_portName.clear();
     m_settlePending = false;
     m_afterReply.clear();
-    *m_imageTaken = FollowedWrite{};
-    *m_lateRefusal = FollowedWrite{};
+    if (m_command) {
+        m_command->m_followed = FollowedWrite{};
+        m_command->m_refusal.reset();
+    }
 }
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,

@@ -73,7 +73,11 @@
 // nothing more: the frame is the reply. A write is so told done on the
 // drive's reply and failed only when, as far as the line shows, the drive
 // did not answer; a refusal is never told done where the line has shown its
-// echo since it was last found clean.
+// echo since it was last found clean. A refusal that comes behind a write
+// taken on its image belongs to the command that sent the write, which
+// follows its writes with a CommandWrites (portwire/command_writes.h); it
+// is judged by what the drive holds, and nothing of it outlives that
+// command.
 //
 // Every write request is judged here, whoever sends it (see WriteFate): a
 // write that went out and drew no answer the link could take (a time-out, a
@@ -98,9 +102,11 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "portwire/command_writes.h"
 #include "portwire/exchange.h"
 #include "portwire/line_wait.h"
 #include "portwire/read_proof.h"
@@ -161,23 +167,6 @@ public:
     // Asks an Ethernet option module (MAC "aa-bb-cc-dd-ee-ff") to take a new IP
     // address. Nonzero when the module confirmed it.
     virtual int setIPAddress(const char* newIp, const char* mac);
-
-    // A write of one register told done on a frame byte for byte its
-    // request, on a line that had not shown its echo, whose refusal by the
-    // drive came behind that frame: the frame was its echo, and the drive
-    // refused the write. The exchanges after the write find the refusal (the
-    // drive answers in order, so it comes ahead of their replies). True,
-    // once, with the write and the drive's exception code. With `awaitIt`,
-    // on a line that has echoed since the link opened, the refusal of the
-    // latest such write is first waited for, until its time-out has passed:
-    // a command asks so before it tells its end.
-    struct LateRefusal {
-        uint8_t station = 0;
-        uint16_t reg = 0;
-        uint16_t value = 0;
-        uint8_t exceptionCode = 0;
-    };
-    bool TakeLateRefusal(LateRefusal& refusal, bool awaitIt = false);
 
     // Discards input that is waiting on the link.
     void PurgeInput();
@@ -258,6 +247,12 @@ public:
     // link's own.
     void SetFrameStall(int ms) { m_frameStallMs = ms; }
 
+    // Registers whose reads do not show what a write put there (a password
+    // register that reads the lock state): a write of one of them whose
+    // answer was lost is never judged by what a read of it gives, and is
+    // Unknown unless the drive's own answer to it comes.
+    void SetRegistersNotReadBack(std::vector<uint16_t> registers);
+
     // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
     sockaddr_in m_remoteAddress{};
 
@@ -267,7 +262,7 @@ public:
     uint32_t m_setIpTimeoutMs = 1000;
 
 private:
-    struct FollowedWrite;
+    friend class CommandWrites;
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                  ExchangeResult& result, FollowedWrite* write = nullptr);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
@@ -287,10 +282,16 @@ private:
     void TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
     void FollowPastItsExchange(const FollowedWrite& write);
-    void NoteImageAnswer();
-    void AwaitImageAnswer();
+    FollowedWrite* FollowedPast();
+    void JudgeRefusalBehind();
+    void ConcludeFollowed();
+    void KeepRefusal(const FollowedWrite& write, uint8_t exceptionCode);
+    bool BeginCommand(CommandWrites& command);
+    void EndCommand(CommandWrites& command);
+    std::optional<CommandWrites::Refusal> TakeCommandRefusal(bool conclude);
     enum class ReadBackVerdict : uint8_t { Held, NotHeld, Unknown, Unneeded };
-    ReadBackVerdict ReadBack(FollowedWrite& write, ExchangeResult& read);
+    // `valuesDecide`: the values read decide, whatever answer came.
+    ReadBackVerdict ReadBack(FollowedWrite& write, ExchangeResult& read, bool valuesDecide = false);
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
@@ -329,17 +330,15 @@ private:
     bool m_echoShown = false;
     // Some exchange since the link opened showed that the line echoes.
     bool m_echoEver = false;
-    // When the latest exchange's time for its reply ends.
-    int64_t m_exchangeDeadlineNs = 0;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
-    // The latest write of one register taken on its image, followed until a
-    // later reply; and the refusal found behind one, for TakeLateRefusal.
-    std::unique_ptr<FollowedWrite> m_imageTaken;
-    std::unique_ptr<FollowedWrite> m_lateRefusal;
+    std::vector<uint16_t> m_notReadBack;
+    // The command whose writes taken on their image are followed past their
+    // exchanges (see CommandWrites); none outside a command.
+    CommandWrites* m_command = nullptr;
     // Each proof context's reads and watches, and what of them is proved.
     ReadProof m_proof;
     // The line must settle before the next request: quiet for m_settleQuietMs,

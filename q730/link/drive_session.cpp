@@ -91,20 +91,9 @@ int DriveSession::Send(const uint8_t* request, uint32_t length, uint8_t* reply, 
     if (length >= 2 && (request[1] == kFnWriteOne || request[1] == kFnWriteRegisters)) m_inDoubt.clear();
     const int kind = SendWriteJudged(*m_transport, request, length, reply, expected, result, m_lastWriteFate);
     m_lastExchange = result;
-    CSerial::LateRefusal refusal;
-    if (m_transport->TakeLateRefusal(refusal)) m_lateRefusal = refusal;
     // A link the transport found gone stays gone: the program is no longer linked.
     if (result.reason == ExchangeReason::LinkClosed) CloseLink();
     return kind;
-}
-
-bool DriveSession::TakeLateRefusal(CSerial::LateRefusal& refusal) {
-    CSerial::LateRefusal found;
-    if (!m_lateRefusal && m_transport->TakeLateRefusal(found, true)) m_lateRefusal = found;
-    if (!m_lateRefusal) return false;
-    refusal = *m_lateRefusal;
-    m_lateRefusal.reset();
-    return true;
 }
 
 void DriveSession::CloseLink() {

@@ -97,11 +97,6 @@ public:
     // What became of the last write request: a write whose answer was lost
     // is read back (SendWriteJudged), and one the drive holds counts as done.
     WriteFate LastWriteFate() const { return m_lastWriteFate; }
-    // A write of one register the link told done on its own image and whose
-    // refusal by the drive came behind it, found by the exchanges after it or
-    // waited for now (CSerial::TakeLateRefusal): true, once, with it. A
-    // command asks before it tells its end.
-    bool TakeLateRefusal(CSerial::LateRefusal& refusal);
     // The text (string number) of the last exchange's failure of result `kind`.
     int FailureString(int kind) const { return TransportErrorString(kind, m_lastExchange.reason); }
 
@@ -198,7 +193,6 @@ private:
     CSerial* m_transport;
     ExchangeResult m_lastExchange;
     WriteFate m_lastWriteFate = WriteFate::Answered;
-    std::optional<CSerial::LateRefusal> m_lateRefusal;
     DriveState* m_state;
     CQ730Doc* m_document = nullptr;
     CQ730Doc* m_currentDocument = nullptr;

@@ -1,7 +1,13 @@
 #include "q730/link/password_commands.h"
 
+#include <string>
+#include <vector>
+
 #include "q730/link/drive_command_strings.h"
 #include "q730/link/drive_session.h"
+#include "q730/link/link_strings.h"
+#include "shared/link/deciding_reads.h"
+#include "shared/link/write_fate.h"
 #include "shared/base/password_checks.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -11,6 +17,9 @@ namespace q730 {
 namespace {
 
 constexpr int kRegParamPassword = 0x0D07;
+// Its code, as a stopped write's message names it.
+constexpr const char* kParamPasswordCode = "13-07";
+constexpr uint8_t kFnWriteOne = 0x06;
 constexpr int kRegPassword2310 = 0x170A;
 constexpr int kRegLadderPassword = 0xAA01;
 constexpr uint32_t kWordLimit = 65535;
@@ -32,20 +41,66 @@ std::optional<int> InRange(const std::string& typed, uint32_t limit, int rangeTe
     return static_cast<int>(number);
 }
 
+// The message of a password write that failed: the write's own failure;
+// where its answer was lost (a password register cannot be read back), that
+// the drive may have taken it, after what of the command went in before
+// (`wentOut`).
+void ShowPasswordFailure(DriveSession& session, int kind, int reg, const std::vector<std::string>& wentOut) {
+    std::string text = LoadString(kind == ErrTypeReply ? kStrReadFailed : session.FailureString(kind));
+    text = StoppedWriteText(text, wentOut);
+    if (session.LastWriteFate() == WriteFate::Unknown && reg == kRegParamPassword) {
+        text += "\n" + StoppedWriteAccount(wentOut, {kParamPasswordCode}, {}, false);
+    } else if (!wentOut.empty() && kind != ErrTypeUnproven) {
+        text += "\n" + StoppedWriteAccount(wentOut, {}, {}, false);
+    }
+    Ui().ShowMessage(text, MessageKind::Error);
+}
+
+// One write of a password word; false, its message shown, when it did not
+// go through.
+bool WritePasswordWord(DriveSession& session, int station, int reg, int value,
+                       const std::vector<std::string>& wentOut = {}) {
+    uint8_t reply[8];
+    const int kind = session.ExchangeWriteOne(station, static_cast<uint16_t>(reg),
+                                              static_cast<uint16_t>(value), reply);
+    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    ShowPasswordFailure(session, kind, reg, wentOut);
+    return false;
+}
+
 // Writes a password word; with `twice`, the same value in two requests in a
-// row (the second only when the first went through).
-bool WritePassword(DriveSession& session, int station, int reg, int value, bool twice = false) {
-    if (!session.WriteRegisterOrShow(station, reg, value)) return false;
-    return !twice || session.WriteRegisterOrShow(station, reg, value);
+// row (the second only when the first went through). `unlocked`: the old
+// password went in before it.
+bool WritePassword(DriveSession& session, int station, int reg, int value, bool twice = false,
+                   bool unlocked = false) {
+    std::vector<std::string> wentOut;
+    if (unlocked && reg == kRegParamPassword) wentOut.push_back(kParamPasswordCode);
+    if (!WritePasswordWord(session, station, reg, value, wentOut)) return false;
+    if (wentOut.empty() && reg == kRegParamPassword) wentOut.push_back(kParamPasswordCode);
+    return !twice || WritePasswordWord(session, station, reg, value, wentOut);
 }
 
 // Writes the typed password, then reads the lock again: true when it opened.
+// A write whose answer was lost is judged by that read: the drive shows
+// whether it opened.
 bool Unlock(DriveSession& session, int station, int reg, int value, bool ladder) {
-    if (!WritePassword(session, station, reg, value)) return false;
+    uint8_t reply[8];
+    const int kind = session.ExchangeWriteOne(station, static_cast<uint16_t>(reg),
+                                              static_cast<uint16_t>(value), reply);
+    const bool lost = kind != ErrTypeReply && session.LastWriteFate() == WriteFate::Unknown;
+    if (!lost && (kind != ErrTypeReply || reply[1] != kFnWriteOne)) {
+        ShowPasswordFailure(session, kind, reg, {});
+        return false;
+    }
     int locked = 0;
     const bool read = ladder ? session.ReadPlcFlag(station, locked) : session.ReadLockState(station, locked);
     if (!read) return false;
-    return locked == 0 || Refuse(kStrPasswordWrong);
+    if (locked == 0) return true;
+    if (lost) {
+        Ui().ShowMessage(LoadString(session.FailureString(kind)), MessageKind::Error);
+        return false;
+    }
+    return Refuse(kStrPasswordWrong);
 }
 
 // 23-10 while the ladder frame is open: a first password when it is 0, else a new one.
@@ -73,7 +128,7 @@ bool SetParameterPassword(DriveSession& session, int station, const PasswordProm
     if (!oldValue) return false;
     const std::optional<int> newValue = InRange(change->newPassword, kWordLimit, kStrPasswordRange);
     if (!newValue || !Unlock(session, station, kRegParamPassword, *oldValue, false)) return false;
-    return WritePassword(session, station, kRegParamPassword, *newValue, true);
+    return WritePassword(session, station, kRegParamPassword, *newValue, true, true);
 }
 
 bool Clear2310(DriveSession& session, int station) {

@@ -1,9 +1,12 @@
 #include "q730/link/write_all.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "portwire/command_writes.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/ladder_transfer.h"
@@ -226,29 +229,47 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks, con
     return started;
 }
 
+// The writes of one register that go alone: the parameter a refusal of one
+// names, and whose modified flag it sets again.
+struct AloneWrite {
+    uint16_t reg;
+    int group;
+    int position;
+    const char* code;
+};
+constexpr AloneWrite kAloneWrites[] = {
+    {0x0100, 1, 0, "01-00"}, {0x0102, 1, 1, "01-02"}, {0x0D06, 13, 6, "13-06"}, {0x0001, 0, 1, "00-01"}};
+
 // A write of one register told done on a frame that was its own echo, and
-// refused by the drive behind it (13-06 and 00-01 go alone, at the end): the
-// write stopped there, told as had the refusal come in time, after `prefix`.
-// The reads after 13-06 find its refusal, as the drive answers in order;
-// 00-01's is waited for.
-bool RefusedLate(DriveSession& session, int station, const std::string& prefix = {}) {
-    CSerial::LateRefusal refusal;
-    if (!session.TakeLateRefusal(refusal)) return false;
-    const int group = refusal.reg >> 8;
-    const int number = refusal.reg & 0xFF;
-    if (refusal.reg == 0x0D06 || refusal.reg == 0x0001)
-        session.Document()->SetParamChanged(GroupIndexOf(group), number, true);
-    const std::string code = Two(group) + "-" + Two(number);
+// refused by the drive behind it: found by the exchanges after it, or, with
+// `conclude`, asked for before the write tells its end (CommandWrites). The
+// write stopped there, told as a refusal in time is: the last-error text
+// names the parameter, why, what went in (`wentOut`, which it leaves) and,
+// with `restLeft`, that the rest was not written. False when none came.
+bool RefusedBehind(DriveSession& session, CommandWrites& writes, int station, WentOut& wentOut, bool conclude,
+                   bool restLeft = true) {
+    const std::optional<CommandWrites::Refusal> refusal = conclude ? writes.Conclude() : writes.TakeRefusal();
+    if (!refusal) return false;
+    const AloneWrite* alone = std::find_if(std::begin(kAloneWrites), std::end(kAloneWrites),
+                                           [&](const AloneWrite& w) { return w.reg == refusal->reg; });
+    char code[8];
+    std::snprintf(code, sizeof code, "%02d-%02d", refusal->reg >> 8, refusal->reg & 0xFF);
+    if (alone != std::end(kAloneWrites)) {
+        session.Document()->SetParamChanged(GroupIndexOf(alone->group), alone->position, true);
+        std::snprintf(code, sizeof code, "%s", alone->code);
+    }
+    std::erase(wentOut, std::string(code));
+    const std::string why = refusal->exceptionCode != 0 ? ModbusExceptionText(refusal->exceptionCode)
+                                                        : LoadString(TransportErrorString(ErrTypeTimeout));
     std::string& error = session.State().lastError;
-    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), ParameterWhat(code.c_str()),
-                                                      ModbusExceptionText(refusal.exceptionCode)});
-    Ui().ShowMessage(prefix + error, MessageKind::Error);
+    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), ParameterWhat(code), why});
+    if (!wentOut.empty() || restLeft) error += "\n" + StoppedWriteAccount(wentOut, {}, {}, restLeft);
     return true;
 }
 
 // 00-01 (the motor direction) is written only while the drive's 00-02 and
 // 11-00 are both 0. Every parameter but 00-01 went in by now (`wentOut`).
-bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) {
+bool WriteDirection(DriveSession& session, CommandWrites& writes, int station, WentOut& wentOut) {
     int source = 0;
     int reverse = 0;
     // Every parameter but 00-01 is in the drive by now: a failure says so
@@ -263,7 +284,10 @@ bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) 
             return false;
         }))
         return false;
-    if (RefusedLate(session, station)) return false;
+    if (RefusedBehind(session, writes, station, wentOut, false)) {
+        Ui().ShowMessage(session.State().lastError, MessageKind::Error);
+        return false;
+    }
     if (source != 0 || reverse != 0) {
         Ui().ShowMessage(LoadString(kStrWrittenExcept0001) + LoadString(kStrCondition0001));
         return true;
@@ -285,7 +309,11 @@ bool WriteDirection(DriveSession& session, int station, const WentOut& wentOut) 
         return false;
     }
     document.SetParamChanged(0, 1, false);
-    if (RefusedLate(session, station, allButDirection)) return false;
+    WentOut itself{"00-01"};
+    if (RefusedBehind(session, writes, station, itself, true, false)) {
+        Ui().ShowMessage(allButDirection + session.State().lastError, MessageKind::Error);
+        return false;
+    }
     Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     return true;
 }
@@ -299,12 +327,16 @@ void ReportUnwritten(const DriveState& state) {
     ReportUnwrittenParameters(state);
 }
 
-// `wentOut` gets what went in, as the write goes.
+// `wentOut` gets what went in, as the write goes. A write of one register
+// refused behind its echo stops it as soon as the exchanges after it find
+// the refusal.
 bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, WentOut& wentOut) {
+    CommandWrites writes(session.Transport());
     if (!session.Document()) return session.ReportNoProject();
     WriteTable table;
     if (!BuildWriteTable(session, table) || !CheckWriteTable(session, table)) return false;
     if (!WriteCurve(session, station, table, wentOut)) return false;
+    if (RefusedBehind(session, writes, station, wentOut, false)) return false;
     // The steps are the groups written (14 and 15 are not), so the last one
     // ends the progress and its box goes before the write's closing message.
     const int total = static_cast<int>(std::size(kWriters));
@@ -313,6 +345,7 @@ bool WriteAll(DriveSession& session, CParamTransfer& transfer, int station, Went
         const GroupStep& step = kWriters[position];
         Ui().ReportProgress(LoadString(ProgressTextOf(step.group)), static_cast<int>(position), total);
         if (!WriteGroup(session, transfer, step, table, station, wentOut)) return false;
+        if (RefusedBehind(session, writes, station, wentOut, false)) return false;
     }
     Ui().ReportProgress(LoadString(kStrWritingParameters), total, total);
     return WriteLock(session, station, table, wentOut);
@@ -375,7 +408,11 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
     state.unwrittenParameters.clear();
     state.unwrittenPumpCardUnread.clear();
     state.pumpCardUnreadReason.clear();
-    if (!session.Document() || !IdentifyDrive(session, request.station)) return false;
+    if (!session.Document()) return false;
+    // The command's writes of one register are followed past their exchanges
+    // until it ends.
+    CommandWrites writes(session.Transport());
+    if (!IdentifyDrive(session, request.station)) return false;
     // The download asks to confirm the write; without one the parameter half asks.
     const bool download = request.program && hooks.downloadLadder;
     bool plcWasRunning = false;
@@ -385,7 +422,7 @@ bool WriteToDrive(DriveSession& session, CParamTransfer& transfer, const WriteRe
         return false;
     if (plcWasRunning && !RestartPlc(session, request.station, hooks, wentOut)) return false;
     if (request.parameters) {
-        if (!WriteDirection(session, request.station, wentOut)) return false;
+        if (!WriteDirection(session, writes, request.station, wentOut)) return false;
     } else if (request.program) {
         Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     }

@@ -21,6 +21,9 @@ namespace r640 {
 
 namespace {
 
+// The parameter password's code, as a stopped write's message names it.
+constexpr const char* kPasswordCode = "13-07";
+
 void ShowError(const std::string& text) {
     Ui().ShowMessage(text, MessageKind::Error);
 }
@@ -48,8 +51,11 @@ struct WritingMark {
 // A transport failure shows its text and gives nothing. With `lost`, a write
 // that went out and whose answer was lost shows nothing and puts its result
 // kind there: 13-07 reads the lock, not the value written, so the lock read
-// after it tells.
-std::optional<bool> WritePassword(ShellLink& link, int station, int value, int* lost = nullptr) {
+// after it tells. Without, the drive cannot show whether it took the
+// password: the message says that it may have, after what went in before it
+// (`wentOut`: "13-07" when an earlier write of the command went in).
+std::optional<bool> WritePassword(ShellLink& link, int station, int value, int* lost = nullptr,
+                                  const std::vector<std::string>& wentOut = {}) {
     uint8_t request[8];
     uint8_t reply[8] = {};
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), kRegParamPassword,
@@ -61,22 +67,32 @@ std::optional<bool> WritePassword(ShellLink& link, int station, int value, int* 
             result.writeFate == WriteFate::NotHeld || result.writeFate == WriteFate::Unknown;
         if (lost && answerLost) {
             *lost = kind;
-        } else {
-            ShowStopped(link, TransportFailureText(kind), kind);
+            return std::nullopt;
         }
+        std::string text = StoppedWriteText(TransportFailureText(kind, result.reason), wentOut);
+        if (result.writeFate == WriteFate::Unknown) {
+            text += "\n" + StoppedWriteAccount(wentOut, {kPasswordCode}, {}, false);
+        } else if (!wentOut.empty() && kind != ErrTypeUnproven) {
+            text += "\n" + StoppedWriteAccount(wentOut, {}, {}, false);
+        }
+        ShowStopped(link, text, kind);
         return std::nullopt;
     }
     return reply[1] == 0x06;
 }
 
-bool WriteTwice(ShellLink& link, int station, int value) {
+// The new password, twice; `unlocked`: the old one went in before it.
+bool WriteTwice(ShellLink& link, int station, int value, bool unlocked = false) {
+    std::vector<std::string> wentOut;
+    if (unlocked) wentOut.push_back(kPasswordCode);
     for (int i = 0; i < 2; ++i) {
-        const auto echoed = WritePassword(link, station, value);
+        const auto echoed = WritePassword(link, station, value, nullptr, wentOut);
         if (!echoed) return false;
         if (!*echoed) {
             ShowError(LoadString(kStrSetPasswordFailure));
             return false;
         }
+        if (wentOut.empty()) wentOut.push_back(kPasswordCode);
     }
     return true;
 }
@@ -360,7 +376,7 @@ bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
 }  // namespace
 
 bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
-    return Unlock(link, station, oldValue, kStrDisablePasswordError) && WriteTwice(link, station, newValue);
+    return Unlock(link, station, oldValue, kStrDisablePasswordError) && WriteTwice(link, station, newValue, true);
 }
 
 bool SetPassword(ShellLink& link, int station, int value) {

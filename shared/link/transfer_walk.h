@@ -295,7 +295,9 @@ template <class Session, class Context>
 bool SendStep(Session& session, int group, int station, const PreparedStep<Context, Session>& ready,
               const GroupValues& values) {
     const BasicWriteStep<Context, Session>& step = *ready.step;
-    if (step.whenDrive && !step.whenDrive(session, station)) return true;
+    // A question the drive's connection closed on ends the group: the link is gone.
+    if (step.whenDrive && !step.whenDrive(session, station))
+        return session.LastExchange().reason != ExchangeReason::LinkClosed;
     if (step.refuseUnless && !step.refuseUnless(session, station, values)) return false;
     const bool sent = step.sending == Sending::Block ? SendWholeStep(session, group, station, ready)
                                                      : TransferSendSpecial(session, group, station, ready);

@@ -13,6 +13,9 @@ constexpr uint32_t kLongestRead = 160;
 }
 
 CTransportHolder::CTransportHolder() {
+    // The drives' password registers read the lock state (0x0D07) or
+    // nothing (0xAA01, the ladder program's), never the password written.
+    SetRegistersNotReadBack({0x0D07, 0xAA01});
     m_searchSettings.target = {};
     m_searchSettings.target.sin_family = AF_INET;
     m_searchSettings.target.sin_port = htons(30718);

@@ -12,6 +12,7 @@
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/echoing_line.h"
+#include "sim_link.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 
@@ -19,21 +20,9 @@ namespace {
 
 using drivesim::FaultKind;
 
-enum class Wire { Pty, Tcp };
-
 constexpr uint16_t kRegister = 0x0105;
 constexpr uint16_t kBefore = 0x1105;
 constexpr uint16_t kWritten = 0xBEEF;
-
-// Opens `link` to `sim` on `wire`; false when that failed.
-bool OpenTo(drivesim::DriveSim& sim, Wire wire, CSerial& link) {
-    if (wire == Wire::Pty) {
-        const std::string path = sim.StartPty();
-        return link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
-    }
-    link.m_remoteAddress = Loopback(sim.StartTcp());
-    return link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048) != 0;
-}
 
 // What the drive answers a write.
 enum class Answer { Accepts, Refuses, Silent };

@@ -12,6 +12,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/link/read_all.h"
 #include "q730/link/write_all.h"
+#include "shared/link/write_fate.h"
 #include "shared/base/string_table.h"
 #include "support/echoing_line.h"
 
@@ -57,6 +58,17 @@ void MarkBeforeWrite(LinkedDrive& link) {
     link.sim.SetRegister(0x0001, kBeforeWrite);
 }
 
+// Write all goes through and says so, and the drive holds 01-00 and 00-01
+// as written (MarkBeforeWrite marked them).
+void ExpectWriteAllWhole(LinkedDrive& link) {
+    link.ui.messages.clear();
+    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
+    ASSERT_FALSE(link.ui.messages.empty());
+    EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
+    EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
+    EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+}
+
 // Whether the drive comes to hold a value other than `before` in `reg`. A
 // write of one register told from its echo (the line was clean the exchange
 // before) is done as the drive receives it: the value is in the drive a
@@ -94,12 +106,7 @@ TEST_P(Q730EchoLine, RepliesThatBeginAsTheirRequestsAreRead) {
     EXPECT_EQ(link.transport.UnrequestedInput(), 0u);
 
     MarkBeforeWrite(link);
-    link.ui.messages.clear();
-    ASSERT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
-    ASSERT_FALSE(link.ui.messages.empty());
-    EXPECT_EQ(link.ui.messages.front(), LoadString(kStrWritten));
-    EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
-    EXPECT_NE(link.sim.GetRegister(0x0001), kBeforeWrite);
+    ExpectWriteAllWhole(link);
 }
 
 // A line that hears every n-th request back: Write all writes everything and
@@ -143,6 +150,92 @@ TEST_P(Q730EchoLine, ALockRefusedBehindTheFirstEchoIsNamed) {
     EXPECT_EQ(link.sim.GetRegister(0x0D06), 7);
     EXPECT_EQ(link.sim.GetRegister(0x0001), kBeforeWrite) << "nothing is written after the refused lock";
     EXPECT_EQ(link.transport.UnrequestedInput(), 0u) << "the refusal is no input nobody asked for";
+}
+
+// The line hears back only `request`, a write of one register the drive
+// refuses (its register is read-only) well behind it: the link has taken
+// the write heard back for its reply and gone on.
+void RefuseBehindItsEcho(LinkedDrive& link, uint16_t reg, const std::string& request) {
+    link.sim.SetReadOnly(reg);
+    const auto isIt = [request](const std::vector<uint8_t>& asked) { return RequestText(asked) == request; };
+    link.sim.EchoRequestsWhen(isIt);
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 100, .when = isIt});
+}
+
+// What a stopped Write all's message names as written before it stopped.
+std::string WrittenBefore(const std::string& message) {
+    const std::string head = "Written before it stopped: ";
+    const size_t at = message.find(head);
+    if (at == std::string::npos) return {};
+    return message.substr(at + head.size(), message.find(". ", at) - at - head.size());
+}
+
+struct LateRefusal {
+    const char* name;
+    uint16_t reg;
+    const char* request;
+    const char* code;
+    const char* firstWritten;  // the first code the message names as written, or "" for none
+};
+
+void PrintTo(const LateRefusal& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Q730LateRefusal : public ::testing::TestWithParam<LateRefusal> {};
+
+// A write of one register refused behind its echo stops the Write all that
+// sent it as soon as the exchanges after it find the refusal: its message
+// names the parameter the drive refused, what went in before (never the
+// refused one) and that the rest was not written; the drive keeps its value
+// and 00-01 is not written. Nothing of it is left to the next Write all, on
+// a clean line, which writes everything.
+TEST_P(Q730LateRefusal, StopsItsWriteAllAndNoOther) {
+    const LateRefusal& c = GetParam();
+    LinkedDrive link({.firmware = 1.51f});
+    MarkBeforeWrite(link);
+    link.sim.SetRegister(0x0D06, 7);
+    RefuseBehindItsEcho(link, c.reg, c.request);
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    ASSERT_EQ(link.ui.messages.size(), 1u);
+    const std::string& message = link.ui.messages[0];
+    EXPECT_EQ(message.rfind(std::string("Station 1: writing parameter ") + c.code +
+                                " did not go through. Address Error \n",
+                            0),
+              0u)
+        << message;
+    const std::string written = WrittenBefore(message);
+    EXPECT_EQ(written.rfind(c.firstWritten, 0), 0u) << message;
+    EXPECT_EQ(written.find(c.code), std::string::npos) << message;
+    EXPECT_TRUE(message.ends_with(LoadString(kStrRestNotWritten))) << message;
+    EXPECT_EQ(link.sim.GetRegister(c.reg), c.reg == 0x0D06 ? 7 : kBeforeWrite);
+    EXPECT_EQ(link.sim.GetRegister(0x0001), kBeforeWrite) << "nothing is written after the refusal";
+    const std::vector<std::string> requests = link.Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), c.request), 1) << "not written again";
+
+    link.sim.EchoRequests(false);
+    link.sim.ClearFaults();
+    link.sim.SetReadOnly(c.reg, false);
+    ExpectWriteAllWhole(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Q730LateRefusal,
+                         ::testing::Values(LateRefusal{"TheCurve", 0x0100, "S 0100", "01-00", "00-00"},
+                                           LateRefusal{"TheLock", 0x0D06, "S 0D06", "13-06", "01-00"}),
+                         CaseName());
+
+// A write of one register outside Write all (a page's row, the PLC's
+// password) refused behind its echo, the refusal coming once that write's
+// command has ended: the Write all after it, on a clean line, writes
+// everything and says so.
+TEST(Q730RefusalOfAnotherCommand, DecidesNothingOfWriteAll) {
+    LinkedDrive link({.firmware = 1.51f});
+    MarkBeforeWrite(link);
+    RefuseBehindItsEcho(link, 0x2000, "S 2000");
+    link.session.WriteRegisterChecked(1, 0x2000, 5);
+    ASSERT_TRUE(link.sim.WaitForWrites(2, kReplyPatienceMs)) << "the refusal went out";
+    link.sim.EchoRequests(false);
+    ExpectWriteAllWhole(link);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, Q730EchoLine, ::testing::Values(false, true),

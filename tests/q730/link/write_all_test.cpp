@@ -192,6 +192,10 @@ const std::string kWentInBefore07 =
 const std::string kWentInBefore13 = "Written before it stopped: 01-00," + kGroup00WentIn +
                                     ",01-XX,02-XX,03-XX,04-XX,05-XX,06-XX,07-XX,08-XX,09-XX,10-XX,11-XX,"
                                     "12-XX,13-02,13-05,13-09,13-14,16-XX,17-XX,18-XX,23-XX,24-XX.";
+const std::string kWentInBefore24 = "Written before it stopped: 01-00," + kGroup00WentIn +
+                                    ",01-XX,02-XX,03-XX,04-XX,05-XX,06-XX,07-XX,08-XX,09-XX,10-XX,11-XX,"
+                                    "12-XX,13-02,13-05,13-09,13-14,16-XX,17-XX,18-XX,23-XX,24-01,24-02,"
+                                    "24-03,24-04,24-05,24-06,24-07,24-08.";
 const std::string kRestNotWritten = "The rest was not written.";
 
 std::string NotKnown(const std::string& codes) {
@@ -252,6 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
              "Station 1: writing group 00-XX did not go through. Data Amount Error\n"
              "Written before it stopped: 01-00,00-00. " +
                  kRestNotWritten},
+        // The connection closes on the question whether 24-00 goes: the
+        // write ends there, told as a connection closed.
+        Stop{"PumpCardQuestionDropped",
+             "R 1807 1",
+             {.kind = FaultKind::DropConnection},
+             "Station 1: writing group 24-XX did not go through. The connection to the drive "
+             "was closed.\n" +
+                 kWentInBefore24 + " " + kRestNotWritten},
         // The drive took 13-06 but says nothing readable afterwards.
         Stop{"Lock",
              "S 0D06",

@@ -2,6 +2,8 @@
 // against the simulated drive.
 #include <gtest/gtest.h>
 
+#include "shared/base/string_table.h"
+#include "shared/link/deciding_reads.h"
 #include "shell_fixture.h"
 #include "support/loopback.h"
 
@@ -110,9 +112,12 @@ TEST_F(Passwords, ATimeOutOnTheFirstWriteSendsNoSecond) {
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
     drive.ClearLog();
     EXPECT_FALSE(SetPassword(link, 1, 7));
-    // The write, its read-back (the drive never took it) and the read-back's closing read.
+    // The write, its read-back and the read-back's closing read: 13-07
+    // reads the lock, so the drive cannot show whether it took the password.
     EXPECT_EQ(Functions(), (std::vector<std::string>{"06", "03", "03"}));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TimeOut!"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TimeOut!\nThe drive's answer was lost and it could "
+                                                       "not be read back, so whether it took 13-07 is not "
+                                                       "known."});
 }
 
 // A clear whose answer was lost: the drive may have taken it, and the lock
@@ -142,6 +147,63 @@ TEST_F(LockedDrive, AClearWhoseAnswerWasLostIsJudgedByTheLock) {
         EXPECT_EQ(TakeMessages(), c.messages);
     }
 }
+
+struct ChangeStop {
+    const char* name;
+    drivesim::Fault fault;
+    bool changed;  // the new password went in, its answer lost; else the link refused it
+};
+
+void PrintTo(const ChangeStop& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LockedDriveChange : public LockedDrive, public testing::WithParamInterface<ChangeStop> {};
+
+bool IsNewPassword(const std::vector<uint8_t>& request) {
+    return request[1] == 0x06 && request[4] == 0x04 && request[5] == 0xD2;
+}
+
+bool IsLockRead(const std::vector<uint8_t>& request) {
+    return request[1] == 0x03 && request[2] == 0x0D && request[3] == 0x07 && request[5] == 1;
+}
+
+const std::string kMayHave =
+    "The drive's answer was lost and it could not be read back, so whether it took 13-07 is not known.";
+
+// A change on a line that loses or repeats replies: the drive cannot show a
+// password, so a write of it whose answer was lost may have gone in, and
+// the message says so after what went in before it (the old password,
+// which unlocked the drive). A new password refused as the lock read before
+// it was repeated names the unlock that went in. The drive, locked again,
+// opens with the new password exactly when it went in.
+TEST_P(LockedDriveChange, NamesWhatWentInAndWhatMayHave) {
+    const ChangeStop& c = GetParam();
+    drive.ExpectTimeoutsOnlyAtFaults();
+    drive.sim.InjectFault(c.fault);
+    EXPECT_FALSE(ChangePassword(link, 1, 4711, 1234));
+    EXPECT_EQ(drive.sim.GetRegister(kRegParamPassword), 1) << "the old password went in";
+    const std::string message =
+        c.changed ? TransportFailureText(ErrTypeCrc) + "\nWritten before it stopped: 13-07. " + kMayHave
+                  : StoppedWriteText(LoadString(kStrWriteUnproven), std::vector<std::string>{"13-07"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+    drive.sim.ClearFaults();
+    drive.sim.LockPasswords();
+    uint16_t word = 0;
+    uint8_t reply[7] = {};
+    ASSERT_EQ(drive.session.ExchangeRead(1, kRegParamPassword, {&word, 1}, reply), ErrTypeReply);
+    EXPECT_EQ(ClearPassword(link, 1, 1234), c.changed) << "the drive's password is the new one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedDriveChange,
+    testing::Values(ChangeStop{"LockReadRepeated",
+                               {.kind = drivesim::FaultKind::RepeatReply, .when = IsLockRead},
+                               false},
+                    ChangeStop{"SecondNewPasswordLost",
+                               {.kind = drivesim::FaultKind::BadCrc, .skip = 1, .when = IsNewPassword},
+                               true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Passwords, ClearReportsAWrongReplyAsASetFailure) {
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = 0x52});

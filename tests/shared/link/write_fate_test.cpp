@@ -266,4 +266,17 @@ TEST_F(LostWrite, TheReadBackGoesOutWithinOneTimeOut) {
     EXPECT_LT(log[1].received - log[0].received, std::chrono::milliseconds(2 * kTimeoutMs));
 }
 
+// A register whose read does not show what was written to it (a password
+// register reads the lock state): a write of it whose answer was lost is of
+// unknown fate, whatever the read gives, even the value written.
+TEST_F(LostWrite, ARegisterThatReadsOtherwiseIsNeverJudgedByItsRead) {
+    Open(kReplyPatienceMs);
+    m_link.SetRegistersNotReadBack({kFirst});
+    m_sim.SetRegister(kFirst, 40, kStation);
+    m_sim.InjectFault({.kind = FaultKind::BadCrc});
+    ExchangeResult result;
+    EXPECT_EQ(WriteOne(40, result), ErrTypeCrc) << ExchangeReasonText(result.reason);
+    EXPECT_EQ(result.writeFate, WriteFate::Unknown);
+}
+
 }  // namespace

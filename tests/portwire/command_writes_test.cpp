@@ -1,0 +1,195 @@
+// A command's writes of one register followed past their exchanges: a
+// refusal that comes behind one is told by the command that sent it, once;
+// a refusal frame that a relay repeats decides nothing; and nothing of one
+// command is left to the next. The drive's registers and its request log
+// judge each case, over a pseudo terminal and over TCP.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drivesim/drive_sim.h"
+#include "portwire/command_writes.h"
+#include "portwire/framing.h"
+#include "portwire/serial.h"
+#include "shared/link/modbus_frames.h"
+#include "sim_link.h"
+#include "support/loopback.h"
+#include "support/reply_timeouts.h"
+
+namespace {
+
+using drivesim::FaultKind;
+
+constexpr uint16_t kRegister = 0x0105;
+constexpr uint16_t kOther = 0x0106;
+constexpr uint16_t kBefore = 0x1105;
+constexpr uint16_t kWritten = 0xBEEF;
+
+std::vector<uint8_t> WriteOf(uint16_t reg, uint16_t value) {
+    uint8_t frame[8];
+    BuildWriteRegisterFrame(1, reg, value, frame);
+    return {frame, frame + 8};
+}
+
+std::vector<uint8_t> ReadOf(uint16_t reg) {
+    uint8_t frame[8];
+    BuildReadRegistersFrame(1, reg, 1, frame);
+    return {frame, frame + 8};
+}
+
+// The drive's refusal of a write of one register: exception `code`.
+std::vector<uint8_t> RefusalFrame(uint8_t code) {
+    std::vector<uint8_t> frame{1, 0x86, code};
+    const uint16_t crc = ModbusCrc16(3, frame.data());
+    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<uint8_t>(crc >> 8));
+    return frame;
+}
+
+class CommandWritesTest : public testing::TestWithParam<Wire> {
+protected:
+    void SetUp() override {
+        m_sim.SetRegister(kRegister, kBefore);
+        m_sim.SetRegister(kOther, kBefore);
+        m_link.SetReplyTimeout(kReplyPatienceMs);
+        ASSERT_TRUE(OpenTo(m_sim, GetParam(), m_link)) << m_link.LastOpenError();
+    }
+
+    int Send(const std::vector<uint8_t>& request, ExchangeResult& result) {
+        const uint32_t expected = request[1] == 0x03 ? 7 : 8;
+        return m_link.CommandSend(request.data(), static_cast<uint32_t>(request.size()), m_reply, expected,
+                                  result);
+    }
+    void ExpectAnswered(const std::vector<uint8_t>& request) {
+        ExchangeResult result;
+        EXPECT_EQ(Send(request, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(result.reason, ExchangeReason::Ok) << ExchangeReasonText(result.reason);
+    }
+
+    // The line hears back only the write of kWritten to kRegister, which
+    // the drive refuses (the register is read-only) well behind it: the
+    // exchange takes the write heard back for its reply.
+    void RefuseBehindItsEcho() {
+        const std::vector<uint8_t> write = WriteOf(kRegister, kWritten);
+        m_sim.SetReadOnly(kRegister);
+        m_sim.EchoRequestsWhen([write](const std::vector<uint8_t>& request) { return request == write; });
+        m_sim.InjectFault({.kind = FaultKind::Delay,
+                           .delayMs = 100,
+                           .when = [write](const std::vector<uint8_t>& request) { return request == write; }});
+    }
+
+    size_t Requests(const std::vector<uint8_t>& request) const {
+        const auto log = m_sim.RequestLog();
+        return static_cast<size_t>(
+            std::count_if(log.begin(), log.end(), [&](const auto& r) { return r.bytes == request; }));
+    }
+
+    drivesim::DriveSim m_sim;
+    CSerial m_link;
+    uint8_t m_reply[16] = {};
+};
+
+// The command's next exchange finds the refusal ahead of its own reply: the
+// command is told, once, what the drive refused, and the drive holds what
+// it held.
+TEST_P(CommandWritesTest, ARefusalBehindAWriteIsToldByItsCommandOnce) {
+    RefuseBehindItsEcho();
+    CommandWrites writes(m_link);
+    ExpectAnswered(WriteOf(kRegister, kWritten));
+    ExpectAnswered(ReadOf(kOther));
+    EXPECT_EQ(m_reply[3] << 8 | m_reply[4], kBefore) << "the read gets its own reply";
+    const std::optional<CommandWrites::Refusal> refusal = writes.TakeRefusal();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->reg, kRegister);
+    EXPECT_EQ(refusal->value, kWritten);
+    EXPECT_EQ(refusal->exceptionCode, 2);
+    EXPECT_FALSE(writes.TakeRefusal().has_value()) << "told once";
+    EXPECT_EQ(m_sim.GetRegister(kRegister), kBefore);
+    EXPECT_EQ(m_link.UnrequestedInput(), 0u) << "the refusal is the write's answer";
+}
+
+// A refusal that comes once the command that sent the write has ended
+// answers no request of the next command: it is a frame nobody asked for,
+// and that command has nothing to tell.
+TEST_P(CommandWritesTest, ARefusalAfterItsCommandEndedDecidesNothing) {
+    RefuseBehindItsEcho();
+    {
+        CommandWrites writes(m_link);
+        ExpectAnswered(WriteOf(kRegister, kWritten));
+    }
+    CommandWrites next(m_link);
+    ExpectAnswered(ReadOf(kOther));
+    EXPECT_FALSE(next.TakeRefusal().has_value());
+    EXPECT_FALSE(next.Conclude().has_value());
+    EXPECT_EQ(m_link.UnrequestedInput(), 1u);
+}
+
+// A repeating relay sends a refusal frame 30 ms after a good write's reply:
+// the drive holds the value, so the frame is one nobody asked for. It does
+// not make the line one that echoes: the writes after it cost one exchange
+// each, and only the one read that judged the frame was added.
+TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
+    const std::vector<uint8_t> first = WriteOf(kRegister, kWritten);
+    m_sim.InjectFault({.kind = FaultKind::TrailingBytes,
+                       .delayMs = 30,
+                       .trailingBytes = RefusalFrame(2),
+                       .when = [first](const std::vector<uint8_t>& request) { return request == first; }});
+    CommandWrites writes(m_link);
+    ExpectAnswered(first);
+    ASSERT_TRUE(m_sim.WaitForWrites(2, kReplyPatienceMs)) << "the relay's frame went out";
+    constexpr int kWrites = 20;
+    for (int i = 0; i < kWrites; ++i) {
+        SCOPED_TRACE(i);
+        ExpectAnswered(WriteOf(kOther, static_cast<uint16_t>(0x4000 + i)));
+        EXPECT_EQ(m_sim.GetRegister(kOther), 0x4000 + i);
+    }
+    EXPECT_FALSE(writes.TakeRefusal().has_value());
+    EXPECT_FALSE(writes.Conclude().has_value());
+    EXPECT_EQ(m_sim.GetRegister(kRegister), kWritten);
+    EXPECT_EQ(m_link.UnrequestedInput(), 1u);
+    EXPECT_EQ(m_sim.RequestLog().size(), static_cast<size_t>(kWrites + 2));
+    EXPECT_EQ(Requests(ReadOf(kRegister)), 1u) << "one read judged the frame";
+}
+
+// On a line that echoed once and is clean again, the command's last write
+// of one register is read back once before the command tells its end: the
+// read tells a refusal that comes behind the write, heard back where its
+// echo appears again, and a drive that took it. The line is never waited on
+// for the write's time-out.
+TEST_P(CommandWritesTest, TheLastWriteOnALineThatEchoedIsReadBackOnce) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        m_sim.ClearFaults();
+        m_sim.SetReadOnly(kRegister, false);
+        m_sim.SetRegister(kRegister, kBefore);
+        m_sim.EchoRequests(true);
+        ExpectAnswered(ReadOf(kOther));
+        m_sim.EchoRequests(false);
+        // The first write after the echo stopped is read back at once, which
+        // finds the line clean.
+        ExpectAnswered(WriteOf(kOther, 1));
+        if (refused) RefuseBehindItsEcho();
+        m_sim.ClearLog();
+        CommandWrites writes(m_link);
+        ExpectAnswered(WriteOf(kRegister, kWritten));
+        const std::optional<CommandWrites::Refusal> refusal = writes.Conclude();
+        EXPECT_EQ(refusal.has_value(), refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->exceptionCode, 2);
+        }
+        EXPECT_EQ(m_sim.GetRegister(kRegister), refused ? kBefore : kWritten);
+        // The read-back; a refusal that came makes it one that decides,
+        // proved in order by a closing read.
+        const auto log = m_sim.RequestLog();
+        ASSERT_EQ(log.size(), refused ? 3u : 2u);
+        EXPECT_EQ(log[1].bytes, ReadOf(kRegister));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wires, CommandWritesTest, testing::Values(Wire::Pty, Wire::Tcp),
+                         [](const auto& i) { return i.param == Wire::Pty ? "Pty" : "Tcp"; });
+
+}  // namespace

@@ -1,0 +1,20 @@
+// A link to the simulated drive over a pseudo terminal or over TCP.
+#pragma once
+
+#include <string>
+
+#include "drivesim/drive_sim.h"
+#include "portwire/serial.h"
+#include "support/loopback.h"
+
+enum class Wire { Pty, Tcp };
+
+// Opens `link` to `sim` on `wire`; false when that failed.
+inline bool OpenTo(drivesim::DriveSim& sim, Wire wire, CSerial& link) {
+    if (wire == Wire::Pty) {
+        const std::string path = sim.StartPty();
+        return link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+    }
+    link.m_remoteAddress = Loopback(sim.StartTcp());
+    return link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048) != 0;
+}
