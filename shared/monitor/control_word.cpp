@@ -35,13 +35,24 @@ private:
 };
 
 // Whether a STOP's step that ended so is made again: it failed, the drive
-// did not refuse it, and the line still answers.
-bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeResult>& last, RegisterPort& port) {
+// did not refuse it, and the line still answers. A time-out after which
+// nothing came while the line settled may still have its reply on the way
+// (a slow line can hold one past the settle, into the next exchange's wait,
+// where it answers a request of its shape): the step is made once more
+// then, and only a second such time-out in a row finds the drive silent.
+// `silent` counts those in a row.
+bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeResult>& last, RegisterPort& port,
+                int& silent) {
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return false;
     if (result.outcome == StepOutcome::NotHeld) return true;
     if (result.reply.kind == ErrTypeReply || !last) return false;
-    if (!LineLost(last->reason)) return true;
-    return last->reason == ExchangeReason::Timeout && port.AnsweredLate();
+    if (!LineLost(last->reason)) {
+        silent = 0;
+        return true;
+    }
+    if (last->reason != ExchangeReason::Timeout || silent > 0) return false;
+    if (!port.AnsweredLate()) ++silent;
+    return true;
 }
 
 }  // namespace
@@ -99,10 +110,11 @@ void ConfirmWritten(RegisterPort& port, int station, const ControlWordStep& step
 ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step) {
     const LastExchange last;
     ControlWordResult result;
+    int silent = 0;
     for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
         result = RunControlWordStep(port, station, step);
         if (result.outcome == StepOutcome::Written) ConfirmWritten(port, station, step, result);
-        if (!StopGoesOn(result, last.Last(), port)) break;
+        if (!StopGoesOn(result, last.Last(), port, silent)) break;
     }
     return result;
 }

@@ -52,8 +52,12 @@ TEST_F(MonitorControl, FailedReadSendsNoWrite) {
     EXPECT_EQ(core.Press(1, ControlButton::Run), "Communication error!");
     EXPECT_EQ(drive.Frames().size(), 1u);
     drive.ExpectTimeouts();
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    // A drive silent once may answer STOP's read again; one that stays
+    // silent fails it, and no write goes out.
+    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    drive.sim.SetRegister(0x2501, 1);
     EXPECT_EQ(core.Press(1, ControlButton::Stop), "TimeOut!");
+    EXPECT_EQ(drive.sim.GetRegister(0x2501), 1);
 }
 
 // RUN whose answer was lost while the drive took it: read back, the drive

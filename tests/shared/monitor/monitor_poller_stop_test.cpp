@@ -606,15 +606,18 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     };
     const struct {
         const char* what;
-        // A reply later than the link's time-out (0: none), and the faults after it.
-        int lateMs;
+        // A reply later than the link's time-out (0: none; 1: while the
+        // line settles after it; 2: past the settle, inside the wait of the
+        // read that STOP makes next), and the faults after it.
+        int late;
         std::vector<Fault> faults;
         uint16_t word;  // the drive's afterwards
         size_t stopsReads;  // STOP's reads of the word, at least
         size_t stopsWrites;
         const char* shown;
     } cases[] = {
-        {"its read answered late", 1, {}, 0, 2, 1, "stop"},
+        {"its read answered late, within the settle", 1, {}, 0, 2, 1, "stop"},
+        {"its read answered late, within the next read's wait", 2, {}, 0, 2, 1, "stop"},
         {"its read's reply spoilt", 0, {{.kind = drivesim::FaultKind::BadCrc, .when = readOfWord}}, 0, 2, 1, "stop"},
         {"its read's reply cut short",
          0,
@@ -661,9 +664,11 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
             events.clear();
             sim.SetRegister(kControlWord, 1);
             sim.ClearLog();
-            if (c.lateMs != 0) {
+            // The time-out ends the read; the line then settles for as long
+            // again, and the next read waits as long for its reply.
+            if (c.late != 0) {
                 sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                                 .delayMs = timeoutMs * 3 / 2 - slowMs,
+                                 .delayMs = timeoutMs * (c.late == 1 ? 3 : 5) / 2 - slowMs,
                                  .when = readOfWord});
             }
             for (const Fault& fault : c.faults) sim.InjectFault(fault);

@@ -715,6 +715,58 @@ TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
     EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
 }
 
+// STOP, in monitor control or on the keypad's picture, pressed on a slow line
+// (every reply 300 ms late, the time-out 2 s) while the drive holds the reply
+// to the poll in flight; the reply to STOP's read of the word then comes so
+// late that it passes the link's time-out and the settle after it, and lands
+// inside the wait of STOP's next read of the word, in that read's shape.
+// STOP goes on: its one write stops the drive, nothing is told, and the
+// window polls on. Judged by the drive's register and its log.
+TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
+    using live_presses::kControlWord;
+    const struct {
+        const char* what;
+        int command;
+    } cases[] = {{"control", cmd::MonitorControl}, {"keypad", cmd::KeyPad}};
+    constexpr int kTimeoutMs = 2000;
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.SetRegister(kControlWord, 1);
+        RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
+            auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
+            ASSERT_TRUE(PumpUntil([&] { return keypad ? keypad->State().commRun : !control->PollFailed(); }));
+            sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+            s.App().Transport().SetReplyTimeout(kTimeoutMs);
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+            ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
+            ASSERT_TRUE(keypad ? user_input::ClickAt(*keypad->Picture(), kKeypadStop)
+                               : user_input::Click(*control->FindWindow(XRCID("IDC_STOP"))));
+            user_input::HandleEventsSent();
+            sim.InjectFault({.kind = drivesim::FaultKind::Delay,
+                             .delayMs = kTimeoutMs * 5 / 2 - live_presses::kSlowReplyMs,
+                             .when = [](const auto& request) {
+                                 return live_presses::ReadFrom(request) == kControlWord;
+                             }});
+            sim.ReleaseReply();
+            ASSERT_TRUE(PumpUntil([&] { return !live_presses::WritesTo(sim, kControlWord).empty(); }))
+                << "STOP's write";
+            EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "the drive stopped";
+            ASSERT_TRUE(PumpUntil([&] { return live_presses::PolledAfterLastWrite(sim, kControlWord); }))
+                << "the window polls on";
+            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{0});
+            EXPECT_FALSE(keypad ? keypad->PollFailed() : control->PollFailed());
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
+            s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        });
+        EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+    }
+    sim.SetReplyDelay(std::chrono::milliseconds(0));
+}
+
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
 // behind a poll never goes out and the user is told so; a RUN that was
 // running goes out and nothing is said.

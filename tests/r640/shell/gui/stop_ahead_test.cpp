@@ -206,13 +206,19 @@ TEST_F(StopAhead, KeypadsStopGoesAheadOfTheListsRefresh) {
 // writes it, the drive stops, and nothing is told; the windows poll on. On a
 // prompt line and on a slow one (every reply 300 ms late, the time-out 2 s),
 // where the late reply to STOP's read ends only after STOP's second read
-// would have gone on a prompt line.
+// would have gone on a prompt line; and on the slow line with that reply
+// later than the settle after the time-out, so that it lands inside the wait
+// of STOP's next read of the word, which it answers in that read's shape.
 TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
     const struct {
         const char* what;
         int slowMs;
         int timeoutMs;
-    } cases[] = {{"a prompt line", 0, 1000}, {"a slow line", live_presses::kSlowReplyMs, 2000}};
+        int lateMs;  // how late the reply to STOP's read leaves
+    } cases[] = {{"a prompt line", 0, 1000, 1500},
+                 {"a slow line", live_presses::kSlowReplyMs, 2000, 3000 - live_presses::kSlowReplyMs},
+                 {"a slow line, the reply past the settle", live_presses::kSlowReplyMs, 2000,
+                  5000 - live_presses::kSlowReplyMs}};
     StartLinked({1});
     WithControl([&](CMonitorControlDlg& control) {
         for (const auto& c : cases) {
@@ -220,7 +226,7 @@ TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
             sim.SetRegister(live_presses::kControlWord, 1);
             sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
             ASSERT_TRUE(Polled());
-            StopWithItsReadAnsweredLate(control, c.timeoutMs, c.timeoutMs * 3 / 2 - c.slowMs);
+            StopWithItsReadAnsweredLate(control, c.timeoutMs, c.lateMs);
         }
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
