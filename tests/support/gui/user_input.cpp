@@ -904,16 +904,14 @@ std::optional<wxPoint> FreePointOfTitle(const wxTopLevelWindow& window);
 // does the test, once, and only then, never taking the focus from a window
 // the program made active.
 void ClickTitleWhereNothingIsActive(const wxTopLevelWindow& window) {
-    const auto nothingActive = [&window] {
-        const WindowOnScreen seen = Observe(window);
-        return !seen.focused && seen.active.empty() && seen.mapped && seen.topmost;
-    };
     const auto end = Clock::now() + seconds(3);
-    do {
-        if (!nothingActive()) return;
+    while (Clock::now() < end) {
+        const WindowOnScreen seen = Observe(window);
+        if (seen.focused || !seen.active.empty() || !seen.mapped || !seen.topmost) return;
         Pump();
-    } while (Clock::now() < end);
-    if (!nothingActive()) return;
+    }
+    const WindowOnScreen seen = Observe(window);
+    if (seen.focused || !seen.active.empty() || !seen.mapped || !seen.topmost) return;
     if (const std::optional<wxPoint> free = FreePointOfTitle(window)) ClickOnScreen(window, *free);
 }
 
