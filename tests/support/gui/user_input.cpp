@@ -894,31 +894,7 @@ bool SendKeyCode(int keyCode, int modifiers) {
 
 }  // namespace
 
-namespace {
-
-std::optional<wxPoint> FreePointOfTitle(const wxTopLevelWindow& window);
-
-// The window manager gives the focus back when a dialog closes; on a busy
-// machine it may leave no window active at all. A user who finds the window
-// on top but no window active clicks its title bar before pressing a key: so
-// does the test, once, and only then, never taking the focus from a window
-// the program made active.
-void ClickTitleWhereNothingIsActive(const wxTopLevelWindow& window) {
-    const auto end = Clock::now() + seconds(3);
-    while (Clock::now() < end) {
-        const WindowOnScreen seen = Observe(window);
-        if (seen.focused || !seen.active.empty() || !seen.mapped || !seen.topmost) return;
-        Pump();
-    }
-    const WindowOnScreen seen = Observe(window);
-    if (seen.focused || !seen.active.empty() || !seen.mapped || !seen.topmost) return;
-    if (const std::optional<wxPoint> free = FreePointOfTitle(window)) ClickOnScreen(window, *free);
-}
-
-}  // namespace
-
 bool PressKey(const wxTopLevelWindow& window, int keyCode, int modifiers) {
-    ClickTitleWhereNothingIsActive(window);
     return WaitUntilReady(window) && SendKeyCode(keyCode, modifiers);
 }
 
