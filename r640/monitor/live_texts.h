@@ -7,6 +7,7 @@ inline constexpr int kStrRunSourceError = 61516;  // "Run command source selecti
 inline constexpr int kStrWriteRunError = 61517;   // "Write run command error!"
 inline constexpr int kStrWriteStopError = 61518;  // "Write stop command error!"
 inline constexpr int kStrFrequencyBeyondLimits = 61535;
+inline constexpr int kStrNotLinked = 61539;  // "It is not connect with inverter!"
 inline constexpr int kStrJogForward = 61543;
 inline constexpr int kStrStopJogForward = 61544;
 inline constexpr int kStrJogReverse = 61545;

@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
+#include "r640/monitor/live_texts.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -66,6 +67,10 @@ CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIn
     LiveContext context = m_context;
     context.stations = Stations();
     return new CMonitorStatusDlg(parent, context, stationIndex);
+}
+
+std::string CMonitorControlDlg::UnlinkedText() const {
+    return LoadString(kStrNotLinked);
 }
 
 CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {

@@ -36,6 +36,7 @@ private:
     void BindControls();
     PollOutcome PollTick() override;
     std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
+    std::string UnlinkedText() const override;
     CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
     void ShowJogLabels(int forward, int reverse);
 

@@ -72,7 +72,12 @@ protected:
     // The button `name` posts `job` to the poller (the Stop button as its
     // stop command); its message, if any, is shown and the polling goes on.
     void BindJob(const char* name, std::function<std::string()> job);
+    // Once the link has kept no station (it ended), a press sends nothing
+    // and shows UnlinkedText instead.
     void Post(std::function<std::string()> job, CommandKind kind = CommandKind::Ordinary);
+    // What a press says once the link has ended (empty: the program never
+    // ends the link under an open window, and the press goes to the poller).
+    virtual std::string UnlinkedText() const { return {}; }
     // Ends and destroys the status window and the other windows opened from here.
     void CloseChildren();
 

@@ -767,6 +767,94 @@ TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
     sim.SetReplyDelay(std::chrono::milliseconds(0));
 }
 
+// RUN clicked in monitor control with the status window beside it polling
+// and the graph monitor recording; then, while the drive holds the reply to
+// a poll (control's own, a status panel's, the graph's), STOP is clicked and the drive
+// falls silent: that poll times out, and STOP's reads, which go next, find
+// the drive silent too. On a prompt line and on a slow one (every reply
+// 300 ms late): the user is told once, that the drive may still run, every
+// window has stopped, and the drive's log shows nothing asked after the
+// held poll but STOP's reads of the word.
+TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
+    using live_presses::kControlWord;
+    using live_presses::ReadFrom;
+    const struct {
+        const char* what;
+        int slowMs;
+        int timeoutMs;
+        int heldRead;  // the first register of the poll whose reply is held
+    } cases[] = {{"prompt, the status panel's poll held", 0, kSilentDriveTimeoutMs, 0x2520},
+                 {"slow, the terminal panel's poll held", live_presses::kSlowReplyMs, 1000, 0x2522},
+                 {"slow, the graph's poll held", live_presses::kSlowReplyMs, 1000, 0x0C13},
+                 {"slow, control's poll held", live_presses::kSlowReplyMs, 1000, kControlWord}};
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.ClearLog();
+        sim.SetRegister(kControlWord, 0);
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        s.dialogs.texts.clear();
+        RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+            ASSERT_TRUE(user_input::Click(*control.ShowStatusButton()));
+            auto* status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
+            auto* graph = user_input::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+            ASSERT_NE(graph, nullptr);
+            ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+            ASSERT_TRUE(PumpUntil([&] {
+                return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+                       status->TerminalPanel()->IsPolling();
+            }));
+            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+            ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
+            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-stop-on-a-silent-drive-") + c.what));
+            sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
+                             .when = [&](const auto& request) { return ReadFrom(request) == c.heldRead; }});
+            ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
+            // The held poll is the last request logged: the line is its own.
+            const size_t held = sim.RequestLog().size();
+            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+            user_input::HandleEventsSent();
+            s.App().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            ASSERT_TRUE(PumpUntil([&] {
+                return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u && control.PollFailed() &&
+                       !status->StatusPanel()->IsPolling() && !status->TerminalPanel()->IsPolling() &&
+                       !graph->IsRecording();
+            })) << "every window stopped";
+            // The drive, busy with the held reply, takes the requests behind
+            // it once it has let it go, in the order they came.
+            sim.ReleaseReply();
+            const auto readsOfTheWord = [&] {
+                const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+                return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(held), log.end(),
+                                     [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; });
+            };
+            ASSERT_TRUE(PumpUntil([&] { return readsOfTheWord() >= 2; })) << "STOP's reads";
+            s.Pump(20);
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            const std::vector<drivesim::LoggedRequest> after(log.begin() + static_cast<std::ptrdiff_t>(held),
+                                                             log.end());
+            EXPECT_TRUE(std::all_of(after.begin(), after.end(),
+                                    [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; }))
+                << "a window asked the silent drive after STOP found it silent: " << live_presses::Described(after);
+            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
+            sim.ClearFaults();
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
+        });
+        ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
+        const std::string& told = s.dialogs.texts[0];
+        EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
+        EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+    }
+    sim.ClearFaults();
+}
+
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
 // behind a poll never goes out and the user is told so; a RUN that was
 // running goes out and nothing is said.

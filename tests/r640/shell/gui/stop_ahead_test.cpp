@@ -32,6 +32,9 @@ constexpr uint16_t kRunByCommunication = 2;
 // The STOP/RESET key on the keypad's picture.
 const wxPoint kStopKey(145, 274);
 using live_presses::ReadFrom;
+// The first register each of the other live windows reads: the status
+// panel's block, the terminal panel's word, the graph monitor's samples.
+constexpr int kOtherWindowsFirstReads[] = {0x2520, 0x2522, 0x2523};
 
 // The first read of a keypad's tick: the status word.
 bool IsKeypadTickBegun(const std::vector<uint8_t>& request) {
@@ -50,6 +53,22 @@ protected:
     bool Polled() {
         const size_t polled = sim.RequestLog().size();
         return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
+    }
+    // After STOP's last write, the status window's two panels and the graph
+    // monitor ask the drive again: each one's first register is read.
+    bool EveryWindowPollsAfterTheStop() {
+        return session.PumpUntil([&] {
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            const auto write = std::find_if(log.rbegin(), log.rend(), [](const auto& request) {
+                return live_presses::IsWriteTo(request, live_presses::kControlWord);
+            });
+            return std::all_of(std::begin(kOtherWindowsFirstReads), std::end(kOtherWindowsFirstReads),
+                               [&](int first) {
+                                   return std::any_of(log.rbegin(), write, [&](const auto& request) {
+                                       return ReadFrom(request.bytes) == first;
+                                   });
+                               });
+        });
     }
     // Holds the reply to a poll of the status window or the graph, not to
     // control's own (a read of the control word), on a slow line.
@@ -235,7 +254,9 @@ TEST_F(StopAhead, AStopWhoseReadIsAnsweredLateGoesOn) {
 
 // The same on a slow line with every window polling, RUN clicked first: the
 // late reply to STOP's own read keeps back none of its exchanges; STOP
-// writes, the drive stops, nothing is told, and the windows poll on.
+// writes, the drive stops, nothing is told, and the windows poll on: the
+// status window's panels and the graph monitor ask the drive again after
+// STOP's write.
 TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWindow) {
     constexpr int kTimeoutMs = 2000;
     StartLinked({1});
@@ -248,17 +269,20 @@ TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWi
             << "RUN";
         ASSERT_TRUE(Polled());
         StopWithItsReadAnsweredLate(control, kTimeoutMs, kTimeoutMs * 13 / 10 - live_presses::kSlowReplyMs);
+        EXPECT_TRUE(EveryWindowPollsAfterTheStop()) << live_presses::Described(sim.RequestLog());
         sim.SetReplyDelay(std::chrono::milliseconds(0));
     });
     EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
-// STOP clicked on a slow line (every reply 300 ms late) while the drive
-// answers STOP's write and keeps running: STOP reads the word after its
+// STOP clicked on a slow line (every reply 300 ms late), the status window
+// polling and the graph monitor recording beside monitor control, while the
+// drive answers STOP's write and keeps running: STOP reads the word after its
 // write, finds the run word, and writes again, until the drive holds the
 // stop word; a drive that never holds it is told in one box as not having
-// confirmed STOP. Judged by the drive's register and its log of writes.
+// confirmed STOP. Either way every window polls on after STOP. Judged by the
+// drive's register and its log.
 TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
     const struct {
         const char* what;
@@ -269,7 +293,7 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
     } cases[] = {{"the first write not held", 1, 0, 2, false},
                  {"no write held", -1, 1, static_cast<size_t>(kStopAttempts), true}};
     StartLinked({1});
-    WithControl([&](CMonitorControlDlg& control) {
+    WithEveryWindow([&](CMonitorControlDlg& control) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             session.dialogs.texts.clear();
@@ -291,12 +315,14 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
             })) << "STOP's writes";
             ASSERT_TRUE(Polled()) << "control polls on";
             sim.ClearFaults();
+            EXPECT_TRUE(EveryWindowPollsAfterTheStop()) << live_presses::Described(sim.RequestLog());
             EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), c.word);
             EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>(c.writes, 0));
             const std::vector<std::string> told =
                 c.told ? std::vector<std::string>{LoadString(kStrStopNotConfirmed)} : std::vector<std::string>{};
             EXPECT_EQ(session.dialogs.texts, told);
         }
+        sim.SetReplyDelay(std::chrono::milliseconds(0));
     });
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
@@ -307,7 +333,8 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
 // failure stops the windows. Once STOP's read has found the drive silent, no
 // other window polls it: the drive's log shows only STOP's read and the
 // stations' check after it. The user is told once, and that the drive may
-// still run.
+// still run. The link has ended with its one station: RUN and STOP, still
+// in the open control window, say that the link is gone and send nothing.
 TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
@@ -345,6 +372,20 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
         EXPECT_EQ(between.size(), 2u) << "a window polled the silent drive after STOP found it silent: "
                                       << live_presses::Described(between);
         session.Pump();
+        // The link has ended with the one station it kept: RUN and STOP
+        // say so, and send nothing.
+        ASSERT_EQ(session.Frame().Fields().m_bLinked, 0);
+        for (const char* press : {"IDC_RUN", "IDC_STOP"}) {
+            SCOPED_TRACE(press);
+            const size_t told = session.dialogs.texts.size();
+            session.dialogs.Expect(PressButton(wxID_OK, std::string("r640-") + press + "-after-the-link-ended"));
+            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID(press))));
+            ASSERT_TRUE(session.PumpUntil(
+                [&] { return session.dialogs.texts.size() > told && session.dialogs.Pending() == 0; }));
+            EXPECT_EQ(session.dialogs.texts.back(), "It is not connect with inverter!");
+        }
+        EXPECT_TRUE(live_presses::WritesTo(sim, live_presses::kControlWord).empty());
+        session.dialogs.texts.resize(1);
     });
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
     // The time-out, that the drive may still run, and the station that no
