@@ -773,8 +773,8 @@ TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
 // falls silent: that poll times out, and STOP's reads, which go next, find
 // the drive silent too. On a prompt line and on a slow one (every reply
 // 300 ms late): the user is told once, that the drive may still run, every
-// window has stopped, and the drive's log shows nothing asked after the
-// held poll but STOP's reads of the word.
+// window has stopped and offers Start again, and the drive's log shows
+// nothing asked after the held poll but STOP's reads of the word.
 TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
     using live_presses::kControlWord;
     using live_presses::ReadFrom;
@@ -826,6 +826,12 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
                        !status->StatusPanel()->IsPolling() && !status->TerminalPanel()->IsPolling() &&
                        !graph->IsRecording();
             })) << "every window stopped";
+            // The windows left open say that they no longer watch: Start is
+            // offered again in the status window and on the graph's toolbar.
+            EXPECT_TRUE(status->FindWindow(XRCID("IDC_START"))->IsEnabled());
+            EXPECT_FALSE(status->FindWindow(XRCID("IDC_STOP"))->IsEnabled());
+            EXPECT_TRUE(graph->Toolbar()->GetToolEnabled(CommandWindowId(trend::Start)));
+            EXPECT_FALSE(graph->Toolbar()->GetToolToggled(CommandWindowId(trend::Start)));
             // The drive, busy with the held reply, takes the requests behind
             // it once it has let it go, in the order they came.
             sim.ReleaseReply();
