@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -74,6 +75,22 @@ inline bool PolledAfterLastWrite(const drivesim::DriveSim& sim, uint16_t reg) {
         if (IsWriteTo(log[n - 1], reg)) return n < log.size();
     }
     return false;
+}
+
+// Whether the drive's log holds, after the last write to `reg`, a read
+// (function 3) from each register of `firsts`: every window that reads from
+// one of them has polled since.
+inline bool EachReadAfterLastWrite(const drivesim::DriveSim& sim, uint16_t reg,
+                                   std::initializer_list<int> firsts) {
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    const auto write =
+        std::find_if(log.rbegin(), log.rend(), [&](const auto& request) { return IsWriteTo(request, reg); });
+    return std::all_of(firsts.begin(), firsts.end(), [&](int first) {
+        return std::any_of(log.rbegin(), write, [&](const auto& request) {
+            const std::vector<uint8_t>& frame = request.bytes;
+            return frame.size() == 8 && frame[1] == 0x03 && (frame[2] << 8 | frame[3]) == first;
+        });
+    });
 }
 
 // Which requests a hold may keep the reply to (empty: any).

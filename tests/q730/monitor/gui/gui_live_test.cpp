@@ -29,6 +29,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/string_table.h"
+#include "shared/monitor/control_word.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
@@ -108,6 +109,23 @@ protected:
     live_presses::Boxes Boxes() {
         return {[this] { s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.command-superseded")); },
                 [this] { return s.dialogs.texts; }};
+    }
+    // Beside monitor control, the status window (clicked from it) polling
+    // and the graph monitor (clicked from it) recording.
+    void OpenEveryWindowBeside(CMonitorControlDlg& control, CMonitorStatusDlg*& status,
+                               CGraphMonitorDlg*& graph) {
+        ASSERT_TRUE(user_input::Click(*control.ShowStatusButton()));
+        status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
+        graph = user_input::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+        ASSERT_TRUE(PumpUntil([&] {
+            return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+                   status->TerminalPanel()->IsPolling();
+        }));
     }
     std::string Caption(wxWindow* dialog, const char* name) {
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
@@ -796,18 +814,9 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         s.dialogs.texts.clear();
         RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
-            ASSERT_TRUE(user_input::Click(*control.ShowStatusButton()));
-            auto* status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
-            ASSERT_NE(status, nullptr);
-            ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
-            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
-            auto* graph = user_input::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-            ASSERT_NE(graph, nullptr);
-            ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
-            ASSERT_TRUE(PumpUntil([&] {
-                return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
-                       status->TerminalPanel()->IsPolling();
-            }));
+            CMonitorStatusDlg* status = nullptr;
+            CGraphMonitorDlg* graph = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
             s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-stop-on-a-silent-drive-") + c.what));
@@ -859,6 +868,42 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
     sim.ClearFaults();
+}
+
+// STOP clicked on a slow line (every reply 300 ms late) with the status
+// window polling and the graph monitor recording beside monitor control,
+// while the drive answers every write to the word and keeps running: STOP
+// is told in one box as not confirmed, and every window polls on after it:
+// the drive's log shows, after STOP's last write, a read of each window's
+// first register.
+TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
+    using live_presses::kControlWord;
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(kControlWord, 1);
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+        CMonitorStatusDlg* status = nullptr;
+        CGraphMonitorDlg* graph = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
+        sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld, .times = -1, .when = [](const auto& request) {
+                             return request.size() == 8 && request[1] == 0x06;
+                         }});
+        s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-stop-not-held-beside-every-window"));
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+        // The status panel's block, the terminal panel's words, the graph's samples.
+        ASSERT_TRUE(PumpUntil([&] {
+            return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
+        })) << "every window polls on: " << live_presses::Described(sim.RequestLog());
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord).size(), static_cast<size_t>(kStopAttempts));
+        EXPECT_TRUE(status->StatusPanel()->IsPolling() && status->TerminalPanel()->IsPolling() &&
+                    graph->IsRecording() && !control.PollFailed());
+        sim.ClearFaults();
+        sim.SetReplyDelay(std::chrono::milliseconds(0));
+    });
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrStopNotConfirmed)});
+    EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "the drive kept running";
 }
 
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited

@@ -32,9 +32,6 @@ constexpr uint16_t kRunByCommunication = 2;
 // The STOP/RESET key on the keypad's picture.
 const wxPoint kStopKey(145, 274);
 using live_presses::ReadFrom;
-// The first register each of the other live windows reads: the status
-// panel's block, the terminal panel's word, the graph monitor's samples.
-constexpr int kOtherWindowsFirstReads[] = {0x2520, 0x2522, 0x2523};
 
 // The first read of a keypad's tick: the status word.
 bool IsKeypadTickBegun(const std::vector<uint8_t>& request) {
@@ -55,19 +52,12 @@ protected:
         return session.PumpUntil([&] { return sim.RequestLog().size() >= polled + 6; });
     }
     // After STOP's last write, the status window's two panels and the graph
-    // monitor ask the drive again: each one's first register is read.
+    // monitor ask the drive again: each one's first register is read (the
+    // status panel's block, the terminal panel's word, the graph's samples).
     bool EveryWindowPollsAfterTheStop() {
         return session.PumpUntil([&] {
-            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-            const auto write = std::find_if(log.rbegin(), log.rend(), [](const auto& request) {
-                return live_presses::IsWriteTo(request, live_presses::kControlWord);
-            });
-            return std::all_of(std::begin(kOtherWindowsFirstReads), std::end(kOtherWindowsFirstReads),
-                               [&](int first) {
-                                   return std::any_of(log.rbegin(), write, [&](const auto& request) {
-                                       return ReadFrom(request.bytes) == first;
-                                   });
-                               });
+            return live_presses::EachReadAfterLastWrite(sim, live_presses::kControlWord,
+                                                        {0x2520, 0x2522, 0x2523});
         });
     }
     // Holds the reply to a poll of the status window or the graph, not to
