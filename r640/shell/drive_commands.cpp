@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+
+#include "portwire/command_writes.h"
 
 #include "r640/document/model_table.h"
 #include "r640/link/link_procedure.h"
@@ -313,6 +316,10 @@ std::string StoppedText(const DriveSession& session, const std::string& error, c
 }  // namespace
 
 bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
+    // One command of the link: it writes on its own reads, and nothing a
+    // command before it left decides it. Its groups go out by function 0x10,
+    // each answered by a reply unlike its request.
+    CommandWrites writes(link.transport);
     if (!CheckBeforeWrite(link, document, station)) return false;
     std::string refused;
     const auto values = CollectWriteValues(document.Groups(), FamilyOf(link.Fields().m_nModelCode), &refused);
@@ -375,16 +382,35 @@ bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
 
 }  // namespace
 
+namespace {
+
+// Runs a password command as one command of the link: a write of it that
+// the drive refused behind the frame its exchange took is told, as a
+// refusal in time is, before the command tells its end.
+bool AsOneCommand(ShellLink& link, int refusedText, const std::function<bool()>& command) {
+    CommandWrites writes(link.transport);
+    if (!command()) return false;
+    if (!writes.Conclude()) return true;
+    ShowError(LoadString(refusedText));
+    return false;
+}
+
+}  // namespace
+
 bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
-    return Unlock(link, station, oldValue, kStrDisablePasswordError) && WriteTwice(link, station, newValue, true);
+    return AsOneCommand(link, kStrSetPasswordFailure, [&] {
+        return Unlock(link, station, oldValue, kStrDisablePasswordError) &&
+               WriteTwice(link, station, newValue, true);
+    });
 }
 
 bool SetPassword(ShellLink& link, int station, int value) {
-    return WriteTwice(link, station, value);
+    return AsOneCommand(link, kStrSetPasswordFailure, [&] { return WriteTwice(link, station, value); });
 }
 
 bool ClearPassword(ShellLink& link, int station, int value) {
-    return Unlock(link, station, value, kStrSetPasswordFailure);
+    return AsOneCommand(link, kStrSetPasswordFailure,
+                        [&] { return Unlock(link, station, value, kStrSetPasswordFailure); });
 }
 
 // ---------------------------------------------------------------- Watchdog
