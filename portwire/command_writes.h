@@ -14,12 +14,14 @@
 // the command asks for the fate of its last such write (Conclude).
 //
 // The object lives as long as the command: what it did not tell ends with
-// it. So does what the reads of the calling proof context left (see
-// ReadProof::CommandBoundary): a command writes on its own reads, proved
-// before its first write, and a doubt or refusal of one command is not the
-// next one's. A command so creates it before its first exchange. A refusal that comes after it has gone answers no request of any
+// it. A refusal that comes after it has gone answers no request of any
 // command the link runs then, and is a frame nobody asked for. Without one, a
 // write of one register is told done on the frame its exchange took.
+//
+// A command's beginning and end are also its proof context's (see
+// ReadProof::CommandBoundary): a command writes on its own reads, proved
+// before its first write, and a doubt or refusal of one command is not the
+// next one's. A command so creates it before its first exchange.
 #pragma once
 
 #include <cstdint>

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "portwire/command_writes.h"
-
 #include "q730/link/drive_command_strings.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
-#include "shared/link/deciding_reads.h"
-#include "shared/link/write_fate.h"
 #include "shared/base/password_checks.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/deciding_reads.h"
+#include "shared/link/write_fate.h"
 
 namespace q730 {
 
@@ -152,22 +151,31 @@ bool SetPassword2310(DriveSession& session, int station, const PasswordPrompts& 
     return value && WritePassword(session, station, kRegPassword2310, *value);
 }
 
-bool SetParameterPassword(DriveSession& session, int station, const PasswordPrompts& prompts) {
-    int locked = 0;
-    if (!session.ReadLockState(station, locked)) return false;
+// Sets a password where none guards (`locked` 0), else changes it: the old
+// one unlocks, then the new one goes in. The parameter password goes in
+// twice, the ladder program's once.
+bool SetOrChangePassword(DriveSession& session, int station, const PasswordPrompts& prompts, int locked,
+                         bool ladder) {
+    const int reg = ladder ? kRegLadderPassword : kRegParamPassword;
     if (locked == 0) {
         const std::optional<std::string> typed = prompts.set();
         if (!typed) return false;
         const std::optional<int> value = InRange(*typed, kWordLimit, kStrPasswordRange);
-        return value && WritePassword(session, station, kRegParamPassword, *value, true);
+        return value && WritePassword(session, station, reg, *value, !ladder);
     }
     const std::optional<PasswordChange> change = prompts.change();
     if (!change) return false;
     const std::optional<int> oldValue = InRange(change->oldPassword, kWordLimit, kStrPasswordRange);
     if (!oldValue) return false;
     const std::optional<int> newValue = InRange(change->newPassword, kWordLimit, kStrPasswordRange);
-    if (!newValue || !Unlock(session, station, kRegParamPassword, *oldValue, false)) return false;
-    return WritePassword(session, station, kRegParamPassword, *newValue, true, true);
+    if (!newValue || !Unlock(session, station, reg, *oldValue, ladder)) return false;
+    return WritePassword(session, station, reg, *newValue, !ladder, true);
+}
+
+bool SetParameterPassword(DriveSession& session, int station, const PasswordPrompts& prompts) {
+    int locked = 0;
+    return session.ReadLockState(station, locked) &&
+           SetOrChangePassword(session, station, prompts, locked, false);
 }
 
 bool Clear2310(DriveSession& session, int station) {
@@ -222,20 +230,8 @@ bool ParamPasswordClearCommand(DriveSession& session, int station, PasswordFrame
 bool PlcLockCommand(DriveSession& session, int station, const PasswordPrompts& prompts) {
     return AsOneCommand(session, [&] {
         int locked = 0;
-        if (!session.ReadPlcFlag(station, locked)) return false;
-        if (locked == 0) {
-            const std::optional<std::string> typed = prompts.set();
-            if (!typed) return false;
-            const std::optional<int> value = InRange(*typed, kWordLimit, kStrPasswordRange);
-            return value && WritePassword(session, station, kRegLadderPassword, *value);
-        }
-        const std::optional<PasswordChange> change = prompts.change();
-        if (!change) return false;
-        const std::optional<int> oldValue = InRange(change->oldPassword, kWordLimit, kStrPasswordRange);
-        if (!oldValue) return false;
-        const std::optional<int> newValue = InRange(change->newPassword, kWordLimit, kStrPasswordRange);
-        if (!newValue || !Unlock(session, station, kRegLadderPassword, *oldValue, true)) return false;
-        return WritePassword(session, station, kRegLadderPassword, *newValue);
+        return session.ReadPlcFlag(station, locked) &&
+               SetOrChangePassword(session, station, prompts, locked, true);
     });
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "portwire/command_writes.h"
-
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"

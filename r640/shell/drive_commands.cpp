@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "portwire/command_writes.h"
-
 #include "r640/document/model_table.h"
 #include "r640/link/link_procedure.h"
 #include "r640/link/link_texts.h"

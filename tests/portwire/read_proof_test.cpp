@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
-#include "portwire/framing.h"
 #include "portwire/command_writes.h"
+#include "portwire/framing.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/loopback.h"

@@ -215,7 +215,13 @@ TEST(Q730LostPasswordWrites, AreJudgedByWhatTheDriveShows) {
     const Case cases[] = {
         {"LadderTaken", true, "300", FaultKind::BadCrc, true, {}, 1},
         {"LadderNotHeard", true, "300", FaultKind::Silence, false, {LoadString(kStrTimeout)}, 0},
-        {"LadderZero", true, "0", FaultKind::BadCrc, false, {crc + "\n" + LoadString(kStrLadderPasswordNotKnown)}, 0},
+        {"LadderZero",
+         true,
+         "0",
+         FaultKind::BadCrc,
+         false,
+         {crc + "\n" + LoadString(kStrLadderPasswordNotKnown)},
+         0},
         {"Parameter",
          false,
          "42",
@@ -228,12 +234,14 @@ TEST(Q730LostPasswordWrites, AreJudgedByWhatTheDriveShows) {
         SCOPED_TRACE(c.name);
         LinkedDrive link({.passwords = true});
         link.ExpectTimeoutsOnlyAtFaults();
-        link.sim.InjectFault(
-            {.kind = c.fault, .when = [](const std::vector<uint8_t>& request) { return request[1] == 0x06; }});
+        link.sim.InjectFault({.kind = c.fault, .when = [](const std::vector<uint8_t>& request) {
+                                  return request[1] == 0x06;
+                              }});
         Typed typed;
         typed.sets = {std::string(c.typed)};
-        const bool done = c.ladder ? PlcLockCommand(link.session, 1, typed.Prompts())
-                                   : ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts());
+        const bool done = c.ladder
+                              ? PlcLockCommand(link.session, 1, typed.Prompts())
+                              : ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts());
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(link.ui.messages, c.messages);
         EXPECT_EQ(link.sim.GetRegister(drivesim::kRegLadderLock), c.ladderLock);
