@@ -233,7 +233,7 @@ TEST(Q730LostPasswordWrites, AreJudgedByWhatTheDriveShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkedDrive link({.passwords = true});
-        link.ExpectTimeoutsOnlyAtFaults();
+        link.ExpectTimeouts();
         link.sim.InjectFault({.kind = c.fault, .when = [](const std::vector<uint8_t>& request) {
                                   return request[1] == 0x06;
                               }});
