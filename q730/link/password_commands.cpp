@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "portwire/command_writes.h"
 #include "q730/link/drive_command_strings.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
@@ -99,11 +98,8 @@ bool WritePasswordWord(DriveSession& session, int station, int reg, int value,
 // the drive refused behind the frame its exchange took is told, as a
 // refusal in time is, before the command tells its end.
 bool AsOneCommand(DriveSession& session, const std::function<bool()>& command) {
-    CommandWrites writes(session.Transport());
-    if (!command()) return false;
-    if (!writes.Conclude()) return true;
-    Ui().ShowMessage(LoadString(kStrReadFailed), MessageKind::Error);
-    return false;
+    return RunAsOneCommand(session.Transport(), command,
+                           [](uint8_t) { Ui().ShowMessage(LoadString(kStrReadFailed), MessageKind::Error); });
 }
 
 // Writes a password word; with `twice`, the same value in two requests in a

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "portwire/command_writes.h"
 #include "r640/document/model_table.h"
 #include "r640/link/link_procedure.h"
 #include "r640/link/link_texts.h"
@@ -314,11 +313,9 @@ std::string StoppedText(const DriveSession& session, const std::string& error, c
 
 }  // namespace
 
-bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
-    // One command of the link: it writes on its own reads, and nothing a
-    // command before it left decides it. Its groups go out by function 0x10,
-    // each answered by a reply unlike its request.
-    CommandWrites writes(link.transport);
+namespace {
+
+bool WriteGroups(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
     if (!CheckBeforeWrite(link, document, station)) return false;
     std::string refused;
     const auto values = CollectWriteValues(document.Groups(), FamilyOf(link.Fields().m_nModelCode), &refused);
@@ -345,6 +342,19 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<
     }
     Ui().ReportProgress(GroupStepText(kStrWriting, kGroupCount - 1, station), kGroupCount, kGroupCount);
     return true;
+}
+
+}  // namespace
+
+// One command of the link: it writes on its own reads, and nothing a command
+// before it left decides it. Its groups go out by function 0x10, each
+// answered by a reply unlike its request, so none is taken on its image.
+bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
+    return RunAsOneCommand(
+        link.transport, [&] { return WriteGroups(link, document, station, unwritten); },
+        [&link, station](uint8_t code) {
+            ShowStopped(link, StationExceptionMessage(code, station, kR640Exceptions));
+        });
 }
 
 bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station) {
@@ -387,11 +397,8 @@ namespace {
 // the drive refused behind the frame its exchange took is told, as a
 // refusal in time is, before the command tells its end.
 bool AsOneCommand(ShellLink& link, int refusedText, const std::function<bool()>& command) {
-    CommandWrites writes(link.transport);
-    if (!command()) return false;
-    if (!writes.Conclude()) return true;
-    ShowError(LoadString(refusedText));
-    return false;
+    return RunAsOneCommand(link.transport, command,
+                           [refusedText](uint8_t) { ShowError(LoadString(refusedText)); });
 }
 
 }  // namespace
