@@ -17,6 +17,11 @@
 // it. A refusal that comes after it has gone answers no request of any
 // command the link runs then, and is a frame nobody asked for. Without one, a
 // write of one register is told done on the frame its exchange took.
+//
+// A command's beginning and end are also its proof context's (see
+// ReadProof::CommandBoundary): a command writes on its own reads, proved
+// before its first write, and a doubt or refusal of one command is not the
+// next one's. A command so creates it before its first exchange.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +43,9 @@ public:
         uint8_t exceptionCode = 0;
     };
 
-    // Follows the calling command's writes on `line`. Within a command that
-    // already holds one on that line, it is that one's, and does nothing.
+    // Follows the calling command's writes on `line`, and starts the calling
+    // context's reads afresh. Within a command that already holds one on
+    // that line, it is that one's, and does nothing.
     explicit CommandWrites(CSerial& line);
     ~CommandWrites();
     CommandWrites(const CommandWrites&) = delete;

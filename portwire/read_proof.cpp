@@ -228,6 +228,22 @@ void ReadProof::LinkOpened() {
     Prune();
 }
 
+void ReadProof::CommandBoundary(bool ended) {
+    Caller* caller = Find();
+    if (!caller) return;
+    caller->doubtCarried = false;
+    caller->doubted.clear();
+    caller->doubtedLost = false;
+    caller->refused = false;
+    if (ended && caller->watchDepth == 0) {
+        caller->unproven = false;
+        caller->taken = false;
+        caller->spans.clear();
+        caller->readsLost = false;
+    }
+    Prune();
+}
+
 void ReadProof::RefuseUntilRead() {
     Own().refused = true;
 }

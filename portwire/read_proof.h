@@ -115,6 +115,14 @@ public:
     bool WritesRefused();
     // A write of the calling context was refused for doubt.
     void RefuseUntilRead();
+    // A command of the calling context begins, or ends (`ended`): what an
+    // earlier command left (a doubt carried from a watch, a refusal until
+    // the context reads again) decides nothing of the next one, which writes
+    // on its own reads, proved before its first write. A command that ended
+    // also leaves no reads waiting for their proof: what it read decides
+    // nothing after it. Within a command nothing changes, and other
+    // contexts keep theirs.
+    void CommandBoundary(bool ended);
     // The link opened again: no reply of the link before can come on it, so
     // every context's doubts and refusals end, and its reads from before
     // wait for no proof (they were made on a link that is gone). Open

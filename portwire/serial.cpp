@@ -685,6 +685,7 @@ bool CSerial::BeginCommand(CommandWrites& command) {
     if (m_mutex.Reentered() || m_command) return false;
     m_command = &command;
     t_command = &command;
+    m_proof.CommandBoundary(false);
     return true;
 }
 
@@ -692,6 +693,7 @@ void CSerial::EndCommand(CommandWrites& command) {
     std::lock_guard lock(m_mutex);
     if (m_command == &command) m_command = nullptr;
     if (t_command == &command) t_command = nullptr;
+    m_proof.CommandBoundary(true);
 }
 
 std::optional<CommandWrites::Refusal> CSerial::TakeCommandRefusal(bool conclude) {

@@ -35,6 +35,9 @@ inline constexpr int kStrParametersLocked = 61621;
 inline constexpr int kStrNoPassword = 61623;
 inline constexpr int kStrPasswordsDiffer = 61624;
 inline constexpr int kStrPasswordRange = 61625;
+// A ladder program password write whose answer was lost, the program's lock
+// state not telling whether it took it.
+inline constexpr int kStrLadderPasswordNotKnown = 62767;
 
 // The password dialogs' refusals.
 inline constexpr PasswordTexts kPasswordTexts{kStrPasswordEmpty, kStrPasswordNotDigits, kStrPasswordsDiffer};

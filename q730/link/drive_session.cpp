@@ -286,6 +286,21 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     return false;
 }
 
+bool DriveSession::ToldRefusedBehind(CommandWrites& writes, int station, bool show) {
+    const std::optional<CommandWrites::Refusal> refusal = writes.Conclude();
+    if (!refusal) return false;
+    const uint8_t code = refusal->exceptionCode;
+    m_state->lastError =
+        code == 0 ? LoadString(FailureString(ErrTypeTimeout)) : StationExceptionMessage(code, station);
+    if (!show) return true;
+    if (code == 0) {
+        Ui().ShowMessage(m_state->lastError, MessageKind::Error);
+    } else {
+        ShowStationException(code, station);
+    }
+    return true;
+}
+
 bool DriveSession::WriteRegisterChecked(int station, int reg, int value) {
     uint8_t reply[8];
     const int kind = SendWriteOne(station, reg, value, reply);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "portwire/command_writes.h"
 #include "portwire/exchange.h"
 #include "portwire/serial.h"
 #include "q730/document/param_types.h"
@@ -134,6 +135,11 @@ public:
     bool ReadDriveFlags(int station, int& flag);
     // Function 0x06. Shows its own message (the exception with the station).
     bool WriteRegister(int station, int reg, int value);
+    // Before a command that wrote tells its end: a write of it that the
+    // drive refused behind the frame its exchange took (`writes`, the
+    // command's) becomes the last error as WriteRegister tells a refusal,
+    // shown with `show`, and true.
+    bool ToldRefusedBehind(CommandWrites& writes, int station, bool show = true);
     // Function 0x06 tested by CheckReply. Silent.
     bool WriteRegisterChecked(int station, int reg, int value);
     // One register, function 0x03, tested by CheckReply. Silent.

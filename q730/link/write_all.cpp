@@ -397,6 +397,8 @@ bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int sta
 }  // namespace
 
 bool WriteInvParameters(DriveSession& session, CParamTransfer& transfer, int station, bool withProgram) {
+    // One command from its first read: the reads decide its writes.
+    CommandWrites writes(session.Transport());
     WentOut wentOut;
     return WriteInvParameters(session, transfer, station, withProgram, wentOut);
 }

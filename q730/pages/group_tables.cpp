@@ -142,7 +142,6 @@ namespace {
 
 // 00-01 goes on its own, and only while the drive's 00-02 and 11-00 are both 0.
 void AfterWrite00(GroupCall& call) {
-    DriveSession& session = Q730DriveOf(call.drive).Session();
     int source = 0;
     int reverse = 0;
     if (!call.drive.ReadRegister(call.station, 0x0002, source)) return;
@@ -158,7 +157,7 @@ void AfterWrite00(GroupCall& call) {
                              MessageKind::Warning);
             return;
         }
-        if (!session.WriteRegister(call.station, 0x0001, static_cast<int>(*direction))) return;
+        if (!call.drive.WriteRow(call.station, 0x0001, static_cast<uint16_t>(*direction))) return;
         call.document.SetModified(0, 1, false);
         Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
     }

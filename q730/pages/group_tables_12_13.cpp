@@ -83,8 +83,7 @@ void AfterWrite13(GroupCall& call) {
                          MessageKind::Warning);
         return;
     }
-    if (!Q730DriveOf(call.drive).Session().WriteRegister(call.station, 0x0D06, static_cast<int>(*lock)))
-        return;
+    if (!call.drive.WriteRow(call.station, 0x0D06, static_cast<uint16_t>(*lock))) return;
     call.document.SetModified(13, 6, false);
     Ui().ShowMessage(LoadString(kStrWritten), MessageKind::Information);
 }

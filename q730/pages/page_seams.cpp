@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "portwire/command_writes.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
@@ -196,8 +197,19 @@ std::string Q730PageDrive::LastError() const {
     return m_session.State().lastError;
 }
 
+std::shared_ptr<void> Q730PageDrive::HoldLink() {
+    auto command = std::make_shared<CommandWrites>(m_session.Transport());
+    m_command = command;
+    return command;
+}
+
+bool Q730PageDrive::RefusedBehind(int station, bool show) {
+    const std::shared_ptr<CommandWrites> command = m_command.lock();
+    return command && m_session.ToldRefusedBehind(*command, station, show);
+}
+
 bool Q730PageDrive::WriteRow(int station, int reg, uint16_t value) {
-    return m_session.WriteRegister(station, reg, value);
+    return m_session.WriteRegister(station, reg, value) && !RefusedBehind(station, true);
 }
 
 bool Q730PageDrive::WriteRowPair(int station, int reg, uint32_t value) {
@@ -232,7 +244,7 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     // A refusal once part of the group went out names what went out.
     std::string& error = m_session.State().lastError;
     if (!ok) error = StoppedWriteText(error, SentCodes(*m_session.Document(), journal));
-    return ok;
+    return ok && !RefusedBehind(station, false);
 }
 
 int Q730PageDrive::Setting(int id) const {

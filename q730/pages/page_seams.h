@@ -5,10 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "shared/pages/facts_drive.h"
 #include "shared/pages/page_seams.h"
+
+class CommandWrites;
 
 namespace q730 {
 
@@ -52,6 +55,9 @@ public:
     bool ReadDriveCode(int station, int& code) override;
     bool Refresh0102(int station) override;
     std::string LastError() const override;
+    // One command of the pages: its writes of one register are followed
+    // past their exchanges while the returned object lives.
+    std::shared_ptr<void> HoldLink() override;
     bool WriteRow(int station, int reg, uint16_t value) override;
     bool WriteRowPair(int station, int reg, uint32_t value) override;
     bool IsParamAvailable(int code) const override;
@@ -63,9 +69,15 @@ private:
     // One register as ReadRegister reads it, without the check for doubt.
     bool ReadRegisterOnce(int station, int reg, int& value);
 
+    // Whether the drive refused a write of the command behind the frame its
+    // exchange took: the last error says so then, shown with `show`.
+    bool RefusedBehind(int station, bool show);
+
     DriveSession& m_session;
     CParamTransfer& m_transfer;
     PageLinkHooks m_hooks;
+    // The writes of the page command under way (HoldLink), if any.
+    std::weak_ptr<CommandWrites> m_command;
 };
 
 // The Q730 drive seam of a page call that talks to the drive (the Q730 tables

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "r640/document/model_table.h"
@@ -312,7 +313,9 @@ std::string StoppedText(const DriveSession& session, const std::string& error, c
 
 }  // namespace
 
-bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
+namespace {
+
+bool WriteGroups(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
     if (!CheckBeforeWrite(link, document, station)) return false;
     std::string refused;
     const auto values = CollectWriteValues(document.Groups(), FamilyOf(link.Fields().m_nModelCode), &refused);
@@ -339,6 +342,19 @@ bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<
     }
     Ui().ReportProgress(GroupStepText(kStrWriting, kGroupCount - 1, station), kGroupCount, kGroupCount);
     return true;
+}
+
+}  // namespace
+
+// One command of the link: it writes on its own reads, and nothing a command
+// before it left decides it. Its groups go out by function 0x10, each
+// answered by a reply unlike its request, so none is taken on its image.
+bool WriteProject(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
+    return RunAsOneCommand(
+        link.transport, [&] { return WriteGroups(link, document, station, unwritten); },
+        [&link, station](uint8_t code) {
+            ShowStopped(link, StationExceptionMessage(code, station, kR640Exceptions));
+        });
 }
 
 bool WriteProjectTold(ShellLink& link, CR640Doc& document, int station) {
@@ -375,16 +391,32 @@ bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
 
 }  // namespace
 
+namespace {
+
+// Runs a password command as one command of the link: a write of it that
+// the drive refused behind the frame its exchange took is told, as a
+// refusal in time is, before the command tells its end.
+bool AsOneCommand(ShellLink& link, int refusedText, const std::function<bool()>& command) {
+    return RunAsOneCommand(link.transport, command,
+                           [refusedText](uint8_t) { ShowError(LoadString(refusedText)); });
+}
+
+}  // namespace
+
 bool ChangePassword(ShellLink& link, int station, int oldValue, int newValue) {
-    return Unlock(link, station, oldValue, kStrDisablePasswordError) && WriteTwice(link, station, newValue, true);
+    return AsOneCommand(link, kStrSetPasswordFailure, [&] {
+        return Unlock(link, station, oldValue, kStrDisablePasswordError) &&
+               WriteTwice(link, station, newValue, true);
+    });
 }
 
 bool SetPassword(ShellLink& link, int station, int value) {
-    return WriteTwice(link, station, value);
+    return AsOneCommand(link, kStrSetPasswordFailure, [&] { return WriteTwice(link, station, value); });
 }
 
 bool ClearPassword(ShellLink& link, int station, int value) {
-    return Unlock(link, station, value, kStrSetPasswordFailure);
+    return AsOneCommand(link, kStrSetPasswordFailure,
+                        [&] { return Unlock(link, station, value, kStrSetPasswordFailure); });
 }
 
 // ---------------------------------------------------------------- Watchdog

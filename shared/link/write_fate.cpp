@@ -1,11 +1,23 @@
 #include "shared/link/write_fate.h"
 
+#include <optional>
 #include <vector>
 
+#include "portwire/command_writes.h"
 #include "portwire/serial.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+
+bool RunAsOneCommand(CSerial& transport, const std::function<bool()>& command,
+                     const std::function<void(uint8_t exceptionCode)>& tellRefused) {
+    CommandWrites writes(transport);
+    if (!command()) return false;
+    const std::optional<CommandWrites::Refusal> refusal = writes.Conclude();
+    if (!refusal) return true;
+    tellRefused(refusal->exceptionCode);
+    return false;
+}
 
 int SendWriteJudged(CSerial& transport, const uint8_t* request, uint32_t length, uint8_t* reply,
                     uint32_t expected, ExchangeResult& result, WriteFate& fate) {

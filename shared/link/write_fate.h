@@ -7,12 +7,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "portwire/exchange.h"
 
 class CSerial;
+
+// Runs `command` as one command of the link (portwire/command_writes.h): a
+// write of it that the drive refused behind the frame its exchange took
+// fails it once it has done, told through `tellRefused` with the drive's
+// exception code (0: the drive sent none and does not hold the value). A
+// command that failed has told its own failure.
+bool RunAsOneCommand(CSerial& transport, const std::function<bool()>& command,
+                     const std::function<void(uint8_t exceptionCode)>& tellRefused);
 
 // CommandSend, with what became of a write in `fate` (result.writeFate).
 int SendWriteJudged(CSerial& transport, const uint8_t* request, uint32_t length, uint8_t* reply,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/command_writes.h"
 #include "portwire/framing.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
@@ -372,6 +373,43 @@ TEST_P(ReadProofTest, ADoubtEndsWhenWhatItDoubtedIsReadAgainOrTheLinkOpensAgain)
         ExchangeResult result;
         EXPECT_EQ(Write(5, result), ErrTypeReply) << ExchangeReasonText(result.reason);
         EXPECT_EQ(m_sim.GetRegister(kWritten), 5);
+        m_sim.SetRegister(kWritten, 0);
+    }
+}
+
+// What a command's reads left ends with the command: a doubt a watch found,
+// writes refused for it (within the command, every write after it is), and
+// reads not yet proved. The next command writes on its own reads: its write
+// goes out alone.
+TEST_P(ReadProofTest, WhatACommandsReadsLeftEndsWithIt) {
+    const struct {
+        const char* name;
+        bool doubt;   // a watch of the command finds the reads before it in doubt
+        int refused;  // writes of the command, each refused for that doubt
+    } cases[] = {{"DoubtLeft", true, 0}, {"WritesRefused", true, 2}, {"ReadsNotProved", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        if (c.doubt) m_sim.InjectFault({.kind = FaultKind::RepeatReply});
+        ExchangeResult result;
+        {
+            CommandWrites command(m_link);
+            Read(kRead, 1);
+            if (c.doubt) {
+                m_link.BeginReadWatch();
+                Read(kRead + 1, 1);
+                EXPECT_FALSE(m_link.CloseReadWatch());
+            }
+            for (int i = 0; i < c.refused; ++i) {
+                EXPECT_EQ(Write(1, result), ErrTypeUnproven);
+                EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt);
+            }
+        }
+        m_sim.ClearLog();
+        CommandWrites next(m_link);
+        EXPECT_EQ(Write(5, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), 5);
+        EXPECT_EQ(Requests().size(), 1u);
         m_sim.SetRegister(kWritten, 0);
     }
 }

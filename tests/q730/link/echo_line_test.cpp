@@ -152,16 +152,6 @@ TEST_P(Q730EchoLine, ALockRefusedBehindTheFirstEchoIsNamed) {
     EXPECT_EQ(link.transport.UnrequestedInput(), 0u) << "the refusal is no input nobody asked for";
 }
 
-// The line hears back only `request`, a write of one register the drive
-// refuses (its register is read-only) well behind it: the link has taken
-// the write heard back for its reply and gone on.
-void RefuseBehindItsEcho(LinkedDrive& link, uint16_t reg, const std::string& request) {
-    link.sim.SetReadOnly(reg);
-    const auto isIt = [request](const std::vector<uint8_t>& asked) { return RequestText(asked) == request; };
-    link.sim.EchoRequestsWhen(isIt);
-    link.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 100, .when = isIt});
-}
-
 // What a stopped Write all's message names as written before it stopped.
 std::string WrittenBefore(const std::string& message) {
     const std::string head = "Written before it stopped: ";

@@ -206,3 +206,21 @@ bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, 
 void QueuedUiServices::ReportProgress(const std::string& text, int position, int total) {
     progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
 }
+
+void RefuseBehindItsEcho(LinkedDrive& link, uint16_t reg, const std::string& request) {
+    link.sim.SetReadOnly(reg);
+    const auto isIt = [request](const std::vector<uint8_t>& asked) { return RequestText(asked) == request; };
+    link.sim.EchoRequestsWhen(isIt);
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 100, .when = isIt});
+}
+
+void LineEchoedOnce(LinkedDrive& link, uint32_t timeoutMs) {
+    link.transport.SetReplyTimeout(timeoutMs);
+    link.sim.EchoRequests(true);
+    int value = 0;
+    ASSERT_TRUE(link.session.ReadRegister(1, 0x0D00, value)) << link.state.lastError;
+    link.sim.EchoRequests(false);
+    // Taken for its echo, it waits out the time-out and is read back.
+    ASSERT_TRUE(link.session.WriteRegisterChecked(1, 0x2000, link.sim.GetRegister(0x2000)))
+        << link.state.lastError;
+}

@@ -106,6 +106,17 @@ public:
 // it (with the parameters when asked), its password asked of `password`.
 bool ReadProgramFromDrive(LinkedDrive& link, const PlcPasswordPrompt& password = {}, bool parameters = false);
 
+// The line hears back only `request` (as RequestText names it), a write of
+// one register the drive refuses (its register is read-only) well behind
+// it: the link takes the write heard back for its reply and goes on.
+void RefuseBehindItsEcho(LinkedDrive& link, uint16_t reg, const std::string& request);
+
+// A line that heard a read back once and is clean again, as the write read
+// back after it found: a write of one register taken for its reply is then
+// followed past its exchange for the command that sent it. The link waits
+// `timeoutMs` for a reply from now on.
+void LineEchoedOnce(LinkedDrive& link, uint32_t timeoutMs);
+
 // The group routines by group number.
 bool ReadGroup(CParamTransfer& transfer, int group, int station = 1);
 bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, int station = 1);

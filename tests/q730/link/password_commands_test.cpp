@@ -10,6 +10,7 @@
 #include "q730/link/drive_command_strings.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/string_table.h"
+#include "shared/link/write_fate.h"
 
 using namespace q730;
 
@@ -190,6 +191,74 @@ TEST_F(Q730PasswordsUnlocked, AFailedWriteShowsItsReasonAndStops) {
     link.sim.InjectFault({.kind = drivesim::FaultKind::BadCrc});
     EXPECT_FALSE(PlcUnlockCommand(link.session, 1, typed.Prompts()));
     EXPECT_EQ(link.ui.messages.back(), LoadString(kStrCrcError));
+}
+
+// A password write whose answer is lost (the drive takes it and its reply
+// is spoilt, or it never hears it) is judged by what the drive shows of it:
+// the ladder program locks as it takes a password, and its lock state
+// tells. Where the drive shows nothing of it (the parameter password, whose
+// register reads the lock state; 0 for the ladder program, which leaves it
+// unlocked either way) the message says that it may have gone in.
+TEST(Q730LostPasswordWrites, AreJudgedByWhatTheDriveShows) {
+    using drivesim::FaultKind;
+    struct Case {
+        const char* name;
+        bool ladder;
+        const char* typed;
+        FaultKind fault;
+        bool done;
+        std::vector<std::string> messages;
+        uint16_t ladderLock;
+    };
+    LoadLinkStrings();
+    const std::string crc = LoadString(kStrCrcError);
+    const Case cases[] = {
+        {"LadderTaken", true, "300", FaultKind::BadCrc, true, {}, 1},
+        {"LadderNotHeard", true, "300", FaultKind::Silence, false, {LoadString(kStrTimeout)}, 0},
+        {"LadderZero",
+         true,
+         "0",
+         FaultKind::BadCrc,
+         false,
+         {crc + "\n" + LoadString(kStrLadderPasswordNotKnown)},
+         0},
+        {"Parameter",
+         false,
+         "42",
+         FaultKind::BadCrc,
+         false,
+         {crc + "\n" + StoppedWriteAccount({}, {"13-07"}, {}, false)},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedDrive link({.passwords = true});
+        link.ExpectTimeouts();
+        link.sim.InjectFault({.kind = c.fault, .when = [](const std::vector<uint8_t>& request) {
+                                  return request[1] == 0x06;
+                              }});
+        Typed typed;
+        typed.sets = {std::string(c.typed)};
+        const bool done = c.ladder
+                              ? PlcLockCommand(link.session, 1, typed.Prompts())
+                              : ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts());
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(link.ui.messages, c.messages);
+        EXPECT_EQ(link.sim.GetRegister(drivesim::kRegLadderLock), c.ladderLock);
+    }
+}
+
+// The ladder program's password refused behind the write heard back, on a
+// line that has echoed since it opened: the command tells the refusal as it
+// tells one in time, and the program stays unlocked.
+TEST_F(Q730PasswordsUnlocked, ALadderPasswordRefusedBehindItsEchoIsToldByItsCommand) {
+    LineEchoedOnce(link, 1000);
+    RefuseBehindItsEcho(link, drivesim::kRegLadderPassword, "S AA01");
+    link.ui.messages.clear();
+    typed.sets = {std::string("300")};
+    EXPECT_FALSE(PlcLockCommand(link.session, 1, typed.Prompts()));
+    EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadFailed)});
+    EXPECT_EQ(LadderLock(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // nothing written; the order of the drive reads; what a write leaves in the
 // project.
 #include "row_cases.h"
+#include "shared/link/modbus_exceptions.h"
 
 TEST_P(RowWrites, SendTheFrameOrRefuseWithItsMessage) {
     const RowCase& c = GetParam();
@@ -270,6 +271,34 @@ TEST_F(RowSteps, DriveFaultsDuringAWriteShowOneMessageAndChangeNothing) {
         EXPECT_TRUE(drive->document->IsParamChanged(0, 19));
         EXPECT_EQ(page.m_bRowSent[9], 0);
     }
+}
+
+// A row's write that the drive refuses behind the write heard back, on a
+// line that has echoed since it opened: the row's own command tells the
+// drive's refusal, once, and the row stays unsent with its flag set; the
+// drive keeps its value. Nothing of it is left to the next press, which
+// writes on a clean line.
+TEST_F(RowSteps, AWriteRefusedBehindItsEchoIsToldByItsPress) {
+    Link();
+    LineEchoedOnce(*drive, 1000);
+    ParaPageCore& page = Page(kPara00Page4);
+    drive->document->SetParamChanged(0, 33);
+    const uint16_t before = drive->sim.GetRegister(0x0029);
+    RefuseBehindItsEcho(*drive, 0x0029, "S 0029");
+    page.Values().SetText(1077, "12-01");
+    Press(page, 3);
+    EXPECT_EQ(Messages(), std::vector<std::string>{StationExceptionMessage(2, 1)});
+    EXPECT_EQ(drive->sim.GetRegister(0x0029), before);
+    EXPECT_EQ(page.m_bRowSent[3], 0);
+    EXPECT_TRUE(drive->document->IsParamChanged(0, 33));
+
+    drive->sim.EchoRequests(false);
+    drive->sim.ClearFaults();
+    drive->sim.SetReadOnly(0x0029, false);
+    Press(page, 3);
+    EXPECT_EQ(Messages(), std::vector<std::string>{Text(kStrWritten)});
+    EXPECT_EQ(drive->sim.GetRegister(0x0029), 0x0C01);
+    EXPECT_FALSE(drive->document->IsParamChanged(0, 33));
 }
 
 TEST_F(RowSteps, AFailedRefreshOf0102IsShown) {
