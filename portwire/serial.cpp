@@ -175,7 +175,7 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
 // exchange, as its refusal may still come behind it.
 void CSerial::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
     if (write.answer == WriteAnswer::Refused) {
-        NoteLineEchoes();
+        m_evidence.HeardEcho();
         Finish(write.frame, write.length, reply, result);
         result.requestSent = true;
         return;
@@ -203,7 +203,7 @@ void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, Follo
     const ExchangeResult taken = result;
     m_settlePending = false;
     if (write.answer != WriteAnswer::None) {
-        NoteLineEchoes();
+        m_evidence.HeardEcho();
         Finish(write.frame, write.length, reply, result);
         result.requestSent = true;
         return;
@@ -218,10 +218,10 @@ void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, Follo
         return;
     }
     if (write.answer != WriteAnswer::None) {
-        NoteLineEchoes();
+        m_evidence.HeardEcho();
         Finish(write.frame, write.length, reply, result);
-    } else if (!m_lineEchoes || verdict == ReadBackVerdict::Held) {
-        if (!m_lineEchoes && read.reason == ExchangeReason::Ok) m_echoShown = false;
+    } else if (!m_evidence.EchoesNow() || verdict == ReadBackVerdict::Held) {
+        if (read.reason == ExchangeReason::Ok) m_evidence.ReadBackFoundClean();
         Finish(write.request, kWriteReplyLength, reply, result);
         if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
     } else {
@@ -279,7 +279,7 @@ CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult&
         m_proof.DropWatch();
         return ReadBackVerdict::Unknown;
     }
-    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !m_lineEchoes))) {
+    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !m_evidence.EchoesNow()))) {
         m_proof.DropWatch();
         return ReadBackVerdict::Unneeded;
     }
@@ -437,7 +437,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     bool heard = false;  // any byte came
     // Where the line echoed when last seen, a write of one register comes
     // back first; until it has, a frame that is that write is its echo.
-    bool echoDue = m_lineEchoes;
+    bool echoDue = m_evidence.EchoesNow();
     bool echoHeard = false;
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
     // At the deadline the bytes in hand are judged once more as the line
@@ -463,7 +463,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
-                if (echoHeard) NoteLineEchoes();
+                if (echoHeard) m_evidence.HeardEcho();
                 result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
                                 progress.reason);
                 return result.errType;
@@ -473,12 +473,12 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // whose reply is its echo: on a line that has echoed, the
                 // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
-                    NoteLineEchoes();
+                    m_evidence.HeardEcho();
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
-                    m_lineEchoes = false;
+                    m_evidence.HeardNoEcho();
                 } else if (write && write->request == request &&
                            BeginsWithRequest(received, request, requestLength)) {
-                    if (m_echoShown) {
+                    if (m_evidence.ShownSinceFoundClean()) {
                         write->taken = FollowedWrite::Taken::AsReply;
                     } else {
                         write->onImage = true;
@@ -543,9 +543,9 @@ void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, st
         skipped != ExchangeReason::EchoMismatch) {
         write->taken = FollowedWrite::Taken::AsEcho;
     } else if (echoHeard) {
-        NoteLineEchoes();
+        m_evidence.HeardEcho();
     } else if (!heard) {
-        m_lineEchoes = false;
+        m_evidence.HeardNoEcho();
     }
 }
 
@@ -656,7 +656,7 @@ void CSerial::JudgeRefusalBehind() {
 // the frame was the reply.
 void CSerial::ConcludeFollowed() {
     FollowedWrite* past = FollowedPast();
-    if (!RunsTheCommand(m_command) || !past->Looking() || !m_echoEver || !m_link || m_link->Broken()) return;
+    if (!RunsTheCommand(m_command) || !past->Looking() || !m_evidence.EverEchoed() || !m_link || m_link->Broken()) return;
     ExchangeResult read;
     const ReadBackVerdict verdict = ReadBack(*past, read, true);
     if (past->answer == WriteAnswer::Refused) {
@@ -672,8 +672,7 @@ void CSerial::ConcludeFollowed() {
 }
 
 void CSerial::KeepRefusal(const FollowedWrite& write, uint8_t exceptionCode) {
-    m_echoShown = true;
-    m_echoEver = true;
+    m_evidence.EchoFoundBehind();
     const uint8_t* image = write.image;
     m_command->m_refusal = CommandWrites::Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
                                                   static_cast<uint16_t>(image[4] << 8 | image[5]),
@@ -815,9 +814,7 @@ uint32_t CSerial::Close() {
 
 void CSerial::CloseLocked() {
     m_link.reset();
-    m_lineEchoes = false;
-    m_echoShown = false;
-    m_echoEver = false;
+    m_evidence.Forget();
     m_portName.clear();
     m_settlePending = false;
     m_afterReply.clear();

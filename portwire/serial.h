@@ -108,6 +108,7 @@
 
 #include "portwire/command_writes.h"
 #include "portwire/exchange.h"
+#include "portwire/line_evidence.h"
 #include "portwire/line_wait.h"
 #include "portwire/read_proof.h"
 #include "portwire/serial_link.h"
@@ -295,11 +296,6 @@ private:
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
-    void NoteLineEchoes() {
-        m_lineEchoes = true;
-        m_echoShown = true;
-        m_echoEver = true;
-    }
     ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
@@ -322,14 +318,8 @@ private:
     std::atomic<uint64_t> m_unrequested{0};
     // Requests that went out whole since the link was made.
     uint64_t m_requestsSent = 0;
-    // The latest exchange that showed whether the line echoes showed that it
-    // does; false until one has since the link opened.
-    bool m_lineEchoes = false;
-    // Some exchange since the link opened, and since a write's read-back
-    // last found the line clean, showed that the line echoes.
-    bool m_echoShown = false;
-    // Some exchange since the link opened showed that the line echoes.
-    bool m_echoEver = false;
+    // What the line has shown of its echo.
+    LineEvidence m_evidence;
     // Bytes that followed a taken reply and began a frame not yet whole: they
     // are judged with what the line holds before the next request.
     std::vector<uint8_t> m_afterReply;
