@@ -56,20 +56,6 @@ bool BeginsWithRequest(const std::vector<uint8_t>& bytes, const uint8_t* request
     return bytes.size() >= requestLength && std::equal(request, request + requestLength, bytes.begin());
 }
 
-// Whether an exchange that ended so ran out its time (TimedOutResult's reasons).
-bool EndedOnTimeout(ExchangeReason reason) {
-    switch (reason) {
-        case ExchangeReason::Timeout:
-        case ExchangeReason::ShortReply:
-        case ExchangeReason::ForeignReply:
-        case ExchangeReason::WrongByteCount:
-        case ExchangeReason::EchoMismatch:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 CSerial::CSerial() {
@@ -151,7 +137,7 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
     const bool single = IsSingleWrite(request, requestLength, expectedLength);
     result.errType =
         Exchange(request, requestLength, reply, expectedLength, result, single ? &write : nullptr);
-    NoteEnding(result.reason);
+    m_settle.NoteEnding(result.reason);
     result.requestSent = m_requestsSent != sentBefore;
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     if (!isWrite || !result.requestSent) {
@@ -201,7 +187,7 @@ void CSerial::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, Foll
 // taken for its reply is the reply.
 void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
     const ExchangeResult taken = result;
-    m_settlePending = false;
+    m_settle.Skip();
     if (write.answer != WriteAnswer::None) {
         m_evidence.HeardEcho();
         Finish(write.frame, write.length, reply, result);
@@ -227,7 +213,7 @@ void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, Follo
     } else {
         result = taken.reason == ExchangeReason::Ok ? Result(ErrTypeTimeout, ExchangeReason::Timeout) : taken;
         result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
-        NoteEnding(result.reason);
+        m_settle.NoteEnding(result.reason);
     }
     result.requestSent = true;
 }
@@ -240,7 +226,7 @@ void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, Follo
 // sent is put in `reply`; else the write's own result stands.
 void CSerial::TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
     write.lost = true;
-    m_settlePending = false;
+    m_settle.Skip();
     ExchangeResult read;
     const ReadBackVerdict verdict = ReadBack(write, read);
     if (write.answer != WriteAnswer::None) {
@@ -273,7 +259,7 @@ CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult&
     uint8_t reply[kMaxFrame];
     m_proof.BeginWatch();
     read.errType = Exchange(request, sizeof request, reply, 5u + 2u * write.count, read, &write);
-    NoteEnding(read.reason);
+    m_settle.NoteEnding(read.reason);
     m_proof.NoteRead(request, sizeof request, read.reason, before);
     if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
         m_proof.DropWatch();
@@ -372,7 +358,7 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     uint8_t reply[kMaxFrame];
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
-    NoteEnding(result.reason);
+    m_settle.NoteEnding(result.reason);
     const bool noEvidence = m_proof.NoEvidenceSince(m_unrequested.load());
     const bool answered = result.reason == ExchangeReason::Ok || result.reason == ExchangeReason::Exception;
     const bool ownAnswer = result.reason == ExchangeReason::Ok || !closing.exceptionDrawn;
@@ -399,7 +385,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         result = Result(ErrTypeComm, ExchangeReason::BadRequest);
         return result.errType;
     }
-    if (!PrepareToSend(result)) return result.errType;
+    if (!m_settle.PrepareToSend(*m_link, m_afterReply, result)) return result.errType;
     // Input on a line that should have been silent: a whole frame is a
     // repeated reply, or the real reply to a request whose answer was taken
     // from another frame.
@@ -713,77 +699,6 @@ void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite*
     m_afterReply.assign(bytes + judged, bytes + length);
 }
 
-// Before a request goes out: a settle where the last exchange left the line
-// unclean, then what is left of the frame gap. False, with the result set,
-// when the request must not be sent.
-bool CSerial::PrepareToSend(ExchangeResult& result) {
-    if (m_settlePending) {
-        const ExchangeReason settled = SettleLine();
-        if (settled == ExchangeReason::LineBusy) {
-            result = Result(ErrTypeComm, settled);
-            return false;
-        }
-        if (settled != ExchangeReason::Ok) {
-            result = LinkFailure(settled);
-            return false;
-        }
-    }
-    m_link->WaitForFrameGap();
-    return true;
-}
-
-// Discards input until none has come for the quiet time that the unclean
-// exchange asked for, counted from its end or from the last byte since. A
-// drive's late reply to the failed request arrives and is dropped here; taken
-// by the next exchange, it would pass every check of a request of the same
-// shape. Ok once the line is quiet; LineBusy when it cannot be quiet within
-// kSettleLimit quiet times; LinkClosed or ReadFailed when the link failed.
-ExchangeReason CSerial::SettleLine() {
-    const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
-    m_afterReply.clear();
-    if (settleNs > 0) {
-        const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
-        std::vector<uint8_t> discarded;
-        for (;;) {
-            const int64_t quietUntil = std::max(m_settleFromNs, m_link->LastByteNs()) + settleNs;
-            if (quietUntil > giveUpNs) return ExchangeReason::LineBusy;
-            discarded.clear();
-            const auto outcome = m_link->ReadSome(discarded, kMaxFrame, quietUntil);
-            if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
-            if (outcome == LinkBackend::ReadOutcome::Closed) return ExchangeReason::LinkClosed;
-            if (outcome == LinkBackend::ReadOutcome::Failed) return ExchangeReason::ReadFailed;
-        }
-    }
-    m_settlePending = false;
-    return ExchangeReason::Ok;
-}
-
-// Only an exchange that ended on a whole reply leaves the line clean. One that
-// sent nothing changes nothing. After a time-out the reply may still be on its
-// way: the line must then stay quiet for the reply time-out once more (the
-// settle time at least), so that a reply up to twice the time-out late is
-// dropped; a drive that has gone away costs that much more per exchange.
-void CSerial::NoteEnding(ExchangeReason reason) {
-    switch (reason) {
-        case ExchangeReason::Ok:
-        case ExchangeReason::Exception:
-            m_settlePending = false;
-            break;
-        case ExchangeReason::NotOpen:
-        case ExchangeReason::BadRequest:
-        case ExchangeReason::LineBusy:
-        case ExchangeReason::AskedInWait:
-            break;
-        default:
-            m_settlePending = true;
-            m_settleFromNs = MonotonicNs();
-            m_settleQuietMs = m_settleMs;
-            if (m_settleQuietMs > 0 && EndedOnTimeout(reason))
-                m_settleQuietMs = std::max(m_settleQuietMs, m_replyTimeoutMs.load());
-            break;
-    }
-}
-
 // A failure of the link itself, with the system's reason where it gave one.
 ExchangeResult CSerial::LinkFailure(ExchangeReason reason) const {
     ExchangeResult result = Result(ErrTypeComm, reason);
@@ -816,7 +731,7 @@ void CSerial::CloseLocked() {
     m_link.reset();
     m_evidence.Forget();
     m_portName.clear();
-    m_settlePending = false;
+    m_settle.Skip();
     m_afterReply.clear();
     if (m_command) {
         m_command->m_followed = FollowedWrite{};
@@ -832,7 +747,7 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
     TakeTurn(this, lock);
     if (!m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
-    if (!GateWrite(bytes, length, result) || !PrepareToSend(result))
+    if (!GateWrite(bytes, length, result) || !m_settle.PrepareToSend(*m_link, m_afterReply, result))
         return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
     if (!m_link->SendAll(bytes, length, deadline)) return ErrTypeComm;
@@ -876,11 +791,8 @@ void CSerial::PurgeInput() {
 
 bool CSerial::AnsweredLate() {
     std::lock_guard lock(m_mutex);
-    if (m_mutex.Reentered() || !m_link || !m_settlePending) return false;
-    const int64_t endedNs = m_settleFromNs;
-    const ExchangeReason settled = SettleLine();
-    if (settled != ExchangeReason::Ok && settled != ExchangeReason::LineBusy) return false;
-    return m_link->LastByteNs() > endedNs;
+    if (m_mutex.Reentered() || !m_link) return false;
+    return m_settle.AnsweredLate(*m_link, m_afterReply);
 }
 
 bool CSerial::IsOpen() const {

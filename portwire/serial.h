@@ -109,6 +109,7 @@
 #include "portwire/command_writes.h"
 #include "portwire/exchange.h"
 #include "portwire/line_evidence.h"
+#include "portwire/line_settle.h"
 #include "portwire/line_wait.h"
 #include "portwire/read_proof.h"
 #include "portwire/serial_link.h"
@@ -221,18 +222,13 @@ public:
     uint32_t ReplyTimeout() const { return m_replyTimeoutMs; }
     void SetConnectTimeout(uint32_t ms) { m_connectTimeoutMs = ms; }
 
-    // How long input must have stopped, after an exchange that did not end on a
-    // whole reply, before the next request goes out; after a time-out, the
-    // reply time-out if that is longer, so that a reply up to twice the
-    // time-out late is dropped. The wait ends as soon as the line has been
-    // quiet that long, counted from the failure, so it costs nothing when the
-    // next request comes later anyway. Input that never stops that long fails
-    // the request with ExchangeReason::LineBusy once kSettleLimit such waits
-    // have passed, and nothing is sent. 0 turns the settling off.
-    void SetSettleTime(uint32_t ms) { m_settleMs = ms; }
-    uint32_t SettleTime() const { return m_settleMs; }
-    static constexpr uint32_t kDefaultSettleMs = 500;
-    static constexpr int kSettleLimit = 4;
+    // How long input must have stopped, after an exchange that did not end on
+    // a whole reply, before the next request goes out (see LineSettle). 0
+    // turns the settling off.
+    void SetSettleTime(uint32_t ms) { m_settle.SetSettleTime(ms); }
+    uint32_t SettleTime() const { return m_settle.SettleTime(); }
+    static constexpr uint32_t kDefaultSettleMs = LineSettle::kDefaultSettleMs;
+    static constexpr int kSettleLimit = LineSettle::kSettleLimit;
 
     // Line timing of serial links opened from now on: by port (none on a pseudo
     // terminal), or always, for a pseudo terminal whose peer plays a line.
@@ -267,9 +263,6 @@ private:
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                  ExchangeResult& result, FollowedWrite* write = nullptr);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
-    bool PrepareToSend(ExchangeResult& result);
-    ExchangeReason SettleLine();
-    void NoteEnding(ExchangeReason reason);
     int64_t FrameStallNs() const;
     void NoteUnrequested(size_t frames = 1) {
         if (frames > 0) m_unrequested.fetch_add(frames);
@@ -311,7 +304,8 @@ private:
     // Settings that another thread may change while an exchange runs.
     std::atomic<uint32_t> m_replyTimeoutMs{1000};
     std::atomic<uint32_t> m_connectTimeoutMs{3000};
-    std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
+    // Whether the line must settle before the next request.
+    LineSettle m_settle{m_replyTimeoutMs};
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<int> m_adapterLatencyMs{-1};
     std::atomic<int> m_frameStallMs{-1};
@@ -331,9 +325,4 @@ private:
     CommandWrites* m_command = nullptr;
     // Each proof context's reads and watches, and what of them is proved.
     ReadProof m_proof;
-    // The line must settle before the next request: quiet for m_settleQuietMs,
-    // counted from m_settleFromNs.
-    bool m_settlePending = false;
-    int64_t m_settleFromNs = 0;
-    uint32_t m_settleQuietMs = 0;
 };
