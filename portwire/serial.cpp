@@ -12,6 +12,7 @@
 #include "portwire/framing.h"
 #include "portwire/line_turns.h"
 #include "portwire/link_backend.h"
+#include "portwire/write_judgement.h"
 
 namespace {
 
@@ -132,11 +133,11 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
                             uint32_t expectedLength, ExchangeResult& result) {
     const uint64_t unrequestedBefore = m_unrequested.load();
     const uint64_t sentBefore = m_requestsSent;
-    FollowedWrite write;
-    const bool isWrite = write.Follow(request, requestLength, expectedLength);
+    WriteJudgement judgement(*this);
+    const bool isWrite = judgement.Follow(request, requestLength, expectedLength);
     const bool single = IsSingleWrite(request, requestLength, expectedLength);
     result.errType =
-        Exchange(request, requestLength, reply, expectedLength, result, single ? &write : nullptr);
+        Exchange(request, requestLength, reply, expectedLength, result, single ? &judgement.Write() : nullptr);
     m_settle.NoteEnding(result.reason);
     result.requestSent = m_requestsSent != sentBefore;
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
@@ -145,144 +146,8 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
             result.writeFate = result.errType == ErrTypeReply ? WriteFate::Answered : WriteFate::NotSent;
         return result.errType;
     }
-    if (write.InDoubt()) {
-        TellWriteFromItsEcho(reply, result, write);
-    } else if (result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception) {
-        TellLostWrite(reply, result, write);
-    } else if (write.onImage) {
-        TellWriteFromItsImage(reply, result, write);
-    }
+    judgement.Judge(reply, result);
     return result.errType;
-}
-
-// A write of one register whose exchange took its own image for its reply,
-// the line not known to echo: a refusal that came with that frame is the
-// write's, and that frame its echo; else the write is followed past its
-// exchange, as its refusal may still come behind it.
-void CSerial::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
-    if (write.answer == WriteAnswer::Refused) {
-        m_evidence.HeardEcho();
-        Finish(write.frame, write.length, reply, result);
-        result.requestSent = true;
-        return;
-    }
-    FollowPastItsExchange(write);
-}
-
-// The frame the write's exchange took, for its echo or for its reply, is
-// byte for byte the write's reply, and may be either. The drive answers in
-// order: its answer to the write, where it gave one, comes before its reply
-// to any request after it. So a frame answering the write that came behind
-// that frame (a refusal, or the write's reply) decides it, and that frame
-// was its echo. Where none has come yet, the write's read-back, sent at once
-// (a late reply of the write cannot answer it), brings the drive's answer to
-// the write ahead of its own reply, shows whether the line echoes now, and
-// what the drive holds: when the line does not echo now, that frame was the
-// reply; when the register holds the value written, the write is done (a
-// line that echoes now and then may echo the read and not the write);
-// otherwise the drive never answered: the write timed out, the line settling
-// after it as after every time-out. A link that failed on the way tells
-// nothing: its failure is the write's. A read-back that found the line clean
-// ends the doubt of a line that echoed once: the next write of one register
-// taken for its reply is the reply.
-void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
-    const ExchangeResult taken = result;
-    m_settle.Skip();
-    if (write.answer != WriteAnswer::None) {
-        m_evidence.HeardEcho();
-        Finish(write.frame, write.length, reply, result);
-        result.requestSent = true;
-        return;
-    }
-    ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(write, read);
-    if (read.reason == ExchangeReason::LinkClosed || read.reason == ExchangeReason::ReadFailed ||
-        read.reason == ExchangeReason::WriteFailed) {
-        result = read;
-        result.requestSent = true;
-        result.writeFate = WriteFate::Unknown;
-        return;
-    }
-    if (write.answer != WriteAnswer::None) {
-        m_evidence.HeardEcho();
-        Finish(write.frame, write.length, reply, result);
-    } else if (!m_evidence.EchoesNow() || verdict == ReadBackVerdict::Held) {
-        if (read.reason == ExchangeReason::Ok) m_evidence.ReadBackFoundClean();
-        Finish(write.request, kWriteReplyLength, reply, result);
-        if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
-    } else {
-        result = taken.reason == ExchangeReason::Ok ? Result(ErrTypeTimeout, ExchangeReason::Timeout) : taken;
-        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
-        m_settle.NoteEnding(result.reason);
-    }
-    result.requestSent = true;
-}
-
-// A write that went out and drew no answer the link could take: read back
-// at once, not after the line settles, as its read-back takes the drive's
-// late answer to the write for the write's own. A reply or a refusal that
-// comes so is the write's answer; else the drive's registers decide: when it
-// holds every value, the write is done and the reply the drive would have
-// sent is put in `reply`; else the write's own result stands.
-void CSerial::TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
-    write.lost = true;
-    m_settle.Skip();
-    ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(write, read);
-    if (write.answer != WriteAnswer::None) {
-        Finish(write.frame, write.length, reply, result);
-        result.requestSent = true;
-        return;
-    }
-    if (verdict != ReadBackVerdict::Held) {
-        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
-        return;
-    }
-    Finish(write.image, kWriteReplyLength, reply, result);
-    result.requestSent = true;
-    result.writeFate = WriteFate::Held;
-}
-
-// The one read-back of a write: a read of the registers it carries, of its
-// station, sent at once. Its exchange takes the drive's answer to the write
-// that comes ahead of its reply (the drive answers in order), and shows
-// whether the line echoes now (Exchange notes it). Where the verdict rests on
-// the values read (no answer to the write came, and the line echoes now or
-// the write's answer was lost), the read is proved within a watch of its own
-// as every read that decides something: Held or NotHeld when it went through
-// and its proof holds, else Unknown. Where it does not, the read decides
-// nothing and proves nothing (Unneeded).
-CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult& read, bool valuesDecide) {
-    const uint64_t before = m_unrequested.load();
-    uint8_t request[8];
-    BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
-    uint8_t reply[kMaxFrame];
-    m_proof.BeginWatch();
-    read.errType = Exchange(request, sizeof request, reply, 5u + 2u * write.count, read, &write);
-    m_settle.NoteEnding(read.reason);
-    m_proof.NoteRead(request, sizeof request, read.reason, before);
-    if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
-        m_proof.DropWatch();
-        return ReadBackVerdict::Unknown;
-    }
-    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !m_evidence.EchoesNow()))) {
-        m_proof.DropWatch();
-        return ReadBackVerdict::Unneeded;
-    }
-    const bool readable = std::none_of(m_notReadBack.begin(), m_notReadBack.end(), [&](uint16_t reg) {
-        return reg >= write.first && reg - write.first < write.count;
-    });
-    // A write its exchange told done, found held with no answer to it: the
-    // read changes nothing, and needs no proof.
-    if (valuesDecide && write.answer == WriteAnswer::None && readable && write.HeldBy(reply) &&
-        m_unrequested.load() == before) {
-        m_proof.DropWatch();
-        return ReadBackVerdict::Held;
-    }
-    if (m_proof.EndWatch() && ProveCallerReads(true).reason != ExchangeReason::Ok)
-        return ReadBackVerdict::Unknown;
-    if (m_unrequested.load() != before || !readable) return ReadBackVerdict::Unknown;
-    return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }
 
 void CSerial::SetRegistersNotReadBack(std::vector<uint16_t> registers) {
@@ -598,71 +463,29 @@ FollowedWrite* CSerial::FollowedPast() {
     return m_command ? &m_command->m_followed : nullptr;
 }
 
-// A write of one register taken on its image is followed past its exchange
-// for the command that sent it, until a later reply ends the wait for its
-// refusal. A write sent outside a command is what its exchange told.
-void CSerial::FollowPastItsExchange(const FollowedWrite& write) {
-    if (!RunsTheCommand(m_command)) return;
-    JudgeRefusalBehind();
-    m_command->m_followed.FollowPast(write);
-}
-
 // A refusal found behind the command's write taken on its image, by an
-// exchange after it: the write's own, should the frame its exchange took
-// have been its echo, or a frame a relay repeated (an earlier refusal). What
-// the drive holds decides, by one read of the register sent at once: a drive
-// that holds the value took the write, and the frame is one nobody asked
-// for; else the write was refused, and the line had echoed it. A write whose
-// answer is no longer looked for is followed no longer.
+// exchange after it, is judged by the thread that runs the command.
 void CSerial::JudgeRefusalBehind() {
-    if (!RunsTheCommand(m_command)) return;
-    FollowedWrite* past = FollowedPast();
-    if (past->answer == WriteAnswer::Refused) {
-        FollowedWrite probe;
-        probe.FollowPast(*past);
-        probe.onImage = false;
-        ExchangeResult read;
-        if (ReadBack(probe, read, true) == ReadBackVerdict::Held) {
-            NoteUnrequested();
-        } else {
-            KeepRefusal(*past, past->frame[2]);
-        }
-    }
-    if (!past->Looking()) *past = FollowedWrite{};
+    if (RunsTheCommand(m_command)) m_command->JudgeRefusalBehind(*this);
 }
 
-// The command's last write of one register taken on its image, which nothing
-// since has answered: on a line that has echoed since the link opened, the
-// frame its exchange took may have been its echo, with the drive's refusal
-// still to come. One read of its register, sent at once, tells: the refusal
-// comes ahead of the read's reply (the drive answers in order), and the value
-// read tells whether the drive took it. A refusal of a drive that holds the
-// value is a frame nobody asked for; a drive that sent none and does not hold
-// it did not take the write. A line that never echoed sends nothing more:
-// the frame was the reply.
-void CSerial::ConcludeFollowed() {
-    FollowedWrite* past = FollowedPast();
-    if (!RunsTheCommand(m_command) || !past->Looking() || !m_evidence.EverEchoed() || !m_link || m_link->Broken()) return;
-    ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(*past, read, true);
-    if (past->answer == WriteAnswer::Refused) {
-        if (verdict == ReadBackVerdict::Held) {
-            NoteUnrequested();
-        } else {
-            KeepRefusal(*past, past->frame[2]);
-        }
-    } else if (verdict == ReadBackVerdict::NotHeld) {
-        KeepRefusal(*past, 0);
-    }
-    *past = FollowedWrite{};
+CommandWrites* CSerial::RunningCommand() {
+    return RunsTheCommand(m_command) ? m_command : nullptr;
 }
 
-void CSerial::KeepRefusal(const FollowedWrite& write, uint8_t exceptionCode) {
-    m_evidence.EchoFoundBehind();
-    const uint8_t* image = write.image;
-    m_command->m_refusal = CommandWrites::Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
-                                                  static_cast<uint16_t>(image[4] << 8 | image[5]),
-                                                  exceptionCode};
+void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                           uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) {
+    read.errType = Exchange(request, requestLength, reply, expectedLength, read, &write);
+    m_settle.NoteEnding(read.reason);
+}
+
+bool CSerial::ProveWatchedReads() {
+    return ProveCallerReads(true).reason == ExchangeReason::Ok;
+}
+
+bool CSerial::ReadsBack(uint16_t first, uint16_t count) const {
+    return std::none_of(m_notReadBack.begin(), m_notReadBack.end(),
+                        [&](uint16_t reg) { return reg >= first && reg - first < count; });
 }
 
 bool CSerial::BeginCommand(CommandWrites& command) {
@@ -682,8 +505,9 @@ void CSerial::EndCommand(CommandWrites& command) {
 std::optional<CommandWrites::Refusal> CSerial::TakeCommandRefusal(bool conclude) {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered() || !RunsTheCommand(m_command)) return std::nullopt;
-    JudgeRefusalBehind();
-    if (conclude && m_command->m_followed.Looking()) ConcludeFollowed();
+    m_command->JudgeRefusalBehind(*this);
+    if (conclude && m_command->m_followed.Looking() && m_link && !m_link->Broken())
+        m_command->ConcludeFollowed(*this);
     return std::exchange(m_command->m_refusal, std::nullopt);
 }
 

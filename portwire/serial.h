@@ -113,10 +113,11 @@
 #include "portwire/line_wait.h"
 #include "portwire/read_proof.h"
 #include "portwire/serial_link.h"
+#include "portwire/write_judgement.h"
 
 class LinkBackend;
 
-class CSerial {
+class CSerial : private JudgedLine {
 public:
     CSerial();
     virtual ~CSerial();
@@ -271,21 +272,26 @@ private:
     size_t JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write);
     int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                        uint32_t expectedLength, ExchangeResult& result);
-    void TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
-    void TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
-    void TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write);
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
-    void FollowPastItsExchange(const FollowedWrite& write);
     FollowedWrite* FollowedPast();
     void JudgeRefusalBehind();
-    void ConcludeFollowed();
-    void KeepRefusal(const FollowedWrite& write, uint8_t exceptionCode);
     bool BeginCommand(CommandWrites& command);
     void EndCommand(CommandWrites& command);
     std::optional<CommandWrites::Refusal> TakeCommandRefusal(bool conclude);
-    enum class ReadBackVerdict : uint8_t { Held, NotHeld, Unknown, Unneeded };
-    // `valuesDecide`: the values read decide, whatever answer came.
-    ReadBackVerdict ReadBack(FollowedWrite& write, ExchangeResult& read, bool valuesDecide = false);
+    // What judging a write asks of the link (see WriteJudgement).
+    void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
+                      ExchangeResult& read, FollowedWrite& write) override;
+    bool ProveWatchedReads() override;
+    uint64_t UnrequestedFrames() const override { return m_unrequested.load(); }
+    void NoteUnrequestedFrame() override { NoteUnrequested(); }
+    int TakeFrame(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result) override {
+        return Finish(frame, length, reply, result);
+    }
+    bool ReadsBack(uint16_t first, uint16_t count) const override;
+    CommandWrites* RunningCommand() override;
+    ReadProof& Proof() override { return m_proof; }
+    LineEvidence& Evidence() override { return m_evidence; }
+    LineSettle& Settle() override { return m_settle; }
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
