@@ -12,6 +12,7 @@
 #include "portwire/framing.h"
 #include "portwire/line_turns.h"
 #include "portwire/link_backend.h"
+#include "portwire/stray_input.h"
 #include "portwire/write_judgement.h"
 
 namespace {
@@ -131,7 +132,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 // read's reply, or what the drive holds, decides it.
 int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength, ExchangeResult& result) {
-    const uint64_t unrequestedBefore = m_unrequested.load();
+    const uint64_t unrequestedBefore = m_stray.Count();
     const uint64_t sentBefore = m_requestsSent;
     WriteJudgement judgement(*this);
     const bool isWrite = judgement.Follow(request, requestLength, expectedLength);
@@ -224,7 +225,7 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
     m_settle.NoteEnding(result.reason);
-    const bool noEvidence = m_proof.NoEvidenceSince(m_unrequested.load());
+    const bool noEvidence = m_proof.NoEvidenceSince(m_stray.Count());
     const bool answered = result.reason == ExchangeReason::Ok || result.reason == ExchangeReason::Exception;
     const bool ownAnswer = result.reason == ExchangeReason::Ok || !closing.exceptionDrawn;
     const bool isProved = answered && ownAnswer && noEvidence;
@@ -250,17 +251,18 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         result = Result(ErrTypeComm, ExchangeReason::BadRequest);
         return result.errType;
     }
-    if (!m_settle.PrepareToSend(*m_link, m_afterReply, result)) return result.errType;
+    if (!m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result)) return result.errType;
     // Input on a line that should have been silent: a whole frame is a
     // repeated reply, or the real reply to a request whose answer was taken
     // from another frame.
-    std::vector<uint8_t> waiting = std::exchange(m_afterReply, {});
+    std::vector<uint8_t> waiting = std::exchange(m_stray.AfterReply(), {});
     if (!m_link->Purge(waiting)) {
         result = LinkFailure(ExchangeReason::LinkClosed);
         return result.errType;
     }
     if (!waiting.empty()) {
-        const ExchangeReason judged = JudgeStrayInput(std::move(waiting), write);
+        const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(), m_replyTimeoutMs.load(), write,
+                                                             FollowedPast());
         if (judged == ExchangeReason::LineBusy) {
             result = Result(ErrTypeComm, judged);
             return result.errType;
@@ -306,7 +308,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // for; bytes that make no frame are noise. The request heard
                 // back tells that the line hears itself.
                 if (progress.wholeFrame && !TakeWriteAnswer(write, received.data(), progress.length))
-                    NoteUnrequested();
+                    m_stray.Note();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
@@ -339,7 +341,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // taken on its image would have come ahead of this reply.
                 if (FollowedWrite* past = FollowedPast()) past->onImage = false;
                 m_link->NoteReplyComplete();
-                KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write);
+                m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write,
+                                       FollowedPast());
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;
@@ -398,43 +401,6 @@ void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, st
     } else if (!heard) {
         m_evidence.HeardNoEcho();
     }
-}
-
-// Counts the whole frames among bytes found where the line should have been
-// silent. A frame still arriving is waited for until it is whole or the line
-// stalls in it; bytes that make no frame are dropped without a count. A line
-// that keeps a frame arriving for the whole reply time-out never fell quiet:
-// LineBusy, and the request is not sent. Ok once every byte is judged;
-// ReadFailed when the link failed.
-ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write) {
-    const int64_t stallNs = FrameStallNs();
-    const int64_t giveUpNs = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
-    for (;;) {
-        const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, write);
-        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
-        if (bytes.empty()) return ExchangeReason::Ok;
-        const int64_t stallAt = m_link->LastReadNs() + stallNs;
-        if (stallAt > giveUpNs) return ExchangeReason::LineBusy;
-        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, stallAt);
-        if (outcome == LinkBackend::ReadOutcome::TimedOut) {
-            JudgeFrames(bytes.data(), bytes.size(), true, write);
-            return ExchangeReason::Ok;
-        }
-        if (outcome != LinkBackend::ReadOutcome::Data) return ExchangeReason::ReadFailed;
-    }
-}
-
-// Counts the whole frames nobody asked for among bytes where the line should
-// be silent; a frame that answers a followed write in doubt is that write's.
-// Returns how many bytes from the start are judged (see ScanLine).
-size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write) {
-    FollowedWrite* past = FollowedPast();
-    FollowedWrite* looking = write && write->Looking() ? write : past && past->Looking() ? past : nullptr;
-    const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
-    NoteUnrequested(scan.wholeFrames);
-    if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength))
-        NoteUnrequested();
-    return scan.judged;
 }
 
 // Keeps a whole frame that answers the exchange's own write looked for, or
@@ -511,18 +477,6 @@ std::optional<CommandWrites::Refusal> CSerial::TakeCommandRefusal(bool conclude)
     return std::exchange(m_command->m_refusal, std::nullopt);
 }
 
-// Bytes that came with a taken reply: whole frames are counted now, noise is
-// dropped, and a frame still arriving is kept to be judged before the next
-// request.
-void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write) {
-    if (length == 0) {
-        m_afterReply.clear();
-        return;
-    }
-    const size_t judged = JudgeFrames(bytes, length, false, write);
-    m_afterReply.assign(bytes + judged, bytes + length);
-}
-
 // A failure of the link itself, with the system's reason where it gave one.
 ExchangeResult CSerial::LinkFailure(ExchangeReason reason) const {
     ExchangeResult result = Result(ErrTypeComm, reason);
@@ -556,7 +510,7 @@ void CSerial::CloseLocked() {
     m_evidence.Forget();
     m_portName.clear();
     m_settle.Skip();
-    m_afterReply.clear();
+    m_stray.AfterReply().clear();
     if (m_command) {
         m_command->m_followed = FollowedWrite{};
         m_command->m_refusal.reset();
@@ -571,7 +525,7 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
     TakeTurn(this, lock);
     if (!m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
-    if (!GateWrite(bytes, length, result) || !m_settle.PrepareToSend(*m_link, m_afterReply, result))
+    if (!GateWrite(bytes, length, result) || !m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result))
         return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
     if (!m_link->SendAll(bytes, length, deadline)) return ErrTypeComm;
@@ -610,13 +564,13 @@ void CSerial::PurgeInput() {
     if (m_mutex.Reentered()) return;
     std::vector<uint8_t> discarded;
     if (m_link) m_link->Purge(discarded);
-    m_afterReply.clear();
+    m_stray.AfterReply().clear();
 }
 
 bool CSerial::AnsweredLate() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered() || !m_link) return false;
-    return m_settle.AnsweredLate(*m_link, m_afterReply);
+    return m_settle.AnsweredLate(*m_link, m_stray.AfterReply());
 }
 
 bool CSerial::IsOpen() const {

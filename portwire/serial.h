@@ -113,6 +113,7 @@
 #include "portwire/line_wait.h"
 #include "portwire/read_proof.h"
 #include "portwire/serial_link.h"
+#include "portwire/stray_input.h"
 #include "portwire/write_judgement.h"
 
 class LinkBackend;
@@ -185,7 +186,7 @@ public:
     // not the reply. A caller compares it before and after its exchanges:
     // when it changed, the replies taken in between may answer other
     // requests than theirs.
-    uint64_t UnrequestedInput() const { return m_unrequested.load(); }
+    uint64_t UnrequestedInput() const { return m_stray.Count(); }
 
     // Starts watching the calling context's reads (function 03) that follow;
     // watches opened within one share it, and it ends when the outermost one
@@ -265,11 +266,6 @@ private:
                  ExchangeResult& result, FollowedWrite* write = nullptr);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
     int64_t FrameStallNs() const;
-    void NoteUnrequested(size_t frames = 1) {
-        if (frames > 0) m_unrequested.fetch_add(frames);
-    }
-    ExchangeReason JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write);
-    size_t JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write);
     int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                        uint32_t expectedLength, ExchangeResult& result);
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
@@ -282,8 +278,8 @@ private:
     void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& read, FollowedWrite& write) override;
     bool ProveWatchedReads() override;
-    uint64_t UnrequestedFrames() const override { return m_unrequested.load(); }
-    void NoteUnrequestedFrame() override { NoteUnrequested(); }
+    uint64_t UnrequestedFrames() const override { return m_stray.Count(); }
+    void NoteUnrequestedFrame() override { m_stray.Note(); }
     int TakeFrame(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result) override {
         return Finish(frame, length, reply, result);
     }
@@ -294,7 +290,6 @@ private:
     LineSettle& Settle() override { return m_settle; }
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
-    void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write);
     ExchangeResult ProveCallerReads(bool closingAWatch);
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
@@ -315,14 +310,12 @@ private:
     std::atomic<LineTiming> m_lineTiming{LineTiming::ByPort};
     std::atomic<int> m_adapterLatencyMs{-1};
     std::atomic<int> m_frameStallMs{-1};
-    std::atomic<uint64_t> m_unrequested{0};
     // Requests that went out whole since the link was made.
     uint64_t m_requestsSent = 0;
     // What the line has shown of its echo.
     LineEvidence m_evidence;
-    // Bytes that followed a taken reply and began a frame not yet whole: they
-    // are judged with what the line holds before the next request.
-    std::vector<uint8_t> m_afterReply;
+    // Frames nobody asked for, and bytes kept from behind the last reply.
+    StrayInput m_stray;
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
     std::vector<uint16_t> m_notReadBack;
