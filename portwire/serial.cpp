@@ -61,9 +61,9 @@ bool BeginsWithRequest(const std::vector<uint8_t>& bytes, const uint8_t* request
 }  // namespace
 
 CSerial::CSerial() {
-    m_setIpTarget.sin_family = AF_INET;
-    m_setIpTarget.sin_port = htons(30718);
-    m_setIpTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    m_assignTarget.sin_family = AF_INET;
+    m_assignTarget.sin_port = htons(30718);
+    m_assignTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
     m_received.reserve(kMaxFrame);
 }
 
@@ -551,8 +551,7 @@ uint32_t CSerial::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, voi
 }
 
 int64_t CSerial::FrameStallNs() const {
-    const int ms = m_frameStallMs;
-    return ms < 0 ? m_link->FrameStallNs() : int64_t{ms} * 1'000'000;
+    return m_link->FrameStallNs();
 }
 
 bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {

@@ -27,6 +27,10 @@
 // that tells a write's echo from its reply is the one that judges a lost
 // write, so no write is read back twice.
 //
+// A write is so told done on the drive's reply and failed only when, as far
+// as the line shows, the drive did not answer; a refusal is never told done
+// where the line has shown its echo since it was last found clean.
+//
 // A judgement lives as long as the exchange of its write: nothing of it
 // outlives that exchange but what the command that sent it follows.
 #pragma once

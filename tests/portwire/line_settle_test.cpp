@@ -120,24 +120,21 @@ TEST_F(LineSettleTest, AfterAnUncleanEndingTheLateReplyIsDropped) {
     EXPECT_EQ(Waiting(), 0u);
 }
 
-TEST_F(LineSettleTest, SettlingOffSendsAtOnce) {
-    m_settle.SetSettleTime(0);
-    m_settle.NoteEnding(ExchangeReason::Timeout);
-    DriveSends({0x01, 0x03});
-    ExchangeResult result;
-    ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
-    EXPECT_EQ(Waiting(), 2u);
-}
-
-// A read-back is sent at once after its write: the write's late answer is
-// what it looks for.
-TEST_F(LineSettleTest, AReadBackSkipsTheSettle) {
-    m_settle.NoteEnding(ExchangeReason::Timeout);
-    m_settle.Skip();
-    DriveSends({0x01, 0x06});
-    ExchangeResult result;
-    ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
-    EXPECT_EQ(Waiting(), 2u);
+// After an unclean ending the next request still goes out at once, with
+// what the drive sent left on the line for its exchange: with settling off,
+// and for a write's read-back, whose look for the write's late answer a
+// settle would spoil.
+TEST_F(LineSettleTest, WithoutASettleTheRequestGoesOutAtOnce) {
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "a read-back" : "settling off");
+        m_settle.SetSettleTime(readBack ? kSettleMs : 0);
+        m_settle.NoteEnding(ExchangeReason::Timeout);
+        if (readBack) m_settle.Skip();
+        DriveSends({0x01, 0x06});
+        ExchangeResult result;
+        ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
+        EXPECT_EQ(Waiting(), 2u);
+    }
 }
 
 TEST_F(LineSettleTest, AClosedLineFailsTheRequestUnsent) {
