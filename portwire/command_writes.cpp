@@ -1,6 +1,8 @@
 #include "portwire/command_writes.h"
 
+#include "portwire/line_evidence.h"
 #include "portwire/serial.h"
+#include "portwire/write_judgement.h"
 
 CommandWrites::CommandWrites(CSerial& line) : m_line(&line) {
     m_owner = line.BeginCommand(*this);
@@ -16,4 +18,68 @@ std::optional<CommandWrites::Refusal> CommandWrites::TakeRefusal() {
 
 std::optional<CommandWrites::Refusal> CommandWrites::Conclude() {
     return m_line->TakeCommandRefusal(true);
+}
+
+// A write of one register taken on its image is followed past its exchange
+// for the command that sent it, until a later reply ends the wait for its
+// refusal. A write sent outside a command is what its exchange told.
+void CommandWrites::FollowPast(JudgedLine& line, const FollowedWrite& write) {
+    JudgeRefusalBehind(line);
+    m_followed.FollowPast(write);
+}
+
+// A refusal found behind the command's write taken on its image, by an
+// exchange after it: the write's own, should the frame its exchange took
+// have been its echo, or a frame a relay repeated (an earlier refusal). What
+// the drive holds decides, by one read of the register sent at once: a drive
+// that holds the value took the write, and the frame is one nobody asked
+// for; else the write was refused, and the line had echoed it. A write whose
+// answer is no longer looked for is followed no longer.
+void CommandWrites::JudgeRefusalBehind(JudgedLine& line) {
+    FollowedWrite* past = &m_followed;
+    if (past->answer == WriteAnswer::Refused) {
+        FollowedWrite probe;
+        probe.FollowPast(*past);
+        probe.onImage = false;
+        ExchangeResult read;
+        if (ReadBack(line, probe, read, true) == ReadBackVerdict::Held) {
+            line.NoteUnrequestedFrame();
+        } else {
+            KeepRefusal(line, *past, past->frame[2]);
+        }
+    }
+    if (!past->Looking()) *past = FollowedWrite{};
+}
+
+// The command's last write of one register taken on its image, which nothing
+// since has answered: on a line that has echoed since the link opened, the
+// frame its exchange took may have been its echo, with the drive's refusal
+// still to come. One read of its register, sent at once, tells: the refusal
+// comes ahead of the read's reply (the drive answers in order), and the value
+// read tells whether the drive took it. A refusal of a drive that holds the
+// value is a frame nobody asked for; a drive that sent none and does not hold
+// it did not take the write. A line that never echoed sends nothing more:
+// the frame was the reply.
+void CommandWrites::ConcludeFollowed(JudgedLine& line) {
+    FollowedWrite* past = &m_followed;
+    if (!past->Looking() || !line.Evidence().EverEchoed()) return;
+    ExchangeResult read;
+    const ReadBackVerdict verdict = ReadBack(line, *past, read, true);
+    if (past->answer == WriteAnswer::Refused) {
+        if (verdict == ReadBackVerdict::Held) {
+            line.NoteUnrequestedFrame();
+        } else {
+            KeepRefusal(line, *past, past->frame[2]);
+        }
+    } else if (verdict == ReadBackVerdict::NotHeld) {
+        KeepRefusal(line, *past, 0);
+    }
+    *past = FollowedWrite{};
+}
+
+void CommandWrites::KeepRefusal(JudgedLine& line, const FollowedWrite& write, uint8_t exceptionCode) {
+    line.Evidence().EchoFoundBehind();
+    const uint8_t* image = write.image;
+    m_refusal = Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
+                        static_cast<uint16_t>(image[4] << 8 | image[5]), exceptionCode};
 }

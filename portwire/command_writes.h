@@ -30,6 +30,7 @@
 #include "portwire/followed_write.h"
 
 class CSerial;
+class JudgedLine;
 
 class CommandWrites {
 public:
@@ -64,6 +65,14 @@ public:
 
 private:
     friend class CSerial;
+    // Follows a write of one register taken on its image past its exchange,
+    // after judging what came behind the one followed before.
+    void FollowPast(JudgedLine& line, const FollowedWrite& write);
+    void JudgeRefusalBehind(JudgedLine& line);
+    void ConcludeFollowed(JudgedLine& line);
+    void KeepRefusal(JudgedLine& line, const FollowedWrite& write, uint8_t exceptionCode);
+    friend class WriteJudgement;
+
     CSerial* m_line = nullptr;
     // Whether this one follows the writes (the outermost of a command).
     bool m_owner = false;

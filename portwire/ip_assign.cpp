@@ -54,9 +54,9 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
     std::memcpy(request + 4, mac->data(), 6);
     std::memcpy(request + 10, &ip.s_addr, 4);
     int ok = 0;
-    if (sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&m_setIpTarget),
-               sizeof m_setIpTarget) == static_cast<ssize_t>(sizeof request)) {
-        const int64_t deadline = MonotonicNs() + int64_t{m_setIpTimeoutMs} * 1'000'000;
+    if (sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&m_assignTarget),
+               sizeof m_assignTarget) == static_cast<ssize_t>(sizeof request)) {
+        const int64_t deadline = MonotonicNs() + int64_t{m_assignTimeoutMs} * 1'000'000;
         while (!ok) {
             if (WaitOnLine(fd, POLLIN, deadline) != 1) break;
             uint8_t answer[64];
@@ -66,4 +66,9 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
     }
     close(fd);
     return ok == 1 ? 1 : 0;
+}
+
+void CSerial::SetModuleAssignTarget(const sockaddr_in& target, uint32_t timeoutMs) {
+    m_assignTarget = target;
+    m_assignTimeoutMs = timeoutMs;
 }

@@ -12,6 +12,8 @@
 #include "portwire/framing.h"
 #include "portwire/line_turns.h"
 #include "portwire/link_backend.h"
+#include "portwire/stray_input.h"
+#include "portwire/write_judgement.h"
 
 namespace {
 
@@ -56,26 +58,12 @@ bool BeginsWithRequest(const std::vector<uint8_t>& bytes, const uint8_t* request
     return bytes.size() >= requestLength && std::equal(request, request + requestLength, bytes.begin());
 }
 
-// Whether an exchange that ended so ran out its time (TimedOutResult's reasons).
-bool EndedOnTimeout(ExchangeReason reason) {
-    switch (reason) {
-        case ExchangeReason::Timeout:
-        case ExchangeReason::ShortReply:
-        case ExchangeReason::ForeignReply:
-        case ExchangeReason::WrongByteCount:
-        case ExchangeReason::EchoMismatch:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 CSerial::CSerial() {
-    m_setIpTarget.sin_family = AF_INET;
-    m_setIpTarget.sin_port = htons(30718);
-    m_setIpTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    m_assignTarget.sin_family = AF_INET;
+    m_assignTarget.sin_port = htons(30718);
+    m_assignTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
     m_received.reserve(kMaxFrame);
 }
 
@@ -144,14 +132,14 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 // read's reply, or what the drive holds, decides it.
 int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength, ExchangeResult& result) {
-    const uint64_t unrequestedBefore = m_unrequested.load();
+    const uint64_t unrequestedBefore = m_stray.Count();
     const uint64_t sentBefore = m_requestsSent;
-    FollowedWrite write;
-    const bool isWrite = write.Follow(request, requestLength, expectedLength);
+    WriteJudgement judgement(*this);
+    const bool isWrite = judgement.Follow(request, requestLength, expectedLength);
     const bool single = IsSingleWrite(request, requestLength, expectedLength);
     result.errType =
-        Exchange(request, requestLength, reply, expectedLength, result, single ? &write : nullptr);
-    NoteEnding(result.reason);
+        Exchange(request, requestLength, reply, expectedLength, result, single ? &judgement.Write() : nullptr);
+    m_settle.NoteEnding(result.reason);
     result.requestSent = m_requestsSent != sentBefore;
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     if (!isWrite || !result.requestSent) {
@@ -159,144 +147,8 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
             result.writeFate = result.errType == ErrTypeReply ? WriteFate::Answered : WriteFate::NotSent;
         return result.errType;
     }
-    if (write.InDoubt()) {
-        TellWriteFromItsEcho(reply, result, write);
-    } else if (result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception) {
-        TellLostWrite(reply, result, write);
-    } else if (write.onImage) {
-        TellWriteFromItsImage(reply, result, write);
-    }
+    judgement.Judge(reply, result);
     return result.errType;
-}
-
-// A write of one register whose exchange took its own image for its reply,
-// the line not known to echo: a refusal that came with that frame is the
-// write's, and that frame its echo; else the write is followed past its
-// exchange, as its refusal may still come behind it.
-void CSerial::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
-    if (write.answer == WriteAnswer::Refused) {
-        NoteLineEchoes();
-        Finish(write.frame, write.length, reply, result);
-        result.requestSent = true;
-        return;
-    }
-    FollowPastItsExchange(write);
-}
-
-// The frame the write's exchange took, for its echo or for its reply, is
-// byte for byte the write's reply, and may be either. The drive answers in
-// order: its answer to the write, where it gave one, comes before its reply
-// to any request after it. So a frame answering the write that came behind
-// that frame (a refusal, or the write's reply) decides it, and that frame
-// was its echo. Where none has come yet, the write's read-back, sent at once
-// (a late reply of the write cannot answer it), brings the drive's answer to
-// the write ahead of its own reply, shows whether the line echoes now, and
-// what the drive holds: when the line does not echo now, that frame was the
-// reply; when the register holds the value written, the write is done (a
-// line that echoes now and then may echo the read and not the write);
-// otherwise the drive never answered: the write timed out, the line settling
-// after it as after every time-out. A link that failed on the way tells
-// nothing: its failure is the write's. A read-back that found the line clean
-// ends the doubt of a line that echoed once: the next write of one register
-// taken for its reply is the reply.
-void CSerial::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
-    const ExchangeResult taken = result;
-    m_settlePending = false;
-    if (write.answer != WriteAnswer::None) {
-        NoteLineEchoes();
-        Finish(write.frame, write.length, reply, result);
-        result.requestSent = true;
-        return;
-    }
-    ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(write, read);
-    if (read.reason == ExchangeReason::LinkClosed || read.reason == ExchangeReason::ReadFailed ||
-        read.reason == ExchangeReason::WriteFailed) {
-        result = read;
-        result.requestSent = true;
-        result.writeFate = WriteFate::Unknown;
-        return;
-    }
-    if (write.answer != WriteAnswer::None) {
-        NoteLineEchoes();
-        Finish(write.frame, write.length, reply, result);
-    } else if (!m_lineEchoes || verdict == ReadBackVerdict::Held) {
-        if (!m_lineEchoes && read.reason == ExchangeReason::Ok) m_echoShown = false;
-        Finish(write.request, kWriteReplyLength, reply, result);
-        if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
-    } else {
-        result = taken.reason == ExchangeReason::Ok ? Result(ErrTypeTimeout, ExchangeReason::Timeout) : taken;
-        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
-        NoteEnding(result.reason);
-    }
-    result.requestSent = true;
-}
-
-// A write that went out and drew no answer the link could take: read back
-// at once, not after the line settles, as its read-back takes the drive's
-// late answer to the write for the write's own. A reply or a refusal that
-// comes so is the write's answer; else the drive's registers decide: when it
-// holds every value, the write is done and the reply the drive would have
-// sent is put in `reply`; else the write's own result stands.
-void CSerial::TellLostWrite(uint8_t* reply, ExchangeResult& result, FollowedWrite& write) {
-    write.lost = true;
-    m_settlePending = false;
-    ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(write, read);
-    if (write.answer != WriteAnswer::None) {
-        Finish(write.frame, write.length, reply, result);
-        result.requestSent = true;
-        return;
-    }
-    if (verdict != ReadBackVerdict::Held) {
-        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
-        return;
-    }
-    Finish(write.image, kWriteReplyLength, reply, result);
-    result.requestSent = true;
-    result.writeFate = WriteFate::Held;
-}
-
-// The one read-back of a write: a read of the registers it carries, of its
-// station, sent at once. Its exchange takes the drive's answer to the write
-// that comes ahead of its reply (the drive answers in order), and shows
-// whether the line echoes now (Exchange notes it). Where the verdict rests on
-// the values read (no answer to the write came, and the line echoes now or
-// the write's answer was lost), the read is proved within a watch of its own
-// as every read that decides something: Held or NotHeld when it went through
-// and its proof holds, else Unknown. Where it does not, the read decides
-// nothing and proves nothing (Unneeded).
-CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult& read, bool valuesDecide) {
-    const uint64_t before = m_unrequested.load();
-    uint8_t request[8];
-    BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
-    uint8_t reply[kMaxFrame];
-    m_proof.BeginWatch();
-    read.errType = Exchange(request, sizeof request, reply, 5u + 2u * write.count, read, &write);
-    NoteEnding(read.reason);
-    m_proof.NoteRead(request, sizeof request, read.reason, before);
-    if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
-        m_proof.DropWatch();
-        return ReadBackVerdict::Unknown;
-    }
-    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !m_lineEchoes))) {
-        m_proof.DropWatch();
-        return ReadBackVerdict::Unneeded;
-    }
-    const bool readable = std::none_of(m_notReadBack.begin(), m_notReadBack.end(), [&](uint16_t reg) {
-        return reg >= write.first && reg - write.first < write.count;
-    });
-    // A write its exchange told done, found held with no answer to it: the
-    // read changes nothing, and needs no proof.
-    if (valuesDecide && write.answer == WriteAnswer::None && readable && write.HeldBy(reply) &&
-        m_unrequested.load() == before) {
-        m_proof.DropWatch();
-        return ReadBackVerdict::Held;
-    }
-    if (m_proof.EndWatch() && ProveCallerReads(true).reason != ExchangeReason::Ok)
-        return ReadBackVerdict::Unknown;
-    if (m_unrequested.load() != before || !readable) return ReadBackVerdict::Unknown;
-    return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }
 
 void CSerial::SetRegistersNotReadBack(std::vector<uint16_t> registers) {
@@ -372,8 +224,8 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     uint8_t reply[kMaxFrame];
     ExchangeResult result;
     result.errType = Exchange(request, sizeof request, reply, 5u + 2u * closing.count, result);
-    NoteEnding(result.reason);
-    const bool noEvidence = m_proof.NoEvidenceSince(m_unrequested.load());
+    m_settle.NoteEnding(result.reason);
+    const bool noEvidence = m_proof.NoEvidenceSince(m_stray.Count());
     const bool answered = result.reason == ExchangeReason::Ok || result.reason == ExchangeReason::Exception;
     const bool ownAnswer = result.reason == ExchangeReason::Ok || !closing.exceptionDrawn;
     const bool isProved = answered && ownAnswer && noEvidence;
@@ -399,17 +251,18 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         result = Result(ErrTypeComm, ExchangeReason::BadRequest);
         return result.errType;
     }
-    if (!PrepareToSend(result)) return result.errType;
+    if (!m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result)) return result.errType;
     // Input on a line that should have been silent: a whole frame is a
     // repeated reply, or the real reply to a request whose answer was taken
     // from another frame.
-    std::vector<uint8_t> waiting = std::exchange(m_afterReply, {});
+    std::vector<uint8_t> waiting = std::exchange(m_stray.AfterReply(), {});
     if (!m_link->Purge(waiting)) {
         result = LinkFailure(ExchangeReason::LinkClosed);
         return result.errType;
     }
     if (!waiting.empty()) {
-        const ExchangeReason judged = JudgeStrayInput(std::move(waiting), write);
+        const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(), m_replyTimeoutMs.load(), write,
+                                                             FollowedPast());
         if (judged == ExchangeReason::LineBusy) {
             result = Result(ErrTypeComm, judged);
             return result.errType;
@@ -437,7 +290,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     bool heard = false;  // any byte came
     // Where the line echoed when last seen, a write of one register comes
     // back first; until it has, a frame that is that write is its echo.
-    bool echoDue = m_lineEchoes;
+    bool echoDue = m_evidence.EchoesNow();
     bool echoHeard = false;
     ExchangeReason skipped = ExchangeReason::Ok;  // why the last dropped frame was not the reply
     // At the deadline the bytes in hand are judged once more as the line
@@ -455,7 +308,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // for; bytes that make no frame are noise. The request heard
                 // back tells that the line hears itself.
                 if (progress.wholeFrame && !TakeWriteAnswer(write, received.data(), progress.length))
-                    NoteUnrequested();
+                    m_stray.Note();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
@@ -463,7 +316,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
-                if (echoHeard) NoteLineEchoes();
+                if (echoHeard) m_evidence.HeardEcho();
                 result = Result(progress.reason == ExchangeReason::CrcError ? ErrTypeCrc : ErrTypeComm,
                                 progress.reason);
                 return result.errType;
@@ -473,12 +326,12 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // whose reply is its echo: on a line that has echoed, the
                 // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
-                    NoteLineEchoes();
+                    m_evidence.HeardEcho();
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
-                    m_lineEchoes = false;
+                    m_evidence.HeardNoEcho();
                 } else if (write && write->request == request &&
                            BeginsWithRequest(received, request, requestLength)) {
-                    if (m_echoShown) {
+                    if (m_evidence.ShownSinceFoundClean()) {
                         write->taken = FollowedWrite::Taken::AsReply;
                     } else {
                         write->onImage = true;
@@ -488,7 +341,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // taken on its image would have come ahead of this reply.
                 if (FollowedWrite* past = FollowedPast()) past->onImage = false;
                 m_link->NoteReplyComplete();
-                KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write);
+                m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write,
+                                       FollowedPast());
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;
@@ -543,47 +397,10 @@ void CSerial::NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, st
         skipped != ExchangeReason::EchoMismatch) {
         write->taken = FollowedWrite::Taken::AsEcho;
     } else if (echoHeard) {
-        NoteLineEchoes();
+        m_evidence.HeardEcho();
     } else if (!heard) {
-        m_lineEchoes = false;
+        m_evidence.HeardNoEcho();
     }
-}
-
-// Counts the whole frames among bytes found where the line should have been
-// silent. A frame still arriving is waited for until it is whole or the line
-// stalls in it; bytes that make no frame are dropped without a count. A line
-// that keeps a frame arriving for the whole reply time-out never fell quiet:
-// LineBusy, and the request is not sent. Ok once every byte is judged;
-// ReadFailed when the link failed.
-ExchangeReason CSerial::JudgeStrayInput(std::vector<uint8_t> bytes, FollowedWrite* write) {
-    const int64_t stallNs = FrameStallNs();
-    const int64_t giveUpNs = MonotonicNs() + int64_t{m_replyTimeoutMs.load()} * 1'000'000;
-    for (;;) {
-        const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, write);
-        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
-        if (bytes.empty()) return ExchangeReason::Ok;
-        const int64_t stallAt = m_link->LastReadNs() + stallNs;
-        if (stallAt > giveUpNs) return ExchangeReason::LineBusy;
-        const auto outcome = m_link->ReadSome(bytes, kMaxFrame, stallAt);
-        if (outcome == LinkBackend::ReadOutcome::TimedOut) {
-            JudgeFrames(bytes.data(), bytes.size(), true, write);
-            return ExchangeReason::Ok;
-        }
-        if (outcome != LinkBackend::ReadOutcome::Data) return ExchangeReason::ReadFailed;
-    }
-}
-
-// Counts the whole frames nobody asked for among bytes where the line should
-// be silent; a frame that answers a followed write in doubt is that write's.
-// Returns how many bytes from the start are judged (see ScanLine).
-size_t CSerial::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write) {
-    FollowedWrite* past = FollowedPast();
-    FollowedWrite* looking = write && write->Looking() ? write : past && past->Looking() ? past : nullptr;
-    const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
-    NoteUnrequested(scan.wholeFrames);
-    if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength))
-        NoteUnrequested();
-    return scan.judged;
 }
 
 // Keeps a whole frame that answers the exchange's own write looked for, or
@@ -612,72 +429,29 @@ FollowedWrite* CSerial::FollowedPast() {
     return m_command ? &m_command->m_followed : nullptr;
 }
 
-// A write of one register taken on its image is followed past its exchange
-// for the command that sent it, until a later reply ends the wait for its
-// refusal. A write sent outside a command is what its exchange told.
-void CSerial::FollowPastItsExchange(const FollowedWrite& write) {
-    if (!RunsTheCommand(m_command)) return;
-    JudgeRefusalBehind();
-    m_command->m_followed.FollowPast(write);
-}
-
 // A refusal found behind the command's write taken on its image, by an
-// exchange after it: the write's own, should the frame its exchange took
-// have been its echo, or a frame a relay repeated (an earlier refusal). What
-// the drive holds decides, by one read of the register sent at once: a drive
-// that holds the value took the write, and the frame is one nobody asked
-// for; else the write was refused, and the line had echoed it. A write whose
-// answer is no longer looked for is followed no longer.
+// exchange after it, is judged by the thread that runs the command.
 void CSerial::JudgeRefusalBehind() {
-    if (!RunsTheCommand(m_command)) return;
-    FollowedWrite* past = FollowedPast();
-    if (past->answer == WriteAnswer::Refused) {
-        FollowedWrite probe;
-        probe.FollowPast(*past);
-        probe.onImage = false;
-        ExchangeResult read;
-        if (ReadBack(probe, read, true) == ReadBackVerdict::Held) {
-            NoteUnrequested();
-        } else {
-            KeepRefusal(*past, past->frame[2]);
-        }
-    }
-    if (!past->Looking()) *past = FollowedWrite{};
+    if (RunsTheCommand(m_command)) m_command->JudgeRefusalBehind(*this);
 }
 
-// The command's last write of one register taken on its image, which nothing
-// since has answered: on a line that has echoed since the link opened, the
-// frame its exchange took may have been its echo, with the drive's refusal
-// still to come. One read of its register, sent at once, tells: the refusal
-// comes ahead of the read's reply (the drive answers in order), and the value
-// read tells whether the drive took it. A refusal of a drive that holds the
-// value is a frame nobody asked for; a drive that sent none and does not hold
-// it did not take the write. A line that never echoed sends nothing more:
-// the frame was the reply.
-void CSerial::ConcludeFollowed() {
-    FollowedWrite* past = FollowedPast();
-    if (!RunsTheCommand(m_command) || !past->Looking() || !m_echoEver || !m_link || m_link->Broken()) return;
-    ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(*past, read, true);
-    if (past->answer == WriteAnswer::Refused) {
-        if (verdict == ReadBackVerdict::Held) {
-            NoteUnrequested();
-        } else {
-            KeepRefusal(*past, past->frame[2]);
-        }
-    } else if (verdict == ReadBackVerdict::NotHeld) {
-        KeepRefusal(*past, 0);
-    }
-    *past = FollowedWrite{};
+CommandWrites* CSerial::RunningCommand() {
+    return RunsTheCommand(m_command) ? m_command : nullptr;
 }
 
-void CSerial::KeepRefusal(const FollowedWrite& write, uint8_t exceptionCode) {
-    m_echoShown = true;
-    m_echoEver = true;
-    const uint8_t* image = write.image;
-    m_command->m_refusal = CommandWrites::Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
-                                                  static_cast<uint16_t>(image[4] << 8 | image[5]),
-                                                  exceptionCode};
+void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
+                           uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) {
+    read.errType = Exchange(request, requestLength, reply, expectedLength, read, &write);
+    m_settle.NoteEnding(read.reason);
+}
+
+bool CSerial::ProveWatchedReads() {
+    return ProveCallerReads(true).reason == ExchangeReason::Ok;
+}
+
+bool CSerial::ReadsBack(uint16_t first, uint16_t count) const {
+    return std::none_of(m_notReadBack.begin(), m_notReadBack.end(),
+                        [&](uint16_t reg) { return reg >= first && reg - first < count; });
 }
 
 bool CSerial::BeginCommand(CommandWrites& command) {
@@ -699,92 +473,10 @@ void CSerial::EndCommand(CommandWrites& command) {
 std::optional<CommandWrites::Refusal> CSerial::TakeCommandRefusal(bool conclude) {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered() || !RunsTheCommand(m_command)) return std::nullopt;
-    JudgeRefusalBehind();
-    if (conclude && m_command->m_followed.Looking()) ConcludeFollowed();
+    m_command->JudgeRefusalBehind(*this);
+    if (conclude && m_command->m_followed.Looking() && m_link && !m_link->Broken())
+        m_command->ConcludeFollowed(*this);
     return std::exchange(m_command->m_refusal, std::nullopt);
-}
-
-// Bytes that came with a taken reply: whole frames are counted now, noise is
-// dropped, and a frame still arriving is kept to be judged before the next
-// request.
-void CSerial::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write) {
-    if (length == 0) {
-        m_afterReply.clear();
-        return;
-    }
-    const size_t judged = JudgeFrames(bytes, length, false, write);
-    m_afterReply.assign(bytes + judged, bytes + length);
-}
-
-// Before a request goes out: a settle where the last exchange left the line
-// unclean, then what is left of the frame gap. False, with the result set,
-// when the request must not be sent.
-bool CSerial::PrepareToSend(ExchangeResult& result) {
-    if (m_settlePending) {
-        const ExchangeReason settled = SettleLine();
-        if (settled == ExchangeReason::LineBusy) {
-            result = Result(ErrTypeComm, settled);
-            return false;
-        }
-        if (settled != ExchangeReason::Ok) {
-            result = LinkFailure(settled);
-            return false;
-        }
-    }
-    m_link->WaitForFrameGap();
-    return true;
-}
-
-// Discards input until none has come for the quiet time that the unclean
-// exchange asked for, counted from its end or from the last byte since. A
-// drive's late reply to the failed request arrives and is dropped here; taken
-// by the next exchange, it would pass every check of a request of the same
-// shape. Ok once the line is quiet; LineBusy when it cannot be quiet within
-// kSettleLimit quiet times; LinkClosed or ReadFailed when the link failed.
-ExchangeReason CSerial::SettleLine() {
-    const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
-    m_afterReply.clear();
-    if (settleNs > 0) {
-        const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
-        std::vector<uint8_t> discarded;
-        for (;;) {
-            const int64_t quietUntil = std::max(m_settleFromNs, m_link->LastByteNs()) + settleNs;
-            if (quietUntil > giveUpNs) return ExchangeReason::LineBusy;
-            discarded.clear();
-            const auto outcome = m_link->ReadSome(discarded, kMaxFrame, quietUntil);
-            if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
-            if (outcome == LinkBackend::ReadOutcome::Closed) return ExchangeReason::LinkClosed;
-            if (outcome == LinkBackend::ReadOutcome::Failed) return ExchangeReason::ReadFailed;
-        }
-    }
-    m_settlePending = false;
-    return ExchangeReason::Ok;
-}
-
-// Only an exchange that ended on a whole reply leaves the line clean. One that
-// sent nothing changes nothing. After a time-out the reply may still be on its
-// way: the line must then stay quiet for the reply time-out once more (the
-// settle time at least), so that a reply up to twice the time-out late is
-// dropped; a drive that has gone away costs that much more per exchange.
-void CSerial::NoteEnding(ExchangeReason reason) {
-    switch (reason) {
-        case ExchangeReason::Ok:
-        case ExchangeReason::Exception:
-            m_settlePending = false;
-            break;
-        case ExchangeReason::NotOpen:
-        case ExchangeReason::BadRequest:
-        case ExchangeReason::LineBusy:
-        case ExchangeReason::AskedInWait:
-            break;
-        default:
-            m_settlePending = true;
-            m_settleFromNs = MonotonicNs();
-            m_settleQuietMs = m_settleMs;
-            if (m_settleQuietMs > 0 && EndedOnTimeout(reason))
-                m_settleQuietMs = std::max(m_settleQuietMs, m_replyTimeoutMs.load());
-            break;
-    }
 }
 
 // A failure of the link itself, with the system's reason where it gave one.
@@ -817,12 +509,10 @@ uint32_t CSerial::Close() {
 
 void CSerial::CloseLocked() {
     m_link.reset();
-    m_lineEchoes = false;
-    m_echoShown = false;
-    m_echoEver = false;
+    m_evidence.Forget();
     m_portName.clear();
-    m_settlePending = false;
-    m_afterReply.clear();
+    m_settle.Skip();
+    m_stray.AfterReply().clear();
     if (m_command) {
         m_command->m_followed = FollowedWrite{};
         m_command->m_refusal.reset();
@@ -837,7 +527,7 @@ uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written
     TakeTurn(this, lock);
     if (!m_link || m_link->Broken()) return ErrTypeComm;
     ExchangeResult result;
-    if (!GateWrite(bytes, length, result) || !PrepareToSend(result))
+    if (!GateWrite(bytes, length, result) || !m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result))
         return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);
     if (!m_link->SendAll(bytes, length, deadline)) return ErrTypeComm;
@@ -863,8 +553,7 @@ uint32_t CSerial::Read(uint8_t* buffer, uint32_t count, uint32_t* countRead, voi
 }
 
 int64_t CSerial::FrameStallNs() const {
-    const int ms = m_frameStallMs;
-    return ms < 0 ? m_link->FrameStallNs() : int64_t{ms} * 1'000'000;
+    return m_link->FrameStallNs();
 }
 
 bool CSerial::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
@@ -876,16 +565,13 @@ void CSerial::PurgeInput() {
     if (m_mutex.Reentered()) return;
     std::vector<uint8_t> discarded;
     if (m_link) m_link->Purge(discarded);
-    m_afterReply.clear();
+    m_stray.AfterReply().clear();
 }
 
 bool CSerial::AnsweredLate() {
     std::lock_guard lock(m_mutex);
-    if (m_mutex.Reentered() || !m_link || !m_settlePending) return false;
-    const int64_t endedNs = m_settleFromNs;
-    const ExchangeReason settled = SettleLine();
-    if (settled != ExchangeReason::Ok && settled != ExchangeReason::LineBusy) return false;
-    return m_link->LastByteNs() > endedNs;
+    if (m_mutex.Reentered() || !m_link) return false;
+    return m_settle.AnsweredLate(*m_link, m_stray.AfterReply());
 }
 
 bool CSerial::IsOpen() const {

@@ -27,9 +27,12 @@ const std::vector<uint8_t> kNextReply2 = WithCrc({1, 3, 4, 0x22, 0x00, 0x22, 0x0
 
 class RepliesInTwoChunks : public testing::TestWithParam<Wire> {};
 
-// The frame stall of the links in these cases: far longer than a busy
-// machine may keep the drive's end from sending its second chunk.
-constexpr int kRoomyFrameStallMs = 1000;
+// A link whose frame stall is far longer than a busy machine may keep the
+// drive's end from sending its second chunk.
+class RoomyLink : public CSerial {
+protected:
+    int64_t FrameStallNs() const override { return 1'000'000'000; }
+};
 
 // The drive's end sends each case's bytes in two chunks, the second once the
 // link has read the first, within the link's frame stall: the case's reply
@@ -39,9 +42,8 @@ constexpr int kRoomyFrameStallMs = 1000;
 TEST_P(RepliesInTwoChunks, TheReplyIsTakenWhole) {
     for (const ReadLineCase& c : ReadLineCases()) {
         SCOPED_TRACE(c.name);
-        CSerial link;
+        RoomyLink link;
         link.SetReplyTimeout(kReplyPatienceMs);
-        link.SetFrameStall(kRoomyFrameStallMs);
         DriveEnd drive;
         ASSERT_TRUE(drive.Open(GetParam(), link)) << link.LastOpenError();
         std::thread answering([&] {

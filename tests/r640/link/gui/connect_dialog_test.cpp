@@ -54,7 +54,7 @@ protected:
         drive.transport.m_searchSettings.localPort = 0;
         drive.transport.m_searchSettings.replyGapMs = 300;
         drive.transport.m_searchSettings.assignSettleMs = 0;
-        drive.transport.m_setIpTarget = Loopback(where.Port());
+        drive.transport.SetModuleAssignTarget(Loopback(where.Port()));
     }
     ConnectContext Context() {
         ConnectContext context;

@@ -1,0 +1,65 @@
+// What the line has shown of its echo: whether it puts every request back
+// on the line ahead of the reply (an RS-485 adapter whose receiver stays on
+// while it sends), judged by each exchange's own bytes.
+//
+// A line may start or stop echoing (a repeater, another master, an adapter
+// switched), so the latest evidence decides how an exchange looks for the
+// echo, never a frame heard long ago. What has been shown since the link
+// opened is kept as well, in one state that only named events change:
+//
+//   Never        no exchange since the link opened showed an echo
+//   FoundClean   one did, but a write's read-back has since found the line
+//                clean
+//   ShownSince   one did since the link opened and since a read-back last
+//                found it clean, and the latest evidence shows no echo now
+//   Echoes       the latest exchange that showed it showed an echo
+//
+// Each state holds everything the ones above it hold: an echo heard now was
+// shown since the read-back, which was shown since the link opened.
+//
+// Where the line echoes, a write of one register (byte for byte its reply)
+// takes its first such frame for the echo; where it has shown its echo
+// since it was last found clean, for the reply, read back at once; where it
+// has echoed since the link opened, the last such write of a command is read
+// back before the command ends. A line that never echoed costs nothing more
+// than its exchanges.
+#pragma once
+
+#include <cstdint>
+
+class LineEvidence {
+public:
+    enum class State : uint8_t { Never, FoundClean, ShownSince, Echoes };
+
+    // An exchange heard its request back: the line echoes now.
+    void HeardEcho() { m_state = State::Echoes; }
+    // An exchange whose bytes would have held its request heard back did not
+    // (a reply it did not come ahead of, silence after a request): the line
+    // does not echo now. What it showed before is kept.
+    void HeardNoEcho() {
+        if (m_state == State::Echoes) m_state = State::ShownSince;
+    }
+    // A write's read-back went through on a line that does not echo now: a
+    // line that echoed once is clean again, and the next write of one
+    // register taken for its reply is the reply.
+    void ReadBackFoundClean() {
+        if (m_state == State::ShownSince) m_state = State::FoundClean;
+    }
+    // A refusal came behind a write whose exchange took its image for the
+    // reply, and the drive does not hold the value: that frame was the
+    // write heard back, though no exchange saw it as such.
+    void EchoFoundBehind() {
+        if (m_state != State::Echoes) m_state = State::ShownSince;
+    }
+    // The link closed: what the line showed was of that link.
+    void Forget() { m_state = State::Never; }
+
+    State Now() const { return m_state; }
+    bool EchoesNow() const { return m_state == State::Echoes; }
+    // Shown since the link opened and since a read-back last found it clean.
+    bool ShownSinceFoundClean() const { return m_state >= State::ShownSince; }
+    bool EverEchoed() const { return m_state != State::Never; }
+
+private:
+    State m_state = State::Never;
+};

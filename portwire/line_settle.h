@@ -1,0 +1,66 @@
+// The line's settling before a request.
+//
+// RTU frames carry no transaction id, so the line itself must be clean before
+// a request: after an exchange that did not end on a whole reply (time-out, a
+// reply cut short, only foreign frames, CRC error, failed send) the next
+// request waits until input has stopped for the settle time, throwing away a
+// late reply that would otherwise answer it. After a time-out the quiet time
+// is the reply time-out where that is longer, so that a reply up to twice the
+// time-out late is dropped. The wait counts from the failure, so it costs
+// nothing when the next request comes later anyway. Input that never stops
+// that long fails the request with ExchangeReason::LineBusy once kSettleLimit
+// quiet times have passed, and nothing is sent. Then every request waits for
+// what is left of RTU's silence between frames (LinkBackend::WaitForFrameGap).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "portwire/exchange.h"
+
+class LinkBackend;
+
+class LineSettle {
+public:
+    static constexpr uint32_t kDefaultSettleMs = 500;
+    static constexpr int kSettleLimit = 4;
+
+    // `replyTimeoutMs`: the link's reply time-out, which outlives this.
+    explicit LineSettle(const std::atomic<uint32_t>& replyTimeoutMs) : m_replyTimeoutMs(replyTimeoutMs) {}
+
+    // The quiet time after an unclean ending; 0 turns the settling off.
+    // Another thread may change it while an exchange runs.
+    void SetSettleTime(uint32_t ms) { m_settleMs = ms; }
+    uint32_t SettleTime() const { return m_settleMs; }
+
+    // Notes how an exchange ended: only one that ended on a whole reply
+    // leaves the line clean.
+    void NoteEnding(ExchangeReason reason);
+    // Before a request goes out: a settle where the last exchange left the
+    // line unclean, then what is left of the frame gap. False, with the
+    // result set, when the request must not be sent. `afterReply`: bytes kept
+    // from behind the last reply, dropped when the line settles.
+    bool PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result);
+    // Waits until the line has settled, discarding input; see the .cpp.
+    ExchangeReason SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply);
+    // After an exchange that drew no answer in time: settles the line as the
+    // next request would, and tells whether anything came after that
+    // exchange ended. False when there was nothing to settle, the line
+    // stayed quiet, or the link failed.
+    bool AnsweredLate(LinkBackend& link, std::vector<uint8_t>& afterReply);
+    // The next request goes out without a settle: a write's read-back, sent
+    // at once to take the drive's late answer to the write for the write's
+    // own; or the link closed.
+    void Skip() { m_settlePending = false; }
+    bool Pending() const { return m_settlePending; }
+
+private:
+    const std::atomic<uint32_t>& m_replyTimeoutMs;
+    std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
+    // The line must settle before the next request: quiet for m_settleQuietMs,
+    // counted from m_settleFromNs.
+    bool m_settlePending = false;
+    int64_t m_settleFromNs = 0;
+    uint32_t m_settleQuietMs = 0;
+};

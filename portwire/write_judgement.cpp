@@ -1,0 +1,154 @@
+#include "portwire/write_judgement.h"
+
+#include "portwire/command_writes.h"
+#include "portwire/framing.h"
+#include "portwire/line_evidence.h"
+#include "portwire/line_settle.h"
+#include "portwire/read_proof.h"
+
+namespace {
+
+constexpr size_t kMaxFrame = 256;
+
+}  // namespace
+
+void WriteJudgement::Judge(uint8_t* reply, ExchangeResult& result) {
+    if (m_write.InDoubt()) {
+        TellWriteFromItsEcho(reply, result);
+    } else if (result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception) {
+        TellLostWrite(reply, result);
+    } else if (m_write.onImage) {
+        TellWriteFromItsImage(reply, result);
+    }
+}
+
+// A write of one register whose exchange took its own image for its reply,
+// the line not known to echo: a refusal that came with that frame is the
+// write's, and that frame its echo; else the write is followed past its
+// exchange, as its refusal may still come behind it.
+void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result) {
+    FollowedWrite& write = m_write;
+    if (write.answer == WriteAnswer::Refused) {
+        m_line.Evidence().HeardEcho();
+        m_line.TakeFrame(write.frame, write.length, reply, result);
+        result.requestSent = true;
+        return;
+    }
+    if (CommandWrites* command = m_line.RunningCommand()) command->FollowPast(m_line, write);
+}
+
+// The frame the write's exchange took, for its echo or for its reply, is
+// byte for byte the write's reply, and may be either. The drive answers in
+// order: its answer to the write, where it gave one, comes before its reply
+// to any request after it. So a frame answering the write that came behind
+// that frame (a refusal, or the write's reply) decides it, and that frame
+// was its echo. Where none has come yet, the write's read-back, sent at once
+// (a late reply of the write cannot answer it), brings the drive's answer to
+// the write ahead of its own reply, shows whether the line echoes now, and
+// what the drive holds: when the line does not echo now, that frame was the
+// reply; when the register holds the value written, the write is done (a
+// line that echoes now and then may echo the read and not the write);
+// otherwise the drive never answered: the write timed out, the line settling
+// after it as after every time-out. A link that failed on the way tells
+// nothing: its failure is the write's. A read-back that found the line clean
+// ends the doubt of a line that echoed once: the next write of one register
+// taken for its reply is the reply.
+void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result) {
+    FollowedWrite& write = m_write;
+    const ExchangeResult taken = result;
+    m_line.Settle().Skip();
+    if (write.answer != WriteAnswer::None) {
+        m_line.Evidence().HeardEcho();
+        m_line.TakeFrame(write.frame, write.length, reply, result);
+        result.requestSent = true;
+        return;
+    }
+    ExchangeResult read;
+    const ReadBackVerdict verdict = ReadBack(m_line, write, read);
+    if (read.reason == ExchangeReason::LinkClosed || read.reason == ExchangeReason::ReadFailed ||
+        read.reason == ExchangeReason::WriteFailed) {
+        result = read;
+        result.requestSent = true;
+        result.writeFate = WriteFate::Unknown;
+        return;
+    }
+    if (write.answer != WriteAnswer::None) {
+        m_line.Evidence().HeardEcho();
+        m_line.TakeFrame(write.frame, write.length, reply, result);
+    } else if (!m_line.Evidence().EchoesNow() || verdict == ReadBackVerdict::Held) {
+        if (read.reason == ExchangeReason::Ok) m_line.Evidence().ReadBackFoundClean();
+        m_line.TakeFrame(write.request, kWriteReplyLength, reply, result);
+        if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
+    } else {
+        result = taken.reason == ExchangeReason::Ok ? ExchangeResult{ErrTypeTimeout, ExchangeReason::Timeout, 0, 0} : taken;
+        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
+        m_line.Settle().NoteEnding(result.reason);
+    }
+    result.requestSent = true;
+}
+
+// A write that went out and drew no answer the link could take: read back
+// at once, not after the line settles, as its read-back takes the drive's
+// late answer to the write for the write's own. A reply or a refusal that
+// comes so is the write's answer; else the drive's registers decide: when it
+// holds every value, the write is done and the reply the drive would have
+// sent is put in `reply`; else the write's own result stands.
+void WriteJudgement::TellLostWrite(uint8_t* reply, ExchangeResult& result) {
+    FollowedWrite& write = m_write;
+    write.lost = true;
+    m_line.Settle().Skip();
+    ExchangeResult read;
+    const ReadBackVerdict verdict = ReadBack(m_line, write, read);
+    if (write.answer != WriteAnswer::None) {
+        m_line.TakeFrame(write.frame, write.length, reply, result);
+        result.requestSent = true;
+        return;
+    }
+    if (verdict != ReadBackVerdict::Held) {
+        result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
+        return;
+    }
+    m_line.TakeFrame(write.image, kWriteReplyLength, reply, result);
+    result.requestSent = true;
+    result.writeFate = WriteFate::Held;
+}
+
+// The one read-back of a write: a read of the registers it carries, of its
+// station, sent at once. Its exchange takes the drive's answer to the write
+// that comes ahead of its reply (the drive answers in order), and shows
+// whether the line echoes now (Exchange notes it). Where the verdict rests on
+// the values read (no answer to the write came, and the line echoes now or
+// the write's answer was lost), the read is proved within a watch of its own
+// as every read that decides something: Held or NotHeld when it went through
+// and its proof holds, else Unknown. Where it does not, the read decides
+// nothing and proves nothing (Unneeded).
+ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult& read, bool valuesDecide) {
+    const uint64_t before = line.UnrequestedFrames();
+    uint8_t request[8];
+    BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
+    uint8_t reply[kMaxFrame];
+    line.Proof().BeginWatch();
+    line.SendReadBack(request, sizeof request, reply, 5u + 2u * write.count, read, write);
+    line.Proof().NoteRead(request, sizeof request, read.reason, before);
+    if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
+        line.Proof().DropWatch();
+        return ReadBackVerdict::Unknown;
+    }
+    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !line.Evidence().EchoesNow()))) {
+        line.Proof().DropWatch();
+        return ReadBackVerdict::Unneeded;
+    }
+    const bool readable = line.ReadsBack(write.first, write.count);
+    // A write its exchange told done, found held with no answer to it: the
+    // read changes nothing, and needs no proof.
+    if (valuesDecide && write.answer == WriteAnswer::None && readable && write.HeldBy(reply) &&
+        line.UnrequestedFrames() == before) {
+        line.Proof().DropWatch();
+        return ReadBackVerdict::Held;
+    }
+    if (line.Proof().EndWatch() && !line.ProveWatchedReads())
+        return ReadBackVerdict::Unknown;
+    if (line.UnrequestedFrames() != before || !readable) return ReadBackVerdict::Unknown;
+    return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
+}
+
