@@ -49,6 +49,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The live window opened from the menu closed as the user closes it: by its
+// Cancel button, or the keypad, which has none, by its close box once it is
+// in front with the focus again. Ended by the program while the window
+// manager was still giving the focus back from the message over it, the
+// keypad could leave no window active for the next case's keys.
+void CloseAsTheUser(wxDialog& dialog) {
+    if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
+        EXPECT_TRUE(user::CloseModal(dialog, cancel));
+        return;
+    }
+    ASSERT_TRUE(user::WaitUntilReady(dialog));
+    ASSERT_TRUE(user::AskWindowManagerToClose(dialog));
+    EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "the keypad to close"));
+}
+
 // The drive answers as station 2 only.
 class LostDrive : public LinkedProgram {
 protected:
@@ -212,12 +227,7 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                     EXPECT_TRUE(
                         user::WaitFor([&] { return !beside->IsShown(); }, "the window beside to close"));
                 }
-                // The keypad has no Cancel button: it ends as its close box ends it.
-                if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
-                    EXPECT_TRUE(user::CloseModal(dialog, cancel));
-                } else {
-                    dialog.EndModal(wxID_CANCEL);
-                }
+                CloseAsTheUser(dialog);
             });
         // A silent drive times out; a stopped one may fail the line first.
         ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
@@ -303,11 +313,7 @@ TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
                            !session.Frame().IsCheckingStations();
                 }));
                 session.Pump();
-                if (wxWindow* cancel = dialog.FindWindow(wxID_CANCEL)) {
-                    EXPECT_TRUE(user::CloseModal(dialog, cancel));
-                } else {
-                    dialog.EndModal(wxID_CANCEL);
-                }
+                CloseAsTheUser(dialog);
             });
         ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
         const std::string& told = session.dialogs.texts[0];
