@@ -126,14 +126,45 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         return result.errType;
     }
     TakeTurn(this, lock);
-    if (GateWrite(request, requestLength, result)) {
-        result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
-    } else {
-        result.writeFate = WriteFate::NotSent;
+    const bool isWrite = IsWriteRequest(request, requestLength);
+    try {
+        if (GateWrite(request, requestLength, result)) {
+            result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
+        } else {
+            result.writeFate = WriteFate::NotSent;
+        }
+    } catch (...) {
+        // A turn given inside the exchange (TakeTurnWithin) ended the caller's
+        // work: its gate learns what of the write went out, judged no further.
+        if (isWrite && result.requestSent) result.writeFate = WriteFate::Unknown;
+        TellExchangeEnded(this, result, isWrite);
+        throw;
     }
     JudgeRefusalBehind();
-    TellExchangeEnded(this, result, IsWriteRequest(request, requestLength));
+    TellExchangeEnded(this, result, isWrite);
     return result.errType;
+}
+
+// An exchange boundary inside CommandSend, its lock held once: the calling
+// thread's gate yields as at TakeTurn, and the lock is held again however the
+// gate returns, a throw that ends the work in flight too.
+void CSerial::TakeTurnWithin() {
+    struct Relock {
+        LineMutex& mutex;
+        bool held = true;
+        void unlock() {
+            mutex.unlock();
+            held = false;
+        }
+        void lock() {
+            mutex.lock();
+            held = true;
+        }
+        ~Relock() {
+            if (!held) mutex.lock();
+        }
+    } relock{m_mutex};
+    TakeTurn(this, relock);
 }
 
 // One exchange, and for a write what became of it. Every write request
@@ -293,8 +324,15 @@ CSerial::ReadBackVerdict CSerial::ReadBack(FollowedWrite& write, ExchangeResult&
         m_proof.DropWatch();
         return ReadBackVerdict::Held;
     }
-    if (m_proof.EndWatch() && ProveCallerReads(true).reason != ExchangeReason::Ok)
-        return ReadBackVerdict::Unknown;
+    if (m_proof.EndWatch()) {
+        // The read that proves the read-back of a write in its own exchange is
+        // a boundary, as a closing read is: a stop posted while the write or
+        // its read-back was under way goes ahead of it, and the write is then
+        // of unknown fate (CommandSend). A thread that so leaves its work
+        // keeps its reads unproved.
+        if (!valuesDecide) TakeTurnWithin();
+        if (ProveCallerReads(true).reason != ExchangeReason::Ok) return ReadBackVerdict::Unknown;
+    }
     if (m_unrequested.load() != before || !readable) return ReadBackVerdict::Unknown;
     return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }

@@ -301,6 +301,7 @@ private:
         m_echoEver = true;
     }
     ExchangeResult ProveCallerReads(bool closingAWatch);
+    void TakeTurnWithin();
     bool GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result);
     ExchangeResult LinkFailure(ExchangeReason reason) const;
     void CloseLocked();
