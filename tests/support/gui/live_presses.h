@@ -260,12 +260,13 @@ inline int ReadFrom(const std::vector<uint8_t>& request) {
 // drive holds the reply to a tick's last request (`tickEnd` picks it), so
 // the press waits behind no poll and the next exchange is its own; once the
 // program has taken the press, the drive falls silent from that exchange on
-// (`fromWrite`: from the press's first write, its reads answered), its
-// replies awaited for a silent drive's time-out (`shortTimeout`), and the
-// held reply is let go. True once the press was made.
+// (`fromWrite`: from the press's first write, its reads answered; with
+// `writeAnswered`, from the request after that write, which is answered),
+// its replies awaited for a silent drive's time-out (`shortTimeout`), and
+// the held reply is let go. True once the press was made.
 inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPick& tickEnd, bool fromWrite,
                                        const std::function<void()>& shortTimeout,
-                                       const std::function<bool()>& press) {
+                                       const std::function<bool()>& press, bool writeAnswered = false) {
     sim.ClearFaults();
     sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = tickEnd});
     if (!user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to a tick's last request held"))
@@ -275,7 +276,8 @@ inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPic
     shortTimeout();
     if (fromWrite) {
         sim.InjectFault(
-            {.kind = drivesim::FaultKind::Silence, .when = [](const std::vector<uint8_t>& request) {
+            {.kind = writeAnswered ? drivesim::FaultKind::None : drivesim::FaultKind::Silence,
+             .when = [](const std::vector<uint8_t>& request) {
                  return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
              }});
     }

@@ -602,9 +602,11 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
 
 // A press in a live window on a drive that falls silent while no poll is in
 // flight: the press's own exchange meets the silence, before anything of it
-// went out or at its write. The window stops polling as after a failed poll,
+// went out, at its write, or (STOP) at the read after its write that checks
+// that the drive holds it. The window stops polling as after a failed poll,
 // and the user is told once: the time-out and, when nothing went out, that
-// the command pressed was not sent; for a STOP, that the drive may still run.
+// the command pressed was not sent; for a STOP, that it was sent when the
+// drive answered its write, and that the drive may still run.
 TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
     using live_presses::kControlWord;
     using live_presses::ReadFrom;
@@ -621,11 +623,13 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         const char* press;
         bool running;    // the drive runs before the press
         bool fromWrite;  // the drive falls silent at the press's write, else at its first exchange
+        bool afterWrite = false;  // with fromWrite: at the request after the write, which is answered
     } cases[] = {{"control-RUN", cmd::MonitorControl, "IDC_RUN", false, false},
                  {"control-STOP", cmd::MonitorControl, "IDC_STOP", true, false},
                  {"control-frequency", cmd::MonitorControl, "IDC_SET_FREQUENCY", false, false},
                  {"control-RUN-written", cmd::MonitorControl, "IDC_RUN", false, true},
                  {"control-STOP-written", cmd::MonitorControl, "IDC_STOP", true, true},
+                 {"control-STOP-answered", cmd::MonitorControl, "IDC_STOP", true, true, true},
                  {"keypad-RUN", cmd::KeyPad, "RUN", false, false},
                  {"keypad-STOP", cmd::KeyPad, "STOP", true, false},
                  {"keypad-FREQ.SET", cmd::KeyPad, "Return", false, false},
@@ -659,7 +663,8 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
                 [&] {
                     return live_presses::PressByName(dlg, keypad ? keypad->Picture() : nullptr,
                                                      {wxPoint(96, 399), wxPoint(213, 399)}, press);
-                }));
+                },
+                c.afterWrite));
             // The window has stopped polling and every box has been answered.
             ASSERT_TRUE(PumpUntil([&] {
                 return (keypad ? keypad->PollFailed() : control->PollFailed()) && !s.dialogs.texts.empty() &&
@@ -674,6 +679,10 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         const bool stop = std::string(c.press).find("STOP") != std::string::npos;
         EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !stop && !c.fromWrite) << told;
         EXPECT_EQ(told.find(LoadString(kStrStopNotConfirmed)) != std::string::npos, stop) << told;
+        EXPECT_EQ(told.find(LoadString(kStrStopSentNotChecked)) != std::string::npos, c.afterWrite) << told;
+        if (c.afterWrite) {
+            EXPECT_EQ(sim.GetRegister(kControlWord), 0) << "STOP's write went in";
+        }
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
     sim.ClearFaults();
