@@ -406,3 +406,11 @@ const char* ExchangeReasonText(ExchangeReason reason) {
     }
     return "unknown";
 }
+
+ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped) {
+    if (skipped == ExchangeReason::WrongByteCount || skipped == ExchangeReason::EchoMismatch)
+        return {ErrTypeComm, skipped, 0, 0};
+    if (partialReply) return {ErrTypeTimeout, ExchangeReason::ShortReply, 0, 0};
+    return {ErrTypeTimeout,
+            skipped == ExchangeReason::ForeignReply ? ExchangeReason::ForeignReply : ExchangeReason::Timeout, 0, 0};
+}

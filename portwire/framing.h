@@ -105,6 +105,23 @@ constexpr uint8_t kFnWriteRegister = 0x06;
 constexpr uint8_t kFnWriteRegisters = 0x10;
 constexpr size_t kWriteReplyLength = 8;
 
+inline bool IsWriteRequest(const uint8_t* request, size_t requestLength) {
+    return requestLength >= 2 && (request[1] == kFnWriteRegister || request[1] == kFnWriteRegisters);
+}
+
+// A write of one register, whose echo is byte for byte its reply.
+inline bool IsSingleWrite(const uint8_t* request, size_t requestLength, size_t expectedLength) {
+    return requestLength == kWriteReplyLength && expectedLength == kWriteReplyLength &&
+           request[1] == kFnWriteRegister;
+}
+
+// How an exchange ends whose time ran out before a whole reply. A drive that
+// answered with frames of the right station and function that do not fit the
+// request (`skipped`: wrong byte count or echo) gets a communication error;
+// otherwise it is a time-out, with the reason telling silence from a reply
+// that stopped short (`partialReply`) or replies of another station.
+ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped);
+
 // A request of six bytes and its CRC (a read: the first register and the
 // count; a write of one register: the register and the value) into `out`;
 // returns the CRC.

@@ -51,14 +51,20 @@ inline void TellExchangeEnded(const CSerial* line, const ExchangeResult& result,
 
 // Called by the link at an exchange boundary with its lock held in `lock`
 // (a lockable that can be let go and taken again): lets the calling thread's
-// gate yield until it may go on.
+// gate yield until it may go on. The lock is held again however the gate
+// returns, a throw that ends the work in flight too.
 template <class Lock>
 void TakeTurn(const CSerial* line, Lock& lock) {
     TurnGate* gate = CurrentTurnGate();
     if (gate == nullptr) return;
     while (gate->MustYield(line)) {
         lock.unlock();
-        gate->Yield(line);
+        try {
+            gate->Yield(line);
+        } catch (...) {
+            lock.lock();
+            throw;
+        }
         lock.lock();
     }
 }

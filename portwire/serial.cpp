@@ -30,29 +30,6 @@ ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode 
     return {errType, reason, exceptionCode, 0};
 }
 
-// The time ran out. A drive that answered with frames of the right station and
-// function that do not fit the request (wrong byte count or echo) gets a
-// communication error; otherwise it is a time-out, with the reason telling
-// silence from a reply that stopped short or replies of another station.
-ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped) {
-    if (skipped == ExchangeReason::WrongByteCount || skipped == ExchangeReason::EchoMismatch) {
-        return Result(ErrTypeComm, skipped);
-    }
-    if (partialReply) return Result(ErrTypeTimeout, ExchangeReason::ShortReply);
-    return Result(ErrTypeTimeout, skipped == ExchangeReason::ForeignReply ? ExchangeReason::ForeignReply
-                                                                          : ExchangeReason::Timeout);
-}
-
-bool IsWriteRequest(const uint8_t* request, uint32_t requestLength) {
-    return requestLength >= 2 && (request[1] == kFnWriteRegister || request[1] == kFnWriteRegisters);
-}
-
-// A write of one register, whose echo is byte for byte its reply.
-bool IsSingleWrite(const uint8_t* request, uint32_t requestLength, uint32_t expectedLength) {
-    return requestLength == kWriteReplyLength && expectedLength == kWriteReplyLength &&
-           request[1] == kFnWriteRegister;
-}
-
 // Whether the bytes begin with the whole request: heard back.
 bool BeginsWithRequest(const std::vector<uint8_t>& bytes, const uint8_t* request, size_t requestLength) {
     return bytes.size() >= requestLength && std::equal(request, request + requestLength, bytes.begin());
@@ -114,13 +91,22 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         return result.errType;
     }
     TakeTurn(this, lock);
-    if (GateWrite(request, requestLength, result)) {
-        result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
-    } else {
-        result.writeFate = WriteFate::NotSent;
+    const bool isWrite = IsWriteRequest(request, requestLength);
+    try {
+        if (GateWrite(request, requestLength, result)) {
+            result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
+        } else {
+            result.writeFate = WriteFate::NotSent;
+        }
+    } catch (...) {
+        // A turn given inside the exchange (ProveWatchedReads) ended the caller's
+        // work: its gate learns what of the write went out, judged no further.
+        if (isWrite && result.requestSent) result.writeFate = WriteFate::Unknown;
+        TellExchangeEnded(this, result, isWrite);
+        throw;
     }
     JudgeRefusalBehind();
-    TellExchangeEnded(this, result, IsWriteRequest(request, requestLength));
+    TellExchangeEnded(this, result, isWrite);
     return result.errType;
 }
 
@@ -445,7 +431,9 @@ void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8
     m_settle.NoteEnding(read.reason);
 }
 
-bool CSerial::ProveWatchedReads() {
+bool CSerial::ProveWatchedReads(bool aBoundary) {
+    // The lock is held once here, by CommandSend: the turn lets the line go.
+    if (aBoundary) TakeTurn(this, m_mutex);
     return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }
 

@@ -146,8 +146,12 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
         line.Proof().DropWatch();
         return ReadBackVerdict::Held;
     }
-    if (line.Proof().EndWatch() && !line.ProveWatchedReads())
-        return ReadBackVerdict::Unknown;
+    // The read that proves the read-back of a write in its own exchange is a
+    // boundary, as a closing read is: a stop posted while the write or its
+    // read-back was under way goes ahead of it, and the write is then of
+    // unknown fate (CSerial::CommandSend). A thread that so leaves its work
+    // keeps its reads unproved.
+    if (line.Proof().EndWatch() && !line.ProveWatchedReads(!valuesDecide)) return ReadBackVerdict::Unknown;
     if (line.UnrequestedFrames() != before || !readable) return ReadBackVerdict::Unknown;
     return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }

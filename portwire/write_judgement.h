@@ -55,8 +55,10 @@ public:
     virtual void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                               uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) = 0;
     // Proves the reads of the watch that just ended by their closing read;
-    // true when they are proved.
-    virtual bool ProveWatchedReads() = 0;
+    // true when they are proved. `aBoundary`: the closing read is a boundary
+    // between two exchanges of the caller's work, where a stop posted
+    // meanwhile goes first (and may end that work).
+    virtual bool ProveWatchedReads(bool aBoundary) = 0;
     // The count of whole frames nobody asked for, and one more of them.
     virtual uint64_t UnrequestedFrames() const = 0;
     virtual void NoteUnrequestedFrame() = 0;

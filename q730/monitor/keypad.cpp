@@ -232,8 +232,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
             return {};
         case StepOutcome::ReadFailed:
             if (result.reply.TransportFailed())
-                return {LoadString(TransportErrorString(result.reply.kind)), true};
-            return {LoadString(kStrWrongReply)};
+                return {StopStepFailure(LoadString(TransportErrorString(result.reply.kind)), result), true};
+            return {StopStepFailure(LoadString(kStrWrongReply), result)};
         case StepOutcome::NotHeld:
             return {LoadString(kStrStopNotConfirmed)};
         case StepOutcome::WriteFailed:

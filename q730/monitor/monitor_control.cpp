@@ -116,9 +116,9 @@ std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step
     if (result.outcome == StepOutcome::NotHeld) return LoadString(kStrStopNotConfirmed);
     if (result.outcome == StepOutcome::ReadFailed) {
         m_port.Judge(result.reply, kFnRead);
-    } else {
-        m_port.JudgeWrite(result.reply, station);
+        return StopStepFailure(LastError(), result);
     }
+    m_port.JudgeWrite(result.reply, station);
     return LastError();
 }
 

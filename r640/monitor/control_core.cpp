@@ -41,7 +41,7 @@ ControlWordStep ControlButtonStep(ControlButton button) {
 std::string ControlStepMessage(const ControlWordResult& result, int station) {
     switch (result.outcome) {
         case StepOutcome::ReadFailed:
-            return JudgeLiveReply(result.reply, kRead).message;
+            return StopStepFailure(JudgeLiveReply(result.reply, kRead).message, result);
         case StepOutcome::WriteFailed:
             return JudgeLiveWrite(result.reply, station).message;
         case StepOutcome::NotHeld:

@@ -224,7 +224,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
     const ControlWordResult result =
         run ? RunControlWordStep(port, station, step) : RunStopStep(port, station, step);
     if (result.outcome == StepOutcome::ReadFailed) {
-        return {JudgeLiveReply(result.reply, kRead).message, result.reply.TransportFailed()};
+        return {StopStepFailure(JudgeLiveReply(result.reply, kRead).message, result),
+                result.reply.TransportFailed()};
     }
     if (result.outcome == StepOutcome::WriteFailed) {
         return {LoadString(WriteFailureText(result.reply.kind, run ? kStrWriteRunError : kStrWriteStopError)),

@@ -111,10 +111,15 @@ ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWord
     const LastExchange last;
     ControlWordResult result;
     int silent = 0;
+    bool answered = false;
     for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
         result = RunControlWordStep(port, station, step);
-        if (result.outcome == StepOutcome::Written) ConfirmWritten(port, station, step, result);
+        if (result.outcome == StepOutcome::Written) {
+            answered = true;
+            ConfirmWritten(port, station, step, result);
+        }
         if (!StopGoesOn(result, last.Last(), port, silent)) break;
     }
+    result.writeAnswered = answered;
     return result;
 }

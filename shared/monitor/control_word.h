@@ -32,6 +32,10 @@ struct ControlWordResult {
     RegisterResult reply;  // the failed exchange's, else the last one's
     uint16_t before = 0;   // the word as read
     uint16_t after = 0;    // the word as changed (written unless Unchanged)
+    // RunStopStep: a write of the change went out and the drive answered it
+    // (or, its answer lost, was read back holding it), though a later
+    // exchange of the step failed.
+    bool writeAnswered = false;
 };
 
 uint16_t ApplyBitChange(uint16_t word, uint16_t mask, BitChange change);

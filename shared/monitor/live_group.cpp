@@ -29,16 +29,24 @@ void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
     }
     m_stopping = true;
     for (const auto& stop : stops) {
-        if (stop()) press = LostPress::StopFailing;
+        if (stop() && press != LostPress::StopSentFailing) press = LostPress::StopFailing;
     }
     m_stopping = false;
     // A press that met the failure, or a STOP pressed before it that met it
     // too, is told in the same message.
-    if (press == LostPress::None) {
-        m_tell(failure);
-    } else {
-        m_tell(failure + "\n" +
-               LoadString(press == LostPress::StopFailing ? kStrStopNotConfirmed : kStrCommandNotSent));
+    switch (press) {
+        case LostPress::None:
+            m_tell(failure);
+            break;
+        case LostPress::NotSent:
+            m_tell(failure + "\n" + LoadString(kStrCommandNotSent));
+            break;
+        case LostPress::StopSentFailing:
+            m_tell(failure + "\n" + LoadString(kStrStopSentNotChecked) + "\n" + LoadString(kStrStopNotConfirmed));
+            break;
+        case LostPress::StopFailing:
+            m_tell(failure + "\n" + LoadString(kStrStopNotConfirmed));
+            break;
     }
     // Only the members left: a window closed meanwhile has gone with its poller.
     std::vector<std::function<void()>> told;

@@ -20,6 +20,9 @@ enum class LostPress {
     None,         // nothing to say: it went out, or there was none
     NotSent,      // nothing of it went out
     StopFailing,  // a STOP whose exchanges failed: the drive may still run
+    // A STOP whose write the drive answered, whose exchanges then failed:
+    // the stop word went out, and the drive may still run.
+    StopSentFailing,
 };
 
 class LiveGroup {

@@ -49,6 +49,11 @@ int SupersededText(CutCommand cut) {
     return kStrCommandSuperseded;
 }
 
+std::string StopStepFailure(std::string failure, const ControlWordResult& result) {
+    if (!result.writeAnswered || failure.empty()) return failure;
+    return failure + "\n" + LoadString(kStrStopSentNotChecked);
+}
+
 std::string CommandMessage(std::string message, CommandKind kind) {
     // A STOP the drive did not hold says so itself.
     if (kind != CommandKind::Stop || message.empty() || message == LoadString(kStrStopNotConfirmed)) return message;
@@ -74,7 +79,8 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
 void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText) {
     SetLineLostHandler(
         [group = std::move(group), failureText = std::move(failureText)](const LostLine& lost) {
-            const LostPress press = lost.stop        ? LostPress::StopFailing
+            const LostPress press = lost.stop && lost.writeAnswered ? LostPress::StopSentFailing
+                                    : lost.stop                     ? LostPress::StopFailing
                                     : lost.writeSent ? LostPress::None
                                                      : LostPress::NotSent;
             return GroupFailureOutcome(group, failureText(lost.result), press);

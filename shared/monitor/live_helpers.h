@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shared/link/station_list.h"
+#include "shared/monitor/control_word.h"
 #include "shared/monitor/monitor_poller.h"
 
 class LiveGroup;
@@ -61,6 +62,12 @@ inline constexpr int kStrCommandMaybeSentBeforeStop = 62393;
 // Said of a STOP whose exchanges failed until the line was lost, or that the
 // drive refused.
 inline constexpr int kStrStopNotConfirmed = 62394;
+// Said of a STOP that failed after the drive had answered its write (the read
+// that checks that the drive holds it failed): what went out.
+inline constexpr int kStrStopSentNotChecked = 62395;
+// The message of a STOP's step that failed with `failure`: after it, that
+// the stop word went out when the drive answered a write of it.
+std::string StopStepFailure(std::string failure, const ControlWordResult& result);
 
 // The text that tells what of a command cut by a STOP went out.
 int SupersededText(CutCommand cut);

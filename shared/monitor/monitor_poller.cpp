@@ -190,12 +190,13 @@ public:
         if (write && result.requestSent) {
             m_writeSent = true;
             m_answerLost = result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception;
+            m_writeAnswered = m_writeAnswered || result.reason == ExchangeReason::Ok;
         }
         m_lost = LineLost(result.reason) ? std::optional<ExchangeResult>(result) : std::nullopt;
     }
     std::optional<LostLine> Lost(bool stop) const {
         if (!m_lost) return std::nullopt;
-        return LostLine{*m_lost, m_writeSent, stop};
+        return LostLine{*m_lost, m_writeSent, stop, m_writeAnswered};
     }
     // What of the job went out, when it was cut here. A write whose answer
     // was lost may be in the drive: its read-back did not end.
@@ -208,6 +209,7 @@ private:
     std::optional<ExchangeResult> m_lost;
     bool m_writeSent = false;
     bool m_answerLost = false;
+    bool m_writeAnswered = false;
 };
 
 // The worker's turn gate (portwire/line_turns.h): asked before each request

@@ -107,6 +107,9 @@ struct LostLine {
     ExchangeResult result;
     bool writeSent = false;
     bool stop = false;
+    // A write of the command drew the drive's answer (or, its answer lost,
+    // was read back held).
+    bool writeAnswered = false;
 };
 
 // What of an ordinary command that a stop cut or replaced had gone out.

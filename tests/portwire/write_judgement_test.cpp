@@ -84,7 +84,7 @@ public:
         std::memcpy(reply, frame.data(), frame.size());
         read = {ErrTypeReply, ExchangeReason::Ok, 0, 0};
     }
-    bool ProveWatchedReads() override { return true; }
+    bool ProveWatchedReads(bool) override { return true; }
     uint64_t UnrequestedFrames() const override { return 0; }
     void NoteUnrequestedFrame() override {}
     int TakeFrame(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result) override {

@@ -14,6 +14,7 @@
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
+#include "shared/monitor/live_helpers.h"
 #include "support/refused_write.h"
 
 namespace {
@@ -181,6 +182,35 @@ TEST(MonitorControl, FailuresGiveTheTransportMessageAndWriteNothing) {
     EXPECT_FALSE(core.Poll(1));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
     EXPECT_FALSE(core.LastWord());
+}
+
+// STOP's write answered, then the drive silent: the read that checks that
+// the drive holds the stop word fails, and so does the one STOP makes next;
+// the message tells the failure and that STOP was sent. A drive silent from
+// STOP's write never answered it: its message does not say so. Judged by
+// the drive's log and the message.
+TEST(MonitorControl, AStopWhoseCheckFailsSaysThatItWasSent) {
+    const struct {
+        const char* what;
+        int answered;  // requests the drive answers before it falls silent
+        Frames requests;
+        bool sent;
+    } cases[] = {
+        {"silent from the check", 3, {"R 2501 1", "R 2501 2", "S 2501", "R 2501 1", "R 2501 1"}, true},
+        {"silent from the write", 2, {"R 2501 1", "R 2501 2", "S 2501", "R 2501 1", "R 2501 1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MonitorDrive drive;
+        MonitorControlCore core(drive.port);
+        drive.link.sim.SetRegister(0x2501, 1);
+        drive.link.ExpectTimeouts();
+        drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = c.answered, .times = -1});
+        const std::string told = core.Command(1, ControlCommand::Stop);
+        EXPECT_EQ(told.rfind(LoadString(kStrTimeout), 0), 0u) << told;
+        EXPECT_EQ(told.find(LoadString(kStrStopSentNotChecked)) != std::string::npos, c.sent) << told;
+        EXPECT_EQ(drive.link.Requests(), c.requests);
+    }
 }
 
 // The drive refuses a command's write or a value's: its refusal is told, as

@@ -152,7 +152,8 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
 // handler makes its outcome, told what went out, and nothing of the
 // command's own shows. A command that the drive answered, if only to refuse
 // it, shows its own result and the ticks go on; so does one that meets a
-// silent drive while ticks are held, as no tick follows it.
+// silent drive while ticks are held, as no tick follows it. The handler
+// learns whether a write of the command drew the drive's answer before.
 TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     constexpr uint16_t kTicked = 0x2523;
     constexpr uint16_t kCommanded = 0x2501;
@@ -162,12 +163,14 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         bool write;                 // the command writes, else reads
         bool held;                  // ticks held while it runs
         bool lost;                  // the handler makes its outcome
+        bool answeredWriteFirst = false;  // a write the drive answers goes before that request
     } cases[] = {
         {"SilentRead", drivesim::FaultKind::Silence, false, false, true},
         {"SilentWrite", drivesim::FaultKind::Silence, true, false, true},
         {"ConnectionGone", drivesim::FaultKind::DropConnection, false, false, true},
         {"RefusedWrite", drivesim::FaultKind::Exception, true, false, false},
         {"SilentWhileHeld", drivesim::FaultKind::Silence, false, true, false},
+        {"SilentReadAfterAnAnsweredWrite", drivesim::FaultKind::Silence, false, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +182,10 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         ASSERT_TRUE(LinkTo(sim, transport, kSilentDriveTimeoutMs));
         // The fault picks the command's request only: the ticks are answered.
         sim.InjectFault(
-            {.kind = c.fault, .exceptionCode = 2, .when = [](const std::vector<uint8_t>& request) {
+            {.kind = c.fault,
+             .exceptionCode = 2,
+             .skip = c.answeredWriteFirst ? 1 : 0,
+             .when = [](const std::vector<uint8_t>& request) {
                  return (request[2] << 8 | request[3]) == kCommanded;
              }});
 
@@ -199,6 +205,10 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         ASSERT_TRUE(poller.Post([&] {
             uint8_t request[8];
             uint8_t reply[8] = {};
+            if (c.answeredWriteFirst) {
+                BuildWriteRegisterFrame(1, kCommanded, 0, request);
+                transport.CommandSend(request, 8, reply, 8);
+            }
             if (c.write) {
                 BuildWriteRegisterFrame(1, kCommanded, 1, request);
             } else {
@@ -213,7 +223,8 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         EXPECT_EQ(lost.has_value(), c.lost);
         if (lost) {
             EXPECT_TRUE(LineLost(lost->result.reason)) << ExchangeReasonText(lost->result.reason);
-            EXPECT_EQ(lost->writeSent, c.write) << "whether the write went out";
+            EXPECT_EQ(lost->writeSent, c.write || c.answeredWriteFirst) << "whether the write went out";
+            EXPECT_EQ(lost->writeAnswered, c.answeredWriteFirst) << "whether the drive answered a write";
             EXPECT_FALSE(poller.IsRunning()) << "the run ended";
         } else {
             EXPECT_TRUE(poller.IsRunning());

@@ -277,12 +277,13 @@ inline int ReadFrom(const std::vector<uint8_t>& request) {
 // drive holds the reply to a tick's last request (`tickEnd` picks it), so
 // the press waits behind no poll and the next exchange is its own; once the
 // program has taken the press, the drive falls silent from that exchange on
-// (`fromWrite`: from the press's first write, its reads answered), its
-// replies awaited for a silent drive's time-out (`shortTimeout`), and the
-// held reply is let go. True once the press was made.
+// (`fromWrite`: from the press's first write, its reads answered; with
+// `writeAnswered`, from the request after that write, which is answered),
+// its replies awaited for a silent drive's time-out (`shortTimeout`), and
+// the held reply is let go. True once the press was made.
 inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPick& tickEnd, bool fromWrite,
                                        const std::function<void()>& shortTimeout,
-                                       const std::function<bool()>& press) {
+                                       const std::function<bool()>& press, bool writeAnswered = false) {
     sim.ClearFaults();
     sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = tickEnd});
     if (!user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to a tick's last request held"))
@@ -292,7 +293,8 @@ inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPic
     shortTimeout();
     if (fromWrite) {
         sim.InjectFault(
-            {.kind = drivesim::FaultKind::Silence, .when = [](const std::vector<uint8_t>& request) {
+            {.kind = writeAnswered ? drivesim::FaultKind::None : drivesim::FaultKind::Silence,
+             .when = [](const std::vector<uint8_t>& request) {
                  return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
              }});
     }
@@ -339,6 +341,76 @@ inline void ExpectOnlyTheStopsReadsAhead(const std::optional<std::vector<drivesi
     EXPECT_LE(ahead->size(), 2u) << "ahead of the command's write: " << Described(*ahead);
     ASSERT_FALSE(ahead->empty());
     EXPECT_EQ(Described({ahead->front()}), "03 2501 0001; ") << "the command's read of the word";
+}
+
+// RUN clicked on a slow line (every reply kSlowReplyMs late; the caller sets
+// the link's time-out) whose drive applies RUN's write and drops its whole
+// answer, so that the link reads the word back; STOP clicked while the drive
+// holds the reply to that read-back, which it lets go once the program has
+// taken the click. What went on the line after the read-back up to STOP's
+// write, and how long after STOP's click that write came; nothing when the
+// write did not come.
+struct StopAfterALostRun {
+    std::vector<drivesim::LoggedRequest> ahead;
+    std::chrono::milliseconds late{};
+};
+inline std::optional<StopAfterALostRun> StopDuringTheReadBackOfALostRun(drivesim::DriveSim& sim,
+                                                                        const std::function<bool()>& pressRun,
+                                                                        const std::function<bool()>& pressStop) {
+    sim.ClearFaults();
+    sim.SetReplyDelay(std::chrono::milliseconds(kSlowReplyMs));
+    sim.ClearLog();
+    sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
+                     .dropBytes = 8,
+                     .when = [](const std::vector<uint8_t>& request) {
+                         return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
+                     }});
+    // The next read of the word after RUN's write: the link's read-back.
+    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
+                     .when = [](const std::vector<uint8_t>& request) { return ReadFrom(request) == kControlWord; }});
+    if (!pressRun()) return std::nullopt;
+    user_input::HandleEventsSent();
+    if (!user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to RUN's read-back held"))
+        return std::nullopt;
+    // Nothing goes on the line while the reply is held: the read-back is the
+    // last request logged, RUN's write the one before it.
+    const std::vector<drivesim::LoggedRequest> before = sim.RequestLog();
+    if (before.size() < 2 || !IsWriteOf(before[before.size() - 2], kControlWord, 1)) {
+        ADD_FAILURE() << "RUN's write and its read-back: " << Described(before);
+        return std::nullopt;
+    }
+    const auto click = std::chrono::steady_clock::now();
+    if (!pressStop()) return std::nullopt;
+    user_input::HandleEventsSent();
+    sim.ReleaseReply();
+    const auto written = [&] {
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        return std::find_if(log.begin(), log.end(), [](const auto& r) { return IsWriteOf(r, kControlWord, 0); }) !=
+               log.end();
+    };
+    if (!user_input::WaitFor(written, "STOP's write")) return std::nullopt;
+    const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+    StopAfterALostRun found;
+    for (size_t n = before.size(); n < log.size(); ++n) {
+        if (IsWriteOf(log[n], kControlWord, 0)) {
+            found.late = std::chrono::duration_cast<std::chrono::milliseconds>(log[n].received - click);
+            break;
+        }
+        found.ahead.push_back(log[n]);
+    }
+    return found;
+}
+
+// What StopDuringTheReadBackOfALostRun found: STOP went within the read-back
+// in flight and its own exchanges (its read of the word and the read that
+// proves it), ahead of the rest of RUN; its write left well within the
+// 2.5 s that the read-back and those take on the slow line, however busy
+// the machine.
+inline void ExpectTheStopNextAfterTheReadBack(const std::optional<StopAfterALostRun>& found) {
+    ASSERT_TRUE(found.has_value()) << "STOP's write reached the drive";
+    ExpectOnlyTheStopsReadsAhead(std::optional(found->ahead));
+    EXPECT_LT(found->late.count(), 2500) << "ms from STOP's click to its write";
+    std::cout << "STOP's write " << found->late.count() << " ms after its click\n";
 }
 
 // While it lives, the first wait of the window thread on the line lets the

@@ -105,6 +105,19 @@ protected:
         s.Command(command);
         EXPECT_TRUE(acted);
     }
+    // Monitor control (with the status window beside it polling, when
+    // `beside`) or the keypad, opened: polling, the keypad with the run
+    // command from communication.
+    void StartPolling(CMonitorControlDlg* control, CKeyPadDlg* keypad, bool beside) {
+        if (beside) {
+            ASSERT_TRUE(user_input::Click(*control->ShowStatusButton()));
+            auto* status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+            ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return keypad ? keypad->State().commRun : !control->PollFailed(); }));
+    }
     // The program's message boxes, answered as a user does with OK.
     live_presses::Boxes Boxes() {
         return {[this] { s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.command-superseded")); },
@@ -538,9 +551,10 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
 // the word back, as part of the write's own exchange, to learn whether the
 // drive took it, and STOP is clicked while the drive holds that read's reply.
 // A stop goes ahead at an exchange boundary, never between a write and its
-// read-back: RUN is told by what the drive holds (it runs: RUN is done, no
-// box), and STOP goes next and stops it, as the drive's log shows (RUN's
-// write, then STOP's). No box says that RUN was not sent.
+// read-back, but ahead of the read that would prove the read-back: STOP goes
+// next and stops the drive, as the drive's log shows (RUN's write, then
+// STOP's), and a box after it says that RUN may have reached the drive. No
+// box says that RUN was not sent.
 TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTold) {
     using live_presses::kControlWord;
     sim.SetRegister(kControlWord, 0);
@@ -553,6 +567,7 @@ TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTo
         sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = [](const std::vector<uint8_t>& request) {
                              return live_presses::ReadFrom(request) == kControlWord;
                          }});
+        s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.run-told-after-stop"));
         ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_RUN"))));
         ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); })) << "RUN's read-back held";
         ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_STOP"))));
@@ -568,12 +583,12 @@ TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTo
                 const auto& b = request.bytes;
                 return b.size() == 8 && b[1] == 0x06 && (b[2] << 8 | b[3]) == kControlWord && (b[4] << 8 | b[5]) == 0;
             });
-            return stop != log.rend() && stop - log.rbegin() >= 2;
-        })) << "polled after STOP";
+            return stop != log.rend() && stop - log.rbegin() >= 2 && s.dialogs.Pending() == 0u;
+        })) << "polled after STOP, RUN told";
     });
     EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), (std::vector<uint16_t>{1, 0}));
     EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "stopped";
-    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{});
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
     sim.ClearFaults();
 }
 
@@ -605,9 +620,11 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
 
 // A press in a live window on a drive that falls silent while no poll is in
 // flight: the press's own exchange meets the silence, before anything of it
-// went out or at its write. The window stops polling as after a failed poll,
+// went out, at its write, or (STOP) at the read after its write that checks
+// that the drive holds it. The window stops polling as after a failed poll,
 // and the user is told once: the time-out and, when nothing went out, that
-// the command pressed was not sent; for a STOP, that the drive may still run.
+// the command pressed was not sent; for a STOP, that it was sent when the
+// drive answered its write, and that the drive may still run.
 TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
     using live_presses::kControlWord;
     using live_presses::ReadFrom;
@@ -624,11 +641,13 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         const char* press;
         bool running;    // the drive runs before the press
         bool fromWrite;  // the drive falls silent at the press's write, else at its first exchange
+        bool afterWrite = false;  // with fromWrite: at the request after the write, which is answered
     } cases[] = {{"control-RUN", cmd::MonitorControl, "IDC_RUN", false, false},
                  {"control-STOP", cmd::MonitorControl, "IDC_STOP", true, false},
                  {"control-frequency", cmd::MonitorControl, "IDC_SET_FREQUENCY", false, false},
                  {"control-RUN-written", cmd::MonitorControl, "IDC_RUN", false, true},
                  {"control-STOP-written", cmd::MonitorControl, "IDC_STOP", true, true},
+                 {"control-STOP-answered", cmd::MonitorControl, "IDC_STOP", true, true, true},
                  {"keypad-RUN", cmd::KeyPad, "RUN", false, false},
                  {"keypad-STOP", cmd::KeyPad, "STOP", true, false},
                  {"keypad-FREQ.SET", cmd::KeyPad, "Return", false, false},
@@ -662,7 +681,8 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
                 [&] {
                     return live_presses::PressByName(dlg, keypad ? keypad->Picture() : nullptr,
                                                      {wxPoint(96, 399), wxPoint(213, 399)}, press);
-                }));
+                },
+                c.afterWrite));
             // The window has stopped polling and every box has been answered.
             ASSERT_TRUE(PumpUntil([&] {
                 return (keypad ? keypad->PollFailed() : control->PollFailed()) && !s.dialogs.texts.empty() &&
@@ -677,6 +697,10 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         const bool stop = std::string(c.press).find("STOP") != std::string::npos;
         EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !stop && !c.fromWrite) << told;
         EXPECT_EQ(told.find(LoadString(kStrStopNotConfirmed)) != std::string::npos, stop) << told;
+        EXPECT_EQ(told.find(LoadString(kStrStopSentNotChecked)) != std::string::npos, c.afterWrite) << told;
+        if (c.afterWrite) {
+            EXPECT_EQ(sim.GetRegister(kControlWord), 0) << "STOP's write went in";
+        }
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
     sim.ClearFaults();
@@ -709,14 +733,7 @@ TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
         RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
             auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
             auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
-            if (c.beside) {
-                ASSERT_TRUE(user_input::Click(*control->ShowStatusButton()));
-                auto* status = user_input::WaitForWindowOf<CMonitorStatusDlg>("the status window");
-                ASSERT_NE(status, nullptr);
-                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
-                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
-            }
-            ASSERT_TRUE(PumpUntil([&] { return keypad ? keypad->State().commRun : !control->PollFailed(); }));
+            ASSERT_NO_FATAL_FAILURE(StartPolling(control, keypad, c.beside));
             const size_t polled = sim.RequestLog().size();
             ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= polled + 3; }))
                 << "the windows poll";
@@ -904,6 +921,56 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
     });
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrStopNotConfirmed)});
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "the drive kept running";
+}
+
+// RUN clicked on a slow line (every reply 300 ms late, the time-out 2 s)
+// whose drive applies RUN's write and drops its answer; the link reads the
+// word back, and STOP is clicked while that read-back is under way. STOP
+// goes next, ahead of the rest of RUN, the drive stops, and the user is
+// told that RUN may have reached the drive. In monitor control, alone or
+// with the status window polling beside it, and on the keypad's picture.
+// Judged by the drive's log (the order of the requests, the time from
+// STOP's click to its write) and register, and by the box.
+TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRunIsTold) {
+    using live_presses::kControlWord;
+    const struct {
+        const char* what;
+        int command;
+        bool beside;
+    } cases[] = {{"control", cmd::MonitorControl, false},
+                 {"control-with-status", cmd::MonitorControl, true},
+                 {"keypad", cmd::KeyPad, false}};
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.ClearFaults();
+        sim.SetRegister(kControlWord, 0);
+        s.dialogs.texts.clear();
+        RunLive<wxDialog>(c.command, [&](wxDialog& dlg) {
+            auto* control = dynamic_cast<CMonitorControlDlg*>(&dlg);
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dlg);
+            ASSERT_NO_FATAL_FAILURE(StartPolling(control, keypad, c.beside));
+            s.App().Transport().SetReplyTimeout(2000);
+            s.dialogs.Expect(PressButton(wxID_OK, std::string("q730-stop-during-a-read-back-") + c.what));
+            const auto press = [&](bool run) {
+                if (keypad) return user_input::ClickAt(*keypad->Picture(), run ? kKeypadRun : kKeypadStop);
+                return user_input::Click(*control->FindWindow(XRCID(run ? "IDC_RUN" : "IDC_STOP")));
+            };
+            live_presses::ExpectTheStopNextAfterTheReadBack(live_presses::StopDuringTheReadBackOfALostRun(
+                sim, [&] { return press(true); }, [&] { return press(false); }));
+            EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "the drive stopped";
+            ASSERT_TRUE(PumpUntil([&] {
+                return live_presses::PolledAfterLastWrite(sim, kControlWord) && !s.dialogs.texts.empty() &&
+                       s.dialogs.Pending() == 0u;
+            })) << "the window polls on, and RUN is told";
+            EXPECT_FALSE(keypad ? keypad->PollFailed() : control->PollFailed());
+            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), (std::vector<uint16_t>{1, 0}));
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
+            s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        });
+        EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
+    }
+    sim.SetReplyDelay(std::chrono::milliseconds(0));
 }
 
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
