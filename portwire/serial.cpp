@@ -735,16 +735,24 @@ bool CSerial::PrepareToSend(ExchangeResult& result) {
 
 // Discards input until none has come for the quiet time that the unclean
 // exchange asked for, counted from its end or from the last byte since. A
-// drive's late reply to the failed request arrives and is dropped here; taken
-// by the next exchange, it would pass every check of a request of the same
-// shape. Ok once the line is quiet; LineBusy when it cannot be quiet within
-// kSettleLimit quiet times; LinkClosed or ReadFailed when the link failed.
+// drive's late reply to the failed request arrives within that quiet time of
+// the end and is dropped here; taken by the next exchange, it would pass
+// every check of a request of the same shape. Input after that, once the
+// wait has begun, is no such reply: the line is not quiet, and waiting on
+// would hold the request back for as long as it talks. Ok once the line is
+// quiet; LineBusy at the first byte read a frame stall (what an adapter may
+// hold a byte back) past the late reply's time and the wait's start, so
+// that no wait outlasts the late reply's time and one quiet time behind
+// it; LinkClosed or ReadFailed when the link failed. What was waiting is
+// taken first: it came before the wait began, however late it is read.
 ExchangeReason CSerial::SettleLine() {
     const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
     m_afterReply.clear();
     if (settleNs > 0) {
-        const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
         std::vector<uint8_t> discarded;
+        if (!m_link->Purge(discarded)) return ExchangeReason::LinkClosed;
+        const int64_t giveUpNs =
+            std::max(MonotonicNs(), m_settleFromNs + settleNs) + FrameStallNs() + settleNs;
         for (;;) {
             const int64_t quietUntil = std::max(m_settleFromNs, m_link->LastByteNs()) + settleNs;
             if (quietUntil > giveUpNs) return ExchangeReason::LineBusy;
@@ -881,9 +889,8 @@ bool CSerial::AnsweredLate() {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered() || !m_link || !m_settlePending) return false;
     const int64_t endedNs = m_settleFromNs;
-    const ExchangeReason settled = SettleLine();
-    if (settled != ExchangeReason::Ok && settled != ExchangeReason::LineBusy) return false;
-    return m_link->LastByteNs() > endedNs;
+    // Input on a line that never fell quiet tells nothing of an answer.
+    return SettleLine() == ExchangeReason::Ok && m_link->LastByteNs() > endedNs;
 }
 
 bool CSerial::IsOpen() const {

@@ -225,13 +225,14 @@ public:
     // reply time-out if that is longer, so that a reply up to twice the
     // time-out late is dropped. The wait ends as soon as the line has been
     // quiet that long, counted from the failure, so it costs nothing when the
-    // next request comes later anyway. Input that never stops that long fails
-    // the request with ExchangeReason::LineBusy once kSettleLimit such waits
-    // have passed, and nothing is sent. 0 turns the settling off.
+    // next request comes later anyway. Input that comes once that quiet time
+    // after the failure is over, while a request waits, fails the request
+    // with ExchangeReason::LineBusy, and nothing is sent: a line that never
+    // falls quiet holds a request back no longer than twice that time and
+    // a frame stall. 0 turns the settling off.
     void SetSettleTime(uint32_t ms) { m_settleMs = ms; }
     uint32_t SettleTime() const { return m_settleMs; }
     static constexpr uint32_t kDefaultSettleMs = 500;
-    static constexpr int kSettleLimit = 4;
 
     // Line timing of serial links opened from now on: by port (none on a pseudo
     // terminal), or always, for a pseudo terminal whose peer plays a line.
