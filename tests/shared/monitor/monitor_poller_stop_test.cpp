@@ -140,6 +140,16 @@ protected:
             return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
         };
     }
+    // STOP's step (RunStopStep) on `port`, shown as "stop" when the drive
+    // was seen to hold the stop word, else as "stop failed".
+    PollJob StopStep(RegisterPort& port) {
+        return [this, &port] {
+            const ControlWordResult result =
+                RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
+            const bool written = result.outcome == StepOutcome::Written;
+            return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
+        };
+    }
     // RUN: the word read, then written with the run bit; between the two it
     // tells that it has read and waits until `go`.
     PollJob Run(std::atomic<bool>& read, std::atomic<bool>& go) {
@@ -643,12 +653,7 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         {"the drive silent", 0, {{.kind = drivesim::FaultKind::Silence, .times = -1}}, 1, 1, 0, "stop failed"},
     };
     LinkPort port(link);
-    const auto stop = [&] {
-        const ControlWordResult result =
-            RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
-        const bool written = result.outcome == StepOutcome::Written;
-        return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
-    };
+    const PollJob stop = StopStep(port);
     const auto count = [this](const std::function<bool(const std::vector<uint8_t>&)>& pick) {
         const auto log = sim.RequestLog();
         return static_cast<size_t>(
@@ -699,17 +704,17 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         return PollOutcome{true, [&shown] { ++shown; }};
     });
     LinkPort port(link);
-    const auto stop = [&] {
-        const ControlWordResult result =
-            RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
-        const bool written = result.outcome == StepOutcome::Written;
-        return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
-    };
+    const PollJob stop = StopStep(port);
+    enum class Talker { AsTheDriveFellSilent, AWhileSince };
+    const struct {
+        const char* what;
+        Talker began;
+    } cases[] = {{"the talker began as the drive fell silent", Talker::AsTheDriveFellSilent},
+                 {"the talker has talked a while", Talker::AWhileSince}};
     for (const int slowMs : {0, 300}) {
         const int timeoutMs = slowMs == 0 ? 1000 : 2000;
-        for (const bool talkedAWhile : {false, true}) {
-            SCOPED_TRACE(std::string(talkedAWhile ? "the talker has talked a while" : "as the drive fell silent") +
-                         (slowMs == 0 ? "" : ", on a slow line"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (slowMs == 0 ? "" : ", on a slow line"));
             events.clear();
             shown = 0;
             sim.SetRegister(kControlWord, 1);
@@ -722,7 +727,7 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             // The poll the drive leaves unanswered.
             ASSERT_TRUE(LoggedRequests(1));
             sim.StartChatter({.randomBytes = 1, .every = 15ms});
-            if (talkedAWhile) ui.PumpFor(std::chrono::milliseconds(2 * timeoutMs));
+            if (c.began == Talker::AWhileSince) ui.PumpFor(std::chrono::milliseconds(2 * timeoutMs));
             const auto pressed = std::chrono::steady_clock::now();
             ASSERT_TRUE(poller.Post(stop, CommandKind::Stop));
             ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 60s));

@@ -402,7 +402,8 @@ TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     EXPECT_NE(session.dialogs.texts[1].find("The station num 1 communcation error!"), std::string::npos)
         << session.dialogs.texts[1];
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), 1);
-    EXPECT_TRUE(live_presses::WritesTo(sim, live_presses::kControlWord).empty()) << "STOP's write went into the traffic";
+    EXPECT_TRUE(live_presses::WritesTo(sim, live_presses::kControlWord).empty())
+        << "STOP's write went into the traffic";
 }
 
 }  // namespace
