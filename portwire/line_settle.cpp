@@ -42,16 +42,24 @@ bool LineSettle::PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterRep
 
 // Discards input until none has come for the quiet time that the unclean
 // exchange asked for, counted from its end or from the last byte since. A
-// drive's late reply to the failed request arrives and is dropped here; taken
-// by the next exchange, it would pass every check of a request of the same
-// shape. Ok once the line is quiet; LineBusy when it cannot be quiet within
-// kSettleLimit quiet times; LinkClosed or ReadFailed when the link failed.
+// drive's late reply to the failed request arrives within that quiet time of
+// the end and is dropped here; taken by the next exchange, it would pass
+// every check of a request of the same shape. Input after that, once the
+// wait has begun, is no such reply: the line is not quiet, and waiting on
+// would hold the request back for as long as it talks. Ok once the line is
+// quiet; LineBusy at the first byte read a frame stall (what an adapter may
+// hold a byte back) past the late reply's time and the wait's start, so
+// that no wait outlasts the late reply's time and one quiet time behind
+// it; LinkClosed or ReadFailed when the link failed. What was waiting is
+// taken first: it came before the wait began, however late it is read.
 ExchangeReason LineSettle::SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply) {
     const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
     afterReply.clear();
     if (settleNs > 0) {
-        const int64_t giveUpNs = MonotonicNs() + kSettleLimit * settleNs;
         std::vector<uint8_t> discarded;
+        if (!link.Purge(discarded)) return ExchangeReason::LinkClosed;
+        const int64_t giveUpNs =
+            std::max(MonotonicNs(), m_settleFromNs + settleNs) + link.FrameStallNs() + settleNs;
         for (;;) {
             const int64_t quietUntil = std::max(m_settleFromNs, link.LastByteNs()) + settleNs;
             if (quietUntil > giveUpNs) return ExchangeReason::LineBusy;
@@ -95,7 +103,6 @@ void LineSettle::NoteEnding(ExchangeReason reason) {
 bool LineSettle::AnsweredLate(LinkBackend& link, std::vector<uint8_t>& afterReply) {
     if (!m_settlePending) return false;
     const int64_t endedNs = m_settleFromNs;
-    const ExchangeReason settled = SettleLine(link, afterReply);
-    if (settled != ExchangeReason::Ok && settled != ExchangeReason::LineBusy) return false;
-    return link.LastByteNs() > endedNs;
+    // Input on a line that never fell quiet tells nothing of an answer.
+    return SettleLine(link, afterReply) == ExchangeReason::Ok && link.LastByteNs() > endedNs;
 }

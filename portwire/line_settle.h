@@ -7,9 +7,11 @@
 // late reply that would otherwise answer it. After a time-out the quiet time
 // is the reply time-out where that is longer, so that a reply up to twice the
 // time-out late is dropped. The wait counts from the failure, so it costs
-// nothing when the next request comes later anyway. Input that never stops
-// that long fails the request with ExchangeReason::LineBusy once kSettleLimit
-// quiet times have passed, and nothing is sent. Then every request waits for
+// nothing when the next request comes later anyway. Input that comes once
+// that quiet time after the failure is over, while a request waits, fails
+// the request with ExchangeReason::LineBusy, and nothing is sent: a line that
+// never falls quiet holds a request back no longer than twice that time and
+// a frame stall. Then every request waits for
 // what is left of RTU's silence between frames (LinkBackend::WaitForFrameGap).
 #pragma once
 
@@ -24,7 +26,6 @@ class LinkBackend;
 class LineSettle {
 public:
     static constexpr uint32_t kDefaultSettleMs = 500;
-    static constexpr int kSettleLimit = 4;
 
     // `replyTimeoutMs`: the link's reply time-out, which outlives this.
     explicit LineSettle(const std::atomic<uint32_t>& replyTimeoutMs) : m_replyTimeoutMs(replyTimeoutMs) {}

@@ -170,7 +170,6 @@ public:
     void SetSettleTime(uint32_t ms) { m_settle.SetSettleTime(ms); }
     uint32_t SettleTime() const { return m_settle.SettleTime(); }
     static constexpr uint32_t kDefaultSettleMs = LineSettle::kDefaultSettleMs;
-    static constexpr int kSettleLimit = LineSettle::kSettleLimit;
 
     // Line timing of serial links opened from now on: by port (none on a pseudo
     // terminal), or always, for a pseudo terminal whose peer plays a line.

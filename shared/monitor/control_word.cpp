@@ -40,18 +40,21 @@ private:
 // (a slow line can hold one past the settle, into the next exchange's wait,
 // where it answers a request of its shape): the step is made once more
 // then, and only a second such time-out in a row finds the drive silent.
-// `silent` counts those in a row.
+// A request that a line never quiet kept from going out heard the drive no
+// more than a time-out does, and counts as such; once more shows whether
+// the line was busy only for a moment. `silent` counts those in a row.
 bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeResult>& last, RegisterPort& port,
                 int& silent) {
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return false;
     if (result.outcome == StepOutcome::NotHeld) return true;
     if (result.reply.kind == ErrTypeReply || !last) return false;
-    if (!LineLost(last->reason)) {
+    const bool busy = last->reason == ExchangeReason::LineBusy;
+    if (!busy && !LineLost(last->reason)) {
         silent = 0;
         return true;
     }
-    if (last->reason != ExchangeReason::Timeout || silent > 0) return false;
-    if (!port.AnsweredLate()) ++silent;
+    if ((!busy && last->reason != ExchangeReason::Timeout) || silent > 0) return false;
+    if (busy || !port.AnsweredLate()) ++silent;
     return true;
 }
 

@@ -51,7 +51,8 @@ inline constexpr int kStopAttempts = 5;
 // late, a write refused for reads in doubt, or answered and not held), until
 // the drive holds the word, answers with a refusal, or the line is lost (the
 // drive silent for two time-outs in a row, the reply to neither come while
-// the line settled; the link failed), and kStopAttempts times at most. The last
+// the line settled, a line that never falls quiet counting as such a
+// time-out; the link failed), and kStopAttempts times at most. The last
 // step's result: Written or Unchanged only when the drive was seen to hold
 // the word.
 ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -177,14 +178,16 @@ TEST(FrameGapOnALine, CountsFromTheLastByteOfAWholeReply) {
 }
 
 // Input that never pauses for the settle time after a failed exchange: the
-// next request gives up within the settle limit and is not sent into the
-// traffic. Once the line falls quiet, requests go out again.
+// next request gives up within twice the quiet time (the settle time, the
+// time-out after a time-out) and is not sent into the traffic. Once the line
+// falls quiet, requests go out again.
 TEST(LineSettle, InputThatNeverStopsFailsTheRequestUnsent) {
     constexpr uint32_t kSettleMs = 40;
+    constexpr uint32_t kTimeoutMs = 50;
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     CSerial link;
-    link.SetReplyTimeout(50);
+    link.SetReplyTimeout(kTimeoutMs);
     link.SetSettleTime(kSettleMs);
     ASSERT_NE(link.InitComm(pty.Path().c_str(), 115200, 8, 0, 1.0f, 2048, 2048), 0);
     uint8_t request[8];
@@ -209,7 +212,7 @@ TEST(LineSettle, InputThatNeverStopsFailsTheRequestUnsent) {
     talking = false;
     talker.join();
     EXPECT_EQ(result.reason, ExchangeReason::LineBusy) << ExchangeReasonText(result.reason);
-    EXPECT_LT(waited, std::chrono::milliseconds(CSerial::kSettleLimit * kSettleMs) + 500ms);
+    EXPECT_LT(waited, std::chrono::milliseconds(2 * std::max(kSettleMs, kTimeoutMs)) + 500ms);
     EXPECT_TRUE(Drain(pty.Master(), 50).empty()) << "nothing may be sent into the traffic";
 
     EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeTimeout);

@@ -140,6 +140,16 @@ protected:
             return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
         };
     }
+    // STOP's step (RunStopStep) on `port`, shown as "stop" when the drive
+    // was seen to hold the stop word, else as "stop failed".
+    PollJob StopStep(RegisterPort& port) {
+        return [this, &port] {
+            const ControlWordResult result =
+                RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
+            const bool written = result.outcome == StepOutcome::Written;
+            return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
+        };
+    }
     // RUN: the word read, then written with the run bit; between the two it
     // tells that it has read and waits until `go`.
     PollJob Run(std::atomic<bool>& read, std::atomic<bool>& go) {
@@ -643,12 +653,7 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         {"the drive silent", 0, {{.kind = drivesim::FaultKind::Silence, .times = -1}}, 1, 1, 0, "stop failed"},
     };
     LinkPort port(link);
-    const auto stop = [&] {
-        const ControlWordResult result =
-            RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
-        const bool written = result.outcome == StepOutcome::Written;
-        return PollOutcome{true, [this, written] { events.push_back(written ? "stop" : "stop failed"); }};
-    };
+    const PollJob stop = StopStep(port);
     const auto count = [this](const std::function<bool(const std::vector<uint8_t>&)>& pick) {
         const auto log = sim.RequestLog();
         return static_cast<size_t>(
@@ -681,6 +686,66 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         }
     }
     sim.SetReplyDelay(0ms);
+}
+
+// STOP pressed while the window polls a drive that has fallen silent on a
+// line that never falls quiet (another talker's byte every 15 ms): nothing
+// is sent into that traffic, and STOP's failure is told within two
+// time-outs of the press, whether the talker began as the drive fell silent
+// (a poll's time-out just before) or has talked for a while. On a prompt
+// and on a slow line (every reply 300 ms late, the time-out 2 s). Judged by
+// the drive's log and register and by when the result is shown; the bound
+// is generous, a line held back for settles of their own would take many
+// time-outs.
+TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
+    std::atomic<int> shown{0};
+    poller.AddTick([this, &shown] {
+        ReadOne(link, kTickFirst);
+        return PollOutcome{true, [&shown] { ++shown; }};
+    });
+    LinkPort port(link);
+    const PollJob stop = StopStep(port);
+    enum class Talker { AsTheDriveFellSilent, AWhileSince };
+    const struct {
+        const char* what;
+        Talker began;
+    } cases[] = {{"the talker began as the drive fell silent", Talker::AsTheDriveFellSilent},
+                 {"the talker has talked a while", Talker::AWhileSince}};
+    for (const int slowMs : {0, 300}) {
+        const int timeoutMs = slowMs == 0 ? 1000 : 2000;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (slowMs == 0 ? "" : ", on a slow line"));
+            events.clear();
+            shown = 0;
+            sim.SetRegister(kControlWord, 1);
+            sim.SetReplyDelay(std::chrono::milliseconds(slowMs));
+            link.SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
+            poller.Start();
+            ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            // The poll the drive leaves unanswered.
+            ASSERT_TRUE(LoggedRequests(1));
+            sim.StartChatter({.randomBytes = 1, .every = 15ms});
+            if (c.began == Talker::AWhileSince) ui.PumpFor(std::chrono::milliseconds(2 * timeoutMs));
+            const auto pressed = std::chrono::steady_clock::now();
+            ASSERT_TRUE(poller.Post(stop, CommandKind::Stop));
+            ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 60s));
+            const auto told = std::chrono::steady_clock::now() - pressed;
+            sim.StopChatter();
+            poller.Stop();
+            EXPECT_EQ(events, std::vector<std::string>{"stop failed"});
+            EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms)
+                << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
+            EXPECT_EQ(sim.GetRegister(kControlWord), 1);
+            for (const auto& request : sim.RequestLog()) {
+                EXPECT_FALSE(IsWrite(request, kControlWord, 0)) << "STOP's write went into the traffic";
+            }
+            sim.ClearFaults();
+        }
+    }
+    sim.SetReplyDelay(0ms);
+    link.SetReplyTimeout(kReplyPatienceMs);
 }
 
 // STOP finds the drive silent while another poller of the line polls: its

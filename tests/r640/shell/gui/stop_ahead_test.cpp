@@ -7,6 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "linked_program.h"
@@ -433,6 +434,51 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
         EXPECT_FALSE(live_presses::IsWriteTo(request, live_presses::kControlWord) && request.replyLastByte)
             << "STOP's write was answered";
     }
+}
+
+// STOP clicked while control polls a drive that has just fallen silent, on a
+// slow line (every reply 300 ms late, the time-out 2 s) that never falls
+// quiet (another talker's byte every 15 ms): nothing goes into that
+// traffic, and a box tells, within two time-outs of the click, that the
+// drive may still run; the stations' check after it tells that the station
+// does not answer. Judged by the drive's log and register, and by when the
+// first box comes; the bound is generous, a line held back for settles of
+// its own would take many time-outs.
+TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
+    constexpr int kTimeoutMs = 2000;
+    StartLinked({1});
+    sim.SetRegister(live_presses::kControlWord, 1);
+    std::chrono::steady_clock::duration told{};
+    WithControl([&](CMonitorControlDlg& control) {
+        sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+        session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
+        ASSERT_TRUE(Polled());
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        sim.StartChatter({.randomBytes = 1, .every = std::chrono::milliseconds(15)});
+        session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-line-never-quiet"));
+        // The stations' check after it meets the same line.
+        session.dialogs.Expect(PressButton(wxID_CANCEL));
+        const auto clicked = std::chrono::steady_clock::now();
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        ASSERT_TRUE(session.PumpUntil([&] { return !session.dialogs.texts.empty(); })) << "STOP's failure";
+        told = std::chrono::steady_clock::now() - clicked;
+        ASSERT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; })) << "the stations' check";
+        sim.StopChatter();
+        sim.ClearFaults();
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        session.Pump();
+    });
+    EXPECT_LT(told, std::chrono::milliseconds(2 * kTimeoutMs) + std::chrono::milliseconds(1500))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
+    ASSERT_EQ(session.dialogs.texts.size(), 2u) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_NE(session.dialogs.texts[0].find(LoadString(kStrStopNotConfirmed)), std::string::npos)
+        << session.dialogs.texts[0];
+    EXPECT_NE(session.dialogs.texts[1].find("The station num 1 communcation error!"), std::string::npos)
+        << session.dialogs.texts[1];
+    EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), 1);
+    EXPECT_TRUE(live_presses::WritesTo(sim, live_presses::kControlWord).empty())
+        << "STOP's write went into the traffic";
 }
 
 }  // namespace
