@@ -72,11 +72,13 @@ struct ExchangeResult {
 const char* ExchangeReasonText(ExchangeReason reason);
 
 // Whether an exchange that ended so found the line lost: the drive gave no
-// answer at all, or the link failed or is not open. Its next exchange will
-// most likely meet the same; a drive that answered, however badly, is there.
+// answer at all, a line that never fell quiet let no request out, or the
+// link failed or is not open. Its next exchange will most likely meet the
+// same; a drive that answered, however badly, is there.
 inline bool LineLost(ExchangeReason reason) {
     switch (reason) {
         case ExchangeReason::Timeout:
+        case ExchangeReason::LineBusy:
         case ExchangeReason::NotOpen:
         case ExchangeReason::LinkClosed:
         case ExchangeReason::WriteFailed:

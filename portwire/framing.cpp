@@ -412,5 +412,6 @@ ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped) {
         return {ErrTypeComm, skipped, 0, 0};
     if (partialReply) return {ErrTypeTimeout, ExchangeReason::ShortReply, 0, 0};
     return {ErrTypeTimeout,
-            skipped == ExchangeReason::ForeignReply ? ExchangeReason::ForeignReply : ExchangeReason::Timeout, 0, 0};
+            skipped == ExchangeReason::ForeignReply ? ExchangeReason::ForeignReply : ExchangeReason::Timeout,
+            0, 0};
 }

@@ -123,8 +123,8 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
     WriteJudgement judgement(*this);
     const bool isWrite = judgement.Follow(request, requestLength, expectedLength);
     const bool single = IsSingleWrite(request, requestLength, expectedLength);
-    result.errType =
-        Exchange(request, requestLength, reply, expectedLength, result, single ? &judgement.Write() : nullptr);
+    result.errType = Exchange(request, requestLength, reply, expectedLength, result,
+                              single ? &judgement.Write() : nullptr);
     m_settle.NoteEnding(result.reason);
     result.requestSent = m_requestsSent != sentBefore;
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
@@ -247,8 +247,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     if (!waiting.empty()) {
-        const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(), m_replyTimeoutMs.load(), write,
-                                                             FollowedPast());
+        const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(),
+                                                              m_replyTimeoutMs.load(), write, FollowedPast());
         if (judged == ExchangeReason::LineBusy) {
             result = Result(ErrTypeComm, judged);
             return result.errType;
@@ -327,8 +327,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // taken on its image would have come ahead of this reply.
                 if (FollowedWrite* past = FollowedPast()) past->onImage = false;
                 m_link->NoteReplyComplete();
-                m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length, write,
-                                       FollowedPast());
+                m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length,
+                                       write, FollowedPast());
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;

@@ -41,15 +41,15 @@ size_t StrayInput::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQui
     FollowedWrite* looking = write && write->Looking() ? write : past && past->Looking() ? past : nullptr;
     const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
     Note(scan.wholeFrames);
-    if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength))
-        Note();
+    if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength)) Note();
     return scan.judged;
 }
 
 // Bytes that came with a taken reply: whole frames are counted now, noise is
 // dropped, and a frame still arriving is kept to be judged before the next
 // request.
-void StrayInput::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write, FollowedWrite* past) {
+void StrayInput::KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write,
+                                FollowedWrite* past) {
     if (length == 0) {
         m_afterReply.clear();
         return;

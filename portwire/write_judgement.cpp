@@ -80,7 +80,9 @@ void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result
         m_line.TakeFrame(write.request, kWriteReplyLength, reply, result);
         if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
     } else {
-        result = taken.reason == ExchangeReason::Ok ? ExchangeResult{ErrTypeTimeout, ExchangeReason::Timeout, 0, 0} : taken;
+        result = taken.reason == ExchangeReason::Ok
+                     ? ExchangeResult{ErrTypeTimeout, ExchangeReason::Timeout, 0, 0}
+                     : taken;
         result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
         m_line.Settle().NoteEnding(result.reason);
     }
@@ -134,7 +136,8 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
         line.Proof().DropWatch();
         return ReadBackVerdict::Unknown;
     }
-    if (!valuesDecide && (write.answer != WriteAnswer::None || (write.InDoubt() && !line.Evidence().EchoesNow()))) {
+    if (!valuesDecide &&
+        (write.answer != WriteAnswer::None || (write.InDoubt() && !line.Evidence().EchoesNow()))) {
         line.Proof().DropWatch();
         return ReadBackVerdict::Unneeded;
     }
@@ -155,4 +158,3 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
     if (line.UnrequestedFrames() != before || !readable) return ReadBackVerdict::Unknown;
     return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }
-

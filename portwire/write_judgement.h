@@ -81,7 +81,8 @@ enum class ReadBackVerdict : uint8_t { Held, NotHeld, Unknown, Unneeded };
 
 // The one read-back of a write (see the .cpp). `valuesDecide`: the values
 // read decide, whatever answer came.
-ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult& read, bool valuesDecide = false);
+ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult& read,
+                         bool valuesDecide = false);
 
 class WriteJudgement {
 public:

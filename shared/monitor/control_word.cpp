@@ -48,11 +48,11 @@ bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeRes
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return false;
     if (result.outcome == StepOutcome::NotHeld) return true;
     if (result.reply.kind == ErrTypeReply || !last) return false;
-    const bool busy = last->reason == ExchangeReason::LineBusy;
-    if (!busy && !LineLost(last->reason)) {
+    if (!LineLost(last->reason)) {
         silent = 0;
         return true;
     }
+    const bool busy = last->reason == ExchangeReason::LineBusy;
     if ((!busy && last->reason != ExchangeReason::Timeout) || silent > 0) return false;
     if (busy || !port.AnsweredLate()) ++silent;
     return true;

@@ -42,7 +42,8 @@ void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
             m_tell(failure + "\n" + LoadString(kStrCommandNotSent));
             break;
         case LostPress::StopSentFailing:
-            m_tell(failure + "\n" + LoadString(kStrStopSentNotChecked) + "\n" + LoadString(kStrStopNotConfirmed));
+            m_tell(failure + "\n" + LoadString(kStrStopSentNotChecked) + "\n" +
+                   LoadString(kStrStopNotConfirmed));
             break;
         case LostPress::StopFailing:
             m_tell(failure + "\n" + LoadString(kStrStopNotConfirmed));

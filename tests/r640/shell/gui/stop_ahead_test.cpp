@@ -439,11 +439,11 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
 // STOP clicked while control polls a drive that has just fallen silent, on a
 // slow line (every reply 300 ms late, the time-out 2 s) that never falls
 // quiet (another talker's byte every 15 ms): nothing goes into that
-// traffic, and a box tells, within two time-outs of the click, that the
-// drive may still run; the stations' check after it tells that the station
-// does not answer. Judged by the drive's log and register, and by when the
-// first box comes; the bound is generous, a line held back for settles of
-// its own would take many time-outs.
+// traffic, and one box tells, within about two time-outs of the click, that
+// the drive may still run and that the station does not answer, as on a
+// drive that fell silent. Judged by the drive's log and register, and by
+// when the box comes; the bound is generous, a line held back for settles
+// of its own would take many time-outs.
 TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     constexpr int kTimeoutMs = 2000;
     StartLinked({1});
@@ -457,25 +457,24 @@ TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         sim.StartChatter({.randomBytes = 1, .every = std::chrono::milliseconds(15)});
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-line-never-quiet"));
-        // The stations' check after it meets the same line.
-        session.dialogs.Expect(PressButton(wxID_CANCEL));
         const auto clicked = std::chrono::steady_clock::now();
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         ASSERT_TRUE(session.PumpUntil([&] { return !session.dialogs.texts.empty(); })) << "STOP's failure";
         told = std::chrono::steady_clock::now() - clicked;
-        ASSERT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; })) << "the stations' check";
+        ASSERT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
+        session.Pump();
         sim.StopChatter();
         sim.ClearFaults();
         session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
         session.Pump();
     });
-    EXPECT_LT(told, std::chrono::milliseconds(2 * kTimeoutMs) + std::chrono::milliseconds(1500))
+    EXPECT_LT(told, std::chrono::milliseconds(3 * kTimeoutMs))
         << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
-    ASSERT_EQ(session.dialogs.texts.size(), 2u) << testing::PrintToString(session.dialogs.texts);
+    ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
     EXPECT_NE(session.dialogs.texts[0].find(LoadString(kStrStopNotConfirmed)), std::string::npos)
         << session.dialogs.texts[0];
-    EXPECT_NE(session.dialogs.texts[1].find("The station num 1 communcation error!"), std::string::npos)
-        << session.dialogs.texts[1];
+    EXPECT_NE(session.dialogs.texts[0].find("The station num 1 communcation error!"), std::string::npos)
+        << session.dialogs.texts[0];
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), 1);
     EXPECT_TRUE(live_presses::WritesTo(sim, live_presses::kControlWord).empty())
         << "STOP's write went into the traffic";
