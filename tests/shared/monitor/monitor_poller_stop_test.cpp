@@ -227,8 +227,11 @@ TEST_F(PollerStop, ACommandGoesAheadOfTheRestOfTheTickInFlight) {
         events.clear();
         sim.SetRegister(kControlWord, 1);
         ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
-        const int shownBefore = shown;
         EXPECT_LE(ReadsBeforeTheStop(kTickFirst, kind), 1) << "the tick went on after the read in flight";
+        // A tick that ended before the command may show while it goes: the
+        // ticks go on once a tick shows after the command was told.
+        ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 20s)) << "the command told";
+        const int shownBefore = shown;
         ASSERT_TRUE(ui.PumpUntil([&] { return shown >= shownBefore + 1; }, 20s)) << "the ticks go on";
         EXPECT_EQ(events, std::vector<std::string>{"stop"});
         EXPECT_EQ(sim.GetRegister(kControlWord), 0);
