@@ -1,7 +1,6 @@
 #include "q730/link/write_all.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -229,16 +228,13 @@ bool RestartPlc(DriveSession& session, int station, const WriteHooks& hooks, con
     return started;
 }
 
-// The writes of one register that go alone: the parameter a refusal of one
-// names, and whose modified flag it sets again.
+// The writes of one register that go alone, and the place in their group of
+// the parameter whose modified flag a refusal of one sets again.
 struct AloneWrite {
     uint16_t reg;
-    int group;
     int position;
-    const char* code;
 };
-constexpr AloneWrite kAloneWrites[] = {
-    {0x0100, 1, 0, "01-00"}, {0x0102, 1, 1, "01-02"}, {0x0D06, 13, 6, "13-06"}, {0x0001, 0, 1, "00-01"}};
+constexpr AloneWrite kAloneWrites[] = {{0x0100, 0}, {0x0102, 1}, {0x0D06, 6}, {0x0001, 1}};
 
 // A write of one register told done on a frame that was its own echo, and
 // refused by the drive behind it: found by the exchanges after it, or, with
@@ -252,17 +248,15 @@ bool RefusedBehind(DriveSession& session, CommandWrites& writes, int station, We
     if (!refusal) return false;
     const AloneWrite* alone = std::find_if(std::begin(kAloneWrites), std::end(kAloneWrites),
                                            [&](const AloneWrite& w) { return w.reg == refusal->reg; });
-    char code[8];
-    std::snprintf(code, sizeof code, "%02d-%02d", refusal->reg >> 8, refusal->reg & 0xFF);
-    if (alone != std::end(kAloneWrites)) {
-        session.Document()->SetParamChanged(GroupIndexOf(alone->group), alone->position, true);
-        std::snprintf(code, sizeof code, "%s", alone->code);
-    }
-    std::erase(wentOut, std::string(code));
+    const int group = refusal->reg >> 8;
+    const std::string code = Two(group) + "-" + Two(refusal->reg & 0xFF);
+    if (alone != std::end(kAloneWrites))
+        session.Document()->SetParamChanged(GroupIndexOf(group), alone->position, true);
+    std::erase(wentOut, code);
     const std::string why = refusal->exceptionCode != 0 ? ModbusExceptionText(refusal->exceptionCode)
                                                         : LoadString(TransportErrorString(ErrTypeTimeout));
     std::string& error = session.State().lastError;
-    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), ParameterWhat(code), why});
+    error = FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), ParameterWhat(code.c_str()), why});
     if (!wentOut.empty() || restLeft) error += "\n" + StoppedWriteAccount(wentOut, {}, {}, restLeft);
     return true;
 }

@@ -311,10 +311,6 @@ std::string StoppedText(const DriveSession& session, const std::string& error, c
     return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
 }
 
-}  // namespace
-
-namespace {
-
 bool WriteGroups(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
     if (!CheckBeforeWrite(link, document, station)) return false;
     std::string refused;
@@ -388,10 +384,6 @@ bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
     if (locked && lost == ErrTypeReply) ShowError(LoadString(kStrDisablePasswordError));
     return !locked;
 }
-
-}  // namespace
-
-namespace {
 
 // Runs a password command as one command of the link: a write of it that
 // the drive refused behind the frame its exchange took is told, as a
