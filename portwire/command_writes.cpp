@@ -36,19 +36,14 @@ void CommandWrites::FollowPast(JudgedLine& line, const FollowedWrite& write) {
 // for; else the write was refused, and the line had echoed it. A write whose
 // answer is no longer looked for is followed no longer.
 void CommandWrites::JudgeRefusalBehind(JudgedLine& line) {
-    FollowedWrite* past = &m_followed;
-    if (past->answer == WriteAnswer::Refused) {
+    if (m_followed.answer == WriteAnswer::Refused) {
         FollowedWrite probe;
-        probe.FollowPast(*past);
+        probe.FollowPast(m_followed);
         probe.onImage = false;
         ExchangeResult read;
-        if (ReadBack(line, probe, read, true) == ReadBackVerdict::Held) {
-            line.NoteUnrequestedFrame();
-        } else {
-            KeepRefusal(line, *past, past->frame[2]);
-        }
+        JudgeRefusal(line, ReadBack(line, probe, read, true) == ReadBackVerdict::Held);
     }
-    if (!past->Looking()) *past = FollowedWrite{};
+    if (!m_followed.Looking()) m_followed = FollowedWrite{};
 }
 
 // The command's last write of one register taken on its image, which nothing
@@ -61,25 +56,31 @@ void CommandWrites::JudgeRefusalBehind(JudgedLine& line) {
 // it did not take the write. A line that never echoed sends nothing more:
 // the frame was the reply.
 void CommandWrites::ConcludeFollowed(JudgedLine& line) {
-    FollowedWrite* past = &m_followed;
-    if (!past->Looking() || !line.Evidence().EverEchoed()) return;
+    if (!m_followed.Looking() || !line.Evidence().EverEchoed()) return;
     ExchangeResult read;
-    const ReadBackVerdict verdict = ReadBack(line, *past, read, true);
-    if (past->answer == WriteAnswer::Refused) {
-        if (verdict == ReadBackVerdict::Held) {
-            line.NoteUnrequestedFrame();
-        } else {
-            KeepRefusal(line, *past, past->frame[2]);
-        }
+    const ReadBackVerdict verdict = ReadBack(line, m_followed, read, true);
+    if (m_followed.answer == WriteAnswer::Refused) {
+        JudgeRefusal(line, verdict == ReadBackVerdict::Held);
     } else if (verdict == ReadBackVerdict::NotHeld) {
-        KeepRefusal(line, *past, 0);
+        KeepRefusal(line, 0);
     }
-    *past = FollowedWrite{};
+    m_followed = FollowedWrite{};
 }
 
-void CommandWrites::KeepRefusal(JudgedLine& line, const FollowedWrite& write, uint8_t exceptionCode) {
+// A refusal frame found behind the followed write: a drive that `holds` the
+// value took the write, and the frame is one nobody asked for; else it is
+// the write's refusal.
+void CommandWrites::JudgeRefusal(JudgedLine& line, bool holds) {
+    if (holds) {
+        line.NoteUnrequestedFrame();
+    } else {
+        KeepRefusal(line, m_followed.frame[2]);
+    }
+}
+
+void CommandWrites::KeepRefusal(JudgedLine& line, uint8_t exceptionCode) {
     line.Evidence().EchoFoundBehind();
-    const uint8_t* image = write.image;
+    const uint8_t* image = m_followed.image;
     m_refusal = Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
                         static_cast<uint16_t>(image[4] << 8 | image[5]), exceptionCode};
 }

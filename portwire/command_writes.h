@@ -70,7 +70,8 @@ private:
     void FollowPast(JudgedLine& line, const FollowedWrite& write);
     void JudgeRefusalBehind(JudgedLine& line);
     void ConcludeFollowed(JudgedLine& line);
-    void KeepRefusal(JudgedLine& line, const FollowedWrite& write, uint8_t exceptionCode);
+    void JudgeRefusal(JudgedLine& line, bool holds);
+    void KeepRefusal(JudgedLine& line, uint8_t exceptionCode);
     friend class WriteJudgement;
 
     CSerial* m_line = nullptr;
