@@ -99,7 +99,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
             result.writeFate = WriteFate::NotSent;
         }
     } catch (...) {
-        // A turn given inside the exchange (ProveWatchedReads) ended the caller's
+        // A turn given inside the exchange (TurnBoundary) ended the caller's
         // work: its gate learns what of the write went out, judged no further.
         if (isWrite && result.requestSent) result.writeFate = WriteFate::Unknown;
         TellExchangeEnded(this, result, isWrite);
@@ -432,9 +432,13 @@ void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8
 }
 
 bool CSerial::ProveWatchedReads(bool aBoundary) {
-    // The lock is held once here, by CommandSend: the turn lets the line go.
-    if (aBoundary) TakeTurn(this, m_mutex);
+    if (aBoundary) TurnBoundary();
     return ProveCallerReads(true).reason == ExchangeReason::Ok;
+}
+
+void CSerial::TurnBoundary() {
+    // The lock is held once here, by CommandSend: the turn lets the line go.
+    TakeTurn(this, m_mutex);
 }
 
 bool CSerial::ReadsBack(uint16_t first, uint16_t count) const {

@@ -217,6 +217,7 @@ private:
     void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& read, FollowedWrite& write) override;
     bool ProveWatchedReads(bool aBoundary) override;
+    void TurnBoundary() override;
     uint64_t UnrequestedFrames() const override { return m_stray.Count(); }
     void NoteUnrequestedFrame() override { m_stray.Note(); }
     int TakeFrame(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result) override {

@@ -95,10 +95,18 @@ void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result
 // comes so is the write's answer; else the drive's registers decide: when it
 // holds every value, the write is done and the reply the drive would have
 // sent is put in `reply`; else the write's own result stands.
+//
+// The read-back begins at a boundary: a stop posted while the write waited
+// for its answer goes first, so that it follows the one exchange in flight
+// and no more, and the write is then of unknown fate. The line's settle
+// stays skipped for the stop too: a late answer to the write is a frame of
+// another shape than every request of the stop's (a read, or a write of
+// another value), which none of them takes for its reply.
 void WriteJudgement::TellLostWrite(uint8_t* reply, ExchangeResult& result) {
     FollowedWrite& write = m_write;
     write.lost = true;
     m_line.Settle().Skip();
+    m_line.TurnBoundary();
     ExchangeResult read;
     const ReadBackVerdict verdict = ReadBack(m_line, write, read);
     if (write.answer != WriteAnswer::None) {

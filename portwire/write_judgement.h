@@ -59,6 +59,9 @@ public:
     // between two exchanges of the caller's work, where a stop posted
     // meanwhile goes first (and may end that work).
     virtual bool ProveWatchedReads(bool aBoundary) = 0;
+    // A boundary between two exchanges of the caller's work: a stop posted
+    // meanwhile goes first, and may end that work (its gate throws).
+    virtual void TurnBoundary() = 0;
     // The count of whole frames nobody asked for, and one more of them.
     virtual uint64_t UnrequestedFrames() const = 0;
     virtual void NoteUnrequestedFrame() = 0;

@@ -85,6 +85,7 @@ public:
         read = {ErrTypeReply, ExchangeReason::Ok, 0, 0};
     }
     bool ProveWatchedReads(bool) override { return true; }
+    void TurnBoundary() override {}
     uint64_t UnrequestedFrames() const override { return 0; }
     void NoteUnrequestedFrame() override {}
     int TakeFrame(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result) override {

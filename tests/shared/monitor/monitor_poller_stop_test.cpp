@@ -864,12 +864,14 @@ TEST_F(PollerStop, AKeptStopThatFoundTheDriveSilentHoldsTheLineUntilItsFailureIs
 }  // namespace
 
 // RUN's write, on a slow line (every reply 300 ms late, the time-out 2 s),
-// draws no answer and is applied: the link reads the word back at once. A
-// STOP posted while the drive holds the reply to that read-back goes next:
-// the drive's log shows, after the read-back, only STOP's read of the word
-// and the read that proves it before STOP's write (no read proving RUN's
-// read-back, no settle after RUN's time-out), and RUN is told as having
-// perhaps reached the drive. Judged by the drive's log and register.
+// draws no answer and is applied: the link would read the word back at once.
+// A STOP posted while RUN's write still waits for its answer goes right
+// after that wait, ahead of the read-back; one posted while the drive holds
+// the reply to the read-back goes right after it. Either way the drive's log
+// shows, after the exchange in flight, only STOP's read of the word and the
+// read that proves it before STOP's write (no read-back or read proving it,
+// no settle after RUN's time-out), and RUN is told as having perhaps reached
+// the drive. Judged by the drive's log and register.
 TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLost) {
     std::atomic<int> shown{0};
     AddReads(poller, kTickFirst, 2, shown);
@@ -878,43 +880,72 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
     LinkPort port(link);
     link.SetReplyTimeout(2000);
     sim.SetReplyDelay(300ms);
-    sim.SetRegister(kControlWord, 0);
     poller.Start();
     ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
-    sim.ClearLog();
-    // RUN's write applied, its whole reply dropped; then the reply to the
-    // next read of the word (the read-back) held.
-    sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                     .dropBytes = 8,
-                     .when = [](const auto& request) {
-                         return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
-                     }});
-    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
-                     .when = [](const auto& request) { return IsReadOf(request, kControlWord); }});
-    ASSERT_TRUE(poller.Post([&] {
-        RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
-        return PollOutcome{true, [this] { events.push_back("run"); }};
-    }));
-    ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
-    const size_t readBack = sim.RequestLog().size() - 1;
-    ASSERT_TRUE(IsReadOf(sim.RequestLog()[readBack].bytes, kControlWord)) << "the read-back holds the line";
-    ASSERT_TRUE(poller.Post(
-        [&] {
-            const ControlWordResult result =
-                RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
-            const bool held = result.outcome == StepOutcome::Written;
-            return PollOutcome{true, [this, held] { events.push_back(held ? "stop" : "stop failed"); }};
-        },
-        CommandKind::Stop));
-    sim.ReleaseReply();
-    ASSERT_TRUE(StopWritten());
-    const std::vector<drivesim::LoggedRequest> ahead = BeforeTheStop(readBack + 1);
-    ASSERT_EQ(ahead.size(), 2u) << "between RUN's read-back and STOP's write";
-    EXPECT_TRUE(IsReadOf(ahead[0].bytes, kControlWord)) << "STOP's read of the word";
-    EXPECT_TRUE(ui.PumpUntil([&] { return !told.empty(); }, 20s)) << "RUN told after STOP";
-    EXPECT_EQ(events, std::vector<std::string>{"stop"});
-    EXPECT_EQ(told, std::vector<CutCommand>{CutCommand::MaybeSent});
-    EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+    const auto isRun = [](const auto& request) {
+        return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
+    };
+    enum class Posted { WhileTheWriteWaits, WhileTheReadBackWaits };
+    const struct {
+        const char* what;
+        Posted when;
+    } cases[] = {{"STOP posted while RUN's write waits for its answer", Posted::WhileTheWriteWaits},
+                 {"STOP posted while the drive holds the read-back's reply", Posted::WhileTheReadBackWaits}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        told.clear();
+        sim.SetRegister(kControlWord, 0);
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+        sim.ClearLog();
+        // RUN's write applied, its whole reply dropped; then, in the second
+        // case, the reply to the next read of the word (the read-back) held.
+        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
+                         .dropBytes = 8,
+                         .when = [isRun](const auto& request) { return isRun(request); }});
+        if (c.when == Posted::WhileTheReadBackWaits)
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
+                             .when = [](const auto& request) { return IsReadOf(request, kControlWord); }});
+        ASSERT_TRUE(poller.Post([&] {
+            RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
+            return PollOutcome{true, [this] { events.push_back("run"); }};
+        }));
+        size_t inFlight = 0;
+        if (c.when == Posted::WhileTheWriteWaits) {
+            // The drive has RUN's write; the link waits for an answer that
+            // does not come.
+            ASSERT_TRUE(ui.PumpUntil(
+                [&] {
+                    const auto log = sim.RequestLog();
+                    return !log.empty() && isRun(log.back().bytes);
+                },
+                20s));
+            inFlight = sim.RequestLog().size() - 1;
+        } else {
+            ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
+            inFlight = sim.RequestLog().size() - 1;
+            ASSERT_TRUE(IsReadOf(sim.RequestLog()[inFlight].bytes, kControlWord))
+                << "the read-back holds the line";
+        }
+        ASSERT_TRUE(poller.Post(
+            [&] {
+                const ControlWordResult result =
+                    RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
+                const bool held = result.outcome == StepOutcome::Written;
+                return PollOutcome{true, [this, held] { events.push_back(held ? "stop" : "stop failed"); }};
+            },
+            CommandKind::Stop));
+        if (c.when == Posted::WhileTheReadBackWaits) sim.ReleaseReply();
+        ASSERT_TRUE(StopWritten());
+        const std::vector<drivesim::LoggedRequest> ahead = BeforeTheStop(inFlight + 1);
+        ASSERT_EQ(ahead.size(), 2u) << "between the exchange in flight and STOP's write";
+        EXPECT_TRUE(IsReadOf(ahead[0].bytes, kControlWord)) << "STOP's read of the word";
+        EXPECT_TRUE(ui.PumpUntil([&] { return !told.empty(); }, 20s)) << "RUN told after STOP";
+        EXPECT_EQ(events, std::vector<std::string>{"stop"});
+        EXPECT_EQ(told, std::vector<CutCommand>{CutCommand::MaybeSent});
+        EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+        sim.ClearFaults();
+    }
     sim.SetReplyDelay(0ms);
     link.SetReplyTimeout(kReplyPatienceMs);
 }

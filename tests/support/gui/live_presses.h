@@ -345,52 +345,66 @@ inline void ExpectOnlyTheStopsReadsAhead(const std::optional<std::vector<drivesi
 
 // RUN clicked on a slow line (every reply kSlowReplyMs late; the caller sets
 // the link's time-out) whose drive applies RUN's write and drops its whole
-// answer, so that the link reads the word back; STOP clicked while the drive
-// holds the reply to that read-back, which it lets go once the program has
-// taken the click. What went on the line after the read-back up to STOP's
-// write, and how long after STOP's click that write came; nothing when the
-// write did not come.
+// answer, so that the link reads the word back once the write's wait has
+// run out; STOP clicked while that wait runs (`DuringRunsWait`), or while
+// the drive holds the reply to the read-back, which it lets go once the
+// program has taken the click (`DuringTheReadBack`). What went on the line
+// after the exchange in flight up to STOP's write, and how long after
+// STOP's click that write came; nothing when the write did not come.
+enum class StopClicked { DuringRunsWait, DuringTheReadBack };
 struct StopAfterALostRun {
+    StopClicked when{};
     std::vector<drivesim::LoggedRequest> ahead;
     std::chrono::milliseconds late{};
 };
-inline std::optional<StopAfterALostRun> StopDuringTheReadBackOfALostRun(drivesim::DriveSim& sim,
-                                                                        const std::function<bool()>& pressRun,
-                                                                        const std::function<bool()>& pressStop) {
+inline std::optional<StopAfterALostRun> StopDuringTheReadBackOfALostRun(
+    drivesim::DriveSim& sim, const std::function<bool()>& pressRun, const std::function<bool()>& pressStop,
+    StopClicked when = StopClicked::DuringTheReadBack) {
     sim.ClearFaults();
     sim.SetReplyDelay(std::chrono::milliseconds(kSlowReplyMs));
     sim.ClearLog();
-    sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                     .dropBytes = 8,
-                     .when = [](const std::vector<uint8_t>& request) {
-                         return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
-                     }});
+    const auto isRun = [](const std::vector<uint8_t>& request) {
+        return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
+    };
+    sim.InjectFault({.kind = drivesim::FaultKind::ShortReply, .dropBytes = 8, .when = isRun});
     // The next read of the word after RUN's write: the link's read-back.
-    sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
-                     .when = [](const std::vector<uint8_t>& request) { return ReadFrom(request) == kControlWord; }});
+    if (when == StopClicked::DuringTheReadBack)
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::HoldReply,
+             .when = [](const std::vector<uint8_t>& request) { return ReadFrom(request) == kControlWord; }});
     if (!pressRun()) return std::nullopt;
     user_input::HandleEventsSent();
-    if (!user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to RUN's read-back held"))
-        return std::nullopt;
-    // Nothing goes on the line while the reply is held: the read-back is the
-    // last request logged, RUN's write the one before it.
+    const bool inFlight =
+        when == StopClicked::DuringTheReadBack
+            ? user_input::WaitFor([&] { return sim.HoldsAReply(); }, "the reply to RUN's read-back held")
+            : user_input::WaitFor(
+                  [&] {
+                      const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+                      return !log.empty() && IsWriteOf(log.back(), kControlWord, 1);
+                  },
+                  "RUN's write at the drive");
+    if (!inFlight) return std::nullopt;
+    // Nothing goes on the line while the link waits: RUN's write is the last
+    // request logged, or the one before the read-back whose reply is held.
     const std::vector<drivesim::LoggedRequest> before = sim.RequestLog();
-    if (before.size() < 2 || !IsWriteOf(before[before.size() - 2], kControlWord, 1)) {
+    const size_t run = when == StopClicked::DuringTheReadBack ? 2 : 1;
+    if (before.size() < run || !IsWriteOf(before[before.size() - run], kControlWord, 1)) {
         ADD_FAILURE() << "RUN's write and its read-back: " << Described(before);
         return std::nullopt;
     }
     const auto click = std::chrono::steady_clock::now();
     if (!pressStop()) return std::nullopt;
     user_input::HandleEventsSent();
-    sim.ReleaseReply();
+    if (when == StopClicked::DuringTheReadBack) sim.ReleaseReply();
     const auto written = [&] {
         const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-        return std::find_if(log.begin(), log.end(), [](const auto& r) { return IsWriteOf(r, kControlWord, 0); }) !=
-               log.end();
+        return std::find_if(log.begin(), log.end(),
+                            [](const auto& r) { return IsWriteOf(r, kControlWord, 0); }) != log.end();
     };
     if (!user_input::WaitFor(written, "STOP's write")) return std::nullopt;
     const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
     StopAfterALostRun found;
+    found.when = when;
     for (size_t n = before.size(); n < log.size(); ++n) {
         if (IsWriteOf(log[n], kControlWord, 0)) {
             found.late = std::chrono::duration_cast<std::chrono::milliseconds>(log[n].received - click);
@@ -401,15 +415,21 @@ inline std::optional<StopAfterALostRun> StopDuringTheReadBackOfALostRun(drivesim
     return found;
 }
 
-// What StopDuringTheReadBackOfALostRun found: STOP went within the read-back
-// in flight and its own exchanges (its read of the word and the read that
-// proves it), ahead of the rest of RUN; its write left well within the
-// 2.5 s that the read-back and those take on the slow line, however busy
-// the machine.
-inline void ExpectTheStopNextAfterTheReadBack(const std::optional<StopAfterALostRun>& found) {
+// What StopDuringTheReadBackOfALostRun found: STOP went right after the
+// exchange in flight (RUN's write, or its read-back) with its own exchanges
+// (its read of the word and the read that proves it), ahead of the rest of
+// RUN: no read-back after a STOP clicked while RUN's write waited. Its write
+// left within the exchange in flight and those two reads on the slow line,
+// however busy the machine: within 2.5 s of a click during the read-back;
+// within the write's wait (the link's time-out, `timeoutMs`) and those reads
+// of a click during RUN's wait.
+inline void ExpectTheStopNextAfterTheReadBack(const std::optional<StopAfterALostRun>& found,
+                                              int timeoutMs = 0) {
     ASSERT_TRUE(found.has_value()) << "STOP's write reached the drive";
     ExpectOnlyTheStopsReadsAhead(std::optional(found->ahead));
-    EXPECT_LT(found->late.count(), 2500) << "ms from STOP's click to its write";
+    const long bound =
+        found->when == StopClicked::DuringTheReadBack ? 2500 : timeoutMs + 2 * kSlowReplyMs + 500;
+    EXPECT_LT(found->late.count(), bound) << "ms from STOP's click to its write";
     std::cout << "STOP's write " << found->late.count() << " ms after its click\n";
 }
 

@@ -925,21 +925,29 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
 
 // RUN clicked on a slow line (every reply 300 ms late, the time-out 2 s)
 // whose drive applies RUN's write and drops its answer; the link reads the
-// word back, and STOP is clicked while that read-back is under way. STOP
-// goes next, ahead of the rest of RUN, the drive stops, and the user is
-// told that RUN may have reached the drive. In monitor control, alone or
-// with the status window polling beside it, and on the keypad's picture.
-// Judged by the drive's log (the order of the requests, the time from
-// STOP's click to its write) and register, and by the box.
+// word back once the write's wait has run out. STOP is clicked while that
+// wait runs, or while the read-back is under way. STOP goes next, ahead of
+// the rest of RUN (the read-back too, when clicked before it), the drive
+// stops, and the user is told that RUN may have reached the drive. In
+// monitor control, alone or with the status window polling beside it, and
+// on the keypad's picture. Judged by the drive's log (the order of the
+// requests, the time from STOP's click to its write) and register, and by
+// the box.
 TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRunIsTold) {
     using live_presses::kControlWord;
+    using live_presses::StopClicked;
     const struct {
         const char* what;
         int command;
         bool beside;
-    } cases[] = {{"control", cmd::MonitorControl, false},
-                 {"control-with-status", cmd::MonitorControl, true},
-                 {"keypad", cmd::KeyPad, false}};
+        StopClicked when;
+    } cases[] = {
+        {"control", cmd::MonitorControl, false, StopClicked::DuringTheReadBack},
+        {"control-with-status", cmd::MonitorControl, true, StopClicked::DuringTheReadBack},
+        {"keypad", cmd::KeyPad, false, StopClicked::DuringTheReadBack},
+        {"control-during-runs-wait", cmd::MonitorControl, false, StopClicked::DuringRunsWait},
+        {"control-with-status-during-runs-wait", cmd::MonitorControl, true, StopClicked::DuringRunsWait},
+        {"keypad-during-runs-wait", cmd::KeyPad, false, StopClicked::DuringRunsWait}};
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -956,8 +964,10 @@ TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRun
                 if (keypad) return user_input::ClickAt(*keypad->Picture(), run ? kKeypadRun : kKeypadStop);
                 return user_input::Click(*control->FindWindow(XRCID(run ? "IDC_RUN" : "IDC_STOP")));
             };
-            live_presses::ExpectTheStopNextAfterTheReadBack(live_presses::StopDuringTheReadBackOfALostRun(
-                sim, [&] { return press(true); }, [&] { return press(false); }));
+            live_presses::ExpectTheStopNextAfterTheReadBack(
+                live_presses::StopDuringTheReadBackOfALostRun(
+                    sim, [&] { return press(true); }, [&] { return press(false); }, c.when),
+                2000);
             EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "the drive stopped";
             ASSERT_TRUE(PumpUntil([&] {
                 return live_presses::PolledAfterLastWrite(sim, kControlWord) && !s.dialogs.texts.empty() &&

@@ -320,33 +320,43 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
 
 // RUN clicked on a slow line (every reply 300 ms late, the time-out 2 s)
 // whose drive applies RUN's write and drops its answer; the link reads the
-// word back, and STOP is clicked while that read-back is under way. STOP
-// goes next, ahead of the rest of RUN and of every window's poll, the drive
-// stops, and the user is told that RUN may have reached the drive. In
-// monitor control alone, and with the status window polling and the graph
-// recording. Judged by the drive's log (the order of the requests, the time
-// from STOP's click to its write) and register, and by the box.
+// word back once the write's wait has run out. STOP is clicked while that
+// wait runs, or while the read-back is under way. STOP goes next, ahead of
+// the rest of RUN (the read-back too, when clicked before it) and of every
+// window's poll, the drive stops, and the user is told that RUN may have
+// reached the drive. In monitor control alone, and with the status window
+// polling and the graph recording. Judged by the drive's log (the order of
+// the requests, the time from STOP's click to its write) and register, and
+// by the box.
 TEST_F(StopAhead, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRunIsTold) {
     StartLinked({1});
     const auto stopDuringTheReadBack = [&](CMonitorControlDlg& control) {
-        session.dialogs.texts.clear();
-        sim.SetRegister(live_presses::kControlWord, 0);
-        ASSERT_TRUE(Polled());
-        session.Frame().Transport().SetReplyTimeout(2000);
-        session.dialogs.Expect(PressButton(wxID_OK, "r640-stop-during-a-read-back"));
-        live_presses::ExpectTheStopNextAfterTheReadBack(live_presses::StopDuringTheReadBackOfALostRun(
-            sim, [&] { return user::Click(*control.FindWindow(XRCID("IDC_RUN"))); },
-            [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); }));
-        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
-        ASSERT_TRUE(session.PumpUntil([&] {
-            return live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
-                   !session.dialogs.texts.empty() && session.dialogs.Pending() == 0;
-        })) << "control polls on, and RUN is told";
-        EXPECT_FALSE(control.PollFailed());
-        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), (std::vector<uint16_t>{1, 0}));
-        EXPECT_EQ(session.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
-        sim.ClearFaults();
-        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        for (const live_presses::StopClicked when :
+             {live_presses::StopClicked::DuringTheReadBack, live_presses::StopClicked::DuringRunsWait}) {
+            SCOPED_TRACE(when == live_presses::StopClicked::DuringTheReadBack ? "during the read-back"
+                                                                              : "during RUN's wait");
+            session.dialogs.texts.clear();
+            sim.SetRegister(live_presses::kControlWord, 0);
+            ASSERT_TRUE(Polled());
+            session.Frame().Transport().SetReplyTimeout(2000);
+            session.dialogs.Expect(PressButton(wxID_OK, "r640-stop-during-a-read-back"));
+            live_presses::ExpectTheStopNextAfterTheReadBack(
+                live_presses::StopDuringTheReadBackOfALostRun(
+                    sim, [&] { return user::Click(*control.FindWindow(XRCID("IDC_RUN"))); },
+                    [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); }, when),
+                2000);
+            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
+                       !session.dialogs.texts.empty() && session.dialogs.Pending() == 0;
+            })) << "control polls on, and RUN is told";
+            EXPECT_FALSE(control.PollFailed());
+            EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), (std::vector<uint16_t>{1, 0}));
+            EXPECT_EQ(session.dialogs.texts,
+                      std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
+            sim.ClearFaults();
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+        }
     };
     {
         SCOPED_TRACE("control");
