@@ -315,7 +315,7 @@ TEST_F(RowSteps, AGroupsLoneWriteRefusedBehindItsEchoKeepsItsMark) {
         int position;  // the lone parameter's entry
         uint16_t reg;
         const char* request;  // its request as the drive's log shows it
-        int blockPosition;  // an entry the group's blocks write
+        int blockPosition;    // an entry the group's blocks write
     } cases[] = {
         {"00-01", 0, 0, 1003, 1, 1, 0x0001, "S 0001", 2},
         {"13-06", 13, 0, 1003, 1, 6, 0x0D06, "S 0D06", 5},
@@ -335,7 +335,8 @@ TEST_F(RowSteps, AGroupsLoneWriteRefusedBehindItsEchoKeepsItsMark) {
         EXPECT_EQ(Writes().back(), Frame(c.reg, 1)) << "the lone write went last, after the group's";
         EXPECT_EQ(drive->sim.GetRegister(c.reg), before);
         EXPECT_EQ(Messages(), std::vector<std::string>{StationExceptionMessage(2, 1)});
-        EXPECT_TRUE(drive->document->IsParamChanged(c.groupIndex, c.position)) << "the drive does not hold it";
+        EXPECT_TRUE(drive->document->IsParamChanged(c.groupIndex, c.position))
+            << "the drive does not hold it";
         EXPECT_FALSE(drive->document->IsParamChanged(c.groupIndex, c.blockPosition)) << "the block went in";
     }
 }

@@ -215,33 +215,27 @@ TEST_P(LockedDriveChange, NamesWhatWentInAndWhatMayHave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockedDriveChange,
-    testing::Values(ChangeStop{"LockReadRepeated",
-                               {.kind = drivesim::FaultKind::RepeatReply, .when = IsLockRead},
-                               false},
-                    ChangeStop{"SecondNewPasswordLost",
-                               {.kind = drivesim::FaultKind::BadCrc, .skip = 1, .when = IsNewPassword},
-                               true,
-                               ErrTypeCrc},
-                    // The drive took it and its whole answer was lost on the way.
-                    ChangeStop{"SecondNewPasswordLostOnASlowLine",
-                               {.kind = drivesim::FaultKind::ShortReply,
-                                .dropBytes = 8,
-                                .skip = 1,
-                                .when = IsNewPassword},
-                               true,
-                               ErrTypeTimeout,
-                               true},
-                    // Its answer comes after the time-out, ahead of the reply
-                    // to the read sent at the time-out: the drive told that
-                    // it took it.
-                    ChangeStop{"SecondNewPasswordLateOnASlowLine",
-                               {.kind = drivesim::FaultKind::Delay,
-                                .delayMs = 2500,
-                                .skip = 1,
-                                .when = IsNewPassword},
-                               true,
-                               ErrTypeReply,
-                               true}),
+    testing::Values(
+        ChangeStop{"LockReadRepeated", {.kind = drivesim::FaultKind::RepeatReply, .when = IsLockRead}, false},
+        ChangeStop{"SecondNewPasswordLost",
+                   {.kind = drivesim::FaultKind::BadCrc, .skip = 1, .when = IsNewPassword},
+                   true,
+                   ErrTypeCrc},
+        // The drive took it and its whole answer was lost on the way.
+        ChangeStop{
+            "SecondNewPasswordLostOnASlowLine",
+            {.kind = drivesim::FaultKind::ShortReply, .dropBytes = 8, .skip = 1, .when = IsNewPassword},
+            true,
+            ErrTypeTimeout,
+            true},
+        // Its answer comes after the time-out, ahead of the reply
+        // to the read sent at the time-out: the drive told that
+        // it took it.
+        ChangeStop{"SecondNewPasswordLateOnASlowLine",
+                   {.kind = drivesim::FaultKind::Delay, .delayMs = 2500, .skip = 1, .when = IsNewPassword},
+                   true,
+                   ErrTypeReply,
+                   true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Passwords, ClearReportsAWrongReplyAsASetFailure) {
