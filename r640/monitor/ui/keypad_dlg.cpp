@@ -34,9 +34,12 @@ KeypadLook Look() {
 CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
     : CKeyPadBase(parent, context.stations, Look(), context.group),
       m_context(context),
-      m_port(*context.transport) {
+      m_port(*context.transport),
+      m_link(context.group) {
     m_host.hundredthsOnly = true;
     m_host.write = [this](int station, uint16_t, uint16_t value) {
+        // Said, with nothing sent: the field has nothing more to say.
+        if (m_link.ToldEnded()) return true;
         // Posted to the poller: the write shows its own message when it ran;
         // one posted while a command is under way is dropped, unseen.
         m_poller.Post([this, station, value] {
@@ -150,12 +153,14 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
 }
 
 void CKeyPadDlg::PostKnobWrite() {
+    if (m_link.ToldEnded()) return;
     PostKeyJob([this, text = m_strFrequency, state = m_state] {
         return r640::WriteKnobFrequency(m_port, m_nStation, text, state);
     });
 }
 
 void CKeyPadDlg::RunKey(int key) {
+    if (m_link.ToldEnded()) return;
     PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); },
                KindOfKey(key));
 }

@@ -7,6 +7,7 @@
 // the group with one message.
 #pragma once
 
+#include "r640/monitor/link_watch.h"
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/status_panels.h"
 #include "r640/monitor/ui/live_context.h"
@@ -75,6 +76,10 @@ class CMonitorStatusDlg
     : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:
     CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
+
+private:
+    // Once the link has ended, Start polls nothing.
+    LinkWatch m_link;
 };
 
 }  // namespace r640

@@ -301,6 +301,46 @@ TEST_F(RowSteps, AWriteRefusedBehindItsEchoIsToldByItsPress) {
     EXPECT_FALSE(drive->document->IsParamChanged(0, 33));
 }
 
+// A group's transmit whose lone write after the group (00-01, 13-06) the
+// drive refuses behind the write heard back: the entries the group's blocks
+// wrote lose their marks, the refused one keeps its own, and the drive keeps
+// its value. The user is told the drive's refusal, never that it is written.
+TEST_F(RowSteps, AGroupsLoneWriteRefusedBehindItsEchoKeepsItsMark) {
+    const struct {
+        const char* what;
+        int groupIndex;
+        int tab;
+        int control;  // the list that chooses the lone write's value
+        int selection;
+        int position;  // the lone parameter's entry
+        uint16_t reg;
+        const char* request;  // its request as the drive's log shows it
+        int blockPosition;    // an entry the group's blocks write
+    } cases[] = {
+        {"00-01", 0, 0, 1003, 1, 1, 0x0001, "S 0001", 2},
+        {"13-06", 13, 0, 1003, 1, 6, 0x0D06, "S 0D06", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Link(Fw(1.45f));
+        LineEchoedOnce(*drive, 1000);
+        GroupCore& g = Group(c.groupIndex);
+        g.Page(c.tab).Values().SetSelection(c.control, c.selection);
+        drive->document->SetParamChanged(c.groupIndex, c.position);
+        drive->document->SetParamChanged(c.groupIndex, c.blockPosition);
+        const uint16_t before = drive->sim.GetRegister(c.reg);
+        RefuseBehindItsEcho(*drive, c.reg, c.request);
+        Transmit();
+        ASSERT_GT(Writes().size(), 1u);
+        EXPECT_EQ(Writes().back(), Frame(c.reg, 1)) << "the lone write went last, after the group's";
+        EXPECT_EQ(drive->sim.GetRegister(c.reg), before);
+        EXPECT_EQ(Messages(), std::vector<std::string>{StationExceptionMessage(2, 1)});
+        EXPECT_TRUE(drive->document->IsParamChanged(c.groupIndex, c.position))
+            << "the drive does not hold it";
+        EXPECT_FALSE(drive->document->IsParamChanged(c.groupIndex, c.blockPosition)) << "the block went in";
+    }
+}
+
 TEST_F(RowSteps, AFailedRefreshOf0102IsShown) {
     Link();
     ParaPageCore& page = Page(kPara00Page2);

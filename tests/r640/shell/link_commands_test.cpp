@@ -151,7 +151,13 @@ TEST_F(LockedDrive, AClearWhoseAnswerWasLostIsJudgedByTheLock) {
 struct ChangeStop {
     const char* name;
     drivesim::Fault fault;
-    bool changed;  // the new password went in, its answer lost; else the link refused it
+    bool changed;  // the new password went in; else the link refused it
+    // How the change's failure begins, its answer lost (a transport result);
+    // ErrTypeReply: the change is done, its late answer taken.
+    int told = ErrTypeReply;
+    // Every reply 300 ms late, the time-out 2 s; else prompt replies and
+    // a brief wait for the one a fault withholds.
+    bool slowLine = false;
 };
 
 void PrintTo(const ChangeStop& c, std::ostream* out) {
@@ -174,19 +180,31 @@ const std::string kMayHave =
 // A change on a line that loses or repeats replies: the drive cannot show a
 // password, so a write of it whose answer was lost may have gone in, and
 // the message says so after what went in before it (the old password,
-// which unlocked the drive). A new password refused as the lock read before
-// it was repeated names the unlock that went in. The drive, locked again,
-// opens with the new password exactly when it went in.
+// which unlocked the drive); one whose answer came late is done. A new
+// password refused as the lock read before it was repeated names the unlock
+// that went in. The drive, locked again, opens with the new password
+// exactly when it went in.
 TEST_P(LockedDriveChange, NamesWhatWentInAndWhatMayHave) {
     const ChangeStop& c = GetParam();
-    drive.ExpectTimeoutsOnlyAtFaults();
+    if (c.slowLine) {
+        drive.sim.SetReplyDelay(std::chrono::milliseconds(300));
+        drive.transport.SetReplyTimeout(2000);
+    } else {
+        drive.ExpectTimeoutsOnlyAtFaults();
+    }
     drive.sim.InjectFault(c.fault);
-    EXPECT_FALSE(ChangePassword(link, 1, 4711, 1234));
+    const bool done = c.changed && c.told == ErrTypeReply;
+    EXPECT_EQ(ChangePassword(link, 1, 4711, 1234), done);
     EXPECT_EQ(drive.sim.GetRegister(kRegParamPassword), 1) << "the old password went in";
-    const std::string message =
-        c.changed ? TransportFailureText(ErrTypeCrc) + "\nWritten before it stopped: 13-07. " + kMayHave
-                  : StoppedWriteText(LoadString(kStrWriteUnproven), std::vector<std::string>{"13-07"});
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});
+    std::vector<std::string> messages;
+    if (!c.changed) {
+        messages = {StoppedWriteText(LoadString(kStrWriteUnproven), std::vector<std::string>{"13-07"})};
+    } else if (!done) {
+        messages = {TransportFailureText(c.told) + "\nWritten before it stopped: 13-07. " + kMayHave};
+    }
+    EXPECT_EQ(TakeMessages(), messages);
+    drive.sim.SetReplyDelay(std::chrono::milliseconds(0));
+    drive.ExpectTimeoutsOnlyAtFaults();
     drive.sim.ClearFaults();
     drive.sim.LockPasswords();
     uint16_t word = 0;
@@ -197,12 +215,27 @@ TEST_P(LockedDriveChange, NamesWhatWentInAndWhatMayHave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockedDriveChange,
-    testing::Values(ChangeStop{"LockReadRepeated",
-                               {.kind = drivesim::FaultKind::RepeatReply, .when = IsLockRead},
-                               false},
-                    ChangeStop{"SecondNewPasswordLost",
-                               {.kind = drivesim::FaultKind::BadCrc, .skip = 1, .when = IsNewPassword},
-                               true}),
+    testing::Values(
+        ChangeStop{"LockReadRepeated", {.kind = drivesim::FaultKind::RepeatReply, .when = IsLockRead}, false},
+        ChangeStop{"SecondNewPasswordLost",
+                   {.kind = drivesim::FaultKind::BadCrc, .skip = 1, .when = IsNewPassword},
+                   true,
+                   ErrTypeCrc},
+        // The drive took it and its whole answer was lost on the way.
+        ChangeStop{
+            "SecondNewPasswordLostOnASlowLine",
+            {.kind = drivesim::FaultKind::ShortReply, .dropBytes = 8, .skip = 1, .when = IsNewPassword},
+            true,
+            ErrTypeTimeout,
+            true},
+        // Its answer comes after the time-out, ahead of the reply
+        // to the read sent at the time-out: the drive told that
+        // it took it.
+        ChangeStop{"SecondNewPasswordLateOnASlowLine",
+                   {.kind = drivesim::FaultKind::Delay, .delayMs = 2500, .skip = 1, .when = IsNewPassword},
+                   true,
+                   ErrTypeReply,
+                   true}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Passwords, ClearReportsAWrongReplyAsASetFailure) {

@@ -10,7 +10,9 @@
 #include <wx/display.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linked_program.h"
@@ -64,6 +66,9 @@ void CloseAsTheUser(wxDialog& dialog) {
     EXPECT_TRUE(user::WaitFor([&] { return !dialog.IsModal(); }, "the keypad to close"));
 }
 
+// Where the keypad's RUN and STOP/RESET keys lie on its picture.
+const live_presses::KeypadKeys kKeypadKeys{wxPoint(76, 274), wxPoint(145, 274)};
+
 // The drive answers as station 2 only.
 class LostDrive : public LinkedProgram {
 protected:
@@ -106,12 +111,51 @@ protected:
         EXPECT_EQ(session.dialogs.texts, told);
     }
 
+    // The link has ended with the one station it kept: a press in each
+    // window left open (a keypad key, Status's Start, RUN) sends nothing, and
+    // says so.
+    void ExpectPressesToldUnlinked(const std::string& what, CKeyPadDlg* keypad, CMonitorStatusDlg* status,
+                                   CMonitorControlDlg* control) {
+        ASSERT_EQ(session.Frame().Fields().m_bLinked, 0);
+        const auto button = [](wxWindow& window, const char* name) {
+            return [&window, name] { return user::Click(*window.FindWindow(XRCID(name))); };
+        };
+        std::vector<std::pair<std::string, std::function<bool()>>> presses;
+        if (keypad) {
+            presses.emplace_back("RUN-key", [keypad] {
+                return live_presses::PressByName(*keypad, keypad->Picture(), kKeypadKeys, "RUN");
+            });
+        }
+        if (status) presses.emplace_back("Start", button(*status, CMonitorStatusBase::kStartButton));
+        if (control) presses.emplace_back("RUN", button(*control, "IDC_RUN"));
+        const size_t logged = sim.RequestLog().size();
+        const std::vector<std::string> told = session.dialogs.texts;
+        for (const auto& [name, press] : presses) {
+            SCOPED_TRACE(name);
+            const size_t shown = session.dialogs.texts.size();
+            session.dialogs.Expect(
+                PressButton(wxID_OK, "r640-lost-drive-" + what + "-then-" + name + "-" + ScreenSize()));
+            ASSERT_TRUE(press());
+            ASSERT_TRUE(session.PumpUntil(
+                [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0; }));
+            EXPECT_EQ(session.dialogs.texts.back(), "It is not connect with inverter!");
+        }
+        session.Pump();
+        EXPECT_EQ(sim.RequestLog().size(), logged) << "nothing was sent";
+        if (status) {
+            EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
+        }
+        EXPECT_EQ(session.dialogs.texts.size(), told.size() + presses.size());
+        session.dialogs.texts = told;
+    }
+
     bool m_driveStopped = false;
 };
 
 // The graph monitor opened from the control window is one of its windows:
 // a drive that falls silent, or stops altogether, while it records is told
-// once too, and its recording ends with the other windows' polling.
+// once too, and its recording ends with the other windows' polling. Once the
+// link has so ended, the windows' presses say that it is gone.
 TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
     struct Case {
         const char* what;
@@ -221,6 +265,9 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
                     EXPECT_TRUE(
                         user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
                 }
+                if (c.driveStops) {
+                    ExpectPressesToldUnlinked(c.what, dynamic_cast<CKeyPadDlg*>(&dialog), status, control);
+                }
                 // On a small screen the window beside may cover the opener's Cancel.
                 if (beside) {
                     ASSERT_TRUE(user::Click(*beside->FindWindow(wxID_CANCEL)));
@@ -304,7 +351,7 @@ TEST_F(LostDrive, APressOnADriveThatFellSilentIsOneMessage) {
                     [&] { session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs); },
                     [&] {
                         return live_presses::PressByName(dialog, keypad ? keypad->Picture() : nullptr,
-                                                         {wxPoint(76, 274), wxPoint(145, 274)}, press);
+                                                         kKeypadKeys, press);
                     }));
                 // The window has stopped polling and every box has been answered.
                 ASSERT_TRUE(session.PumpUntil([&] {
