@@ -309,15 +309,19 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             case ReplyProgress::Complete:
                 // A reply the request's echo did not come ahead of shows a
                 // line that does not echo, but for a write of one register,
-                // whose reply is its echo: on a line that has echoed, the
+                // whose reply is its echo: on a line that has echoed, or
+                // where it came far sooner than the drive answers, the
                 // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
                     m_evidence.HeardEcho();
+                    m_evidence.NoteReplyTime(m_link->LastReadNs() - start);
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
                     m_evidence.HeardNoEcho();
+                    m_evidence.NoteReplyTime(m_link->LastReadNs() - start);
                 } else if (write && write->request == request &&
                            BeginsWithRequest(received, request, requestLength)) {
-                    if (m_evidence.ShownSinceFoundClean()) {
+                    if (m_evidence.ShownSinceFoundClean() ||
+                        m_evidence.SoonerThanTheDrive(m_link->LastReadNs() - start)) {
                         write->taken = FollowedWrite::Taken::AsReply;
                     } else {
                         write->onImage = true;
