@@ -266,7 +266,12 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     ++m_requestsSent;
-    const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
+    const int64_t wireNs = m_link->WireTimeNs(requestLength + expectedLength);
+    const int64_t deadline = MonotonicNs() + timeoutNs + wireNs;
+    // When the reply could be whole, had the drive answered at once: the
+    // request and its reply take their time on the wire (none on a line
+    // that is not timed), and what a reply takes beyond it is the drive's.
+    const int64_t soonestReply = start + wireNs;
     const int64_t stallNs = FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs
     // inside another, and a buffer of its own would cost an allocation each.
@@ -314,14 +319,14 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
                     m_evidence.HeardEcho();
-                    m_evidence.NoteReplyTime(m_link->LastReadNs() - start);
+                    m_evidence.NoteReplyTime(m_link->LastReadNs() - soonestReply);
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
                     m_evidence.HeardNoEcho();
-                    m_evidence.NoteReplyTime(m_link->LastReadNs() - start);
+                    m_evidence.NoteReplyTime(m_link->LastReadNs() - soonestReply);
                 } else if (write && write->request == request &&
                            BeginsWithRequest(received, request, requestLength)) {
                     if (m_evidence.ShownSinceFoundClean() ||
-                        m_evidence.SoonerThanTheDrive(m_link->LastReadNs() - start)) {
+                        m_evidence.SoonerThanTheDrive(m_link->LastReadNs() - soonestReply)) {
                         write->taken = FollowedWrite::Taken::AsReply;
                     } else {
                         write->onImage = true;

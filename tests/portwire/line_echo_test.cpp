@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
@@ -320,6 +321,42 @@ std::vector<SlowDriveParam> SlowDriveParams() {
 INSTANTIATE_TEST_SUITE_P(Cases, SlowDrive, testing::ValuesIn(SlowDriveParams()), [](const auto& i) {
     return std::string(i.param.wire == Wire::Pty ? "Pty" : "Tcp") + i.param.c.name;
 });
+
+// A drive that answers at once on a line timed at 9600 baud: a read of 125
+// registers takes some 270 ms on the wire, a write of one register some
+// 20 ms. What the wire takes is not the drive's answering time, so the
+// writes after such reads (another thread's, as a window polls, so that
+// the writes need no closing read) cost nothing more than their exchanges.
+TEST(SlowDrive, ALongReplyOnASlowLineIsNoSlowDrive) {
+    drivesim::DriveSim sim({.lineBaud = 9600});
+    CSerial link;
+    link.SetLineTiming(LineTiming::Always);
+    link.SetReplyTimeout(kReplyPatienceMs);
+    const std::string path = sim.StartPty();
+    ASSERT_NE(link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0) << link.LastOpenError();
+    std::thread([&link] {
+        constexpr uint16_t kLongRead = 125;
+        uint8_t request[8];
+        std::vector<uint8_t> reply(5 + 2 * kLongRead);
+        BuildReadRegistersFrame(1, 0x0200, kLongRead, request);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size())),
+                      ErrTypeReply);
+        }
+    }).join();
+    sim.ClearLog();
+    constexpr int kWrites = 3;
+    for (int i = 0; i < kWrites; ++i) {
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildWriteRegisterFrame(1, kRegister, static_cast<uint16_t>(0x4000 + i), request);
+        ExchangeResult result;
+        ASSERT_EQ(link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
+            << ExchangeReasonText(result.reason);
+        EXPECT_EQ(sim.GetRegister(kRegister), 0x4000 + i);
+    }
+    EXPECT_EQ(sim.RequestLog().size(), static_cast<size_t>(kWrites)) << "no write was read back";
+}
 
 // One exchange of a sequence, with the line echoing its request or not.
 enum class Op {

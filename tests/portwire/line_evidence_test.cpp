@@ -121,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineEvidenceTiming,
                                          TimingCase{"AsLateAsHalfTheFastest", {320, 300}, 150, false},
                                          // A drive that answers at once: an echo cannot be told from a reply.
                                          TimingCase{"AFastDrive", {300, 15}, 2, false},
+                                         // A request heard back is whole before its reply could
+                                         // have crossed the wire.
+                                         TimingCase{"AheadOfTheWireOnASlowDrive", {300}, -8, true},
+                                         TimingCase{"AheadOfTheWireOnAFastDrive", {4}, -8, false},
+                                         TimingCase{"AheadOfTheWireWithNoReplyYet", {}, -8, false},
                                          TimingCase{"ALinkOpenedAgain", {300, -1}, 2, false},
                                          TimingCase{"ALinkOpenedAgainToASlowDrive", {5, -1, 300}, 2, true}),
                          [](const auto& i) { return std::string(i.param.name); });
