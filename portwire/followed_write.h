@@ -18,7 +18,8 @@ struct FollowedWrite {
     enum class Taken : uint8_t {
         Surely,   // the exchange's ending tells the write's fate
         AsEcho,   // the frame was taken for its echo, and nothing followed it within the time-out
-        AsReply,  // the frame was taken for its reply, on a line that has echoed since it opened
+        AsReply,  // the frame was taken for its reply, on a line that has shown its echo or where
+                  // it came far sooner than the drive answers
     };
     const uint8_t* request = nullptr;
     Taken taken = Taken::Surely;

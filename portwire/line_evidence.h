@@ -23,9 +23,21 @@
 // has echoed since the link opened, the last such write of a command is read
 // back before the command ends. A line that never echoed costs nothing more
 // than its exchanges.
+//
+// A frame's timing is evidence of its own: the drive's reply cannot come
+// before the drive has heard the whole request and answered it, while a
+// request heard back comes as it goes out. So the fastest the drive has
+// answered since the link opened is kept (the time from sending the request
+// to its whole reply, beyond what both take on the wire at the line's
+// speed), and such a write whose frame came in less than half that time is
+// taken as one shown its echo: that frame is in doubt, and the write is read
+// back at once. A drive that answers within kTellableReplyNs is never so
+// judged: on a fast line an echo and a reply come too close together to
+// tell apart.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 class LineEvidence {
 public:
@@ -52,7 +64,25 @@ public:
         if (m_state != State::Echoes) m_state = State::ShownSince;
     }
     // The link closed: what the line showed was of that link.
-    void Forget() { m_state = State::Never; }
+    void Forget() {
+        m_state = State::Never;
+        m_fastestReplyNs = kNoReply;
+        m_soonerThanNs = kNever;
+    }
+
+    // The drive's reply (a frame that cannot be a request heard back) was
+    // whole `ns` after its request began to go out, beyond their wire time.
+    void NoteReplyTime(int64_t ns) {
+        if (ns >= m_fastestReplyNs) return;
+        m_fastestReplyNs = ns;
+        m_soonerThanNs = ns >= kTellableReplyNs ? ns / 2 : kNever;
+    }
+    // Whether a frame whole `ns` after its request began to go out, beyond
+    // the wire time of the request and its reply, came far sooner than this
+    // drive has ever answered on this link: a reply cannot, the request heard
+    // back can.
+    bool SoonerThanTheDrive(int64_t ns) const { return ns < m_soonerThanNs; }
+    static constexpr int64_t kTellableReplyNs = 20'000'000;
 
     State Now() const { return m_state; }
     bool EchoesNow() const { return m_state == State::Echoes; }
@@ -61,5 +91,12 @@ public:
     bool EverEchoed() const { return m_state != State::Never; }
 
 private:
+    static constexpr int64_t kNoReply = std::numeric_limits<int64_t>::max();
+    static constexpr int64_t kNever = std::numeric_limits<int64_t>::min();
+
     State m_state = State::Never;
+    int64_t m_fastestReplyNs = kNoReply;
+    // Half the fastest reply where that one can be told from an echo, else
+    // below any time: checked on every write of one register, so kept ready.
+    int64_t m_soonerThanNs = kNever;
 };

@@ -266,7 +266,12 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         return result.errType;
     }
     ++m_requestsSent;
-    const int64_t deadline = MonotonicNs() + timeoutNs + m_link->WireTimeNs(requestLength + expectedLength);
+    const int64_t wireNs = m_link->WireTimeNs(requestLength + expectedLength);
+    const int64_t deadline = MonotonicNs() + timeoutNs + wireNs;
+    // When the reply could be whole, had the drive answered at once: the
+    // request and its reply take their time on the wire (none on a line
+    // that is not timed), and what a reply takes beyond it is the drive's.
+    const int64_t soonestReply = start + wireNs;
     const int64_t stallNs = FrameStallNs();
     // The link's own buffer, kept from exchange to exchange: no exchange runs
     // inside another, and a buffer of its own would cost an allocation each.
@@ -309,15 +314,19 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             case ReplyProgress::Complete:
                 // A reply the request's echo did not come ahead of shows a
                 // line that does not echo, but for a write of one register,
-                // whose reply is its echo: on a line that has echoed, the
+                // whose reply is its echo: on a line that has echoed, or
+                // where it came far sooner than the drive answers, the
                 // drive's answer behind it, or a read after it, tells.
                 if (echoHeard) {
                     m_evidence.HeardEcho();
+                    m_evidence.NoteReplyTime(m_link->LastReadNs() - soonestReply);
                 } else if (!IsSingleWrite(request, requestLength, expectedLength) || (received[1] & 0x80)) {
                     m_evidence.HeardNoEcho();
+                    m_evidence.NoteReplyTime(m_link->LastReadNs() - soonestReply);
                 } else if (write && write->request == request &&
                            BeginsWithRequest(received, request, requestLength)) {
-                    if (m_evidence.ShownSinceFoundClean()) {
+                    if (m_evidence.ShownSinceFoundClean() ||
+                        m_evidence.SoonerThanTheDrive(m_link->LastReadNs() - soonestReply)) {
                         write->taken = FollowedWrite::Taken::AsReply;
                     } else {
                         write->onImage = true;

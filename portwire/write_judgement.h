@@ -20,8 +20,10 @@
 // the drive holds: a line that does not echo now, or a register that holds
 // the value, makes that frame the reply and the write done. Where the line
 // was clean when last seen but has shown its echo since it was last found
-// clean, that frame is taken for the reply and the same read-back is sent at
-// once, unless the drive's answer already came behind it. A line that has
+// clean, or that frame came far sooner than the drive has ever answered on
+// the link (LineEvidence::SoonerThanTheDrive), that frame is taken for the
+// reply and the same read-back is sent at once, unless the drive's answer
+// already came behind it. A line that has
 // not echoed since sends nothing more: the frame is the reply, and a command
 // that sent it follows it past its exchange (CommandWrites). The read-back
 // that tells a write's echo from its reply is the one that judges a lost

@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
-#include "support/echoing_line.h"
 #include "sim_link.h"
+#include "support/echoing_line.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 
@@ -230,6 +232,130 @@ TEST(EchoingLine, AnEchoThatStoppedCostsOneReadBack) {
         EXPECT_EQ(ReadsOfTheRegister(log), 1u);
         EXPECT_EQ(log.size(), static_cast<size_t>(kWrites + 1));
     }
+}
+
+// A drive that answers late, on a line that never echoed: a write of one
+// register whose frame comes far sooner than the drive has ever answered on
+// the link is heard back, and is read back at once; the drive's answer to
+// the write comes ahead of that read's reply and decides it. A write whose
+// frame comes as late as the drive answers costs nothing more than its
+// exchange, and a drive that comes to answer at once costs one read-back.
+struct SlowDriveCase {
+    const char* name;
+    bool heardBack;       // the line hears back the first write, and nothing else
+    bool refused;         // the drive refuses the writes (a read-only register)
+    int driveMsAtWrite;   // how late the drive answers from the first write on
+    int writes;           // writes of the register, each of another value
+    ExchangeReason ends;  // how each write ends
+    size_t readBacks;
+};
+
+struct SlowDriveParam {
+    SlowDriveCase c;
+    Wire wire;
+};
+
+void PrintTo(const SlowDriveParam& p, std::ostream* out) {
+    *out << p.c.name;
+}
+
+class SlowDrive : public testing::TestWithParam<SlowDriveParam> {};
+
+constexpr int kSlowMs = 300;
+
+TEST_P(SlowDrive, AWriteHeardBackSoonerThanTheDriveAnswersIsReadBack) {
+    const SlowDriveCase& c = GetParam().c;
+    drivesim::DriveSim sim;
+    sim.SetRegister(kRegister, kBefore);
+    sim.SetReplyDelay(std::chrono::milliseconds(kSlowMs));
+    CSerial link;
+    link.SetReplyTimeout(kReplyPatienceMs);
+    ASSERT_TRUE(OpenTo(sim, GetParam().wire, link)) << link.LastOpenError();
+    uint8_t request[8];
+    uint8_t reply[8];
+    // The read is proved in its own watch, so that only the writes and
+    // their read-backs go out below.
+    link.BeginReadWatch();
+    BuildReadRegistersFrame(1, kRegister - 2, 1, request);
+    ASSERT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeReply) << "the drive answers late";
+    ASSERT_TRUE(link.CloseReadWatch());
+    sim.SetReplyDelay(std::chrono::milliseconds(c.driveMsAtWrite));
+    if (c.refused) sim.SetReadOnly(kRegister);
+    uint8_t first[8];
+    BuildWriteRegisterFrame(1, kRegister, 0x4000, first);
+    if (c.heardBack) {
+        sim.EchoRequestsWhen([heard = std::vector<uint8_t>(first, first + 8)](
+                                 const std::vector<uint8_t>& asked) { return asked == heard; });
+    }
+    sim.ClearLog();
+    for (int i = 0; i < c.writes; ++i) {
+        SCOPED_TRACE(i);
+        BuildWriteRegisterFrame(1, kRegister, static_cast<uint16_t>(0x4000 + i), request);
+        ExchangeResult result;
+        EXPECT_EQ(link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
+            << ExchangeReasonText(result.reason);
+        EXPECT_EQ(result.reason, c.ends) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(sim.GetRegister(kRegister), c.refused ? kBefore : 0x4000 + i);
+    }
+    const auto log = sim.RequestLog();
+    EXPECT_EQ(ReadsOfTheRegister(log), c.readBacks);
+    EXPECT_EQ(log.size(), static_cast<size_t>(c.writes) + c.readBacks);
+    EXPECT_EQ(link.UnrequestedInput(), 0u) << "the drive's answer is the write's";
+}
+
+std::vector<SlowDriveParam> SlowDriveParams() {
+    const SlowDriveCase cases[] = {
+        {"CleanTaken", false, false, kSlowMs, 2, ExchangeReason::Ok, 0},
+        {"CleanRefused", false, true, kSlowMs, 1, ExchangeReason::Exception, 0},
+        {"HeardBackTaken", true, false, kSlowMs, 1, ExchangeReason::Ok, 1},
+        {"HeardBackRefused", true, true, kSlowMs, 1, ExchangeReason::Exception, 1},
+        {"DriveComesToAnswerAtOnce", false, false, 0, 3, ExchangeReason::Ok, 1},
+    };
+    std::vector<SlowDriveParam> params;
+    for (Wire wire : {Wire::Pty, Wire::Tcp}) {
+        for (const SlowDriveCase& c : cases) params.push_back({c, wire});
+    }
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowDrive, testing::ValuesIn(SlowDriveParams()), [](const auto& i) {
+    return std::string(i.param.wire == Wire::Pty ? "Pty" : "Tcp") + i.param.c.name;
+});
+
+// A drive that answers at once on a line timed at 9600 baud: a read of 125
+// registers takes some 270 ms on the wire, a write of one register some
+// 20 ms. What the wire takes is not the drive's answering time, so the
+// writes after such reads (another thread's, as a window polls, so that
+// the writes need no closing read) cost nothing more than their exchanges.
+TEST(SlowDrive, ALongReplyOnASlowLineIsNoSlowDrive) {
+    drivesim::DriveSim sim({.lineBaud = 9600});
+    CSerial link;
+    link.SetLineTiming(LineTiming::Always);
+    link.SetReplyTimeout(kReplyPatienceMs);
+    const std::string path = sim.StartPty();
+    ASSERT_NE(link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0) << link.LastOpenError();
+    std::thread([&link] {
+        constexpr uint16_t kLongRead = 125;
+        uint8_t request[8];
+        std::vector<uint8_t> reply(5 + 2 * kLongRead);
+        BuildReadRegistersFrame(1, 0x0200, kLongRead, request);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size())),
+                      ErrTypeReply);
+        }
+    }).join();
+    sim.ClearLog();
+    constexpr int kWrites = 3;
+    for (int i = 0; i < kWrites; ++i) {
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildWriteRegisterFrame(1, kRegister, static_cast<uint16_t>(0x4000 + i), request);
+        ExchangeResult result;
+        ASSERT_EQ(link.CommandSend(request, 8, reply, 8, result), ErrTypeReply)
+            << ExchangeReasonText(result.reason);
+        EXPECT_EQ(sim.GetRegister(kRegister), 0x4000 + i);
+    }
+    EXPECT_EQ(sim.RequestLog().size(), static_cast<size_t>(kWrites)) << "no write was read back";
 }
 
 // One exchange of a sequence, with the line echoing its request or not.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -84,5 +85,49 @@ INSTANTIATE_TEST_SUITE_P(
                      {E::HeardEcho, E::HeardNoEcho, E::ReadBackFoundClean, E::Forget},
                      State::Never, false, false, false}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The replies a drive gave on the link, and a frame that came `frameMs`
+// after its request began to go out: whether it came far sooner than the
+// drive answers.
+struct TimingCase {
+    const char* name;
+    std::vector<int64_t> repliesMs;  // -1: the link closed there
+    int64_t frameMs;
+    bool sooner;
+};
+
+void PrintTo(const TimingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LineEvidenceTiming : public testing::TestWithParam<TimingCase> {};
+
+TEST_P(LineEvidenceTiming, AFrameFarSoonerThanTheFastestReplyIsNoReply) {
+    const TimingCase& c = GetParam();
+    LineEvidence evidence;
+    for (const int64_t ms : c.repliesMs) {
+        if (ms < 0) {
+            evidence.Forget();
+        } else {
+            evidence.NoteReplyTime(ms * 1'000'000);
+        }
+    }
+    EXPECT_EQ(evidence.SoonerThanTheDrive(c.frameMs * 1'000'000), c.sooner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEvidenceTiming,
+                         testing::Values(TimingCase{"NoReplyYet", {}, 0, false},
+                                         TimingCase{"ASlowDrive", {300, 320}, 2, true},
+                                         TimingCase{"AsLateAsHalfTheFastest", {320, 300}, 150, false},
+                                         // A drive that answers at once: an echo cannot be told from a reply.
+                                         TimingCase{"AFastDrive", {300, 15}, 2, false},
+                                         // A request heard back is whole before its reply could
+                                         // have crossed the wire.
+                                         TimingCase{"AheadOfTheWireOnASlowDrive", {300}, -8, true},
+                                         TimingCase{"AheadOfTheWireOnAFastDrive", {4}, -8, false},
+                                         TimingCase{"AheadOfTheWireWithNoReplyYet", {}, -8, false},
+                                         TimingCase{"ALinkOpenedAgain", {300, -1}, 2, false},
+                                         TimingCase{"ALinkOpenedAgainToASlowDrive", {5, -1, 300}, 2, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

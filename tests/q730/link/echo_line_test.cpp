@@ -366,4 +366,26 @@ INSTANTIATE_TEST_SUITE_P(
                                             "through. Address Error "}}),
     CaseName());
 
+// A drive that answers every request 100 ms late, on a line that never
+// echoed until Write all's last write, 00-01, which the drive refuses: the
+// frame heard back came far sooner than the drive ever answers, so the write
+// is read back at once, and the refusal that comes ahead of that read's
+// reply is told.
+TEST(Q730RefusedBehindItsEcho, OnASlowLineThatNeverEchoedBefore) {
+    LinkedDrive link({.firmware = 1.51f});
+    link.sim.SetReplyDelay(std::chrono::milliseconds(100));
+    MarkBeforeWrite(link);
+    link.sim.SetReadOnly(0x0001);
+    link.sim.EchoRequestsWhen(
+        [](const std::vector<uint8_t>& request) { return RequestText(request) == "S 0001"; });
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    EXPECT_EQ(link.ui.messages,
+              (std::vector<std::string>{"The parameter are writed successfu except for00-01.\t\n"
+                                        "Station 1: writing parameter 00-01 did not go "
+                                        "through. Address Error "}));
+    EXPECT_EQ(link.sim.GetRegister(0x0001), kBeforeWrite);
+    EXPECT_NE(link.sim.GetRegister(0x0100), kBeforeWrite);
+    EXPECT_EQ(link.transport.UnrequestedInput(), 0u);
+}
+
 }  // namespace
