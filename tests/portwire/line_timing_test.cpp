@@ -265,6 +265,53 @@ TEST(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
     answering.join();
 }
 
+// Another talker's bytes every 2 ms before a request, a byte that may begin
+// a frame (0x01) and one that can begin none (0xFF) by turns, so that every
+// other read leaves nothing that could still become a frame: the line never
+// falls quiet, and the request fails unsent, as does the next one while
+// the talker talks on, though its time-out would outlast the talker's
+// bytes. Once the line has fallen quiet, requests go out again. Judged by
+// what the drive end receives.
+TEST(StrayInput, ALineThatTalksOnKeepsRequestsBackUntilItFallsQuiet) {
+    constexpr uint32_t kTimeoutMs = 400;
+    constexpr int kTalkersBytes = 2000;  // seconds of talk: longer than any wait but the last time-out's
+    CSerial link;
+    link.SetReplyTimeout(kTimeoutMs);
+    DriveEnd drive;
+    ASSERT_TRUE(drive.Open(Wire::Tcp, link)) << link.LastOpenError();
+    ASSERT_TRUE(drive.Send({0x01}));
+    ASSERT_TRUE(drive.Arrived(1));
+    std::atomic<bool> talking{true};
+    std::thread talker([&] {
+        for (int n = 0; talking && n < kTalkersBytes; ++n) {
+            std::this_thread::sleep_for(2ms);
+            if (!drive.Send({static_cast<uint8_t>(n % 2 == 0 ? 0xFF : 0x01)})) break;
+        }
+    });
+    uint8_t request[8];
+    uint8_t reply[8];
+    BuildReadRegistersFrame(1, 0x0100, 1, request);
+    ExchangeResult result;
+    const auto keptBack = [&] {
+        return link.CommandSend(request, 8, reply, 7, result) == ErrTypeComm &&
+               result.reason == ExchangeReason::LineBusy;
+    };
+    EXPECT_TRUE(keptBack()) << ExchangeReasonText(result.reason);
+    link.SetReplyTimeout(60'000);
+    EXPECT_TRUE(keptBack()) << "the next request, " << ExchangeReasonText(result.reason);
+    talking = false;
+    talker.join();
+    EXPECT_TRUE(drive.Silent(50)) << "nothing may be sent into the traffic";
+
+    link.SetReplyTimeout(kReplyPatienceMs);
+    std::thread answering([&] {
+        if (drive.Receive(8).size() == 8) drive.Send({0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86});
+    });
+    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeReply)
+        << ExchangeReasonText(result.reason);
+    answering.join();
+}
+
 // Whole frames nobody asked for, more of them waiting before a request than
 // a purge takes at once: every one is judged and counted, those the purge
 // left behind as well, and the reply behind them is taken. A port flushed
