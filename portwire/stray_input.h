@@ -37,12 +37,11 @@ public:
     // noise is dropped, and a frame still arriving is kept.
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write, FollowedWrite* past);
     // Judges the bytes waiting before a request (none, too), reading on
-    // while a frame among them keeps coming within `stallNs`, and, once
-    // input has come meanwhile, until the line stalls. Ok once every byte is
-    // judged so; LineBusy when input keeps coming for the whole reply
+    // while a frame among them keeps coming within `stallNs`. Ok once every
+    // byte is judged; LineBusy when a frame keeps coming for the whole reply
     // time-out, or, on a line so found within the time-out before and not
-    // seen quiet since, within a frame stall; ReadFailed when the link
-    // failed.
+    // seen quiet since, when input goes on past a frame stall; ReadFailed
+    // when the link failed.
     ExchangeReason JudgeStrayInput(LinkBackend& link, std::vector<uint8_t> bytes, int64_t stallNs,
                                    uint32_t timeoutMs, FollowedWrite* write, FollowedWrite* past);
     // Counts the whole frames among bytes where the line should be silent; a

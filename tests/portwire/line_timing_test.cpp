@@ -265,16 +265,15 @@ TEST(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
     answering.join();
 }
 
-// Another talker's bytes every 2 ms before a request, a byte that may begin
-// a frame (0x01) and one that can begin none (0xFF) by turns, so that every
-// other read leaves nothing that could still become a frame: the line never
-// falls quiet, and the request fails unsent, as does the next one while
-// the talker talks on, though its time-out would outlast the talker's
-// bytes. Once the line has fallen quiet, requests go out again. Judged by
-// what the drive end receives.
+// Another talker's byte every 2 ms before a request, one that may begin a
+// frame (0x01): the line never falls quiet, and the request fails unsent
+// within its time-out; so does the next one while the talker talks on,
+// though its time-out would outlast the talker's bytes, and though it may
+// find nothing waiting, between two bytes. Once the line has fallen quiet,
+// requests go out again. Judged by what the drive end receives.
 TEST(StrayInput, ALineThatTalksOnKeepsRequestsBackUntilItFallsQuiet) {
     constexpr uint32_t kTimeoutMs = 400;
-    constexpr int kTalkersBytes = 2000;  // seconds of talk: longer than any wait but the last time-out's
+    constexpr int kTalkersBytes = 2000;  // some seconds of talk, well within the second request's time-out
     CSerial link;
     link.SetReplyTimeout(kTimeoutMs);
     DriveEnd drive;
@@ -285,7 +284,7 @@ TEST(StrayInput, ALineThatTalksOnKeepsRequestsBackUntilItFallsQuiet) {
     std::thread talker([&] {
         for (int n = 0; talking && n < kTalkersBytes; ++n) {
             std::this_thread::sleep_for(2ms);
-            if (!drive.Send({static_cast<uint8_t>(n % 2 == 0 ? 0xFF : 0x01)})) break;
+            if (!drive.Send({0x01})) break;
         }
     });
     uint8_t request[8];
@@ -297,7 +296,7 @@ TEST(StrayInput, ALineThatTalksOnKeepsRequestsBackUntilItFallsQuiet) {
                result.reason == ExchangeReason::LineBusy;
     };
     EXPECT_TRUE(keptBack()) << ExchangeReasonText(result.reason);
-    link.SetReplyTimeout(60'000);
+    link.SetReplyTimeout(20'000);
     EXPECT_TRUE(keptBack()) << "the next request, " << ExchangeReasonText(result.reason);
     talking = false;
     talker.join();

@@ -695,20 +695,17 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // (another talker's byte every 15 ms): nothing is sent into that traffic,
 // and STOP's failure is told within two time-outs of the press, whether the
 // talker began as the drive fell silent (a poll's time-out just before), has
-// talked for a while, or began while the drive still answered and the link
-// has since kept a poll back, the drive falling silent as STOP is pressed or
-// still answering in the lulls between the talker's bytes. On a prompt and
-// on a slow line (every reply 300 ms late, the time-out 2 s). Judged by the
-// drive's log and register and by when the result is shown; the bound is
-// generous, a line held back for settles of their own would take many
-// time-outs.
+// talked for a while, or began while the drive still answered, STOP then
+// pressed in a pause of the polls (its bytes, 0x01, may each begin a
+// frame), the drive falling silent as STOP is pressed or still answering in
+// the lulls between the talker's bytes. On a prompt and on a slow line
+// (every reply 300 ms late, the time-out 2 s). Judged by the drive's log and
+// register and by when the result is shown; the bound is generous, a line
+// held back for settles of their own would take many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
-    // Polls whose read failed: with the drive answering, ones that the line
-    // kept back.
-    std::atomic<int> keptBack{0};
-    poller.AddTick([this, &shown, &keptBack] {
-        if (!ReadOne(link, kTickFirst)) ++keptBack;
+    poller.AddTick([this, &shown] {
+        ReadOne(link, kTickFirst);
         return PollOutcome{true, [&shown] { ++shown; }};
     });
     LinkPort port(link);
@@ -731,7 +728,6 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             SCOPED_TRACE(std::string(c.what) + (slowMs == 0 ? "" : ", on a slow line"));
             events.clear();
             shown = 0;
-            keptBack = 0;
             sim.SetRegister(kControlWord, 1);
             sim.SetReplyDelay(std::chrono::milliseconds(slowMs));
             link.SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
@@ -739,8 +735,14 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
             sim.ClearLog();
             if (c.began == Talker::WhileTheDriveAnswered) {
-                sim.StartChatter({.randomBytes = 1, .every = 15ms});
-                ASSERT_TRUE(ui.PumpUntil([&] { return keptBack >= 1; }, 20s)) << "a poll kept back";
+                sim.StartChatter({.bytes = {0x01}, .every = 15ms});
+                ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 3; }, 20s));
+                // A pause of the polls, long enough for the talker's bytes
+                // to wait on the line.
+                poller.SetHold(true);
+                const uint64_t periods = poller.PeriodsDone();
+                ASSERT_TRUE(ui.PumpUntil([&] { return poller.PeriodsDone() >= periods + 2; }, 20s));
+                ui.PumpFor(200ms);
                 if (c.silent) sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
             } else {
                 sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
@@ -755,6 +757,7 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             const auto told = std::chrono::steady_clock::now() - pressed;
             sim.StopChatter();
             poller.Stop();
+            poller.SetHold(false);
             EXPECT_EQ(events, std::vector<std::string>{"stop failed"});
             EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms)
                 << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
