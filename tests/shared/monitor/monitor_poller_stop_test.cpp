@@ -691,15 +691,17 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     sim.SetReplyDelay(0ms);
 }
 
-// STOP pressed while the window polls a drive that has fallen silent on a
-// line that never falls quiet (another talker's byte every 15 ms): nothing
-// is sent into that traffic, and STOP's failure is told within two
-// time-outs of the press, whether the talker began as the drive fell silent
-// (a poll's time-out just before) or has talked for a while. On a prompt
-// and on a slow line (every reply 300 ms late, the time-out 2 s). Judged by
-// the drive's log and register and by when the result is shown; the bound
-// is generous, a line held back for settles of their own would take many
-// time-outs.
+// STOP pressed while the window polls on a line that never falls quiet
+// (another talker's byte every 15 ms): nothing is sent into that traffic,
+// and STOP's failure is told within two time-outs of the press, whether the
+// talker began as the drive fell silent (a poll's time-out just before), has
+// talked for a while, or began while the drive still answered, STOP then
+// pressed in a pause of the polls (its bytes, 0x01, may each begin a
+// frame), the drive falling silent as STOP is pressed or still answering in
+// the lulls between the talker's bytes. On a prompt and on a slow line
+// (every reply 300 ms late, the time-out 2 s). Judged by the drive's log and
+// register and by when the result is shown; the bound is generous, a line
+// held back for settles of their own would take many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
     poller.AddTick([this, &shown] {
@@ -708,12 +710,18 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     });
     LinkPort port(link);
     const PollJob stop = StopStep(port);
-    enum class Talker { AsTheDriveFellSilent, AWhileSince };
+    enum class Talker { AsTheDriveFellSilent, AWhileSince, WhileTheDriveAnswered };
     const struct {
         const char* what;
         Talker began;
-    } cases[] = {{"the talker began as the drive fell silent", Talker::AsTheDriveFellSilent},
-                 {"the talker has talked a while", Talker::AWhileSince}};
+        bool silent;  // the drive is silent when STOP is pressed
+    } cases[] = {
+        {"the talker began as the drive fell silent", Talker::AsTheDriveFellSilent, true},
+        {"the talker has talked a while", Talker::AWhileSince, true},
+        {"the talker began while the drive answered, which fell silent", Talker::WhileTheDriveAnswered, true},
+        {"the talker began while the drive answered, which still answers", Talker::WhileTheDriveAnswered,
+         false},
+    };
     for (const int slowMs : {0, 300}) {
         const int timeoutMs = slowMs == 0 ? 1000 : 2000;
         for (const auto& c : cases) {
@@ -726,17 +734,30 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             poller.Start();
             ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
             sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-            // The poll the drive leaves unanswered.
-            ASSERT_TRUE(LoggedRequests(1));
-            sim.StartChatter({.randomBytes = 1, .every = 15ms});
-            if (c.began == Talker::AWhileSince) ui.PumpFor(std::chrono::milliseconds(2 * timeoutMs));
+            if (c.began == Talker::WhileTheDriveAnswered) {
+                sim.StartChatter({.bytes = {0x01}, .every = 15ms});
+                ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 3; }, 20s));
+                // A pause of the polls, long enough for the talker's bytes
+                // to wait on the line.
+                poller.SetHold(true);
+                const uint64_t periods = poller.PeriodsDone();
+                ASSERT_TRUE(ui.PumpUntil([&] { return poller.PeriodsDone() >= periods + 2; }, 20s));
+                ui.PumpFor(200ms);
+                if (c.silent) sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            } else {
+                sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+                // The poll the drive leaves unanswered.
+                ASSERT_TRUE(LoggedRequests(1));
+                sim.StartChatter({.randomBytes = 1, .every = 15ms});
+                if (c.began == Talker::AWhileSince) ui.PumpFor(std::chrono::milliseconds(2 * timeoutMs));
+            }
             const auto pressed = std::chrono::steady_clock::now();
             ASSERT_TRUE(poller.Post(stop, CommandKind::Stop));
             ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 60s));
             const auto told = std::chrono::steady_clock::now() - pressed;
             sim.StopChatter();
             poller.Stop();
+            poller.SetHold(false);
             EXPECT_EQ(events, std::vector<std::string>{"stop failed"});
             EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms)
                 << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
