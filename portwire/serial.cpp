@@ -246,17 +246,19 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
         result = LinkFailure(ExchangeReason::LinkClosed);
         return result.errType;
     }
-    const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(),
-                                                          m_replyTimeoutMs.load(), write, FollowedPast());
-    if (judged == ExchangeReason::LineBusy) {
-        result = Result(ErrTypeComm, judged);
-        return result.errType;
+    if (!waiting.empty()) {
+        const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(),
+                                                              m_replyTimeoutMs.load(), write, FollowedPast());
+        if (judged == ExchangeReason::LineBusy) {
+            result = Result(ErrTypeComm, judged);
+            return result.errType;
+        }
+        if (judged != ExchangeReason::Ok) {
+            result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : judged);
+            return result.errType;
+        }
+        m_link->WaitForFrameGap();
     }
-    if (judged != ExchangeReason::Ok) {
-        result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : judged);
-        return result.errType;
-    }
-    m_link->WaitForFrameGap();
     const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
     if (!m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {

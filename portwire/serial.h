@@ -26,8 +26,7 @@
 // - Every wait ends. A frame that began is waited for while its bytes keep
 //   coming within the link's frame stall; a line that keeps one coming before
 //   a request for the whole reply time-out fails that request, unsent, as
-//   LineBusy, and the requests after it within a frame stall or two, until
-//   it is seen quiet (StrayInput). At the reply's deadline the bytes in hand are judged as the line
+//   LineBusy. At the reply's deadline the bytes in hand are judged as the line
 //   leaves them: a reply whole there is taken.
 //
 // The parts, one job each: LinkBackend (serial_link.cpp, tcp_link.cpp: bytes

@@ -13,36 +13,20 @@ constexpr size_t kMaxFrame = 256;
 // silent. A frame still arriving is waited for until it is whole or the line
 // stalls in it; bytes that make no frame are dropped without a count. A line
 // that keeps a frame arriving for the whole reply time-out never fell quiet:
-// LineBusy, and the request is not sent. The line is then remembered as
-// busy for a reply time-out, or until it is seen quiet: the next request
-// waits for quiet, and input that goes on past a frame stall finds the line
-// busy still, the request unsent. Otherwise every request on a line that
-// talks on would wait its own time-out, and one that found nothing waiting,
-// in a lull between two bytes, would go out into the traffic. Ok once every
-// byte is judged; ReadFailed when the link failed.
+// LineBusy, and the request is not sent. Ok once every byte is judged;
+// ReadFailed when the link failed.
 ExchangeReason StrayInput::JudgeStrayInput(LinkBackend& link, std::vector<uint8_t> bytes, int64_t stallNs,
                                            uint32_t timeoutMs, FollowedWrite* write, FollowedWrite* past) {
-    const int64_t startNs = MonotonicNs();
-    const int64_t timeoutNs = int64_t{timeoutMs} * 1'000'000;
-    const bool foundBusy = m_busyFoundNs != 0 && startNs - m_busyFoundNs <= timeoutNs;
-    if (!foundBusy) m_busyFoundNs = 0;
-    if (bytes.empty() && !foundBusy) return ExchangeReason::Ok;
-    // A byte of the talker still on its way when the request came is no
-    // sign that the line talks on.
-    const int64_t giveUpNs = startNs + (foundBusy ? 2 * stallNs : timeoutNs);
+    const int64_t giveUpNs = MonotonicNs() + int64_t{timeoutMs} * 1'000'000;
     for (;;) {
         const size_t judged = JudgeFrames(bytes.data(), bytes.size(), false, write, past);
         bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(judged));
-        if (bytes.empty() && !foundBusy) return ExchangeReason::Ok;
+        if (bytes.empty()) return ExchangeReason::Ok;
         const int64_t stallAt = link.LastReadNs() + stallNs;
-        if (stallAt > giveUpNs) {
-            m_busyFoundNs = MonotonicNs();
-            return ExchangeReason::LineBusy;
-        }
+        if (stallAt > giveUpNs) return ExchangeReason::LineBusy;
         const auto outcome = link.ReadSome(bytes, kMaxFrame, stallAt);
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
             JudgeFrames(bytes.data(), bytes.size(), true, write, past);
-            m_busyFoundNs = 0;
             return ExchangeReason::Ok;
         }
         if (outcome != LinkBackend::ReadOutcome::Data) return ExchangeReason::ReadFailed;

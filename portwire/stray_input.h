@@ -36,12 +36,10 @@ public:
     // Bytes that came with a taken reply: whole frames are counted now,
     // noise is dropped, and a frame still arriving is kept.
     void KeepAfterReply(const uint8_t* bytes, size_t length, FollowedWrite* write, FollowedWrite* past);
-    // Judges the bytes waiting before a request (none, too), reading on
-    // while a frame among them keeps coming within `stallNs`. Ok once every
-    // byte is judged; LineBusy when a frame keeps coming for the whole reply
-    // time-out, or, on a line so found within the time-out before and not
-    // seen quiet since, when input goes on past a frame stall; ReadFailed
-    // when the link failed.
+    // Judges the bytes waiting before a request, reading on while a frame
+    // among them keeps coming within `stallNs`. Ok once every byte is
+    // judged; LineBusy when a frame keeps coming for the whole reply
+    // time-out; ReadFailed when the link failed.
     ExchangeReason JudgeStrayInput(LinkBackend& link, std::vector<uint8_t> bytes, int64_t stallNs,
                                    uint32_t timeoutMs, FollowedWrite* write, FollowedWrite* past);
     // Counts the whole frames among bytes where the line should be silent; a
@@ -54,7 +52,4 @@ public:
 private:
     std::atomic<uint64_t> m_count{0};
     std::vector<uint8_t> m_afterReply;
-    // When a request was last kept back by a line that never fell quiet; 0
-    // once the line has been seen quiet since.
-    int64_t m_busyFoundNs = 0;
 };

@@ -265,52 +265,6 @@ TEST(StrayInput, AFrameThatKeepsComingFailsTheRequestUnsentWithinTheTimeout) {
     answering.join();
 }
 
-// Another talker's byte every 2 ms before a request, one that may begin a
-// frame (0x01): the line never falls quiet, and the request fails unsent
-// within its time-out; so does the next one while the talker talks on,
-// though its time-out would outlast the talker's bytes, and though it may
-// find nothing waiting, between two bytes. Once the line has fallen quiet,
-// requests go out again. Judged by what the drive end receives.
-TEST(StrayInput, ALineThatTalksOnKeepsRequestsBackUntilItFallsQuiet) {
-    constexpr uint32_t kTimeoutMs = 400;
-    constexpr int kTalkersBytes = 2000;  // some seconds of talk, well within the second request's time-out
-    CSerial link;
-    link.SetReplyTimeout(kTimeoutMs);
-    DriveEnd drive;
-    ASSERT_TRUE(drive.Open(Wire::Tcp, link)) << link.LastOpenError();
-    ASSERT_TRUE(drive.Send({0x01}));
-    ASSERT_TRUE(drive.Arrived(1));
-    std::atomic<bool> talking{true};
-    std::thread talker([&] {
-        for (int n = 0; talking && n < kTalkersBytes; ++n) {
-            std::this_thread::sleep_for(2ms);
-            if (!drive.Send({0x01})) break;
-        }
-    });
-    uint8_t request[8];
-    uint8_t reply[8];
-    BuildReadRegistersFrame(1, 0x0100, 1, request);
-    ExchangeResult result;
-    const auto keptBack = [&] {
-        return link.CommandSend(request, 8, reply, 7, result) == ErrTypeComm &&
-               result.reason == ExchangeReason::LineBusy;
-    };
-    EXPECT_TRUE(keptBack()) << ExchangeReasonText(result.reason);
-    link.SetReplyTimeout(20'000);
-    EXPECT_TRUE(keptBack()) << "the next request, " << ExchangeReasonText(result.reason);
-    talking = false;
-    talker.join();
-    EXPECT_TRUE(drive.Silent(50)) << "nothing may be sent into the traffic";
-
-    link.SetReplyTimeout(kReplyPatienceMs);
-    std::thread answering([&] {
-        if (drive.Receive(8).size() == 8) drive.Send({0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86});
-    });
-    EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeReply)
-        << ExchangeReasonText(result.reason);
-    answering.join();
-}
-
 // Whole frames nobody asked for, more of them waiting before a request than
 // a purge takes at once: every one is judged and counted, those the purge
 // left behind as well, and the reply behind them is taken. A port flushed

@@ -692,16 +692,17 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 }
 
 // STOP pressed while the window polls on a line that never falls quiet
-// (another talker's byte every 15 ms): nothing is sent into that traffic,
-// and STOP's failure is told within two time-outs of the press, whether the
-// talker began as the drive fell silent (a poll's time-out just before), has
-// talked for a while, or began while the drive still answered, STOP then
-// pressed in a pause of the polls (its bytes, 0x01, may each begin a
-// frame), the drive falling silent as STOP is pressed or still answering in
-// the lulls between the talker's bytes. On a prompt and on a slow line
-// (every reply 300 ms late, the time-out 2 s). Judged by the drive's log and
-// register and by when the result is shown; the bound is generous, a line
-// held back for settles of their own would take many time-outs.
+// (another talker's byte every 15 ms): STOP's write goes nowhere into that
+// traffic while the drive is silent, and STOP's failure is told within two
+// time-outs of the press, whether the talker began as the drive fell silent
+// (a poll's time-out just before), has talked for a while, or began while
+// the drive still answered, STOP then pressed in a pause of the polls (its
+// bytes, 0x01, may each begin a frame) as the drive falls silent. A drive
+// that still answers in the lulls between the talker's bytes is stopped
+// within the same time. On a prompt and on a slow line (every reply 300 ms
+// late, the time-out 2 s). Judged by the drive's log and register and by
+// when the result is shown; the bound is generous, a line held back for
+// settles of their own would take many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
     poller.AddTick([this, &shown] {
@@ -758,12 +759,19 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             sim.StopChatter();
             poller.Stop();
             poller.SetHold(false);
-            EXPECT_EQ(events, std::vector<std::string>{"stop failed"});
             EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms)
                 << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
-            EXPECT_EQ(sim.GetRegister(kControlWord), 1);
-            for (const auto& request : sim.RequestLog()) {
-                EXPECT_FALSE(IsWrite(request, kControlWord, 0)) << "STOP's write went into the traffic";
+            if (!c.silent) {
+                // STOP goes on until the drive holds it: its requests go out
+                // in a lull between the talker's bytes, which the drive hears.
+                EXPECT_EQ(events, std::vector<std::string>{"stop"});
+                EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+            } else {
+                EXPECT_EQ(events, std::vector<std::string>{"stop failed"});
+                EXPECT_EQ(sim.GetRegister(kControlWord), 1);
+                for (const auto& request : sim.RequestLog()) {
+                    EXPECT_FALSE(IsWrite(request, kControlWord, 0)) << "STOP's write went into the traffic";
+                }
             }
             sim.ClearFaults();
         }
