@@ -4,8 +4,10 @@
 #include <wx/xrc/xmlres.h>
 
 #include "r640/link/frequency_entry.h"
+#include "r640/monitor/live_texts.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/monitor/ui/live_window.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
@@ -34,12 +36,11 @@ KeypadLook Look() {
 CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
     : CKeyPadBase(parent, context.stations, Look(), context.group),
       m_context(context),
-      m_port(*context.transport),
-      m_link(context.group) {
+      m_port(*context.transport) {
     m_host.hundredthsOnly = true;
     m_host.write = [this](int station, uint16_t, uint16_t value) {
         // Said, with nothing sent: the field has nothing more to say.
-        if (m_link.ToldEnded()) return true;
+        if (ToldUnlinked()) return true;
         // Posted to the poller: the write shows its own message when it ran;
         // one posted while a command is under way is dropped, unseen.
         m_poller.Post([this, station, value] {
@@ -152,15 +153,19 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
     PostKnobWrite();
 }
 
+bool CKeyPadDlg::ToldUnlinked() const {
+    return ::ToldUnlinked(Stations(), LoadString(kStrNotLinked));
+}
+
 void CKeyPadDlg::PostKnobWrite() {
-    if (m_link.ToldEnded()) return;
+    if (ToldUnlinked()) return;
     PostKeyJob([this, text = m_strFrequency, state = m_state] {
         return r640::WriteKnobFrequency(m_port, m_nStation, text, state);
     });
 }
 
 void CKeyPadDlg::RunKey(int key) {
-    if (m_link.ToldEnded()) return;
+    if (ToldUnlinked()) return;
     PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); },
                KindOfKey(key));
 }

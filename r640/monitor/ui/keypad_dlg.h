@@ -10,7 +10,6 @@
 #include <string>
 
 #include "r640/monitor/keypad_core.h"
-#include "r640/monitor/link_watch.h"
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/ui/live_context.h"
 #include "shared/monitor/ui/keypad_base.h"
@@ -43,11 +42,12 @@ private:
     void OnKnobUp(wxMouseEvent& event);
     // The knob's frequency written, as the knob's release writes it.
     void PostKnobWrite();
+    // Once the link has ended, a key, the knob and FREQ.SET send nothing and
+    // say so: true then.
+    bool ToldUnlinked() const;
 
     LiveContext m_context;
     PacedRegisterPort m_port;
-    // Once the link has ended, a key, the knob and FREQ.SET send nothing.
-    LinkWatch m_link;
     KeypadState m_tickState;  // the worker's
     KeypadState m_state;      // the user-interface thread's copy of the last tick
     bool m_bPlacePending = true;

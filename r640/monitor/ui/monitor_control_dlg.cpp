@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
-#include "r640/monitor/link_watch.h"
+#include "r640/monitor/live_texts.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -70,7 +70,7 @@ CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIn
 }
 
 std::string CMonitorControlDlg::UnlinkedText() const {
-    return LinkEndedText();
+    return LoadString(kStrNotLinked);
 }
 
 CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {

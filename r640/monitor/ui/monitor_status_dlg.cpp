@@ -62,16 +62,10 @@ void CTerminalPanelDlg::Redraw() {
 
 CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
     : CTwoPanelStatusDlg(parent, context, stationIndex, StationEntries, LoadString(kStrStatusTab),
-                         LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)),
-      m_link(Group()) {
-    // Bound after the window's own Start, so asked first: skipped on to it
-    // while the link goes on.
-    Bind(
-        wxEVT_BUTTON,
-        [this](wxCommandEvent& event) {
-            if (!m_link.ToldEnded()) event.Skip();
-        },
-        XRCID(kStartButton));
+                         LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
+
+std::string CMonitorStatusDlg::UnlinkedText() const {
+    return LoadString(kStrNotLinked);
 }
 
 }  // namespace r640

@@ -7,7 +7,6 @@
 // the group with one message.
 #pragma once
 
-#include "r640/monitor/link_watch.h"
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/status_panels.h"
 #include "r640/monitor/ui/live_context.h"
@@ -78,8 +77,7 @@ public:
     CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
 
 private:
-    // Once the link has ended, Start polls nothing.
-    LinkWatch m_link;
+    std::string UnlinkedText() const override;
 };
 
 }  // namespace r640

@@ -99,6 +99,9 @@ protected:
     std::array<wxStaticText*, 4> m_lines{};
     LivePoller m_poller{std::chrono::milliseconds(100)};
 
+    // The stations the link keeps; none once it has ended.
+    const StationList& Stations() const { return m_stations; }
+
 private:
     void BindControls(const KeypadLook& look);
     void TakeStations(const StationList& stations);

@@ -37,6 +37,12 @@ void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter) {
     });
 }
 
+bool ToldUnlinked(const StationList& stations, const std::string& unlinked) {
+    if (!stations.empty() || unlinked.empty()) return false;
+    Ui().ShowMessage(unlinked, MessageKind::Warning);
+    return true;
+}
+
 bool ChangeLabel(wxButton* button, const wxString& label) {
     if (button == nullptr || button->GetLabel() == label) return false;
     button->SetLabel(label);

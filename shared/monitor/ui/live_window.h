@@ -28,6 +28,10 @@ void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter);
 // button out again and, on some toolkits, shows it blank for a moment);
 // true when it changed. A null button changes nothing.
 bool ChangeLabel(wxButton* button, const wxString& label);
+// A link that kept no station has ended: there is no drive to address. A
+// press of a live window then sends nothing and says `unlinked` (true); an
+// empty text leaves the press to go on.
+bool ToldUnlinked(const StationList& stations, const std::string& unlinked);
 
 // A live window that the other kind of live window opens beside itself:
 // the monitor status window beside the monitor control window and back.

@@ -81,13 +81,7 @@ void CMonitorControlBase::BindJob(const char* name, std::function<std::string()>
 }
 
 void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind) {
-    // A link that kept no station has ended: there is no drive to address.
-    if (m_stations.empty()) {
-        if (const std::string unlinked = UnlinkedText(); !unlinked.empty()) {
-            Ui().ShowMessage(unlinked, MessageKind::Warning);
-            return;
-        }
-    }
+    if (ToldUnlinked(m_stations, UnlinkedText())) return;
     // A button's failure shows its message; the polling goes on. A press
     // while a command is under way is dropped by the poller, unseen.
     m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); },

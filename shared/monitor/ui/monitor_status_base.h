@@ -118,6 +118,9 @@ protected:
                    const wxSize& pictureSize);
     // Makes the program's monitor control window with the parent given.
     virtual CLiveDialog* NewControlDialog(wxWindow* parent, int stationIndex) = 0;
+    // What Start says once the link has ended (empty: the program never ends
+    // the link under an open window, and Start polls).
+    virtual std::string UnlinkedText() const { return {}; }
     CLiveDialog* ControlWindow() const { return m_pControlDlg; }
 
 private:
