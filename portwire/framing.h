@@ -119,7 +119,8 @@ inline bool IsSingleWrite(const uint8_t* request, size_t requestLength, size_t e
 // answered with frames of the right station and function that do not fit the
 // request (`skipped`: wrong byte count or echo) gets a communication error;
 // otherwise it is a time-out, with the reason telling silence from a reply
-// that stopped short (`partialReply`) or replies of another station.
+// that stopped short (`partialReply`: bytes in hand, the line quiet behind
+// them) or replies of another station.
 ExchangeResult TimedOutResult(bool partialReply, ExchangeReason skipped);
 
 // A request of six bytes and its CRC (a read: the first register and the

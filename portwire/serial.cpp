@@ -24,6 +24,9 @@ struct AtDeadline {
     std::vector<uint8_t> received;
     bool echoHeard = false;
     ExchangeReason skipped = ExchangeReason::Ok;
+    // The line had not fallen quiet behind the bytes in hand for a frame
+    // stall: they were still coming as the time ran out.
+    bool stillComing = false;
 };
 
 ExchangeResult Result(int errType, ExchangeReason reason, uint8_t exceptionCode = 0) {
@@ -288,7 +291,11 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     // leaves them, for nothing more will be waited for: a reply whole there
     // is decided, though the line has not been quiet behind it for the
     // frame stall. Failing that, the time-out tells of the bytes as they
-    // were when the time ran out.
+    // were when the time ran out: a reply stopped short only where the line
+    // fell quiet behind them. Bytes still coming then are a reply late, or
+    // another talker's that never lets the line fall quiet; either way no
+    // answer came in time, and a silent drive on a busy line is told as
+    // silent.
     std::optional<AtDeadline> atDeadline;
     for (;;) {
         const ReplyProgress progress = CheckReplyProgress(request, requestLength, received.data(),
@@ -304,7 +311,9 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
                                received.begin() + static_cast<std::ptrdiff_t>(progress.length));
-                if (progress.reason != ExchangeReason::Ok) skipped = progress.reason;
+                // Only a frame tells why it was not the reply: noise, which
+                // makes none, is no reply of another station.
+                if (progress.wholeFrame && progress.reason != ExchangeReason::Ok) skipped = progress.reason;
                 continue;
             case ReplyProgress::Invalid:
                 if (echoHeard) m_evidence.HeardEcho();
@@ -349,7 +358,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             if (!received.empty()) {
                 std::memcpy(reply, received.data(), std::min<size_t>(received.size(), expectedLength));
             }
-            result = TimedOutResult(!received.empty(), atDeadline->skipped);
+            result = TimedOutResult(!received.empty() && !atDeadline->stillComing, atDeadline->skipped);
             return result.errType;
         }
         // While a frame arrives, the line is watched for a stall in it.
@@ -361,9 +370,10 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             quiet = true;
             continue;
         }
+        const bool stalled = quiet;
         quiet = false;
         if (outcome == LinkBackend::ReadOutcome::TimedOut) {
-            atDeadline = AtDeadline{received, echoHeard, skipped};
+            atDeadline = AtDeadline{received, echoHeard, skipped, !stalled};
             quiet = true;
             continue;
         }

@@ -155,6 +155,40 @@ TEST_P(ExchangeTest, FaultsGiveTheirKinds) {
     }
 }
 
+// A silent drive on a line that another talker keeps busy (a byte every
+// 15 ms, never a frame stall apart) times out: the talker's bytes in hand as
+// the time runs out are no reply that stopped short, and noise is no reply
+// of another station. Either would tell a STOP or a poll that the drive
+// still answers. The talker begins once the request has gone out.
+TEST_P(ExchangeTest, ASilentDriveOnALineAnotherTalkerKeepsBusyTimesOut) {
+    const struct {
+        const char* what;
+        uint8_t byte;
+    } cases[] = {
+        {"bytes that may each begin a frame", 0x01},
+        {"bytes that begin none", 0x00},
+    };
+    m_link.SetSettleTime(kShortSettleMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sim.ClearLog();
+        m_sim.InjectFault({.kind = FaultKind::Silence});
+        ExchangeResult result;
+        std::thread read([&] { ReadBlock(2, result); });
+        const auto sent = Clock::now();
+        while (m_sim.RequestLog().empty() && Clock::now() - sent < std::chrono::seconds(10))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_sim.StartChatter({.bytes = {c.byte}, .every = std::chrono::milliseconds(15)});
+        read.join();
+        m_sim.StopChatter();
+        EXPECT_EQ(result.errType, ErrTypeTimeout);
+        EXPECT_EQ(result.reason, ExchangeReason::Timeout) << ExchangeReasonText(result.reason);
+        // The link is usable again once the talker is quiet.
+        m_sim.ClearFaults();
+        EXPECT_EQ(ReadBlock(1, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+    }
+}
+
 struct StrayCase {
     const char* name;
     std::vector<uint8_t> bytes;  // sent just before the reply

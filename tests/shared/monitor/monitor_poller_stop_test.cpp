@@ -695,9 +695,10 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // (another talker's byte every 15 ms): STOP's write goes nowhere into that
 // traffic while the drive is silent, and STOP's failure is told within two
 // time-outs of the press, whether the talker began as the drive fell silent
-// (a poll's time-out just before) or has talked for a while. A drive that
-// still answers in the lulls between the talker's bytes (0x01, which may
-// each begin a frame; STOP pressed in a pause of the polls) is stopped
+// (a poll's time-out just before), has talked for a while, or began while
+// the drive still answered, STOP then pressed in a pause of the polls (its
+// bytes, 0x01, may each begin a frame) as the drive falls silent. A drive
+// that still answers in the lulls between the talker's bytes is stopped
 // within the same time. On a prompt and on a slow line (every reply 300 ms
 // late, the time-out 2 s). Judged by the drive's log and register and by
 // when the result is shown; the bound is generous, a line held back for
@@ -718,6 +719,7 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     } cases[] = {
         {"the talker began as the drive fell silent", Talker::AsTheDriveFellSilent, true},
         {"the talker has talked a while", Talker::AWhileSince, true},
+        {"the talker began while the drive answered, which fell silent", Talker::WhileTheDriveAnswered, true},
         {"the talker began while the drive answered, which still answers", Talker::WhileTheDriveAnswered,
          false},
     };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <vector>
 
 #include "linked_program.h"
@@ -478,8 +479,9 @@ TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
         session.Pump();
     });
-    EXPECT_LT(told, std::chrono::milliseconds(3 * kTimeoutMs))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
+    const auto toldMs = std::chrono::duration_cast<std::chrono::milliseconds>(told).count();
+    EXPECT_LT(told, std::chrono::milliseconds(3 * kTimeoutMs)) << toldMs << " ms";
+    std::cout << "STOP's failure told " << toldMs << " ms after its click\n";
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
     EXPECT_NE(session.dialogs.texts[0].find(LoadString(kStrStopNotConfirmed)), std::string::npos)
         << session.dialogs.texts[0];
