@@ -604,21 +604,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, LadderEndByUser, ::testing::Values(kLines[1]),
 
 namespace {
 
-// Lets the reply that the drive holds go once `after` has passed, whatever
-// the window thread is doing then (its waits on the line run timers too).
-class ReleaseLate : public wxTimer {
-public:
-    ReleaseLate(drivesim::DriveSim& sim, std::chrono::milliseconds after) : m_sim(sim) {
-        StartOnce(static_cast<int>(after.count()));
-    }
-    void Notify() override { m_sim.ReleaseReply(); }
-
-private:
-    drivesim::DriveSim& m_sim;
-};
-
 // The watch on a link that is lost. Exchanges that the drive answers wait
-// patiently; one it withholds times out briefly.
+// patiently; one it withholds times out briefly, unless its request was on
+// its way when the fault came (see LoseThePassesReply).
 class LadderWatchLostLink : public LadderWatchByUser {
 protected:
     void SetUp() override {
@@ -652,15 +640,20 @@ public:
     void LoseTheDriveAfterTheWriteRestartedTheWatch();
 };
 
-// A pass whose reply comes once the reply time-out has passed.
+// A pass whose reply comes once its time-out has been told. The drive holds
+// the reply to the first request it takes after the fault: the passes run
+// meanwhile, and that request may have gone out before the fault with the
+// patient wait, into which a reply let go after a set time would still
+// come. So the reply is let go only once the time-out has been told.
 void LadderWatchLostLink::LoseThePassesReply() {
     StartWatch();
     if (HasFatalFailure()) return;
     s.dialogs.Expect(PressButton(wxID_CANCEL));  // the time-out, told once
     sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
     ASSERT_TRUE(user::WaitFor([&] { return sim.HoldsAReply(); }, "a pass's reply held"));
-    ReleaseLate late(sim, std::chrono::milliseconds(4 * kSilentDriveTimeoutMs));
-    ASSERT_TRUE(RunLoopFor([&] { return s.dialogs.Pending() == 0 && !sim.HoldsAReply(); }, user::kPatience));
+    ASSERT_TRUE(RunLoopFor([&] { return s.dialogs.Pending() == 0; }, user::kPatience)) << "no time-out told";
+    sim.ReleaseReply();
+    ASSERT_TRUE(RunLoopFor([&] { return !sim.HoldsAReply(); }, user::kPatience)) << "the held reply not gone";
 }
 
 // Write (program and parameters) downloads the program, restarts the PLC and
