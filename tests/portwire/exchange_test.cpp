@@ -168,7 +168,6 @@ TEST_P(ExchangeTest, ASilentDriveOnALineAnotherTalkerKeepsBusyTimesOut) {
         {"bytes that may each begin a frame", 0x01},
         {"bytes that begin none", 0x00},
     };
-    m_link.SetSettleTime(kShortSettleMs);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_sim.ClearLog();

@@ -931,7 +931,7 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
         // case, the reply to the next read of the word (the read-back) held.
         sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
                          .dropBytes = 8,
-                         .when = [isRun](const auto& request) { return isRun(request); }});
+                         .when = isRun});
         if (c.when == Posted::WhileTheReadBackWaits)
             sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
                              .when = [](const auto& request) { return IsReadOf(request, kControlWord); }});
