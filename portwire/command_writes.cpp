@@ -36,13 +36,7 @@ void CommandWrites::FollowPast(JudgedLine& line, const FollowedWrite& write) {
 // for; else the write was refused, and the line had echoed it. A write whose
 // answer is no longer looked for is followed no longer.
 void CommandWrites::JudgeRefusalBehind(JudgedLine& line) {
-    if (m_followed.answer == WriteAnswer::Refused) {
-        FollowedWrite probe;
-        probe.FollowPast(m_followed);
-        probe.onImage = false;
-        ExchangeResult read;
-        JudgeRefusal(line, ReadBack(line, probe, read, true) == ReadBackVerdict::Held);
-    }
+    if (m_followed.answer == WriteAnswer::Refused) JudgeRefusal(line, DriveHoldsWrite(line, m_followed));
     if (!m_followed.Looking()) m_followed = FollowedWrite{};
 }
 

@@ -23,12 +23,19 @@ void WriteJudgement::Judge(uint8_t* reply, ExchangeResult& result) {
 }
 
 // A write of one register whose exchange took its own image for its reply,
-// the line not known to echo: a refusal that came with that frame is the
-// write's, and that frame its echo; else the write is followed past its
-// exchange, as its refusal may still come behind it.
+// the line not known to echo. A refusal that came in the same read behind
+// that frame is judged as one that comes later is, by what the drive holds:
+// a drive that holds the value took the write, and the refusal is a frame
+// nobody asked for (a relay's repeat of an earlier one), the write done;
+// else it is the write's, and that frame was its echo. Without one the write
+// is followed past its exchange, as its refusal may still come behind it.
 void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result) {
     FollowedWrite& write = m_write;
     if (write.answer == WriteAnswer::Refused) {
+        if (DriveHoldsWrite(m_line, write)) {
+            m_line.NoteUnrequestedFrame();
+            return;
+        }
         m_line.Evidence().HeardEcho();
         m_line.TakeFrame(write.frame, write.length, reply, result);
         result.requestSent = true;
@@ -165,4 +172,12 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
     if (line.Proof().EndWatch() && !line.ProveWatchedReads(!valuesDecide)) return ReadBackVerdict::Unknown;
     if (line.UnrequestedFrames() != before || !readable) return ReadBackVerdict::Unknown;
     return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
+}
+
+bool DriveHoldsWrite(JudgedLine& line, const FollowedWrite& write) {
+    FollowedWrite probe;
+    probe.FollowPast(write);
+    probe.onImage = false;
+    ExchangeResult read;
+    return ReadBack(line, probe, read, true) == ReadBackVerdict::Held;
 }

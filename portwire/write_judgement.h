@@ -89,6 +89,11 @@ enum class ReadBackVerdict : uint8_t { Held, NotHeld, Unknown, Unneeded };
 ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult& read,
                          bool valuesDecide = false);
 
+// Whether the drive holds the value of a write of one register taken on its
+// image for its reply, by one read of the register sent at once, whose
+// values decide: how a refusal frame found behind that image is judged.
+bool DriveHoldsWrite(JudgedLine& line, const FollowedWrite& write);
+
 class WriteJudgement {
 public:
     explicit WriteJudgement(JudgedLine& line) : m_line(line) {}

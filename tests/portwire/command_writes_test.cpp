@@ -127,31 +127,56 @@ TEST_P(CommandWritesTest, ARefusalAfterItsCommandEndedDecidesNothing) {
     EXPECT_EQ(m_link.UnrequestedInput(), 1u);
 }
 
-// A repeating relay sends a refusal frame 30 ms after a good write's reply:
-// the drive holds the value, so the frame is one nobody asked for. It does
-// not make the line one that echoes: the writes after it cost one exchange
-// each, and only the one read that judged the frame was added.
+// A repeating relay sends a refusal frame behind a good write's reply: in
+// the same read as the reply, or 30 ms after it. The drive holds the value,
+// so the frame is one nobody asked for, judged so by one read of the
+// register, wherever it came: the write is done, and the command has no
+// refusal to tell. It does not make the line one that echoes: the writes
+// after it cost one exchange each, and only the one read that judged the
+// frame was added. A write outside a command is judged alike.
 TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
+    const struct {
+        const char* what;
+        int delayMs;
+        bool inACommand;
+    } cases[] = {
+        {"in the same read as the reply", 0, true},
+        {"30 ms behind the reply", 30, true},
+        {"in the same read, outside a command", 0, false},
+    };
     const std::vector<uint8_t> first = WriteOf(kRegister, kWritten);
-    m_sim.InjectFault({.kind = FaultKind::TrailingBytes,
-                       .delayMs = 30,
-                       .trailingBytes = RefusalFrame(2),
-                       .when = [first](const std::vector<uint8_t>& request) { return request == first; }});
-    CommandWrites writes(m_link);
-    ExpectAnswered(first);
-    ASSERT_TRUE(m_sim.WaitForWrites(2, kReplyPatienceMs)) << "the relay's frame went out";
-    constexpr int kWrites = 20;
-    for (int i = 0; i < kWrites; ++i) {
-        SCOPED_TRACE(i);
-        ExpectAnswered(WriteOf(kOther, static_cast<uint16_t>(0x4000 + i)));
-        EXPECT_EQ(m_sim.GetRegister(kOther), 0x4000 + i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sim.SetRegister(kRegister, kBefore);
+        m_sim.ClearLog();
+        const uint64_t unrequested = m_link.UnrequestedInput();
+        m_sim.InjectFault({.kind = FaultKind::TrailingBytes,
+                           .delayMs = c.delayMs,
+                           .trailingBytes = RefusalFrame(2),
+                           .when = [first](const std::vector<uint8_t>& request) { return request == first; }});
+        std::optional<CommandWrites> writes;
+        if (c.inACommand) writes.emplace(m_link);
+        ExpectAnswered(first);
+        // Sent with the reply, or as a write of its own behind it.
+        ASSERT_TRUE(m_sim.WaitForWrites(c.delayMs == 0 ? 1 : 2, kReplyPatienceMs))
+            << "the relay's frame went out";
+        constexpr int kWrites = 20;
+        for (int i = 0; i < kWrites; ++i) {
+            SCOPED_TRACE(i);
+            ExpectAnswered(WriteOf(kOther, static_cast<uint16_t>(0x4000 + i)));
+            EXPECT_EQ(m_sim.GetRegister(kOther), 0x4000 + i);
+        }
+        if (writes) {
+            EXPECT_FALSE(writes->TakeRefusal().has_value());
+            EXPECT_FALSE(writes->Conclude().has_value());
+        }
+        writes.reset();
+        m_sim.ClearFaults();
+        EXPECT_EQ(m_sim.GetRegister(kRegister), kWritten);
+        EXPECT_EQ(m_link.UnrequestedInput(), unrequested + 1);
+        EXPECT_EQ(m_sim.RequestLog().size(), static_cast<size_t>(kWrites + 2));
+        EXPECT_EQ(Requests(ReadOf(kRegister)), 1u) << "one read judged the frame";
     }
-    EXPECT_FALSE(writes.TakeRefusal().has_value());
-    EXPECT_FALSE(writes.Conclude().has_value());
-    EXPECT_EQ(m_sim.GetRegister(kRegister), kWritten);
-    EXPECT_EQ(m_link.UnrequestedInput(), 1u);
-    EXPECT_EQ(m_sim.RequestLog().size(), static_cast<size_t>(kWrites + 2));
-    EXPECT_EQ(Requests(ReadOf(kRegister)), 1u) << "one read judged the frame";
 }
 
 // On a line that echoed once and is clean again, the command's last write
