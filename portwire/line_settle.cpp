@@ -40,37 +40,52 @@ bool LineSettle::PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterRep
     return true;
 }
 
-// Discards input until none has come for the quiet time that the unclean
-// exchange asked for, counted from its end or from the last byte since. A
-// drive's late reply to the failed request arrives within that quiet time of
-// the end and is dropped here; taken by the next exchange, it would pass
-// every check of a request of the same shape. Input after that, once the
-// wait has begun, is no such reply: the line is not quiet, and waiting on
-// would hold the request back for as long as it talks. Ok once the line is
-// quiet; LineBusy at the first byte read a frame stall (what an adapter may
-// hold a byte back) past the late reply's time and the wait's start, so
-// that no wait outlasts the late reply's time and one quiet time behind
-// it; LinkClosed or ReadFailed when the link failed. What was waiting is
-// taken first: it came before the wait began, however late it is read.
+// Discards input until the late reply's time is over: the quiet time that
+// the unclean exchange asked for, counted from its end. A drive's late reply
+// to the failed request arrives within it and is dropped here; taken by the
+// next exchange, it would pass every check of a request of the same shape.
+// Then the request goes out in the first lull of the line (see WaitForLull).
 ExchangeReason LineSettle::SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply) {
     const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
     afterReply.clear();
     if (settleNs > 0) {
-        std::vector<uint8_t> discarded;
-        if (!link.Purge(discarded)) return ExchangeReason::LinkClosed;
-        const int64_t giveUpNs =
-            std::max(MonotonicNs(), m_settleFromNs + settleNs) + link.FrameStallNs() + settleNs;
-        for (;;) {
-            const int64_t quietUntil = std::max(m_settleFromNs, link.LastByteNs()) + settleNs;
-            if (quietUntil > giveUpNs) return ExchangeReason::LineBusy;
-            discarded.clear();
-            const auto outcome = link.ReadSome(discarded, kMaxFrame, quietUntil);
-            if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
-            if (outcome == LinkBackend::ReadOutcome::Closed) return ExchangeReason::LinkClosed;
-            if (outcome == LinkBackend::ReadOutcome::Failed) return ExchangeReason::ReadFailed;
-        }
+        const ExchangeReason waited = WaitForLull(link, m_settleFromNs + settleNs);
+        if (waited != ExchangeReason::Ok) return waited;
     }
     m_settlePending = false;
+    return ExchangeReason::Ok;
+}
+
+// Drops input until the first lull of the line from `lateUntilNs` on: no
+// byte for as long as a frame may pause on it (the frame stall, RTU's
+// silence at least), whatever came before. Bytes that make no frame so keep
+// no request back while the line has lulls. A byte after a lull begins a
+// stretch of traffic; one that has lasted a whole reply time-out without a
+// lull is a line that never falls quiet: LineBusy. Such a stretch goes on
+// from one wait to the next while no lull comes between, so that the
+// requests after one that failed so fail at once while it lasts.
+// LinkClosed or ReadFailed when the link failed. What was waiting is taken
+// first: it came before the wait began, however late it is read.
+ExchangeReason LineSettle::WaitForLull(LinkBackend& link, int64_t lateUntilNs) {
+    const int64_t lullNs = std::max(link.FrameGapNs(), link.FrameStallNs());
+    const int64_t busyNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
+    const int64_t seenBefore = link.LastByteNs();
+    std::vector<uint8_t> discarded;
+    if (!link.Purge(discarded)) return ExchangeReason::LinkClosed;
+    if (discarded.empty() && seenBefore + lullNs <= MonotonicNs()) m_busySinceNs = 0;
+    if (!discarded.empty() && m_busySinceNs == 0) m_busySinceNs = link.LastByteNs();
+    for (;;) {
+        const int64_t lastByte = link.LastByteNs();
+        discarded.clear();
+        const auto outcome = link.ReadSome(discarded, kMaxFrame, std::max(lateUntilNs, lastByte + lullNs));
+        if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
+        if (outcome == LinkBackend::ReadOutcome::Closed) return ExchangeReason::LinkClosed;
+        if (outcome == LinkBackend::ReadOutcome::Failed) return ExchangeReason::ReadFailed;
+        const int64_t readAt = link.LastReadNs();
+        if (m_busySinceNs == 0 || readAt - lastByte >= lullNs) m_busySinceNs = readAt;
+        if (readAt - m_busySinceNs >= busyNs) return ExchangeReason::LineBusy;
+    }
+    m_busySinceNs = 0;
     return ExchangeReason::Ok;
 }
 

@@ -3,16 +3,19 @@
 // RTU frames carry no transaction id, so the line itself must be clean before
 // a request: after an exchange that did not end on a whole reply (time-out, a
 // reply cut short, only foreign frames, CRC error, failed send) the next
-// request waits until input has stopped for the settle time, throwing away a
-// late reply that would otherwise answer it. After a time-out the quiet time
-// is the reply time-out where that is longer, so that a reply up to twice the
-// time-out late is dropped. The wait counts from the failure, so it costs
-// nothing when the next request comes later anyway. Input that comes once
-// that quiet time after the failure is over, while a request waits, fails
-// the request with ExchangeReason::LineBusy, and nothing is sent: a line that
-// never falls quiet holds a request back no longer than twice that time and
-// a frame stall. Then every request waits for
-// what is left of RTU's silence between frames (LinkBackend::WaitForFrameGap).
+// request drops what comes within the late reply's time, the settle time
+// from the failure, throwing away a late reply that would otherwise answer
+// it. After a time-out the late reply's time is the reply time-out where
+// that is longer, so that a reply up to twice the time-out late is dropped.
+// The wait counts from the failure, so it costs nothing when the next request
+// comes later anyway. After it the request goes out in the first lull of the
+// line (no byte for a frame stall, RTU's silence at least), whatever came
+// before: stray bytes keep no request back while the line has lulls. Only a
+// line that never falls quiet for a lull within a whole reply time-out fails
+// the request with ExchangeReason::LineBusy, and nothing is sent; the
+// requests after it fail so at once while that traffic goes on. Then every
+// request waits for what is left of RTU's silence between frames
+// (LinkBackend::WaitForFrameGap).
 #pragma once
 
 #include <atomic>
@@ -30,7 +33,7 @@ public:
     // `replyTimeoutMs`: the link's reply time-out, which outlives this.
     explicit LineSettle(const std::atomic<uint32_t>& replyTimeoutMs) : m_replyTimeoutMs(replyTimeoutMs) {}
 
-    // The quiet time after an unclean ending; 0 turns the settling off.
+    // The late reply's time after an unclean ending; 0 turns the settling off.
     // Another thread may change it while an exchange runs.
     void SetSettleTime(uint32_t ms) { m_settleMs = ms; }
     uint32_t SettleTime() const { return m_settleMs; }
@@ -57,11 +60,16 @@ public:
     bool Pending() const { return m_settlePending; }
 
 private:
+    ExchangeReason WaitForLull(LinkBackend& link, int64_t lateUntilNs);
+
     const std::atomic<uint32_t>& m_replyTimeoutMs;
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
-    // The line must settle before the next request: quiet for m_settleQuietMs,
-    // counted from m_settleFromNs.
+    // The line must settle before the next request: input is dropped for
+    // m_settleQuietMs (the late reply's time), counted from m_settleFromNs.
     bool m_settlePending = false;
     int64_t m_settleFromNs = 0;
     uint32_t m_settleQuietMs = 0;
+    // When the stretch of traffic that the last wait saw began, with no lull
+    // since; 0 when that wait ended in a lull.
+    int64_t m_busySinceNs = 0;
 };

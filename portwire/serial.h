@@ -10,8 +10,9 @@
 //   each request a thread with a turn gate lets a stop go first (line_turns.h).
 // - A clean line before each request. After an exchange that did not end on
 //   a whole reply the line settles first, dropping a late reply that would
-//   otherwise answer the next request; on a serial line every request keeps
-//   RTU's silence between frames (LineSettle, LinkBackend).
+//   otherwise answer the next request; then the request goes out in the
+//   line's first lull, whatever came before. On a serial line every request
+//   keeps RTU's silence between frames (LineSettle, LinkBackend).
 // - Replies that answer their own requests, as far as the line can show.
 //   Whole frames nobody asked for are counted (StrayInput, UnrequestedInput).
 //   No write request goes out for a proof context whose reads since its last
@@ -164,9 +165,9 @@ public:
     uint32_t ReplyTimeout() const { return m_replyTimeoutMs; }
     void SetConnectTimeout(uint32_t ms) { m_connectTimeoutMs = ms; }
 
-    // How long input must have stopped, after an exchange that did not end on
-    // a whole reply, before the next request goes out (see LineSettle). 0
-    // turns the settling off.
+    // How long input is dropped as a late reply, after an exchange that did
+    // not end on a whole reply, before the next request goes out in the
+    // line's first lull (see LineSettle). 0 turns the settling off.
     void SetSettleTime(uint32_t ms) { m_settle.SetSettleTime(ms); }
     uint32_t SettleTime() const { return m_settle.SettleTime(); }
     static constexpr uint32_t kDefaultSettleMs = LineSettle::kDefaultSettleMs;

@@ -32,6 +32,8 @@ int ClampToInt(int64_t value) {
 int TransportErrorString(int kind, ExchangeReason reason) {
     if (kind != ErrTypeReply && kind != ErrTypeUnproven && reason == ExchangeReason::LinkClosed)
         return kStrLinkClosed;
+    // Another device kept the line busy: the drive was never asked.
+    if (kind == ErrTypeComm && reason == ExchangeReason::LineBusy) return kStrLineBusy;
     return WriteFailureText(kind, kind == ErrTypeCrc       ? kStrCrcError
                                   : kind == ErrTypeTimeout ? kStrTimeout
                                                            : kStrCommError);

@@ -34,8 +34,8 @@ struct EntryRef {
 };
 
 // The text (string number) of a transport failure: CRC error, time-out, a
-// connection the other end closed (the exchange's reason tells it), or
-// communication error.
+// connection the other end closed or a line another device kept busy (the
+// exchange's reason tells them), or communication error.
 int TransportErrorString(int kind, ExchangeReason reason = ExchangeReason::Ok);
 
 class DriveSession {

@@ -30,6 +30,9 @@ int SendWriteJudged(CSerial& transport, const uint8_t* request, uint32_t length,
 // The texts (string numbers of strings-writes.txt, in both bundles) that tell
 // what a write that stopped had done: what went in, what may have, what not.
 inline constexpr int kStrLinkClosed = 62373;
+// A request the link could not send: the line never fell quiet
+// (ExchangeReason::LineBusy).
+inline constexpr int kStrLineBusy = 62378;
 inline constexpr int kStrWrittenBeforeStop = 62374;
 inline constexpr int kStrTakenNotKnown = 62375;
 inline constexpr int kStrNotWritten = 62376;

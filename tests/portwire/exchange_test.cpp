@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -185,6 +186,67 @@ TEST_P(ExchangeTest, ASilentDriveOnALineAnotherTalkerKeepsBusyTimesOut) {
         // The link is usable again once the talker is quiet.
         m_sim.ClearFaults();
         EXPECT_EQ(ReadBlock(1, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+    }
+}
+
+// Another talker's single bytes on the line after a time-out: each a 0x01,
+// which may begin a frame, `first` after the time-out ended and then
+// `every` apart, `times` of them (-1: on and on). The reads after it are
+// made `readAt` after the time-out, one after another.
+struct LullCase {
+    const char* name;
+    std::chrono::milliseconds first;
+    std::chrono::milliseconds every;
+    int times;
+    std::chrono::milliseconds readAt;
+    int reads;
+};
+
+const LullCase kLullCases[] = {
+    {"a byte at +500 ms and one at +1300 ms", std::chrono::milliseconds(500), std::chrono::milliseconds(800),
+     2, std::chrono::milliseconds(0), 1},
+    {"a byte at +900 ms and one at +1200 ms", std::chrono::milliseconds(900), std::chrono::milliseconds(300),
+     2, std::chrono::milliseconds(0), 1},
+    {"a byte at +1480 ms and one at +1800 ms, the read made at +1400 ms", std::chrono::milliseconds(1480),
+     std::chrono::milliseconds(320), 2, std::chrono::milliseconds(1400), 1},
+    {"a byte every 700 ms, ten reads", std::chrono::milliseconds(200), std::chrono::milliseconds(700), -1,
+     std::chrono::milliseconds(0), 10},
+};
+
+// Stray bytes after a time-out keep no request back while the line has
+// lulls: the first read goes out in the first lull after the late reply's
+// time (the reply time-out once more), the bytes that came before it
+// whatever they were, and every read is answered. With the programs' time-out
+// of 1 s and the link's own settle time. Judged by the drive's log.
+TEST_P(ExchangeTest, RequestsAfterATimeOutGoOutInTheFirstLullOfTheLine) {
+    constexpr uint32_t kProgramsTimeoutMs = 1000;
+    ASSERT_EQ(m_link.SettleTime(), CSerial::kDefaultSettleMs);
+    m_link.SetReplyTimeout(kProgramsTimeoutMs);
+    for (const LullCase& c : kLullCases) {
+        SCOPED_TRACE(c.name);
+        m_sim.InjectFault({.kind = FaultKind::Silence});
+        ExchangeResult result;
+        ASSERT_EQ(ReadBlock(2, result), ErrTypeTimeout);
+        const auto timedOut = Clock::now();
+        m_sim.ClearLog();
+        std::thread talker([&] {
+            std::this_thread::sleep_until(timedOut + c.first);
+            m_sim.StartChatter({.bytes = {0x01}, .every = c.every, .times = c.times});
+        });
+        std::this_thread::sleep_until(timedOut + c.readAt);
+        for (int n = 0; n < c.reads; ++n) {
+            EXPECT_EQ(ReadValues(0x0100, 2, result), (std::vector<uint16_t>{0x1100, 0x1101}))
+                << "read " << n << ": " << ExchangeReasonText(result.reason);
+        }
+        talker.join();
+        m_sim.StopChatter();
+        const auto log = m_sim.RequestLog();
+        EXPECT_EQ(log.size(), static_cast<size_t>(c.reads)) << "requests the drive received";
+        const auto due = std::max(std::chrono::milliseconds(kProgramsTimeoutMs), c.readAt);
+        if (!log.empty()) {
+            EXPECT_LT(log[0].received - timedOut, due + std::chrono::milliseconds(600))
+                << "the first lull after the late reply's time";
+        }
     }
 }
 

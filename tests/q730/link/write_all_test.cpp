@@ -9,6 +9,8 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "link_test_support.h"
 #include "q730/link/link_strings.h"
@@ -17,6 +19,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
 #include "shared/link/deciding_reads.h"
+#include "shared/link/write_fate.h"
 #include "support/stopped_account.h"
 
 using namespace q730;
@@ -456,6 +459,59 @@ TEST(Q730LinkWriteAll, ReadsInDoubtAfterTheParametersTellWhatWentIn) {
             << link.ui.messages[0];
         ExpectHeldAsNamed(link, link.ui.messages[0], wholeWrite);
     }
+}
+
+// A test's user interface that starts another talker on the line as the
+// write reports a group: a byte of 0x01 (which may begin a frame) every
+// 5 ms, never a frame stall apart however busy the machine, its first bytes
+// on the link's line before the write goes on.
+class TalkerAtGroup : public QueuedUiServices {
+public:
+    TalkerAtGroup(drivesim::DriveSim& sim, std::string groupText) : m_sim(sim), m_progress(std::move(groupText)) {}
+    void ReportProgress(const std::string& text, int position, int total) override {
+        QueuedUiServices::ReportProgress(text, position, total);
+        if (text != m_progress || m_talking) return;
+        const size_t written = m_sim.WriteLog().size();
+        m_sim.StartChatter({.bytes = {0x01}, .every = std::chrono::milliseconds(5)});
+        // Two of its bytes: the first is on the line by the time the second goes.
+        m_talking = m_sim.WaitForWrites(written + 2, kReplyPatienceMs);
+    }
+    bool Talking() const { return m_talking; }
+
+private:
+    drivesim::DriveSim& m_sim;
+    std::string m_progress;
+    bool m_talking = false;
+};
+
+// Another device keeps the line busy from group 07 on: the write stops
+// there, and its message says that the line was busy, not a bare
+// communication error, naming only what the drive holds as written. Over a
+// pseudo terminal and TCP, with the programs' time-out of 1 s.
+TEST_P(Q730LinkWriteAll, ALineAnotherDeviceKeepsBusyIsToldAsBusy) {
+    const DriveSetup setup{.firmware = 1.51f, .pty = GetParam()};
+    std::vector<std::string> requests;
+    const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite(setup, requests);
+    LinkedDrive link(setup);
+    ProjectDiffersAtTheLastWrites(link);
+    TalkerAtGroup ui(link.sim, LoadString(kStrWritingGroup00 + 7));
+    InstallUiServices(&ui);
+    link.transport.SetReplyTimeout(1000);
+    link.ClearLog();
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    link.sim.StopChatter();
+    InstallUiServices(&link.ui);
+    ASSERT_TRUE(ui.Talking());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& message = ui.messages[0];
+    // At group 07, but for a machine so busy that the talker paused once.
+    EXPECT_TRUE(message.starts_with("Station 1: writing ")) << message;
+    EXPECT_NE(message.find(" did not go through. " + LoadString(kStrLineBusy) + "\n"), std::string::npos)
+        << message;
+    ExpectHeldAsNamed(link, message, wholeWrite);
+    const std::vector<std::string> sent = link.Requests();
+    ASSERT_LE(sent.size(), requests.size());
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), requests.begin())) << "a whole write's requests, cut short";
 }
 
 struct LostAnswer {

@@ -780,6 +780,65 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     link.SetReplyTimeout(kReplyPatienceMs);
 }
 
+// STOP pressed as a poll times out, on a line that carries another
+// talker's stray byte (0x01, which may begin a frame) every 700 ms while the
+// drive answers every request: STOP's read goes out in the first lull after
+// the late reply's time, and the drive is stopped; the polls after it go out
+// and are answered as well. Over TCP and over a pseudo terminal, with the
+// programs' time-out of 1 s. Judged by the drive's register and its log.
+TEST_F(PollerStop, AStopAfterATimeOutOnALineWithStrayBytesStopsTheDrive) {
+    constexpr int kTimeoutMs = 1000;
+    constexpr size_t kPollsAfter = 10;
+    std::atomic<int> shown{0};
+    poller.AddTick([this, &shown] {
+        ReadOne(link, kTickFirst);
+        return PollOutcome{true, [&shown] { ++shown; }};
+    });
+    LinkPort port(link);
+    const PollJob stop = StopStep(port);
+    link.SetReplyTimeout(kTimeoutMs);
+    for (const bool pty : {false, true}) {
+        SCOPED_TRACE(pty ? "over a pseudo terminal" : "over TCP");
+        if (pty) {
+            link.Close();
+            sim.Stop();
+            const std::string path = sim.StartPty();
+            ASSERT_NE(0, link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
+        }
+        events.clear();
+        sim.SetRegister(kControlWord, 1);
+        poller.Start();
+        ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+        // The poll the drive leaves unanswered.
+        ASSERT_TRUE(LoggedRequests(1));
+        sim.StartChatter({.bytes = {0x01}, .every = 700ms});
+        const auto pressed = std::chrono::steady_clock::now();
+        ASSERT_TRUE(poller.Post(stop, CommandKind::Stop));
+        ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 30s));
+        const auto told = std::chrono::steady_clock::now() - pressed;
+        EXPECT_EQ(events, std::vector<std::string>{"stop"});
+        EXPECT_EQ(sim.GetRegister(kControlWord), 0);
+        // The poll in flight, the late reply's time after it, STOP's own exchanges.
+        EXPECT_LT(told, std::chrono::milliseconds(2 * kTimeoutMs) + 1500ms)
+            << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
+        const auto pollsAfterTheStop = [this] {
+            const auto log = sim.RequestLog();
+            const auto written = std::find_if(log.begin(), log.end(),
+                                              [](const auto& request) { return IsWrite(request, kControlWord, 0); });
+            return static_cast<size_t>(std::count_if(written, log.end(), [](const auto& request) {
+                return IsTickRead(request, kTickFirst, 1);
+            }));
+        };
+        EXPECT_TRUE(ui.PumpUntil([&] { return pollsAfterTheStop() >= kPollsAfter; }, 30s))
+            << pollsAfterTheStop() << " polls reached the drive after STOP";
+        sim.StopChatter();
+        poller.Stop();
+    }
+    link.SetReplyTimeout(kReplyPatienceMs);
+}
+
 // STOP finds the drive silent while another poller of the line polls: its
 // claim on the line stands until its failure has been shown, so that no
 // other poller's request meets the lost drive before the user is told.
