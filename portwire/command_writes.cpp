@@ -1,6 +1,5 @@
 #include "portwire/command_writes.h"
 
-#include "portwire/line_evidence.h"
 #include "portwire/serial.h"
 #include "portwire/write_judgement.h"
 
@@ -50,7 +49,7 @@ void CommandWrites::JudgeRefusalBehind(JudgedLine& line) {
 // it did not take the write. A line that never echoed sends nothing more:
 // the frame was the reply.
 void CommandWrites::ConcludeFollowed(JudgedLine& line) {
-    if (!m_followed.Looking() || !line.Evidence().EverEchoed()) return;
+    if (!m_followed.Looking() || !line.EverEchoed()) return;
     ExchangeResult read;
     const ReadBackVerdict verdict = ReadBack(line, m_followed, read, true);
     if (m_followed.answer == WriteAnswer::Refused) {
@@ -73,7 +72,7 @@ void CommandWrites::JudgeRefusal(JudgedLine& line, bool holds) {
 }
 
 void CommandWrites::KeepRefusal(JudgedLine& line, uint8_t exceptionCode) {
-    line.Evidence().EchoFoundBehind();
+    line.EchoFoundBehind();
     const uint8_t* image = m_followed.image;
     m_refusal = Refusal{image[0], static_cast<uint16_t>(image[2] << 8 | image[3]),
                         static_cast<uint16_t>(image[4] << 8 | image[5]), exceptionCode};

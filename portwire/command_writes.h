@@ -72,7 +72,6 @@ private:
     void ConcludeFollowed(JudgedLine& line);
     void JudgeRefusal(JudgedLine& line, bool holds);
     void KeepRefusal(JudgedLine& line, uint8_t exceptionCode);
-    friend class WriteJudgement;
 
     CSerial* m_line = nullptr;
     // Whether this one follows the writes (the outermost of a command).

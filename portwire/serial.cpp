@@ -440,17 +440,21 @@ void CSerial::JudgeRefusalBehind() {
     if (RunsTheCommand(m_command)) m_command->JudgeRefusalBehind(*this);
 }
 
-CommandWrites* CSerial::RunningCommand() {
-    return RunsTheCommand(m_command) ? m_command : nullptr;
+void CSerial::FollowPast(const FollowedWrite& write) {
+    if (RunsTheCommand(m_command)) m_command->FollowPast(*this, write);
 }
 
 void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                            uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) {
+    const uint64_t unrequestedBefore = m_stray.Count();
+    m_proof.BeginWatch();
     read.errType = Exchange(request, requestLength, reply, expectedLength, read, &write);
     m_settle.NoteEnding(read.reason);
+    m_proof.NoteRead(request, requestLength, read.reason, unrequestedBefore);
 }
 
-bool CSerial::ProveWatchedReads(bool aBoundary) {
+bool CSerial::ProveReadBack(bool aBoundary) {
+    if (!m_proof.EndWatch()) return true;
     if (aBoundary) TurnBoundary();
     return ProveCallerReads(true).reason == ExchangeReason::Ok;
 }

@@ -217,7 +217,8 @@ private:
     // What judging a write asks of the link (see WriteJudgement).
     void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& read, FollowedWrite& write) override;
-    bool ProveWatchedReads(bool aBoundary) override;
+    void DropReadBackWatch() override { m_proof.DropWatch(); }
+    bool ProveReadBack(bool aBoundary) override;
     void TurnBoundary() override;
     uint64_t UnrequestedFrames() const override { return m_stray.Count(); }
     void NoteUnrequestedFrame() override { m_stray.Note(); }
@@ -225,10 +226,14 @@ private:
         return Finish(frame, length, reply, result);
     }
     bool ReadsBack(uint16_t first, uint16_t count) const override;
-    CommandWrites* RunningCommand() override;
-    ReadProof& Proof() override { return m_proof; }
-    LineEvidence& Evidence() override { return m_evidence; }
-    LineSettle& Settle() override { return m_settle; }
+    void FollowPast(const FollowedWrite& write) override;
+    bool EchoesNow() const override { return m_evidence.EchoesNow(); }
+    bool EverEchoed() const override { return m_evidence.EverEchoed(); }
+    void HeardEcho() override { m_evidence.HeardEcho(); }
+    void ReadBackFoundClean() override { m_evidence.ReadBackFoundClean(); }
+    void EchoFoundBehind() override { m_evidence.EchoFoundBehind(); }
+    void SkipSettle() override { m_settle.Skip(); }
+    void NoteEnding(ExchangeReason reason) override { m_settle.NoteEnding(reason); }
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     ExchangeResult ProveCallerReads(bool closingAWatch);

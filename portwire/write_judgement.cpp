@@ -1,10 +1,6 @@
 #include "portwire/write_judgement.h"
 
-#include "portwire/command_writes.h"
 #include "portwire/framing.h"
-#include "portwire/line_evidence.h"
-#include "portwire/line_settle.h"
-#include "portwire/read_proof.h"
 
 namespace {
 
@@ -36,12 +32,12 @@ void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& resul
             m_line.NoteUnrequestedFrame();
             return;
         }
-        m_line.Evidence().HeardEcho();
+        m_line.HeardEcho();
         m_line.TakeFrame(write.frame, write.length, reply, result);
         result.requestSent = true;
         return;
     }
-    if (CommandWrites* command = m_line.RunningCommand()) command->FollowPast(m_line, write);
+    m_line.FollowPast(write);
 }
 
 // The frame the write's exchange took, for its echo or for its reply, is
@@ -63,9 +59,9 @@ void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& resul
 void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result) {
     FollowedWrite& write = m_write;
     const ExchangeResult taken = result;
-    m_line.Settle().Skip();
+    m_line.SkipSettle();
     if (write.answer != WriteAnswer::None) {
-        m_line.Evidence().HeardEcho();
+        m_line.HeardEcho();
         m_line.TakeFrame(write.frame, write.length, reply, result);
         result.requestSent = true;
         return;
@@ -80,10 +76,10 @@ void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result
         return;
     }
     if (write.answer != WriteAnswer::None) {
-        m_line.Evidence().HeardEcho();
+        m_line.HeardEcho();
         m_line.TakeFrame(write.frame, write.length, reply, result);
-    } else if (!m_line.Evidence().EchoesNow() || verdict == ReadBackVerdict::Held) {
-        if (read.reason == ExchangeReason::Ok) m_line.Evidence().ReadBackFoundClean();
+    } else if (!m_line.EchoesNow() || verdict == ReadBackVerdict::Held) {
+        if (read.reason == ExchangeReason::Ok) m_line.ReadBackFoundClean();
         m_line.TakeFrame(write.request, kWriteReplyLength, reply, result);
         if (verdict == ReadBackVerdict::Held) result.writeFate = WriteFate::Held;
     } else {
@@ -91,7 +87,7 @@ void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result
                      ? ExchangeResult{ErrTypeTimeout, ExchangeReason::Timeout, 0, 0}
                      : taken;
         result.writeFate = verdict == ReadBackVerdict::NotHeld ? WriteFate::NotHeld : WriteFate::Unknown;
-        m_line.Settle().NoteEnding(result.reason);
+        m_line.NoteEnding(result.reason);
     }
     result.requestSent = true;
 }
@@ -112,7 +108,7 @@ void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result
 void WriteJudgement::TellLostWrite(uint8_t* reply, ExchangeResult& result) {
     FollowedWrite& write = m_write;
     write.lost = true;
-    m_line.Settle().Skip();
+    m_line.SkipSettle();
     m_line.TurnBoundary();
     ExchangeResult read;
     const ReadBackVerdict verdict = ReadBack(m_line, write, read);
@@ -144,16 +140,14 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
     uint8_t request[8];
     BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
     uint8_t reply[kMaxFrame];
-    line.Proof().BeginWatch();
     line.SendReadBack(request, sizeof request, reply, 5u + 2u * write.count, read, write);
-    line.Proof().NoteRead(request, sizeof request, read.reason, before);
     if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
-        line.Proof().DropWatch();
+        line.DropReadBackWatch();
         return ReadBackVerdict::Unknown;
     }
     if (!valuesDecide &&
-        (write.answer != WriteAnswer::None || (write.InDoubt() && !line.Evidence().EchoesNow()))) {
-        line.Proof().DropWatch();
+        (write.answer != WriteAnswer::None || (write.InDoubt() && !line.EchoesNow()))) {
+        line.DropReadBackWatch();
         return ReadBackVerdict::Unneeded;
     }
     const bool readable = line.ReadsBack(write.first, write.count);
@@ -161,7 +155,7 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
     // read changes nothing, and needs no proof.
     if (valuesDecide && write.answer == WriteAnswer::None && readable && write.HeldBy(reply) &&
         line.UnrequestedFrames() == before) {
-        line.Proof().DropWatch();
+        line.DropReadBackWatch();
         return ReadBackVerdict::Held;
     }
     // The read that proves the read-back of a write in its own exchange is a
@@ -169,7 +163,7 @@ ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult&
     // read-back was under way goes ahead of it, and the write is then of
     // unknown fate (CSerial::CommandSend). A thread that so leaves its work
     // keeps its reads unproved.
-    if (line.Proof().EndWatch() && !line.ProveWatchedReads(!valuesDecide)) return ReadBackVerdict::Unknown;
+    if (!line.ProveReadBack(!valuesDecide)) return ReadBackVerdict::Unknown;
     if (line.UnrequestedFrames() != before || !readable) return ReadBackVerdict::Unknown;
     return write.HeldBy(reply) ? ReadBackVerdict::Held : ReadBackVerdict::NotHeld;
 }

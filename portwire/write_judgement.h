@@ -43,24 +43,25 @@
 #include "portwire/exchange.h"
 #include "portwire/followed_write.h"
 
-class CommandWrites;
-class LineEvidence;
-class LineSettle;
-class ReadProof;
-
-// What judging a write asks of the link it went out on.
+// What judging a write asks of the link it went out on. The link keeps the
+// state behind these operations: its settle (LineSettle), its echo evidence
+// (LineEvidence), its reads' proof (ReadProof) and the command it runs
+// (CommandWrites); a judgement only tells it what it found.
 class JudgedLine {
 public:
-    // One exchange of a read sent at once, the line's settle skipped; its
-    // ending is noted for the next request. `write` takes the drive's answer
-    // to the write among the frames that come ahead of the read's reply.
+    // One read in a watch of its own, sent at once where the judgement
+    // skipped the line's settle; its ending is noted for the next request. `write` takes the
+    // drive's answer to the write among the frames that come ahead of the
+    // read's reply.
     virtual void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                               uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) = 0;
-    // Proves the reads of the watch that just ended by their closing read;
-    // true when they are proved. `aBoundary`: the closing read is a boundary
-    // between two exchanges of the caller's work, where a stop posted
-    // meanwhile goes first (and may end that work).
-    virtual bool ProveWatchedReads(bool aBoundary) = 0;
+    // Ends the read-back's watch: dropped, its read deciding nothing; or
+    // proved by a closing read where one is needed, true when it holds.
+    // `aBoundary`: that closing read is a boundary between two exchanges of
+    // the caller's work, where a stop posted meanwhile goes first (and may
+    // end that work).
+    virtual void DropReadBackWatch() = 0;
+    virtual bool ProveReadBack(bool aBoundary) = 0;
     // A boundary between two exchanges of the caller's work: a stop posted
     // meanwhile goes first, and may end that work (its gate throws).
     virtual void TurnBoundary() = 0;
@@ -72,11 +73,23 @@ public:
     // Whether a read of registers `first` on shows what a write put there
     // (a password register that reads the lock state does not).
     virtual bool ReadsBack(uint16_t first, uint16_t count) const = 0;
-    // The command that the calling thread runs on this line, or none.
-    virtual CommandWrites* RunningCommand() = 0;
-    virtual ReadProof& Proof() = 0;
-    virtual LineEvidence& Evidence() = 0;
-    virtual LineSettle& Settle() = 0;
+    // Follows a write of one register taken on its image past its exchange,
+    // for the command that the calling thread runs on the line; nothing
+    // outside a command.
+    virtual void FollowPast(const FollowedWrite& write) = 0;
+    // What the line has shown of its echo (see LineEvidence), and what a
+    // judgement found of it: the write heard back ahead of the drive's
+    // answer, a read-back that found the line clean, a refusal behind a
+    // write taken on its image that the drive does not hold.
+    virtual bool EchoesNow() const = 0;
+    virtual bool EverEchoed() const = 0;
+    virtual void HeardEcho() = 0;
+    virtual void ReadBackFoundClean() = 0;
+    virtual void EchoFoundBehind() = 0;
+    // The line's settle: none before the next request (the write's answer
+    // came), or as after an exchange that ended so (see LineSettle).
+    virtual void SkipSettle() = 0;
+    virtual void NoteEnding(ExchangeReason reason) = 0;
 
 protected:
     ~JudgedLine() = default;

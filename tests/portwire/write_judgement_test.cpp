@@ -16,7 +16,6 @@
 #include "portwire/framing.h"
 #include "portwire/line_evidence.h"
 #include "portwire/line_settle.h"
-#include "portwire/read_proof.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ public:
         std::memcpy(reply, frame.data(), frame.size());
         read = {ErrTypeReply, ExchangeReason::Ok, 0, 0};
     }
-    bool ProveWatchedReads(bool) override { return true; }
+    void DropReadBackWatch() override {}
+    bool ProveReadBack(bool) override { return true; }
     void TurnBoundary() override {}
     uint64_t UnrequestedFrames() const override { return 0; }
     void NoteUnrequestedFrame() override {}
@@ -100,12 +100,15 @@ public:
         return result.errType;
     }
     bool ReadsBack(uint16_t, uint16_t) const override { return readsBack; }
-    CommandWrites* RunningCommand() override { return nullptr; }
-    ReadProof& Proof() override { return proof; }
-    LineEvidence& Evidence() override { return evidence; }
-    LineSettle& Settle() override { return settle; }
+    void FollowPast(const FollowedWrite&) override {}
+    bool EchoesNow() const override { return evidence.EchoesNow(); }
+    bool EverEchoed() const override { return evidence.EverEchoed(); }
+    void HeardEcho() override { evidence.HeardEcho(); }
+    void ReadBackFoundClean() override { evidence.ReadBackFoundClean(); }
+    void EchoFoundBehind() override { evidence.EchoFoundBehind(); }
+    void SkipSettle() override { settle.Skip(); }
+    void NoteEnding(ExchangeReason reason) override { settle.NoteEnding(reason); }
 
-    ReadProof proof;
     LineEvidence evidence;
     std::atomic<uint32_t> timeoutMs{100};
     LineSettle settle{timeoutMs};
