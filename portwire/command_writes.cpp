@@ -1,9 +1,8 @@
 #include "portwire/command_writes.h"
 
-#include "portwire/serial.h"
 #include "portwire/write_judgement.h"
 
-CommandWrites::CommandWrites(CSerial& line) : m_line(&line) {
+CommandWrites::CommandWrites(CommandLine& line) : m_line(&line) {
     m_owner = line.BeginCommand(*this);
 }
 
@@ -17,6 +16,19 @@ std::optional<CommandWrites::Refusal> CommandWrites::TakeRefusal() {
 
 std::optional<CommandWrites::Refusal> CommandWrites::Conclude() {
     return m_line->TakeCommandRefusal(true);
+}
+
+std::optional<CommandWrites::Refusal> CommandWrites::TakeFound(JudgedLine& line, bool conclude) {
+    JudgeRefusalBehind(line);
+    if (conclude && m_followed.Looking()) ConcludeFollowed(line);
+    std::optional<Refusal> found;
+    found.swap(m_refusal);
+    return found;
+}
+
+void CommandWrites::LinkClosed() {
+    m_followed = FollowedWrite{};
+    m_refusal.reset();
 }
 
 // A write of one register taken on its image is followed past its exchange

@@ -29,25 +29,44 @@
 
 #include "portwire/followed_write.h"
 
-class CSerial;
+class CommandWrites;
 class JudgedLine;
+
+// A write of a command that the drive did not take, though its exchange
+// told it done. `exceptionCode` 0: the drive sent no refusal, and does not
+// hold the value.
+struct CommandRefusal {
+    uint8_t station = 0;
+    uint16_t reg = 0;
+    uint16_t value = 0;
+    uint8_t exceptionCode = 0;
+};
+
+// What a command's writes ask of the line that runs them (CSerial): only
+// CommandWrites calls these.
+class CommandLine {
+protected:
+    virtual ~CommandLine() = default;
+
+private:
+    friend class CommandWrites;
+    // Makes `command` the one the calling thread runs on the line, and starts
+    // its context's reads afresh; false when the line runs one already.
+    virtual bool BeginCommand(CommandWrites& command) = 0;
+    virtual void EndCommand(CommandWrites& command) = 0;
+    // The refusal the calling thread's command has found; with `conclude`,
+    // its last write of one register judged first (see Conclude).
+    virtual std::optional<CommandRefusal> TakeCommandRefusal(bool conclude) = 0;
+};
 
 class CommandWrites {
 public:
-    // A write of the command that the drive did not take, though its
-    // exchange told it done. `exceptionCode` 0: the drive sent no refusal,
-    // and does not hold the value.
-    struct Refusal {
-        uint8_t station = 0;
-        uint16_t reg = 0;
-        uint16_t value = 0;
-        uint8_t exceptionCode = 0;
-    };
+    using Refusal = CommandRefusal;
 
     // Follows the calling command's writes on `line`, and starts the calling
     // context's reads afresh. Within a command that already holds one on
     // that line, it is that one's, and does nothing.
-    explicit CommandWrites(CSerial& line);
+    explicit CommandWrites(CommandLine& line);
     ~CommandWrites();
     CommandWrites(const CommandWrites&) = delete;
     CommandWrites& operator=(const CommandWrites&) = delete;
@@ -64,16 +83,25 @@ public:
     std::optional<Refusal> Conclude();
 
 private:
+    // What the line that runs the command asks of it, under the line's lock.
     friend class CSerial;
+    // The write of one register followed past its exchange: what the line's
+    // exchanges look for an answer to.
+    FollowedWrite& Followed() { return m_followed; }
     // Follows a write of one register taken on its image past its exchange,
     // after judging what came behind the one followed before.
     void FollowPast(JudgedLine& line, const FollowedWrite& write);
     void JudgeRefusalBehind(JudgedLine& line);
+    // The refusal found, once; with `conclude`, the last write followed is
+    // judged first where the line can still be asked.
+    std::optional<Refusal> TakeFound(JudgedLine& line, bool conclude);
+    // The link closed: nothing followed on it is looked for any longer.
+    void LinkClosed();
     void ConcludeFollowed(JudgedLine& line);
     void JudgeRefusal(JudgedLine& line, bool holds);
     void KeepRefusal(JudgedLine& line, uint8_t exceptionCode);
 
-    CSerial* m_line = nullptr;
+    CommandLine* m_line = nullptr;
     // Whether this one follows the writes (the outermost of a command).
     bool m_owner = false;
     // The latest write of one register taken on its image, followed until a

@@ -431,7 +431,7 @@ bool RunsTheCommand(const CommandWrites* command) {
 }  // namespace
 
 FollowedWrite* CSerial::FollowedPast() {
-    return m_command ? &m_command->m_followed : nullptr;
+    return m_command ? &m_command->Followed() : nullptr;
 }
 
 // A refusal found behind the command's write taken on its image, by an
@@ -485,13 +485,10 @@ void CSerial::EndCommand(CommandWrites& command) {
     m_proof.CommandBoundary(true);
 }
 
-std::optional<CommandWrites::Refusal> CSerial::TakeCommandRefusal(bool conclude) {
+std::optional<CommandRefusal> CSerial::TakeCommandRefusal(bool conclude) {
     std::lock_guard lock(m_mutex);
     if (m_mutex.Reentered() || !RunsTheCommand(m_command)) return std::nullopt;
-    m_command->JudgeRefusalBehind(*this);
-    if (conclude && m_command->m_followed.Looking() && m_link && !m_link->Broken())
-        m_command->ConcludeFollowed(*this);
-    return std::exchange(m_command->m_refusal, std::nullopt);
+    return m_command->TakeFound(*this, conclude && m_link && !m_link->Broken());
 }
 
 // A failure of the link itself, with the system's reason where it gave one.
@@ -528,10 +525,7 @@ void CSerial::CloseLocked() {
     m_portName.clear();
     m_settle.Skip();
     m_stray.AfterReply().clear();
-    if (m_command) {
-        m_command->m_followed = FollowedWrite{};
-        m_command->m_refusal.reset();
-    }
+    if (m_command) m_command->LinkClosed();
 }
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,

@@ -30,11 +30,29 @@
 //   LineBusy. At the reply's deadline the bytes in hand are judged as the line
 //   leaves them: a reply whole there is taken.
 //
-// The parts, one job each: LinkBackend (serial_link.cpp, tcp_link.cpp: bytes
-// and the line's timing), framing (CRC, when a reply is complete, what a frame
-// answers), LineSettle, LineEvidence, StrayInput, ReadProof, WriteJudgement
-// and CommandWrites. CSerial holds one of each per link, takes the lock, and
-// runs each exchange through them.
+// Who does what. Each part keeps its own state behind its own operations,
+// each rule is changed in the part that owns it, and the parts depend one
+// way: a part knows only the parts below it; a part that needs something of
+// the link above asks through an interface of its own that CSerial
+// implements (JudgedLine, CommandLine).
+//
+//   CSerial (serial.cpp)     the lock and a stop's turn (line_turns.h); runs
+//                            each exchange through the parts below, and is
+//                            the only part that knows them all
+//   CommandWrites            a command's writes followed past their
+//                            exchanges; asks its line through CommandLine
+//   WriteJudgement, ReadBack one write judged, read back where its answer
+//                            was lost; ask their line through JudgedLine
+//   ReadProof                each context's reads and their proof
+//   LineSettle               the late reply's time and the first lull
+//                            before a request
+//   StrayInput               input nobody asked for, counted
+//   LineEvidence             what the line has shown of its echo
+//   FollowedWrite, framing   one write looked for; CRC, when a reply is
+//                            whole, what a frame answers
+//   LinkBackend              bytes and the line's timing (serial_link.cpp,
+//                            tcp_link.cpp); its waits are cut for windows
+//                            (line_wait.h)
 #pragma once
 
 #include <netinet/in.h>
@@ -59,7 +77,7 @@
 
 class LinkBackend;
 
-class CSerial : private JudgedLine {
+class CSerial : private JudgedLine, public CommandLine {
 public:
     CSerial();
     virtual ~CSerial();
@@ -202,7 +220,6 @@ protected:
     virtual int64_t FrameStallNs() const;
 
 private:
-    friend class CommandWrites;
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                  ExchangeResult& result, FollowedWrite* write = nullptr);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
@@ -211,9 +228,10 @@ private:
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
     FollowedWrite* FollowedPast();
     void JudgeRefusalBehind();
-    bool BeginCommand(CommandWrites& command);
-    void EndCommand(CommandWrites& command);
-    std::optional<CommandWrites::Refusal> TakeCommandRefusal(bool conclude);
+    // What a command's writes ask of the line (see CommandLine).
+    bool BeginCommand(CommandWrites& command) override;
+    void EndCommand(CommandWrites& command) override;
+    std::optional<CommandRefusal> TakeCommandRefusal(bool conclude) override;
     // What judging a write asks of the link (see WriteJudgement).
     void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& read, FollowedWrite& write) override;

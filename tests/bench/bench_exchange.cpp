@@ -47,19 +47,48 @@ void ReadLoop(benchmark::State& state, CTransportHolder& link, drivesim::DriveSi
     CheckAnswered(state, sim.RequestLog().size());
 }
 
-void BM_CommandSendTcp(benchmark::State& state) {
-    drivesim::DriveSim sim;
-    CTransportHolder link;
+// Writes of one register, the value changing each time, as a window's
+// commands write.
+void WriteLoop(benchmark::State& state, CTransportHolder& link, drivesim::DriveSim& sim) {
+    uint8_t request[8];
+    uint8_t reply[8];
+    uint16_t value = 0;
+    sim.ClearLog();
+    for (auto _ : state) {
+        BuildWriteRegisterFrame(1, kFirst, ++value, request);
+        if (link.CommandSend(request, 8, reply, sizeof reply) != ErrTypeReply || reply[1] != 0x06) {
+            state.SkipWithError("exchange failed");
+            break;
+        }
+        benchmark::DoNotOptimize(reply);
+    }
+    CheckAnswered(state, sim.RequestLog().size());
+}
+
+// Opens `link` to `sim` over TCP on 127.0.0.1; false, with the benchmark
+// stopped, when that failed.
+bool OpenTcp(benchmark::State& state, drivesim::DriveSim& sim, CTransportHolder& link) {
     link.m_remoteAddress.sin_family = AF_INET;
     link.m_remoteAddress.sin_port = htons(sim.StartTcp());
     link.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (!link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) {
-        state.SkipWithError("no TCP link");
-        return;
-    }
-    ReadLoop(state, link, sim);
+    if (link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) return true;
+    state.SkipWithError("no TCP link");
+    return false;
+}
+
+void BM_CommandSendTcp(benchmark::State& state) {
+    drivesim::DriveSim sim;
+    CTransportHolder link;
+    if (OpenTcp(state, sim, link)) ReadLoop(state, link, sim);
 }
 BENCHMARK(BM_CommandSendTcp)->UseRealTime();
+
+void BM_WriteOneTcp(benchmark::State& state) {
+    drivesim::DriveSim sim;
+    CTransportHolder link;
+    if (OpenTcp(state, sim, link)) WriteLoop(state, link, sim);
+}
+BENCHMARK(BM_WriteOneTcp)->UseRealTime();
 
 // Opens `link` to `sim` over a pseudo terminal; false, with the benchmark
 // stopped, when that failed.
