@@ -66,6 +66,10 @@ struct ExchangeResult {
     // For a write request, what became of it (see WriteFate); Answered for
     // every other request.
     WriteFate writeFate = WriteFate::Answered;
+    // The line settled before this request, and input came after the
+    // exchange before it had ended: that exchange, which drew no answer in
+    // its time, was answered late.
+    bool earlierAnsweredLate = false;
 };
 
 // Plain-words text of a reason, for logs and detailed messages.

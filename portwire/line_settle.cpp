@@ -47,12 +47,16 @@ bool LineSettle::PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterRep
 // Then the request goes out in the first lull of the line (see WaitForLull).
 ExchangeReason LineSettle::SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply) {
     const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
+    const int64_t endedNs = m_settleFromNs;
     afterReply.clear();
     if (settleNs > 0) {
         const ExchangeReason waited = WaitForLull(link, m_settleFromNs + settleNs);
         if (waited != ExchangeReason::Ok) return waited;
     }
     m_settlePending = false;
+    // Input on a line that never fell quiet tells nothing of an answer: only
+    // a settle that went through tells one.
+    m_lateAnswer = m_lateAnswer || (settleNs > 0 && link.LastByteNs() > endedNs);
     return ExchangeReason::Ok;
 }
 
@@ -113,11 +117,4 @@ void LineSettle::NoteEnding(ExchangeReason reason) {
                 m_settleQuietMs = std::max(m_settleQuietMs, m_replyTimeoutMs.load());
             break;
     }
-}
-
-bool LineSettle::AnsweredLate(LinkBackend& link, std::vector<uint8_t>& afterReply) {
-    if (!m_settlePending) return false;
-    const int64_t endedNs = m_settleFromNs;
-    // Input on a line that never fell quiet tells nothing of an answer.
-    return SettleLine(link, afterReply) == ExchangeReason::Ok && link.LastByteNs() > endedNs;
 }

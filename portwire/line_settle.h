@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "portwire/exchange.h"
@@ -48,11 +49,9 @@ public:
     bool PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result);
     // Waits until the line has settled, discarding input; see the .cpp.
     ExchangeReason SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply);
-    // After an exchange that drew no answer in time: settles the line as the
-    // next request would, and tells whether anything came after that
-    // exchange ended. False when there was nothing to settle, the line
-    // stayed quiet, or the link failed.
-    bool AnsweredLate(LinkBackend& link, std::vector<uint8_t>& afterReply);
+    // Whether a settle since the last call found input after the exchange
+    // it settled for had ended: that exchange was answered late.
+    bool TakeLateAnswer() { return std::exchange(m_lateAnswer, false); }
     // The next request goes out without a settle: a write's read-back, sent
     // at once to take the drive's late answer to the write for the write's
     // own; or the link closed.
@@ -72,4 +71,6 @@ private:
     // When the stretch of traffic that the last wait saw began, with no lull
     // since; 0 when that wait ended in a lull.
     int64_t m_busySinceNs = 0;
+    // A settle that went through found input after the unclean ending.
+    bool m_lateAnswer = false;
 };

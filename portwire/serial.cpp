@@ -95,6 +95,8 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     }
     TakeTurn(this, lock);
     const bool isWrite = IsWriteRequest(request, requestLength);
+    // A late answer is told with the exchange whose settle found it.
+    m_settle.TakeLateAnswer();
     try {
         if (GateWrite(request, requestLength, result)) {
             result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
@@ -108,6 +110,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         TellExchangeEnded(this, result, isWrite);
         throw;
     }
+    result.earlierAnsweredLate = m_settle.TakeLateAnswer();
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;
@@ -575,12 +578,6 @@ void CSerial::PurgeInput() {
     std::vector<uint8_t> discarded;
     if (m_link) m_link->Purge(discarded);
     m_stray.AfterReply().clear();
-}
-
-bool CSerial::AnsweredLate() {
-    std::lock_guard lock(m_mutex);
-    if (m_mutex.Reentered() || !m_link) return false;
-    return m_settle.AnsweredLate(*m_link, m_stray.AfterReply());
 }
 
 bool CSerial::IsOpen() const {

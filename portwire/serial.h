@@ -133,12 +133,6 @@ public:
 
     // Discards input that is waiting on the link.
     void PurgeInput();
-    // After an exchange that drew no answer in time: waits until the line has
-    // settled, as the next request would (which so waits no more), and tells
-    // whether anything came after that exchange ended: the drive answers,
-    // late. False when the line had nothing to settle, stayed quiet, or
-    // failed.
-    bool AnsweredLate();
 
     // How many whole frames came that no request asked for: found before a
     // request or following a taken reply, or dropped during an exchange as

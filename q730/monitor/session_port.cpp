@@ -10,18 +10,14 @@ namespace q730 {
 
 RegisterResult SessionRegisterPort::Read(int station, uint16_t first, std::span<uint16_t> values) {
     std::vector<uint8_t> reply(5 + 2 * values.size() + 8, 0);
-    const int kind = m_session.ExchangeRead(station, first, values, reply.data());
-    return RegisterResultOf(kind, reply.data());
+    m_session.ExchangeRead(station, first, values, reply.data());
+    return RegisterResultOf(m_session.LastExchange(), reply.data());
 }
 
 RegisterResult SessionRegisterPort::Write(int station, uint16_t reg, uint16_t value) {
     uint8_t reply[8] = {};
-    const int kind = m_session.ExchangeWriteOne(station, reg, value, reply);
-    return RegisterResultOf(kind, reply);
-}
-
-bool SessionRegisterPort::AnsweredLate() {
-    return m_session.Transport().AnsweredLate();
+    m_session.ExchangeWriteOne(station, reg, value, reply);
+    return RegisterResultOf(m_session.LastExchange(), reply);
 }
 
 bool SessionRegisterPort::Judge(const RegisterResult& result, uint8_t expected) {

@@ -19,21 +19,19 @@ RegisterResult PacedRegisterPort::Read(int station, uint16_t first, std::span<ui
                             request);
     const uint32_t expected = static_cast<uint32_t>(5 + 2 * values.size());
     std::vector<uint8_t> reply(expected, 0);
-    const int kind = m_transport.SendPaced(request, sizeof request, reply.data(), expected);
+    ExchangeResult exchange;
+    const int kind = m_transport.SendPaced(request, sizeof request, reply.data(), expected, exchange);
     if (kind == ErrTypeReply && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
-    return RegisterResultOf(kind, reply.data());
+    return RegisterResultOf(exchange, reply.data());
 }
 
 RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t value) {
     uint8_t request[8];
     BuildWriteRegisterFrame(static_cast<uint8_t>(station & 0xFF), reg, value, request);
     uint8_t reply[8] = {};
-    const int kind = m_transport.SendPaced(request, sizeof request, reply, sizeof reply);
-    return RegisterResultOf(kind, reply);
-}
-
-bool PacedRegisterPort::AnsweredLate() {
-    return m_transport.AnsweredLate();
+    ExchangeResult exchange;
+    m_transport.SendPaced(request, sizeof request, reply, sizeof reply, exchange);
+    return RegisterResultOf(exchange, reply);
 }
 
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {

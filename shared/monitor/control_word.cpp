@@ -1,61 +1,66 @@
 #include "shared/monitor/control_word.h"
 
-#include <optional>
-
 #include "portwire/exchange.h"
-#include "portwire/line_turns.h"
 
 namespace {
 
 constexpr uint8_t kReadFunction = 0x03;
 constexpr uint8_t kWriteFunction = 0x06;
 
-// Keeps how the calling thread's last exchange ended, and leaves the turns
-// to the gate it stands in for, which comes back when it goes.
-class LastExchange final : public TurnGate {
-public:
-    LastExchange() : m_previous(CurrentTurnGate()) { SetTurnGate(this); }
-    ~LastExchange() override { SetTurnGate(m_previous); }
-    LastExchange(const LastExchange&) = delete;
-    LastExchange& operator=(const LastExchange&) = delete;
+// Whether the drive answered anything in an exchange that ended so: its
+// reply, however spoilt or refused, or, for a write whose answer was lost,
+// the read that followed it.
+bool DriveAnswered(const RegisterResult& result) {
+    return !LineLost(result.reason) || result.writeFate == WriteFate::Held ||
+           result.writeFate == WriteFate::NotHeld;
+}
 
-    bool MustYield(const CSerial* line) override { return m_previous != nullptr && m_previous->MustYield(line); }
-    void Yield(const CSerial* line) override {
-        if (m_previous != nullptr) m_previous->Yield(line);
+// A STOP's port: each exchange goes to `port`, and its own result tells
+// whether the drive answered. Counts the exchanges in a row that heard
+// nothing of the drive (a time-out, or a request that a line never quiet
+// kept back), and notes a link that failed. A late answer to an exchange,
+// found while the line settled before the next, makes that one answered.
+class HeardPort final : public RegisterPort {
+public:
+    explicit HeardPort(RegisterPort& port) : m_port(port) {}
+    RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override {
+        return Note(m_port.Read(station, first, values));
     }
-    void Ended(const CSerial* line, const ExchangeResult& result, bool write) override {
-        m_last = result;
-        if (m_previous != nullptr) m_previous->Ended(line, result, write);
+    RegisterResult Write(int station, uint16_t reg, uint16_t value) override {
+        return Note(m_port.Write(station, reg, value));
     }
-    const std::optional<ExchangeResult>& Last() const { return m_last; }
+    int Unheard() const { return m_unheard; }
+    bool LinkFailed() const { return m_linkFailed; }
 
 private:
-    TurnGate* const m_previous;
-    std::optional<ExchangeResult> m_last;
+    RegisterResult Note(const RegisterResult& result) {
+        if (result.earlierAnsweredLate) m_unheard = 0;
+        if (DriveAnswered(result)) {
+            m_unheard = 0;
+        } else if (result.reason == ExchangeReason::Timeout || result.reason == ExchangeReason::LineBusy) {
+            ++m_unheard;
+        } else {
+            m_linkFailed = true;
+        }
+        return result;
+    }
+
+    RegisterPort& m_port;
+    int m_unheard = 0;
+    bool m_linkFailed = false;
 };
 
-// Whether a STOP's step that ended so is made again: it failed, the drive
-// did not refuse it, and the line still answers. A time-out after which
-// nothing came while the line settled may still have its reply on the way
-// (a slow line can hold one past the settle, into the next exchange's wait,
-// where it answers a request of its shape): the step is made once more
-// then, and only a second such time-out in a row finds the drive silent.
-// A request that a line never quiet kept from going out heard the drive no
-// more than a time-out does, and counts as such; once more shows whether
-// the line was busy only for a moment. `silent` counts those in a row.
-bool StopGoesOn(const ControlWordResult& result, const std::optional<ExchangeResult>& last, RegisterPort& port,
-                int& silent) {
+// A STOP's step that ended so is made again when it failed, the drive did
+// not refuse it, and the drive still answers: anything it answered in the
+// step (a read, a write, a write's read-back) shows that. Only two
+// exchanges in a row that heard nothing find the drive silent; one alone
+// may be a reply that a slow line held past the time-out, or a line busy
+// for a moment. A link that failed ends it.
+bool StopGoesOn(const ControlWordResult& result, const HeardPort& heard) {
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return false;
     if (result.outcome == StepOutcome::NotHeld) return true;
-    if (result.reply.kind == ErrTypeReply || !last) return false;
-    if (!LineLost(last->reason)) {
-        silent = 0;
-        return true;
-    }
-    const bool busy = last->reason == ExchangeReason::LineBusy;
-    if ((!busy && last->reason != ExchangeReason::Timeout) || silent > 0) return false;
-    if (busy || !port.AnsweredLate()) ++silent;
-    return true;
+    if (result.reply.kind == ErrTypeReply || heard.LinkFailed()) return false;
+    return heard.Unheard() < 2;
 }
 
 }  // namespace
@@ -111,17 +116,16 @@ void ConfirmWritten(RegisterPort& port, int station, const ControlWordStep& step
 }  // namespace
 
 ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step) {
-    const LastExchange last;
+    HeardPort heard(port);
     ControlWordResult result;
-    int silent = 0;
     bool answered = false;
     for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
-        result = RunControlWordStep(port, station, step);
+        result = RunControlWordStep(heard, station, step);
         if (result.outcome == StepOutcome::Written) {
             answered = true;
-            ConfirmWritten(port, station, step, result);
+            ConfirmWritten(heard, station, step, result);
         }
-        if (!StopGoesOn(result, last.Last(), port, silent)) break;
+        if (!StopGoesOn(result, heard)) break;
     }
     result.writeAnswered = answered;
     return result;

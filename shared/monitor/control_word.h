@@ -47,12 +47,14 @@ inline constexpr int kStopAttempts = 5;
 
 // A STOP's step: as RunControlWordStep, then a read of the word: the step is
 // done only when that read shows the drive holds the change. Made again
-// while it fails on a line that still answers (a reply spoilt, cut short,
-// late, a write refused for reads in doubt, or answered and not held), until
-// the drive holds the word, answers with a refusal, or the line is lost (the
-// drive silent for two time-outs in a row, the reply to neither come while
-// the line settled, a line that never falls quiet counting as such a
-// time-out; the link failed), and kStopAttempts times at most. The last
-// step's result: Written or Unchanged only when the drive was seen to hold
-// the word.
+// while it fails and the drive still answers (a reply spoilt, cut short,
+// late, a write refused for reads in doubt, a write unanswered whose
+// read-back the drive answered, or answered and not held), until the drive
+// holds the word, answers with a refusal, or the line is lost (two
+// exchanges in a row heard nothing of the drive, each a time-out whose
+// reply did not come while the line settled after it, or a request that a
+// line never quiet kept back; the link failed), and kStopAttempts times at
+// most. Each exchange's own result tells what it heard. The last step's
+// result: Written or Unchanged only when the drive was seen to hold the
+// word.
 ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step);

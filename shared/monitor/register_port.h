@@ -7,10 +7,18 @@
 #include <cstdint>
 #include <span>
 
+#include "portwire/exchange.h"
+
 struct RegisterResult {
     int kind = 0;           // CSerial::CommandSend: 0 a reply, 1 CRC error, 2 time-out, else failure
     uint8_t function = 0;   // reply byte 1 (function | 0x80 on an exception reply)
     uint8_t exception = 0;  // reply byte 2 of an exception reply
+    // What the exchange met on the link: why it failed, whether the drive
+    // answered a write's read-back (its writeFate Held or NotHeld), and
+    // whether the exchange before it was answered late.
+    ExchangeReason reason = ExchangeReason::Ok;
+    WriteFate writeFate = WriteFate::Answered;
+    bool earlierAnsweredLate = false;
 
     // A reply of the expected function arrived.
     bool Ok(uint8_t expected) const { return kind == 0 && function == expected; }
@@ -20,12 +28,15 @@ struct RegisterResult {
     bool Refused() const { return kind == 0 && (function & 0x80) != 0; }
 };
 
-// The result of one exchange from CSerial::CommandSend's result kind and the reply.
-inline RegisterResult RegisterResultOf(int kind, const uint8_t* reply) {
+// The result of one exchange from how CSerial::CommandSend ended it and the reply.
+inline RegisterResult RegisterResultOf(const ExchangeResult& exchange, const uint8_t* reply) {
     RegisterResult result;
-    result.kind = kind;
+    result.kind = exchange.errType;
     result.function = reply[1];
     result.exception = (reply[1] & 0x80) != 0 ? reply[2] : 0;
+    result.reason = exchange.reason;
+    result.writeFate = exchange.writeFate;
+    result.earlierAnsweredLate = exchange.earlierAnsweredLate;
     return result;
 }
 
@@ -37,8 +48,4 @@ public:
     virtual RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) = 0;
     // Function 0x06 of one register.
     virtual RegisterResult Write(int station, uint16_t reg, uint16_t value) = 0;
-    // After an exchange that drew no answer in time: waits for the line to
-    // settle, as the next request would, and tells whether the drive's answer
-    // came late (CSerial::AnsweredLate). False where the port cannot tell.
-    virtual bool AnsweredLate() { return false; }
 };

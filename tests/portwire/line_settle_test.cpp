@@ -148,13 +148,20 @@ TEST_F(LineSettleTest, AClosedLineFailsTheRequestUnsent) {
     EXPECT_TRUE(m_settle.Pending());
 }
 
-TEST_F(LineSettleTest, AnsweredLateTellsInputAfterTheEnding) {
-    EXPECT_FALSE(m_settle.AnsweredLate(*m_link, m_afterReply)) << "nothing to settle";
+// The settle before a request tells, once, whether input came after the
+// exchange it settled for had ended: that exchange was answered late.
+TEST_F(LineSettleTest, ASettleTellsALateAnswerOnce) {
+    ExchangeResult result;
+    ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
+    EXPECT_FALSE(m_settle.TakeLateAnswer()) << "nothing to settle";
     m_settle.NoteEnding(ExchangeReason::Timeout);
-    EXPECT_FALSE(m_settle.AnsweredLate(*m_link, m_afterReply)) << "the line stayed quiet";
+    ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
+    EXPECT_FALSE(m_settle.TakeLateAnswer()) << "the line stayed quiet";
     m_settle.NoteEnding(ExchangeReason::Timeout);
     DriveSends({0x01, 0x03, 0x02, 0x00, 0x07, 0xF9, 0x86});
-    EXPECT_TRUE(m_settle.AnsweredLate(*m_link, m_afterReply));
+    ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
+    EXPECT_TRUE(m_settle.TakeLateAnswer());
+    EXPECT_FALSE(m_settle.TakeLateAnswer()) << "told once";
     EXPECT_FALSE(m_settle.Pending()) << "the next request waits no more";
 }
 

@@ -71,17 +71,20 @@ public:
         BuildReadRegistersFrame(static_cast<uint8_t>(station), first, static_cast<uint16_t>(values.size()),
                                 request);
         std::vector<uint8_t> reply(5 + 2 * values.size(), 0);
-        const int kind = m_link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size()));
+        ExchangeResult exchange;
+        const int kind =
+            m_link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size()), exchange);
         if (kind == 0 && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
-        return RegisterResultOf(kind, reply.data());
+        return RegisterResultOf(exchange, reply.data());
     }
     RegisterResult Write(int station, uint16_t reg, uint16_t value) override {
         uint8_t request[8];
         uint8_t reply[8] = {};
         BuildWriteRegisterFrame(static_cast<uint8_t>(station), reg, value, request);
-        return RegisterResultOf(m_link.CommandSend(request, 8, reply, 8), reply);
+        ExchangeResult exchange;
+        m_link.CommandSend(request, 8, reply, 8, exchange);
+        return RegisterResultOf(exchange, reply);
     }
-    bool AnsweredLate() override { return m_link.AnsweredLate(); }
 
 private:
     CSerial& m_link;
@@ -605,8 +608,9 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
 }
 
 // STOP's step (RunStopStep) on a line whose exchange fails, or whose drive
-// answers the write and keeps running: made again while the line still
-// answers, until a read after the write shows the drive holds the stop word;
+// answers the write and keeps running, or leaves the write unanswered while
+// it answers the reads: made again while the drive still answers anything,
+// until a read after the write shows the drive holds the stop word;
 // given up, with nothing more sent, once the drive is silent, and told as
 // failed when the drive never held it. Each case also on a slow line (every
 // reply 300 ms late), the time-out 2 s as the programs have it there. Judged
@@ -653,6 +657,20 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
          2 * kStopAttempts,
          kStopAttempts,
          "stop failed"},
+        {"its writes unanswered twice, its reads answered",
+         0,
+         {{.kind = drivesim::FaultKind::Silence, .times = 2, .when = writeOfWord}},
+         0,
+         3,
+         3,
+         "stop"},
+        {"its writes unanswered three times, its reads answered",
+         0,
+         {{.kind = drivesim::FaultKind::Silence, .times = 3, .when = writeOfWord}},
+         0,
+         4,
+         4,
+         "stop"},
         {"the drive silent", 0, {{.kind = drivesim::FaultKind::Silence, .times = -1}}, 1, 1, 0, "stop failed"},
     };
     LinkPort port(link);
