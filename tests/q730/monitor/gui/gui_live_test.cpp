@@ -253,6 +253,8 @@ TEST_F(LiveWindows, ControlKeysTheFieldRefusesKeepTheChosenText) {
 // A field left empty is no value: Set writes nothing (the drive's log holds
 // no write of its register), says what is missing, and the polling goes on.
 TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
+    // A lower frequency limit of 0: the empty text taken for 0 would be written.
+    sim.SetRegister(0x000D, 0);
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         const struct {
@@ -360,6 +362,7 @@ TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
 // the drive, and the keypad says what is missing.
 TEST_F(LiveWindows, KeypadWritesNothingForAnEmptyFrequency) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x000D, 0);  // a lower limit of 0, which an empty text taken for 0 would meet
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
         ASSERT_TRUE(user_input::TypeInto(*dlg.FrequencyEdit(), "1"));
