@@ -2,6 +2,7 @@
 
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/decimal_text.h"
+#include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/live_helpers.h"
@@ -123,6 +124,7 @@ std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step
 }
 
 std::string MonitorControlCore::SetFrequency(int station, std::string_view text) {
+    if (IsEmptyField(text)) return EmptyFieldMessage(text);
     DriveSession& session = m_port.Session();
     int upper = 0;
     int lower = 0;
@@ -133,14 +135,14 @@ std::string MonitorControlCore::SetFrequency(int station, std::string_view text)
 }
 
 std::string MonitorControlCore::SetAnalogOutput(int station, int output, std::string_view text) {
-    if (text.empty()) return LoadString(kStrValueMissing);
+    if (IsEmptyField(text)) return EmptyFieldMessage(text, kStrValueMissing);
     const std::optional<uint16_t> value = AnalogOutputValue(text);
     if (!value) return LoadString(kStrValueMissing);
     return WriteChecked(station, output == 1 ? kRegAnalogOutput1 : kRegAnalogOutput2, *value);
 }
 
 std::string MonitorControlCore::SetDigitalOutputs(int station, std::string_view text) {
-    if (text.empty()) return LoadString(kStrValueMissing);
+    if (IsEmptyField(text)) return EmptyFieldMessage(text, kStrValueMissing);
     return WriteChecked(station, kRegDigitalOutputs, DigitalOutputValue(text));
 }
 

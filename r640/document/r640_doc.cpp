@@ -46,9 +46,13 @@ bool CR640Doc::ReloadDefinitions() {
     return LoadInitialValues(InitialValuesPath());
 }
 
+std::string ModelOfLine(const std::string& line) {
+    const size_t colon = line.find(':');
+    return colon == std::string::npos ? line : line.substr(colon + 1);
+}
+
 bool CR640Doc::ChangeModel(const std::string& text) {
-    const size_t colon = text.find(':');
-    m_project->m_strModel = colon == std::string::npos ? text : text.substr(colon + 1);
+    m_project->m_strModel = ModelOfLine(text);
     std::string capacity;
     LookupModelCode(m_project->m_strModel, m_project->m_nModelCode, capacity);
     return ReloadDefinitions();

@@ -23,6 +23,9 @@ inline constexpr int kStrNotAProject = 62358;   // after the file name: not a pr
 inline constexpr int kStrNoDisplay = 61491;     // "No display"
 inline constexpr int kStrUnderRefresh = 61576;  // opening refused while auto-refresh runs
 
+// The model text of a model line: what follows its first ':' (the whole line without one).
+std::string ModelOfLine(const std::string& line);
+
 class CR640Doc {
 public:
     // The table of the project's model from the program folder, its

@@ -5,6 +5,7 @@
 #include "r640/link/frequency_entry.h"
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/live_texts.h"
+#include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/live_helpers.h"
@@ -87,6 +88,7 @@ std::string MonitorControlCore::Jog(int station, JogButton jog) {
 }
 
 std::string MonitorControlCore::SetFrequency(int station, std::string_view text) {
+    if (IsEmptyField(text)) return EmptyFieldMessage(text);
     std::array<uint16_t, 2> limits{};
     const LiveReply read = JudgeLiveReply(m_port.Read(station, kRegLimits, limits), kRead);
     if (!read.ok) return read.message;

@@ -7,6 +7,7 @@
 #include "shared/base/csv_file.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/base/utf8_text.h"
 #include "shared/exchange/list_exchange.h"
 
 namespace r640 {
@@ -107,6 +108,13 @@ bool ImportCsv(CR640Doc& document, const std::string& path) {
     ProjectValues project = document.Project();
     CR640Doc scratch(project);
     scratch.m_bInitSetValues = document.m_bInitSetValues;
+    // A model the list does not hold would keep the project's tables under
+    // another model's name: the file is refused, the project stays as it was.
+    const std::string model = ModelOfLine(lines[0]);
+    int code = 0;
+    std::string capacity;
+    if (!LookupModelCode(model, code, capacity))
+        return Refuse(FormatExchangeText(kStrUnknownModel, {QuotableLine(model, 60)}));
     if (!scratch.ChangeModel(lines[0])) return Refuse(scratch.LastError());
     RepairCommaLines(lines);
     ExchangeTable table = TableOf(scratch.Groups());

@@ -39,6 +39,7 @@ inline constexpr int kStrCsvTime = 64410;
 inline constexpr int kStrCellRefused = 64412;  // a value the project cannot hold
 inline constexpr int kStrKeptValues = 64425;   // before values taken back that it cannot hold
 inline constexpr int kStrReplaceFile = 64426;  // an export would replace another file
+inline constexpr int kStrUnknownModel = 64470;  // "%s": the model line names no model of the list
 
 // "Group" and the group index: Group0 to Group13.
 std::string SheetName(int groupIndex);

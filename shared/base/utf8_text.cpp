@@ -65,3 +65,27 @@ std::string ValidUtf8(std::string_view text) {
     }
     return valid;
 }
+
+namespace {
+
+// A character below U+0020 other than tab, DEL, or a C1 control (U+0080 to U+009F).
+bool IsControl(std::string_view text, size_t at, size_t length) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    if (length == 1) return (lead < 0x20 && lead != '\t') || lead == 0x7F;
+    return length == 2 && lead == 0xC2 && static_cast<uint8_t>(text[at + 1]) < 0xA0;
+}
+
+}  // namespace
+
+std::string QuotableLine(std::string_view line, size_t maxChars) {
+    std::string quoted;
+    size_t chars = 0;
+    for (size_t at = 0; at < line.size();) {
+        const size_t length = Utf8SequenceLength(line, at);
+        if (length > 0 && IsControl(line, at, length)) return {};
+        const size_t step = length > 0 ? length : 1;
+        if (++chars <= maxChars) quoted.append(line.substr(at, step));
+        at += step;
+    }
+    return chars > maxChars ? quoted + "\xE2\x80\xA6" : quoted;
+}

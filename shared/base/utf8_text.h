@@ -21,3 +21,11 @@ size_t Utf8SequenceLength(std::string_view text, size_t at, size_t* badLength = 
 // encoded surrogate) becomes U+FFFD, one for each maximal part of a sequence
 // as Unicode recommends; valid text comes back as it is.
 std::string ValidUtf8(std::string_view text);
+
+// A line of a file as a message may quote it: the line as it stands (a
+// text in another encoding too, which the window shows with replacement
+// characters), cut after `maxChars` characters (a byte that makes no UTF-8
+// character counting as one) with "…" added; nothing for a line that holds
+// a control character other than tab, which no text line does: the bytes of
+// a binary file would show as garbage.
+std::string QuotableLine(std::string_view line, size_t maxChars);

@@ -9,6 +9,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/base/utf8_text.h"
 
 namespace {
 
@@ -212,6 +213,17 @@ std::optional<std::string> ApplyExchangeWorkbook(ExchangeTable& table, const Wor
     return std::nullopt;
 }
 
+namespace {
+
+// A refused line is named by its number and, when it is text, by its first characters.
+constexpr size_t kQuotedLineChars = 100;
+
+std::string LineRefused(const ExchangeTexts& texts, const std::vector<std::string>& lines, size_t n) {
+    return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), QuotableLine(lines[n], kQuotedLineChars)});
+}
+
+}  // namespace
+
 std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vector<std::string>& lines,
                                             const ExchangeTexts& texts, const ExchangeCheck& check) {
     size_t g = 0;
@@ -226,7 +238,7 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
         // A line that ends in its comma holds an empty value, which the check names.
         if (fields.size() == 1 && lines[n].ends_with(',')) fields.emplace_back();
         if (g >= table.size() || fields.size() != 2 || !SameCode(fields[0], table[g][k].text))
-            return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), lines[n]});
+            return LineRefused(texts, lines, n);
         table[g][k].source = static_cast<int>(n);
         table[g][k].setChanged = fields[1] != table[g][k].set;
         table[g][k++].set = fields[1];
@@ -234,7 +246,7 @@ std::optional<std::string> ApplyExchangeCsv(ExchangeTable& table, const std::vec
     const auto fault = SetValueFault(table, check);
     if (!fault) return std::nullopt;
     const size_t n = static_cast<size_t>(table[fault->first.first][fault->first.second].source);
-    return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), lines[n]}) + "\n" + fault->second;
+    return LineRefused(texts, lines, n) + "\n" + fault->second;
 }
 
 std::string ImportedText(int done, const ExchangeTable& table, const ExchangeTexts& texts) {

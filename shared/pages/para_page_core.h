@@ -176,6 +176,8 @@ public:
     std::array<int, 10> m_bRowSent{};
 
 private:
+    // An edit row left empty holds no value: its press says so and writes nothing.
+    bool RefuseEmptyRow(int row);
     bool RunStep(RowStepKind step, RowCall& call);
     bool RunRowStep(RowCall& call);
     bool FormText(RowCall& call);

@@ -1,6 +1,7 @@
 #include "shared/pages/range_edit_core.h"
 
 #include "shared/base/decimal_text.h"
+#include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/pages/row_values.h"
@@ -32,17 +33,23 @@ bool RangeEditCore::Write() {
            m_host.write(m_host.station, kFrequencyRegister, static_cast<uint16_t>(*value));
 }
 
-void RangeEditCore::OnEnter(const std::string& text) {
-    if (!m_host.frequencyEntry) {
-        // The message box takes the focus; that focus loss must not ask again.
-        m_bSkipKillFocus = true;
-        Ui().ShowMessage(LoadString(m_texts.notNow), MessageKind::Warning);
-        return;
-    }
+void RangeEditCore::Tell(int message, MessageKind kind, bool skipFocusLoss) {
+    m_bSkipKillFocus = skipFocusLoss;
+    Ui().ShowMessage(LoadString(message), kind);
+}
+
+void RangeEditCore::Press(const std::string& text, bool skipFocusLoss) {
+    if (m_host.toldRefused && m_host.toldRefused()) return;
+    if (!m_host.frequencyEntry) return Tell(m_texts.notNow, MessageKind::Warning, skipFocusLoss);
+    // Like a value out of range, an empty field keeps no focus loss from asking.
+    if (IsEmptyField(text)) return Tell(kStrFieldEmpty, MessageKind::Warning, false);
     if (!CheckRange(text) || Write()) return;
-    m_bSkipKillFocus = true;
-    Ui().ShowMessage(LoadString(m_texts.writeFailed), MessageKind::Error);
+    Tell(m_texts.writeFailed, MessageKind::Error, skipFocusLoss);
     m_bSkipKillFocus = false;
+}
+
+void RangeEditCore::OnEnter(const std::string& text) {
+    Press(text, true);
 }
 
 void RangeEditCore::OnKillFocus(const std::string& text, bool toSibling) {
@@ -50,11 +57,5 @@ void RangeEditCore::OnKillFocus(const std::string& text, bool toSibling) {
         m_bSkipKillFocus = false;
         return;
     }
-    if (!toSibling) return;
-    if (!m_host.frequencyEntry) {
-        Ui().ShowMessage(LoadString(m_texts.notNow), MessageKind::Warning);
-        return;
-    }
-    if (!CheckRange(text) || Write()) return;
-    Ui().ShowMessage(LoadString(m_texts.writeFailed), MessageKind::Error);
+    if (toSibling) Press(text, false);
 }

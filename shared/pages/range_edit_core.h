@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "shared/base/ui_services.h"
+
 // What the field reads of the keypad that holds it.
 struct RangeEditHost {
     int station = 0;
@@ -20,6 +22,10 @@ struct RangeEditHost {
     bool hundredthsOnly = false;
     // Writes the value to the frequency command register; true on success.
     std::function<bool(int station, uint16_t reg, uint16_t value)> write;
+    // Asked first at every Enter and focus change: true when the keypad has
+    // already told the user that the press cannot go anywhere (the link has
+    // ended), so the field says nothing more and sends nothing.
+    std::function<bool()> toldRefused;
 };
 
 struct RangeEditTexts {
@@ -52,7 +58,13 @@ public:
     void ClearSent() { m_bSent = false; }
 
 private:
+    // Enter and a focus change alike: the keypad's refusal, the frequency
+    // source, an empty field, the range, then the write. The message box of
+    // a refusal takes the focus: `skipFocusLoss` keeps that focus loss from
+    // asking again.
+    void Press(const std::string& text, bool skipFocusLoss);
     bool Write();
+    void Tell(int message, MessageKind kind, bool skipFocusLoss);
 
     RangeEditHost& m_host;
     RangeEditTexts m_texts;

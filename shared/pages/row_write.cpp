@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shared/base/decimal_text.h"
+#include "shared/base/field_value.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -38,9 +39,23 @@ void ParaPageCore::OnRowButton(int row) {
     RowCall call(Call());
     call.row = row;
     call.spec = &Row(row);
+    if (RefuseEmptyRow(row)) return;
     for (RowStepKind step : m_profile.steps) {
         if (!RunStep(step, call)) return;
     }
+}
+
+bool ParaPageCore::RefuseEmptyRow(int row) {
+    const RowSpec& spec = Row(row);
+    const bool typed = spec.kind == ControlKind::Edit || spec.kind == ControlKind::IntEdit ||
+                       spec.kind == ControlKind::HexEdit || spec.kind == ControlKind::CodeEdit;
+    // A row only shown answers its press with its own message.
+    if (!typed || spec.use == RowUse::DisplayOnly || spec.readOnly.at != ReadOnlyAt::Never) return false;
+    m_view->PullValues();
+    const std::string& text = m_values.Text(spec.Control());
+    if (!IsEmptyField(text)) return false;
+    RefuseValue(row, EmptyFieldMessage(text));
+    return true;
 }
 
 bool ParaPageCore::RunStep(RowStepKind step, RowCall& call) {

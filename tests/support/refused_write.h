@@ -47,3 +47,12 @@ inline std::ptrdiff_t ReadsOf(const drivesim::DriveSim& sim, uint16_t reg) {
                (request.bytes[2] << 8 | request.bytes[3]) == reg;
     });
 }
+
+// How many writes (function 0x06) of `reg` the drive's log holds.
+inline std::ptrdiff_t WritesOf(const drivesim::DriveSim& sim, uint16_t reg) {
+    const auto log = sim.RequestLog();
+    return std::count_if(log.begin(), log.end(), [reg](const drivesim::LoggedRequest& request) {
+        return request.bytes.size() >= 4 && request.bytes[1] == 0x06 &&
+               (request.bytes[2] << 8 | request.bytes[3]) == reg;
+    });
+}

@@ -38,9 +38,9 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
       m_context(context),
       m_port(*context.transport) {
     m_host.hundredthsOnly = true;
+    // Once the link has ended the field says what the other keys say, before its own checks.
+    m_host.toldRefused = [this] { return ToldUnlinked(); };
     m_host.write = [this](int station, uint16_t, uint16_t value) {
-        // Said, with nothing sent: the field has nothing more to say.
-        if (ToldUnlinked()) return true;
         // Posted to the poller: the write shows its own message when it ran;
         // one posted while a command is under way is dropped, unseen.
         m_poller.Post([this, station, value] {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shared/base/ui_services.h"
+#include "shared/pages/ui/refused_keys.h"
 #include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
@@ -26,13 +27,12 @@ void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow) {
 
 void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter) {
     if (control == nullptr) return;
-    control->Bind(wxEVT_TEXT, [control, &kept, filter = std::move(filter)](wxCommandEvent&) {
+    auto keys = std::make_shared<CRefusedKeys>();
+    keys->Watch(control);
+    control->Bind(wxEVT_TEXT, [control, &kept, keys, filter = std::move(filter)](wxCommandEvent&) {
         const std::string typed = Std(control->GetValue());
         const std::string text = filter(kept, typed);
-        if (text != typed) {
-            control->ChangeValue(Wx(text));
-            control->SetInsertionPointEnd();
-        }
+        keys->Show(control, kept, typed, text);
         kept = text;
     });
 }

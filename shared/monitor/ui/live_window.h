@@ -20,7 +20,8 @@ void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries
 // Keeps Enter from the dialog's default handling unless `allow` has the focus.
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow = nullptr);
 // Keeps what `control` holds to what `filter` makes of each typing: a
-// refused keystroke puts the old text back with the caret at its end.
+// refused keystroke changes nothing: the old text comes back with the
+// selection the key found.
 // `kept` follows the control's text and must outlive the window.
 using TextFilter = std::function<std::string(const std::string& kept, const std::string& typed)>;
 void BindFilter(wxTextCtrl* control, std::string& kept, TextFilter filter);

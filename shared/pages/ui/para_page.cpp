@@ -184,9 +184,7 @@ wxWindow* CParaPage::MakeEdit(const RowSpec& spec, int id, int dialogWidth) {
     edit->SetInitialSize(size);
     if (spec.textLimit > 0) edit->SetMaxLength(static_cast<unsigned long>(spec.textLimit));
     edit->Enable(!spec.disabled);
-    // Before the toolkit handles the key: by the character event it has
-    // already taken the selection out.
-    edit->Bind(wxEVT_KEY_DOWN, &CParaPage::OnEditKeyDown, this);
+    m_refusedKeys.Watch(edit);
     edit->Bind(wxEVT_TEXT, &CParaPage::OnText, this);
     if (m_core->IsKeypadControl(id)) edit->Bind(wxEVT_LEFT_DOWN, &CParaPage::OnClick, this);
     m_controls[id] = edit;
@@ -262,31 +260,14 @@ void CParaPage::OnRowButton(wxCommandEvent& event) {
     m_core->OnRowButton(event.GetId() - m_core->ButtonId(0));
 }
 
-void CParaPage::OnEditKeyDown(wxKeyEvent& event) {
-    event.Skip();
-    auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
-    if (!edit) return;
-    m_typedAt.edit = edit;
-    edit->GetSelection(&m_typedAt.from, &m_typedAt.to);
-}
-
 void CParaPage::OnText(wxCommandEvent& event) {
     auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
     if (!edit) return;
-    const TypedAt typedAt = std::exchange(m_typedAt, TypedAt{});
     const std::string typed = Std(edit->GetValue());
     const std::string before = m_core->Values().Text(edit->GetId());
     std::string message;
     const std::string kept = m_core->Filter(edit->GetId(), typed, &message);
-    if (kept != typed) {
-        edit->ChangeValue(Wx(kept));
-        // A refused key leaves the text and its selection as they were, so
-        // that the next key replaces the selection as the user expects.
-        if (kept == before && typedAt.edit == edit)
-            edit->SetSelection(typedAt.from, typedAt.to);
-        else
-            edit->SetInsertionPointEnd();
-    }
+    m_refusedKeys.Show(edit, before, typed, kept);
     // A field of a date can move another (the day that a month no longer holds).
     const int row = m_core->RowOfControl(edit->GetId());
     if (row >= 0 && m_core->Row(row).IsClock()) {

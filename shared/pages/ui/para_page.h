@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "shared/pages/para_page_core.h"
+#include "shared/pages/ui/refused_keys.h"
 
 class CColorLabel;
 
@@ -51,7 +52,6 @@ private:
     void PushChangedTexts();
     void ShowDescriptions();
     void OnRowButton(wxCommandEvent& event);
-    void OnEditKeyDown(wxKeyEvent& event);
     void OnText(wxCommandEvent& event);
     void OnChoice(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -64,11 +64,6 @@ private:
     std::map<int, wxStaticText*> m_descriptions;
     wxTimer m_timer;
     std::function<void(const std::shared_ptr<ParaPageCore>&, int)> m_clickSink;
-    // The edit a key was last pressed in and its selection before the key:
-    // a key its filter refuses leaves that selection as it was.
-    struct TypedAt {
-        wxWindow* edit = nullptr;
-        long from = 0;
-        long to = 0;
-    } m_typedAt;
+    // A key an edit's filter refuses leaves its text and selection as they were.
+    CRefusedKeys m_refusedKeys;
 };

@@ -12,6 +12,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/monitor/live_link.h"
 #include "q730/monitor/monitor_strings.h"
+#include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
 #include "shared/monitor/live_helpers.h"
@@ -143,6 +144,20 @@ TEST(MonitorControl, OutputsConvertTheirTexts) {
     drive.link.ClearLog();
     for (int output : {1, 2}) EXPECT_EQ(core.SetAnalogOutput(1, output, ""), LoadString(kStrValueMissing));
     EXPECT_EQ(core.SetDigitalOutputs(1, ""), LoadString(kStrValueMissing));
+    EXPECT_TRUE(drive.link.Frames().empty());
+}
+
+// A field left empty, or holding blanks only, is no value: Set sends
+// nothing and says what is missing (the outputs as their Part says it).
+TEST(MonitorControl, AnEmptyFieldSendsNothing) {
+    MonitorDrive drive;
+    MonitorControlCore core(drive.port);
+    for (const char* text : {"", " "}) {
+        SCOPED_TRACE('"' + std::string(text) + '"');
+        EXPECT_EQ(core.SetFrequency(1, text), LoadString(kStrFieldEmpty));
+        EXPECT_EQ(core.SetAnalogOutput(1, 1, text), LoadString(kStrValueMissing));
+        EXPECT_EQ(core.SetDigitalOutputs(1, text), LoadString(kStrValueMissing));
+    }
     EXPECT_TRUE(drive.link.Frames().empty());
 }
 

@@ -3,6 +3,7 @@
 // nothing written; the order of the drive reads; what a write leaves in the
 // project.
 #include "row_cases.h"
+#include "shared/base/field_value.h"
 #include "shared/link/modbus_exceptions.h"
 
 TEST_P(RowWrites, SendTheFrameOrRefuseWithItsMessage) {
@@ -568,14 +569,15 @@ const RowCase kRowCases14To24[] = {
      "",
      Msg(kStrWholeNumberRange, {"23-46", "1~50000"})},
     {"flow_2348_above_90", {}, &kPara23Page5, 4, Type(1073, "95.00"), "", Msg(kStrOutOfRange)},
-    {"suction_2355_empty", {}, &kPara23Page6, 1, Type(1071, ""), Frame(0x1737, 0), {}},
+    // An emptied edit is no value, not 0: nothing is written and the message says what is missing.
+    {"suction_2355_empty", {}, &kPara23Page6, 1, Type(1071, ""), "", Msg(kStrFieldEmpty)},
     {"suction_2355_top", {}, &kPara23Page6, 1, Type(1071, "30.0"), Frame(0x1737, 300), {}},
     {"suction_2359_at_150", Fw(1.50f), &kPara23Page6, 5, Choose(1004, 1), Frame(0x173B, 1), {}},
     {"suction_2360_at_150", Fw(1.50f), &kPara23Page6, 6, Choose(1005, 1), "", Msg(kStrRetained)},
     {"suction_2360_at_151", Fw(1.51f), &kPara23Page6, 6, Choose(1005, 3), Frame(0x173C, 3), {}},
     {"pump_2366_at_132_slv", Fw(1.32f, 2), &kPara23Page6, 7, Type(1074, "150"), Frame(0x1742, 150), {}},
     {"pump_2366_at_133_slv", Fw(1.33f, 2), &kPara23Page6, 7, Type(1074, "150"), "", Msg(kStrNotInSlv)},
-    {"pump_2367_empty", {}, &kPara23Page6, 8, Type(1075, ""), "", Msg(kStrOutOfRange)},
+    {"pump_2367_empty", {}, &kPara23Page6, 8, Type(1075, ""), "", Msg(kStrFieldEmpty)},
     {"pump_2370_variant_1_slv", Fw(0.9f, 2, 1), &kPara23Page7, 1, Type(1072, "1.0"), "", Msg(kStrNotInSlv)},
     {"pump_2371_top", Fw(1.433f), &kPara23Page7, 2, Type(1073, "650.00"), Frame(0x1747, 65000), {}},
     {"pump_2371_at_143", Fw(1.43f), &kPara23Page7, 2, Type(1073, "650.00"), "", Msg(kStrRetained)},
@@ -598,7 +600,7 @@ const RowCase kRowCases14To24[] = {
      {}},
     {"lift_2403", {}, &kPara24Page1, 3, Type(1071, "1.0"), Frame(0x1803, 10), {}},
     {"lift_2403_low", {}, &kPara24Page1, 3, Type(1071, "0.9"), "", Msg(kStrOutOfRange)},
-    {"lift_2403_empty", {}, &kPara24Page1, 3, Type(1071, ""), "", Msg(kStrOutOfRange)},
+    {"lift_2403_empty", {}, &kPara24Page1, 3, Type(1071, ""), "", Msg(kStrFieldEmpty)},
     {"source_2407_variant_1", Fw(0.9f, 0, 1), &kPara24Page1, 7, Choose(1025, 1), Frame(0x1807, 1), {}},
     {"count_2408_variant_1", Fw(0.9f, 0, 1), &kPara24Page1, 8, Type(1075, "5"), "", Msg(kStrRetained)},
     {"card_2409_at_149", Fw(1.49f), &kPara24Page1, 9, Choose(1026, 1), Frame(0x1809, 1), {}},

@@ -9,6 +9,7 @@
 #include "q730/link/link_strings.h"
 #include "q730/pages/page_tables_05_13.h"
 #include "row_cases.h"
+#include "shared/base/field_value.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ const RowCase kRowCases05[] = {
      "",
      Msg(kStrDriveRunning)},
     {"time_0520_three_tenths", {}, &kPara05Page3, 0, Type(1071, "0.3"), Frame(0x0514, 3), {}},
-    {"time_0529_empty", {}, &kPara05Page3, 9, Type(1080, ""), "", Msg(kStrOutOfRange)},
+    {"time_0529_empty", {}, &kPara05Page3, 9, Type(1080, ""), "", Msg(kStrFieldEmpty)},
     {"time_0539_most", {}, &kPara05Page4, 9, Type(1080, "6000.0"), Frame(0x0527, 60000), {}},
     {"time_0548_last", {}, &kPara05Page5, 8, Type(1079, "12.3"), Frame(0x0530, 123), {}},
 };

@@ -9,6 +9,8 @@
 #include "live_support.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/live_texts.h"
+#include "shared/base/field_value.h"
+#include "shared/base/string_table.h"
 #include "support/refused_write.h"
 
 using namespace r640;
@@ -143,6 +145,14 @@ TEST_F(MonitorControl, SetFrequencyWithinTheLimits) {
     EXPECT_EQ(core.SetFrequency(1, "9.99"), LoadString(kStrFrequencyBeyondLimits));
     EXPECT_EQ(core.SetFrequency(1, "10"), "");
     EXPECT_EQ(drive.sim.GetRegister(0x2502), 1000);
+}
+
+// A frequency field left empty, or holding blanks only, is no value: Set
+// reads and writes nothing and says what is missing.
+TEST_F(MonitorControl, AnEmptyFrequencySendsNothing) {
+    drive.sim.SetRegisters(0x000C, {6000, 0});
+    for (const char* text : {"", " "}) EXPECT_EQ(core.SetFrequency(1, text), LoadString(kStrFieldEmpty));
+    EXPECT_TRUE(drive.Frames().empty());
 }
 
 TEST(ControlFrequencyFilter, KeepsOrRestores) {

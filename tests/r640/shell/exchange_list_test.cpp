@@ -170,6 +170,13 @@ TEST_F(R640Exchange, RefusedCsvFilesChangeNothing) {
          "Line " + std::to_string(good.size() + 1) + "(13-99 extra,1)"},
         {"a line of one field", [](auto& l) { l[first] = "00-00 only"; }, "Line 4(00-00 only)"},
         {"no line at all", [](auto& l) { l.clear(); }, "Line 1()"},
+        // A binary file's bytes would show as garbage: its line is named by its number alone.
+        {"a binary file's line", [](auto& l) { l[first] = std::string("\x89PNG\0\x1A\xE9\x98\xA3Z", 10); },
+         "Line 4() of the import ffile is error."},
+        // A model the model list does not hold is refused, and the project keeps its own.
+        {"a model not in the model list", [](auto& l) { l[0] = "Model:R640-9P9-Hxx"; },
+         "The import file names the model \"R640-9P9-Hxx\", which is not in the model list. Nothing was "
+         "imported; the project keeps its model."},
     };
     for (const Case& c : cases) {
         ChangeEverySetValue();

@@ -34,4 +34,29 @@ TEST(ValidUtf8, KeepsValidTextAndReplacesEachUndecodablePart) {
     for (const auto& c : cases) EXPECT_EQ(ValidUtf8(c.given), c.expected) << c.what;
 }
 
+// What a message quotes of a file's line: text as it stands (within the
+// length), a text in another encoding too, and nothing of a binary file's line.
+TEST(QuotableLine, QuotesTextAndNothingOfBinaryBytes) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const struct {
+        const char* what;
+        std::string line;
+        std::string quoted;
+    } cases[] = {
+        {"ASCII", "01 Run,5", "01 Run,5"},
+        {"Chinese and a tab", "\xE9\x94\x99\t1", "\xE9\x94\x99\t1"},
+        {"cp1251 letters", "01 \xCF\xF3\xF1\xEA,5", "01 \xCF\xF3\xF1\xEA,5"},
+        {"cp1251 letters beyond the length", "00-01 \xCF\xF3\xF1\xEA,5", "00-01 \xCF\xF3\xF1\xEA" + ellipsis},
+        {"exactly the length", "0123456789", "0123456789"},
+        {"longer than the length, by characters", "\xE9\x94\x99" "123456789ab",
+         "\xE9\x94\x99" "123456789" + ellipsis},
+        {"binary bytes with a NUL", std::string("\x89PNG\0\x1A\xE9\x98\xA3Z", 10), ""},
+        {"binary bytes with a control character", "\xC3\xA9\x10\xE9\x98\xA3Z^", ""},
+        {"a C1 control", "a\xC2\x85z", ""},
+        {"DEL", "a\x7Fz", ""},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuotableLine(c.line, 10), c.quoted) << c.what;
+}
+
 }  // namespace

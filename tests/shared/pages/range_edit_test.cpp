@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "page_test_support.h"
+#include "shared/base/field_value.h"
+#include "shared/base/string_table.h"
 #include "shared/pages/range_edit_core.h"
 
 namespace {
@@ -68,6 +70,32 @@ TEST_F(RangeEdit, WhenTheFrequencyCannotBeSetTheMessageComesOnce) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"#61806"});
     edit.OnKillFocus("12.5", true);
     EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_TRUE(writes.empty());
+}
+
+// An empty field is no value: Enter and a move to another control of the
+// keypad write nothing and say what is missing.
+TEST_F(RangeEdit, AnEmptyFieldWritesNothing) {
+    for (const char* text : {"", "  "}) {
+        edit.OnEnter(text);
+        edit.OnKillFocus(text, true);
+    }
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::string>(4, LoadString(kStrFieldEmpty)));
+}
+
+// A keypad that has told the user a press goes nowhere (its link ended)
+// leaves the field nothing to say, whatever the frequency source.
+TEST_F(RangeEdit, TheKeypadsRefusalComesFirst) {
+    int asked = 0;
+    host.toldRefused = [&asked] { return ++asked > 0; };
+    for (bool source : {true, false}) {
+        host.frequencyEntry = source;
+        edit.OnEnter("12.5");
+        edit.OnKillFocus("", true);
+    }
+    EXPECT_EQ(asked, 4);
+    EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(writes.empty());
 }
 

@@ -13,6 +13,7 @@
 
 #include "drivesim/drive_sim.h"
 #include "page_test_support.h"
+#include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_frames.h"
@@ -221,6 +222,11 @@ TEST_F(SecondProfile, RefusalsStopBeforeAnythingIsWritten) {
          {},
          "It is not connect with inverter!"},
         {"station cancelled", [](SecondProfile& t) { t.drive.station = -1; }, 1, {"station"}, ""},
+        // A value taken out of its edit is no value, not 0: nothing is asked or read.
+        {"empty value", [](SecondProfile& t) { t.page->Values().SetText(1035, ""); }, 1, {},
+         LoadString(kStrFieldEmpty)},
+        {"blanks only", [](SecondProfile& t) { t.page->Values().SetText(1035, "  "); }, 1, {},
+         LoadString(kStrFieldEmpty)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

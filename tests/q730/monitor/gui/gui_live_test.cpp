@@ -18,6 +18,7 @@
 #include "gui_session.h"
 #include "linked_drive.h"
 #include "q730/monitor/monitor_control.h"
+#include "q730/monitor/monitor_strings.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/monitor/ui/graph_monitor_dlg.h"
 #include "q730/monitor/ui/keypad_dlg.h"
@@ -28,6 +29,7 @@
 #include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/live_helpers.h"
@@ -218,6 +220,77 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
     });
 }
 
+// What the user types is what the drive gets. A key the frequency field
+// refuses changes nothing, so the next key, typed through the X server over
+// the whole text chosen, replaces it; Set writes that value.
+TEST_F(LiveWindows, ControlKeysTheFieldRefusesKeepTheChosenText) {
+    sim.SetRegister(kRegFrequencyCommand, 0);
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
+        wxTextCtrl* frequency = XRCCTRL(dlg, "IDC_FREQUENCY", wxTextCtrl);
+        ASSERT_NE(frequency, nullptr);
+        const struct {
+            const char* before;
+            const char* keys;  // the first refused: no minus, no point first
+            const char* after;
+        } cases[] = {{"12.5", "-3", "3"}, {"10", ".5", "5"}, {"1", "-2", "2"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.before) + ", all chosen, then " + c.keys);
+            ASSERT_TRUE(user_input::TypeInto(*frequency, c.before));
+            ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+            ASSERT_TRUE(user_input::TypeText(dlg, c.keys));
+            EXPECT_TRUE(user_input::WaitFor([&] { return Std(frequency->GetValue()) == c.after; },
+                                            "the keys typed over the chosen text"))
+                << "the field holds " << Std(frequency->GetValue());
+            ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_SET_FREQUENCY"))));
+            const uint16_t expected = *FrequencyRegisterValue(c.after, sim.GetRegister(0x0102));
+            EXPECT_TRUE(PumpUntil([&] { return sim.GetRegister(kRegFrequencyCommand) == expected; }))
+                << "the drive holds " << sim.GetRegister(kRegFrequencyCommand);
+        }
+    });
+}
+
+// A field left empty is no value: Set writes nothing (the drive's log holds
+// no write of its register), says what is missing, and the polling goes on.
+TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
+    // A lower frequency limit of 0: the empty text taken for 0 would be written.
+    sim.SetRegister(0x000D, 0);
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
+        const struct {
+            const char* edit;
+            const char* button;
+            uint16_t reg;
+            int told;  // the outputs say it as their Part has them say it
+        } cases[] = {{"IDC_FREQUENCY", "IDC_SET_FREQUENCY", kRegFrequencyCommand, kStrFieldEmpty},
+                     {"IDC_AO1", "IDC_SET_AO1", kRegAnalogOutput1, kStrValueMissing},
+                     {"IDC_AO2", "IDC_SET_AO2", kRegAnalogOutput2, kStrValueMissing},
+                     {"IDC_DO", "IDC_SET_DO", kRegDigitalOutputs, kStrValueMissing}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.edit);
+            wxTextCtrl* edit = XRCCTRL(dlg, c.edit, wxTextCtrl);
+            ASSERT_NE(edit, nullptr);
+            // Something typed, then taken out again as a user does.
+            ASSERT_TRUE(user_input::TypeInto(*edit, "1"));
+            ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+            ASSERT_TRUE(user_input::PressKey(dlg, WXK_BACK));
+            ASSERT_TRUE(user_input::WaitFor([&] { return edit->IsEmpty(); }, "the field emptied"));
+            sim.ClearLog();
+            const size_t told = s.dialogs.texts.size();
+            s.dialogs.Expect(PressKey(WXK_RETURN, std::string("LiveWindows.empty-") + c.edit + "-" +
+                                                      user_input::ScreenSizeText()));
+            ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID(c.button))));
+            ASSERT_TRUE(
+                user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
+                                    "the box, answered"));
+            EXPECT_EQ(s.dialogs.texts.back(), LoadString(c.told));
+            const auto polled = ReadsOf(sim, 0x2501);
+            EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x2501) > polled + 2; })) << "the polling goes on";
+            EXPECT_EQ(WritesOf(sim, c.reg), 0) << "nothing was written";
+        }
+    });
+}
+
 TEST_F(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
     sim.SetRegisters(0x2520, {0x0002, 3, 0x0021, 5000, 2500});
     RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
@@ -282,6 +355,30 @@ TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
         EXPECT_FALSE(dlg.FrequencyEdit()->IsEnabled()) << "only with item 0 on the display";
         s.Pump();
         Screenshot("LiveWindows.keypad", &dlg);
+    });
+}
+
+// FREQ.SET emptied and Return pressed through the X server: nothing goes to
+// the drive, and the keypad says what is missing.
+TEST_F(LiveWindows, KeypadWritesNothingForAnEmptyFrequency) {
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(0x000D, 0);  // a lower limit of 0, which an empty text taken for 0 would meet
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
+        ASSERT_TRUE(PumpUntil([&] { return dlg.State().commRun && dlg.FrequencyEdit()->IsEnabled(); }));
+        ASSERT_TRUE(user_input::TypeInto(*dlg.FrequencyEdit(), "1"));
+        ASSERT_TRUE(user_input::PressKey(dlg, 'A', wxMOD_CONTROL));
+        ASSERT_TRUE(user_input::PressKey(dlg, WXK_BACK));
+        ASSERT_TRUE(user_input::WaitFor([&] { return dlg.FrequencyEdit()->IsEmpty(); }, "the field emptied"));
+        sim.ClearLog();
+        const size_t told = s.dialogs.texts.size();
+        s.dialogs.Expect(PressKey(WXK_RETURN, "LiveWindows.keypad-empty-" + user_input::ScreenSizeText()));
+        ASSERT_TRUE(user_input::PressKey(dlg, WXK_RETURN));
+        ASSERT_TRUE(user_input::WaitFor(
+            [&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; }, "the box, answered"));
+        EXPECT_EQ(s.dialogs.texts.back(), LoadString(kStrFieldEmpty));
+        const auto polled = ReadsOf(sim, 0x0002);
+        EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x0002) > polled + 2; })) << "the polling goes on";
+        EXPECT_EQ(WritesOf(sim, kRegFrequencyCommand), 0) << "nothing was written";
     });
 }
 

@@ -25,6 +25,7 @@
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "r640_drive.h"
+#include "shared/base/field_value.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/live_helpers.h"
@@ -76,6 +77,7 @@ protected:
             wxXmlResource::Get()->Load(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/live-dialogs.xrc"));
         ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-live.txt"));
         ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-commands.txt"));
+        ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt"));
     }
     void SetUp() override {
         InstallUiServices(&ui);
@@ -222,6 +224,52 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
     });
     OpenMonitorControlDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
+}
+
+// A frequency field emptied through the X server is no value: Set in the
+// control window, and Return in the keypad's FREQ.SET, write nothing (the
+// drive's log holds no write of the frequency command) and say what is
+// missing; the window goes on polling.
+TEST_F(LiveWindows, AnEmptyFrequencyWritesNothing) {
+    const struct {
+        const char* what;
+        bool keypad;  // else the control window
+    } cases[] = {{"control", false}, {"keypad", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ActOnNextDialog user([&](wxDialog& dialog) {
+            auto* keypad = dynamic_cast<CKeyPadDlg*>(&dialog);
+            wxTextCtrl* field = keypad ? keypad->FrequencyEdit() : Text(dialog, "IDC_FREQUENCY");
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(WaitFor([&] {
+                return keypad ? keypad->FrequencyEdit()->IsEnabled() && keypad->State().commFrequency
+                              : XRCCTRL(dialog, "IDC_JOG_FORWARD", wxButton)->IsEnabled();
+            })) << "polled";
+            ASSERT_TRUE(user_input::TypeInto(*field, "1"));
+            ASSERT_TRUE(user_input::PressKey(dialog, 'A', wxMOD_CONTROL));
+            ASSERT_TRUE(user_input::PressKey(dialog, WXK_BACK));
+            ASSERT_TRUE(user_input::WaitFor([&] { return field->IsEmpty(); }, "the field emptied"));
+            drive.sim.ClearLog();
+            if (keypad) {
+                ASSERT_TRUE(user_input::PressKey(dialog, WXK_RETURN));
+            } else {
+                ASSERT_TRUE(user_input::Click(*XRCCTRL(dialog, "IDC_SET_FREQUENCY", wxButton)));
+            }
+            ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
+            EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(kStrFieldEmpty)});
+            const auto polled = ReadsOf(drive.sim, keypad ? 0x2520 : 0x2501);
+            EXPECT_TRUE(WaitFor([&] { return ReadsOf(drive.sim, keypad ? 0x2520 : 0x2501) > polled + 2; }))
+                << "the polling goes on";
+            EXPECT_EQ(WritesOf(drive.sim, 0x2502), 0) << "nothing was written";
+        });
+        if (c.keypad) {
+            OpenKeyPadDlg(nullptr, drive.transport, fields);
+        } else {
+            OpenMonitorControlDlg(nullptr, drive.transport, fields);
+        }
+        EXPECT_TRUE(user.Done());
+    }
 }
 
 TEST_F(LiveWindows, KeypadRunKeyAndKnob) {

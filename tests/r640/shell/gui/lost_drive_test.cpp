@@ -112,8 +112,8 @@ protected:
     }
 
     // The link has ended with the one station it kept: a press in each
-    // window left open (a keypad key, Status's Start, RUN) sends nothing, and
-    // says so.
+    // window left open (a keypad key, Return in FREQ.SET, Status's Start,
+    // RUN) sends nothing, and says so.
     void ExpectPressesToldUnlinked(const std::string& what, CKeyPadDlg* keypad, CMonitorStatusDlg* status,
                                    CMonitorControlDlg* control) {
         ASSERT_EQ(session.Frame().Fields().m_bLinked, 0);
@@ -124,6 +124,11 @@ protected:
         if (keypad) {
             presses.emplace_back("RUN-key", [keypad] {
                 return live_presses::PressByName(*keypad, keypad->Picture(), kKeypadKeys, "RUN");
+            });
+            // The frequency in FREQ.SET entered says what the keys say.
+            presses.emplace_back("FREQ.SET", [keypad] {
+                return user::Click(*keypad->FrequencyEdit()) &&
+                       live_presses::PressByName(*keypad, nullptr, kKeypadKeys, "Return");
             });
         }
         if (status) presses.emplace_back("Start", button(*status, CMonitorStatusBase::kStartButton));
