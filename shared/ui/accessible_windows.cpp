@@ -144,11 +144,12 @@ struct GoneObject {
     }
 };
 
-// What a screen reader asks an object to do on the user's behalf, refused in
-// a window that refuses it (RefuseReaderActions): an action, a focus request,
-// a change of an entry's text, of a list's selection or of a range's value.
-// Each would run the widget's handler inside the wait. A refused request that
-// has an answer answers that it was not done.
+// What a screen reader asks an object to do on the user's behalf, refused
+// where the pointer is refused (RefusesReaderActions): an action, a focus
+// request, a move or a resize, a change of an entry's text, its caret or its
+// selected text, of a list's or a table's selection or of a range's value.
+// Each would run the widget's handler where the user cannot act. A refused
+// request that has an answer answers that it was not done.
 constexpr char kRefusingKey[] = "ferrowen-refuses-reader-actions";
 
 bool RefusedObject(gpointer object) {
@@ -170,30 +171,60 @@ struct RefusedInCoveredWindows<Slot> {
         return gtkEntries.Call(object, args...);
     }
 
-    static void Install(GType type, gpointer klass, GType interface) {
-        if (auto* entries = static_cast<Entries*>(g_type_interface_peek(klass, interface)))
-            gtkEntries.Install(type, entries->*Slot, &Answer);
+    static void Install(GType type, gpointer entries) {
+        gtkEntries.Install(type, static_cast<Entries*>(entries)->*Slot, &Answer);
     }
 };
+
+template <auto... Slots>
+void RefuseSlots(GType type, gpointer entries) {
+    (RefusedInCoveredWindows<Slots>::Install(type, entries), ...);
+}
+
+// The entries of the class `type` for `interface` that act.
+void RefuseEntries(GType type, GType interface, gpointer entries) {
+    if (interface == ATK_TYPE_ACTION)
+        RefuseSlots<&AtkActionIface::do_action>(type, entries);
+    else if (interface == ATK_TYPE_COMPONENT)
+        RefuseSlots<&AtkComponentIface::grab_focus, &AtkComponentIface::set_extents,
+                    &AtkComponentIface::set_position, &AtkComponentIface::set_size, &AtkComponentIface::scroll_to,
+                    &AtkComponentIface::scroll_to_point>(type, entries);
+    else if (interface == ATK_TYPE_EDITABLE_TEXT)
+        RefuseSlots<&AtkEditableTextIface::set_run_attributes, &AtkEditableTextIface::set_text_contents,
+                    &AtkEditableTextIface::insert_text, &AtkEditableTextIface::cut_text, &AtkEditableTextIface::delete_text,
+                    &AtkEditableTextIface::paste_text>(type, entries);
+    else if (interface == ATK_TYPE_TEXT)
+        RefuseSlots<&AtkTextIface::add_selection, &AtkTextIface::remove_selection, &AtkTextIface::set_selection,
+                    &AtkTextIface::set_caret_offset, &AtkTextIface::scroll_substring_to,
+                    &AtkTextIface::scroll_substring_to_point>(type, entries);
+    else if (interface == ATK_TYPE_SELECTION)
+        RefuseSlots<&AtkSelectionIface::add_selection, &AtkSelectionIface::remove_selection,
+                    &AtkSelectionIface::clear_selection, &AtkSelectionIface::select_all_selection>(type,
+                                                                                                  entries);
+    else if (interface == ATK_TYPE_TABLE)
+        RefuseSlots<&AtkTableIface::add_row_selection, &AtkTableIface::remove_row_selection,
+                    &AtkTableIface::add_column_selection, &AtkTableIface::remove_column_selection>(type,
+                                                                                                   entries);
+    else if (interface == ATK_TYPE_VALUE)
+        RefuseSlots<&AtkValueIface::set_current_value, &AtkValueIface::set_value>(type, entries);
+}
 
 void RefuseInCoveredWindows(GType type) {
     gpointer klass = g_type_class_peek(type);
     if (!klass) return;
-    RefusedInCoveredWindows<&AtkActionIface::do_action>::Install(type, klass, ATK_TYPE_ACTION);
-    RefusedInCoveredWindows<&AtkComponentIface::grab_focus>::Install(type, klass, ATK_TYPE_COMPONENT);
-    RefusedInCoveredWindows<&AtkEditableTextIface::set_text_contents>::Install(type, klass,
-                                                                               ATK_TYPE_EDITABLE_TEXT);
-    RefusedInCoveredWindows<&AtkEditableTextIface::insert_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
-    RefusedInCoveredWindows<&AtkEditableTextIface::delete_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
-    RefusedInCoveredWindows<&AtkEditableTextIface::cut_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
-    RefusedInCoveredWindows<&AtkEditableTextIface::paste_text>::Install(type, klass, ATK_TYPE_EDITABLE_TEXT);
-    RefusedInCoveredWindows<&AtkSelectionIface::add_selection>::Install(type, klass, ATK_TYPE_SELECTION);
-    RefusedInCoveredWindows<&AtkSelectionIface::remove_selection>::Install(type, klass, ATK_TYPE_SELECTION);
-    RefusedInCoveredWindows<&AtkSelectionIface::clear_selection>::Install(type, klass, ATK_TYPE_SELECTION);
-    RefusedInCoveredWindows<&AtkSelectionIface::select_all_selection>::Install(type, klass,
-                                                                               ATK_TYPE_SELECTION);
-    RefusedInCoveredWindows<&AtkValueIface::set_current_value>::Install(type, klass, ATK_TYPE_VALUE);
-    RefusedInCoveredWindows<&AtkValueIface::set_value>::Install(type, klass, ATK_TYPE_VALUE);
+    for (const GType interface : {ATK_TYPE_ACTION, ATK_TYPE_COMPONENT, ATK_TYPE_EDITABLE_TEXT, ATK_TYPE_TEXT,
+                                  ATK_TYPE_SELECTION, ATK_TYPE_TABLE, ATK_TYPE_VALUE})
+        if (gpointer entries = g_type_interface_peek(klass, interface)) RefuseEntries(type, interface, entries);
+}
+
+// A class of GTK's accessibles made from now on refuses as soon as GTK has
+// given it its entries, before its first object answers anyone: GTK makes a
+// class when it makes the first object of it, which may be in the middle of
+// a wait or under a modal window (a notebook's, read for the first time).
+void RefuseInClassesToCome(gpointer, gpointer entries) {
+    const auto* made = static_cast<const GTypeInterface*>(entries);
+    if (g_type_is_a(made->g_instance_type, GTK_TYPE_ACCESSIBLE))
+        RefuseEntries(made->g_instance_type, made->g_type, entries);
 }
 
 // Every class of GTK's accessibles made so far, answered for gone objects
@@ -258,7 +289,7 @@ struct MenuItemAction {
 
     static gboolean Answer(AtkAction* action, gint index) {
         GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-        if (!item || index != 0 || InLineWait()) return FALSE;
+        if (!item || index != 0 || InLineWait() || RefusesReaderActions(item)) return FALSE;
         if (!gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item)) return FALSE;
         if (!ActsAlone(item) && !GTK_IS_MENU_SHELL(gtk_widget_get_parent(item))) return FALSE;
         g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Act, g_object_ref(action), g_object_unref);
@@ -270,7 +301,8 @@ struct MenuItemAction {
     static gboolean Act(gpointer data) {
         auto* action = static_cast<AtkAction*>(data);
         GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-        if (!item || InLineWait() || !gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item))
+        if (!item || InLineWait() || RefusesReaderActions(item) || !gtk_widget_get_sensitive(item) ||
+            !gtk_widget_get_visible(item))
             return G_SOURCE_REMOVE;
         if (ActsAlone(item))
             gtk_widget_activate(item);
@@ -317,23 +349,83 @@ void FollowWindowsToTheirEnd() {
                                  GTK_TYPE_RADIO_MENU_ITEM_ACCESSIBLE})
             MenuItemAction::Install(type);
         AnswerEveryAccessibleClass();
+        g_type_add_interface_check(nullptr, &RefuseInClassesToCome);
         GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
         return true;
     }();
     (void)installed;
 }
 
+namespace {
+
+// The grab a wait's cover holds (line_wait_ui.cpp), and the grab that was
+// current when it took it.
+struct CoverGrab {
+    GtkWidget* holder = nullptr;
+    GtkWidget* below = nullptr;
+};
+
+CoverGrab& CoverGrabNow() {
+    static CoverGrab grab;
+    return grab;
+}
+
+// The widget whose window an item of a menu acts in: for an item of a menu
+// that belongs to a widget (a menu bar's item, a choice), that widget, and
+// so on up; any other widget itself.
+GtkWidget* Anchor(GtkWidget* widget) {
+    for (int depth = 0; depth < 16; ++depth) {
+        GtkWidget* menu = gtk_widget_get_ancestor(widget, GTK_TYPE_MENU);
+        GtkWidget* owner = menu ? gtk_menu_get_attach_widget(GTK_MENU(menu)) : nullptr;
+        if (!owner) break;
+        widget = owner;
+    }
+    return widget;
+}
+
+// The widget that takes the pointer's input in the group of windows of
+// `top`, as GTK picks it for a click: the pointer's own grab (an open
+// menu's), else the grab of the group (a modal window's); none when nothing
+// holds one. A wait's cover stands for no window of its own: the grab it
+// was taken over counts.
+GtkWidget* InputGrab(GtkWidget* top) {
+    GtkWindowGroup* group = GTK_IS_WINDOW(top) ? gtk_window_get_group(GTK_WINDOW(top)) : nullptr;
+    if (!group) return nullptr;
+    GdkDisplay* display = gtk_widget_get_display(top);
+    GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (GtkWidget* grab = pointer ? gtk_window_group_get_current_device_grab(group, pointer) : nullptr)
+        return grab;
+    GtkWidget* grab = gtk_window_group_get_current_grab(group);
+    const CoverGrab& cover = CoverGrabNow();
+    return grab && grab == cover.holder ? cover.below : grab;
+}
+
+bool Within(GtkWidget* widget, GtkWidget* outer) {
+    return widget == outer || gtk_widget_is_ancestor(widget, outer);
+}
+
+}  // namespace
+
 bool RefusesReaderActions(GtkWidget* widget) {
-    GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
-    return top && g_object_get_data(G_OBJECT(top), kRefusingKey) != nullptr;
+    if (!widget) return false;
+    GtkWidget* anchor = Anchor(widget);
+    GtkWidget* top = gtk_widget_get_toplevel(anchor);
+    if (g_object_get_data(G_OBJECT(top), kRefusingKey) != nullptr) return true;
+    // Greyed, or in a window that a window run modally disabled.
+    if (!gtk_widget_is_sensitive(widget) || !gtk_widget_is_sensitive(anchor)) return true;
+    // In a window under a modal window, or beside an open menu.
+    GtkWidget* grab = InputGrab(top);
+    return grab && !Within(widget, grab) && !Within(anchor, grab);
 }
 
 void RefuseReaderActions(GtkWidget* window, bool refused) {
     if (!window) return;
-    // The classes made since the last look (a window's first spin button's)
-    // refuse too.
-    if (refused) AnswerEveryAccessibleClass();
     g_object_set_data(G_OBJECT(window), kRefusingKey, refused ? GINT_TO_POINTER(1) : nullptr);
+}
+
+void SetCoverGrab(GtkWidget* holder, GtkWidget* below) {
+    CoverGrabNow() = {holder, below};
 }
 
 void SetAccessibleCurrent(wxWindow& window, const wxString& row) {

@@ -33,20 +33,32 @@ typedef struct _GtkWidget GtkWidget;
 // gives for a gone object: defunct and without children (a scroll bar's or a
 // slider's value: none); and a menu item's action that activates an item
 // whose menu is not open as a click does, and is refused while the window
-// thread waits on the line; and the refusal of a screen reader's actions in
-// covered windows (RefuseReaderActions).
+// thread waits on the line; and the refusal of a screen reader's actions
+// where the pointer is refused (RefusesReaderActions), in every class of
+// GTK's accessibles, those GTK makes later included.
 void FollowWindowsToTheirEnd();
 
-// Refuses (`refused`) or takes again a screen reader's actions (a press, a
-// toggle, an activation), focus requests and changes (an entry's text, a
-// list's selection, a range's value) on the objects of a top-level window
-// (its GtkWindow), while the window thread's wait covers the window
-// (line_wait_ui.h): no handler runs inside the wait on the reader's behalf.
-// The reader still reads everything; a refused request that has an answer
-// answers that it was not done.
+// Refuses (`refused`) or takes again a screen reader's actions on the
+// objects of a top-level window (its GtkWindow), while the window thread's
+// wait covers the window (line_wait_ui.h): no handler runs inside the wait on
+// the reader's behalf.
 void RefuseReaderActions(GtkWidget* window, bool refused);
-// Whether the top-level window that holds `widget` refuses them now.
+// Whether a screen reader's actions on `widget` are refused now, as the
+// pointer's clicks are: its window is covered by a wait, it is greyed or its
+// window is (a window run modally disables the others), or a modal window or
+// an open menu holds the input and `widget` is not in it. An item of a menu
+// counts as the widget the menu belongs to (a menu bar's item, a choice).
+// Refused are a press, a toggle, an activation, a focus request, a move or a
+// resize of a window, a change of an entry's text, caret or selected text, of
+// a list's, a notebook's or a table's selection, and of a range's value. The
+// reader still reads everything; a refused request that has an answer
+// answers that it was not done.
 bool RefusesReaderActions(GtkWidget* widget);
+// The grab that a wait's cover holds (`holder`, null: none) stands for no
+// window of its own: the windows it covers refuse by RefuseReaderActions, and
+// `below`, the grab that was current when it took its own (null: none),
+// still holds the input for the others.
+void SetCoverGrab(GtkWidget* holder, GtkWidget* below);
 
 // What a screen reader reads for a control that shows no text of its own to
 // the toolkit: a button with a picture only, or a window that paints its

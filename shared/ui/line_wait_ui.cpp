@@ -134,12 +134,14 @@ void TakeGrab(Cover& cover) {
     cover.below = current ? GTK_WIDGET(g_object_ref(current)) : nullptr;
     gtk_grab_add(cover.holder);
     cover.grabbed = true;
+    SetCoverGrab(cover.holder, cover.below);
 }
 
 void ReleaseGrab(Cover& cover) {
     if (!cover.grabbed) return;
     gtk_grab_remove(cover.holder);
     cover.grabbed = false;
+    SetCoverGrab(nullptr, nullptr);
     if (cover.below) g_object_unref(cover.below);
     cover.below = nullptr;
 }

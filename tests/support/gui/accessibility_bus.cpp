@@ -294,6 +294,45 @@ bool AccessiblePresser::FindField(const std::string& name) {
     return FindBy("field " + name, "field " + name);
 }
 
+bool AccessibleClassMade(const char* name) {
+    const GType type = g_type_from_name(name);
+    return type != 0 && g_type_class_peek(type) != nullptr;
+}
+
+bool AccessiblePresser::Within(const std::string& title) {
+    return FindBy("within " + title, "window " + title);
+}
+
+bool AccessiblePresser::FindAt(const wxPoint& at) {
+    return FindBy("at " + std::to_string(at.x) + " " + std::to_string(at.y),
+                  "object at " + std::to_string(at.x) + "," + std::to_string(at.y));
+}
+
+bool AccessiblePresser::FindRole(const std::string& role) {
+    return FindBy("role " + role, role);
+}
+
+bool AccessiblePresser::FindRoleLater(const std::string& role) {
+    return m_reader.Say("role " + role + "\n");
+}
+
+bool AccessiblePresser::FindWindow() {
+    return FindBy("window", "window");
+}
+
+bool AccessiblePresser::SetCaret(int offset) {
+    return m_reader.Say("caret " + std::to_string(offset) + "\n");
+}
+
+bool AccessiblePresser::SelectText(int start, int end) {
+    return m_reader.Say("textselect " + std::to_string(start) + " " + std::to_string(end) + "\n");
+}
+
+bool AccessiblePresser::SetExtents(const wxRect& extents) {
+    return m_reader.Say("extents " + std::to_string(extents.x) + " " + std::to_string(extents.y) + " " +
+                        std::to_string(extents.width) + " " + std::to_string(extents.height) + "\n");
+}
+
 bool AccessiblePresser::SetText(const std::string& text) {
     return m_reader.Say("text " + text + "\n");
 }

@@ -12,6 +12,8 @@
 
 #include "support/gui/user_input.h"
 
+class wxPoint;
+class wxRect;
 class wxWindow;
 
 // The bus and its registry, started for the test and stopped with it; the
@@ -38,6 +40,11 @@ private:
 struct WithAccessibilityBus {
     AccessibilityBus bus;
 };
+
+// Whether the toolkit of this process has made its class of accessible
+// objects named `name` ("GtkNotebookAccessible"): it makes one when it makes
+// the first object of it, as a screen reader first asks for one.
+bool AccessibleClassMade(const char* name);
 
 // What a screen reader reads in a window of this process.
 struct ReadWindow {
@@ -157,6 +164,19 @@ public:
     // Finds the object named `name` of any role (an entry, a list) in the
     // active window, as a screen reader's user moves to a field.
     bool FindField(const std::string& name);
+    // Makes the finds that follow look in the program's shown window titled
+    // `title` instead of the active window (empty: the active window again);
+    // false (and a test failure) when no such window came.
+    bool Within(const std::string& title);
+    // Finds the smallest object that holds the point `at` of the screen in
+    // the window looked in, as a screen reader's user moves to what shows there.
+    bool FindAt(const wxPoint& at);
+    // Finds the first object of the role `role` ("page tab list") in it.
+    bool FindRole(const std::string& role);
+    // Asks for that find and returns at once; "found" or "none" comes by Answer().
+    bool FindRoleLater(const std::string& role);
+    // Finds the window looked in itself.
+    bool FindWindow();
     // Asks for the press of the button or item found and returns at once: the program
     // answers on its window thread, whatever it is doing. False when the
     // reader takes no more requests.
@@ -168,6 +188,12 @@ public:
     bool SetText(const std::string& text);
     bool Select(int index);
     bool SetValue(double value);
+    // Asks for a change of the text found: its caret to `offset`, its
+    // characters `start` to `end` selected; and for the object found (a
+    // window) moved and sized to `extents` of the screen. Each returns at once.
+    bool SetCaret(int offset);
+    bool SelectText(int start, int end);
+    bool SetExtents(const wxRect& extents);
     // The program's answer once it came, without waiting; empty before.
     // "pressed" says that the program took the press, which it carries out
     // in its loop's next turn; "focused" that it took the focus request;

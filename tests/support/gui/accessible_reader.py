@@ -29,7 +29,17 @@
         "select N" selects its child N and "value V" sets its value, as a
         screen reader's user changes a field, each printing "done" once the
         program has taken the request ("refused" when it refused it; a text
-        change is always taken by the toolkit's side).
+        change is always taken by the toolkit's side). "caret N" moves the
+        caret of the text found to N, "textselect S E" selects its characters
+        S to E, and "extents X Y W H" moves and sizes the object found (a
+        window) to that rectangle of the screen, each printing "done" or
+        "refused" as well. A line "within TITLE" makes the finds that follow
+        look in the program's shown window of that title rather than in its
+        active window (an empty title: the active window again) and prints
+        "found" ("none" when no such window came); "at X Y" finds the smallest
+        showing object of that window that holds the point (X, Y) of the
+        screen, "role ROLE" its first showing object of the role ("page tab
+        list"), and "window" the window itself.
 
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
@@ -294,22 +304,64 @@ def menu_item(node, name, depth=0):
     return None
 
 
-def find_button(pid, name):
+# The title of the window the finds look in; empty: the active window.
+SCOPE = {"title": ""}
+
+
+def scope_window(pid):
     app = application(pid)
-    window = dialog_of(app, "") if app is not None else None
+    return dialog_of(app, SCOPE["title"]) if app is not None else None
+
+
+def find_button(pid, name):
+    window = scope_window(pid)
     return push_button(window, name) if window is not None else None
 
 
-def find_field(pid, name):
-    app = application(pid)
-    window = dialog_of(app, "") if app is not None else None
+def find_showing(pid, test):
+    """The first showing object of the scope's window that passes `test`."""
+    window = scope_window(pid)
     for node in descendants(window) if window is not None else []:
         try:
-            if node.name == name and showing(node):
+            if test(node) and showing(node):
                 return node
         except Exception:
             continue
     return None
+
+
+def find_field(pid, name):
+    return find_showing(pid, lambda node: node.name == name)
+
+
+def find_role(pid, role):
+    return find_showing(pid, lambda node: role_name(node) == role)
+
+
+def find_window(pid, _):
+    return scope_window(pid)
+
+
+def find_at(pid, point):
+    """The smallest showing object of the scope's window that holds the point."""
+    x, y = (int(n) for n in point.split())
+    window = scope_window(pid)
+    best, best_area = None, None
+    for node in descendants(window) if window is not None else []:
+        try:
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if not showing(node) or not (box.x <= x < box.x + box.width and box.y <= y < box.y + box.height):
+                continue
+        except Exception:
+            continue
+        if best_area is None or box.width * box.height < best_area:
+            best, best_area = node, box.width * box.height
+    return best
+
+
+def find_scope(pid, title):
+    SCOPE["title"] = title
+    return scope_window(pid) if title else True
 
 
 def change(node, ask):
@@ -322,6 +374,13 @@ def change(node, ask):
         return Atspi.EditableText.set_text_contents(node, what)
     if verb == "select":
         return Atspi.Selection.select_child(node, int(what))
+    numbers = [int(n) for n in what.split()] if verb != "value" else []
+    if verb == "caret":
+        return Atspi.Text.set_caret_offset(node, numbers[0])
+    if verb == "textselect":
+        return Atspi.Text.add_selection(node, numbers[0], numbers[1])
+    if verb == "extents":
+        return Atspi.Component.set_extents(node, *numbers, Atspi.CoordType.SCREEN)
     return Atspi.Value.set_current_value(node, float(what))
 
 
@@ -332,10 +391,17 @@ def find_menu_item(pid, name):
 
 def press(pid, seconds):
     button = None
-    finders = {"find": find_button, "menu": find_menu_item, "field": find_field}
+    finders = {"find": find_button, "menu": find_menu_item, "field": find_field, "role": find_role,
+               "at": find_at, "window": find_window}
     for line in sys.stdin:
         ask = line.rstrip("\n")
         verb, _, name = ask.partition(" ")
+        if verb == "within":
+            end = time.monotonic() + seconds
+            while not find_scope(pid, name) and time.monotonic() < end:
+                time.sleep(0.05)
+            print("found" if find_scope(pid, name) else "none", flush=True)
+            continue
         finder = finders.get(verb)
         if finder is not None:
             button = None
@@ -345,7 +411,7 @@ def press(pid, seconds):
                 if button is None:
                     time.sleep(0.05)
             print("found" if button is not None else "none", flush=True)
-        elif verb in ("text", "select", "value"):
+        elif verb in ("text", "select", "value", "caret", "textselect", "extents"):
             try:
                 done = button is not None and change(button, ask)
             except Exception:

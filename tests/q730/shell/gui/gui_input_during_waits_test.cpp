@@ -445,4 +445,99 @@ TEST_F(GroupWithScreenReader, AScreenReadersChangeOfAFieldDuringAWaitIsRefused) 
     }
 }
 
+// A screen reader's move and resize of the group dialog, and its move of the
+// caret and its selection of text in 00-15's box, during a wait on the line:
+// each is refused (answered so), the dialog stays where the X server had it,
+// the box's caret and selection stay. Once the wait is over each works.
+TEST_F(GroupWithScreenReader, AScreenReadersMoveCaretAndTextSelectionDuringAWaitAreRefused) {
+    struct Request {
+        const char* what;
+        bool onWindow;  // the dialog itself, else 00-15's box
+        std::function<bool(AccessiblePresser&, CParaGroupDlg&)> ask;
+        std::function<std::string(CParaGroupDlg&, wxTextCtrl&)> shown;
+    };
+    const auto selection = [](wxTextCtrl& box) {
+        long from = 0;
+        long to = 0;
+        box.GetSelection(&from, &to);
+        return std::to_string(from) + "-" + std::to_string(to);
+    };
+    const Request requests[] = {
+        {"the dialog moved and sized", true,
+         [](AccessiblePresser& reader, CParaGroupDlg& dialog) {
+             wxRect moved = dialog.GetScreenRect();
+             moved.Offset(40, 40);
+             moved.width -= 20;
+             return reader.SetExtents(moved);
+         },
+         [](CParaGroupDlg& dialog, wxTextCtrl&) {
+             const wxRect frame = user::Observe(dialog).frame;
+             return std::to_string(frame.x) + "," + std::to_string(frame.y) + " " +
+                    std::to_string(frame.width) + "x" + std::to_string(frame.height);
+         }},
+        {"the box's caret", false, [](AccessiblePresser& reader, CParaGroupDlg&) { return reader.SetCaret(0); },
+         [](CParaGroupDlg&, wxTextCtrl& box) { return std::to_string(box.GetInsertionPoint()); }},
+        {"text of the box selected", false,
+         [](AccessiblePresser& reader, CParaGroupDlg&) { return reader.SelectText(0, 1); },
+         [&](CParaGroupDlg&, wxTextCtrl& box) { return selection(box); }},
+    };
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.what);
+        OpenGroup00([&](CParaGroupDlg& dialog) {
+            ASSERT_TRUE(user::WaitUntilReady(dialog));
+            const PageField field = FieldOfKind(dialog, ControlKind::Edit, 1, 5);
+            auto* box = dynamic_cast<wxTextCtrl*>(field.window);
+            ASSERT_NE(box, nullptr);
+            dialog.ShowTab(field.tab);
+            ASSERT_TRUE(user::WaitFor([&] { return box->IsShownOnScreen(); }, "the box's page"));
+            box->SetInsertionPointEnd();
+            AccessiblePresser reader;
+            ASSERT_TRUE(request.onWindow ? reader.FindWindow() : reader.FindField(field.name));
+            const std::string before = request.shown(dialog, *box);
+            std::string answer;
+            TickWhile({std::string("a screen reader's request: ") + request.what,
+                       [&] { return request.ask(reader, dialog); }},
+                      [&] { return !(answer = reader.Answer()).empty(); });
+            EXPECT_EQ(answer, "refused");
+            user::HandleEventsSent();
+            EXPECT_EQ(request.shown(dialog, *box), before);
+            ASSERT_TRUE(request.ask(reader, dialog));
+            EXPECT_TRUE(RunLoopUntil([&] { return !(answer = reader.Answer()).empty(); }, "the reader's answer"));
+            EXPECT_EQ(answer, "done");
+            EXPECT_TRUE(RunLoopUntil([&] { return request.shown(dialog, *box) != before; },
+                                     "the request after the wait"));
+            EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+        });
+    }
+}
+
+// A screen reader that first finds the group dialog's tabs during a wait on
+// the line, as a reader that comes while the program waits does (the
+// toolkit makes the tabs' object, of a kind it has made none of before, in
+// the wait), and turns them to another page: refused, the page stays. Once
+// the wait is over the reader's turn works.
+TEST_F(GroupWithScreenReader, ATabTurnedByAScreenReaderNewToTheTabsDuringAWaitIsRefused) {
+    OpenGroup00([&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        const int page = dialog.Tabs()->GetSelection();
+        const int other = page == 0 ? 1 : 0;
+        ASSERT_FALSE(AccessibleClassMade("GtkNotebookAccessible")) << "the tabs' kind of object was made before";
+        AccessiblePresser reader;
+        std::vector<std::string> answers;
+        const auto answered = [&] {
+            for (std::string answer; !(answer = reader.Answer()).empty();) answers.push_back(answer);
+            return answers.size() >= 2;
+        };
+        TickWhile({"a screen reader finding the tabs and turning them",
+                   [&] { return reader.FindRoleLater("page tab list") && reader.Select(other); }},
+                  answered);
+        EXPECT_EQ(answers, (std::vector<std::string>{"found", "refused"}));
+        user::HandleEventsSent();
+        EXPECT_EQ(dialog.Tabs()->GetSelection(), page);
+        ASSERT_TRUE(reader.Select(other));
+        EXPECT_TRUE(RunLoopUntil([&] { return dialog.Tabs()->GetSelection() == other; }, "the tab to turn"));
+        EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+    });
+}
+
 }  // namespace
