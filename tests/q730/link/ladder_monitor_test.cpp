@@ -166,15 +166,23 @@ TEST_P(LadderMonitor, AFailedPassTellsItsOwnReason) {
         {{.kind = drivesim::FaultKind::Exception, .exceptionCode = 2}, kStrReadFailed}};
     if (!GetParam()) cases.push_back({{.kind = drivesim::FaultKind::DropConnection}, kStrLinkClosed});
     link.sim.SetRegister(0xA600, 1);
-    link.ExpectTimeouts();
+    // Only a reply a silence withholds is waited for briefly: a busy drive's
+    // spoilt reply comes late, and is still the one to judge.
+    link.ExpectTimeoutsOnlyAtFaults();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         link.sim.ClearFaults();
+        link.ClearLog();
         link.sim.InjectFault(c.fault);
         LadderScanEngine values = engine;
         const MonitorPass pass = monitor.ReadPass(1, values, false, 5000, 0);
         EXPECT_EQ(pass.check, ReadCheck::Failed);
         EXPECT_EQ(pass.failureText, c.text);
+        // Each pass ends at its first request, the same in every case: the
+        // drive takes it under this case's fault before the next case's comes.
+        // A busy drive may read the silent case's request after the link gave
+        // up on it and spoil or answer it under the next case's fault.
+        ASSERT_TRUE(link.sim.WaitForRequests(1, kReplyPatienceMs));
     }
 }
 

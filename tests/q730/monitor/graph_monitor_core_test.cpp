@@ -78,13 +78,23 @@ TEST_P(GraphMonitorDrive, EveryFailureEndsTheTickWithItsMessage) {
         {"bad crc", {.kind = drivesim::FaultKind::BadCrc, .skip = 2}, 61587},
         {"exception", {.kind = drivesim::FaultKind::Exception, .exceptionCode = 2, .skip = 1}, 61586},
     };
+    // Only the reply a silence withholds is waited for briefly: a busy
+    // drive's spoilt reply comes late, and is still the one to judge.
+    drive->ExpectTimeoutsOnlyAtFaults();
     for (const Case& c : cases) {
         drive->sim.ClearFaults();
-        drive->ExpectTimeouts();
+        drive->ClearLog();
         drive->sim.InjectFault(c.fault);
         const TrendReadResult read = ReadQ730TrendBlock(drive->transport, drive->state, 1);
         EXPECT_FALSE(read.ok) << c.name;
         EXPECT_EQ(LoadString(c.message), read.message) << c.name;
+        // The tick ends at the read the fault spoils. The cases repeat the
+        // same requests: the drive takes this case's under this case's fault
+        // before the next case's fault is injected. A busy drive may read the
+        // silent read's request after the link gave up on it, and answer it,
+        // word for word the reply, to the next case's same request.
+        ASSERT_TRUE(drive->sim.WaitForRequests(static_cast<size_t>(c.fault.skip) + 1, kReplyPatienceMs))
+            << c.name;
     }
 }
 

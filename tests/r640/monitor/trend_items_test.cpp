@@ -91,13 +91,21 @@ TEST_P(GraphTick, EveryFailureEndsTheTickWithItsText) {
         {"exception", {.kind = drivesim::FaultKind::Exception, .exceptionCode = 2}, "Communication error!"},
     };
     drive->transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    // Only the reply the silence withholds is waited for briefly: a busy
+    // drive's spoilt reply comes late, and is still the one to judge.
+    drive->ExpectTimeoutsOnlyAtFaults();
     for (const Case& c : cases) {
         drive->sim.ClearFaults();
-        drive->ExpectTimeouts();
+        drive->ClearLog();
         drive->sim.InjectFault(c.fault);
         const TrendReadResult read = ReadR640TrendBlock(drive->transport, 1);
         EXPECT_FALSE(read.ok) << c.name;
         EXPECT_EQ(c.message, read.message) << c.name;
+        // Every case sends the same request: the drive takes this case's under
+        // this case's fault before the next case's fault is injected. A busy
+        // drive may read the silent case's request after the link gave up on
+        // it, and answer it, word for word the reply, to the next request.
+        ASSERT_TRUE(drive->sim.WaitForRequests(1, kReplyPatienceMs)) << c.name;
     }
 }
 

@@ -3,18 +3,23 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/gui/user_input.h"
 
@@ -60,12 +65,45 @@ pid_t Spawn(const std::vector<std::string>& argv, int* out, int in = -1, bool qu
     return child;
 }
 
-// The first line the child writes; empty when it ends first.
-std::string FirstLine(int in) {
+using Clock = std::chrono::steady_clock;
+
+// What a bounded read brought.
+enum class Came { Bytes, End, Late };
+
+// Reads at most `most` bytes of `in` into `into`, waiting until `deadline`
+// for the first of them: a child that hangs never holds its reader longer.
+Came ReadBy(int in, Clock::time_point deadline, std::string& into, size_t most) {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return Came::Late;
+        pollfd ready{in, POLLIN, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) return Came::Late;
+        char buffer[512];
+        const ssize_t got = polled < 0 ? -1 : read(in, buffer, std::min(most, sizeof buffer));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return Came::End;
+        into.append(buffer, static_cast<size_t>(got));
+        return Came::Bytes;
+    }
+}
+
+// The first line the child writes within `limit`, read byte by byte so that
+// what follows it stays for the next read; empty, with a test failure naming
+// `what`, when it ends or is late.
+std::string FirstLine(int in, const std::string& what, std::chrono::seconds limit = user_input::kPatience) {
+    const auto deadline = Clock::now() + limit;
     std::string line;
-    char c;
-    while (read(in, &c, 1) == 1 && c != '\n') line += c;
-    return line;
+    for (;;) {
+        const Came came = ReadBy(in, deadline, line, 1);
+        if (came == Came::Late) ADD_FAILURE() << "waited " << limit.count() << " s in vain for " << what;
+        if (came != Came::Bytes) return {};
+        if (line.back() == '\n') {
+            line.pop_back();
+            return line;
+        }
+    }
 }
 
 void Stop(int& pid) {
@@ -90,8 +128,12 @@ std::string Unescaped(const std::string& text) {
 }
 
 // Takes what the reader says up to its line "end" from `pending` and the
-// reader's output; nothing when its output ends first.
-std::string AnswerUpToEnd(const ReaderProcess& reader, std::string& pending) {
+// reader's output within `limit`; nothing when its output ends first. A
+// reader that is late is ended, so that its late answer answers no later
+// question, with a test failure naming `what`.
+std::string AnswerUpToEnd(ReaderProcess& reader, std::string& pending, const std::string& what,
+                          std::chrono::seconds limit) {
+    const auto deadline = Clock::now() + limit;
     for (;;) {
         const size_t end = pending.find("end\n");
         if (end != std::string::npos && (end == 0 || pending[end - 1] == '\n')) {
@@ -99,10 +141,12 @@ std::string AnswerUpToEnd(const ReaderProcess& reader, std::string& pending) {
             pending.erase(0, end + 4);
             return answer;
         }
-        char buffer[512];
-        const ssize_t got = read(reader.Output(), buffer, sizeof buffer);
-        if (got <= 0) return {};
-        pending.append(buffer, static_cast<size_t>(got));
+        const Came came = ReadBy(reader.Output(), deadline, pending, SIZE_MAX);
+        if (came == Came::Late) {
+            ADD_FAILURE() << "waited " << limit.count() << " s in vain for " << what;
+            reader.Stop();
+        }
+        if (came != Came::Bytes) return {};
     }
 }
 
@@ -123,7 +167,8 @@ AccessibilityBus::AccessibilityBus() {
     m_bus = Spawn({"/usr/bin/dbus-daemon", std::string("--config-file=") + kBusConfiguration, "--nofork",
                    "--print-address=1"},
                   &m_busOutput);
-    const std::string address = m_bus > 0 ? FirstLine(m_busOutput) : std::string();
+    const std::string address =
+        m_bus > 0 ? FirstLine(m_busOutput, "the accessibility bus's address") : std::string();
     if (address.empty()) {
         ADD_FAILURE() << "no accessibility bus (dbus-daemon and at-spi2-core, from scripts/packages.txt)";
         Stop(m_bus);
@@ -132,7 +177,8 @@ AccessibilityBus::AccessibilityBus() {
     setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
     // The registry says so once it holds its name on the bus.
     m_registry = Spawn({kRegistry}, &m_registryOutput);
-    const std::string said = m_registry > 0 ? FirstLine(m_registryOutput) : std::string();
+    const std::string said =
+        m_registry > 0 ? FirstLine(m_registryOutput, "the accessibility registry to start") : std::string();
     if (said.find("org.a11y.atspi.Registry") == std::string::npos) {
         ADD_FAILURE() << "the accessibility registry did not start: " << said;
         Stop(m_registry);
@@ -187,9 +233,11 @@ bool ReaderProcess::TakeWhileAnswering(const std::function<void()>& take, const 
 ScreenReader::ScreenReader()
     : m_reader({"texts", std::to_string(getpid()), std::to_string(user_input::kPatience.count())}) {}
 
-// Reads what the reader says of one window, up to its "end".
+// Reads what the reader says of one window, up to its "end"; the reader is
+// ended when it has not answered in time (TakeWhileAnswering).
 std::string ScreenReader::TakeAnswer() {
-    return AnswerUpToEnd(m_reader, m_pending);
+    return AnswerUpToEnd(m_reader, m_pending, "the screen reader's answer",
+                         user_input::kPatience + std::chrono::seconds(10));
 }
 
 ReadWindow ScreenReader::Read(const std::string& title) {
@@ -219,8 +267,16 @@ StateReader::StateReader()
 
 ReadStates StateReader::Read(const std::string& role) {
     ReadStates seen;
-    if (!m_reader.Say(role + "\n")) return seen;
-    ForEachLine(AnswerUpToEnd(m_reader, m_pending), [&seen](const std::string& said) {
+    if (!m_reader.Say(role + "\n")) {
+        ADD_FAILURE() << "the screen reader takes no questions";
+        return seen;
+    }
+    // The reader looks for the window for kPatience; the program answers it on
+    // its window thread meanwhile.
+    const std::string what = "the screen reader to read the window of a " + role;
+    const std::string answer =
+        AnswerUpToEnd(m_reader, m_pending, what, user_input::kPatience + std::chrono::seconds(10));
+    ForEachLine(answer, [&seen](const std::string& said) {
         if (said.rfind("dialog: ", 0) == 0) {
             seen.found = true;
             seen.name = Unescaped(said.substr(8));
@@ -242,8 +298,10 @@ std::string FocusReader::Read() {
         return {};
     }
     std::string said;
-    m_reader.TakeWhileAnswering([&] { said = FirstLine(m_reader.Output()); },
-                                "the screen reader to read the focus");
+    const std::string what = "the screen reader to read the focus";
+    m_reader.TakeWhileAnswering(
+        [&] { said = FirstLine(m_reader.Output(), what, user_input::kPatience + std::chrono::seconds(10)); },
+        what);
     const std::string prefix = "focused: ";
     if (said.rfind(prefix, 0) != 0) {
         ADD_FAILURE() << "the screen reader found no focused object (" << said << ")";
@@ -354,25 +412,40 @@ bool AccessiblePresser::Focus() {
 }
 
 // The reader's own complaints (a window gone while it read) are not the program's.
-AccessibleWalker::AccessibleWalker() : m_reader({"walk", std::to_string(getpid()), "100000"}, true) {
+AccessibleWalker::AccessibleWalker(std::chrono::seconds budget)
+    : m_reader({"walk", std::to_string(getpid()), "100000"}, true), m_deadline(Clock::now() + budget) {
     if (!m_reader.Running()) ADD_FAILURE() << "the screen reader did not start";
 }
 
+std::string AccessibleWalker::Earlier() const {
+    std::string took;
+    for (const auto& answer : m_took)
+        took += (took.empty() ? "" : ", ") + std::to_string(answer.count()) + " ms";
+    return took.empty() ? "no earlier question" : "the earlier questions took " + took;
+}
+
 bool AccessibleWalker::CaughtUp() {
-    if (!m_reader.Say("\n")) return false;
-    bool answered = false;
-    const bool caughtUp = m_reader.TakeWhileAnswering(
-        [&] {
-            const std::string expected = "caught up\n";
-            std::string said(expected.size(), '\0');
-            size_t got = 0;
-            for (ssize_t n; got < said.size() &&
-                            (n = read(m_reader.Output(), said.data() + got, said.size() - got)) > 0;)
-                got += static_cast<size_t>(n);
-            answered = said == expected;
-        },
-        "the screen reader to catch up", std::chrono::seconds(60));
-    return caughtUp && answered;
+    if (!m_reader.Running()) {
+        ADD_FAILURE() << "the screen reader is gone (" << Earlier() << ")";
+        return false;
+    }
+    const auto asked = Clock::now();
+    const auto limit = std::clamp(std::chrono::floor<std::chrono::seconds>(m_deadline - asked),
+                                  std::chrono::seconds(1), kCatchUpLimit);
+    const std::string what =
+        "the screen reader to read the objects of the program's events so far (" + Earlier() + ")";
+    if (!m_reader.Say("\n")) {
+        ADD_FAILURE() << "the screen reader takes no questions";
+        return false;
+    }
+    std::string said;
+    m_reader.TakeWhileAnswering(
+        [&] { said = FirstLine(m_reader.Output(), what, limit + std::chrono::seconds(5)); }, what, limit);
+    m_took.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked));
+    if (said == "caught up") return true;
+    if (m_reader.Running()) ADD_FAILURE() << "the screen reader said \"" << said << "\" for " << what;
+    m_reader.Stop();
+    return false;
 }
 
 ComingAndGoingReaders::ComingAndGoingReaders()
@@ -384,7 +457,10 @@ ComingAndGoingReaders::Visits ComingAndGoingReaders::Stop() {
     Visits visits;
     if (!m_reader.Say("\n")) return visits;
     std::string said;
-    m_reader.TakeWhileAnswering([&] { said = FirstLine(m_reader.Output()); }, "the screen readers to finish");
+    const std::string what = "the screen readers to finish";
+    m_reader.TakeWhileAnswering(
+        [&] { said = FirstLine(m_reader.Output(), what, user_input::kPatience + std::chrono::seconds(10)); },
+        what);
     if (std::sscanf(said.c_str(), "visits: %d found: %d", &visits.started, &visits.found) != 2)
         ADD_FAILURE() << "the screen readers said: " << said;
     return visits;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui/test_limit.h"
 #include "support/gui/user_input.h"
 
 class wxPoint;
@@ -215,16 +216,27 @@ private:
 // program whole right after, as a screen reader looks for the new focus.
 class AccessibleWalker {
 public:
-    AccessibleWalker();
+    // The questions of CaughtUp are answered within `budget` from now, all of
+    // them: a test that waits for the reader fails with what it waited for
+    // before its test runner's limit ends it without a word.
+    explicit AccessibleWalker(std::chrono::seconds budget = TestStepsLimit());
 
     // Waits, the program's events handled meanwhile, until the reader has
-    // read the objects of the events the program has sent so far; false when
-    // it did not within a minute: a reader that reads the whole program in
-    // every round takes long for a round on a busy machine.
+    // read the objects of the events the program has sent so far. False, with
+    // a test failure that says what it waited for and how long the earlier
+    // questions took, when it did not within a minute or the budget's end: a
+    // reader that reads the whole program in every round takes long for a
+    // round on a busy machine. A reader that did not answer is ended.
     bool CaughtUp();
 
 private:
+    static constexpr std::chrono::seconds kCatchUpLimit{60};
+    // The times the answered questions took, for the failure's text.
+    std::string Earlier() const;
+
     ReaderProcess m_reader;
+    std::chrono::steady_clock::time_point m_deadline;
+    std::vector<std::chrono::milliseconds> m_took;
 };
 
 // Screen readers that come and go, as small screen-reading tools and test

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/gui/test_limit.h"
+
 namespace {
 
 // gtest's filter syntax: patterns with * and ?, separated by ':', those after '-' excluded.
@@ -207,8 +209,6 @@ private:
 // gdb where it is installed; the test goes on as it was.
 class HangWatch : public ::testing::EmptyTestEventListener {
 public:
-    static constexpr std::chrono::seconds kLongPastItsTime{100};
-
     HangWatch() : m_out(dup(2)) {}
     ~HangWatch() override {
         Ended();
@@ -219,10 +219,11 @@ public:
         Ended();
         m_ended = false;
         m_watch = std::thread([this, name = std::string(test.test_suite_name()) + "." + test.name()] {
+            const std::chrono::seconds longPastItsTime = TestStepsLimit();
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_endedSignal.wait_for(lock, kLongPastItsTime, [this] { return m_ended; })) return;
+            if (m_endedSignal.wait_for(lock, longPastItsTime, [this] { return m_ended; })) return;
             lock.unlock();
-            Say("\n" + name + " still runs after " + std::to_string(kLongPastItsTime.count()) +
+            Say("\n" + name + " still runs after " + std::to_string(longPastItsTime.count()) +
                 " s; the stacks of its threads:\n");
             DumpStacks();
         });

@@ -75,11 +75,13 @@ TEST_F(SaveFirstByUser, ASaveThatDoesNotHappenEndsTheCommand) {
         }
         const size_t told = s.dialogs.texts.size();
         ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "File", c.item));
-        EXPECT_TRUE(user::WaitFor([&] { return s.dialogs.Pending() == 0u && left; }, "the save's dialogs"));
+        // The next case's answers would meet this case's dialogs.
+        ASSERT_TRUE(user::WaitFor([&] { return s.dialogs.Pending() == 0u && left; }, "the save's dialogs"));
         // Whatever the command would show next comes within these events.
         PumpEvents(20);
         EXPECT_EQ(s.dialogs.texts.size(), told + (c.saved ? 2u : 1u));
-        EXPECT_EQ(s.Frame().Document(), shown);
+        // A command that went on has dropped the project `shown` points to.
+        ASSERT_EQ(s.Frame().Document(), shown);
         EXPECT_TRUE(shown->IsModified());
         EXPECT_EQ(Value0017(), "33.3");
     }
