@@ -78,10 +78,11 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
     if (reason == ExchangeReason::Ok) {
         caller.refused = false;
         if (caller.spans.size() < kKeptReads) {
-            caller.spans.push_back({m_nextSeq, station, first, count});
+            caller.spans.push_back({m_nextSeq, station, first, count, unrequestedBefore});
         } else {
             caller.readsLost = true;
         }
+        EndDoubtReadAfter(caller, unrequestedBefore);
     }
     // A count below the longest read's is answered as that read was.
     if (reason == ExchangeReason::Ok &&
@@ -184,6 +185,26 @@ void ReadProof::CarryDoubt(Caller& caller) {
             caller.doubtedLost = true;
         }
     }
+}
+
+// A frame nobody asked for that came after some of the context's unproven
+// reads casts doubt on those only: where the reads since it, each answered
+// with no such frame before it, cover every register range read before it,
+// the values the context keeps are those read since, and its proof counts
+// from the first of them. So a late reply leaves no doubt past the next
+// answered reads of the registers read before it.
+void ReadProof::EndDoubtReadAfter(Caller& caller, uint64_t unrequestedBefore) {
+    if (!caller.unproven || caller.unrequestedAt == unrequestedBefore || caller.readsLost) return;
+    const auto since = std::find_if(caller.spans.begin(), caller.spans.end(), [&](const Span& span) {
+        return span.unrequestedBefore == unrequestedBefore;
+    });
+    const bool covered = std::all_of(caller.spans.begin(), since, [&](const Span& before) {
+        return std::any_of(since, caller.spans.end(), [&](const Span& read) { return read.Covers(before); });
+    });
+    if (!covered) return;
+    caller.spans.erase(caller.spans.begin(), since);
+    caller.unprovenFrom = caller.spans.front().seq;
+    caller.unrequestedAt = unrequestedBefore;
 }
 
 // The proved reads that cover a doubted one read it again: that doubt ends,

@@ -145,6 +145,7 @@ private:
         uint8_t station;
         uint16_t first;
         uint16_t count;
+        uint64_t unrequestedBefore;  // the link's unrequested count before it went out
         bool Covers(const Span& other) const {
             return station == other.station && first <= other.first &&
                    first + count >= other.first + other.count;
@@ -182,6 +183,7 @@ private:
     Caller& Own();
     void Add(uint8_t station, uint16_t count, ExchangeReason reason);
     static void CarryDoubt(Caller& caller);
+    static void EndDoubtReadAfter(Caller& caller, uint64_t unrequestedBefore);
     static void EndDoubtReadAgain(Caller& caller);
     void Prune();
 

@@ -673,6 +673,46 @@ TEST_P(ReadProofTest, AReadLeftOpenNeverGetsTheOthersWritesRefused) {
     }
 }
 
+// A frame nobody asked for (a late answer to a write, as a relay on the
+// line lets it go) comes while the second of two reads waits: those two may
+// have taken replies due to other requests. Reads after it that cover both register
+// ranges, each answered, are what a write is decided on, and the write goes
+// out on their proof; reads after it that leave one range unread leave the
+// write refused, nothing written.
+TEST_P(ReadProofTest, AFrameNobodyAskedForCastsNoDoubtPastTheReadsAfterIt) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint16_t>> readAgain;  // first, count
+        int errType;
+    } cases[] = {
+        {"both read again", {{kRead, 2}, {kRead + 5, 1}}, ErrTypeReply},
+        {"one read again, in a read that covers it", {{kRead + 4, 3}}, ErrTypeUnproven},
+        {"one read again", {{kRead, 2}}, ErrTypeUnproven},
+    };
+    uint8_t late[8] = {0x01, 0x06, 0x02, 0x00, 0x00, 0x05};
+    const uint16_t crc = ModbusCrc16(6, late);
+    late[6] = static_cast<uint8_t>(crc & 0xFF);
+    late[7] = static_cast<uint8_t>(crc >> 8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        m_sim.InjectFault({.kind = FaultKind::TrailingBytes, .delayMs = 50, .trailingBytes = {late, late + 8}});
+        const uint64_t unrequested = m_link.UnrequestedInput();
+        ASSERT_NE(Read(kRead, 2), -1);
+        Read(kRead + 5, 1);
+        ASSERT_EQ(m_link.UnrequestedInput(), unrequested + 1) << "the late frame came while the second read waited";
+        for (const auto& [first, count] : c.readAgain) ASSERT_NE(Read(first, count), -1);
+        ExchangeResult result;
+        EXPECT_EQ(Write(0x33, result), c.errType) << ExchangeReasonText(result.reason);
+        EXPECT_EQ(m_sim.GetRegister(kWritten), c.errType == ErrTypeReply ? 0x33 : 0);
+        m_sim.SetRegister(kWritten, 0);
+        // Whatever became of it, the next command reads and writes.
+        Read(kRead, 1);
+        EXPECT_EQ(Write(7, result), ErrTypeReply);
+        m_sim.SetRegister(kWritten, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Wires, ReadProofTest, testing::Bool(),
                          [](const auto& i) { return i.param ? "Pty" : "Tcp"; });
 

@@ -268,6 +268,64 @@ TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWi
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
+// On a prompt line (the time-out 1 s) with every window polling, STOP is
+// clicked; the reply to its read of the word comes 2.6 s late, as a relay
+// on the line holds it: STOP's next read is answered at once, and the late
+// reply follows it 0.6 s later, a frame nobody asked for by then. STOP is
+// written; the windows then poll on, every poll answered at once, for a few
+// seconds. RUN clicked then writes the word at once: the doubt the late
+// reply cast on the reads before it ended with STOP and with the answered
+// polls after it. Judged by the drive's word and its log, and by no box.
+TEST_F(StopAhead, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
+    constexpr int kTimeoutMs = 1000;
+    constexpr auto kPollingAfter = std::chrono::seconds(3);
+    const auto readOfTheWord = [](const std::vector<uint8_t>& request) {
+        return ReadFrom(request) == live_presses::kControlWord && request[5] == 1;
+    };
+    StartLinked({1});
+    WithEveryWindow([&](CMonitorControlDlg& control) {
+        sim.SetRegister(live_presses::kControlWord, 1);
+        ASSERT_TRUE(Polled());
+        session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user::HandleEventsSent();
+        // The word's value then: 1, in the reply's frame with its CRC.
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .when = readOfTheWord});
+        sim.InjectFault({.kind = drivesim::FaultKind::TrailingBytes,
+                         .delayMs = 600,
+                         .skip = 1,
+                         .trailingBytes = {0x01, 0x03, 0x02, 0x00, 0x01, 0x79, 0x84},
+                         .when = readOfTheWord});
+        sim.ReleaseReply();
+        ASSERT_TRUE(session.PumpUntil(
+            [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
+            << "STOP's write";
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 0) << "the drive stopped";
+        ASSERT_TRUE(EveryWindowPollsAfterTheStop()) << live_presses::Described(sim.RequestLog());
+        const std::vector<drivesim::LoggedRequest> stopped = sim.RequestLog();
+        const auto stopWrite = std::find_if(stopped.begin(), stopped.end(), [](const auto& request) {
+            return live_presses::IsWriteTo(request, live_presses::kControlWord);
+        });
+        ASSERT_NE(stopWrite, stopped.end());
+        ASSERT_TRUE(session.PumpUntil([&] {
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            return log.back().received - stopWrite->received >= kPollingAfter;
+        })) << "the windows poll on";
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(session.PumpUntil([&] {
+            return (sim.GetRegister(live_presses::kControlWord) & 1) == 1 || !session.dialogs.texts.empty();
+        }));
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << live_presses::Described(sim.RequestLog());
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), (std::vector<uint16_t>{0, 1}));
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+    });
+    EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
 // STOP clicked on a slow line (every reply 300 ms late), the status window
 // polling and the graph monitor recording beside monitor control, while the
 // drive answers STOP's write and keeps running: STOP reads the word after its
