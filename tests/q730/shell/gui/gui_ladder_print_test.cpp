@@ -286,7 +286,8 @@ TEST_F(LadderPrinting, ThePreviewsPrintToolOpensThePrintDialog) {
     ASSERT_NE(frame, nullptr);
     wxWindow* print = nullptr;
     for (wxWindow* child : frame->GetChildren())
-        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child)) print = bar->FindWindow(wxID_PREVIEW_PRINT);
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child))
+            print = bar->FindWindow(wxID_PREVIEW_PRINT);
     ASSERT_NE(print, nullptr);
     ASSERT_TRUE(user_input::WaitUntilReady(*frame));
     std::string asked;
