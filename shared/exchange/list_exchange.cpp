@@ -219,7 +219,8 @@ namespace {
 constexpr size_t kQuotedLineChars = 100;
 
 std::string LineRefused(const ExchangeTexts& texts, const std::vector<std::string>& lines, size_t n) {
-    return FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), QuotableLine(lines[n], kQuotedLineChars)});
+    return FormatExchangeText(texts.csvLineRefused,
+                              {std::to_string(n + 1), QuotableLine(lines[n], kQuotedLineChars)});
 }
 
 }  // namespace

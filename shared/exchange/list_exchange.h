@@ -62,7 +62,7 @@ struct ExchangeTexts {
     int csvModel = 0;  // the model line's label, the name follows directly
     int csvDate = 0;   // labels of the date and time fields, ": " follows
     int csvTime = 0;
-    int csvLineRefused = 0;      // "%d(%s)": the line's number (from 1, as an editor shows it) and its text (QuotableLine)
+    int csvLineRefused = 0;      // "%d(%s)": the line's number (from 1, as an editor shows it) and text
     int workbookUnreadable = 0;  // put before every workbook refusal
     int sheetMissing = 0;        // "%s": the sheet
     int columnMissing = 0;       // "%s %s": the sheet and the column name

@@ -27,6 +27,11 @@ public:
         : wxPreviewFrame(preview, parent, parent ? parent->GetLabel() : wxString(), wxDefaultPosition,
                          parent ? parent->GetSize() : wxDefaultSize),
           m_buttons(buttons) {
+        // Its bar's events stay its own: the ids of the bar's buttons are
+        // small numbers that the program's commands use as well, and a
+        // frame passes what it does not handle to its parent, whose handler
+        // of such a command (its update greying it) would take the button.
+        SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
         if (parent) parent->Bind(wxEVT_ACTIVATE, &CPreviewFrame::OnParentActivated, this);
         // Shown while the window it was opened from is still active (the
         // menu's or the dialog's end hands that window the activation again):

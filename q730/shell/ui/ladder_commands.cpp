@@ -52,6 +52,9 @@ constexpr int kViewCommands[] = {
     ladder::ShowBlockPanel,
     ladder::ShowStatusFields,
     ladder::ClearComments,
+    // Find and replace search the ladder program: the parameter view has nothing of theirs to find.
+    ladder::Find,
+    ladder::Replace,
 };
 
 }  // namespace

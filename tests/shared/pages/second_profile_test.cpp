@@ -223,9 +223,15 @@ TEST_F(SecondProfile, RefusalsStopBeforeAnythingIsWritten) {
          "It is not connect with inverter!"},
         {"station cancelled", [](SecondProfile& t) { t.drive.station = -1; }, 1, {"station"}, ""},
         // A value taken out of its edit is no value, not 0: nothing is asked or read.
-        {"empty value", [](SecondProfile& t) { t.page->Values().SetText(1035, ""); }, 1, {},
+        {"empty value",
+         [](SecondProfile& t) { t.page->Values().SetText(1035, ""); },
+         1,
+         {},
          LoadString(kStrFieldEmpty)},
-        {"blanks only", [](SecondProfile& t) { t.page->Values().SetText(1035, "  "); }, 1, {},
+        {"blanks only",
+         [](SecondProfile& t) { t.page->Values().SetText(1035, "  "); },
+         1,
+         {},
          LoadString(kStrFieldEmpty)},
     };
     for (const Case& c : cases) {

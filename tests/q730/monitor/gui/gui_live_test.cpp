@@ -277,15 +277,16 @@ TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
             ASSERT_TRUE(user_input::WaitFor([&] { return edit->IsEmpty(); }, "the field emptied"));
             sim.ClearLog();
             const size_t told = s.dialogs.texts.size();
-            s.dialogs.Expect(PressKey(WXK_RETURN, std::string("LiveWindows.empty-") + c.edit + "-" +
-                                                      user_input::ScreenSizeText()));
+            s.dialogs.Expect(PressKey(
+                WXK_RETURN, std::string("LiveWindows.empty-") + c.edit + "-" + user_input::ScreenSizeText()));
             ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID(c.button))));
             ASSERT_TRUE(
                 user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
                                     "the box, answered"));
             EXPECT_EQ(s.dialogs.texts.back(), LoadString(c.told));
             const auto polled = ReadsOf(sim, 0x2501);
-            EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x2501) > polled + 2; })) << "the polling goes on";
+            EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x2501) > polled + 2; }))
+                << "the polling goes on";
             EXPECT_EQ(WritesOf(sim, c.reg), 0) << "nothing was written";
         }
     });

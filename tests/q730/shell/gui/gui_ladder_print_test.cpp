@@ -31,6 +31,7 @@
 #include "shared/base/string_table.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
 
 using namespace q730;
@@ -271,6 +272,33 @@ TEST_F(LadderPrinting, ThePreviewOpensAt70PercentAndShowsTheBlockPagesAtEachZoom
         s.Pump();
         Screenshot("LadderPrinting.preview-page5-" + std::to_string(zoom), frame);
     }
+    frame->Close(true);
+    s.Pump();
+}
+
+// The preview's Print tool, clicked through the X server, prints through
+// the print dialog as the Print command does.
+TEST_F(LadderPrinting, ThePreviewsPrintToolOpensThePrintDialog) {
+    FillProgram();
+    s.Command(cmd::PrintPreview);
+    s.Pump();
+    wxPreviewFrame* frame = Find<wxPreviewFrame>();
+    ASSERT_NE(frame, nullptr);
+    wxWindow* print = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child))
+            print = bar->FindWindow(wxID_PREVIEW_PRINT);
+    ASSERT_NE(print, nullptr);
+    ASSERT_TRUE(user_input::WaitUntilReady(*frame));
+    std::string asked;
+    s.dialogs.Expect([&](wxDialog* dialog) {
+        asked = Std(wxString(dialog->GetClassInfo()->GetClassName()));
+        return static_cast<int>(wxID_CANCEL);
+    });
+    ASSERT_TRUE(user_input::Click(*print));
+    EXPECT_TRUE(user_input::WaitFor([&] { return !asked.empty(); }, "the print dialog"));
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_EQ(asked, "wxGtkPrintDialog");
     frame->Close(true);
     s.Pump();
 }

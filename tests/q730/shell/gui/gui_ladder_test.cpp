@@ -342,6 +342,23 @@ TEST_F(LadderView, ToolsFollowTheModeAndTheRunState) {
     EXPECT_FALSE(Enabled(ladder::ToolI));
 }
 
+// Find and Replace search the ladder program: the parameter view has nothing
+// of theirs to find, and there they are greyed, as the menu shows them.
+TEST_F(LadderView, FindAndReplaceAreGreyInTheParameterView) {
+    const struct {
+        const char* view;
+        int mode;  // the command that shows the view
+        bool enabled;
+    } cases[] = {{"ladder", cmd::PlcMode, true},
+                 {"parameters", cmd::InvMode, false},
+                 {"ladder again", cmd::PlcMode, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        s.Command(c.mode);
+        for (int command : {ladder::Find, ladder::Replace}) EXPECT_EQ(Enabled(command), c.enabled) << command;
+    }
+}
+
 TEST_F(LadderView, SaveRefusesABlockCoilUsedTwice) {
     SetText(Program(), 3, "            \x07T03");
     SetText(Program(), 9, "            \x07T03");
