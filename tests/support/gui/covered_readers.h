@@ -56,7 +56,8 @@ inline std::function<bool(AccessiblePresser&)> At(const wxWindow& control) {
 }
 
 // Each request asked of the window titled `title`, its answer waited for.
-inline void AskEach(AccessiblePresser& reader, const std::string& title, const std::vector<Request>& requests) {
+inline void AskEach(AccessiblePresser& reader, const std::string& title,
+                    const std::vector<Request>& requests) {
     ASSERT_TRUE(reader.Within(title));
     for (const Request& request : requests) {
         SCOPED_TRACE(request.what);
@@ -105,7 +106,8 @@ inline void ReaderUnderABoxOverControl(const LiveControl& control, drivesim::Dri
     AccessiblePresser reader;
     const std::string title = Std(control.window.GetTitle());
     const std::vector<Request> requests = {
-        {"the frequency's text", At(control.frequency), [](AccessiblePresser& r) { return r.SetText("7"); }, ""},
+        {"the frequency's text", At(control.frequency), [](AccessiblePresser& r) { return r.SetText("7"); },
+         ""},
         {"Set pressed", At(control.set), [](AccessiblePresser& r) { return r.Press(); }, ""},
         {"the frequency's caret", At(control.frequency), [](AccessiblePresser& r) { return r.SetCaret(0); },
          "refused"},
@@ -138,8 +140,9 @@ inline void ReaderUnderABoxOverControl(const LiveControl& control, drivesim::Dri
     ASSERT_TRUE(reader.Within(""));
     ASSERT_TRUE(At(control.set)(reader));
     ASSERT_TRUE(reader.Press());
-    EXPECT_TRUE(user_input::WaitFor([&] { return !live_presses::WritesTo(sim, live_presses::kFrequency).empty(); },
-                                    "the reader's Set to write"));
+    EXPECT_TRUE(
+        user_input::WaitFor([&] { return !live_presses::WritesTo(sim, live_presses::kFrequency).empty(); },
+                            "the reader's Set to write"));
     EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kFrequency), std::vector<uint16_t>{1250});
 }
 
@@ -157,7 +160,8 @@ class MainWindowRequests {
 public:
     MainWindowRequests(wxFrame& frame, const std::vector<Tool>& tools) : m_frame(frame), m_tools(tools) {
         for (const Tool& tool : tools) {
-            m_watches.push_back(std::make_unique<CommandWatch>(frame, wxEVT_MENU, CommandWindowId(tool.command)));
+            m_watches.push_back(
+                std::make_unique<CommandWatch>(frame, wxEVT_MENU, CommandWindowId(tool.command)));
             m_requests.push_back({tool.name + " pressed",
                                   [name = tool.name](AccessiblePresser& r) { return r.Find(name); },
                                   [](AccessiblePresser& r) { return r.Press(); }, ""});
@@ -198,8 +202,8 @@ private:
 // dialog comes, the window stays where it was. Once the question has gone
 // (cancelled), the first tool pressed through the reader runs its command,
 // which asks again (cancelled too).
-inline void ReaderUnderTheSaveQuestion(wxFrame& frame, ScriptedDialogs& dialogs, const std::vector<Tool>& tools,
-                                       const std::function<bool()>& ask) {
+inline void ReaderUnderTheSaveQuestion(wxFrame& frame, ScriptedDialogs& dialogs,
+                                       const std::vector<Tool>& tools, const std::function<bool()>& ask) {
     ASSERT_FALSE(tools.empty());
     MainWindowRequests requests(frame, tools);
     AccessiblePresser reader;

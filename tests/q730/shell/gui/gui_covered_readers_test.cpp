@@ -73,8 +73,8 @@ TEST_F(CoveredReaders, TheMainWindowUnderMonitorControlRefusesTheReader) {
 
 TEST_F(CoveredReaders, TheMainWindowUnderTheSaveQuestionRefusesTheReader) {
     s.Frame().Document()->Modify(true);
-    covered_readers::ReaderUnderTheSaveQuestion(s.Frame(), s.dialogs, MainTools(),
-                                                [&] { return user::ChooseFromMenu(s.Frame(), "File", "New"); });
+    covered_readers::ReaderUnderTheSaveQuestion(
+        s.Frame(), s.dialogs, MainTools(), [&] { return user::ChooseFromMenu(s.Frame(), "File", "New"); });
 }
 
 }  // namespace

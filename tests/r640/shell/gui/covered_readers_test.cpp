@@ -4,13 +4,14 @@
 // Control (which greys it while it runs). The
 // reader's presses, text changes and moves are refused there as the
 // pointer's clicks are (tests/support/gui/covered_readers.h).
+#include "support/gui/covered_readers.h"
+
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "linked_program.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
-#include "support/gui/covered_readers.h"
 
 using namespace r640;
 namespace user = user_input;
@@ -33,17 +34,17 @@ protected:
 };
 
 TEST_F(CoveredReaders, ControlUnderABoxRefusesTheReader) {
-    UserOpens<CMonitorControlDlg>([&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
-                                  [&](CMonitorControlDlg& control) {
-                                      auto* frequency =
-                                          XRCCTRL(control, CMonitorControlDlg::kFrequencyControl, wxTextCtrl);
-                                      wxWindow* set = control.FindWindow(XRCID(CMonitorControlDlg::kSetButton));
-                                      wxWindow* run = control.FindWindow(XRCID("IDC_RUN"));
-                                      ASSERT_TRUE(frequency && set && run);
-                                      covered_readers::ReaderUnderABoxOverControl(
-                                          {control, *frequency, *set, *run}, sim, session.dialogs);
-                                      EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
-                                  });
+    UserOpens<CMonitorControlDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+        [&](CMonitorControlDlg& control) {
+            auto* frequency = XRCCTRL(control, CMonitorControlDlg::kFrequencyControl, wxTextCtrl);
+            wxWindow* set = control.FindWindow(XRCID(CMonitorControlDlg::kSetButton));
+            wxWindow* run = control.FindWindow(XRCID("IDC_RUN"));
+            ASSERT_TRUE(frequency && set && run);
+            covered_readers::ReaderUnderABoxOverControl({control, *frequency, *set, *run}, sim,
+                                                        session.dialogs);
+            EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
+        });
 }
 
 TEST_F(CoveredReaders, TheMainWindowUnderControlRefusesTheReader) {
@@ -56,9 +57,9 @@ TEST_F(CoveredReaders, TheMainWindowUnderControlRefusesTheReader) {
 
 TEST_F(CoveredReaders, TheMainWindowUnderTheSaveQuestionRefusesTheReader) {
     session.Frame().Project()->SetModified(true);
-    covered_readers::ReaderUnderTheSaveQuestion(
-        session.Frame(), session.dialogs, MainTools(),
-        [&] { return user::ChooseFromMenu(session.Frame(), "File", "New"); });
+    covered_readers::ReaderUnderTheSaveQuestion(session.Frame(), session.dialogs, MainTools(), [&] {
+        return user::ChooseFromMenu(session.Frame(), "File", "New");
+    });
 }
 
 }  // namespace
