@@ -189,9 +189,13 @@ int64_t Overlap(const PlaceRect& a, const PlaceRect& b) {
 }
 
 // What a place covering part of the opener or the windows beside it costs:
-// the opener covered, then the others, then a place smaller than the window,
-// then a move of the opener's group, then the way from the opener's right.
+// how many of their controls it covers and how much of them, then a size below the window's minimum, then the
+// opener covered, then the others, then a place smaller than the window, then
+// a move of the opener's group, then the way from the opener's right.
 struct CoverCost {
+    int pressedParts = 0;
+    int64_t pressed = 0;
+    bool belowMinimum = false;
     int64_t opener = 0;
     int64_t others = 0;
     bool smaller = false;
@@ -200,9 +204,51 @@ struct CoverCost {
     auto operator<=>(const CoverCost&) const = default;
 };
 
-// The place that covers none of the controls the user presses and the least
-// of the windows (see PlaceBeside), the opener's group moved for it where
-// that helps; none when every place would cover a control.
+// Adds what `over` covers of `parts` to the cost.
+void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& parts, CoverCost& cost) {
+    for (const PlaceRect& part : parts) {
+        cost.pressedParts += over.Meets(part) ? 1 : 0;
+        cost.pressed += Overlap(over, part);
+    }
+}
+
+// The sizes a covering place is tried at: the window's minimum, and its floor
+// where it has one below that.
+std::vector<PlaceSize> CoveringSizes(const BesideRequest& r) {
+    const PlaceSize least = Least(r);
+    std::vector<PlaceSize> sizes = {least};
+    const PlaceSize floor{r.windowFloor.width >= 0 ? std::min(r.windowFloor.width, least.width) : least.width,
+                          r.windowFloor.height >= 0 ? std::min(r.windowFloor.height, least.height)
+                                                    : least.height};
+    if (floor.width != least.width || floor.height != least.height) sizes.push_back(floor);
+    return sizes;
+}
+
+// The controls of the opener and of the windows beside it.
+std::vector<PlaceRect> GroupControls(const BesideRequest& r) {
+    std::vector<PlaceRect> controls = r.openerControls;
+    for (const std::vector<PlaceRect>& other : r.othersControls)
+        controls.insert(controls.end(), other.begin(), other.end());
+    return controls;
+}
+
+// The places worth trying for a window of `size` that covers part of the
+// others: those of Corners, and next to each control it must leave uncovered.
+std::pair<std::vector<int>, std::vector<int>> CoveringCorners(const BesideRequest& r, PlaceSize size,
+                                                              const std::vector<PlaceRect>& pressed) {
+    auto [xs, ys] = Corners(r, size);
+    for (const PlaceRect& control : pressed) {
+        xs.insert(xs.end(), {control.Right(), control.x - size.width});
+        ys.insert(ys.end(), {control.Bottom(), control.y - size.height});
+    }
+    return {xs, ys};
+}
+
+// The place that covers none of the fixed controls, the least of the
+// controls of the opener and the windows beside it (none where it can, down
+// to its floor) and the least of the windows (see PlaceBeside), the opener's
+// group moved for it where that helps; none when every place would cover a
+// fixed control.
 std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                                          const std::vector<std::pair<int, int>>& moves) {
     std::optional<BesidePlace> best;
@@ -211,39 +257,66 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
     tried.insert(tried.end(), moves.begin(), moves.end());
     for (const auto& [dx, dy] : tried) {
         const BesideRequest r = GroupMoved(request, dx, dy);
+        const std::vector<PlaceRect> controls = GroupControls(r);
         std::vector<PlaceRect> pressed = r.fixedControls;
-        pressed.insert(pressed.end(), r.openerControls.begin(), r.openerControls.end());
-        for (const std::vector<PlaceRect>& controls : r.othersControls)
-            pressed.insert(pressed.end(), controls.begin(), controls.end());
-        const PlaceSize least = Least(r);
-        auto [xs, ys] = Corners(r, least);
-        // Next to what it must leave uncovered, too.
-        for (const PlaceRect& control : pressed) {
-            xs.insert(xs.end(), {control.Right(), control.x - least.width});
-            ys.insert(ys.end(), {control.Bottom(), control.y - least.height});
-        }
-        for (const int x : xs) {
-            for (const int y : ys) {
-                const std::optional<PlaceRect> fitted = FittedAt(r, x, y);
-                for (const PlaceRect& window :
-                     {fitted.value_or(PlaceRect{x, y, least.width, least.height}),
-                      PlaceRect{x, y, least.width, least.height}}) {
-                    if (!window.Within(r.area) || MeetsAny(window, pressed)) continue;
-                    CoverCost cost;
-                    cost.opener = Overlap(window, r.opener);
-                    for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);
-                    cost.smaller = window.width != r.window.width || window.height != r.window.height;
-                    cost.moved = std::abs(dx) + std::abs(dy);
-                    cost.away = std::abs(window.x - (r.opener.Right() + r.offsetX)) +
-                                std::abs(window.y - (r.opener.y + r.offsetY));
-                    if (best && !(cost < bestCost)) continue;
-                    best = BesidePlace{r.opener, window, r.others};
-                    bestCost = cost;
+        pressed.insert(pressed.end(), controls.begin(), controls.end());
+        for (const PlaceSize least : CoveringSizes(r)) {
+            const auto [xs, ys] = CoveringCorners(r, least, pressed);
+            for (const int x : xs) {
+                for (const int y : ys) {
+                    const std::optional<PlaceRect> fitted = FittedAt(r, x, y);
+                    const PlaceRect smallest{x, y, least.width, least.height};
+                    for (const PlaceRect& window : {fitted.value_or(smallest), smallest}) {
+                        if (!window.Within(r.area) || MeetsAny(window, r.fixedControls)) continue;
+                        CoverCost cost;
+                        CountCovered(window, controls, cost);
+                        std::vector<PlaceRect> group = r.others;
+                        group.push_back(r.opener);
+                        for (const PlaceRect& own : r.windowControls)
+                            CountCovered(Moved(own, window.x, window.y), group, cost);
+                        cost.belowMinimum = window.width < Least(r).width || window.height < Least(r).height;
+                        cost.opener = Overlap(window, r.opener);
+                        for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);
+                        cost.smaller = window.width != r.window.width || window.height != r.window.height;
+                        cost.moved = std::abs(dx) + std::abs(dy);
+                        cost.away = std::abs(window.x - (r.opener.Right() + r.offsetX)) +
+                                    std::abs(window.y - (r.opener.y + r.offsetY));
+                        if (best && !(cost < bestCost)) continue;
+                        best = BesidePlace{r.opener, window, r.others};
+                        bestCost = cost;
+                    }
                 }
             }
         }
     }
     return best;
+}
+
+}  // namespace
+
+namespace {
+
+// The free place (see PlaceBeside) for the window, the opener's group moved
+// for it by `moves` where that helps.
+std::optional<BesidePlace> FreePlace(const BesideRequest& request,
+                                     const std::vector<std::pair<int, int>>& moves) {
+    std::vector<std::pair<int, int>> tried = {{0, 0}};
+    tried.insert(tried.end(), moves.begin(), moves.end());
+    for (const bool grown : {false, true}) {
+        for (const auto& [dx, dy] : tried) {
+            const BesideRequest moved = GroupMoved(request, dx, dy);
+            if (const std::optional<PlaceRect> free = NearestFreePlace(moved, grown))
+                return BesidePlace{moved.opener, *free, moved.others};
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether `place` covers a control of the opener or of a window beside it.
+bool CoversAControl(const BesideRequest& r, const BesidePlace& place) {
+    const int dx = place.opener.x - r.opener.x;
+    const int dy = place.opener.y - r.opener.y;
+    return MeetsAny(place.window, GroupControls(GroupMoved(r, dx, dy)));
 }
 
 }  // namespace
@@ -260,15 +333,17 @@ BesidePlace PlaceBeside(const BesideRequest& request) {
     // before a smaller one.
     const std::vector<std::pair<int, int>> moves =
         request.openerMoves ? GroupMoves(request) : std::vector<std::pair<int, int>>{};
-    std::vector<std::pair<int, int>> tried = {{0, 0}};
-    tried.insert(tried.end(), moves.begin(), moves.end());
-    for (const bool grown : {false, true}) {
-        for (const auto& [dx, dy] : tried) {
-            const BesideRequest moved = GroupMoved(request, dx, dy);
-            if (const std::optional<PlaceRect> free = NearestFreePlace(moved, grown))
-                return {moved.opener, *free, moved.others};
-        }
-    }
-    if (const std::optional<BesidePlace> covering = CoveringLeast(request, moves)) return *covering;
-    return right;
+    if (const std::optional<BesidePlace> free = FreePlace(request, moves)) return *free;
+    // Where the fixed controls give way: the whole work area, without them.
+    BesideRequest open = request;
+    open.fixedControls.clear();
+    const std::vector<std::pair<int, int>> openMoves =
+        open.openerMoves ? GroupMoves(open) : std::vector<std::pair<int, int>>{};
+    const bool giveWay = request.fixedGiveWay && !request.fixedControls.empty();
+    if (giveWay)
+        if (const std::optional<BesidePlace> free = FreePlace(open, openMoves)) return *free;
+    const std::optional<BesidePlace> covering = CoveringLeast(request, moves);
+    if (giveWay && (!covering || CoversAControl(request, *covering)))
+        if (const std::optional<BesidePlace> all = CoveringLeast(open, openMoves)) return *all;
+    return covering ? *covering : right;
 }

@@ -37,6 +37,10 @@ struct BesideRequest {
     PlaceSize openerMinimum{-1, -1};
     PlaceSize window;
     PlaceSize windowMinimum{-1, -1};
+    // The least the window may be made below its minimum where no place at
+    // its minimum leaves every control of the opener and the windows beside
+    // it uncovered (-1: never below its minimum).
+    PlaceSize windowFloor{-1, -1};
     // The windows already open beside the opener, which the new one must not cover.
     std::vector<PlaceRect> others;
     // Moves the place on the opener's right by so much.
@@ -46,6 +50,10 @@ struct BesideRequest {
     // main window's menus and tool bars): no window goes over it, and the
     // opener and the windows beside it do not move over it.
     std::vector<PlaceRect> fixedControls;
+    // Whether the fixed controls give way where the work area has no free
+    // place without them (their window takes no input meanwhile): the windows
+    // may then use the whole work area.
+    bool fixedGiveWay = false;
     // What the user presses on the opener and on each window beside it (one
     // list a window, in the order of `others`; their run and stop buttons and
     // their title bars),
@@ -53,6 +61,10 @@ struct BesideRequest {
     // opener or a window beside it, it covers none of these.
     std::vector<PlaceRect> openerControls;
     std::vector<std::vector<PlaceRect>> othersControls;
+    // The window's own controls, from its top-left corner: where it must
+    // cover part of the opener or the windows beside it, those windows are
+    // over none of them, as little as the screen lets it, once brought forward.
+    std::vector<PlaceRect> windowControls;
 };
 
 struct BesidePlace {
@@ -76,11 +88,15 @@ struct BesidePlace {
 // it. Where the screen has no free place at all, the window covers only what
 // a click brings forward: none of the fixed controls nor the controls of the
 // opener and the windows beside it (places next to those are tried too), and
-// of those windows the least it can
-// (the opener first), at its minimum size, the nearer the opener's right the
-// better; the opener and the windows beside it may move together for it as
-// above. Only where even that cannot be does it go on the opener's right. It
-// always lies whole on the screen, its top-left corner kept on it first
-// should it be larger than the screen. A window without a minimum keeps its
-// size.
+// of those windows the least it can (the opener first), at its minimum size,
+// the nearer the opener's right the better; the opener and the windows beside
+// it may move together for it as above. Where every place at its minimum
+// covers some control of the opener or a window beside it, the window is made
+// smaller, down to its floor, to leave them uncovered; where even that cannot
+// be, it covers the least of those controls it can. Where fixed controls give
+// way and no place is free of the windows, all of this is done again on the
+// whole work area, over the fixed controls. Only where every place covers a
+// fixed control does it go on the opener's right. It always lies
+// whole on the screen, its top-left corner kept on it first should it be
+// larger than the screen. A window without a minimum keeps its size.
 BesidePlace PlaceBeside(const BesideRequest& request);

@@ -187,20 +187,21 @@ void RefuseEntries(GType type, GType interface, gpointer entries) {
         RefuseSlots<&AtkActionIface::do_action>(type, entries);
     else if (interface == ATK_TYPE_COMPONENT)
         RefuseSlots<&AtkComponentIface::grab_focus, &AtkComponentIface::set_extents,
-                    &AtkComponentIface::set_position, &AtkComponentIface::set_size, &AtkComponentIface::scroll_to,
-                    &AtkComponentIface::scroll_to_point>(type, entries);
+                    &AtkComponentIface::set_position, &AtkComponentIface::set_size,
+                    &AtkComponentIface::scroll_to, &AtkComponentIface::scroll_to_point>(type, entries);
     else if (interface == ATK_TYPE_EDITABLE_TEXT)
         RefuseSlots<&AtkEditableTextIface::set_run_attributes, &AtkEditableTextIface::set_text_contents,
-                    &AtkEditableTextIface::insert_text, &AtkEditableTextIface::cut_text, &AtkEditableTextIface::delete_text,
-                    &AtkEditableTextIface::paste_text>(type, entries);
+                    &AtkEditableTextIface::insert_text, &AtkEditableTextIface::cut_text,
+                    &AtkEditableTextIface::delete_text, &AtkEditableTextIface::paste_text>(type, entries);
     else if (interface == ATK_TYPE_TEXT)
-        RefuseSlots<&AtkTextIface::add_selection, &AtkTextIface::remove_selection, &AtkTextIface::set_selection,
-                    &AtkTextIface::set_caret_offset, &AtkTextIface::scroll_substring_to,
-                    &AtkTextIface::scroll_substring_to_point>(type, entries);
+        RefuseSlots<&AtkTextIface::add_selection, &AtkTextIface::remove_selection,
+                    &AtkTextIface::set_selection, &AtkTextIface::set_caret_offset,
+                    &AtkTextIface::scroll_substring_to, &AtkTextIface::scroll_substring_to_point>(type,
+                                                                                                  entries);
     else if (interface == ATK_TYPE_SELECTION)
         RefuseSlots<&AtkSelectionIface::add_selection, &AtkSelectionIface::remove_selection,
                     &AtkSelectionIface::clear_selection, &AtkSelectionIface::select_all_selection>(type,
-                                                                                                  entries);
+                                                                                                   entries);
     else if (interface == ATK_TYPE_TABLE)
         RefuseSlots<&AtkTableIface::add_row_selection, &AtkTableIface::remove_row_selection,
                     &AtkTableIface::add_column_selection, &AtkTableIface::remove_column_selection>(type,
@@ -214,7 +215,8 @@ void RefuseInCoveredWindows(GType type) {
     if (!klass) return;
     for (const GType interface : {ATK_TYPE_ACTION, ATK_TYPE_COMPONENT, ATK_TYPE_EDITABLE_TEXT, ATK_TYPE_TEXT,
                                   ATK_TYPE_SELECTION, ATK_TYPE_TABLE, ATK_TYPE_VALUE})
-        if (gpointer entries = g_type_interface_peek(klass, interface)) RefuseEntries(type, interface, entries);
+        if (gpointer entries = g_type_interface_peek(klass, interface))
+            RefuseEntries(type, interface, entries);
 }
 
 // A class of GTK's accessibles made from now on refuses as soon as GTK has
@@ -228,12 +230,13 @@ void RefuseInClassesToCome(gpointer, gpointer entries) {
 }
 
 // Every class of GTK's accessibles made so far, answered for gone objects
-// as GoneObject answers, and refusing in covered windows. GTK makes an
-// accessible class when it makes the first object of it (a file chooser's
-// popovers, a label's, an entry's), so the classes are looked for again as
-// each window goes and as windows are covered: by then every class of the
-// window's objects has been made. A class not made yet has no objects, and is
-// left for a later look.
+// as GoneObject answers, and refusing where the pointer is refused (the
+// classes made later refuse as GTK makes them: RefuseInClassesToCome). GTK
+// makes an accessible class when it makes the first object of it (a file
+// chooser's popovers, a label's, an entry's), so the classes are looked for
+// again as each window goes: by then every class of the window's objects has
+// been made. A class not made yet has no objects, and is left for a later
+// look.
 void AnswerEveryAccessibleClass(GType type = GTK_TYPE_ACCESSIBLE) {
     GoneObject::Install(type, false);
     RefuseInCoveredWindows(type);

@@ -36,7 +36,8 @@ void RepaintWithoutInput();
 // it shows which step is under way and how far it has come. It must offer
 // nothing to act on: the input made meanwhile is dropped with the rest and a
 // press begun before the wait ends without a click, but a screen reader's
-// action on it is not refused.
+// action on it is not refused for the wait (only where the pointer's would
+// be: under a modal window that holds the input).
 void KeepLiveDuringLineWaits(wxTopLevelWindow& window);
 
 // Makes every wait of the calling thread (the window thread) on the line

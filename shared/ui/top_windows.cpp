@@ -19,7 +19,9 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "shared/base/message_layout.h"
 #include "shared/base/window_placement.h"
@@ -208,21 +210,51 @@ wxSize MissingFrame(const wxTopLevelWindow& window, const wxWindow& opener) {
     return {std::max(missing.x, 0), std::max(missing.y, 0)};
 }
 
+// A control kept in sight, and the part of it that is (its screen rectangle
+// where none is given).
+struct KeptPart {
+    wxWeakRef<wxWindow> control;
+    std::function<wxRect(const wxWindow&)> part;
+};
+
 // The controls kept in sight, forgotten as they go.
-std::vector<wxWeakRef<wxWindow>>& KeptInSight() {
-    static std::vector<wxWeakRef<wxWindow>> kept;
+std::vector<KeptPart>& KeptInSight() {
+    static std::vector<KeptPart> kept;
     return kept;
+}
+
+// Whether `control` lies in the top-level `window` and shows whenever it does.
+bool ShownWithin(const wxWindow& control, const wxWindow& window) {
+    const wxWindow* shown = &control;
+    for (; shown && shown != &window; shown = shown->GetParent())
+        if (!shown->IsShown() || shown->IsTopLevel()) return false;
+    return shown == &window;
 }
 
 // Where the controls of the top-level `window` kept in sight are on the screen.
 std::vector<PlaceRect> ControlsInSight(const wxWindow& window) {
-    std::vector<wxWeakRef<wxWindow>>& kept = KeptInSight();
-    std::erase_if(kept, [](const wxWeakRef<wxWindow>& control) { return !control; });
+    std::vector<KeptPart>& parts = KeptInSight();
+    std::erase_if(parts, [](const KeptPart& kept) { return !kept.control; });
     std::vector<PlaceRect> rects;
-    for (const wxWeakRef<wxWindow>& control : kept)
-        if (control->IsShown() && wxGetTopLevelParent(control.get()) == &window)
-            rects.push_back(ToPlace(control->GetScreenRect()));
+    for (const KeptPart& kept : parts) {
+        const wxWindow& control = *kept.control;
+        if (!ShownWithin(control, window)) continue;
+        rects.push_back(ToPlace(kept.part ? kept.part(control) : control.GetScreenRect()));
+    }
     return rects;
+}
+
+// The floors of the windows that may be made smaller than their minimum.
+std::vector<std::pair<wxWeakRef<wxWindow>, wxSize>>& ShrinkFloors() {
+    static std::vector<std::pair<wxWeakRef<wxWindow>, wxSize>> floors;
+    return floors;
+}
+
+PlaceSize FloorOf(const wxWindow& window) {
+    std::erase_if(ShrinkFloors(), [](const auto& floor) { return !floor.first; });
+    for (const auto& [shrinking, floor] : ShrinkFloors())
+        if (shrinking.get() == &window) return ToPlace(floor);
+    return {-1, -1};
 }
 
 // What the user presses on the top-level `window` that no window placed
@@ -292,7 +324,21 @@ void PlaceUnderBars(wxTopLevelWindow& window, wxSize size) {
 }  // namespace
 
 void KeepInSight(wxWindow& control) {
-    KeptInSight().emplace_back(&control);
+    KeptInSight().push_back({&control, {}});
+}
+
+void KeepTabsInSight(wxBookCtrlBase& tabs) {
+    KeptInSight().push_back({&tabs, [](const wxWindow& control) {
+                                 const auto& book = static_cast<const wxBookCtrlBase&>(control);
+                                 wxRect row = book.GetScreenRect();
+                                 if (const wxWindow* page = book.GetCurrentPage())
+                                     row.height = page->GetScreenPosition().y - row.y;
+                                 return row;
+                             }});
+}
+
+void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor) {
+    ShrinkFloors().emplace_back(&window, floor);
 }
 
 namespace {
@@ -330,17 +376,27 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     request.openerMinimum = ToPlace(opener.GetMinSize());
     request.window = ToPlace(window.GetSize() + missing);
     request.windowMinimum = ToPlace(window.GetMinSize());
+    request.windowFloor = FloorOf(window);
     const std::vector<wxWindow*> others = ShownBeside(opener, window);
     for (const wxWindow* other : others) request.others.push_back(ToPlace(other->GetScreenRect()));
     request.offsetX = offset.x;
     request.offsetY = offset.y;
     request.fixedControls = MainWindowBars(opener);
+    const wxFrame* main = ShownMainWindow();
+    request.fixedGiveWay = main != nullptr && !main->IsEnabled();
     request.openerControls = opener.IsTopLevel() ? PressedOn(opener) : ControlsInSight(opener);
     for (const wxWindow* other : others) request.othersControls.push_back(PressedOn(*other));
+    const wxPoint corner = window.GetScreenPosition();
+    for (const PlaceRect& own : PressedOn(window))
+        request.windowControls.push_back({own.x - corner.x, own.y - corner.y, own.width, own.height});
     const BesidePlace place = PlaceBeside(request);
     if (place.opener != request.opener) MoveTo(opener, place.opener);
     for (size_t i = 0; i < others.size(); ++i)
         if (place.others[i] != request.others[i]) MoveTo(*others[i], place.others[i]);
+    // Below its minimum only where it may shrink so.
+    const wxSize minimum = window.GetMinSize();
+    if (place.window.width < minimum.x || place.window.height < minimum.y)
+        window.SetMinSize(wxSize(std::min(minimum.x, place.window.width), std::min(minimum.y, place.window.height)));
     MoveTo(window, place.window);
     if (!window.IsShown()) PlaceAgainOnceShown(window, opener, offset);
 }

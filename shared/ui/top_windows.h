@@ -5,6 +5,7 @@
 // before the main window stays on top of other windows, centred on the screen.
 #pragma once
 
+#include <wx/bookctrl.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/string.h>
@@ -42,18 +43,30 @@ void RaiseAfterEvent(wxWindow& window);
 // takes no input. Call once, when the window is made.
 void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
 
-// Marks a control that the user presses (a run or stop button): a window
-// placed beside its window never covers it.
+// Marks a part of a live window that stays in sight and reachable (a run or
+// stop button, a station choice, a field, the readings): a window placed
+// beside its window covers none of it where the screen lets it, else the
+// least of it.
 void KeepInSight(wxWindow& control);
+
+// Marks the row of tabs of `tabs` as a control kept in sight.
+void KeepTabsInSight(wxBookCtrlBase& tabs);
+
+// Lets a window placed beside another be made smaller than its minimum, down
+// to `floor` (its outer size), where the screen leaves it no place at its
+// minimum that covers no control of the windows it opens beside.
+void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor);
 
 // Places `window` beside `opener`, which may move and narrow for it, as
 // PlaceBeside (shared/base/window_placement.h) decides: on the opener's right
 // where the screen has room, moved by `offset`, else where it covers neither
 // the opener nor the windows already shown beside it; never over the main
-// window's menu bar and tool bars nor over a control kept in sight or the
-// title bar of the opener and those windows, so that each can still be
+// window's menu bar and tool bars nor, where the screen lets it, over a
+// control kept in sight or the title bar of the opener and those windows, so that each can still be
 // brought forward where the screen cannot hold them all apart (the opener
-// and the windows beside it do not move over those bars either).
+// and the windows beside it do not move over those bars either). While the
+// main window takes no input (a window runs modally over it), its bars give
+// way where the screen has no other room.
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset = {});
 
 // For a window opened over the main window from its menus or tool bar: each

@@ -36,9 +36,10 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
         });
     }
     KeepEnterFromClosing(*this);
-    // A window opened beside this one leaves RUN and STOP in reach.
-    for (const char* name : {kRunButton, kStopButton})
-        if (wxWindow* button = FindWindow(XRCID(name))) KeepInSight(*button);
+    // A window opened beside this one leaves RUN and STOP, the frequency
+    // field and the station choice in sight and reach.
+    for (const char* name : {kRunButton, kStopButton, kFrequencyField, kStationControl})
+        if (wxWindow* control = FindWindow(XRCID(name))) KeepInSight(*control);
     m_poller.AddTick([this] { return PollTick(); });
     m_poller.TellLostLineTo(m_group, [this](const ExchangeResult& lost) { return LineFailureText(lost); });
     Bind(wxEVT_SHOW, &CMonitorControlBase::OnShow, this);

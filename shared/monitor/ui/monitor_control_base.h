@@ -32,6 +32,7 @@ public:
     static constexpr const char* kRunButton = "IDC_RUN";
     // The button whose command is the poller's stop command.
     static constexpr const char* kStopButton = "IDC_STOP";
+    static constexpr const char* kFrequencyField = "IDC_FREQUENCY";
 
     ~CMonitorControlBase() override;
 

@@ -19,6 +19,7 @@
 #include "shared/trend/ui/curve_settings_dlg.h"
 #include "shared/trend/ui/time_span_dlg.h"
 #include "shared/ui/file_dialog.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace {
@@ -43,6 +44,10 @@ int FirstInvertedCurve(const TrendCurves& curves) {
 }
 
 const wxSize kReadableSize(540, 440);
+// The least the window may be made beside live windows on a screen too small
+// for them all: the tools, the chart with its scale and time axis, and the
+// maximum and minimum boxes still whole.
+const wxSize kSmallestReadable(440, 340);
 
 }  // namespace
 
@@ -58,6 +63,7 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
     // and narrow enough to stand beside a whole monitor status window on a
     // screen 1280 pixels wide.
     SetMinSize(FromDIP(kReadableSize));
+    LetShrinkBeside(*this, FromDIP(kSmallestReadable));
     m_recorder.StartRecording(TrendClocks::System().clockMsOfDay());
     m_chart = new CTrendChart(this, wxID_ANY, m_recorder, m_setup.style, m_setup.chartTexts);
     wxXmlResource::Get()->AttachUnknownControl(m_setup.names.chart, m_chart, this);

@@ -56,7 +56,8 @@ inline std::function<bool(AccessiblePresser&)> At(const wxWindow& control) {
 }
 
 // Each request asked of the window titled `title`, its answer waited for.
-inline void AskEach(AccessiblePresser& reader, const std::string& title, const std::vector<Request>& requests) {
+inline void AskEach(AccessiblePresser& reader, const std::string& title,
+                    const std::vector<Request>& requests) {
     ASSERT_TRUE(reader.Within(title));
     for (const Request& request : requests) {
         SCOPED_TRACE(request.what);
@@ -105,7 +106,8 @@ inline void ReaderUnderABoxOverControl(const LiveControl& control, drivesim::Dri
     AccessiblePresser reader;
     const std::string title = Std(control.window.GetTitle());
     const std::vector<Request> requests = {
-        {"the frequency's text", At(control.frequency), [](AccessiblePresser& r) { return r.SetText("7"); }, ""},
+        {"the frequency's text", At(control.frequency), [](AccessiblePresser& r) { return r.SetText("7"); },
+         ""},
         {"Set pressed", At(control.set), [](AccessiblePresser& r) { return r.Press(); }, ""},
         {"the frequency's caret", At(control.frequency), [](AccessiblePresser& r) { return r.SetCaret(0); },
          "refused"},
@@ -138,8 +140,9 @@ inline void ReaderUnderABoxOverControl(const LiveControl& control, drivesim::Dri
     ASSERT_TRUE(reader.Within(""));
     ASSERT_TRUE(At(control.set)(reader));
     ASSERT_TRUE(reader.Press());
-    EXPECT_TRUE(user_input::WaitFor([&] { return !live_presses::WritesTo(sim, live_presses::kFrequency).empty(); },
-                                    "the reader's Set to write"));
+    EXPECT_TRUE(
+        user_input::WaitFor([&] { return !live_presses::WritesTo(sim, live_presses::kFrequency).empty(); },
+                            "the reader's Set to write"));
     EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kFrequency), std::vector<uint16_t>{1250});
 }
 
@@ -149,49 +152,87 @@ struct Tool {
     int command;
 };
 
+// A screen reader's presses of tools of the main window's tool bar and its
+// move of the main window, while something covers the main window; then
+// whether none of it was done: no tool's command ran, the window stayed
+// where it was.
+class MainWindowRequests {
+public:
+    MainWindowRequests(wxFrame& frame, const std::vector<Tool>& tools) : m_frame(frame), m_tools(tools) {
+        for (const Tool& tool : tools) {
+            m_watches.push_back(
+                std::make_unique<CommandWatch>(frame, wxEVT_MENU, CommandWindowId(tool.command)));
+            m_requests.push_back({tool.name + " pressed",
+                                  [name = tool.name](AccessiblePresser& r) { return r.Find(name); },
+                                  [](AccessiblePresser& r) { return r.Press(); }, ""});
+        }
+        m_requests.push_back({"the main window moved", [](AccessiblePresser& r) { return r.FindWindow(); },
+                              [&frame](AccessiblePresser& r) { return r.SetExtents(MovedBy40(frame)); },
+                              "refused"});
+    }
+
+    // Asks each of the main window, the commands run so far counted first.
+    void Ask(AccessiblePresser& reader) {
+        m_placed = user_input::Observe(m_frame).frame;
+        m_before.clear();
+        for (const auto& watch : m_watches) m_before.push_back(watch->acted);
+        AskEach(reader, Std(m_frame.GetTitle()), m_requests);
+        user_input::HandleEventsSent();
+    }
+    void ExpectNoneDone() const {
+        for (size_t i = 0; i < m_tools.size(); ++i)
+            EXPECT_EQ(m_watches[i]->acted, m_before[i]) << m_tools[i].name << " ran";
+        EXPECT_EQ(user_input::Observe(m_frame).frame, m_placed) << "the main window moved";
+    }
+    // The commands of the first tool run since Ask.
+    int FirstToolRan() const { return m_watches.front()->acted - m_before.front(); }
+
+private:
+    wxFrame& m_frame;
+    std::vector<Tool> m_tools;
+    std::vector<std::unique_ptr<CommandWatch>> m_watches;
+    std::vector<Request> m_requests;
+    std::vector<int> m_before;
+    wxRect m_placed;
+};
+
 // The main window under its "Save Project" question (which `ask` brings as
 // the user does, the project modified): a screen reader presses tools of the
 // tool bar and moves the main window. No tool's command runs, no second
-// dialog comes, the window stays where it was. Once the question has gone (cancelled),
-// the first tool pressed through the reader runs its command, which asks
-// again (cancelled too).
-inline void ReaderUnderTheSaveQuestion(wxFrame& frame, ScriptedDialogs& dialogs, const std::vector<Tool>& tools,
-                                       const std::function<bool()>& ask) {
+// dialog comes, the window stays where it was. Once the question has gone
+// (cancelled), the first tool pressed through the reader runs its command,
+// which asks again (cancelled too).
+inline void ReaderUnderTheSaveQuestion(wxFrame& frame, ScriptedDialogs& dialogs,
+                                       const std::vector<Tool>& tools, const std::function<bool()>& ask) {
     ASSERT_FALSE(tools.empty());
-    std::vector<std::unique_ptr<CommandWatch>> watches;
-    std::vector<Request> requests;
-    for (const Tool& tool : tools) {
-        watches.push_back(std::make_unique<CommandWatch>(frame, wxEVT_MENU, CommandWindowId(tool.command)));
-        requests.push_back({tool.name + " pressed",
-                            [name = tool.name](AccessiblePresser& r) { return r.Find(name); },
-                            [](AccessiblePresser& r) { return r.Press(); }, ""});
-    }
-    requests.push_back({"the main window moved", [](AccessiblePresser& r) { return r.FindWindow(); },
-                        [&](AccessiblePresser& r) { return r.SetExtents(MovedBy40(frame)); }, "refused"});
-    const wxRect placed = user_input::Observe(frame).frame;
+    MainWindowRequests requests(frame, tools);
     AccessiblePresser reader;
-    // The commands run before the question came (the one that asks it).
-    std::vector<int> before(tools.size(), -1);
     dialogs.Expect(ActOnScreen([&](wxDialog* question) {
-        for (size_t i = 0; i < tools.size(); ++i) before[i] = watches[i]->acted;
-        AskEach(reader, Std(frame.GetTitle()), requests);
-        user_input::HandleEventsSent();
+        requests.Ask(reader);
         EXPECT_TRUE(user_input::PressEscape(*question));
     }));
     ASSERT_TRUE(ask());
     // A second dialog would come unexpected: the script fails the test for it.
     ASSERT_TRUE(user_input::WaitFor([&] { return dialogs.Pending() == 0; }, "the question, answered"));
     user_input::HandleEventsSent();
-    for (size_t i = 0; i < tools.size(); ++i) EXPECT_EQ(watches[i]->acted, before[i]) << tools[i].name << " ran";
-    EXPECT_EQ(user_input::Observe(frame).frame, placed) << "the main window moved";
+    requests.ExpectNoneDone();
     // Uncovered, the reader's press runs the tool's command.
     dialogs.Expect(AnswerMessageBox(wxID_CANCEL));
     ASSERT_TRUE(reader.Within(""));
     ASSERT_TRUE(reader.Find(tools.front().name));
     ASSERT_TRUE(reader.Press());
-    EXPECT_TRUE(user_input::WaitFor(
-        [&] { return watches.front()->acted == before.front() + 1 && dialogs.Pending() == 0; },
-        "the tool's command"));
+    EXPECT_TRUE(user_input::WaitFor([&] { return requests.FirstToolRan() == 1 && dialogs.Pending() == 0; },
+                                    "the tool's command"));
+}
+
+// The main window while a live window runs modally over it (`live`, open),
+// which disables it as the toolkit greys a window: a screen reader's presses
+// of its tools and its move of the window are refused; no dialog comes.
+inline void ReaderBesideALiveWindow(wxFrame& frame, const std::vector<Tool>& tools) {
+    MainWindowRequests requests(frame, tools);
+    AccessiblePresser reader;
+    requests.Ask(reader);
+    requests.ExpectNoneDone();
 }
 
 }  // namespace covered_readers

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
@@ -503,13 +504,30 @@ inline void ExpectMainBarsUncovered(wxFrame& frame) {
     for (wxWindow* toolbar : bars) EXPECT_TRUE(user_input::Uncovered(*toolbar)) << "a tool bar";
 }
 
-// The same for the buttons of a live window named.
+// The same for the controls of a live window named (buttons, fields, station choices).
 inline void ExpectButtonsUncovered(wxWindow& window, std::initializer_list<const char*> names) {
     for (const char* name : names) {
-        wxButton* button = XRCCTRL(window, name, wxButton);
-        ASSERT_NE(button, nullptr) << name;
-        EXPECT_TRUE(user_input::Uncovered(*button)) << name;
+        wxWindow* control = window.FindWindow(XRCID(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(user_input::Uncovered(*control)) << name;
     }
+}
+
+// The same for the row of tabs of the live window's notebook.
+inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
+    const std::function<wxNotebook*(wxWindow&)> find = [&](wxWindow& parent) -> wxNotebook* {
+        for (wxWindow* child : parent.GetChildren()) {
+            if (auto* tabs = wxDynamicCast(child, wxNotebook)) return tabs;
+            if (wxNotebook* tabs = find(*child)) return tabs;
+        }
+        return nullptr;
+    };
+    wxNotebook* tabs = find(window);
+    ASSERT_NE(tabs, nullptr);
+    wxRect row = tabs->GetScreenRect();
+    row.height = tabs->GetCurrentPage()->GetScreenPosition().y - row.y;
+    ASSERT_GT(row.height, 0);
+    EXPECT_TRUE(user_input::Uncovered(window, row)) << "the tabs";
 }
 
 // Live windows open together, as the X server shows them: each whole on the

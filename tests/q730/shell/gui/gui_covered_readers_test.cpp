@@ -1,6 +1,7 @@
 // A screen reader's user at the Q730 program while a modal box covers the
 // window the reader acts on: monitor control under the box that tells a
-// refused RUN, the main window under the "Save Project" question. The
+// refused RUN, the main window under the "Save Project" question and under
+// monitor control (which greys it while it runs). The
 // reader's presses, text changes and moves are refused there as the
 // pointer's clicks are (tests/support/gui/covered_readers.h).
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ protected:
         if (s.App().MainFrame()) s.App().Transport().Close();
     }
 
+    // New and Write of the main tool bar.
+    static std::vector<covered_readers::Tool> MainTools() {
+        return {{CommandTip(cmd::FileNew), cmd::FileNew}, {CommandTip(cmd::WriteToDrive), cmd::WriteToDrive}};
+    }
+
     GuiSession s;
     drivesim::DriveSim sim{drivesim::Options{.modelCode = 33}};
 };
@@ -53,12 +59,22 @@ TEST_F(CoveredReaders, MonitorControlUnderABoxRefusesTheReader) {
     EXPECT_TRUE(user::WaitFor([&] { return acted; }, "monitor control"));
 }
 
+TEST_F(CoveredReaders, TheMainWindowUnderMonitorControlRefusesTheReader) {
+    bool acted = false;
+    s.dialogs.Expect(user::ActOnModalOf<CMonitorControlDlg>(
+        [&](CMonitorControlDlg& control) {
+            covered_readers::ReaderBesideALiveWindow(s.Frame(), MainTools());
+            EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
+        },
+        &acted));
+    ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "Parameter", "Monitor Control..."));
+    EXPECT_TRUE(user::WaitFor([&] { return acted; }, "monitor control"));
+}
+
 TEST_F(CoveredReaders, TheMainWindowUnderTheSaveQuestionRefusesTheReader) {
     s.Frame().Document()->Modify(true);
     covered_readers::ReaderUnderTheSaveQuestion(
-        s.Frame(), s.dialogs,
-        {{CommandTip(cmd::FileNew), cmd::FileNew}, {CommandTip(cmd::WriteToDrive), cmd::WriteToDrive}},
-        [&] { return user::ChooseFromMenu(s.Frame(), "File", "New"); });
+        s.Frame(), s.dialogs, MainTools(), [&] { return user::ChooseFromMenu(s.Frame(), "File", "New"); });
 }
 
 }  // namespace

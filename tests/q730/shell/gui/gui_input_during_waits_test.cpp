@@ -475,7 +475,8 @@ TEST_F(GroupWithScreenReader, AScreenReadersMoveCaretAndTextSelectionDuringAWait
              return std::to_string(frame.x) + "," + std::to_string(frame.y) + " " +
                     std::to_string(frame.width) + "x" + std::to_string(frame.height);
          }},
-        {"the box's caret", false, [](AccessiblePresser& reader, CParaGroupDlg&) { return reader.SetCaret(0); },
+        {"the box's caret", false,
+         [](AccessiblePresser& reader, CParaGroupDlg&) { return reader.SetCaret(0); },
          [](CParaGroupDlg&, wxTextCtrl& box) { return std::to_string(box.GetInsertionPoint()); }},
         {"text of the box selected", false,
          [](AccessiblePresser& reader, CParaGroupDlg&) { return reader.SelectText(0, 1); },
@@ -502,7 +503,8 @@ TEST_F(GroupWithScreenReader, AScreenReadersMoveCaretAndTextSelectionDuringAWait
             user::HandleEventsSent();
             EXPECT_EQ(request.shown(dialog, *box), before);
             ASSERT_TRUE(request.ask(reader, dialog));
-            EXPECT_TRUE(RunLoopUntil([&] { return !(answer = reader.Answer()).empty(); }, "the reader's answer"));
+            EXPECT_TRUE(
+                RunLoopUntil([&] { return !(answer = reader.Answer()).empty(); }, "the reader's answer"));
             EXPECT_EQ(answer, "done");
             EXPECT_TRUE(RunLoopUntil([&] { return request.shown(dialog, *box) != before; },
                                      "the request after the wait"));
@@ -521,7 +523,8 @@ TEST_F(GroupWithScreenReader, ATabTurnedByAScreenReaderNewToTheTabsDuringAWaitIs
         ASSERT_TRUE(user::WaitUntilReady(dialog));
         const int page = dialog.Tabs()->GetSelection();
         const int other = page == 0 ? 1 : 0;
-        ASSERT_FALSE(AccessibleClassMade("GtkNotebookAccessible")) << "the tabs' kind of object was made before";
+        ASSERT_FALSE(AccessibleClassMade("GtkNotebookAccessible"))
+            << "the tabs' kind of object was made before";
         AccessiblePresser reader;
         std::vector<std::string> answers;
         const auto answered = [&] {
