@@ -68,7 +68,7 @@ bool LadderCommands::ReadBeforeMonitor(int station) {
     m_frame.Shell().readBusy = false;
     session.SetCurrentDocument(nullptr);
     Ui().ReportProgress(std::string(), -1, 0);
-    m_frame.Refresh();
+    m_frame.RefreshProjectViews();
     return read;
 }
 

@@ -188,7 +188,7 @@ void LinkCommands::OnReadFromDrive(wxCommandEvent&) {
     m_frame.Shell().readBusy = false;
     session.SetCurrentDocument(nullptr);
     Ui().ReportProgress(std::string(), -1, 0);
-    m_frame.Refresh();
+    m_frame.RefreshProjectViews();
 }
 
 void LinkCommands::OnWriteToDrive(wxCommandEvent&) {
@@ -206,7 +206,7 @@ void LinkCommands::OnWriteToDrive(wxCommandEvent&) {
     Ui().ReportProgress(std::string(), -1, 0);
     // The modified flags of what reached the drive are cleared.
     if (CParameterView* view = m_frame.GetParamView()) view->List()->Refresh();
-    m_frame.Refresh();
+    m_frame.RefreshProjectViews();
 }
 
 void LinkCommands::OnUpdateReadWrite(wxUpdateUIEvent& event) {

@@ -159,6 +159,11 @@ void CMainFrame::OnRefreshStatus() {
     if (m_pPlcFrame) m_pPlcFrame->Refresh();
 }
 
+void CMainFrame::RefreshProjectViews() {
+    if (m_pParamFrame) m_pParamFrame->Refresh();
+    if (m_pPlcFrame) m_pPlcFrame->Refresh();
+}
+
 void CMainFrame::OnExit(wxCommandEvent&) {
     Close();
 }

@@ -68,6 +68,11 @@ public:
     // The link state changed behind the frame's back (the ladder monitor failed):
     // stops monitoring and shows the link state.
     void OnRefreshStatus();
+    // Has the child frames in the client area (the values a transfer changed)
+    // painted again, not the bars, the project tree and the status bar, which
+    // their own setters keep: painting the whole frame keeps the window thread
+    // from the user for tens of milliseconds in one go.
+    void RefreshProjectViews();
 
     // ---- Child frames and view switching ----
     CPlcFrame* GetPlcFrame() const { return m_pPlcFrame; }

@@ -42,6 +42,7 @@
 #include "support/gui/accessibility_bus.h"
 #include "support/gui/event_loops.h"
 #include "support/gui/input_while_held.h"
+#include "support/gui/pending_paint.h"
 #include "support/gui/user_input.h"
 #include "support/gui/window_probe.h"
 #include "support/loopback.h"
@@ -550,6 +551,58 @@ TEST_F(DriveCommands, AReadThatTimesOutClosesItsProgressBeforeTheMessage) {
     EXPECT_FALSE(progressShown) << "the progress window stood behind the message";
     drive.ClearFaults();
 }
+
+// A transfer ends by having the views of the project's values painted again,
+// not the whole window: the bars, the project tree and the status bar show
+// nothing that the transfer painted, and painting them all in one go kept the
+// window thread from the user for long at the end of the command.
+struct TransferEnd {
+    const char* name;
+    int command;
+    std::vector<ScriptedDialogs::Answer> (*answers)();
+};
+
+// Its last messages answered without being shown: a box that closes leaves
+// the window system's exposure of what it covered, which has nothing to do
+// with the transfer.
+std::vector<ScriptedDialogs::Answer> ReadToItsEnd() {
+    return {FirstStation(), ParametersOnly(), AnswerMessageBox(wxID_OK)};
+}
+std::vector<ScriptedDialogs::Answer> WriteToItsEnd() {
+    const auto closed = [](wxDialog*) { return static_cast<int>(wxID_OK); };
+    return {FirstStation(), ParametersOnly(), ActAndPress(nullptr, wxID_OK), closed, closed};
+}
+
+const TransferEnd kTransferEnds[] = {
+    {"ReadAll", cmd::ReadFromDrive, &ReadToItsEnd},
+    {"WriteAll", cmd::WriteToDrive, &WriteToItsEnd},
+};
+
+class TransferEnds : public DriveCommands, public ::testing::WithParamInterface<TransferEnd> {};
+
+TEST_P(TransferEnds, PaintOnlyTheViewsOfTheValues) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    ConnectTo(port);
+    CMainFrame& f = s.Frame();
+    ASSERT_NE(f.GetParamFrame(), nullptr);
+    for (auto& answer : GetParam().answers()) s.dialogs.Expect(std::move(answer));
+    bool paintedOutside = true;
+    FromLoop([&] {
+        drive.ClearLog();
+        wxCommandEvent event(wxEVT_MENU, CommandWindowId(GetParam().command));
+        event.SetEventObject(&f);
+        f.ProcessWindowEvent(event);
+        paintedOutside = PaintPendingOutside(f, f.GetParamFrame()->GetScreenRect());
+    });
+    ASSERT_EQ(s.dialogs.Pending(), 0u);
+    EXPECT_GT(drive.RequestLog().size(), 100u) << "the transfer reached the drive";
+    EXPECT_FALSE(paintedOutside) << "more than the views of the values waits to be painted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, TransferEnds, ::testing::ValuesIn(kTransferEnds),
+                         [](const ::testing::TestParamInfo<TransferEnd>& param) { return param.param.name; });
 
 TEST_F(DriveCommands, PasswordCommands) {
     drivesim::DriveSim drive(drivesim::Options{

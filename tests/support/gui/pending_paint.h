@@ -1,0 +1,12 @@
+// What a window still waits to have painted: the area the program has marked
+// for painting (its own refreshes, the window system's exposures) and the
+// toolkit has not painted yet.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/toplevel.h>
+
+// Whether any part of `window`, outside the rectangle `spared` (on screen),
+// waits to be painted. Reading the area takes it: what was waiting is not
+// painted by the next pass.
+bool PaintPendingOutside(wxTopLevelWindow& window, const wxRect& spared);
