@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The shared text "Enter a value: the field is empty." (strings-writes.txt).
-inline constexpr int kStrFieldEmpty = 62378;
+inline constexpr int kStrFieldEmpty = 62379;
 
 // True when the text holds nothing but blanks.
 bool IsEmptyField(std::string_view text);
