@@ -1,9 +1,11 @@
-# Precompiled headers for the headers that most files of a kind of target
-# include and none of them changes: wx for the wx libraries and programs,
-# GoogleTest (and wx where the test uses it) for the tests. Each kind's header
-# is compiled once, by a small target of that kind's flags, and every target
-# of the kind reuses it, so the wx and GoogleTest headers are parsed a few times
-# per build instead of once per file.
+# Precompiled headers for the headers that most test files include and none
+# of them changes: GoogleTest, and wx where the test uses it. Each kind's
+# header is compiled once, by a small target of that kind's flags, and every
+# test of the kind reuses it, so those headers are parsed twice per build
+# instead of once per file. The tests' own files are compiled without
+# optimisation; the optimised libraries and programs get none: GCC 12 then
+# finds out-of-bounds copies in std::string's inlined code that are not there
+# (-Warray-bounds, an error with FERROWEN_WERROR).
 #
 # On where no compiler launcher is set (a fresh build, as CI's): ccache cannot
 # cache a file compiled against a precompiled header without sloppiness
@@ -22,6 +24,7 @@ set(_ferrowen_pch_std <algorithm> <chrono> <functional> <map> <memory> <mutex> <
 set(_ferrowen_pch_wx <wx/wx.h> <wx/xrc/xmlres.h> <wx/aui/auibar.h> <wx/dcbuffer.h> <wx/evtloop.h>
     <wx/filename.h> <wx/notebook.h> <wx/print.h> <wx/uiaction.h> <wx/weakref.h>)
 set(_ferrowen_pch_test <gtest/gtest.h> <gmock/gmock.h>)
+
 
 # Whether `library` gives its compile settings to `target`: linked by it, or
 # given on by the libraries it links (their interface; a library's private
@@ -55,18 +58,16 @@ function(_ferrowen_targets_in dir out)
     set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-# The target that compiles one kind's header, with the flags of that kind.
+# The target that compiles one kind's header, with the flags with which
+# tests/CMakeLists.txt compiles a test's own files.
 function(_ferrowen_pch_origin name)
-    cmake_parse_arguments(ARG "TEST" "" "LIBS;HEADERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
     file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// The precompiled header's own file.\n")
     add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ferrowen_warnings)
-    if(ARG_TEST)
-        # As tests/CMakeLists.txt compiles a test's own files.
-        target_compile_options(${name} PRIVATE -O0)
-        target_compile_definitions(${name} PRIVATE FERROWEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                   FERROWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    endif()
+    target_compile_options(${name} PRIVATE -O0)
+    target_compile_definitions(${name} PRIVATE FERROWEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                               FERROWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
 endfunction()
 
@@ -86,10 +87,13 @@ function(ferrowen_precompile_headers)
             continue()
         endif()
         get_target_property(_links ${_target} LINK_LIBRARIES)
-        set(_kind)
-        if(_links AND "GTest::gtest" IN_LIST _links)
-            set(_kind test)
+        # Test programs, compiled without optimisation (the test support
+        # libraries, fuzz targets and benchmarks have flags of their own).
+        get_target_property(_options ${_target} COMPILE_OPTIONS)
+        if(NOT (_links AND "GTest::gtest" IN_LIST _links AND _options AND "-O0" IN_LIST _options))
+            continue()
         endif()
+        set(_kind test)
         _ferrowen_links("${_links}" ferrowen_wx _wx)
         _ferrowen_links("${_links}" ferrowen_wxbase _wxbase)
         if(_wx)
@@ -97,25 +101,13 @@ function(ferrowen_precompile_headers)
         elseif(_wxbase)
             continue()
         endif()
-        # Core code includes neither.
-        if(NOT _kind)
-            continue()
-        endif()
-        # Fuzz targets and benchmarks have flags of their own.
-        get_target_property(_options ${_target} COMPILE_OPTIONS)
-        if(_kind MATCHES "^test" AND NOT (_options AND "-O0" IN_LIST _options))
-            continue()
-        endif()
         if(NOT _kind IN_LIST _origins)
             list(APPEND _origins ${_kind})
-            if(_kind STREQUAL "wx")
-                _ferrowen_pch_origin(ferrowen_pch_wx LIBS ferrowen_wx
-                                     HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_wx})
-            elseif(_kind STREQUAL "test")
-                _ferrowen_pch_origin(ferrowen_pch_test TEST LIBS GTest::gtest GTest::gmock
+            if(_kind STREQUAL "test")
+                _ferrowen_pch_origin(ferrowen_pch_test LIBS GTest::gtest GTest::gmock
                                      HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_test})
             else()
-                _ferrowen_pch_origin(ferrowen_pch_testwx TEST LIBS GTest::gtest GTest::gmock ferrowen_wx
+                _ferrowen_pch_origin(ferrowen_pch_testwx LIBS GTest::gtest GTest::gmock ferrowen_wx
                                      HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_wx} ${_ferrowen_pch_test})
             endif()
         endif()
