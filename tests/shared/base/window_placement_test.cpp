@@ -227,4 +227,56 @@ TEST(WindowPlacement, WhereWindowsMustOverlapTheirTitleBarsStayInReach) {
         for (const PlaceRect& pressed : *controls) EXPECT_FALSE(place.window.Meets(pressed)) << pressed;
 }
 
+// Where the screen cannot hold every window whole, the window leaves the
+// controls of the others in sight as far as it can: smaller than its minimum,
+// down to its floor; over the fixed controls where they give way; else over
+// the fewest of those controls; and with its own controls under none of the
+// others where a place allows.
+TEST(WindowPlacement, WhereTheScreenIsTooSmallTheControlsOfEveryWindowStayInSight) {
+    const PlaceRect area{0, 0, 1000, 600};
+    const PlaceRect bars{0, 0, 1000, 100};
+    const auto request = [&](PlaceRect opener, PlaceSize window, PlaceSize minimum) {
+        BesideRequest r = Request(area, opener, {opener.width, opener.height}, window, minimum);
+        r.openerMoves = false;
+        return r;
+    };
+    BesideRequest floorUsed = request({0, 0, 600, 600}, {500, 500}, {500, 500});
+    floorUsed.openerControls = {{0, 0, 600, 600}};
+    floorUsed.windowFloor = {400, 400};
+    BesideRequest noFloor = floorUsed;
+    noFloor.windowFloor = {-1, -1};
+    BesideRequest barsGiveWay = request({500, 100, 500, 500}, {500, 550}, {500, 550});
+    barsGiveWay.openerControls = {{500, 100, 500, 500}};
+    barsGiveWay.fixedControls = {bars};
+    barsGiveWay.fixedGiveWay = true;
+    BesideRequest barsHold = barsGiveWay;
+    barsHold.window = barsHold.windowMinimum = {500, 450};
+    BesideRequest fewest = request({0, 0, 600, 600}, {500, 300}, {500, 300});
+    fewest.openerControls = {{0, 0, 600, 150}, {0, 150, 600, 150}, {0, 300, 600, 300}};
+    BesideRequest ownUnder = request({0, 0, 400, 200}, {600, 400}, {600, 400});
+    ownUnder.others = {{400, 300, 600, 300}};
+    ownUnder.othersControls = {{}};
+    BesideRequest ownKept = ownUnder;
+    ownKept.windowControls = {{0, 370, 100, 30}};
+    const struct {
+        const char* what;
+        BesideRequest request;
+        PlaceRect window;
+    } cases[] = {
+        {"at its floor beside the opener's controls", floorUsed, {600, 0, 400, 400}},
+        {"without a floor, over the opener's controls as little as it can", noFloor, {500, 0, 500, 500}},
+        {"over the bars that give way, off the opener", barsGiveWay, {0, 50, 500, 550}},
+        {"below the bars where the work area has a free place there", barsHold, {0, 100, 500, 450}},
+        {"over one of the opener's controls rather than two", fewest, {500, 300, 500, 300}},
+        {"with its own controls off the windows beside the opener", ownKept, {0, 200, 600, 400}},
+        {"on the opener's right where it has no controls of its own", ownUnder, {400, 0, 600, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BesidePlace place = PlaceBeside(c.request);
+        EXPECT_EQ(place.window, c.window);
+        EXPECT_TRUE(place.window.Within(c.request.area)) << place.window;
+    }
+}
+
 }  // namespace
