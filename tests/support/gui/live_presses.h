@@ -31,6 +31,7 @@
 #include "shared/base/string_table.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/ui/line_wait_ui.h"
+#include "shared/ui/top_windows.h"
 #include "support/gui/user_input.h"
 
 namespace live_presses {
@@ -513,7 +514,7 @@ inline void ExpectButtonsUncovered(wxWindow& window, std::initializer_list<const
     }
 }
 
-// The same for the row of tabs of the live window's notebook.
+// The same for the tabs of the live window's notebook.
 inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     const std::function<wxNotebook*(wxWindow&)> find = [&](wxWindow& parent) -> wxNotebook* {
         for (wxWindow* child : parent.GetChildren()) {
@@ -524,9 +525,9 @@ inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     };
     wxNotebook* tabs = find(window);
     ASSERT_NE(tabs, nullptr);
-    wxRect row = tabs->GetScreenRect();
-    row.height = tabs->GetCurrentPage()->GetScreenPosition().y - row.y;
+    const wxRect row = TabsOnScreen(*tabs);
     ASSERT_GT(row.height, 0);
+    ASSERT_LT(row.width, tabs->GetSize().x) << "no tab found";
     EXPECT_TRUE(user_input::Uncovered(window, row)) << "the tabs";
 }
 
