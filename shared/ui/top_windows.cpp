@@ -341,8 +341,9 @@ wxRect TabsOnScreen(const wxBookCtrlBase& tabs) {
 }
 
 void KeepTabsInSight(wxBookCtrlBase& tabs) {
-    KeptInSight().push_back(
-        {&tabs, [](const wxWindow& control) { return TabsOnScreen(static_cast<const wxBookCtrlBase&>(control)); }});
+    KeptInSight().push_back({&tabs, [](const wxWindow& control) {
+                                 return TabsOnScreen(static_cast<const wxBookCtrlBase&>(control));
+                             }});
 }
 
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor) {
@@ -404,7 +405,8 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     // Below its minimum only where it may shrink so.
     const wxSize minimum = window.GetMinSize();
     if (place.window.width < minimum.x || place.window.height < minimum.y)
-        window.SetMinSize(wxSize(std::min(minimum.x, place.window.width), std::min(minimum.y, place.window.height)));
+        window.SetMinSize(
+            wxSize(std::min(minimum.x, place.window.width), std::min(minimum.y, place.window.height)));
     MoveTo(window, place.window);
     if (!window.IsShown()) PlaceAgainOnceShown(window, opener, offset);
 }

@@ -156,7 +156,8 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
     // choices and their pictures (the readings) in sight.
     KeepTabsInSight(*m_tabs);
     for (CLivePanelBase* panel : m_panels) {
-        if (wxWindow* station = panel->FindWindow(XRCID(CPicturePanel::kStationControl))) KeepInSight(*station);
+        if (wxWindow* station = panel->FindWindow(XRCID(CPicturePanel::kStationControl)))
+            KeepInSight(*station);
         KeepInSight(*panel->Picture());
     }
     // The pages came after the resource was laid out: room for a whole

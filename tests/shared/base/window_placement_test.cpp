@@ -160,27 +160,30 @@ TEST(WindowPlacement, WhatTheUserPressesStaysUncovered) {
         bool apart;  // the screen has room for every window whole
     } cases[] = {
         {"status beside a centred control on a medium screen",
-         request(kMedium, kMediumBars, {430, 317, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true), true},
+         request(kMedium, kMediumBars, {430, 317, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true),
+         true},
         {"the graph from a centred control with status beside it on a medium screen",
          request(kMedium, kMediumBars, {120, 317, 420, 360}, kControl, kGraph, kGraphMinimum,
                  {{540, 317, 740, 560}}, true),
          true},
         {"the graph from control at the top with status beside it on a medium screen",
-         request(kMedium, kMediumBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 90, 740, 560}},
-                 true),
+         request(kMedium, kMediumBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum,
+                 {{420, 90, 740, 560}}, true),
          true},
         {"status beside a centred control on a small screen",
-         request(kSmall, kSmallBars, {302, 190, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true), true},
+         request(kSmall, kSmallBars, {302, 190, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true),
+         true},
         {"the graph from control with status beside it on a small screen",
-         request(kSmall, kSmallBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 90, 604, 560}},
-                 true),
+         request(kSmall, kSmallBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum,
+                 {{420, 90, 604, 560}}, true),
          false},
         {"the graph from a centred control with status beside it on a small screen",
          request(kSmall, kSmallBars, {100, 190, 420, 360}, kControl, kGraph, kGraphMinimum,
                  {{520, 190, 504, 560}}, true),
          false},
         {"control from status on a small screen",
-         request(kSmall, kSmallBars, {142, 120, 740, 560}, kStatusMinimum, kControl, kControl, {}, false), true},
+         request(kSmall, kSmallBars, {142, 120, 740, 560}, kStatusMinimum, kControl, kControl, {}, false),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,8 +203,8 @@ TEST(WindowPlacement, WhatTheUserPressesStaysUncovered) {
             EXPECT_TRUE(other.Within(c.request.area)) << other;
             EXPECT_FALSE(other.Meets(place.opener)) << other;
             for (const PlaceRect& control : c.request.othersControls[i])
-                EXPECT_FALSE(place.window.Meets(Moved(control, other.x - c.request.others[i].x,
-                                                      other.y - c.request.others[i].y)))
+                EXPECT_FALSE(place.window.Meets(
+                    Moved(control, other.x - c.request.others[i].x, other.y - c.request.others[i].y)))
                     << place.window << " over a button of " << other;
             EXPECT_EQ(!place.window.Meets(other), c.apart) << place.window << " and " << other;
         }

@@ -294,11 +294,10 @@ inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPic
     user_input::HandleEventsSent();
     shortTimeout();
     if (fromWrite) {
-        sim.InjectFault(
-            {.kind = writeAnswered ? drivesim::FaultKind::None : drivesim::FaultKind::Silence,
-             .when = [](const std::vector<uint8_t>& request) {
-                 return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
-             }});
+        sim.InjectFault({.kind = writeAnswered ? drivesim::FaultKind::None : drivesim::FaultKind::Silence,
+                         .when = [](const std::vector<uint8_t>& request) {
+                             return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
+                         }});
     }
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     sim.ReleaseReply();
@@ -575,9 +574,11 @@ inline void ExpectMenuClickOpensTheMenu(wxFrame& frame, const wxString& menuTitl
     ASSERT_FALSE(title.IsEmpty());
     const int popups = user_input::PopupsShown();
     ASSERT_TRUE(user_input::ClickOnScreen(frame, title.GetPosition() + title.GetSize() / 2));
-    EXPECT_TRUE(user_input::WaitForPopup(popups)) << "the menu " << menuTitle.utf8_string() << " did not open";
+    EXPECT_TRUE(user_input::WaitForPopup(popups))
+        << "the menu " << menuTitle.utf8_string() << " did not open";
     EXPECT_TRUE(user_input::PressKeyInActive(WXK_ESCAPE));
-    EXPECT_TRUE(user_input::WaitFor([&] { return user_input::PopupsShown() <= popups; }, "the menu to close"));
+    EXPECT_TRUE(
+        user_input::WaitFor([&] { return user_input::PopupsShown() <= popups; }, "the menu to close"));
 }
 
 }  // namespace live_presses

@@ -170,7 +170,8 @@ TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     // control, monitor status and the graph monitor can all stand apart there
     // (below monitor control, 1000 pixels leave the graph too little height).
     const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", false}});
-    const bool twoApart = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
+    const bool twoApart =
+        user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
@@ -225,14 +226,15 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
         user::SettleForPicture(graph);
-        EXPECT_TRUE(user::SaveScreen(
-            ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
+        EXPECT_TRUE(
+            user::SaveScreen(ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+        live_presses::ExpectButtonsUncovered(control,
+                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
         live_presses::ExpectTabsUncovered(*status);
-        live_presses::ExpectButtonsUncovered(*status, {CMonitorStatusBase::kStartButton,
-                                                       CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        live_presses::ExpectButtonsUncovered(
+            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
         if (room) {
             live_presses::ExpectMainBarsUncovered(s.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(s.Frame(), "Drive", sim);

@@ -173,10 +173,11 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+        live_presses::ExpectButtonsUncovered(control,
+                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
         live_presses::ExpectTabsUncovered(*status);
-        live_presses::ExpectButtonsUncovered(*status, {CMonitorStatusBase::kStartButton,
-                                                       CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        live_presses::ExpectButtonsUncovered(
+            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
         if (room) {
             live_presses::ExpectMainBarsUncovered(session.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
