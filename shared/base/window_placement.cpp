@@ -49,7 +49,8 @@ BesidePlace OnTheRight(const BesideRequest& r) {
 // windows beside it and the fixed controls, and at the work area's edges.
 std::pair<std::vector<int>, std::vector<int>> Corners(const BesideRequest& r, PlaceSize size) {
     std::vector<int> xs = {r.opener.Right() + r.offsetX, r.opener.x, r.area.x, r.area.Right() - size.width};
-    std::vector<int> ys = {r.opener.y + r.offsetY, r.opener.Bottom(), r.area.y, r.area.Bottom() - size.height};
+    std::vector<int> ys = {r.opener.y + r.offsetY, r.opener.Bottom(), r.area.y,
+                           r.area.Bottom() - size.height};
     std::vector<PlaceRect> beside = r.others;
     beside.insert(beside.end(), r.fixedControls.begin(), r.fixedControls.end());
     for (const PlaceRect& other : beside) {
@@ -83,7 +84,8 @@ std::optional<PlaceRect> GrownAt(const BesideRequest& r, int x, int y, const std
     if (!window.Within(r.area) || MeetsAny(window, taken)) return std::nullopt;
     int right = r.area.Right();
     for (const PlaceRect& t : taken)
-        if (t.y < window.Bottom() && window.y < t.Bottom() && t.x >= window.Right()) right = std::min(right, t.x);
+        if (t.y < window.Bottom() && window.y < t.Bottom() && t.x >= window.Right())
+            right = std::min(right, t.x);
     window.width = std::min(std::max(r.window.width, least.width), right - x);
     int bottom = r.area.Bottom();
     for (const PlaceRect& t : taken)
@@ -217,9 +219,9 @@ void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& parts, Co
 std::vector<PlaceSize> CoveringSizes(const BesideRequest& r) {
     const PlaceSize least = Least(r);
     std::vector<PlaceSize> sizes = {least};
-    const PlaceSize floor{r.windowFloor.width >= 0 ? std::min(r.windowFloor.width, least.width) : least.width,
-                          r.windowFloor.height >= 0 ? std::min(r.windowFloor.height, least.height)
-                                                    : least.height};
+    const PlaceSize floor{
+        r.windowFloor.width >= 0 ? std::min(r.windowFloor.width, least.width) : least.width,
+        r.windowFloor.height >= 0 ? std::min(r.windowFloor.height, least.height) : least.height};
     if (floor.width != least.width || floor.height != least.height) sizes.push_back(floor);
     return sizes;
 }

@@ -327,13 +327,22 @@ void KeepInSight(wxWindow& control) {
     KeptInSight().push_back({&control, {}});
 }
 
+wxRect TabsOnScreen(const wxBookCtrlBase& tabs) {
+    wxRect row = tabs.GetScreenRect();
+    if (const wxWindow* page = tabs.GetCurrentPage()) row.height = page->GetScreenPosition().y - row.y;
+    // The tabs end where no tab answers a point in the middle of the row.
+    const wxPoint origin = tabs.GetScreenPosition();
+    const int middle = row.y + row.height / 2 - origin.y;
+    int last = -1;
+    for (int x = 0; x < row.width; x += 2)
+        if (tabs.HitTest(wxPoint(x, middle)) != wxNOT_FOUND) last = x;
+    if (last >= 0) row.width = last + 2;
+    return row;
+}
+
 void KeepTabsInSight(wxBookCtrlBase& tabs) {
     KeptInSight().push_back({&tabs, [](const wxWindow& control) {
-                                 const auto& book = static_cast<const wxBookCtrlBase&>(control);
-                                 wxRect row = book.GetScreenRect();
-                                 if (const wxWindow* page = book.GetCurrentPage())
-                                     row.height = page->GetScreenPosition().y - row.y;
-                                 return row;
+                                 return TabsOnScreen(static_cast<const wxBookCtrlBase&>(control));
                              }});
 }
 
@@ -396,7 +405,8 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     // Below its minimum only where it may shrink so.
     const wxSize minimum = window.GetMinSize();
     if (place.window.width < minimum.x || place.window.height < minimum.y)
-        window.SetMinSize(wxSize(std::min(minimum.x, place.window.width), std::min(minimum.y, place.window.height)));
+        window.SetMinSize(
+            wxSize(std::min(minimum.x, place.window.width), std::min(minimum.y, place.window.height)));
     MoveTo(window, place.window);
     if (!window.IsShown()) PlaceAgainOnceShown(window, opener, offset);
 }

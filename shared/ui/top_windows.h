@@ -49,8 +49,12 @@ void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
 // least of it.
 void KeepInSight(wxWindow& control);
 
-// Marks the row of tabs of `tabs` as a control kept in sight.
+// Marks the tabs of `tabs` as a control kept in sight.
 void KeepTabsInSight(wxBookCtrlBase& tabs);
+
+// Where the tabs of `tabs` are on the screen, from the first to the last (not
+// the empty rest of their row).
+wxRect TabsOnScreen(const wxBookCtrlBase& tabs);
 
 // Lets a window placed beside another be made smaller than its minimum, down
 // to `floor` (its outer size), where the screen leaves it no place at its

@@ -152,10 +152,14 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
         panel->SetFailedHandler([this] { ShowRunState(); });
     }
     ShowRunState();
-    // A window opened beside this one leaves the tabs and the pages'
-    // pictures (their readings and station choices) in sight.
+    // A window opened beside this one leaves the tabs, the pages' station
+    // choices and their pictures (the readings) in sight.
     KeepTabsInSight(*m_tabs);
-    for (CLivePanelBase* panel : m_panels) KeepInSight(*panel->Picture());
+    for (CLivePanelBase* panel : m_panels) {
+        if (wxWindow* station = panel->FindWindow(XRCID(CPicturePanel::kStationControl)))
+            KeepInSight(*station);
+        KeepInSight(*panel->Picture());
+    }
     // The pages came after the resource was laid out: room for a whole
     // panel, the least the window takes. Beside another window on a screen
     // too small for both, it overlaps that window rather than hide part of

@@ -160,27 +160,30 @@ TEST(WindowPlacement, WhatTheUserPressesStaysUncovered) {
         bool apart;  // the screen has room for every window whole
     } cases[] = {
         {"status beside a centred control on a medium screen",
-         request(kMedium, kMediumBars, {430, 317, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true), true},
+         request(kMedium, kMediumBars, {430, 317, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true),
+         true},
         {"the graph from a centred control with status beside it on a medium screen",
          request(kMedium, kMediumBars, {120, 317, 420, 360}, kControl, kGraph, kGraphMinimum,
                  {{540, 317, 740, 560}}, true),
          true},
         {"the graph from control at the top with status beside it on a medium screen",
-         request(kMedium, kMediumBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 90, 740, 560}},
-                 true),
+         request(kMedium, kMediumBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum,
+                 {{420, 90, 740, 560}}, true),
          true},
         {"status beside a centred control on a small screen",
-         request(kSmall, kSmallBars, {302, 190, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true), true},
+         request(kSmall, kSmallBars, {302, 190, 420, 360}, kControl, kStatus, kStatusMinimum, {}, true),
+         true},
         {"the graph from control with status beside it on a small screen",
-         request(kSmall, kSmallBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 90, 604, 560}},
-                 true),
+         request(kSmall, kSmallBars, {0, 90, 420, 360}, kControl, kGraph, kGraphMinimum,
+                 {{420, 90, 604, 560}}, true),
          false},
         {"the graph from a centred control with status beside it on a small screen",
          request(kSmall, kSmallBars, {100, 190, 420, 360}, kControl, kGraph, kGraphMinimum,
                  {{520, 190, 504, 560}}, true),
          false},
         {"control from status on a small screen",
-         request(kSmall, kSmallBars, {142, 120, 740, 560}, kStatusMinimum, kControl, kControl, {}, false), true},
+         request(kSmall, kSmallBars, {142, 120, 740, 560}, kStatusMinimum, kControl, kControl, {}, false),
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,8 +203,8 @@ TEST(WindowPlacement, WhatTheUserPressesStaysUncovered) {
             EXPECT_TRUE(other.Within(c.request.area)) << other;
             EXPECT_FALSE(other.Meets(place.opener)) << other;
             for (const PlaceRect& control : c.request.othersControls[i])
-                EXPECT_FALSE(place.window.Meets(Moved(control, other.x - c.request.others[i].x,
-                                                      other.y - c.request.others[i].y)))
+                EXPECT_FALSE(place.window.Meets(
+                    Moved(control, other.x - c.request.others[i].x, other.y - c.request.others[i].y)))
                     << place.window << " over a button of " << other;
             EXPECT_EQ(!place.window.Meets(other), c.apart) << place.window << " and " << other;
         }
@@ -225,6 +228,58 @@ TEST(WindowPlacement, WhereWindowsMustOverlapTheirTitleBarsStayInReach) {
     EXPECT_TRUE(place.window.Within(r.area)) << place.window;
     for (const auto* controls : {&r.fixedControls, &r.openerControls, &r.othersControls[0]})
         for (const PlaceRect& pressed : *controls) EXPECT_FALSE(place.window.Meets(pressed)) << pressed;
+}
+
+// Where the screen cannot hold every window whole, the window leaves the
+// controls of the others in sight as far as it can: smaller than its minimum,
+// down to its floor; over the fixed controls where they give way; else over
+// the fewest of those controls; and with its own controls under none of the
+// others where a place allows.
+TEST(WindowPlacement, WhereTheScreenIsTooSmallTheControlsOfEveryWindowStayInSight) {
+    const PlaceRect area{0, 0, 1000, 600};
+    const PlaceRect bars{0, 0, 1000, 100};
+    const auto request = [&](PlaceRect opener, PlaceSize window, PlaceSize minimum) {
+        BesideRequest r = Request(area, opener, {opener.width, opener.height}, window, minimum);
+        r.openerMoves = false;
+        return r;
+    };
+    BesideRequest floorUsed = request({0, 0, 600, 600}, {500, 500}, {500, 500});
+    floorUsed.openerControls = {{0, 0, 600, 600}};
+    floorUsed.windowFloor = {400, 400};
+    BesideRequest noFloor = floorUsed;
+    noFloor.windowFloor = {-1, -1};
+    BesideRequest barsGiveWay = request({500, 100, 500, 500}, {500, 550}, {500, 550});
+    barsGiveWay.openerControls = {{500, 100, 500, 500}};
+    barsGiveWay.fixedControls = {bars};
+    barsGiveWay.fixedGiveWay = true;
+    BesideRequest barsHold = barsGiveWay;
+    barsHold.window = barsHold.windowMinimum = {500, 450};
+    BesideRequest fewest = request({0, 0, 600, 600}, {500, 300}, {500, 300});
+    fewest.openerControls = {{0, 0, 600, 150}, {0, 150, 600, 150}, {0, 300, 600, 300}};
+    BesideRequest ownUnder = request({0, 0, 400, 200}, {600, 400}, {600, 400});
+    ownUnder.others = {{400, 300, 600, 300}};
+    ownUnder.othersControls = {{}};
+    BesideRequest ownKept = ownUnder;
+    ownKept.windowControls = {{0, 370, 100, 30}};
+    const struct {
+        const char* what;
+        BesideRequest request;
+        PlaceRect window;
+    } cases[] = {
+        {"at its floor beside the opener's controls", floorUsed, {600, 0, 400, 400}},
+        {"without a floor, over the opener's controls as little as it can", noFloor, {500, 0, 500, 500}},
+        {"over the bars that give way, off the opener", barsGiveWay, {0, 50, 500, 550}},
+        {"below the bars where the work area has a free place there", barsHold, {0, 100, 500, 450}},
+        {"over one of the opener's controls rather than two", fewest, {500, 300, 500, 300}},
+        {"with its own controls off the windows beside the opener", ownKept, {0, 200, 600, 400}},
+        {"on the opener's right where it has no controls of its own", ownUnder, {400, 0, 600, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BesidePlace place = PlaceBeside(c.request);
+        EXPECT_EQ(place.window, c.window);
+        EXPECT_TRUE(place.window.Within(c.request.area)) << place.window;
+    }
 }
 
 }  // namespace

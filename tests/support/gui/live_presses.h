@@ -31,6 +31,7 @@
 #include "shared/base/string_table.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/ui/line_wait_ui.h"
+#include "shared/ui/top_windows.h"
 #include "support/gui/user_input.h"
 
 namespace live_presses {
@@ -293,11 +294,10 @@ inline bool PressOnADriveFallingSilent(drivesim::DriveSim& sim, const RequestPic
     user_input::HandleEventsSent();
     shortTimeout();
     if (fromWrite) {
-        sim.InjectFault(
-            {.kind = writeAnswered ? drivesim::FaultKind::None : drivesim::FaultKind::Silence,
-             .when = [](const std::vector<uint8_t>& request) {
-                 return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
-             }});
+        sim.InjectFault({.kind = writeAnswered ? drivesim::FaultKind::None : drivesim::FaultKind::Silence,
+                         .when = [](const std::vector<uint8_t>& request) {
+                             return request.size() > 1 && (request[1] == 0x06 || request[1] == 0x10);
+                         }});
     }
     sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
     sim.ReleaseReply();
@@ -513,7 +513,7 @@ inline void ExpectButtonsUncovered(wxWindow& window, std::initializer_list<const
     }
 }
 
-// The same for the row of tabs of the live window's notebook.
+// The same for the tabs of the live window's notebook.
 inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     const std::function<wxNotebook*(wxWindow&)> find = [&](wxWindow& parent) -> wxNotebook* {
         for (wxWindow* child : parent.GetChildren()) {
@@ -524,9 +524,9 @@ inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     };
     wxNotebook* tabs = find(window);
     ASSERT_NE(tabs, nullptr);
-    wxRect row = tabs->GetScreenRect();
-    row.height = tabs->GetCurrentPage()->GetScreenPosition().y - row.y;
+    const wxRect row = TabsOnScreen(*tabs);
     ASSERT_GT(row.height, 0);
+    ASSERT_LT(row.width, tabs->GetSize().x) << "no tab found";
     EXPECT_TRUE(user_input::Uncovered(window, row)) << "the tabs";
 }
 
@@ -574,9 +574,11 @@ inline void ExpectMenuClickOpensTheMenu(wxFrame& frame, const wxString& menuTitl
     ASSERT_FALSE(title.IsEmpty());
     const int popups = user_input::PopupsShown();
     ASSERT_TRUE(user_input::ClickOnScreen(frame, title.GetPosition() + title.GetSize() / 2));
-    EXPECT_TRUE(user_input::WaitForPopup(popups)) << "the menu " << menuTitle.utf8_string() << " did not open";
+    EXPECT_TRUE(user_input::WaitForPopup(popups))
+        << "the menu " << menuTitle.utf8_string() << " did not open";
     EXPECT_TRUE(user_input::PressKeyInActive(WXK_ESCAPE));
-    EXPECT_TRUE(user_input::WaitFor([&] { return user_input::PopupsShown() <= popups; }, "the menu to close"));
+    EXPECT_TRUE(
+        user_input::WaitFor([&] { return user_input::PopupsShown() <= popups; }, "the menu to close"));
 }
 
 }  // namespace live_presses

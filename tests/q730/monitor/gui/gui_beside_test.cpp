@@ -74,6 +74,16 @@ protected:
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
+    // What stays in sight of monitor control and monitor status open together
+    // with the graph monitor, as the X server stacks them.
+    static void ExpectKeptPartsUncovered(wxWindow& control, CMonitorStatusDlg& status) {
+        live_presses::ExpectButtonsUncovered(control,
+                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+        live_presses::ExpectTabsUncovered(status);
+        live_presses::ExpectButtonsUncovered(
+            status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
+    }
+
     GuiSession s;
     drivesim::DriveSim sim;
 };
@@ -170,7 +180,8 @@ TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     // control, monitor status and the graph monitor can all stand apart there
     // (below monitor control, 1000 pixels leave the graph too little height).
     const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", false}});
-    const bool twoApart = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
+    const bool twoApart =
+        user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
@@ -225,14 +236,11 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
         user::SettleForPicture(graph);
-        EXPECT_TRUE(user::SaveScreen(
-            ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
+        EXPECT_TRUE(
+            user::SaveScreen(ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
-        live_presses::ExpectTabsUncovered(*status);
-        live_presses::ExpectButtonsUncovered(*status, {CMonitorStatusBase::kStartButton,
-                                                       CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        ExpectKeptPartsUncovered(control, *status);
         if (room) {
             live_presses::ExpectMainBarsUncovered(s.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(s.Frame(), "Drive", sim);
@@ -240,6 +248,34 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
     live_presses::ExpectMenuClickOpensTheMenu(s.Frame(), "Drive");
+}
+
+// The other order: the graph monitor opened from monitor control first, then
+// monitor status from it, started; the same stays in sight.
+TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
+    // On 1024 x 768 monitor status, placed last, still covers monitor
+    // control's frequency field and station choice: the graph monitor
+    // placed before it would have to move and shrink for it, and a window is
+    // placed alone, its opener's group only moved together.
+    if (user::ForThisScreen({{"1024x768", true}, {"1280x1024", false}, {"1600x1000", false}}))
+        GTEST_SKIP() << "monitor status placed after the graph covers part of monitor control on 1024 x 768";
+    FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(user::BringForwardByTitle(control));
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
+        ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
+        user::SettleForPicture(status);
+        EXPECT_TRUE(
+            user::SaveScreen(ScreenshotPath("BesideWindows.graph-then-status-" + user::ScreenSizeText())));
+        EXPECT_TRUE(WholeOnScreen(*graph));
+        EXPECT_TRUE(WholeOnScreen(*status));
+        ExpectKeptPartsUncovered(control, *status);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
 }
 
 // The keypad, which has no Cancel button, closes by Escape as any dialog does.

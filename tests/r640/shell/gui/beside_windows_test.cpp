@@ -148,26 +148,40 @@ TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     });
 }
 
-// Control, Status beside it and the graph monitor open together: whether or
-// not the screen can hold them all whole, what the user presses stays
-// uncovered as the X server shows the windows (the main window's menus and
-// tool bar, Control's RUN and STOP, Status's Start and Stop). A click on the
-// INV menu's title lands on the main window, not on RUN; with the windows
-// closed it opens the menu.
+// Control, Status beside it and the graph monitor open together, in that
+// order, Status started: whether or not the screen can hold them all whole,
+// what the user presses stays uncovered as the X server shows the windows
+// (Control's RUN and STOP, its frequency field and station choice, Status's
+// tabs, station choice, Start and Stop). Where the screen has room for them
+// all, the main window's menus and tool bar stay uncovered too, and a click on
+// the INV menu's title lands on the main window, not on RUN; where it has
+// none, the live windows may use the whole screen, the main window taking no
+// input meanwhile. With the windows closed the click opens the menu.
 TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
+    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
         live_presses::ExpectMainBarsUncovered(session.Frame());
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
         ASSERT_NE(status, nullptr);
+        ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
         ASSERT_TRUE(OpenGraphBeside(control));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        user::SettleForPicture(graph);
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-pressed-uncovered-" + user::ScreenSizeText())));
-        live_presses::ExpectMainBarsUncovered(session.Frame());
-        live_presses::ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP"});
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
+        live_presses::ExpectButtonsUncovered(control,
+                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+        live_presses::ExpectTabsUncovered(*status);
         live_presses::ExpectButtonsUncovered(
-            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton});
-        live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
+            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        if (room) {
+            live_presses::ExpectMainBarsUncovered(session.Frame());
+            live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
+        }
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
     live_presses::ExpectMenuClickOpensTheMenu(session.Frame(), "INV");
