@@ -136,6 +136,14 @@ protected:
             return PollOutcome{true, [&shown] { ++shown; }};
         });
     }
+    // Ticks of one read of the first ticked register, shown whether it was
+    // answered or not: the polls go on whatever the line does to them.
+    void AddShownReads(std::atomic<int>& shown) {
+        poller.AddTick([this, &shown] {
+            ReadOne(link, kTickFirst);
+            return PollOutcome{true, [&shown] { ++shown; }};
+        });
+    }
     // The STOP: the control word's run bit cleared, shown as "stop".
     PollJob Stop() {
         return [this] {
@@ -723,10 +731,7 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // settles of their own would take many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
-    poller.AddTick([this, &shown] {
-        ReadOne(link, kTickFirst);
-        return PollOutcome{true, [&shown] { ++shown; }};
-    });
+    AddShownReads(shown);
     LinkPort port(link);
     const PollJob stop = StopStep(port);
     enum class Talker { AsTheDriveFellSilent, AWhileSince, WhileTheDriveAnswered };
@@ -808,10 +813,7 @@ TEST_F(PollerStop, AStopAfterATimeOutOnALineWithStrayBytesStopsTheDrive) {
     constexpr int kTimeoutMs = 1000;
     constexpr size_t kPollsAfter = 10;
     std::atomic<int> shown{0};
-    poller.AddTick([this, &shown] {
-        ReadOne(link, kTickFirst);
-        return PollOutcome{true, [&shown] { ++shown; }};
-    });
+    AddShownReads(shown);
     LinkPort port(link);
     const PollJob stop = StopStep(port);
     link.SetReplyTimeout(kTimeoutMs);
