@@ -9,6 +9,7 @@
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "support/drive_sim_loader.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 
@@ -22,5 +23,15 @@ inline bool LinkToSimulatedDrive(GuiSession& s, drivesim::DriveSim& sim) {
     if (!transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) return false;
     s.Frame().Drive().connected = true;
     s.Frame().Shell().stations = {1};
+    return true;
+}
+
+// The program started with a project of model 33, shown and ready for the
+// user, and linked to the simulated drive with station 1 chosen. False when
+// any of it failed.
+inline bool StartLinkedToSimulatedDrive(GuiSession& s, drivesim::DriveSim& sim) {
+    if (!s.StartWithProject(33) || !user_input::WaitUntilReady(s.Frame()) || !LinkToSimulatedDrive(s, sim))
+        return false;
+    s.Frame().Drive().station = 1;
     return true;
 }

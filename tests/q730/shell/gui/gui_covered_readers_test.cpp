@@ -25,10 +25,7 @@ class CoveredReaders : public WithAccessibilityBus, public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.Running());
-        ASSERT_TRUE(s.StartWithProject(33));
-        ASSERT_TRUE(user::WaitUntilReady(s.Frame()));
-        ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
-        s.Frame().Drive().station = 1;
+        ASSERT_TRUE(StartLinkedToSimulatedDrive(s, sim));
     }
     void TearDown() override {
         if (s.App().MainFrame()) s.App().Transport().Close();

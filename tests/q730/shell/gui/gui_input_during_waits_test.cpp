@@ -78,12 +78,7 @@ std::vector<bool> Reachable(wxWindow& window) {
 
 class GroupWritesHeld : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(s.StartWithProject(33));
-        ASSERT_TRUE(user::WaitUntilReady(s.Frame()));
-        ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
-        s.Frame().Drive().station = 1;
-    }
+    void SetUp() override { ASSERT_TRUE(StartLinkedToSimulatedDrive(s, sim)); }
     void TearDown() override {
         if (s.App().MainFrame()) s.App().Transport().Close();
     }
