@@ -13,11 +13,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 if [[ ${1:-} == --build-only ]]; then exit 0; fi
 build=${FERROWEN_BUILD_DIR:-$root/build}
-# Two tests a core: most of the suite's time is waiting (on X servers, window
-# managers, screen readers, the simulated drive's time-outs), not computing,
-# and every test holds on a busy machine. $FERROWEN_TEST_JOBS sets another
-# count.
-jobs=${FERROWEN_TEST_JOBS:-$((2 * $(nproc)))}
 # xvfb-run -a starts its own X server on a free display for the GUI tests.
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
