@@ -99,6 +99,18 @@ int GroupCore::Open(int startRow) {
     return 0;
 }
 
+int GroupCore::RefuseEmptyField() {
+    for (const GatherItem& item : m_family->gather) {
+        ParaPageCore& page = Page(item.tab);
+        for (const int control : item.controls) {
+            if (control == 0) break;
+            const int row = page.RowOfControl(control);
+            if (row >= 0 && page.RefuseEmptyRow(row)) return item.tab;
+        }
+    }
+    return -1;
+}
+
 int GroupCore::Validate(std::span<const ValidationStep> sequence) {
     for (const ValidationStep& step : sequence) {
         ParaPageCore& page = Page(step.tab);
@@ -126,6 +138,9 @@ int GroupCore::Apply() {
 
 int GroupCore::Transmit() {
     const auto hold = m_drive.HoldLink();
+    // An empty field is no value, whatever the drive tells: nothing of the
+    // group is written, and the station is not asked for.
+    if (const int empty = RefuseEmptyField(); empty >= 0) return empty;
     // A value the pages refuse is said before the station is asked for: the
     // user mends it without having chosen a station for nothing. Not where
     // the checks depend on a drive value the transmit reads first.

@@ -75,6 +75,9 @@ public:
     // outcome has been shown; the modified flags of what went out are cleared.
     int Transmit();
 
+    // The tab of the first field the group writes that the user left empty,
+    // said on its field; -1 when none is.
+    int RefuseEmptyField();
     // The tab whose page refused a validation sequence, or -1.
     int Validate(std::span<const ValidationStep> sequence);
     // The texts of the group from the pages; false after a message naming

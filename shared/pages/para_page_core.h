@@ -149,6 +149,9 @@ public:
     // Puts the cursor into the row's box with its text selected (on its tab)
     // and shows the message.
     void RefuseValue(int row, const std::string& message) const;
+    // A field the user types a value into, left empty, holds no value: the
+    // press says so on the field (RefuseValue) and writes nothing. True then.
+    bool RefuseEmptyRow(int row);
     // The rows into the document (OnOK).
     void Commit();
     // The text a row commits; nothing for a list without selection (its old text stays).
@@ -176,8 +179,6 @@ public:
     std::array<int, 10> m_bRowSent{};
 
 private:
-    // An edit row left empty holds no value: its press says so and writes nothing.
-    bool RefuseEmptyRow(int row);
     bool RunStep(RowStepKind step, RowCall& call);
     bool RunRowStep(RowCall& call);
     bool FormText(RowCall& call);

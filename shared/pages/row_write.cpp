@@ -39,7 +39,8 @@ void ParaPageCore::OnRowButton(int row) {
     RowCall call(Call());
     call.row = row;
     call.spec = &Row(row);
-    if (RefuseEmptyRow(row)) return;
+    // A row never written from the page answers its press with its own message.
+    if (call.spec->readOnly.at == ReadOnlyAt::Never && RefuseEmptyRow(row)) return;
     for (RowStepKind step : m_profile.steps) {
         if (!RunStep(step, call)) return;
     }
@@ -49,8 +50,8 @@ bool ParaPageCore::RefuseEmptyRow(int row) {
     const RowSpec& spec = Row(row);
     const bool typed = spec.kind == ControlKind::Edit || spec.kind == ControlKind::IntEdit ||
                        spec.kind == ControlKind::HexEdit || spec.kind == ControlKind::CodeEdit;
-    // A row only shown answers its press with its own message.
-    if (!typed || spec.use == RowUse::DisplayOnly || spec.readOnly.at != ReadOnlyAt::Never) return false;
+    // A row only shown holds what the project or the drive gave it.
+    if (!typed || spec.use == RowUse::DisplayOnly) return false;
     m_view->PullValues();
     const std::string& text = m_values.Text(spec.Control());
     if (!IsEmptyField(text)) return false;

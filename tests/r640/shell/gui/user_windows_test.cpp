@@ -25,7 +25,9 @@
 #include "r640/shell/ui/model_select_dlg.h"
 #include "r640/shell/ui/print_title_dlg.h"
 #include "r640/shell/ui/r640_view.h"
+#include "shared/base/field_value.h"
 #include "shared/base/recent_files.h"
+#include "shared/base/string_table.h"
 #include "shared/pages/ui/para_page.h"
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/exchange_format_dlg.h"
@@ -182,6 +184,59 @@ TEST_F(UserWindows, TheLockedStationsMessagesComeAboveTheGroupDialog) {
     EXPECT_NE(session.dialogs.texts[1].find("station num 1 has exist password"), std::string::npos)
         << session.dialogs.texts[1];
     EXPECT_EQ(session.dialogs.texts[3], session.dialogs.texts[1]);
+}
+
+// An empty field is no value: 00-11, which takes 0.00, emptied by the keys,
+// then its row write and the transmit, each pressed with the pointer: each
+// says that the field is empty with the cursor back in it on its tab, asks
+// for no station, and writes nothing to the drive.
+TEST_F(UserWindows, AnEmptyFieldIsToldAndNothingIsWritten) {
+    StartLinked();
+    OpenGroupAt("00-11", [&](CParaGroupDlg& dialog) {
+        ASSERT_TRUE(user::WaitUntilReady(dialog));
+        CParaPage& page = *dialog.Page(1);
+        auto* edit = dynamic_cast<wxTextCtrl*>(page.Control(1034));
+        ASSERT_NE(edit, nullptr);
+        const struct {
+            const char* name;
+            wxWindow* button;
+            int shownTab;  // the tab shown at the press: the transmit's button is on every tab
+        } presses[] = {{"r640-empty-row-write",
+                        page.FindWindow(page.Core().ButtonId(page.Core().RowOfControl(1034))), 1},
+                       {"r640-empty-transmit", dialog.TransmitButton(), 0}};
+        for (const auto& press : presses) {
+            SCOPED_TRACE(press.name);
+            ASSERT_NE(press.button, nullptr);
+            dialog.ShowTab(1);
+            // Something typed, then taken out again as a user does.
+            ASSERT_TRUE(user::TypeInto(*edit, "1"));
+            ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
+            ASSERT_TRUE(user::PressKey(dialog, WXK_BACK));
+            ASSERT_TRUE(user::WaitFor([&] { return edit->IsEmpty(); }, "the field emptied"));
+            dialog.ShowTab(press.shownTab);
+            ASSERT_TRUE(
+                user::WaitFor([&] { return press.button->IsShownOnScreen(); }, "the button on screen"));
+            sim.ClearLog();
+            const size_t told = session.dialogs.texts.size();
+            session.dialogs.Expect(PressKey(WXK_RETURN, press.name));
+            ASSERT_TRUE(user::Click(*press.button));
+            ASSERT_TRUE(user::WaitFor(
+                [&] { return session.dialogs.texts.size() > told && session.dialogs.Pending() == 0u; },
+                "the message, answered"));
+            EXPECT_EQ(session.dialogs.texts.size(), told + 1) << "the station is not asked for";
+            EXPECT_EQ(session.dialogs.texts.back(), LoadString(kStrFieldEmpty));
+            EXPECT_TRUE(
+                user::WaitFor([&] { return wxWindow::FindFocus() == edit; }, "the cursor in the field"));
+            EXPECT_EQ(dialog.Tabs()->GetSelection(), 1) << "the field's tab shown";
+            const std::vector<std::string> functions = Functions();
+            EXPECT_EQ(std::count(functions.begin(), functions.end(), "06") +
+                          std::count(functions.begin(), functions.end(), "10"),
+                      0)
+                << "nothing written";
+        }
+        EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+    });
+    ASSERT_TRUE(AllAnswered());
 }
 
 // Export: the format dialog's CSV clicked and Return pressed, the chooser
