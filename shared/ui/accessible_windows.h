@@ -85,10 +85,28 @@ void SetAccessibleCurrent(wxWindow& window, const wxString& row);
 // while the window is covered by a wait, and when the part is greyed.
 // `parts` is asked afresh at each of the reader's questions; both live as
 // long as the window.
+//
+// A window that paints the items of a tree (the project tree) is read as a
+// tree, its parts as its items: each under the item `parent` (its place among
+// the parts; -1: none), showing while it lies in the window's visible area
+// (`shown`), `selected` or not, and `expandable` (it has items under it) and
+// `expanded` (they show). A reader that selects an item (the tree's
+// selection, or the item's action) does what a click on it does: `press`,
+// refused as a press of a part is.
 struct AccessiblePart {
     wxString name;
     wxRect area;
     bool enabled = true;
+    int parent = -1;
+    bool shown = true;
+    bool selected = false;
+    bool expandable = false;
+    bool expanded = false;
 };
+enum class PartsKind { Buttons, TreeItems };
 void SetAccessibleParts(wxWindow& window, std::function<std::vector<AccessiblePart>()> parts,
-                        std::function<void(size_t part)> press);
+                        std::function<void(size_t part)> press, PartsKind kind = PartsKind::Buttons);
+// Tells the screen readers what changed of the window's parts since they were
+// last told: parts come or go, are named anew, selected, expanded or
+// collapsed, as a reader learns of a tree's rows that change.
+void AccessiblePartsChanged(wxWindow& window);

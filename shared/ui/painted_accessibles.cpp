@@ -25,8 +25,9 @@ namespace {
 // Subclasses of GTK's accessible classes.
 
 // The subclass of `parent` of one kind: of its size, its class made by
-// `init`, with `text` as its text interface when given.
-GType SubclassOf(GType parent, const char* kind, GClassInitFunc init, const GInterfaceInfo* text) {
+// `init`, with `entries` as its interface `interface` when given.
+GType SubclassOf(GType parent, const char* kind, GClassInitFunc init, GType interface = 0,
+                 const GInterfaceInfo* entries = nullptr) {
     static std::map<std::pair<GType, std::string>, GType> made;
     static std::set<std::pair<GType, std::string>> kinds;
     // An object made one already stays as it is.
@@ -41,7 +42,7 @@ GType SubclassOf(GType parent, const char* kind, GClassInitFunc init, const GInt
     info.class_init = init;
     const std::string name = std::string("Ferrowen") + kind + g_type_name(parent);
     const GType type = g_type_register_static(parent, name.c_str(), &info, GTypeFlags(0));
-    if (text) g_type_add_interface_static(type, ATK_TYPE_TEXT, text);
+    if (entries) g_type_add_interface_static(type, interface, entries);
     made.emplace(key, type);
     kinds.emplace(type, kind);
     return type;
@@ -132,7 +133,9 @@ constexpr char kPartsKey[] = "ferrowen-drawn-parts";
 struct DrawnParts {
     std::function<std::vector<AccessiblePart>()> parts;
     std::function<void(size_t)> press;
-    std::vector<AtkObject*> objects;  // made as readers ask for them
+    PartsKind kind = PartsKind::Buttons;
+    std::vector<AtkObject*> objects;     // made as readers ask for them
+    std::vector<AccessiblePart> told{};  // the parts as the readers were last told of them
 
     ~DrawnParts() {
         for (AtkObject* object : objects) g_object_unref(object);
@@ -179,6 +182,8 @@ bool PartRefused(gpointer part, const AccessiblePart& now) {
            RefusesReaderActions(gtk_accessible_get_widget(GTK_ACCESSIBLE(owner)));
 }
 
+AtkObject* PartObjectOf(AtkObject* owner, DrawnParts& parts, size_t index);
+
 struct PartAnswers {
     static const gchar* Name(AtkObject* object) {
         const std::optional<AccessiblePart> now = PartNow(object);
@@ -212,7 +217,30 @@ struct PartAnswers {
         }
         GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(OwnerOf(object)));
         if (gtk_widget_get_visible(widget)) atk_state_set_add_state(set, ATK_STATE_VISIBLE);
-        if (gtk_widget_get_mapped(widget)) atk_state_set_add_state(set, ATK_STATE_SHOWING);
+        if (gtk_widget_get_mapped(widget) && now->shown) atk_state_set_add_state(set, ATK_STATE_SHOWING);
+        if (IsItem(object)) AddItemStates(set, *now);
+        return set;
+    }
+    static bool IsItem(AtkObject* part) {
+        const DrawnParts* parts = PartsOf(OwnerOf(part));
+        return parts && parts->kind == PartsKind::TreeItems;
+    }
+    static void AddItemStates(AtkStateSet* set, const AccessiblePart& item) {
+        atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+        if (item.selected) atk_state_set_add_state(set, ATK_STATE_SELECTED);
+        if (item.expandable) atk_state_set_add_state(set, ATK_STATE_EXPANDABLE);
+        if (item.expanded) atk_state_set_add_state(set, ATK_STATE_EXPANDED);
+    }
+    // An item hangs under its parent item, as a reader finds a tree's levels.
+    static AtkRelationSet* Relations(AtkObject* object) {
+        AtkRelationSet* set = atk_relation_set_new();
+        const std::optional<AccessiblePart> now = PartNow(object);
+        DrawnParts* parts = PartsOf(OwnerOf(object));
+        if (!now || !parts || now->parent < 0 || !IsItem(object)) return set;
+        AtkObject* parent[] = {PartObjectOf(OwnerOf(object), *parts, static_cast<size_t>(now->parent))};
+        AtkRelation* relation = atk_relation_new(parent, 1, ATK_RELATION_NODE_CHILD_OF);
+        atk_relation_set_add(set, relation);
+        g_object_unref(relation);
         return set;
     }
 
@@ -233,7 +261,10 @@ struct PartAnswers {
     static gboolean NoFocus(AtkComponent*) { return FALSE; }
 
     static gint ActionCount(AtkAction*) { return 1; }
-    static const gchar* ActionName(AtkAction*, gint index) { return index == 0 ? "click" : nullptr; }
+    static const gchar* ActionName(AtkAction* action, gint index) {
+        if (index != 0) return nullptr;
+        return IsItem(ATK_OBJECT(action)) ? "activate" : "click";
+    }
     // Answered at once, done in the loop's next turn, as a button's press:
     // a part that opens a modal window would otherwise keep the answer
     // until the window ends, and the reader could not read the window.
@@ -257,6 +288,7 @@ struct PartAnswers {
         object->get_name = Name;
         object->get_index_in_parent = IndexInParent;
         object->ref_state_set = States;
+        object->ref_relation_set = Relations;
     }
     static void ComponentInit(gpointer entries, gpointer) {
         auto* component = static_cast<AtkComponentIface*>(entries);
@@ -288,11 +320,12 @@ GType DrawnPartType() {
     return type;
 }
 
-AtkObject* PartObject(AtkObject* owner, DrawnParts& parts, size_t index) {
+AtkObject* PartObjectOf(AtkObject* owner, DrawnParts& parts, size_t index) {
     while (parts.objects.size() <= index) {
         auto* part = static_cast<AtkObject*>(g_object_new(DrawnPartType(), nullptr));
         reinterpret_cast<DrawnPart*>(part)->index = parts.objects.size();
-        atk_object_set_role(part, ATK_ROLE_PUSH_BUTTON);
+        atk_object_set_role(part,
+                            parts.kind == PartsKind::TreeItems ? ATK_ROLE_TREE_ITEM : ATK_ROLE_PUSH_BUTTON);
         atk_object_set_parent(part, owner);
         parts.objects.push_back(part);
     }
@@ -313,7 +346,7 @@ struct WithParts {
         if (index < own) return ClassAbove(object)->ref_child(object, index);
         DrawnParts* parts = PartsOf(object);
         if (!parts || index - own >= PartCount(object)) return nullptr;
-        return ATK_OBJECT(g_object_ref(PartObject(object, *parts, static_cast<size_t>(index - own))));
+        return ATK_OBJECT(g_object_ref(PartObjectOf(object, *parts, static_cast<size_t>(index - own))));
     }
     static void ClassInit(gpointer klass, gpointer) {
         auto* object = ATK_OBJECT_CLASS(klass);
@@ -321,22 +354,100 @@ struct WithParts {
         object->ref_child = RefChild;
     }
 
-    // Tells the readers of the parts, once the window is built: a reader
-    // that has read the window before keeps the children it read then.
+    // Tells the readers what changed of the parts since they were last
+    // told (the first time: all of them, once the window is built; a reader
+    // that has read the window before keeps the children it read then).
+    static void Tell(AtkObject* object, DrawnParts& parts) {
+        const std::vector<AccessiblePart> now = parts.parts();
+        const gint own = ClassAbove(object)->get_n_children(object);
+        for (size_t gone = parts.told.size(); gone-- > now.size();)
+            g_signal_emit_by_name(object, "children-changed::remove", own + static_cast<gint>(gone),
+                                  PartObjectOf(object, parts, gone));
+        bool selection = false;
+        for (size_t index = 0; index < now.size(); ++index) {
+            AtkObject* part = PartObjectOf(object, parts, index);
+            if (index >= parts.told.size()) {
+                g_signal_emit_by_name(object, "children-changed::add", own + static_cast<gint>(index), part);
+                continue;
+            }
+            const AccessiblePart& was = parts.told[index];
+            const wxScopedCharBuffer name = now[index].name.utf8_str();
+            if (g_strcmp0(part->name, name.data()) != 0) atk_object_set_name(part, name.data());
+            if (was.shown != now[index].shown)
+                atk_object_notify_state_change(part, ATK_STATE_SHOWING, now[index].shown);
+            if (was.expanded != now[index].expanded)
+                atk_object_notify_state_change(part, ATK_STATE_EXPANDED, now[index].expanded);
+            if (was.selected != now[index].selected) {
+                atk_object_notify_state_change(part, ATK_STATE_SELECTED, now[index].selected);
+                selection = true;
+            }
+        }
+        if (selection) g_signal_emit_by_name(object, "selection-changed");
+        parts.told = now;
+    }
     static gboolean Announce(gpointer owner) {
         auto* object = ATK_OBJECT(owner);
-        DrawnParts* parts = PartsOf(object);
-        if (!parts) return G_SOURCE_REMOVE;
-        const gint own = ClassAbove(object)->get_n_children(object);
-        for (gint index = 0; index < PartCount(object); ++index)
-            g_signal_emit_by_name(object, "children-changed::add", own + index,
-                                  PartObject(object, *parts, static_cast<size_t>(index)));
+        if (DrawnParts* parts = PartsOf(object)) Tell(object, *parts);
         return G_SOURCE_REMOVE;
     }
 };
 
-AtkObject* AccessibleOf(wxWindow& window) {
-    GtkWidget* widget = window.GetHandle();
+// A tree's selection: its items are its children after its own. Selecting
+// an item does what a click on it does, in the loop's next turn, refused as a
+// press of a part is; the item selected shows once the click has selected it.
+struct ItemSelection {
+    // The part that is the tree's child `child`; null when none is.
+    static AtkObject* Part(AtkSelection* selection, gint child) {
+        auto* object = ATK_OBJECT(selection);
+        DrawnParts* parts = PartsOf(object);
+        const gint index = child - ClassAbove(object)->get_n_children(object);
+        if (!parts || index < 0 || index >= WithParts::PartCount(object)) return nullptr;
+        return PartObjectOf(object, *parts, static_cast<size_t>(index));
+    }
+    static gboolean Add(AtkSelection* selection, gint child) {
+        AtkObject* part = Part(selection, child);
+        return part ? PartAnswers::DoAction(ATK_ACTION(part), 0) : FALSE;
+    }
+    static std::vector<size_t> Selected(AtkSelection* selection) {
+        std::vector<size_t> selected;
+        DrawnParts* parts = PartsOf(ATK_OBJECT(selection));
+        const std::vector<AccessiblePart> now = parts ? parts->parts() : std::vector<AccessiblePart>();
+        for (size_t index = 0; index < now.size(); ++index)
+            if (now[index].selected) selected.push_back(index);
+        return selected;
+    }
+    static AtkObject* RefSelection(AtkSelection* selection, gint which) {
+        const std::vector<size_t> selected = Selected(selection);
+        DrawnParts* parts = PartsOf(ATK_OBJECT(selection));
+        if (!parts || which < 0 || static_cast<size_t>(which) >= selected.size()) return nullptr;
+        return ATK_OBJECT(g_object_ref(PartObjectOf(ATK_OBJECT(selection), *parts, selected[size_t(which)])));
+    }
+    static gint Count(AtkSelection* selection) { return static_cast<gint>(Selected(selection).size()); }
+    static gboolean IsSelected(AtkSelection* selection, gint child) {
+        AtkObject* part = Part(selection, child);
+        const std::optional<AccessiblePart> now = part ? PartNow(part) : std::nullopt;
+        return now && now->selected;
+    }
+    static void Init(gpointer entries, gpointer) {
+        auto* selection = static_cast<AtkSelectionIface*>(entries);
+        selection->add_selection = Add;
+        selection->ref_selection = RefSelection;
+        selection->get_selection_count = Count;
+        selection->is_child_selected = IsSelected;
+    }
+};
+
+constexpr GInterfaceInfo kItemSelection{ItemSelection::Init, nullptr, nullptr};
+
+// The widget whose object a reader reads for the window: a tree's items are
+// read under the window that paints them and takes the keys (inside its
+// scroll bars), other parts under the window itself.
+GtkWidget* PartsWidget(wxWindow& window, PartsKind kind) {
+    return kind == PartsKind::TreeItems && window.m_wxwindow ? window.m_wxwindow : window.GetHandle();
+}
+
+AtkObject* AccessibleOf(wxWindow& window, PartsKind kind = PartsKind::Buttons) {
+    GtkWidget* widget = PartsWidget(window, kind);
     return widget ? gtk_widget_get_accessible(widget) : nullptr;
 }
 
@@ -357,25 +468,39 @@ void SetAccessibleName(wxWindow& window, const wxString& name, const wxString& d
     atk_object_set_role(accessible, ATK_ROLE_LABEL);
     // A screen reader asks a label for its text, as it asks every label.
     if (!ATK_IS_TEXT(accessible))
-        BecomeInstanceOf(accessible,
-                         SubclassOf(G_OBJECT_TYPE(accessible), "PaintedText", nullptr, &kPaintedText));
+        BecomeInstanceOf(accessible, SubclassOf(G_OBJECT_TYPE(accessible), "PaintedText", nullptr,
+                                                ATK_TYPE_TEXT, &kPaintedText));
 }
 
 void SetAccessibleParts(wxWindow& window, std::function<std::vector<AccessiblePart>()> parts,
-                        std::function<void(size_t part)> press) {
-    AtkObject* accessible = AccessibleOf(window);
+                        std::function<void(size_t part)> press, PartsKind kind) {
+    AtkObject* accessible = AccessibleOf(window, kind);
     if (!accessible) return;
-    GtkWidget* widget = window.GetHandle();
+    GtkWidget* widget = PartsWidget(window, kind);
     g_object_set_data_full(G_OBJECT(widget), kPartsKey,
-                           new DrawnParts{std::move(parts), std::move(press), {}},
+                           new DrawnParts{std::move(parts), std::move(press), kind, {}},
                            [](gpointer held) { delete static_cast<DrawnParts*>(held); });
-    const GType type = SubclassOf(G_OBJECT_TYPE(accessible), "WithParts", WithParts::ClassInit, nullptr);
+    const bool tree = kind == PartsKind::TreeItems;
+    const GType type = tree ? SubclassOf(G_OBJECT_TYPE(accessible), "WithItems", WithParts::ClassInit,
+                                         ATK_TYPE_SELECTION, &kItemSelection)
+                            : SubclassOf(G_OBJECT_TYPE(accessible), "WithParts", WithParts::ClassInit);
     WithPartsTypes().insert(type);
     BecomeInstanceOf(accessible, type);
+    if (tree) atk_object_set_role(accessible, ATK_ROLE_TREE);
     g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, WithParts::Announce, g_object_ref(accessible), g_object_unref);
     // The parts' answers use the window: they go with it, before its widget.
     window.Bind(wxEVT_DESTROY, [&window, widget](wxWindowDestroyEvent& event) {
         event.Skip();
         if (event.GetEventObject() == &window) g_object_set_data(G_OBJECT(widget), kPartsKey, nullptr);
     });
+}
+
+void AccessiblePartsChanged(wxWindow& window) {
+    for (const PartsKind kind : {PartsKind::TreeItems, PartsKind::Buttons}) {
+        AtkObject* accessible = AccessibleOf(window, kind);
+        if (DrawnParts* parts = accessible ? PartsOf(accessible) : nullptr) {
+            WithParts::Tell(accessible, *parts);
+            return;
+        }
+    }
 }

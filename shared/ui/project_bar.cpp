@@ -3,6 +3,8 @@
 #include <wx/aui/aui.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "shared/ui/accessible_windows.h"
 
 namespace {
@@ -27,10 +29,72 @@ CCJTreeCtrl::CCJTreeCtrl(wxWindow* parent, std::function<void()> onClick)
     Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& event) {
         event.Skip();
         SetAccessibleCurrent(*this, event.GetItem().IsOk() ? GetItemText(event.GetItem()) : wxString());
+        ItemsChanged();
+    });
+    SetAccessibleParts(
+        *this, [this] { return ReadParts(); }, [this](size_t index) { SelectReadItem(index); },
+        PartsKind::TreeItems);
+    const auto changed = [this](wxTreeEvent& event) {
+        event.Skip();
+        ItemsChanged();
+    };
+    Bind(wxEVT_TREE_ITEM_EXPANDED, changed);
+    Bind(wxEVT_TREE_ITEM_COLLAPSED, changed);
+    Bind(wxEVT_TREE_DELETE_ITEM, changed);
+}
+
+void CCJTreeCtrl::ItemsChanged() {
+    if (m_tellPending) return;
+    m_tellPending = true;
+    CallAfter([this] {
+        m_tellPending = false;
+        AccessiblePartsChanged(*this);
     });
 }
 
+void CCJTreeCtrl::AddReadItems(const wxTreeItemId& item, std::vector<wxTreeItemId>& items) const {
+    items.push_back(item);
+    if (!IsExpanded(item)) return;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
+        AddReadItems(child, items);
+}
+
+std::vector<wxTreeItemId> CCJTreeCtrl::ReadItems() const {
+    std::vector<wxTreeItemId> items;
+    if (GetRootItem().IsOk()) AddReadItems(GetRootItem(), items);
+    return items;
+}
+
+std::vector<AccessiblePart> CCJTreeCtrl::ReadParts() const {
+    const std::vector<wxTreeItemId> items = ReadItems();
+    const wxRect visible(GetClientSize());
+    std::vector<AccessiblePart> parts;
+    for (const wxTreeItemId& item : items) {
+        AccessiblePart part;
+        part.name = GetItemText(item);
+        GetBoundingRect(item, part.area, true);
+        part.shown = visible.Intersects(part.area);
+        const auto parent = std::find(items.begin(), items.end(), GetItemParent(item));
+        part.parent = parent == items.end() ? -1 : static_cast<int>(parent - items.begin());
+        part.selected = IsSelected(item);
+        part.expandable = ItemHasChildren(item);
+        part.expanded = part.expandable && IsExpanded(item);
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+void CCJTreeCtrl::SelectReadItem(size_t index) {
+    const std::vector<wxTreeItemId> items = ReadItems();
+    if (index >= items.size()) return;
+    // As a click on the item's label selects it and tells the frame.
+    SelectItem(items[index]);
+    if (m_onClick) m_onClick();
+}
+
 wxTreeItemId CCJTreeCtrl::AppendItemWithData(const wxTreeItemId& parent, const wxString& text, int data) {
+    ItemsChanged();
     if (!parent.IsOk()) return AddRoot(text, -1, -1, new TreeItemNumber(data));
     return AppendItem(parent, text, -1, -1, new TreeItemNumber(data));
 }

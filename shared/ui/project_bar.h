@@ -8,10 +8,16 @@
 #include <wx/treectrl.h>
 
 #include <functional>
+#include <vector>
+
+struct AccessiblePart;
 
 // The project tree: each item carries the number that says what it stands
 // for (q730/shell/project_tree.h). A left click selects the item under the
-// pointer and then tells the main frame, also when no item was hit.
+// pointer and then tells the main frame, also when no item was hit. A screen
+// reader reads the tree and its items shown (under expanded items): names,
+// the selected one, which are expanded; its selection of an item does what a
+// click on the item does.
 class CCJTreeCtrl : public wxTreeCtrl {
 public:
     CCJTreeCtrl(wxWindow* parent, std::function<void()> onClick);
@@ -22,11 +28,22 @@ public:
     // The data of an item; -1 for none.
     int ItemData(const wxTreeItemId& item) const;
 
+    // The items a screen reader reads: the root and, in order, the items
+    // under each expanded item.
+    std::vector<wxTreeItemId> ReadItems() const;
+
 private:
     void OnLeftDown(wxMouseEvent& event);
     wxTreeItemId FindFrom(const wxTreeItemId& item, int data) const;
+    void AddReadItems(const wxTreeItemId& item, std::vector<wxTreeItemId>& items) const;
+    std::vector<AccessiblePart> ReadParts() const;
+    // The screen reader's selection of item `index` of ReadItems.
+    void SelectReadItem(size_t index);
+    // The readers are told once the tree's change is whole.
+    void ItemsChanged();
 
     std::function<void()> m_onClick;
+    bool m_tellPending = false;
 };
 
 // The tab control of the project bar: tabs along the bottom.

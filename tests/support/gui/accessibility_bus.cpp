@@ -407,6 +407,31 @@ bool AccessiblePresser::Press() {
     return m_reader.Say("press\n");
 }
 
+std::vector<AccessiblePresser::ReadChild> AccessiblePresser::Children() {
+    std::vector<ReadChild> read;
+    if (!m_reader.Say("children\n")) {
+        ADD_FAILURE() << "the screen reader did not start";
+        return read;
+    }
+    // The reader asks, the program answers on this thread.
+    bool ended = false;
+    user_input::WaitFor(
+        [&] {
+            for (std::string line = Answer(); !line.empty() && !ended; line = Answer()) {
+                ended = line == "end";
+                const size_t blank = line.find(' ', 7);
+                if (ended || line.rfind("child: ", 0) != 0 || blank == std::string::npos) continue;
+                const std::string flags = line.substr(7, blank - 7);
+                read.push_back({line.substr(blank + 1), flags.find('s') != std::string::npos,
+                                flags.find('x') != std::string::npos, flags.find('e') != std::string::npos,
+                                flags.find('v') != std::string::npos});
+            }
+            return ended;
+        },
+        "the screen reader to read the children", user_input::kPatience + std::chrono::seconds(5));
+    return read;
+}
+
 bool AccessiblePresser::Focus() {
     return m_reader.Say("focus\n");
 }

@@ -195,6 +195,17 @@ public:
     bool SetCaret(int offset);
     bool SelectText(int start, int end);
     bool SetExtents(const wxRect& extents);
+    // The children of the object found, as a reader reads a tree's items:
+    // each one's name and states. Empty (and a test failure) when the reader
+    // did not answer.
+    struct ReadChild {
+        std::string name;
+        bool selected = false;
+        bool expandable = false;
+        bool expanded = false;
+        bool showing = false;
+    };
+    std::vector<ReadChild> Children();
     // The program's answer once it came, without waiting; empty before.
     // "pressed" says that the program took the press, which it carries out
     // in its loop's next turn; "focused" that it took the focus request;

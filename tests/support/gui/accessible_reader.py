@@ -39,7 +39,11 @@
         "found" ("none" when no such window came); "at X Y" finds the smallest
         showing object of that window that holds the point (X, Y) of the
         screen, "role ROLE" its first showing object of the role ("page tab
-        list"), and "window" the window itself.
+        list"), and "window" the window itself. A line "children" reads the
+        children of the object found, as a screen reader reads a tree's
+        items: "child: FLAGS NAME" for each, FLAGS the letters of its states
+        (s selected, x expandable, e expanded, v showing; "-" for none),
+        then "end".
 
     accessible_reader.py walk PID SECONDS
         Reads every object of the program over and over for SECONDS, as a
@@ -384,6 +388,18 @@ def change(node, ask):
     return Atspi.Value.set_current_value(node, float(what))
 
 
+def child_flags(node):
+    """The letters of the states a reader tells of a tree's item."""
+    try:
+        states = node.getState()
+    except Exception:
+        return "-"
+    letters = "".join(letter for letter, state in (
+        ("s", pyatspi.STATE_SELECTED), ("x", pyatspi.STATE_EXPANDABLE), ("e", pyatspi.STATE_EXPANDED),
+        ("v", pyatspi.STATE_SHOWING)) if states.contains(state))
+    return letters or "-"
+
+
 def find_menu_item(pid, name):
     app = application(pid)
     return menu_item(app, name) if app is not None else None
@@ -423,6 +439,10 @@ def press(pid, seconds):
             except Exception:
                 done = False
             print("pressed" if done else "refused", flush=True)
+        elif ask == "children":
+            for child in children(button) if button is not None else []:
+                print("child: %s %s" % (child_flags(child), child.name if child is not None else ""))
+            print("end", flush=True)
         elif ask == "focus":
             try:
                 done = button is not None and button.queryComponent().grabFocus()

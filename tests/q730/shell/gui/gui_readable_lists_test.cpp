@@ -7,6 +7,7 @@
 #include <wx/radiobut.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "q730/ladder/ui/plc_canvas.h"
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
+#include "q730/shell/project_tree.h"
+#include "q730/shell/project_tree.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
@@ -26,8 +29,8 @@
 #include "shared/ui/compare_dlg.h"
 #include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/project_bar.h"
-#include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
+#include "support/gui/covered_readers.h"
 #include "support/gui/user_input.h"
 #include "support/ladder_samples.h"
 
@@ -79,8 +82,8 @@ TEST_F(ListsWithScreenReader, TheParameterListsRowIsReadWithItsCodeNameAndValues
     for (const auto& step : steps) {
         SCOPED_TRACE("row " + std::to_string(step.row));
         ASSERT_TRUE(user::PressKey(s.Frame(), step.key));
-        ASSERT_TRUE(
-            user::WaitFor([&] { return list.GetFirstSelectedItem() == step.row; }, "the key to move the row"));
+        ASSERT_TRUE(user::WaitFor([&] { return list.GetFirstSelectedItem() == step.row; },
+                                  "the key to move the row"));
         EXPECT_EQ(reader.Read(), RowToRead(*list.Model(), step.row, list.GetColumnCount()));
     }
     EXPECT_EQ(reader.Read(), RowToRead({Doc().Groups()[0].name}));
@@ -125,7 +128,8 @@ TEST_F(ListsWithScreenReader, TheComparisonsRowsAreReadWithTheirValues) {
             "the row the user moved to"));
         const std::string read = reader.Read();
         for (const std::string& part : {rows[row].code, rows[row].name, rows[row].a, rows[row].b})
-            EXPECT_NE(read.find(part), std::string::npos) << "\"" << part << "\" not read in \"" << read << "\"";
+            EXPECT_NE(read.find(part), std::string::npos)
+                << "\"" << part << "\" not read in \"" << read << "\"";
     }
     ASSERT_TRUE(user::PressEscape(*result));
     EXPECT_TRUE(user::WaitUntilGone(*result));
@@ -148,6 +152,89 @@ TEST_F(ListsWithScreenReader, TheProjectTreesItemIsReadByItsText) {
     ASSERT_TRUE(user::PressKey(s.Frame(), WXK_DOWN));
     ASSERT_TRUE(user::WaitFor([&] { return tree.GetSelection() == next; }, "Down to move to the next item"));
     EXPECT_EQ(reader.Read(), Std(tree.GetItemText(next)));
+}
+
+// The project tree as a screen reader finds it in the main window: a tree
+// whose items are read by their texts in the order shown, the selected one,
+// and those with items under them expanded.
+TEST_F(ListsWithScreenReader, TheProjectTreeAndItsItemsAreOnTheBus) {
+    CCJTreeCtrl& tree = *s.Frame().ProjectTree();
+    AccessiblePresser reader;
+    ASSERT_TRUE(reader.FindRole("tree"));
+    const std::vector<AccessiblePresser::ReadChild> read = reader.Children();
+    const std::vector<ProjectTreeItem> items = ProjectTreeItems();
+    ASSERT_EQ(read.size(), items.size());
+    const std::string selected = Std(tree.GetItemText(tree.GetSelection()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].text);
+        EXPECT_EQ(read[i].name, items[i].text);
+        EXPECT_EQ(read[i].selected, items[i].text == selected);
+        const bool hasItems = std::any_of(items.begin(), items.end(), [&](const ProjectTreeItem& item) {
+            return item.parentData == items[i].data;
+        });
+        EXPECT_EQ(read[i].expandable, hasItems);
+        EXPECT_EQ(read[i].expanded, hasItems && IsExpandedTreeItem(items[i].data));
+    }
+    EXPECT_TRUE(read.front().showing);
+}
+
+// A screen reader's user chooses groups in the project tree: the tree's
+// selection of a group's item, or the item's own action, does what a click on
+// the item does: the list shows that group. While the "Save Project" question
+// covers the main window both are refused, as the pointer's clicks are.
+TEST_F(ListsWithScreenReader, AReadersChoiceOfAGroupInTheProjectTreeShowsItUnlessABoxCoversIt) {
+    CCJTreeCtrl& tree = *s.Frame().ProjectTree();
+    const std::vector<ProjectTreeItem> items = ProjectTreeItems();
+    const auto place = [&](const char* text) {
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&](const ProjectTreeItem& item) { return item.text == text; });
+        EXPECT_NE(found, items.end()) << text;
+        return static_cast<int>(found - items.begin());
+    };
+    const struct {
+        const char* item;
+        int group;
+        bool byAction;  // the item's action, else the tree's selection
+    } choices[] = {{"05-XX", 5, false}, {"07-XX", 7, true}};
+    AccessiblePresser reader;
+    // Covered: the question open over the main window.
+    const int shown = s.Frame().Shell().groupShown;
+    const wxTreeItemId selected = tree.GetSelection();
+    s.Frame().Document()->Modify(true);
+    s.dialogs.Expect(ActOnScreen([&](wxDialog* question) {
+        ASSERT_TRUE(reader.Within(Std(s.Frame().GetTitle())));
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(choice.item);
+            ASSERT_TRUE(choice.byAction ? reader.FindField(choice.item) : reader.FindRole("tree"));
+            ASSERT_TRUE(choice.byAction ? reader.Press() : reader.Select(place(choice.item)));
+            // The bus takes a press before it asks the program: judged by what happens.
+            const std::string answer = covered_readers::AnswerOf(reader);
+            if (!choice.byAction) {
+                EXPECT_EQ(answer, "refused");
+            }
+        }
+        user::HandleEventsSent();
+        EXPECT_TRUE(user::PressEscape(*question));
+    }));
+    ASSERT_TRUE(user::ChooseFromMenu(s.Frame(), "File", "New"));
+    ASSERT_TRUE(user::WaitFor([&] { return s.dialogs.Pending() == 0; }, "the question, answered"));
+    user::HandleEventsSent();
+    EXPECT_EQ(s.Frame().Shell().groupShown, shown);
+    EXPECT_TRUE(tree.GetSelection() == selected) << "the tree's selection moved";
+    // Uncovered.
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.item);
+        ASSERT_TRUE(choice.byAction ? reader.FindField(choice.item) : reader.FindRole("tree"));
+        ASSERT_TRUE(choice.byAction ? reader.Press() : reader.Select(place(choice.item)));
+        EXPECT_EQ(covered_readers::AnswerOf(reader), choice.byAction ? "pressed" : "done");
+        EXPECT_TRUE(user::WaitFor([&] { return s.Frame().Shell().groupShown == choice.group; },
+                                  "the list to show the group"));
+        EXPECT_EQ(Std(tree.GetItemText(tree.GetSelection())), choice.item);
+        ASSERT_TRUE(reader.FindRole("tree"));
+        const std::vector<AccessiblePresser::ReadChild> read = reader.Children();
+        ASSERT_GT(read.size(), size_t(place(choice.item)));
+        EXPECT_TRUE(read[size_t(place(choice.item))].selected) << "read as the selected item";
+    }
 }
 
 // The ladder view of a new ladder project holding the sample program: a
@@ -177,7 +264,11 @@ TEST_F(LadderWithScreenReader, TheElementAtTheCellCursorIsReadByItsLabelAndNote)
     CPlcCanvas& canvas = *view.Canvas();
     const LadderPoint cell = CellPoint({0, 0}, canvas.Origin());
     ASSERT_TRUE(user::ClickAt(canvas, canvas.CalcScrolledPosition(wxPoint(cell.x, cell.y))));
-    ASSERT_TRUE(user::WaitFor([&] { return view.Editor().Cursor() == LadderCellPos{0, 0}; }, "the clicked cell"));
+    ASSERT_TRUE(user::WaitFor(
+        [&] {
+            return view.Editor().Cursor() == LadderCellPos{0, 0};
+        },
+        "the clicked cell"));
     FocusReader reader;
     EXPECT_EQ(reader.Read(), "I01, Start");
     ASSERT_TRUE(user::PressKey(s.Frame(), WXK_DOWN));
