@@ -3,12 +3,15 @@
 // the main window under the question whether to save the project and under
 // Control (which greys it while it runs). The
 // reader's presses, text changes and moves are refused there as the
-// pointer's clicks are (tests/support/gui/covered_readers.h).
+// pointer's clicks are (tests/support/gui/covered_readers.h). Uncovered, the
+// reader's choice of a group in the project tree shows it as a click does.
 #include "support/gui/covered_readers.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
 
 #include "linked_program.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
@@ -60,6 +63,31 @@ TEST_F(CoveredReaders, TheMainWindowUnderTheSaveQuestionRefusesTheReader) {
     covered_readers::ReaderUnderTheSaveQuestion(session.Frame(), session.dialogs, MainTools(), [&] {
         return user::ChooseFromMenu(session.Frame(), "File", "New");
     });
+}
+
+// The project tree on the bus: a screen reader finds it with the items of the
+// groups, and its selection of "05-XX" does what a click does: the list shows
+// group 05, and the item is read as the selected one.
+TEST_F(CoveredReaders, AReadersChoiceInTheProjectTreeShowsTheGroup) {
+    AccessiblePresser reader;
+    ASSERT_TRUE(reader.FindRole("tree"));
+    const auto place = [&] {
+        const std::vector<AccessiblePresser::ReadChild> read = reader.Children();
+        const auto found =
+            std::find_if(read.begin(), read.end(), [](const auto& item) { return item.name == "05-XX"; });
+        return found == read.end() ? -1 : static_cast<int>(found - read.begin());
+    };
+    const int item = place();
+    ASSERT_GE(item, 0) << "no item 05-XX read";
+    ASSERT_NE(session.Frame().ShownGroup(), 5);
+    ASSERT_TRUE(reader.Select(item));
+    EXPECT_EQ(covered_readers::AnswerOf(reader), "done");
+    EXPECT_TRUE(
+        user::WaitFor([&] { return session.Frame().ShownGroup() == 5; }, "the list to show group 05"));
+    ASSERT_TRUE(reader.FindRole("tree"));
+    const std::vector<AccessiblePresser::ReadChild> read = reader.Children();
+    ASSERT_GT(read.size(), size_t(item));
+    EXPECT_TRUE(read[size_t(item)].selected);
 }
 
 }  // namespace
