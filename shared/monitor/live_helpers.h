@@ -85,8 +85,9 @@ public:
     using FailureText = std::function<std::string(const ExchangeResult& result)>;
 
     explicit LivePoller(std::chrono::milliseconds period);
-    // A press that finds the line lost while the ticks run is the failure
-    // of `group` that a failed poll would be, told with `failureText` of
+    // A press that finds the line lost while the poller runs, its ticks
+    // held after an earlier failure or not, is the failure of `group` that a
+    // failed poll would be (the group's other windows may poll again), told with `failureText` of
     // that exchange and, for a STOP, that the drive may still run, else,
     // when nothing of the press went out, that it was not sent. Only while
     // the poller is stopped.

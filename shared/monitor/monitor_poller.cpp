@@ -267,10 +267,11 @@ private:
     LineFate m_fate;
 };
 
-// A command on the worker that found the line lost while ticks run: its
-// outcome is the line-lost handler's (see the rules).
+// A command on the worker that found the line lost while the poller runs
+// with ticks: its outcome is the line-lost handler's (see the rules). A hold
+// is no exception: held ticks are no sign that nothing polls the line.
 void TakeLineLoss(const Shared& shared, const WorkerGate& gate, std::optional<PollOutcome>& outcome) {
-    if (!outcome || !shared.lineLost || shared.ticks.empty() || shared.hold->load()) return;
+    if (!outcome || !shared.lineLost || shared.ticks.empty()) return;
     if (const std::optional<LostLine> lost = gate.Lost()) outcome = shared.lineLost(*lost);
 }
 

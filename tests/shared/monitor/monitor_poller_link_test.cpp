@@ -151,9 +151,10 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
 // gone) while ticks run ends the run as a failed tick would: the line-lost
 // handler makes its outcome, told what went out, and nothing of the
 // command's own shows. A command that the drive answered, if only to refuse
-// it, shows its own result and the ticks go on; so does one that meets a
-// silent drive while ticks are held, as no tick follows it. The handler
-// learns whether a write of the command drew the drive's answer before.
+// it, shows its own result and the ticks go on. A hold of the ticks (a
+// window whose polling a failure ended, while other windows of the line
+// poll again) changes nothing of it. The handler learns whether a write of
+// the command drew the drive's answer before.
 TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     constexpr uint16_t kTicked = 0x2523;
     constexpr uint16_t kCommanded = 0x2501;
@@ -169,7 +170,7 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         {"SilentWrite", drivesim::FaultKind::Silence, true, false, true},
         {"ConnectionGone", drivesim::FaultKind::DropConnection, false, false, true},
         {"RefusedWrite", drivesim::FaultKind::Exception, true, false, false},
-        {"SilentWhileHeld", drivesim::FaultKind::Silence, false, true, false},
+        {"SilentWhileHeld", drivesim::FaultKind::Silence, false, true, true},
         {"SilentReadAfterAnAnsweredWrite", drivesim::FaultKind::Silence, false, false, true, true},
     };
     for (const auto& c : cases) {

@@ -142,6 +142,75 @@ protected:
                    status->TerminalPanel()->IsPolling();
         }));
     }
+    // How a STOP meets a drive falling silent: every reply `slowMs` late,
+    // the time-out `timeoutMs` from STOP's click, and the poll whose reply
+    // the drive holds while STOP is clicked (its first register).
+    struct SilentStop {
+        int slowMs;
+        int timeoutMs;
+        int heldRead;
+    };
+    // STOP clicked in monitor control while the drive holds the reply to a
+    // poll, the drive then silent: one box (answered, its picture `shot`),
+    // every window beside control stopped and offering Start again, and
+    // nothing asked of the drive after the held poll but STOP's reads of
+    // the word. The drive answers promptly again after it.
+    void StopAsTheDriveFallsSilent(CMonitorControlDlg& control, CMonitorStatusDlg& status,
+                                   CGraphMonitorDlg& graph, const SilentStop& c, const std::string& shot) {
+        using live_presses::kControlWord;
+        using live_presses::ReadFrom;
+        const size_t boxes = s.dialogs.texts.size();
+        const std::vector<uint16_t> writes = live_presses::WritesTo(sim, kControlWord);
+        s.dialogs.Expect(PressButton(wxID_CANCEL, shot));
+        sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
+                         .when = [&](const auto& request) { return ReadFrom(request) == c.heldRead; }});
+        ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
+        // The held poll is the last request logged: the line is its own.
+        const size_t held = sim.RequestLog().size();
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user_input::HandleEventsSent();
+        s.App().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(PumpUntil([&] {
+            return s.dialogs.texts.size() > boxes && s.dialogs.Pending() == 0u && control.PollFailed() &&
+                   !status.StatusPanel()->IsPolling() && !status.TerminalPanel()->IsPolling() &&
+                   !graph.IsRecording();
+        })) << "every window stopped";
+        // The windows left open say that they no longer watch: Start is
+        // offered again in the status window and on the graph's toolbar.
+        EXPECT_TRUE(status.FindWindow(XRCID("IDC_START"))->IsEnabled());
+        EXPECT_FALSE(status.FindWindow(XRCID("IDC_STOP"))->IsEnabled());
+        EXPECT_TRUE(graph.Toolbar()->GetToolEnabled(CommandWindowId(trend::Start)));
+        EXPECT_FALSE(graph.Toolbar()->GetToolToggled(CommandWindowId(trend::Start)));
+        // The drive, busy with the held reply, takes the requests behind
+        // it once it has let it go, in the order they came.
+        sim.ReleaseReply();
+        const auto readsOfTheWord = [&] {
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(held), log.end(),
+                                 [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; });
+        };
+        ASSERT_TRUE(PumpUntil([&] { return readsOfTheWord() >= 2; })) << "STOP's reads";
+        s.Pump(20);
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        const std::vector<drivesim::LoggedRequest> after(log.begin() + static_cast<std::ptrdiff_t>(held),
+                                                         log.end());
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(),
+                                [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; }))
+            << "a window asked the silent drive after STOP found it silent: " << live_presses::Described(after);
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), writes) << "STOP wrote nothing";
+        sim.ClearFaults();
+        sim.SetReplyDelay(std::chrono::milliseconds(0));
+    }
+    // The one box of a STOP that found the drive silent, the `n`th told.
+    void ExpectOneSilentStopBox(size_t n) {
+        ASSERT_EQ(s.dialogs.texts.size(), n + 1) << testing::PrintToString(s.dialogs.texts);
+        const std::string& told = s.dialogs.texts[n];
+        EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
+        EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+    }
     std::string Caption(wxWindow* dialog, const char* name) {
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
     }
@@ -910,7 +979,6 @@ TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
 // nothing asked after the held poll but STOP's reads of the word.
 TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
     using live_presses::kControlWord;
-    using live_presses::ReadFrom;
     const struct {
         const char* what;
         int slowMs;
@@ -934,54 +1002,50 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
             ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
-            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-stop-on-a-silent-drive-") + c.what));
-            sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
-                             .when = [&](const auto& request) { return ReadFrom(request) == c.heldRead; }});
-            ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
-            // The held poll is the last request logged: the line is its own.
-            const size_t held = sim.RequestLog().size();
-            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-            user_input::HandleEventsSent();
-            s.App().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
-            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-            ASSERT_TRUE(PumpUntil([&] {
-                return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u && control.PollFailed() &&
-                       !status->StatusPanel()->IsPolling() && !status->TerminalPanel()->IsPolling() &&
-                       !graph->IsRecording();
-            })) << "every window stopped";
-            // The windows left open say that they no longer watch: Start is
-            // offered again in the status window and on the graph's toolbar.
-            EXPECT_TRUE(status->FindWindow(XRCID("IDC_START"))->IsEnabled());
-            EXPECT_FALSE(status->FindWindow(XRCID("IDC_STOP"))->IsEnabled());
-            EXPECT_TRUE(graph->Toolbar()->GetToolEnabled(CommandWindowId(trend::Start)));
-            EXPECT_FALSE(graph->Toolbar()->GetToolToggled(CommandWindowId(trend::Start)));
-            // The drive, busy with the held reply, takes the requests behind
-            // it once it has let it go, in the order they came.
-            sim.ReleaseReply();
-            const auto readsOfTheWord = [&] {
-                const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-                return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(held), log.end(),
-                                     [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; });
-            };
-            ASSERT_TRUE(PumpUntil([&] { return readsOfTheWord() >= 2; })) << "STOP's reads";
-            s.Pump(20);
-            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-            const std::vector<drivesim::LoggedRequest> after(log.begin() + static_cast<std::ptrdiff_t>(held),
-                                                             log.end());
-            EXPECT_TRUE(std::all_of(after.begin(), after.end(),
-                                    [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; }))
-                << "a window asked the silent drive after STOP found it silent: " << live_presses::Described(after);
-            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
-            sim.ClearFaults();
-            sim.SetReplyDelay(std::chrono::milliseconds(0));
+            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
+                                                              {c.slowMs, c.timeoutMs, c.heldRead},
+                                                              std::string("q730-stop-on-a-silent-drive-") + c.what));
         });
-        ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
-        const std::string& told = s.dialogs.texts[0];
-        EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
-        EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
-        EXPECT_EQ(s.dialogs.Pending(), 0u);
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
+        ExpectOneSilentStopBox(0);
     }
+    sim.ClearFaults();
+}
+
+// As above on a prompt line, twice in the same windows: after the first
+// STOP on the silent drive, the drive answers again and the user starts
+// the status window's panels and the graph's recording again (monitor
+// control stopped polling for good at the failure, its buttons work on);
+// STOP clicked once more as the drive falls silent is again one box, and
+// no window asks the silent drive anything after STOP found it silent.
+TEST_F(LiveWindows, AStopOnASilentDriveAfterTheWindowsWereStartedAgainIsOneMessage) {
+    using live_presses::kControlWord;
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(kControlWord, 0);
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+        CMonitorStatusDlg* status = nullptr;
+        CGraphMonitorDlg* graph = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
+        for (size_t round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first STOP" : "STOP after Start again");
+            if (round > 0) {
+                s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+                ASSERT_TRUE(PumpUntil([&] {
+                    return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+                           status->TerminalPanel()->IsPolling();
+                })) << "started again";
+            }
+            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(
+                control, *status, *graph, {0, kSilentDriveTimeoutMs, 0x2520},
+                "q730-stop-on-a-silent-drive-started-again-" + std::to_string(round)));
+            ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(round));
+        }
+    });
+    EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
     sim.ClearFaults();
 }
 
