@@ -38,11 +38,12 @@
 //   not run, so several panels on one poller stop together with one message.
 // - A command on the worker whose last exchange found the line lost (a silent
 //   drive, a link gone: portwire LineLost) while the poller runs with ticks,
-//   held or not, is a failed job too, whatever it would have shown: the next
-//   tick would only meet the same and tell it again, its own or, while its
-//   own are held (a window whose polling an earlier failure ended), another
-//   poller's of the line that was started again since. The line-lost
-//   handler makes its outcome, which tells
+//   held or not, is a failed job too: the next tick would only meet the same
+//   and tell it again, its own or, while its own are held (a window whose
+//   polling an earlier failure ended), another poller's of the line. The
+//   line-lost handler makes its outcome, told what the command would have
+//   shown (which it may show itself, as a held poller's command shows its
+//   own result when no other poller of the line follows it), which tells
 //   the loss once with what became of the press. A stop that so found the
 //   line lost keeps its claim on the line until its outcome has been shown:
 //   no other poller meets the lost drive before the loss is told. So does a
@@ -112,6 +113,10 @@ struct LostLine {
     // A write of the command drew the drive's answer (or, its answer lost,
     // was read back held).
     bool writeAnswered = false;
+    // The poller's ticks were held, and what the command itself would have
+    // shown.
+    bool ticksHeld = false;
+    PollOutcome own;
 };
 
 // What of an ordinary command that a stop cut or replaced had gone out.
