@@ -976,7 +976,11 @@ TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
 // the drive silent too. On a prompt line and on a slow one (every reply
 // 300 ms late): the user is told once, that the drive may still run, every
 // window has stopped and offers Start again, and the drive's log shows
-// nothing asked after the held poll but STOP's reads of the word.
+// nothing asked after the held poll but STOP's reads of the word. The same
+// again once the drive answers and the user has started the status window
+// and the graph again: a window whose polling the failure ended leaves
+// nothing behind that lets STOP's second failure be told twice or the
+// windows started again poll the silent drive.
 TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
     using live_presses::kControlWord;
     const struct {
@@ -984,10 +988,16 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
         int slowMs;
         int timeoutMs;
         int heldRead;  // the first register of the poll whose reply is held
+        // Once the drive answers again, the status window's panels and the
+        // graph's recording are started again (monitor control stopped
+        // polling for good at the failure, its buttons work on), and STOP is
+        // clicked once more as the drive falls silent.
+        bool startedAgain = false;
     } cases[] = {{"prompt, the status panel's poll held", 0, kSilentDriveTimeoutMs, 0x2520},
                  {"slow, the terminal panel's poll held", live_presses::kSlowReplyMs, 1000, 0x2522},
                  {"slow, the graph's poll held", live_presses::kSlowReplyMs, 1000, 0x0C13},
-                 {"slow, control's poll held", live_presses::kSlowReplyMs, 1000, kControlWord}};
+                 {"slow, control's poll held", live_presses::kSlowReplyMs, 1000, kControlWord},
+                 {"prompt, the windows started again", 0, kSilentDriveTimeoutMs, 0x2520, true}};
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1002,50 +1012,24 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
             ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
+            const std::string shot = std::string("q730-stop-on-a-silent-drive-") + c.what;
+            ASSERT_NO_FATAL_FAILURE(
+                StopAsTheDriveFallsSilent(control, *status, *graph, {c.slowMs, c.timeoutMs, c.heldRead}, shot));
+            if (!c.startedAgain) return;
+            ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
+            s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+            ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+            ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+            ASSERT_TRUE(PumpUntil([&] {
+                return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+                       status->TerminalPanel()->IsPolling();
+            })) << "started again";
             ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
-                                                              {c.slowMs, c.timeoutMs, c.heldRead},
-                                                              std::string("q730-stop-on-a-silent-drive-") + c.what));
+                                                              {c.slowMs, c.timeoutMs, c.heldRead}, shot + "-again"));
         });
         EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
-        ExpectOneSilentStopBox(0);
+        ExpectOneSilentStopBox(c.startedAgain ? 1 : 0);
     }
-    sim.ClearFaults();
-}
-
-// As above on a prompt line, twice in the same windows: after the first
-// STOP on the silent drive, the drive answers again and the user starts
-// the status window's panels and the graph's recording again (monitor
-// control stopped polling for good at the failure, its buttons work on);
-// STOP clicked once more as the drive falls silent is again one box, and
-// no window asks the silent drive anything after STOP found it silent.
-TEST_F(LiveWindows, AStopOnASilentDriveAfterTheWindowsWereStartedAgainIsOneMessage) {
-    using live_presses::kControlWord;
-    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
-    sim.SetRegister(kControlWord, 0);
-    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
-        CMonitorStatusDlg* status = nullptr;
-        CGraphMonitorDlg* graph = nullptr;
-        ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
-        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
-        ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
-        for (size_t round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round == 0 ? "first STOP" : "STOP after Start again");
-            if (round > 0) {
-                s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
-                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
-                ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
-                ASSERT_TRUE(PumpUntil([&] {
-                    return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
-                           status->TerminalPanel()->IsPolling();
-                })) << "started again";
-            }
-            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(
-                control, *status, *graph, {0, kSilentDriveTimeoutMs, 0x2520},
-                "q730-stop-on-a-silent-drive-started-again-" + std::to_string(round)));
-            ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(round));
-        }
-    });
-    EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
     sim.ClearFaults();
 }
 
