@@ -76,10 +76,7 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
                                    },
                                    [this](const StationList& left) { TakeStations(left); },
                                    {},
-                                   [this] {
-                                       return std::any_of(m_panels.begin(), m_panels.end(),
-                                                          [](const CLivePanelBase* panel) { return panel->IsPolling(); });
-                                   }});
+                                   [this] { return AnyPanelPolls(); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);
@@ -130,6 +127,11 @@ void CMonitorStatusBase::EndWork() {
 void CMonitorStatusBase::StopPanels() {
     for (CLivePanelBase* panel : m_panels) panel->StopPolling();
     ShowRunState();
+}
+
+bool CMonitorStatusBase::AnyPanelPolls() const {
+    return std::any_of(m_panels.begin(), m_panels.end(),
+                       [](const CLivePanelBase* panel) { return panel->IsPolling(); });
 }
 
 void CMonitorStatusBase::TakeStations(const StationList& stations) {

@@ -689,7 +689,9 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         return static_cast<size_t>(
             std::count_if(log.begin(), log.end(), [&](const auto& request) { return pick(request.bytes); }));
     };
-    const auto unanswered = [](const auto& c) { return std::string(c.what).find("unanswered") != std::string::npos; };
+    const auto unanswered = [](const auto& c) {
+        return std::string(c.what).find("unanswered") != std::string::npos;
+    };
     for (const int slowMs : {0, 300, -1}) {
         // The link's time-out, and a reply later than it; -1: a prompt line
         // over a pseudo terminal.
@@ -705,7 +707,9 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         sim.SetReplyDelay(std::chrono::milliseconds(std::max(slowMs, 0)));
         for (const auto& c : cases) {
             if (pty && !unanswered(c)) continue;
-            SCOPED_TRACE(std::string(c.what) + (pty ? ", over a pseudo terminal" : slowMs == 0 ? "" : ", on a slow line"));
+            SCOPED_TRACE(std::string(c.what) + (pty           ? ", over a pseudo terminal"
+                                                : slowMs == 0 ? ""
+                                                              : ", on a slow line"));
             events.clear();
             sim.SetRegister(kControlWord, 1);
             sim.ClearLog();

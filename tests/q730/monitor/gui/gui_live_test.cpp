@@ -198,7 +198,8 @@ protected:
                                                          log.end());
         EXPECT_TRUE(std::all_of(after.begin(), after.end(),
                                 [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; }))
-            << "a window asked the silent drive after STOP found it silent: " << live_presses::Described(after);
+            << "a window asked the silent drive after STOP found it silent: "
+            << live_presses::Described(after);
         EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), writes) << "STOP wrote nothing";
         sim.ClearFaults();
         sim.SetReplyDelay(std::chrono::milliseconds(0));
@@ -1013,8 +1014,8 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
             const std::string shot = std::string("q730-stop-on-a-silent-drive-") + c.what;
-            ASSERT_NO_FATAL_FAILURE(
-                StopAsTheDriveFallsSilent(control, *status, *graph, {c.slowMs, c.timeoutMs, c.heldRead}, shot));
+            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
+                                                              {c.slowMs, c.timeoutMs, c.heldRead}, shot));
             if (!c.startedAgain) return;
             ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
             s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
@@ -1024,8 +1025,8 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
                 return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
                        status->TerminalPanel()->IsPolling();
             })) << "started again";
-            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
-                                                              {c.slowMs, c.timeoutMs, c.heldRead}, shot + "-again"));
+            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(
+                control, *status, *graph, {c.slowMs, c.timeoutMs, c.heldRead}, shot + "-again"));
         });
         EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
         ExpectOneSilentStopBox(c.startedAgain ? 1 : 0);

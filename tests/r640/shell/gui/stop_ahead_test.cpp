@@ -345,14 +345,14 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
         uint16_t word;
         size_t writes;
         bool told;
-    } cases[] = {{"the first write not held", drivesim::FaultKind::WriteNotHeld, 1, live_presses::kSlowReplyMs,
-                  kReplyPatienceMs, 0, 2, false},
-                 {"no write held", drivesim::FaultKind::WriteNotHeld, -1, live_presses::kSlowReplyMs,
-                  kReplyPatienceMs, 1, static_cast<size_t>(kStopAttempts), true},
-                 {"two writes unanswered, every read answered", drivesim::FaultKind::Silence, 2, 0, 1000, 0, 3,
-                  false},
-                 {"three writes unanswered, every read answered", drivesim::FaultKind::Silence, 3, 0, 1000, 0, 4,
-                  false}};
+    } cases[] = {
+        {"the first write not held", drivesim::FaultKind::WriteNotHeld, 1, live_presses::kSlowReplyMs,
+         kReplyPatienceMs, 0, 2, false},
+        {"no write held", drivesim::FaultKind::WriteNotHeld, -1, live_presses::kSlowReplyMs, kReplyPatienceMs,
+         1, static_cast<size_t>(kStopAttempts), true},
+        {"two writes unanswered, every read answered", drivesim::FaultKind::Silence, 2, 0, 1000, 0, 3, false},
+        {"three writes unanswered, every read answered", drivesim::FaultKind::Silence, 3, 0, 1000, 0, 4,
+         false}};
     StartLinked({1});
     WithEveryWindow([&](CMonitorControlDlg& control) {
         for (const auto& c : cases) {
@@ -363,17 +363,18 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
             session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
             ASSERT_TRUE(Polled());
             sim.ClearLog();
-            sim.InjectFault({.kind = c.fault, .times = c.times, .when = [](const std::vector<uint8_t>& request) {
-                                 return request.size() == 8 && request[1] == 0x06;
-                             }});
+            sim.InjectFault(
+                {.kind = c.fault, .times = c.times, .when = [](const std::vector<uint8_t>& request) {
+                     return request.size() == 8 && request[1] == 0x06;
+                 }});
             if (c.told) session.dialogs.Expect(PressButton(wxID_CANCEL));
             ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
             ASSERT_TRUE(session.PumpUntil([&] {
                 return live_presses::WritesTo(sim, live_presses::kControlWord).size() >= c.writes &&
                        live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
                        session.dialogs.texts.size() == (c.told ? 1u : 0u) && session.dialogs.Pending() == 0;
-            })) << "STOP's writes: " << live_presses::Described(sim.RequestLog())
-                << testing::PrintToString(session.dialogs.texts);
+            })) << "STOP's writes: "
+                << live_presses::Described(sim.RequestLog()) << testing::PrintToString(session.dialogs.texts);
             ASSERT_TRUE(Polled()) << "control polls on";
             sim.ClearFaults();
             EXPECT_TRUE(EveryWindowPollsAfterTheStop()) << live_presses::Described(sim.RequestLog());
