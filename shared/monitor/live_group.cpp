@@ -65,6 +65,13 @@ void LiveGroup::TakeStations(const StationList& stations) {
     for (const auto& take : takers) take(stations);
 }
 
+bool LiveGroup::Polls() const {
+    for (const auto& [id, member] : m_members) {
+        if (member.polls && member.polls()) return true;
+    }
+    return false;
+}
+
 PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure, LostPress press) {
     return {false, [group = std::move(group), failure = std::move(failure), press] {
                 group->LineFailed(failure, press);

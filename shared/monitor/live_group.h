@@ -37,6 +37,8 @@ public:
         std::function<void(const StationList&)> takeStations;
         // The failure that `stop` took part in has been told; may be empty.
         std::function<void()> told = {};
+        // Whether the member polls the line now; may be empty (it does not).
+        std::function<bool()> polls = {};
     };
 
     // `tell` gives the one message of a failure; without one the failure is
@@ -58,6 +60,9 @@ public:
     void LineFailed(const std::string& failure, LostPress press = LostPress::None);
     // The link's stations changed: every member shows them.
     void TakeStations(const StationList& stations);
+    // Whether any member polls the line now (one that a failure stopped does
+    // not, until it is started again).
+    bool Polls() const;
 
 private:
     Tell m_tell;

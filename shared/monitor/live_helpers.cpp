@@ -83,7 +83,19 @@ void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText fa
                                     : lost.stop                     ? LostPress::StopFailing
                                     : lost.writeSent ? LostPress::None
                                                      : LostPress::NotSent;
-            return GroupFailureOutcome(group, failureText(lost.result), press);
+            PollOutcome failure = GroupFailureOutcome(group, failureText(lost.result), press);
+            if (!lost.ticksHeld) return failure;
+            // The window's polling had ended: the press's own message, unless
+            // windows of the group started again since would meet the loss
+            // after it. Either way the run ends, so that a STOP keeps the
+            // line until it is told.
+            return PollOutcome{false, [group, failure = std::move(failure.show), own = lost.own.show] {
+                                   if (group->Polls()) {
+                                       failure();
+                                   } else if (own) {
+                                       own();
+                                   }
+                               }};
         });
 }
 

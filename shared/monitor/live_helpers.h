@@ -88,8 +88,10 @@ public:
     // A press that finds the line lost while the ticks run is the failure
     // of `group` that a failed poll would be, told with `failureText` of
     // that exchange and, for a STOP, that the drive may still run, else,
-    // when nothing of the press went out, that it was not sent. Only while
-    // the poller is stopped.
+    // when nothing of the press went out, that it was not sent. So is one
+    // while a failure has ended the ticks if, once it is shown, another
+    // window of the group polls (started again since); else it shows its
+    // own message. Only while the poller is stopped.
     void TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText);
     // Ticks run again (Start of a monitor status window).
     void Restart();
@@ -100,6 +102,8 @@ public:
     // shown, the failure's message tells it.
     bool EndTicks();
     bool Failed() const { return m_failed; }
+    // Its ticks run: started, and not ended by a failure.
+    bool Ticks() const { return IsRunning() && !m_failed; }
     // Runs on the user-interface thread once a failure ended the ticks, after
     // its message was shown.
     void SetFailedHandler(std::function<void()> failed) { m_onFailed = std::move(failed); }

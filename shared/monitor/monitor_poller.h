@@ -37,9 +37,13 @@
 // - The first failed job stops the poller: the jobs after it in that period do
 //   not run, so several panels on one poller stop together with one message.
 // - A command on the worker whose last exchange found the line lost (a silent
-//   drive, a link gone: portwire LineLost) while ticks run is a failed job
-//   too, whatever it would have shown: the next tick would only meet the same
-//   and tell it again. The line-lost handler makes its outcome, which tells
+//   drive, a link gone: portwire LineLost) while the poller runs with ticks,
+//   held or not, is a failed job too: the next tick would only meet the same
+//   and tell it again, its own or, while its own are held (a window whose
+//   polling an earlier failure ended), another poller's of the line. The
+//   line-lost handler makes its outcome, told what the command would have
+//   shown (which it may show itself, as a held poller's command shows its
+//   own result when no other poller of the line follows it), which tells
 //   the loss once with what became of the press. A stop that so found the
 //   line lost keeps its claim on the line until its outcome has been shown:
 //   no other poller meets the lost drive before the loss is told. So does a
@@ -49,8 +53,7 @@
 //   failed job whose stopped handler ran it has been told, or the poller
 //   stops. A command whose drive
 //   answered, if only to refuse it, shows its own result and polling goes
-//   on; so does one that runs while ticks are held or on the calling thread,
-//   as no tick follows it to tell the loss.
+//   on; so does one that runs on the calling thread, as no run follows it.
 // - A stopped run delivers nothing more: results already queued for the
 //   user-interface thread are dropped. A stop command that had not started
 //   is not dropped: the next Stop() (the end of a run that a failure ended,
@@ -110,6 +113,10 @@ struct LostLine {
     // A write of the command drew the drive's answer (or, its answer lost,
     // was read back held).
     bool writeAnswered = false;
+    // The poller's ticks were held, and what the command itself would have
+    // shown.
+    bool ticksHeld = false;
+    PollOutcome own;
 };
 
 // What of an ordinary command that a stop cut or replaced had gone out.

@@ -27,7 +27,7 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
     m_poller.TellLostLineTo(m_group, [this](const ExchangeResult& lost) { return LineFailureText(lost); });
     m_groupMember = m_group->Join({[this] { return m_poller.EndTicks(); },
                                    [this](const StationList& left) { TakeStations(left); },
-                                   [this] { m_poller.FailureTold(); }});
+                                   [this] { m_poller.FailureTold(); }, [this] { return m_poller.Ticks(); }});
 }
 
 CKeyPadBase::~CKeyPadBase() {

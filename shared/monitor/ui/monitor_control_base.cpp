@@ -15,7 +15,7 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
       m_showGraph(std::move(showGraph)) {
     m_groupMember = m_group->Join({[this] { return m_poller.EndTicks(); },
                                    [this](const StationList& left) { TakeStations(left); },
-                                   [this] { m_poller.FailureTold(); }});
+                                   [this] { m_poller.FailureTold(); }, [this] { return m_poller.Ticks(); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {

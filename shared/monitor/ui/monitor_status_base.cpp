@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 #include "shared/base/ui_services.h"
 #include "shared/ui/frame_show.h"
 #include "shared/ui/wx_text.h"
@@ -72,7 +74,9 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
                                        StopPanels();
                                        return false;
                                    },
-                                   [this](const StationList& left) { TakeStations(left); }});
+                                   [this](const StationList& left) { TakeStations(left); },
+                                   {},
+                                   [this] { return AnyPanelPolls(); }});
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_tabs = XRCCTRL(*this, kPanelsControl, wxNotebook);
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CMonitorStatusBase::OnPageChanged, this);
@@ -123,6 +127,11 @@ void CMonitorStatusBase::EndWork() {
 void CMonitorStatusBase::StopPanels() {
     for (CLivePanelBase* panel : m_panels) panel->StopPolling();
     ShowRunState();
+}
+
+bool CMonitorStatusBase::AnyPanelPolls() const {
+    return std::any_of(m_panels.begin(), m_panels.end(),
+                       [](const CLivePanelBase* panel) { return panel->IsPolling(); });
 }
 
 void CMonitorStatusBase::TakeStations(const StationList& stations) {

@@ -131,6 +131,7 @@ private:
     void EndRun();
     // A failure of the line somewhere in the group: every panel stops.
     void StopPanels();
+    bool AnyPanelPolls() const;
     void TakeStations(const StationList& stations);
     // Start and Stop show whether the panel on the shown tab polls: Start
     // while it does not (never started, stopped, or stopped by a failure),

@@ -138,7 +138,9 @@ void CTrendMonitorDlg::JoinGroup(std::shared_ptr<LiveGroup> group) {
                                        Refresh();
                                        return false;
                                    },
-                                   [this](const StationList& stations) { FollowStations(stations); }});
+                                   [this](const StationList& stations) { FollowStations(stations); },
+                                   {},
+                                   [this] { return IsRecording(); }});
     m_sampler.SetFailed([group = m_group](const std::string& failure) { group->LineFailed(failure); });
 }
 

@@ -151,9 +151,11 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
 // gone) while ticks run ends the run as a failed tick would: the line-lost
 // handler makes its outcome, told what went out, and nothing of the
 // command's own shows. A command that the drive answered, if only to refuse
-// it, shows its own result and the ticks go on; so does one that meets a
-// silent drive while ticks are held, as no tick follows it. The handler
-// learns whether a write of the command drew the drive's answer before.
+// it, shows its own result and the ticks go on. Held ticks change nothing
+// of it (a window whose polling a failure ended, while other windows of the
+// line may poll again): the handler is told of the hold and of what the
+// command would have shown. The handler learns whether a write of the
+// command drew the drive's answer before.
 TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     constexpr uint16_t kTicked = 0x2523;
     constexpr uint16_t kCommanded = 0x2501;
@@ -169,7 +171,7 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         {"SilentWrite", drivesim::FaultKind::Silence, true, false, true},
         {"ConnectionGone", drivesim::FaultKind::DropConnection, false, false, true},
         {"RefusedWrite", drivesim::FaultKind::Exception, true, false, false},
-        {"SilentWhileHeld", drivesim::FaultKind::Silence, false, true, false},
+        {"SilentWhileHeld", drivesim::FaultKind::Silence, false, true, true},
         {"SilentReadAfterAnAnsweredWrite", drivesim::FaultKind::Silence, false, false, true, true},
     };
     for (const auto& c : cases) {
@@ -225,6 +227,8 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
             EXPECT_TRUE(LineLost(lost->result.reason)) << ExchangeReasonText(lost->result.reason);
             EXPECT_EQ(lost->writeSent, c.write || c.answeredWriteFirst) << "whether the write went out";
             EXPECT_EQ(lost->writeAnswered, c.answeredWriteFirst) << "whether the drive answered a write";
+            EXPECT_EQ(lost->ticksHeld, c.held);
+            EXPECT_TRUE(static_cast<bool>(lost->own.show)) << "what the command would have shown";
             EXPECT_FALSE(poller.IsRunning()) << "the run ended";
         } else {
             EXPECT_TRUE(poller.IsRunning());

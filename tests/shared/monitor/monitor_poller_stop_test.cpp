@@ -621,8 +621,9 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
 // until a read after the write shows the drive holds the stop word;
 // given up, with nothing more sent, once the drive is silent, and told as
 // failed when the drive never held it. Each case also on a slow line (every
-// reply 300 ms late), the time-out 2 s as the programs have it there. Judged
-// by the drive's register and its log of STOP's requests.
+// reply 300 ms late), the time-out 2 s as the programs have it there; the
+// unanswered writes also over a pseudo terminal. Judged by the drive's
+// register and its log of STOP's requests.
 TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     using Fault = drivesim::Fault;
     const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsReadOf(request, kControlWord); };
@@ -688,13 +689,27 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         return static_cast<size_t>(
             std::count_if(log.begin(), log.end(), [&](const auto& request) { return pick(request.bytes); }));
     };
-    for (const int slowMs : {0, 300}) {
-        // The link's time-out, and a reply later than it.
-        const int timeoutMs = slowMs == 0 ? 1000 : 2000;
+    const auto unanswered = [](const auto& c) {
+        return std::string(c.what).find("unanswered") != std::string::npos;
+    };
+    for (const int slowMs : {0, 300, -1}) {
+        // The link's time-out, and a reply later than it; -1: a prompt line
+        // over a pseudo terminal.
+        const bool pty = slowMs < 0;
+        const int timeoutMs = slowMs <= 0 ? 1000 : 2000;
+        if (pty) {
+            link.Close();
+            sim.Stop();
+            const std::string path = sim.StartPty();
+            ASSERT_NE(0, link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
+        }
         link.SetReplyTimeout(static_cast<uint32_t>(timeoutMs));
-        sim.SetReplyDelay(std::chrono::milliseconds(slowMs));
+        sim.SetReplyDelay(std::chrono::milliseconds(std::max(slowMs, 0)));
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (slowMs == 0 ? "" : ", on a slow line"));
+            if (pty && !unanswered(c)) continue;
+            SCOPED_TRACE(std::string(c.what) + (pty           ? ", over a pseudo terminal"
+                                                : slowMs == 0 ? ""
+                                                              : ", on a slow line"));
             events.clear();
             sim.SetRegister(kControlWord, 1);
             sim.ClearLog();
@@ -702,7 +717,7 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
             // again, and the next read waits as long for its reply.
             if (c.late != 0) {
                 sim.InjectFault({.kind = drivesim::FaultKind::Delay,
-                                 .delayMs = timeoutMs * (c.late == 1 ? 3 : 5) / 2 - slowMs,
+                                 .delayMs = timeoutMs * (c.late == 1 ? 3 : 5) / 2 - std::max(slowMs, 0),
                                  .when = readOfWord});
             }
             for (const Fault& fault : c.faults) sim.InjectFault(fault);

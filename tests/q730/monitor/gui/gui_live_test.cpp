@@ -142,6 +142,76 @@ protected:
                    status->TerminalPanel()->IsPolling();
         }));
     }
+    // How a STOP meets a drive falling silent: every reply `slowMs` late,
+    // the time-out `timeoutMs` from STOP's click, and the poll whose reply
+    // the drive holds while STOP is clicked (its first register).
+    struct SilentStop {
+        int slowMs;
+        int timeoutMs;
+        int heldRead;
+    };
+    // STOP clicked in monitor control while the drive holds the reply to a
+    // poll, the drive then silent: one box (answered, its picture `shot`),
+    // every window beside control stopped and offering Start again, and
+    // nothing asked of the drive after the held poll but STOP's reads of
+    // the word. The drive answers promptly again after it.
+    void StopAsTheDriveFallsSilent(CMonitorControlDlg& control, CMonitorStatusDlg& status,
+                                   CGraphMonitorDlg& graph, const SilentStop& c, const std::string& shot) {
+        using live_presses::kControlWord;
+        using live_presses::ReadFrom;
+        const size_t boxes = s.dialogs.texts.size();
+        const std::vector<uint16_t> writes = live_presses::WritesTo(sim, kControlWord);
+        s.dialogs.Expect(PressButton(wxID_CANCEL, shot));
+        sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
+                         .when = [&](const auto& request) { return ReadFrom(request) == c.heldRead; }});
+        ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
+        // The held poll is the last request logged: the line is its own.
+        const size_t held = sim.RequestLog().size();
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user_input::HandleEventsSent();
+        s.App().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(PumpUntil([&] {
+            return s.dialogs.texts.size() > boxes && s.dialogs.Pending() == 0u && control.PollFailed() &&
+                   !status.StatusPanel()->IsPolling() && !status.TerminalPanel()->IsPolling() &&
+                   !graph.IsRecording();
+        })) << "every window stopped";
+        // The windows left open say that they no longer watch: Start is
+        // offered again in the status window and on the graph's toolbar.
+        EXPECT_TRUE(status.FindWindow(XRCID("IDC_START"))->IsEnabled());
+        EXPECT_FALSE(status.FindWindow(XRCID("IDC_STOP"))->IsEnabled());
+        EXPECT_TRUE(graph.Toolbar()->GetToolEnabled(CommandWindowId(trend::Start)));
+        EXPECT_FALSE(graph.Toolbar()->GetToolToggled(CommandWindowId(trend::Start)));
+        // The drive, busy with the held reply, takes the requests behind
+        // it once it has let it go, in the order they came.
+        sim.ReleaseReply();
+        const auto readsOfTheWord = [&] {
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(held), log.end(),
+                                 [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; });
+        };
+        ASSERT_TRUE(PumpUntil([&] { return readsOfTheWord() >= 2; })) << "STOP's reads";
+        s.Pump(20);
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        const std::vector<drivesim::LoggedRequest> after(log.begin() + static_cast<std::ptrdiff_t>(held),
+                                                         log.end());
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(),
+                                [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; }))
+            << "a window asked the silent drive after STOP found it silent: "
+            << live_presses::Described(after);
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), writes) << "STOP wrote nothing";
+        sim.ClearFaults();
+        sim.SetReplyDelay(std::chrono::milliseconds(0));
+    }
+    // The one box of a STOP that found the drive silent, the `n`th told.
+    void ExpectOneSilentStopBox(size_t n) {
+        ASSERT_EQ(s.dialogs.texts.size(), n + 1) << testing::PrintToString(s.dialogs.texts);
+        const std::string& told = s.dialogs.texts[n];
+        EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
+        EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+    }
     std::string Caption(wxWindow* dialog, const char* name) {
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
     }
@@ -907,19 +977,28 @@ TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
 // the drive silent too. On a prompt line and on a slow one (every reply
 // 300 ms late): the user is told once, that the drive may still run, every
 // window has stopped and offers Start again, and the drive's log shows
-// nothing asked after the held poll but STOP's reads of the word.
+// nothing asked after the held poll but STOP's reads of the word. The same
+// again once the drive answers and the user has started the status window
+// and the graph again: a window whose polling the failure ended leaves
+// nothing behind that lets STOP's second failure be told twice or the
+// windows started again poll the silent drive.
 TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
     using live_presses::kControlWord;
-    using live_presses::ReadFrom;
     const struct {
         const char* what;
         int slowMs;
         int timeoutMs;
         int heldRead;  // the first register of the poll whose reply is held
+        // Once the drive answers again, the status window's panels and the
+        // graph's recording are started again (monitor control stopped
+        // polling for good at the failure, its buttons work on), and STOP is
+        // clicked once more as the drive falls silent.
+        bool startedAgain = false;
     } cases[] = {{"prompt, the status panel's poll held", 0, kSilentDriveTimeoutMs, 0x2520},
                  {"slow, the terminal panel's poll held", live_presses::kSlowReplyMs, 1000, 0x2522},
                  {"slow, the graph's poll held", live_presses::kSlowReplyMs, 1000, 0x0C13},
-                 {"slow, control's poll held", live_presses::kSlowReplyMs, 1000, kControlWord}};
+                 {"slow, control's poll held", live_presses::kSlowReplyMs, 1000, kControlWord},
+                 {"prompt, the windows started again", 0, kSilentDriveTimeoutMs, 0x2520, true}};
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -934,53 +1013,23 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
             ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
-            s.dialogs.Expect(PressButton(wxID_CANCEL, std::string("q730-stop-on-a-silent-drive-") + c.what));
-            sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
-                             .when = [&](const auto& request) { return ReadFrom(request) == c.heldRead; }});
-            ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
-            // The held poll is the last request logged: the line is its own.
-            const size_t held = sim.RequestLog().size();
-            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-            user_input::HandleEventsSent();
-            s.App().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
-            sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+            const std::string shot = std::string("q730-stop-on-a-silent-drive-") + c.what;
+            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
+                                                              {c.slowMs, c.timeoutMs, c.heldRead}, shot));
+            if (!c.startedAgain) return;
+            ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
+            s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+            ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+            ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
             ASSERT_TRUE(PumpUntil([&] {
-                return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u && control.PollFailed() &&
-                       !status->StatusPanel()->IsPolling() && !status->TerminalPanel()->IsPolling() &&
-                       !graph->IsRecording();
-            })) << "every window stopped";
-            // The windows left open say that they no longer watch: Start is
-            // offered again in the status window and on the graph's toolbar.
-            EXPECT_TRUE(status->FindWindow(XRCID("IDC_START"))->IsEnabled());
-            EXPECT_FALSE(status->FindWindow(XRCID("IDC_STOP"))->IsEnabled());
-            EXPECT_TRUE(graph->Toolbar()->GetToolEnabled(CommandWindowId(trend::Start)));
-            EXPECT_FALSE(graph->Toolbar()->GetToolToggled(CommandWindowId(trend::Start)));
-            // The drive, busy with the held reply, takes the requests behind
-            // it once it has let it go, in the order they came.
-            sim.ReleaseReply();
-            const auto readsOfTheWord = [&] {
-                const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-                return std::count_if(log.begin() + static_cast<std::ptrdiff_t>(held), log.end(),
-                                     [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; });
-            };
-            ASSERT_TRUE(PumpUntil([&] { return readsOfTheWord() >= 2; })) << "STOP's reads";
-            s.Pump(20);
-            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-            const std::vector<drivesim::LoggedRequest> after(log.begin() + static_cast<std::ptrdiff_t>(held),
-                                                             log.end());
-            EXPECT_TRUE(std::all_of(after.begin(), after.end(),
-                                    [](const auto& request) { return ReadFrom(request.bytes) == kControlWord; }))
-                << "a window asked the silent drive after STOP found it silent: " << live_presses::Described(after);
-            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
-            sim.ClearFaults();
-            sim.SetReplyDelay(std::chrono::milliseconds(0));
+                return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+                       status->TerminalPanel()->IsPolling();
+            })) << "started again";
+            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(
+                control, *status, *graph, {c.slowMs, c.timeoutMs, c.heldRead}, shot + "-again"));
         });
-        ASSERT_EQ(s.dialogs.texts.size(), 1u) << testing::PrintToString(s.dialogs.texts);
-        const std::string& told = s.dialogs.texts[0];
-        EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
-        EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
-        EXPECT_EQ(s.dialogs.Pending(), 0u);
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
+        ExpectOneSilentStopBox(c.startedAgain ? 1 : 0);
     }
     sim.ClearFaults();
 }

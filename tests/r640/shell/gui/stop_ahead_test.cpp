@@ -326,43 +326,55 @@ TEST_F(StopAhead, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
-// STOP clicked on a slow line (every reply 300 ms late), the status window
-// polling and the graph monitor recording beside monitor control, while the
-// drive answers STOP's write and keeps running: STOP reads the word after its
-// write, finds the run word, and writes again, until the drive holds the
-// stop word; a drive that never holds it is told in one box as not having
-// confirmed STOP. Either way every window polls on after STOP. Judged by the
-// drive's register and its log.
+// STOP clicked with the status window polling and the graph monitor
+// recording beside monitor control, on a slow line (every reply 300 ms
+// late) while the drive answers STOP's write and keeps running, or on a
+// prompt line (the time-out 1 s) while the drive answers every read but
+// leaves STOP's write unanswered, twice or three times in a row: STOP reads
+// the word after its write, finds the run word, and writes again, until the
+// drive holds the stop word; a drive that never holds it is told in one box
+// as not having confirmed STOP. Either way every window polls on after
+// STOP. Judged by the drive's register and its log.
 TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
     const struct {
         const char* what;
-        int notHeld;  // writes the drive answers and does not hold (-1: every one)
+        drivesim::FaultKind fault;  // on STOP's writes
+        int times;                  // writes so met (-1: every one)
+        int slowMs;
+        int timeoutMs;
         uint16_t word;
         size_t writes;
         bool told;
-    } cases[] = {{"the first write not held", 1, 0, 2, false},
-                 {"no write held", -1, 1, static_cast<size_t>(kStopAttempts), true}};
+    } cases[] = {
+        {"the first write not held", drivesim::FaultKind::WriteNotHeld, 1, live_presses::kSlowReplyMs,
+         kReplyPatienceMs, 0, 2, false},
+        {"no write held", drivesim::FaultKind::WriteNotHeld, -1, live_presses::kSlowReplyMs, kReplyPatienceMs,
+         1, static_cast<size_t>(kStopAttempts), true},
+        {"two writes unanswered, every read answered", drivesim::FaultKind::Silence, 2, 0, 1000, 0, 3, false},
+        {"three writes unanswered, every read answered", drivesim::FaultKind::Silence, 3, 0, 1000, 0, 4,
+         false}};
     StartLinked({1});
     WithEveryWindow([&](CMonitorControlDlg& control) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             session.dialogs.texts.clear();
             sim.SetRegister(live_presses::kControlWord, 1);
-            sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+            sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
+            session.Frame().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
             ASSERT_TRUE(Polled());
             sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld,
-                             .times = c.notHeld,
-                             .when = [](const std::vector<uint8_t>& request) {
-                                 return request.size() == 8 && request[1] == 0x06;
-                             }});
+            sim.InjectFault(
+                {.kind = c.fault, .times = c.times, .when = [](const std::vector<uint8_t>& request) {
+                     return request.size() == 8 && request[1] == 0x06;
+                 }});
             if (c.told) session.dialogs.Expect(PressButton(wxID_CANCEL));
             ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
             ASSERT_TRUE(session.PumpUntil([&] {
                 return live_presses::WritesTo(sim, live_presses::kControlWord).size() >= c.writes &&
                        live_presses::PolledAfterLastWrite(sim, live_presses::kControlWord) &&
                        session.dialogs.texts.size() == (c.told ? 1u : 0u) && session.dialogs.Pending() == 0;
-            })) << "STOP's writes";
+            })) << "STOP's writes: "
+                << live_presses::Described(sim.RequestLog()) << testing::PrintToString(session.dialogs.texts);
             ASSERT_TRUE(Polled()) << "control polls on";
             sim.ClearFaults();
             EXPECT_TRUE(EveryWindowPollsAfterTheStop()) << live_presses::Described(sim.RequestLog());
@@ -373,6 +385,7 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
             EXPECT_EQ(session.dialogs.texts, told);
         }
         sim.SetReplyDelay(std::chrono::milliseconds(0));
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
     });
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
