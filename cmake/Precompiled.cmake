@@ -1,11 +1,16 @@
-# Precompiled headers for the headers that most test files include and none
-# of them changes: GoogleTest, and wx where the test uses it. Each kind's
-# header is compiled once, by a small target of that kind's flags, and every
-# test of the kind reuses it, so those headers are parsed twice per build
-# instead of once per file. The tests' own files are compiled without
-# optimisation; the optimised libraries and programs get none: GCC 12 then
-# finds out-of-bounds copies in std::string's inlined code that are not there
-# (-Warray-bounds, an error with FERROWEN_WERROR).
+# Precompiled headers for the headers that most files of a kind of target
+# include and none of them changes: wx for the optimised wx libraries,
+# programs and benchmarks; GoogleTest, and wx where the test uses it, for the
+# test programs, whose own files are compiled without optimisation. Each
+# kind's header is compiled once, by a small target of that kind's flags, and
+# every target of the kind reuses it, so those headers are parsed a few times
+# per build instead of once per file.
+#
+# GCC 12, compiling an optimised file against the header, may find
+# out-of-bounds copies that are not there in std::string's inlined operator+
+# of a literal and a constant text (-Warray-bounds, an error with
+# FERROWEN_WERROR): the files that build a message so parse the headers
+# themselves (_ferrowen_pch_skipped).
 #
 # On where no compiler launcher is set (a fresh build, as CI's): ccache cannot
 # cache a file compiled against a precompiled header without sloppiness
@@ -58,17 +63,46 @@ function(_ferrowen_targets_in dir out)
     set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-# The target that compiles one kind's header, with the flags with which
-# tests/CMakeLists.txt compiles a test's own files.
+# The target that compiles one kind's header, with the flags of that kind:
+# for TEST, those with which tests/CMakeLists.txt compiles a test's own files.
 function(_ferrowen_pch_origin name)
-    cmake_parse_arguments(ARG "" "" "LIBS;HEADERS" ${ARGN})
+    cmake_parse_arguments(ARG "TEST" "" "LIBS;HEADERS" ${ARGN})
     file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// The precompiled header's own file.\n")
     add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ferrowen_warnings)
-    target_compile_options(${name} PRIVATE -O0)
-    target_compile_definitions(${name} PRIVATE FERROWEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                               FERROWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    if(ARG_TEST)
+        target_compile_options(${name} PRIVATE -O0)
+        target_compile_definitions(${name} PRIVATE FERROWEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                   FERROWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    endif()
     target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+# The files compiled without the precompiled header (see the top).
+set(_ferrowen_pch_skipped r640_shell_ui:r640/shell/ui/view_commands.cpp
+    q730_shell_ui:q730/shell/ui/help_opener.cpp)
+
+# The kind of precompiled header `target` takes (test, testwx or wx), or
+# nothing.
+function(_ferrowen_pch_kind target out)
+    set(_kind)
+    get_target_property(_links ${target} LINK_LIBRARIES)
+    get_target_property(_options ${target} COMPILE_OPTIONS)
+    _ferrowen_links("${_links}" ferrowen_wx _wx)
+    _ferrowen_links("${_links}" ferrowen_wxbase _wxbase)
+    # Test programs and the files they share, compiled without optimisation
+    # (the GUI tests' input support, fuzz targets and benchmarks are
+    # optimised).
+    if(_links AND "GTest::gtest" IN_LIST _links AND _options AND "-O0" IN_LIST _options)
+        if(_wx)
+            set(_kind testwx)
+        elseif(NOT _wxbase)
+            set(_kind test)
+        endif()
+    elseif(_wx)
+        set(_kind wx)
+    endif()
+    set(${out} ${_kind} PARENT_SCOPE)
 endfunction()
 
 function(ferrowen_precompile_headers)
@@ -86,31 +120,31 @@ function(ferrowen_precompile_headers)
         if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
             continue()
         endif()
-        get_target_property(_links ${_target} LINK_LIBRARIES)
-        # Test programs, compiled without optimisation (the test support
-        # libraries, fuzz targets and benchmarks have flags of their own).
-        get_target_property(_options ${_target} COMPILE_OPTIONS)
-        if(NOT (_links AND "GTest::gtest" IN_LIST _links AND _options AND "-O0" IN_LIST _options))
-            continue()
-        endif()
-        set(_kind test)
-        _ferrowen_links("${_links}" ferrowen_wx _wx)
-        _ferrowen_links("${_links}" ferrowen_wxbase _wxbase)
-        if(_wx)
-            string(APPEND _kind wx)
-        elseif(_wxbase)
+        _ferrowen_pch_kind(${_target} _kind)
+        if(NOT _kind)
             continue()
         endif()
         if(NOT _kind IN_LIST _origins)
             list(APPEND _origins ${_kind})
             if(_kind STREQUAL "test")
-                _ferrowen_pch_origin(ferrowen_pch_test LIBS GTest::gtest GTest::gmock
+                _ferrowen_pch_origin(ferrowen_pch_test TEST LIBS GTest::gtest GTest::gmock
                                      HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_test})
-            else()
-                _ferrowen_pch_origin(ferrowen_pch_testwx LIBS GTest::gtest GTest::gmock ferrowen_wx
+            elseif(_kind STREQUAL "testwx")
+                _ferrowen_pch_origin(ferrowen_pch_testwx TEST LIBS GTest::gtest GTest::gmock ferrowen_wx
                                      HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_wx} ${_ferrowen_pch_test})
+            else()
+                _ferrowen_pch_origin(ferrowen_pch_wx LIBS ferrowen_wx HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_wx})
             endif()
         endif()
         target_precompile_headers(${_target} REUSE_FROM ferrowen_pch_${_kind})
+    endforeach()
+    foreach(_skipped IN LISTS _ferrowen_pch_skipped)
+        string(REPLACE ":" ";" _skipped ${_skipped})
+        list(GET _skipped 0 _target)
+        list(GET _skipped 1 _file)
+        if(TARGET ${_target})
+            set_source_files_properties(${PROJECT_SOURCE_DIR}/${_file} TARGET_DIRECTORY ${_target}
+                                        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        endif()
     endforeach()
 endfunction()

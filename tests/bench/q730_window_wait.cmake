@@ -4,6 +4,5 @@
 if(TARGET q730_shell_ui AND TARGET drivesim)
     ferrowen_add_benchmark(bench_q730_window_wait
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_q730_window_wait.cpp
-                ${PROJECT_SOURCE_DIR}/tests/support/drive_sim_loader.cpp
-        LIBS q730_shell_ui drivesim drivesim_factory PkgConfig::GUI_USER_GLIB)
+        LIBS q730_shell_ui drivesim drivesim_factory test_drive_sim_loader PkgConfig::GUI_USER_GLIB)
 endif()

@@ -4,10 +4,7 @@
 if(TARGET r640_shell_ui AND TARGET drivesim AND FERROWEN_GUI)
     ferrowen_add_benchmark(bench_r640_command_wait
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_r640_command_wait.cpp
-                ${PROJECT_SOURCE_DIR}/tests/r640/shell/gui/r640_session.cpp
-                ${PROJECT_SOURCE_DIR}/tests/support/gui/scripted_dialogs.cpp
-        LIBS r640_shell_ui drivesim PkgConfig::GUI_USER_GLIB)
+        LIBS r640_shell_ui drivesim test_r640_session test_scripted_dialogs PkgConfig::GUI_USER_GLIB)
     target_include_directories(bench_r640_command_wait PRIVATE ${PROJECT_SOURCE_DIR}/tests/r640/shell/gui)
-    target_compile_definitions(bench_r640_command_wait PRIVATE FERROWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_dependencies(bench_r640_command_wait r640_configurator)
 endif()

@@ -6,7 +6,6 @@ if(TARGET drivesim)
     foreach(_bench bench_read_watch bench_noisy_line)
         ferrowen_add_benchmark(${_bench}
             SOURCES ${CMAKE_CURRENT_LIST_DIR}/${_bench}.cpp
-                    ${PROJECT_SOURCE_DIR}/tests/support/drive_sim_loader.cpp
-            LIBS q730_link r640_link r640_document drivesim_factory)
+            LIBS q730_link r640_link r640_document drivesim_factory test_drive_sim_loader)
     endforeach()
 endif()

@@ -3,6 +3,5 @@
 if(TARGET drivesim)
     ferrowen_add_benchmark(bench_transfer
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_transfer.cpp
-                ${PROJECT_SOURCE_DIR}/tests/support/drive_sim_loader.cpp
-        LIBS q730_link drivesim_factory)
+        LIBS q730_link drivesim_factory test_drive_sim_loader)
 endif()

@@ -3,6 +3,5 @@
 if(TARGET drivesim)
     ferrowen_add_benchmark(bench_write_proof
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench_write_proof.cpp
-                ${PROJECT_SOURCE_DIR}/tests/support/drive_sim_loader.cpp
-        LIBS q730_link r640_link r640_document r640_shell drivesim_factory)
+        LIBS q730_link r640_link r640_document r640_shell drivesim_factory test_drive_sim_loader)
 endif()

@@ -8,11 +8,9 @@ pkg_check_modules(LAUNCHER_GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 function(launcher_add_gui_test name)
     ferrowen_add_gtest(${name}
         SOURCES
-            gui/launcher_session.cpp
             ${ARGN}
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS launcher_ui drivesim X11::X11 ferrowen_gui_user PkgConfig::LAUNCHER_GLIB
+        LIBS launcher_ui drivesim test_launcher_session test_x_server X11::X11 ferrowen_gui_user
+             PkgConfig::LAUNCHER_GLIB
         LABELS gui launcher)
     target_include_directories(${name} PRIVATE
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${CMAKE_CURRENT_SOURCE_DIR})

@@ -8,11 +8,8 @@ if(FERROWEN_GUI)
         SOURCES
             gui/graph_monitor_test.cpp
             gui/graph_picture_test.cpp
-            ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
-            ${PROJECT_SOURCE_DIR}/tests/r640/link/r640_drive.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS r640_monitor_ui r640_monitor drivesim X11::X11 ferrowen_gui_user PkgConfig::R640_GRAPH_GLIB
+        LIBS r640_monitor_ui r640_monitor drivesim test_r640_drive test_r640_dialog_host test_x_server X11::X11
+             ferrowen_gui_user PkgConfig::R640_GRAPH_GLIB
         LABELS gui r640_monitor)
     target_include_directories(r640_graph_gui_tests PRIVATE
         ${PROJECT_SOURCE_DIR}/tests/r640/link

@@ -6,11 +6,8 @@ if(FERROWEN_GUI)
     ferrowen_add_gtest(r640_live_gui_tests
         SOURCES
             ${CMAKE_CURRENT_SOURCE_DIR}/gui/live_windows_test.cpp
-            ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
-            ${PROJECT_SOURCE_DIR}/tests/r640/link/r640_drive.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS r640_monitor_ui r640_monitor r640_link shared_ui drivesim X11::X11 ferrowen_gui_user
+        LIBS r640_monitor_ui r640_monitor r640_link shared_ui drivesim test_r640_drive test_r640_dialog_host
+             test_x_server X11::X11 ferrowen_gui_user
         LABELS gui r640_monitor)
     target_include_directories(r640_live_gui_tests PRIVATE
         ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui ${PROJECT_SOURCE_DIR}/tests/r640/link/gui

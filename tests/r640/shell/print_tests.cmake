@@ -26,10 +26,8 @@ if(FERROWEN_GUI)
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/modal_opener_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/message_boxes_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/shared/ui/gui/line_wait_events_test.cpp
-            ${PROJECT_SOURCE_DIR}/tests/r640/link/gui/dialog_host.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/x_server.cpp
-            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui/private_x_server.cpp
-        LIBS r640_shell_ui r640_shell shared_ui X11::X11 ferrowen_gui_user PkgConfig::PRINT_GLIB
+        LIBS r640_shell_ui r640_shell shared_ui test_r640_dialog_host test_x_server X11::X11 ferrowen_gui_user
+             PkgConfig::PRINT_GLIB
         LABELS gui)
     target_include_directories(r640_print_gui_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/r640/link/gui
                                                            ${PROJECT_SOURCE_DIR}/tests/q730/shell/gui)
