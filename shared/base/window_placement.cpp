@@ -391,8 +391,8 @@ int ControlsUnder(const std::vector<Stacked>& stack) {
 std::vector<Stacked> GroupStack(const BesideRequest& r, const BesidePlace& place) {
     std::vector<Stacked> stack = {{place.opener, Follow(r.openerControls, r.opener, place.opener)}};
     for (size_t i = 0; i < r.others.size(); ++i) {
-        const std::vector<PlaceRect> controls = i < r.othersControls.size() ? r.othersControls[i]
-                                                                             : std::vector<PlaceRect>{};
+        const std::vector<PlaceRect> controls =
+            i < r.othersControls.size() ? r.othersControls[i] : std::vector<PlaceRect>{};
         stack.push_back({place.others[i], Follow(controls, r.others[i], place.others[i])});
     }
     return stack;

@@ -536,7 +536,8 @@ inline void ExpectGraphToolsUncovered(wxTopLevelWindow& graph, wxAuiToolBar& too
                                       int scaleWidth) {
     ASSERT_GT(tools.GetToolCount(), 0u);
     wxRect row = tools.GetScreenRect();
-    const wxRect last = tools.GetToolRect(tools.FindToolByIndex(static_cast<int>(tools.GetToolCount()) - 1)->GetId());
+    const wxRect last =
+        tools.GetToolRect(tools.FindToolByIndex(static_cast<int>(tools.GetToolCount()) - 1)->GetId());
     row.width = last.GetRight() + 1;
     EXPECT_TRUE(user_input::Uncovered(graph, row)) << "the graph's tools";
     wxRect scale = chart.GetScreenRect();

@@ -588,9 +588,9 @@ bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit, const wxTopLe
         const wxRect believed = window.GetRect();
         const std::string under =
             over && !Observe(*over).topmost ? ", " + Describe(*over) + " not over it" : std::string();
-        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << under << " (on screen at "
-                      << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width << "x"
-                      << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
+        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << under
+                      << " (on screen at " << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width
+                      << "x" << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
                       << believed.width << "x" << believed.height << ")";
     }
     return ready;

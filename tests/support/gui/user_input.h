@@ -121,9 +121,9 @@ wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& ma
 template <class TopWindow>
 TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience,
                            const wxTopLevelWindow* over = nullptr) {
-    return dynamic_cast<TopWindow*>(WaitForWindow(
-        [](wxTopLevelWindow& window) { return dynamic_cast<TopWindow*>(&window) != nullptr; }, what, limit,
-        over));
+    return dynamic_cast<TopWindow*>(
+        WaitForWindow([](wxTopLevelWindow& window) { return dynamic_cast<TopWindow*>(&window) != nullptr; },
+                      what, limit, over));
 }
 // Waits until the window is no longer on screen (or no longer exists).
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);
