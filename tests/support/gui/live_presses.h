@@ -530,6 +530,15 @@ inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     EXPECT_TRUE(user_input::Uncovered(window, row)) << "the tabs";
 }
 
+// What stays in sight of a monitor control and a monitor status window open
+// together (with a graph monitor): control's RUN, STOP, frequency field and
+// station choice, status's tabs, Start, Stop and station choice.
+inline void ExpectLiveControlsUncovered(wxWindow& control, wxTopLevelWindow& status) {
+    ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+    ExpectTabsUncovered(status);
+    ExpectButtonsUncovered(status, {"IDC_START", "IDC_STOP", "IDC_STATION"});
+}
+
 // The same for a graph monitor's tools (from the first to the last, Start
 // and Pause among them) and the scale left of its plot.
 inline void ExpectGraphToolsUncovered(wxTopLevelWindow& graph, wxAuiToolBar& tools, const wxWindow& chart,

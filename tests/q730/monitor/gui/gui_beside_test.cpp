@@ -74,15 +74,6 @@ protected:
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
-    // What stays in sight of monitor control and monitor status open together
-    // with the graph monitor, as the X server stacks them.
-    static void ExpectKeptPartsUncovered(wxWindow& control, CMonitorStatusDlg& status) {
-        live_presses::ExpectButtonsUncovered(control,
-                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
-        live_presses::ExpectTabsUncovered(status);
-        live_presses::ExpectButtonsUncovered(
-            status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
-    }
     // The graph monitor's tools and scale.
     static void ExpectGraphToolsUncovered(CGraphMonitorDlg& graph) {
         live_presses::ExpectGraphToolsUncovered(graph, *graph.Toolbar(), *graph.Chart(),
@@ -245,7 +236,7 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
             user::SaveScreen(ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        ExpectKeptPartsUncovered(control, *status);
+        live_presses::ExpectLiveControlsUncovered(control, *status);
         ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(s.Frame());
@@ -283,7 +274,7 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(WholeOnScreen(*status));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        ExpectKeptPartsUncovered(control, *status);
+        live_presses::ExpectLiveControlsUncovered(control, *status);
         if (!graphOver) ExpectGraphToolsUncovered(*graph);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });

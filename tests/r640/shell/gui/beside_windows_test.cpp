@@ -179,11 +179,7 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectButtonsUncovered(control,
-                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
-        live_presses::ExpectTabsUncovered(*status);
-        live_presses::ExpectButtonsUncovered(
-            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        live_presses::ExpectLiveControlsUncovered(control, *status);
         ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(session.Frame());
@@ -220,11 +216,7 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::WholeOnScreen(*status));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectButtonsUncovered(control,
-                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
-        live_presses::ExpectTabsUncovered(*status);
-        live_presses::ExpectButtonsUncovered(
-            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        live_presses::ExpectLiveControlsUncovered(control, *status);
         if (!graphOver) ExpectGraphToolsUncovered(*graph);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
