@@ -42,7 +42,7 @@ BesidePlace OnTheRight(const BesideRequest& r) {
         if (narrower > 0) opener.width -= narrower;
     }
     const PlaceRect window{opener.Right() + r.offsetX, opener.y + r.offsetY, size.width, size.height};
-    return {opener, OnArea(window, r.area), r.others};
+    return {opener, OnArea(window, r.area), r.others, {}};
 }
 
 // The places worth trying for a window of `size`: next to the opener, the
@@ -284,7 +284,7 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                         cost.away = std::abs(window.x - (r.opener.Right() + r.offsetX)) +
                                     std::abs(window.y - (r.opener.y + r.offsetY));
                         if (best && !(cost < bestCost)) continue;
-                        best = BesidePlace{r.opener, window, r.others};
+                        best = BesidePlace{r.opener, window, r.others, {}};
                         bestCost = cost;
                     }
                 }
@@ -308,7 +308,7 @@ std::optional<BesidePlace> FreePlace(const BesideRequest& request,
         for (const auto& [dx, dy] : tried) {
             const BesideRequest moved = GroupMoved(request, dx, dy);
             if (const std::optional<PlaceRect> free = NearestFreePlace(moved, grown))
-                return BesidePlace{moved.opener, *free, moved.others};
+                return BesidePlace{moved.opener, *free, moved.others, {}};
         }
     }
     return std::nullopt;
@@ -323,7 +323,11 @@ bool CoversAControl(const BesideRequest& r, const BesidePlace& place) {
 
 }  // namespace
 
-BesidePlace PlaceBeside(const BesideRequest& request) {
+namespace {
+
+// The place of the window with the windows beside the opener where they
+// are (moved together with the opener at most).
+BesidePlace PlaceAlone(const BesideRequest& request) {
     const BesidePlace right = OnTheRight(request);
     std::vector<PlaceRect> taken = request.others;
     taken.push_back(right.opener);
@@ -348,4 +352,141 @@ BesidePlace PlaceBeside(const BesideRequest& request) {
     if (giveWay && (!covering || CoversAControl(request, *covering)))
         if (const std::optional<BesidePlace> all = CoveringLeast(open, openMoves)) return *all;
     return covering ? *covering : right;
+}
+
+// A window of an arrangement, with its controls where they are on the screen.
+struct Stacked {
+    PlaceRect rect;
+    std::vector<PlaceRect> controls;
+};
+
+// The controls `controls` of a window that was at `from` and is at `to`.
+std::vector<PlaceRect> Follow(std::vector<PlaceRect> controls, const PlaceRect& from, const PlaceRect& to) {
+    for (PlaceRect& control : controls) control = Moved(control, to.x - from.x, to.y - from.y);
+    return controls;
+}
+
+// The controls from a window's top-left corner, on the screen at `place`.
+std::vector<PlaceRect> OnScreen(std::vector<PlaceRect> controls, const PlaceRect& place) {
+    for (PlaceRect& control : controls) control = Moved(control, place.x, place.y);
+    return controls;
+}
+
+// How many controls lie under a window above theirs; `stack` from the
+// bottom up.
+int ControlsUnder(const std::vector<Stacked>& stack) {
+    int under = 0;
+    for (size_t i = 0; i < stack.size(); ++i)
+        for (const PlaceRect& control : stack[i].controls)
+            for (size_t j = i + 1; j < stack.size(); ++j)
+                if (stack[j].rect.Meets(control)) {
+                    ++under;
+                    break;
+                }
+    return under;
+}
+
+// The opener and the windows beside it as `place` leaves them, the opener
+// at the bottom.
+std::vector<Stacked> GroupStack(const BesideRequest& r, const BesidePlace& place) {
+    std::vector<Stacked> stack = {{place.opener, Follow(r.openerControls, r.opener, place.opener)}};
+    for (size_t i = 0; i < r.others.size(); ++i) {
+        const std::vector<PlaceRect> controls =
+            i < r.othersControls.size() ? r.othersControls[i] : std::vector<PlaceRect>{};
+        stack.push_back({place.others[i], Follow(controls, r.others[i], place.others[i])});
+    }
+    return stack;
+}
+
+// Whether the window beside the opener `i` may be placed again.
+bool MayPlaceAgain(const BesideRequest& r, size_t i) {
+    return i < r.othersAgain.size() && r.othersAgain[i].allowed;
+}
+
+// The window of `r` placed with the windows that may be placed again taken
+// away, then those placed after it, each above the windows before it.
+BesidePlace PlacedFirst(const BesideRequest& r) {
+    BesideRequest first = r;
+    first.others.clear();
+    first.othersControls.clear();
+    first.othersAgain.clear();
+    std::vector<size_t> kept;
+    std::vector<size_t> again;
+    for (size_t i = 0; i < r.others.size(); ++i) {
+        (MayPlaceAgain(r, i) ? again : kept).push_back(i);
+        if (MayPlaceAgain(r, i)) continue;
+        first.others.push_back(r.others[i]);
+        first.othersControls.push_back(i < r.othersControls.size() ? r.othersControls[i]
+                                                                   : std::vector<PlaceRect>{});
+    }
+    const BesidePlace alone = PlaceAlone(first);
+    BesidePlace result{alone.opener, alone.window, r.others, again};
+    for (size_t k = 0; k < kept.size(); ++k) result.others[kept[k]] = alone.others[k];
+    // Each placed again beside the opener, the window and those before it.
+    BesideRequest next = first;
+    next.others = alone.others;
+    next.others.push_back(alone.window);
+    next.othersControls.push_back(OnScreen(r.windowControls, alone.window));
+    next.opener = alone.opener;
+    next.openerControls = Follow(r.openerControls, r.opener, alone.opener);
+    for (size_t k = 0; k < kept.size(); ++k)
+        next.othersControls[k] = Follow(first.othersControls[k], first.others[k], alone.others[k]);
+    std::vector<size_t> order = kept;
+    order.push_back(r.others.size());
+    for (const size_t i : again) {
+        const PlaceAgain& how = r.othersAgain[i];
+        next.window = how.window;
+        next.windowMinimum = how.windowMinimum;
+        next.windowFloor = how.windowFloor;
+        const std::vector<PlaceRect> own = Follow(
+            i < r.othersControls.size() ? r.othersControls[i] : std::vector<PlaceRect>{}, r.others[i], {});
+        // It lies over the others: none of them is over its controls.
+        next.windowControls.clear();
+        const BesidePlace placed = PlaceAlone(next);
+        // The opener and those placed already may have moved for it.
+        for (size_t k = 0; k < order.size(); ++k) {
+            const PlaceRect before = next.others[k];
+            next.othersControls[k] = Follow(next.othersControls[k], before, placed.others[k]);
+            next.others[k] = placed.others[k];
+        }
+        next.openerControls = Follow(next.openerControls, next.opener, placed.opener);
+        next.opener = placed.opener;
+        next.others.push_back(placed.window);
+        next.othersControls.push_back(OnScreen(own, placed.window));
+        order.push_back(i);
+    }
+    result.opener = next.opener;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] == r.others.size())
+            result.window = next.others[k];
+        else
+            result.others[order[k]] = next.others[k];
+    }
+    return result;
+}
+
+// How many controls `place` leaves under a window: the opener's, the
+// windows' beside it and the window's, the windows placed again on top.
+int ControlsUnder(const BesideRequest& r, const BesidePlace& place) {
+    std::vector<Stacked> stack = GroupStack(r, place);
+    std::vector<Stacked> again;
+    for (const size_t i : place.placedAgain) again.push_back(stack[i + 1]);
+    for (auto it = place.placedAgain.rbegin(); it != place.placedAgain.rend(); ++it)
+        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(*it + 1));
+    stack.push_back({place.window, OnScreen(r.windowControls, place.window)});
+    stack.insert(stack.end(), again.begin(), again.end());
+    return ControlsUnder(stack);
+}
+
+}  // namespace
+
+BesidePlace PlaceBeside(const BesideRequest& request) {
+    const BesidePlace alone = PlaceAlone(request);
+    bool anyAgain = false;
+    for (size_t i = 0; i < request.others.size(); ++i) anyAgain = anyAgain || MayPlaceAgain(request, i);
+    if (!anyAgain) return alone;
+    const int under = ControlsUnder(request, alone);
+    if (under == 0) return alone;
+    const BesidePlace again = PlacedFirst(request);
+    return ControlsUnder(request, again) < under ? again : alone;
 }

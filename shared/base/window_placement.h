@@ -3,6 +3,7 @@
 // already open beside that opener, and the work area of the screen.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // A rectangle in screen pixels; Right() and Bottom() lie just outside it.
@@ -26,6 +27,16 @@ struct PlaceRect {
 struct PlaceSize {
     int width = 0;
     int height = 0;
+};
+
+// A window beside the opener that may be placed again, after the new window
+// (see PlaceBeside): its own size, its minimum and its floor as the new
+// window's are given.
+struct PlaceAgain {
+    bool allowed = false;
+    PlaceSize window;
+    PlaceSize windowMinimum{-1, -1};
+    PlaceSize windowFloor{-1, -1};
 };
 
 struct BesideRequest {
@@ -65,6 +76,9 @@ struct BesideRequest {
     // cover part of the opener or the windows beside it, those windows are
     // over none of them, as little as the screen lets it, once brought forward.
     std::vector<PlaceRect> windowControls;
+    // For each window beside the opener (empty, or one a window in the
+    // order of `others`), whether and how it may be placed again.
+    std::vector<PlaceAgain> othersAgain;
 };
 
 struct BesidePlace {
@@ -72,6 +86,9 @@ struct BesidePlace {
     PlaceRect window;
     // The windows beside the opener, in the request's order, where they end up.
     std::vector<PlaceRect> others;
+    // The windows beside the opener placed again after the window (indexes
+    // into `others`, in the order placed), which then lie over it.
+    std::vector<std::size_t> placedAgain;
 };
 
 // The window goes on the opener's right, its top at the opener's top (both
@@ -99,4 +116,12 @@ struct BesidePlace {
 // fixed control does it go on the opener's right. It always lies
 // whole on the screen, its top-left corner kept on it first should it be
 // larger than the screen. A window without a minimum keeps its size.
+//
+// Windows are placed one at a time, so that one placed earlier may take the
+// room that the window needs to leave the others' controls in sight. Where
+// the window covers some control, or has one of its own under another
+// window, the windows beside the opener that may be placed again are taken
+// away, the window is placed, and they are placed after it, one by one, each
+// as the window is above (and lying over it): that arrangement is taken
+// where it leaves fewer controls under a window than the first.
 BesidePlace PlaceBeside(const BesideRequest& request);

@@ -1,5 +1,7 @@
 #include "shared/ui/top_windows.h"
 
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
@@ -340,10 +342,14 @@ wxRect TabsOnScreen(const wxBookCtrlBase& tabs) {
     return row;
 }
 
+void KeepPartInSight(wxWindow& control, std::function<wxRect(const wxWindow&)> part) {
+    KeptInSight().push_back({&control, std::move(part)});
+}
+
 void KeepTabsInSight(wxBookCtrlBase& tabs) {
-    KeptInSight().push_back({&tabs, [](const wxWindow& control) {
-                                 return TabsOnScreen(static_cast<const wxBookCtrlBase&>(control));
-                             }});
+    KeepPartInSight(tabs, [](const wxWindow& control) {
+        return TabsOnScreen(static_cast<const wxBookCtrlBase&>(control));
+    });
 }
 
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor) {
@@ -374,6 +380,59 @@ void PlaceAgainOnceShown(wxTopLevelWindow& window, wxWindow& opener, wxPoint off
 
 }  // namespace
 
+namespace {
+
+// Puts a window where its placement says, below its minimum only where it
+// may shrink so.
+void PutAt(wxWindow& window, const PlaceRect& place) {
+    const wxSize minimum = window.GetMinSize();
+    if (place.width < minimum.x || place.height < minimum.y)
+        window.SetMinSize(wxSize(std::min(minimum.x, place.width), std::min(minimum.y, place.height)));
+    MoveTo(window, place);
+}
+
+// Restacks a top-level window above the others and leaves the focus where
+// it is (the toolkit's raise also makes the window active).
+void RaiseOnly(wxWindow& window) {
+    if (!window.IsShown() || window.IsBeingDeleted()) return;
+    GtkWidget* widget = window.GetHandle();
+    if (GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr) gdk_window_raise(shown);
+}
+
+// Once `window` is on the screen and raised itself, places the windows
+// placed again beside `opener` once more, now that the controls of `window`
+// are where the screen shows them, and raises over it those that meet it,
+// the focus left with `window`.
+void PlaceAgainOver(wxTopLevelWindow& window, wxWindow& opener, const std::vector<wxWindow*>& again) {
+    std::vector<wxWeakRef<wxWindow>> placed(again.begin(), again.end());
+    const auto place = [&window, &opener, placed] {
+        // After the window's own raise, which waits for the event at hand too.
+        window.CallAfter([&window, &opener, placed] {
+            window.CallAfter([&window, &opener, placed] {
+                for (const wxWeakRef<wxWindow>& other : placed) {
+                    auto* top = dynamic_cast<wxTopLevelWindow*>(other.get());
+                    if (!top || !top->IsShown() || !window.IsShown()) continue;
+                    PlaceBesideMovingOpener(*top, opener);
+                    if (top->GetScreenRect().Intersects(window.GetScreenRect())) RaiseOnly(*top);
+                }
+            });
+        });
+    };
+    if (window.IsShown()) {
+        place();
+        return;
+    }
+    auto armed = std::make_shared<bool>(true);
+    window.Bind(wxEVT_SHOW, [place, armed](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || !*armed) return;
+        *armed = false;
+        place();
+    });
+}
+
+}  // namespace
+
 void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint offset) {
     const wxSize missing = MissingFrame(window, opener);
     if (missing != wxSize() && window.GetMinSize() != wxDefaultSize)
@@ -387,7 +446,13 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     request.windowMinimum = ToPlace(window.GetMinSize());
     request.windowFloor = FloorOf(window);
     const std::vector<wxWindow*> others = ShownBeside(opener, window);
-    for (const wxWindow* other : others) request.others.push_back(ToPlace(other->GetScreenRect()));
+    for (const wxWindow* other : others) {
+        request.others.push_back(ToPlace(other->GetScreenRect()));
+        // A window that may shrink for others gives way to this one too.
+        const PlaceSize floor = FloorOf(*other);
+        request.othersAgain.push_back(
+            {floor.width >= 0, ToPlace(other->GetSize()), ToPlace(other->GetMinSize()), floor});
+    }
     request.offsetX = offset.x;
     request.offsetY = offset.y;
     request.fixedControls = MainWindowBars(opener);
@@ -401,13 +466,11 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     const BesidePlace place = PlaceBeside(request);
     if (place.opener != request.opener) MoveTo(opener, place.opener);
     for (size_t i = 0; i < others.size(); ++i)
-        if (place.others[i] != request.others[i]) MoveTo(*others[i], place.others[i]);
-    // Below its minimum only where it may shrink so.
-    const wxSize minimum = window.GetMinSize();
-    if (place.window.width < minimum.x || place.window.height < minimum.y)
-        window.SetMinSize(
-            wxSize(std::min(minimum.x, place.window.width), std::min(minimum.y, place.window.height)));
-    MoveTo(window, place.window);
+        if (place.others[i] != request.others[i]) PutAt(*others[i], place.others[i]);
+    PutAt(window, place.window);
+    std::vector<wxWindow*> again;
+    for (const size_t i : place.placedAgain) again.push_back(others[i]);
+    if (!again.empty()) PlaceAgainOver(window, opener, again);
     if (!window.IsShown()) PlaceAgainOnceShown(window, opener, offset);
 }
 

@@ -10,6 +10,8 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <functional>
+
 // The window a dialog shown now belongs to, so that it opens above the window
 // the user acted in, active and taking the keys: the program's active window
 // when it can hold a dialog (shown, enabled, not a passing window such as the
@@ -48,6 +50,10 @@ void ReturnFocusOnHide(wxWindow& window, wxWindow& opener);
 // beside its window covers none of it where the screen lets it, else the
 // least of it.
 void KeepInSight(wxWindow& control);
+
+// Marks a part of `control` as kept in sight: `part` gives where it is on
+// the screen (a control may show more than what the user reads or presses).
+void KeepPartInSight(wxWindow& control, std::function<wxRect(const wxWindow&)> part);
 
 // Marks the tabs of `tabs` as a control kept in sight.
 void KeepTabsInSight(wxBookCtrlBase& tabs);

@@ -43,6 +43,26 @@ int FirstInvertedCurve(const TrendCurves& curves) {
     return -1;
 }
 
+// Where the tools of a tool bar are on the screen, from its left edge to the
+// last tool (not the empty rest of the bar).
+wxRect ToolsOnScreen(const wxWindow& control) {
+    const auto& bar = static_cast<const wxAuiToolBar&>(control);
+    wxRect tools = bar.GetScreenRect();
+    const int count = static_cast<int>(bar.GetToolCount());
+    if (count > 0)
+        tools.width =
+            std::min(tools.width, bar.GetToolRect(bar.FindToolByIndex(count - 1)->GetId()).GetRight() + 1);
+    return tools;
+}
+
+// Where the chart's scale (the labels left of its plot) is on the screen.
+wxRect ScaleOnScreen(const wxWindow& control) {
+    const auto& chart = static_cast<const CTrendChart&>(control);
+    wxRect scale = chart.GetScreenRect();
+    scale.width = std::min(scale.width, chart.Layout().plot.left);
+    return scale;
+}
+
 const wxSize kReadableSize(540, 440);
 // The least the window may be made beside live windows on a screen too small
 // for them all: the tools, the chart with its scale and time axis, and the
@@ -67,6 +87,7 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
     m_recorder.StartRecording(TrendClocks::System().clockMsOfDay());
     m_chart = new CTrendChart(this, wxID_ANY, m_recorder, m_setup.style, m_setup.chartTexts);
     wxXmlResource::Get()->AttachUnknownControl(m_setup.names.chart, m_chart, this);
+    KeepPartInSight(*m_chart, [](const wxWindow& control) { return ScaleOnScreen(control); });
     m_band = dynamic_cast<wxPanel*>(FindWindow(XRCID(m_setup.names.band)));
     if (m_band) {
         m_band->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -162,6 +183,9 @@ void CTrendMonitorDlg::BindCommand(int id, std::function<void()> handler, bool n
 void CTrendMonitorDlg::SetToolbar(wxAuiToolBar* toolbar) {
     m_toolbar = toolbar;
     if (GetSizer()) GetSizer()->Insert(0, m_toolbar, 0, wxEXPAND);
+    // A window opened beside this one leaves its tools (Start and Pause
+    // first among them) in sight.
+    KeepPartInSight(*m_toolbar, [](const wxWindow& control) { return ToolsOnScreen(control); });
 }
 
 void CTrendMonitorDlg::ChooseStation(int saved, const StationList& stations, int fallback) {

@@ -283,3 +283,67 @@ TEST(WindowPlacement, WhereTheScreenIsTooSmallTheControlsOfEveryWindowStayInSigh
 }
 
 }  // namespace
+
+// Windows are placed one at a time: a window that gives way (one that may be
+// placed again) and was opened first may hold the room the next one needs.
+// Where the next one would cover a control, that window is placed again after
+// it, lying over it, where that leaves fewer controls under a window; where
+// every window stands apart, or it may not be placed again, it stays.
+TEST(WindowPlacement, AWindowThatGivesWayIsPlacedAgainAfterTheNextOne) {
+    const PlaceRect control{599, 0, 425, 426};
+    const PlaceRect graph{57, 0, 540, 440};
+    const auto controlParts = [](const PlaceRect& c) {
+        return std::vector<PlaceRect>{{c.x, c.y, c.width, 20},
+                                      {c.x + 10, c.y + 28, 130, 35},
+                                      {c.x + 147, c.y + 28, 133, 35},
+                                      {c.x + 73, c.y + 228, 252, 36},
+                                      {c.x + 47, c.y + 384, 93, 34}};
+    };
+    const std::vector<PlaceRect> graphParts = {{0, 0, 540, 20}, {0, 20, 295, 45}, {0, 65, 50, 200}};
+    const std::vector<PlaceRect> statusParts = {
+        {0, 0, 727, 20}, {20, 30, 145, 32}, {230, 75, 60, 33}, {366, 510, 83, 35}, {455, 510, 85, 35}};
+    const auto request = [&](const PlaceRect& area, bool again) {
+        BesideRequest r = Request(area, control, {425, 426}, {727, 553}, {727, 553}, {graph});
+        r.fixedControls = {{0, 0, area.width, 85}};
+        r.fixedGiveWay = true;
+        r.openerControls = controlParts(control);
+        std::vector<PlaceRect> onScreen = graphParts;
+        for (PlaceRect& part : onScreen) part = Moved(part, graph.x, graph.y);
+        r.othersControls = {onScreen};
+        r.windowControls = statusParts;
+        r.othersAgain = {{again, {540, 440}, {540, 440}, {440, 340}}};
+        return r;
+    };
+    const struct {
+        const char* what;
+        BesideRequest request;
+        bool placedAgain;
+    } cases[] = {
+        {"on a small screen the graph is placed again after status", request({0, 0, 1024, 768}, true), true},
+        {"a window that may not be placed again stays", request({0, 0, 1024, 768}, false), false},
+        {"where every window stands apart nothing is placed again", request({0, 0, 1600, 1200}, true), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BesidePlace place = PlaceBeside(c.request);
+        EXPECT_EQ(place.placedAgain, c.placedAgain ? std::vector<size_t>{0} : std::vector<size_t>{});
+        EXPECT_TRUE(place.window.Within(c.request.area)) << place.window;
+        EXPECT_TRUE(place.others[0].Within(c.request.area)) << place.others[0];
+        if (!c.placedAgain) {
+            EXPECT_EQ(place.others[0].width, graph.width);
+            continue;
+        }
+        // Neither status nor the graph over it covers a control of monitor
+        // control, and the graph covers none of status's (the screen is too
+        // small for status to leave the whole of control's title bar).
+        const std::vector<PlaceRect> pressed = controlParts(place.opener);
+        for (const PlaceRect& part : std::vector<PlaceRect>(pressed.begin() + 1, pressed.end())) {
+            EXPECT_FALSE(place.window.Meets(part)) << place.window << " over " << part;
+            EXPECT_FALSE(place.others[0].Meets(part)) << place.others[0] << " over " << part;
+        }
+        for (PlaceRect part : statusParts) {
+            part = Moved(part, place.window.x, place.window.y);
+            EXPECT_FALSE(place.others[0].Meets(part)) << place.others[0] << " over " << part;
+        }
+    }
+}

@@ -530,6 +530,31 @@ inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     EXPECT_TRUE(user_input::Uncovered(window, row)) << "the tabs";
 }
 
+// What stays in sight of a monitor control and a monitor status window open
+// together (with a graph monitor): control's RUN, STOP, frequency field and
+// station choice, status's tabs, Start, Stop and station choice.
+inline void ExpectLiveControlsUncovered(wxWindow& control, wxTopLevelWindow& status) {
+    ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+    ExpectTabsUncovered(status);
+    ExpectButtonsUncovered(status, {"IDC_START", "IDC_STOP", "IDC_STATION"});
+}
+
+// The same for a graph monitor's tools (from the first to the last, Start
+// and Pause among them) and the scale left of its plot.
+inline void ExpectGraphToolsUncovered(wxTopLevelWindow& graph, wxAuiToolBar& tools, const wxWindow& chart,
+                                      int scaleWidth) {
+    ASSERT_GT(tools.GetToolCount(), 0u);
+    wxRect row = tools.GetScreenRect();
+    const wxRect last =
+        tools.GetToolRect(tools.FindToolByIndex(static_cast<int>(tools.GetToolCount()) - 1)->GetId());
+    row.width = last.GetRight() + 1;
+    EXPECT_TRUE(user_input::Uncovered(graph, row)) << "the graph's tools";
+    wxRect scale = chart.GetScreenRect();
+    ASSERT_GT(scaleWidth, 0);
+    scale.width = scaleWidth;
+    EXPECT_TRUE(user_input::Uncovered(graph, scale)) << "the graph's scale";
+}
+
 // Live windows open together, as the X server shows them: each whole on the
 // screen and showing all of its contents; where the screen has `room` for
 // them all, none covers another; where it has not, each shows some of its

@@ -569,14 +569,15 @@ bool ForThisScreen(std::initializer_list<std::pair<const char*, bool>> screens) 
            << "x" << seen.frame.height << " leaves the screen " << area.width << "x" << area.height;
 }
 
-bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
+bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit, const wxTopLevelWindow* over) {
     int settled = 0;
     std::optional<wxRect> last;
     WindowOnScreen seen;
     const bool ready = WaitFor(
         [&] {
             seen = Observe(window);
-            const bool now = seen.mapped && seen.placed && seen.topmost && seen.focused && seen.takesInput;
+            const bool onTop = over ? Observe(*over).topmost : seen.topmost;
+            const bool now = seen.mapped && seen.placed && onTop && seen.focused && seen.takesInput;
             settled = now && last == seen.frame ? settled + 1 : (now ? 1 : 0);
             last = seen.frame;
             return settled >= kSettledLooks;
@@ -585,9 +586,11 @@ bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit) {
         limit);
     if (!ready) {
         const wxRect believed = window.GetRect();
-        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << " (on screen at "
-                      << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width << "x"
-                      << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
+        const std::string under =
+            over && !Observe(*over).topmost ? ", " + Describe(*over) + " not over it" : std::string();
+        ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << under
+                      << " (on screen at " << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width
+                      << "x" << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
                       << believed.width << "x" << believed.height << ")";
     }
     return ready;
@@ -603,7 +606,7 @@ std::vector<wxTopLevelWindow*> ShownTopLevelWindows() {
 }
 
 wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& match, const std::string& what,
-                                seconds limit) {
+                                seconds limit, const wxTopLevelWindow* over) {
     wxTopLevelWindow* found = nullptr;
     const auto start = Clock::now();
     const bool appeared = WaitFor(
@@ -616,7 +619,7 @@ wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& ma
         what + " to open", limit);
     if (!appeared) return nullptr;
     const auto left = limit - std::chrono::duration_cast<seconds>(Clock::now() - start);
-    return WaitUntilReady(*found, std::max(left, seconds(1))) ? found : nullptr;
+    return WaitUntilReady(*found, std::max(left, seconds(1)), over) ? found : nullptr;
 }
 
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit) {

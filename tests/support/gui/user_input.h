@@ -110,15 +110,20 @@ bool ForThisScreen(std::initializer_list<std::pair<const char*, bool>> screens);
 
 // Waits until the window is mapped, placed, topmost, focused and takes input; false, with
 // a test failure that says what is missing, after the limit.
-bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit = kPatience);
+// With `over`, a window of the program that lies over it instead (placed
+// again over it as it opened): `over` is topmost.
+bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit = kPatience,
+                    const wxTopLevelWindow* over = nullptr);
 // Waits until a shown top-level window of the program satisfies `match` and is
 // ready; null, with a test failure naming `what`, after the limit.
 wxTopLevelWindow* WaitForWindow(const std::function<bool(wxTopLevelWindow&)>& match, const std::string& what,
-                                seconds limit = kPatience);
+                                seconds limit = kPatience, const wxTopLevelWindow* over = nullptr);
 template <class TopWindow>
-TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience) {
-    return dynamic_cast<TopWindow*>(WaitForWindow(
-        [](wxTopLevelWindow& window) { return dynamic_cast<TopWindow*>(&window) != nullptr; }, what, limit));
+TopWindow* WaitForWindowOf(const std::string& what, seconds limit = kPatience,
+                           const wxTopLevelWindow* over = nullptr) {
+    return dynamic_cast<TopWindow*>(
+        WaitForWindow([](wxTopLevelWindow& window) { return dynamic_cast<TopWindow*>(&window) != nullptr; },
+                      what, limit, over));
 }
 // Waits until the window is no longer on screen (or no longer exists).
 bool WaitUntilGone(const wxTopLevelWindow& window, seconds limit = kPatience);

@@ -74,14 +74,10 @@ protected:
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
-    // What stays in sight of monitor control and monitor status open together
-    // with the graph monitor, as the X server stacks them.
-    static void ExpectKeptPartsUncovered(wxWindow& control, CMonitorStatusDlg& status) {
-        live_presses::ExpectButtonsUncovered(control,
-                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
-        live_presses::ExpectTabsUncovered(status);
-        live_presses::ExpectButtonsUncovered(
-            status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
+    // The graph monitor's tools and scale.
+    static void ExpectGraphToolsUncovered(CGraphMonitorDlg& graph) {
+        live_presses::ExpectGraphToolsUncovered(graph, *graph.Toolbar(), *graph.Chart(),
+                                                graph.Chart()->Layout().plot.left);
     }
 
     GuiSession s;
@@ -240,7 +236,8 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
             user::SaveScreen(ScreenshotPath("BesideWindows.pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        ExpectKeptPartsUncovered(control, *status);
+        live_presses::ExpectLiveControlsUncovered(control, *status);
+        ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(s.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(s.Frame(), "Drive", sim);
@@ -251,29 +248,34 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
 }
 
 // The other order: the graph monitor opened from monitor control first, then
-// monitor status from it, started; the same stays in sight.
+// monitor status from it, started: the same stays in sight. Where the screen
+// has room, the graph monitor's tools and scale stay in sight too. Where it
+// cannot hold the three apart (1024 x 768), the graph monitor gives way as
+// monitor status opens: placed again after it, as if opened last, it lies
+// over it with its tools and scale in sight, monitor status keeping the
+// focus; Start clicked then brings monitor status forward.
 TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
-    // On 1024 x 768 monitor status, placed last, still covers monitor
-    // control's frequency field and station choice: the graph monitor
-    // placed before it would have to move and shrink for it, and a window is
-    // placed alone, its opener's group only moved together.
-    if (user::ForThisScreen({{"1024x768", true}, {"1280x1024", false}, {"1600x1000", false}}))
-        GTEST_SKIP() << "monitor status placed after the graph covers part of monitor control on 1024 x 768";
+    const bool graphOver =
+        user::ForThisScreen({{"1024x768", true}, {"1280x1024", false}, {"1600x1000", false}});
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
         ASSERT_TRUE(user::BringForwardByTitle(control));
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
-        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status", user::kPatience,
+                                                                graphOver ? graph : nullptr);
         ASSERT_NE(status, nullptr);
+        ExpectGraphToolsUncovered(*graph);
         ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
         user::SettleForPicture(status);
         EXPECT_TRUE(
             user::SaveScreen(ScreenshotPath("BesideWindows.graph-then-status-" + user::ScreenSizeText())));
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(WholeOnScreen(*status));
-        ExpectKeptPartsUncovered(control, *status);
+        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
+        live_presses::ExpectLiveControlsUncovered(control, *status);
+        if (!graphOver) ExpectGraphToolsUncovered(*graph);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }

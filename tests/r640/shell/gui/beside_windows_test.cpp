@@ -48,6 +48,12 @@ protected:
         return true;
     }
 
+    // The graph monitor's tools and scale.
+    static void ExpectGraphToolsUncovered(CGraphMonitorDlg& graph) {
+        live_presses::ExpectGraphToolsUncovered(graph, *graph.Toolbar(), *graph.Chart(),
+                                                graph.Chart()->Layout().plot.left);
+    }
+
     // Chooses INV > `item` as the user does; `act` works the modal window it
     // opens, once that is on screen, and must close it.
     template <class Opened>
@@ -173,11 +179,8 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-pressed-uncovered-" + user::ScreenSizeText())));
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectButtonsUncovered(control,
-                                             {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
-        live_presses::ExpectTabsUncovered(*status);
-        live_presses::ExpectButtonsUncovered(
-            *status, {CMonitorStatusBase::kStartButton, CMonitorStatusBase::kStopButton, "IDC_STATION"});
+        live_presses::ExpectLiveControlsUncovered(control, *status);
+        ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(session.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
@@ -185,6 +188,38 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
     live_presses::ExpectMenuClickOpensTheMenu(session.Frame(), "INV");
+}
+
+// The other order: the graph monitor opened from Control first, then Status
+// from it, started: the same stays in sight. Where the screen has room, the
+// graph monitor's tools and scale stay in sight too. Where it cannot hold the
+// three apart (1024 x 768), the graph monitor gives way as Status opens:
+// placed again after it, as if opened last, it lies over it with its tools
+// and scale in sight, Status keeping the focus; Start clicked then brings
+// Status forward.
+TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
+    const bool graphOver =
+        user::ForThisScreen({{"1024x768", true}, {"1280x1024", false}, {"1600x1000", false}});
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(OpenGraphBeside(control));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        ASSERT_TRUE(user::BringForwardByTitle(control));
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window", user::kPatience,
+                                                                graphOver ? graph : nullptr);
+        ASSERT_NE(status, nullptr);
+        ExpectGraphToolsUncovered(*graph);
+        ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
+        user::SettleForPicture(status);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-then-status-" + user::ScreenSizeText())));
+        EXPECT_TRUE(user::WholeOnScreen(*graph));
+        EXPECT_TRUE(user::WholeOnScreen(*status));
+        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
+        live_presses::ExpectLiveControlsUncovered(control, *status);
+        if (!graphOver) ExpectGraphToolsUncovered(*graph);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
 }
 
 // The keypad, which has no Cancel button, closes by Escape as any dialog does.
