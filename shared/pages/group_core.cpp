@@ -111,6 +111,16 @@ int GroupCore::RefuseEmptyField() {
     return -1;
 }
 
+int GroupCore::RefuseEmptyCommit() {
+    for (int tab = 0; tab < TabCount(); ++tab) {
+        ParaPageCore& page = Page(tab);
+        for (int row = 0; row < page.RowCount(); ++row) {
+            if (page.Row(row).Committed() && page.RefuseEmptyRow(row)) return tab;
+        }
+    }
+    return -1;
+}
+
 int GroupCore::Validate(std::span<const ValidationStep> sequence) {
     for (const ValidationStep& step : sequence) {
         ParaPageCore& page = Page(step.tab);
@@ -125,6 +135,9 @@ int GroupCore::Validate(std::span<const ValidationStep> sequence) {
 }
 
 int GroupCore::Apply() {
+    // An empty field is no value: OK stores none for it (the range check
+    // would take it as 0), and the dialog stays open with every edit kept.
+    if (const int empty = RefuseEmptyCommit(); empty >= 0) return empty;
     const int refused = Validate(m_family->apply);
     if (refused >= 0) return refused;
     for (const auto& page : m_pages) page->Commit();

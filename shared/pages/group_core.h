@@ -78,6 +78,9 @@ public:
     // The tab of the first field the group writes that the user left empty,
     // said on its field; -1 when none is.
     int RefuseEmptyField();
+    // The tab of the first field OK would store that the user left empty,
+    // said on its field; -1 when none is. Secrets are not stored, so not asked.
+    int RefuseEmptyCommit();
     // The tab whose page refused a validation sequence, or -1.
     int Validate(std::span<const ValidationStep> sequence);
     // The texts of the group from the pages; false after a message naming

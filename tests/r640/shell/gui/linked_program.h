@@ -36,6 +36,16 @@ protected:
         session.Frame().Fields().m_bLinked = 1;
         sim.ClearLog();
     }
+    // Values the drive holds that pass the Write's checks: 00-05 and 00-06
+    // differ, 02-00 lies below 02-01, 10-00 and 10-01 differ.
+    void HoldValuesWriteChecksPass() {
+        sim.SetRegister(0x0005, 0);
+        sim.SetRegister(0x0006, 1);
+        sim.SetRegister(0x0200, 0);
+        sim.SetRegister(0x0201, 600);
+        sim.SetRegister(0x0A00, 0);
+        sim.SetRegister(0x0A01, 1);
+    }
     std::vector<std::string> Frames() const {
         std::vector<std::string> out;
         for (const auto& request : sim.RequestLog()) out.push_back(FrameText(request.bytes));

@@ -187,23 +187,32 @@ TEST_F(UserWindows, TheLockedStationsMessagesComeAboveTheGroupDialog) {
 }
 
 // An empty field is no value: 00-11, which takes 0.00, emptied by the keys,
-// then its row write and the transmit, each pressed with the pointer: each
-// says that the field is empty with the cursor back in it on its tab, asks
-// for no station, and writes nothing to the drive.
+// then its row write, the transmit and OK (whose range check would take it as
+// 0.00), each pressed with the pointer: each says that the field is empty with
+// the cursor back in it on its tab, asks for no station, writes nothing to the
+// drive, stores nothing in the project and keeps the other field typed. Once
+// the dialog is cancelled, Write all sends the project's 2.00.
 TEST_F(UserWindows, AnEmptyFieldIsToldAndNothingIsWritten) {
     StartLinked();
+    std::string& project = SetValue(0, static_cast<int>(EntryOf(0, "00-11")));
+    project = "2.00";
     OpenGroupAt("00-11", [&](CParaGroupDlg& dialog) {
         ASSERT_TRUE(user::WaitUntilReady(dialog));
         CParaPage& page = *dialog.Page(1);
         auto* edit = dynamic_cast<wxTextCtrl*>(page.Control(1034));
+        auto* other = dynamic_cast<wxTextCtrl*>(page.Control(1037));
         ASSERT_NE(edit, nullptr);
+        ASSERT_NE(other, nullptr);
+        dialog.ShowTab(1);
+        ASSERT_TRUE(user::TypeInto(*other, "5"));
         const struct {
             const char* name;
             wxWindow* button;
             int shownTab;  // the tab shown at the press: the transmit's button is on every tab
         } presses[] = {{"r640-empty-row-write",
                         page.FindWindow(page.Core().ButtonId(page.Core().RowOfControl(1034))), 1},
-                       {"r640-empty-transmit", dialog.TransmitButton(), 0}};
+                       {"r640-empty-transmit", dialog.TransmitButton(), 0},
+                       {"r640-empty-ok", dialog.FindWindow(wxID_OK), 0}};
         for (const auto& press : presses) {
             SCOPED_TRACE(press.name);
             ASSERT_NE(press.button, nullptr);
@@ -221,8 +230,12 @@ TEST_F(UserWindows, AnEmptyFieldIsToldAndNothingIsWritten) {
             session.dialogs.Expect(PressKey(WXK_RETURN, press.name));
             ASSERT_TRUE(user::Click(*press.button));
             ASSERT_TRUE(user::WaitFor(
-                [&] { return session.dialogs.texts.size() > told && session.dialogs.Pending() == 0u; },
+                [&] {
+                    return (session.dialogs.texts.size() > told && session.dialogs.Pending() == 0u) ||
+                           !dialog.IsModal();
+                },
                 "the message, answered"));
+            ASSERT_TRUE(dialog.IsModal()) << "the dialog closed, the project's 00-11 now " << project;
             EXPECT_EQ(session.dialogs.texts.size(), told + 1) << "the station is not asked for";
             EXPECT_EQ(session.dialogs.texts.back(), LoadString(kStrFieldEmpty));
             EXPECT_TRUE(
@@ -233,10 +246,20 @@ TEST_F(UserWindows, AnEmptyFieldIsToldAndNothingIsWritten) {
                           std::count(functions.begin(), functions.end(), "10"),
                       0)
                 << "nothing written";
+            EXPECT_EQ(Std(other->GetValue()), "5") << "the other field kept";
+            EXPECT_EQ(project, "2.00") << "nothing stored";
         }
         EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
     });
     ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(project, "2.00");
+    HoldValuesWriteChecksPass();
+    session.dialogs.Expect(PressButton(wxID_OK));  // the station
+    session.dialogs.Expect(AnswerMessageBox(wxID_OK));
+    ASSERT_TRUE(Choose("INV", {"Write"}));
+    ASSERT_TRUE(AllAnswered());
+    EXPECT_EQ(session.dialogs.texts.back(), "Write successful!");
+    EXPECT_EQ(sim.GetRegister(0x000B), 200) << "the project's 2.00 written";
 }
 
 // Export: the format dialog's CSV clicked and Return pressed, the chooser

@@ -64,14 +64,7 @@ protected:
 
     void SetUp() override {
         port = sim.StartPty();
-        // Values the drive holds that pass the Write's checks: 00-05 and 00-06
-        // differ, 02-00 lies below 02-01, 10-00 and 10-01 differ.
-        sim.SetRegister(0x0005, 0);
-        sim.SetRegister(0x0006, 1);
-        sim.SetRegister(0x0200, 0);
-        sim.SetRegister(0x0201, 600);
-        sim.SetRegister(0x0A00, 0);
-        sim.SetRegister(0x0A01, 1);
+        HoldValuesWriteChecksPass();
         // Group 00's frequencies and times within the ranges its pages hold to.
         sim.SetRegisters(0x000C, {5000, 0, 100, 100, 100, 100, 600, 50, 50});
         sim.SetRegister(0x2523, 5000);
