@@ -7,6 +7,7 @@
 #include <wx/aui/auibar.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linked_program.h"
@@ -15,6 +16,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
+#include "support/gui/frame_under_way.h"
 #include "support/gui/input_while_held.h"
 
 using namespace r640;
@@ -170,13 +172,24 @@ protected:
 // Connect to a drive of the other model family, the drive holding its first
 // reply: Return, Escape or space pressed during the wait does not answer the
 // question that follows; it waits, and the user's No leaves the program
-// unlinked.
+// unlinked. So too when a frame of the main window is under way as the wait
+// ends, which holds the key in the program's queue until the question's loop
+// has begun.
 TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
     const std::string port = sim.StartPty();
     ASSERT_TRUE(session.Start());
     session.Command(cmd::FileNew);
-    for (const InputWhileHeld& input : KeysWhileHeld()) {
-        SCOPED_TRACE(input.name);
+    std::vector<std::pair<InputWhileHeld, bool>> cases;
+    for (const bool framed : {false, true})
+        for (InputWhileHeld& key : KeysWhileHeld()) cases.emplace_back(std::move(key), framed);
+    for (auto& [key, framed] : cases) {
+        SCOPED_TRACE(key.name + (framed ? ", a frame under way as the wait ends" : ""));
+        FrameUnderWay frame;
+        InputWhileHeld input = key;
+        if (framed)
+            input.send = [&, send = key.send] {
+                return frame.Begin(session.Frame(), [] { return !InLineWait(); }) && send();
+            };
         sim.ClearFaults();
         sim.ClearLog();
         sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
@@ -214,6 +227,7 @@ TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
         EXPECT_TRUE(stayed) << "the question was answered before it was shown";
         EXPECT_EQ(asked, "Inverter's type may be not match you select type.Continue ?");
         EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+        EXPECT_EQ(frame.Ended(), framed);
     }
 }
 
