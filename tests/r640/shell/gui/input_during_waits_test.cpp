@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/gui/accessibility_bus.h"
-#include "support/gui/frame_under_way.h"
 #include "support/gui/input_while_held.h"
 
 using namespace r640;
@@ -79,7 +79,13 @@ TEST_F(InputDuringWaits, ReadAndWriteEndWithTheirMessageUpWhateverWasPressedDuri
     } commands[] = {{"write", cmd::Write, cmd::Read}, {"read", cmd::Read, cmd::Write}};
     for (const auto& c : commands) {
         std::vector<InputWhileHeld> inputs{{"nothing", [] { return true; }}};
-        for (InputWhileHeld& key : KeysWhileHeld()) inputs.push_back(std::move(key));
+        // Each key also with a frame of the main window under way as the wait
+        // ends, which holds the key in the program's queue until after it.
+        std::deque<FrameUnderWay> frames;
+        for (InputWhileHeld& key : KeysWhileHeld()) {
+            inputs.push_back(WithFrameUnderWay(key, frames.emplace_back(), session.Frame()));
+            inputs.push_back(std::move(key));
+        }
         inputs.push_back(ClickOnTool("a click on its tool", c.command));
         inputs.push_back(ClickOnTool("a click on the other tool", c.other));
         // What the command said and sent with nothing pressed.
@@ -182,14 +188,10 @@ TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
     std::vector<std::pair<InputWhileHeld, bool>> cases;
     for (const bool framed : {false, true})
         for (InputWhileHeld& key : KeysWhileHeld()) cases.emplace_back(std::move(key), framed);
-    for (auto& [key, framed] : cases) {
-        SCOPED_TRACE(key.name + (framed ? ", a frame under way as the wait ends" : ""));
+    for (const auto& [key, framed] : cases) {
         FrameUnderWay frame;
-        InputWhileHeld input = key;
-        if (framed)
-            input.send = [&, send = key.send] {
-                return frame.Begin(session.Frame(), [] { return !InLineWait(); }) && send();
-            };
+        const InputWhileHeld input = framed ? WithFrameUnderWay(key, frame, session.Frame()) : key;
+        SCOPED_TRACE(input.name);
         sim.ClearFaults();
         sim.ClearLog();
         sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
