@@ -65,7 +65,8 @@ protected:
 };
 
 // Read and Write from the toolbar, the drive holding the second reply; during
-// the wait nothing, Return, Escape, space, a click on the command's own tool
+// the wait nothing, Return, Escape, space (each also with a frame of the main
+// window under way as the wait ends), a click on the command's own tool
 // or on the other command's: the command's message (the same as with nothing
 // pressed) is still up when the user comes to it, and the drive gets the same
 // requests as without input.
