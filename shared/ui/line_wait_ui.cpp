@@ -1,6 +1,7 @@
 #include "shared/ui/line_wait_ui.h"
 
 #include <gdk/gdk.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -206,6 +207,7 @@ struct InputDrop {
     bool inPass = false;                          // a pass of events during a wait runs
     guint endSource = 0;                          // the source that ends the dropping
     std::set<std::pair<int, uintptr_t>> pressed;  // presses dropped, not yet ended
+    guint32 endedAt = GDK_CURRENT_TIME;           // the server's time when the dropping last ended
 
     bool Drops(const GdkEvent& event) {
         const InputEvent input = Classify(event);
@@ -223,6 +225,21 @@ struct InputDrop {
                 return pressed.erase(input.source) > 0;
         }
         return false;
+    }
+    // Input that GDK hands on only after the dropping ended, though the
+    // server had sent it before: while a window's frame is under way GDK
+    // holds back the events it reads, so the end's round trip cannot reach
+    // them. A press made before the end (by the server's clock) is dropped
+    // with what continues and ends it.
+    bool DropsLate(const GdkEvent& event) {
+        const InputKind kind = Classify(event).kind;
+        if (kind == InputKind::Press || kind == InputKind::Single) {
+            const guint32 time = gdk_event_get_time(&event);
+            if (endedAt == GDK_CURRENT_TIME || time == GDK_CURRENT_TIME ||
+                static_cast<int32_t>(time - endedAt) > 0)
+                return false;
+        }
+        return Drops(event);
     }
 };
 
@@ -242,6 +259,7 @@ void DropInput(GdkEvent* event, gpointer) {
 }
 
 void DeliverAll(GdkEvent* event, gpointer) {
+    if (Drop().DropsLate(*event)) return;
     gtk_main_do_event(event);
 }
 
@@ -274,6 +292,23 @@ void EndDrop() {
     UncoverWindows();
 }
 
+// Asks the X server for a round trip and returns the server's time at it
+// (none without a window of the program to ask it through).
+guint32 RoundTripTime(GdkDisplay* display) {
+    GList* windows = gtk_window_list_toplevels();
+    GdkWindow* through = nullptr;
+    for (GList* item = windows; item && !through; item = item->next)
+        if (GdkWindow* own = gtk_widget_get_window(GTK_WIDGET(item->data));
+            own && GDK_IS_X11_WINDOW(own) && !gdk_window_is_destroyed(own))
+            through = own;
+    g_list_free(windows);
+    if (!through) {
+        gdk_display_sync(display);
+        return GDK_CURRENT_TIME;
+    }
+    return gdk_x11_get_server_time(through);
+}
+
 // Asks the X server for a round trip, so that the input sent before it is in
 // the program's queue, takes every event queued, drops the input among them
 // and ends the dropping; the other events go back into GDK's queue, in order,
@@ -284,7 +319,7 @@ void EndDropNow() {
     GdkDisplay* display = gdk_display_get_default();
     std::vector<GdkEvent*> kept;
     if (display) {
-        gdk_display_sync(display);
+        drop.endedAt = RoundTripTime(display);
         while (GdkEvent* event = gdk_display_get_event(display)) {
             if (drop.Drops(*event)) {
                 gdk_event_free(event);

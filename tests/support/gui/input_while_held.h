@@ -20,6 +20,7 @@
 
 #include "portwire/line_wait.h"
 #include "support/gui/event_loops.h"
+#include "support/gui/frame_under_way.h"
 #include "support/gui/user_input.h"
 
 // What the user does during the wait.
@@ -35,6 +36,16 @@ inline std::vector<InputWhileHeld> KeysWhileHeld() {
          {std::pair{"Return", WXK_RETURN}, {"Escape", WXK_ESCAPE}, {"space", WXK_SPACE}})
         keys.push_back({name, [key] { return user_input::PressKeyInActive(key); }});
     return keys;
+}
+
+// The input sent with a frame of `window` begun just before it, which holds
+// it in the program's queue until a loop runs after the wait. `frame` serves
+// one sending.
+inline InputWhileHeld WithFrameUnderWay(const InputWhileHeld& input, FrameUnderWay& frame,
+                                        wxTopLevelWindow& window) {
+    return {input.name + ", a frame under way as the wait ends", [send = input.send, &frame, &window] {
+                return frame.Begin(window, [] { return !InLineWait(); }) && send();
+            }};
 }
 
 // A click sent at once on a control of a busy window.

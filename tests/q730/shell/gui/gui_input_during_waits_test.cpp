@@ -14,6 +14,7 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,8 +136,9 @@ protected:
 };
 
 // The row write and the transmit, the drive holding the first reply; during
-// the wait nothing, Return, Escape, space, a click on the write's own button
-// or on the dialog's Cancel: the write's message (as with nothing pressed) is
+// the wait nothing, Return, Escape, space (each also with a frame of the
+// dialog under way as the wait ends), a click on the write's own button or on
+// the dialog's Cancel: the write's message (as with nothing pressed) is
 // still up when the user comes to it, the dialog stays, and the drive gets
 // the same requests as with nothing pressed.
 TEST_F(GroupWritesHeld, TheWritesMessageStaysWhateverWasPressedDuringTheWait) {
@@ -146,7 +148,13 @@ TEST_F(GroupWritesHeld, TheWritesMessageStaysWhateverWasPressedDuringTheWait) {
         for (const Write& write : Writes(dialog)) {
             ASSERT_NE(write.button, nullptr);
             std::vector<InputWhileHeld> inputs{{"nothing", [] { return true; }}};
-            for (InputWhileHeld& key : KeysWhileHeld()) inputs.push_back(std::move(key));
+            // Each key also with a frame of the dialog under way as the wait
+            // ends, which holds the key in the program's queue until after it.
+            std::deque<FrameUnderWay> frames;
+            for (InputWhileHeld& key : KeysWhileHeld()) {
+                inputs.push_back(WithFrameUnderWay(key, frames.emplace_back(), dialog));
+                inputs.push_back(std::move(key));
+            }
             inputs.push_back({"Return sent to the window by another program",
                               [&] { return user::SendKeyEvents(dialog, WXK_RETURN); }});
             inputs.push_back(ClickWhileHeld("a click on its button", [&] { return write.button; }));

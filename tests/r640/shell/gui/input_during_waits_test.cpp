@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "linked_program.h"
@@ -63,7 +65,8 @@ protected:
 };
 
 // Read and Write from the toolbar, the drive holding the second reply; during
-// the wait nothing, Return, Escape, space, a click on the command's own tool
+// the wait nothing, Return, Escape, space (each also with a frame of the main
+// window under way as the wait ends), a click on the command's own tool
 // or on the other command's: the command's message (the same as with nothing
 // pressed) is still up when the user comes to it, and the drive gets the same
 // requests as without input.
@@ -77,7 +80,13 @@ TEST_F(InputDuringWaits, ReadAndWriteEndWithTheirMessageUpWhateverWasPressedDuri
     } commands[] = {{"write", cmd::Write, cmd::Read}, {"read", cmd::Read, cmd::Write}};
     for (const auto& c : commands) {
         std::vector<InputWhileHeld> inputs{{"nothing", [] { return true; }}};
-        for (InputWhileHeld& key : KeysWhileHeld()) inputs.push_back(std::move(key));
+        // Each key also with a frame of the main window under way as the wait
+        // ends, which holds the key in the program's queue until after it.
+        std::deque<FrameUnderWay> frames;
+        for (InputWhileHeld& key : KeysWhileHeld()) {
+            inputs.push_back(WithFrameUnderWay(key, frames.emplace_back(), session.Frame()));
+            inputs.push_back(std::move(key));
+        }
         inputs.push_back(ClickOnTool("a click on its tool", c.command));
         inputs.push_back(ClickOnTool("a click on the other tool", c.other));
         // What the command said and sent with nothing pressed.
@@ -170,12 +179,19 @@ protected:
 // Connect to a drive of the other model family, the drive holding its first
 // reply: Return, Escape or space pressed during the wait does not answer the
 // question that follows; it waits, and the user's No leaves the program
-// unlinked.
+// unlinked. So too when a frame of the main window is under way as the wait
+// ends, which holds the key in the program's queue until the question's loop
+// has begun.
 TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
     const std::string port = sim.StartPty();
     ASSERT_TRUE(session.Start());
     session.Command(cmd::FileNew);
-    for (const InputWhileHeld& input : KeysWhileHeld()) {
+    std::vector<std::pair<InputWhileHeld, bool>> cases;
+    for (const bool framed : {false, true})
+        for (InputWhileHeld& key : KeysWhileHeld()) cases.emplace_back(std::move(key), framed);
+    for (const auto& [key, framed] : cases) {
+        FrameUnderWay frame;
+        const InputWhileHeld input = framed ? WithFrameUnderWay(key, frame, session.Frame()) : key;
         SCOPED_TRACE(input.name);
         sim.ClearFaults();
         sim.ClearLog();
@@ -214,6 +230,7 @@ TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
         EXPECT_TRUE(stayed) << "the question was answered before it was shown";
         EXPECT_EQ(asked, "Inverter's type may be not match you select type.Continue ?");
         EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+        EXPECT_EQ(frame.Ended(), framed);
     }
 }
 
