@@ -196,7 +196,7 @@ public:
     }
     std::optional<LostLine> Lost(bool stop) const {
         if (!m_lost) return std::nullopt;
-        return LostLine{*m_lost, m_writeSent, stop, m_writeAnswered};
+        return LostLine{*m_lost, m_writeSent, stop, m_writeAnswered, std::nullopt};
     }
     // What of the job went out, when it was cut here. A write whose answer
     // was lost may be in the drive: its read-back did not end.
@@ -268,10 +268,14 @@ private:
 };
 
 // A command on the worker that found the line lost while ticks run: its
-// outcome is the line-lost handler's (see the rules).
+// outcome is the line-lost handler's (see the rules), told with what of it
+// went out when a stop waits behind it, which goes next.
 void TakeLineLoss(const Shared& shared, const WorkerGate& gate, std::optional<PollOutcome>& outcome) {
     if (!outcome || !shared.lineLost || shared.ticks.empty() || shared.hold->load()) return;
-    if (const std::optional<LostLine> lost = gate.Lost()) outcome = shared.lineLost(*lost);
+    std::optional<LostLine> lost = gate.Lost();
+    if (!lost) return;
+    if (!lost->stop && shared.stopQueued) lost->beforeStop = gate.CutFate();
+    outcome = shared.lineLost(*lost);
 }
 
 // The calling thread's turn gate while a command runs there (no run): an
