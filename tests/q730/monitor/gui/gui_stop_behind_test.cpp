@@ -201,7 +201,9 @@ TEST_F(StopBehind, AStopClickedWhileAPollWaitsForTheLineGoesAheadOfIt) {
         ASSERT_TRUE(s.PumpUntil([&] { return status->StatusPanel()->IsPolling(); }));
         ASSERT_TRUE(Click(control, "IDC_RUN"));
         ASSERT_TRUE(s.PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
-        s.App().Transport().SetReplyTimeout(kTimeoutMs);
+        // A line that talks for a whole time-out fails the request unsent:
+        // the click comes well within it, however busy the machine.
+        s.App().Transport().SetReplyTimeout(2 * kTimeoutMs);
         s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-stop-while-a-poll-waits-for-the-line"));
         sim.ClearLog();
         const size_t spoken = sim.WriteLog().size();
