@@ -52,12 +52,15 @@ inline void TellExchangeEnded(const CSerial* line, const ExchangeResult& result,
 // Called by the link at an exchange boundary with its lock held in `lock`
 // (a lockable that can be let go and taken again): lets the calling thread's
 // gate yield until it may go on. The lock is held again however the gate
-// returns, a throw that ends the work in flight too.
+// returns, a throw that ends the work in flight too. True when the thread
+// let the line go: others' exchanges may have come between.
 template <class Lock>
-void TakeTurn(const CSerial* line, Lock& lock) {
+bool TakeTurn(const CSerial* line, Lock& lock) {
     TurnGate* gate = CurrentTurnGate();
-    if (gate == nullptr) return;
+    if (gate == nullptr) return false;
+    bool yielded = false;
     while (gate->MustYield(line)) {
+        yielded = true;
         lock.unlock();
         try {
             gate->Yield(line);
@@ -67,6 +70,7 @@ void TakeTurn(const CSerial* line, Lock& lock) {
         }
         lock.lock();
     }
+    return yielded;
 }
 
 // How much a claim goes ahead of: a command a user pressed goes ahead of

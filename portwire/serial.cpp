@@ -227,6 +227,46 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     return isProved ? proved : inDoubt;
 }
 
+// Whether the link is open and whole; else the result says why not.
+bool CSerial::LinkUsable(ExchangeResult& result) const {
+    if (m_link && !m_link->Broken()) return true;
+    result = m_link ? LinkFailure(ExchangeReason::LinkClosed) : Result(ErrTypeComm, ExchangeReason::NotOpen);
+    return false;
+}
+
+// Makes the line ready for a request: it settles where the last exchange
+// left it unclean and keeps the frame gap, and input found waiting is
+// judged. False, with the result set, when the request must not go out.
+// `waited`: the line may have kept the request back (a settle, input still
+// arriving), however long that took.
+bool CSerial::ReadyToSend(FollowedWrite* write, ExchangeResult& result, bool& waited) {
+    if (!LinkUsable(result)) return false;
+    waited = m_settle.Pending();
+    if (!m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result)) return false;
+    // Input on a line that should have been silent: a whole frame is a
+    // repeated reply, or the real reply to a request whose answer was taken
+    // from another frame.
+    std::vector<uint8_t> waiting = std::exchange(m_stray.AfterReply(), {});
+    if (!m_link->Purge(waiting)) {
+        result = LinkFailure(ExchangeReason::LinkClosed);
+        return false;
+    }
+    if (waiting.empty()) return true;
+    waited = true;
+    const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(),
+                                                          m_replyTimeoutMs.load(), write, FollowedPast());
+    if (judged == ExchangeReason::LineBusy) {
+        result = Result(ErrTypeComm, judged);
+        return false;
+    }
+    if (judged != ExchangeReason::Ok) {
+        result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : judged);
+        return false;
+    }
+    m_link->WaitForFrameGap();
+    return true;
+}
+
 // One exchange, under the lock: let the line settle and keep the frame gap,
 // purge, send, then collect bytes until they form the reply that belongs to
 // the request, or the time runs out. Frames of another station or function (a
@@ -234,37 +274,19 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
 // listening goes on.
 int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                       ExchangeResult& result, FollowedWrite* write) {
-    if (!m_link || m_link->Broken()) {
-        result =
-            m_link ? LinkFailure(ExchangeReason::LinkClosed) : Result(ErrTypeComm, ExchangeReason::NotOpen);
-        return result.errType;
-    }
+    if (!LinkUsable(result)) return result.errType;
     if (requestLength < 6 || expectedLength < kExceptionReplyLength || expectedLength > kMaxFrame) {
         result = Result(ErrTypeComm, ExchangeReason::BadRequest);
         return result.errType;
     }
-    if (!m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result)) return result.errType;
-    // Input on a line that should have been silent: a whole frame is a
-    // repeated reply, or the real reply to a request whose answer was taken
-    // from another frame.
-    std::vector<uint8_t> waiting = std::exchange(m_stray.AfterReply(), {});
-    if (!m_link->Purge(waiting)) {
-        result = LinkFailure(ExchangeReason::LinkClosed);
-        return result.errType;
-    }
-    if (!waiting.empty()) {
-        const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(),
-                                                              m_replyTimeoutMs.load(), write, FollowedPast());
-        if (judged == ExchangeReason::LineBusy) {
-            result = Result(ErrTypeComm, judged);
-            return result.errType;
-        }
-        if (judged != ExchangeReason::Ok) {
-            result = LinkFailure(m_link->Broken() ? ExchangeReason::LinkClosed : judged);
-            return result.errType;
-        }
-        m_link->WaitForFrameGap();
-    }
+    // A request that the line kept back waited with its turn taken: a stop
+    // posted meanwhile goes first, and the line is made ready again after
+    // it. A write's read-back is sent at once, its turn given or not.
+    const bool readBack = write != nullptr && write->request != request;
+    bool waited = false;
+    do {
+        if (!ReadyToSend(write, result, waited)) return result.errType;
+    } while (waited && !readBack && TakeTurn(this, m_mutex));
     const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
     if (!m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {

@@ -7,7 +7,8 @@
 //   (framing.h: CheckReplyProgress). A reply ends at its expected length or at
 //   the length of an exception reply; nothing waits out the time-out once the
 //   drive has answered. Exchanges from several threads are serialised; before
-//   each request a thread with a turn gate lets a stop go first (line_turns.h).
+//   each request a thread with a turn gate lets a stop go first (line_turns.h),
+//   and again once the line has kept that request back.
 // - A clean line before each request. After an exchange that did not end on
 //   a whole reply the line settles first, dropping a late reply that would
 //   otherwise answer the next request; then the request goes out in the
@@ -216,6 +217,8 @@ protected:
 private:
     int Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
                  ExchangeResult& result, FollowedWrite* write = nullptr);
+    bool LinkUsable(ExchangeResult& result) const;
+    bool ReadyToSend(FollowedWrite* write, ExchangeResult& result, bool& waited);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
     int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                        uint32_t expectedLength, ExchangeResult& result);

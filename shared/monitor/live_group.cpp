@@ -20,6 +20,23 @@ void LiveGroup::Leave(int id) {
     m_members.erase(id);
 }
 
+namespace {
+
+// What went out of a command with a STOP pressed behind it.
+CutCommand CutOf(LostPress press) {
+    switch (press) {
+        case LostPress::SentBeforeStop:
+            return CutCommand::Sent;
+        case LostPress::MaybeSentBeforeStop:
+            return CutCommand::MaybeSent;
+        default:
+            break;
+    }
+    return CutCommand::NotSent;
+}
+
+}  // namespace
+
 void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
     if (m_stopping) return;
     // A member's stop may make another leave: the stops run from a copy.
@@ -47,6 +64,11 @@ void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
             break;
         case LostPress::StopFailing:
             m_tell(failure + "\n" + LoadString(kStrStopNotConfirmed));
+            break;
+        case LostPress::NotSentBeforeStop:
+        case LostPress::SentBeforeStop:
+        case LostPress::MaybeSentBeforeStop:
+            m_tell(failure + "\n" + LoadString(SupersededText(CutOf(press))));
             break;
     }
     // Only the members left: a window closed meanwhile has gone with its poller.

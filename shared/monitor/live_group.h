@@ -23,6 +23,12 @@ enum class LostPress {
     // A STOP whose write the drive answered, whose exchanges then failed:
     // the stop word went out, and the drive may still run.
     StopSentFailing,
+    // A command with a STOP pressed behind it, which went next: nothing of
+    // the command went out, its writes were answered, or the answer to one
+    // was lost (see CutCommand).
+    NotSentBeforeStop,
+    SentBeforeStop,
+    MaybeSentBeforeStop,
 };
 
 class LiveGroup {

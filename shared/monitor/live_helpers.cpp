@@ -68,6 +68,23 @@ void TellLater(int text) {
     Ui().RunOnUiThread([text] { Ui().ShowMessage(LoadString(text), MessageKind::Warning); });
 }
 
+// What became of a press that found the line lost.
+LostPress PressOf(const LostLine& lost) {
+    if (lost.stop) return lost.writeAnswered ? LostPress::StopSentFailing : LostPress::StopFailing;
+    if (lost.beforeStop) {
+        switch (*lost.beforeStop) {
+            case CutCommand::Sent:
+                return LostPress::SentBeforeStop;
+            case CutCommand::MaybeSent:
+                return LostPress::MaybeSentBeforeStop;
+            case CutCommand::NotSent:
+                break;
+        }
+        return LostPress::NotSentBeforeStop;
+    }
+    return lost.writeSent ? LostPress::None : LostPress::NotSent;
+}
+
 }  // namespace
 
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
@@ -79,11 +96,7 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
 void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText) {
     SetLineLostHandler(
         [group = std::move(group), failureText = std::move(failureText)](const LostLine& lost) {
-            const LostPress press = lost.stop && lost.writeAnswered ? LostPress::StopSentFailing
-                                    : lost.stop                     ? LostPress::StopFailing
-                                    : lost.writeSent ? LostPress::None
-                                                     : LostPress::NotSent;
-            PollOutcome failure = GroupFailureOutcome(group, failureText(lost.result), press);
+            PollOutcome failure = GroupFailureOutcome(group, failureText(lost.result), PressOf(lost));
             if (!lost.ticksHeld) return failure;
             // The window's polling had ended: the press's own message, unless
             // windows of the group started again since would meet the loss

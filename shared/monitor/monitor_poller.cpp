@@ -196,7 +196,7 @@ public:
     }
     std::optional<LostLine> Lost(bool stop) const {
         if (!m_lost) return std::nullopt;
-        return LostLine{*m_lost, m_writeSent, stop, m_writeAnswered, false, {}};
+        return LostLine{*m_lost, m_writeSent, stop, m_writeAnswered, false, {}, std::nullopt};
     }
     // What of the job went out, when it was cut here. A write whose answer
     // was lost may be in the drive: its read-back did not end.
@@ -268,15 +268,17 @@ private:
 };
 
 // A command on the worker that found the line lost while the poller runs
-// with ticks: its outcome is the line-lost handler's (see the rules). Held
-// ticks are no sign that nothing else polls the line: the handler is told
-// of the hold and of the command's own outcome.
+// with ticks: its outcome is the line-lost handler's (see the rules), told
+// with what of it went out when a stop waits behind it, which goes next.
+// Held ticks are no sign that nothing else polls the line: the handler is
+// told of the hold and of the command's own outcome.
 void TakeLineLoss(const Shared& shared, const WorkerGate& gate, std::optional<PollOutcome>& outcome) {
     if (!outcome || !shared.lineLost || shared.ticks.empty()) return;
     std::optional<LostLine> lost = gate.Lost();
     if (!lost) return;
     lost->ticksHeld = shared.hold->load();
     lost->own = std::move(*outcome);
+    if (!lost->stop && shared.stopQueued) lost->beforeStop = gate.CutFate();
     outcome = shared.lineLost(*lost);
 }
 

@@ -103,6 +103,13 @@ struct PollOutcome {
 // A job runs on the worker thread (or on the calling thread: see Post).
 using PollJob = std::function<PollOutcome()>;
 
+// What of an ordinary command that a stop cut or replaced had gone out.
+enum class CutCommand {
+    NotSent,    // no write of it went out
+    Sent,       // its writes went out, the drive answered them
+    MaybeSent,  // a write of it went out and its answer was lost
+};
+
 // What a command met when its last exchange found the line lost: that
 // exchange's result, whether a write of the command went out before, and
 // whether the command was a stop.
@@ -117,13 +124,9 @@ struct LostLine {
     // shown.
     bool ticksHeld = false;
     PollOutcome own;
-};
-
-// What of an ordinary command that a stop cut or replaced had gone out.
-enum class CutCommand {
-    NotSent,    // no write of it went out
-    Sent,       // its writes went out, the drive answered them
-    MaybeSent,  // a write of it went out and its answer was lost
+    // An ordinary command with a stop of its poller waiting behind it, which
+    // goes next: what of the command went out, as for one the stop cut.
+    std::optional<CutCommand> beforeStop;
 };
 // Makes the outcome of such a command (on the worker thread); a failed one.
 using LineLostHandler = std::function<PollOutcome(const LostLine& lost)>;
