@@ -40,7 +40,15 @@ bool IsAnswerFor(const uint8_t* datagram, ssize_t length, const std::array<uint8
 
 }  // namespace
 
-int CSerial::setIPAddress(const char* newIp, const char* macText) {
+int CSerial::setIPAddress(const char* newIp, const char* mac) {
+    sockaddr_in broadcast{};
+    broadcast.sin_family = AF_INET;
+    broadcast.sin_port = htons(30718);
+    broadcast.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    return AssignModuleAddress(broadcast, 1000, newIp, mac);
+}
+
+int AssignModuleAddress(const sockaddr_in& target, uint32_t answerMs, const char* newIp, const char* macText) {
     in_addr ip{};
     const auto mac = ParseMac(macText);
     if (!newIp || inet_pton(AF_INET, newIp, &ip) != 1 || !mac) return 0;
@@ -54,9 +62,9 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
     std::memcpy(request + 4, mac->data(), 6);
     std::memcpy(request + 10, &ip.s_addr, 4);
     int ok = 0;
-    if (sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&m_assignTarget),
-               sizeof m_assignTarget) == static_cast<ssize_t>(sizeof request)) {
-        const int64_t deadline = MonotonicNs() + int64_t{m_assignTimeoutMs} * 1'000'000;
+    if (sendto(fd, request, sizeof request, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target) ==
+        static_cast<ssize_t>(sizeof request)) {
+        const int64_t deadline = MonotonicNs() + int64_t{answerMs} * 1'000'000;
         while (!ok) {
             if (WaitOnLine(fd, POLLIN, deadline) != 1) break;
             uint8_t answer[64];
@@ -66,9 +74,4 @@ int CSerial::setIPAddress(const char* newIp, const char* macText) {
     }
     close(fd);
     return ok == 1 ? 1 : 0;
-}
-
-void CSerial::SetModuleAssignTarget(const sockaddr_in& target, uint32_t timeoutMs) {
-    m_assignTarget = target;
-    m_assignTimeoutMs = timeoutMs;
 }

@@ -93,6 +93,18 @@ ExchangeReason LineSettle::WaitForLull(LinkBackend& link, int64_t lateUntilNs) {
     return ExchangeReason::Ok;
 }
 
+// A write request that went out leaves no settle, whatever its exchange
+// found. One that drew no answer the link could take (a time-out, a reply
+// spoilt or cut short, a frame that may be its echo) is read back at once by
+// its judgement (WriteJudgement), not after the line settles: that read takes
+// the drive's late answer to the write, which comes ahead of the read's own
+// reply, for the write's own. A stop that goes ahead of that read stays
+// unsettled too: a late answer to the write is a frame of another shape than
+// every request of the stop's (a read, or a write of another value), which
+// none of them takes for its reply. The judgement notes the write's ending
+// where it finds that the drive never answered it (NoteEnding). A write that
+// drew its answer left the line clean.
+//
 // Only an exchange that ended on a whole reply leaves the line clean. One that
 // sent nothing changes nothing. After a time-out the reply may still be on its
 // way: the line must then stay quiet for the reply time-out once more (the

@@ -42,6 +42,11 @@ public:
     // Notes how an exchange ended: only one that ended on a whole reply
     // leaves the line clean.
     void NoteEnding(ExchangeReason reason);
+    // Notes the ending of an exchange that sent a write request, whatever
+    // its ending: the next request goes out without a settle (see the .cpp).
+    void NoteWriteSent() { m_settlePending = false; }
+    // The link closed: a link opened again has nothing to settle.
+    void LinkClosed() { m_settlePending = false; }
     // Before a request goes out: a settle where the last exchange left the
     // line unclean, then what is left of the frame gap. False, with the
     // result set, when the request must not be sent. `afterReply`: bytes kept
@@ -52,11 +57,6 @@ public:
     // Whether a settle since the last call found input after the exchange
     // it settled for had ended: that exchange was answered late.
     bool TakeLateAnswer() { return std::exchange(m_lateAnswer, false); }
-    // The next request goes out without a settle: a write's read-back, sent
-    // at once to take the drive's late answer to the write for the write's
-    // own; or the link closed.
-    void Skip() { m_settlePending = false; }
-    bool Pending() const { return m_settlePending; }
 
 private:
     ExchangeReason WaitForLull(LinkBackend& link, int64_t lateUntilNs);

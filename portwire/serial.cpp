@@ -41,9 +41,6 @@ bool BeginsWithRequest(const std::vector<uint8_t>& bytes, const uint8_t* request
 }  // namespace
 
 CSerial::CSerial() {
-    m_assignTarget.sin_family = AF_INET;
-    m_assignTarget.sin_port = htons(30718);
-    m_assignTarget.sin_addr.s_addr = htonl(INADDR_BROADCAST);
     m_received.reserve(kMaxFrame);
 }
 
@@ -131,8 +128,12 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
     const bool single = IsSingleWrite(request, requestLength, expectedLength);
     result.errType = Exchange(request, requestLength, reply, expectedLength, result,
                               single ? &judgement.Write() : nullptr);
-    m_settle.NoteEnding(result.reason);
     result.requestSent = m_requestsSent != sentBefore;
+    if (isWrite && result.requestSent) {
+        m_settle.NoteWriteSent();
+    } else {
+        m_settle.NoteEnding(result.reason);
+    }
     m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
     if (!isWrite || !result.requestSent) {
         if (isWrite)
@@ -548,7 +549,7 @@ void CSerial::CloseLocked() {
     m_link.reset();
     m_evidence.Forget();
     m_portName.clear();
-    m_settle.Skip();
+    m_settle.LinkClosed();
     m_stray.AfterReply().clear();
     if (m_command) m_command->LinkClosed();
 }

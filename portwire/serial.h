@@ -11,8 +11,9 @@
 //   and again once the line has kept that request back.
 // - A clean line before each request. After an exchange that did not end on
 //   a whole reply the line settles first, dropping a late reply that would
-//   otherwise answer the next request; then the request goes out in the
-//   line's first lull, whatever came before. On a serial line every request
+//   otherwise answer the next request (but after a write that went out,
+//   whose read-back takes that reply for the write's); then the request goes
+//   out in the line's first lull, whatever came before. On a serial line every request
 //   keeps RTU's silence between frames (LineSettle, LinkBackend).
 // - Replies that answer their own requests, as far as the line can show.
 //   Whole frames nobody asked for are counted (StrayInput, UnrequestedInput).
@@ -45,8 +46,8 @@
 //   WriteJudgement, ReadBack one write judged, read back where its answer
 //                            was lost; ask their line through JudgedLine
 //   ReadProof                each context's reads and their proof
-//   LineSettle               the late reply's time and the first lull
-//                            before a request
+//   LineSettle               when a request waits for the late reply's
+//                            time, and the first lull before it
 //   StrayInput               input nobody asked for, counted
 //   LineEvidence             what the line has shown of its echo
 //   FollowedWrite, framing   one write looked for; CRC, when a reply is
@@ -129,7 +130,8 @@ public:
     virtual bool CheckReplyCrc(const uint8_t* bytes, uint32_t length);
 
     // Asks an Ethernet option module (MAC "aa-bb-cc-dd-ee-ff") to take a new IP
-    // address. Nonzero when the module confirmed it.
+    // address, by a broadcast on the modules' port (AssignModuleAddress).
+    // Nonzero when the module confirmed it within a second.
     virtual int setIPAddress(const char* newIp, const char* mac);
 
     // Discards input that is waiting on the link.
@@ -203,12 +205,6 @@ public:
     // Remote address of a TCP link, stored before InitComm("TCPIP", ...).
     sockaddr_in m_remoteAddress{};
 
-    // Where the module address assignment (setIPAddress) is sent: the
-    // broadcast address on the modules' port unless set otherwise (a network
-    // of one module, a test's loopback); and how long to wait for the
-    // module's answer.
-    void SetModuleAssignTarget(const sockaddr_in& target, uint32_t timeoutMs = 1000);
-
 protected:
     // How long input may pause inside a frame before its bytes are noise:
     // the link's own (LinkBackend::FrameStallNs).
@@ -247,7 +243,6 @@ private:
     void HeardEcho() override { m_evidence.HeardEcho(); }
     void ReadBackFoundClean() override { m_evidence.ReadBackFoundClean(); }
     void EchoFoundBehind() override { m_evidence.EchoFoundBehind(); }
-    void SkipSettle() override { m_settle.Skip(); }
     void NoteEnding(ExchangeReason reason) override { m_settle.NoteEnding(reason); }
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
@@ -279,11 +274,16 @@ private:
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
     std::vector<uint16_t> m_notReadBack;
-    sockaddr_in m_assignTarget{};
-    uint32_t m_assignTimeoutMs = 1000;
     // The command whose writes taken on their image are followed past their
     // exchanges (see CommandWrites); none outside a command.
     CommandWrites* m_command = nullptr;
     // Each proof context's reads and watches, and what of them is proved.
     ReadProof m_proof;
 };
+
+// The address assignment of an Ethernet option module: the request for the
+// module of MAC "aa-bb-cc-dd-ee-ff" to take `newIp`, sent to `target` (the
+// broadcast address on the modules' port, or where the program's settings
+// send it), and the wait of up to `answerMs` for that module's answer. 1 when
+// the module confirmed it, else 0.
+int AssignModuleAddress(const sockaddr_in& target, uint32_t answerMs, const char* newIp, const char* mac);

@@ -190,14 +190,14 @@ int64_t RtuFrameGapNs(uint32_t baud, int bitsPerCharacter) {
     return (halfCharacterBits + 2 * int64_t{baud} - 1) / (2 * int64_t{baud});
 }
 
-int64_t AdapterLatencyNs(const std::string& path, const std::string& ttyClass) {
+int64_t AdapterLatencyNs(const std::string& path) {
     // The port's name in the tty class: that of the device node, through any
     // link (/dev/serial/by-id/... names ttyUSB0).
     char resolved[PATH_MAX];
     if (!realpath(path.c_str(), resolved)) return 0;
     const std::string node = resolved;
     const std::string name = node.substr(node.find_last_of('/') + 1);
-    std::ifstream timer(ttyClass + "/" + name + "/device/latency_timer");
+    std::ifstream timer("/sys/class/tty/" + name + "/device/latency_timer");
     long ms = 0;
     if (!(timer >> ms) || ms < 0 || ms > 1000) return 0;
     return int64_t{ms} * 1'000'000;

@@ -30,10 +30,9 @@ int64_t RtuFrameGapNs(uint32_t baud, int bitsPerCharacter);
 // How late the port's adapter hands over what it received, where Linux tells
 // it: a USB serial adapter collects bytes and passes them on when its buffer
 // fills or its latency timer (in ms, at
-// <ttyClass>/<name>/device/latency_timer) runs out. 0 for a port that tells
-// none (a built-in UART, a pseudo terminal). `ttyClass` is /sys/class/tty
-// but for tests.
-int64_t AdapterLatencyNs(const std::string& path, const std::string& ttyClass = "/sys/class/tty");
+// /sys/class/tty/<name>/device/latency_timer) runs out. 0 for a port that
+// tells none (a built-in UART, a pseudo terminal).
+int64_t AdapterLatencyNs(const std::string& path);
 
 // The frame stall of a serial line (LinkBackend::FrameStallNs): RTU ends a
 // frame after the frame gap's silence, and the adapter may add its latency

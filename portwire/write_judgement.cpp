@@ -51,15 +51,14 @@ void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& resul
 // what the drive holds: when the line does not echo now, that frame was the
 // reply; when the register holds the value written, the write is done (a
 // line that echoes now and then may echo the read and not the write);
-// otherwise the drive never answered: the write timed out, the line settling
-// after it as after every time-out. A link that failed on the way tells
+// otherwise the drive never answered: the write timed out, and its ending is
+// noted as the time-out it is. A link that failed on the way tells
 // nothing: its failure is the write's. A read-back that found the line clean
 // ends the doubt of a line that echoed once: the next write of one register
 // taken for its reply is the reply.
 void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result) {
     FollowedWrite& write = m_write;
     const ExchangeResult taken = result;
-    m_line.SkipSettle();
     if (write.answer != WriteAnswer::None) {
         m_line.HeardEcho();
         m_line.TakeFrame(write.frame, write.length, reply, result);
@@ -93,22 +92,18 @@ void WriteJudgement::TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result
 }
 
 // A write that went out and drew no answer the link could take: read back
-// at once, not after the line settles, as its read-back takes the drive's
-// late answer to the write for the write's own. A reply or a refusal that
-// comes so is the write's answer; else the drive's registers decide: when it
-// holds every value, the write is done and the reply the drive would have
-// sent is put in `reply`; else the write's own result stands.
+// at once, as its read-back takes the drive's late answer to the write for
+// the write's own. A reply or a refusal that comes so is the write's answer;
+// else the drive's registers decide: when it holds every value, the write is
+// done and the reply the drive would have sent is put in `reply`; else the
+// write's own result stands.
 //
 // The read-back begins at a boundary: a stop posted while the write waited
 // for its answer goes first, so that it follows the one exchange in flight
-// and no more, and the write is then of unknown fate. The line's settle
-// stays skipped for the stop too: a late answer to the write is a frame of
-// another shape than every request of the stop's (a read, or a write of
-// another value), which none of them takes for its reply.
+// and no more, and the write is then of unknown fate.
 void WriteJudgement::TellLostWrite(uint8_t* reply, ExchangeResult& result) {
     FollowedWrite& write = m_write;
     write.lost = true;
-    m_line.SkipSettle();
     m_line.TurnBoundary();
     ExchangeResult read;
     const ReadBackVerdict verdict = ReadBack(m_line, write, read);

@@ -49,10 +49,10 @@
 // (CommandWrites); a judgement only tells it what it found.
 class JudgedLine {
 public:
-    // One read in a watch of its own, sent at once where the judgement
-    // skipped the line's settle; its ending is noted for the next request. `write` takes the
-    // drive's answer to the write among the frames that come ahead of the
-    // read's reply.
+    // One read in a watch of its own, sent at once (a write that went out
+    // leaves no settle before it: LineSettle); its ending is noted for the
+    // next request. `write` takes the drive's answer to the write among the
+    // frames that come ahead of the read's reply.
     virtual void SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                               uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) = 0;
     // Ends the read-back's watch: dropped, its read deciding nothing; or
@@ -86,9 +86,8 @@ public:
     virtual void HeardEcho() = 0;
     virtual void ReadBackFoundClean() = 0;
     virtual void EchoFoundBehind() = 0;
-    // The line's settle: none before the next request (the write's answer
-    // came), or as after an exchange that ended so (see LineSettle).
-    virtual void SkipSettle() = 0;
+    // The write's exchange ended so after all: the drive never answered it
+    // (the line settles as LineSettle says for that ending).
     virtual void NoteEnding(ExchangeReason reason) = 0;
 
 protected:

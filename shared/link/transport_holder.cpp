@@ -20,6 +20,7 @@ CTransportHolder::CTransportHolder() {
     m_searchSettings.target.sin_family = AF_INET;
     m_searchSettings.target.sin_port = htons(30718);
     m_searchSettings.target.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    m_searchSettings.assignTarget = m_searchSettings.target;
     if (const char* target = std::getenv(kSearchTargetVariable))
         ParseSearchTarget(target, m_searchSettings.target);
 }
@@ -33,6 +34,10 @@ uint32_t CTransportHolder::Read(uint8_t* buffer, uint32_t count, uint32_t* count
         return 0;
     }
     return CSerial::Read(buffer, count, countRead, overlapped, timeoutMs);
+}
+
+int CTransportHolder::setIPAddress(const char* newIp, const char* mac) {
+    return AssignModuleAddress(m_searchSettings.assignTarget, m_searchSettings.assignAnswerMs, newIp, mac);
 }
 
 bool CTransportHolder::CheckReplyCrc(const uint8_t* bytes, uint32_t length) {
@@ -51,6 +56,6 @@ int CTransportHolder::SendPaced(const uint8_t* request, uint32_t requestLength, 
 
 int CTransportHolder::SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                                 uint32_t expectedLength, ExchangeResult& result) {
-    m_pacedSleep(std::chrono::milliseconds(10));
+    SleepOnLine(std::chrono::milliseconds(m_pacedPauseMs.load()));
     return CommandSend(request, requestLength, reply, expectedLength, result);
 }

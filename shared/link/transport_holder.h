@@ -4,9 +4,9 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,9 @@ struct EthernetDevice {
     sockaddr_in address;  // the sender's socket address
 };
 
-// Where the module search sends its query and listens. Settings, so that tests
-// can point the search at loopback.
+// Where the module search sends its query and listens, and where an address
+// assignment goes. Settings, so that tests can point the search and the
+// assignment at loopback.
 struct EthernetSearchSettings {
     sockaddr_in target;          // 255.255.255.255:30718, or FERROWEN_MODULE_SEARCH
     uint16_t localPort = 30718;  // 0 lets the system choose
@@ -30,6 +31,10 @@ struct EthernetSearchSettings {
     // How long a module takes to restart with an address assigned by MAC
     // before a search finds it again.
     int assignSettleMs = 5000;
+    // Where setIPAddress sends its request (255.255.255.255:30718), and how
+    // long it waits for the module's answer.
+    sockaddr_in assignTarget;
+    uint32_t assignAnswerMs = 1000;
 };
 
 // Where the search sends its query instead of the broadcast: "ADDRESS" or
@@ -51,20 +56,25 @@ public:
     bool CheckReplyCrc(const uint8_t* bytes, uint32_t length) override;
     // Broadcasts the module query and lists the modules that answered, in reply order.
     virtual void ListEthernetDevices(std::vector<EthernetDevice>& devices);
+    // The address assignment, sent where the settings say.
+    int setIPAddress(const char* newIp, const char* mac) override;
 
     uint16_t ModbusCrc16(uint32_t length, const uint8_t* bytes) const;
 
-    // Waits 10 ms, then CommandSend with the same arguments; returns its result.
+    // Waits the paced pause, then CommandSend with the same arguments;
+    // returns its result.
     int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength);
     // The same, also telling why the exchange failed.
-    int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
-                  ExchangeResult& result);
-    // How SendPaced waits: a sleep of the calling thread, in slices on the
-    // window thread as every wait on the line (portwire/line_wait.h); tests
-    // put a recorder here.
-    std::function<void(std::chrono::milliseconds)> m_pacedSleep = [](std::chrono::milliseconds pause) {
-        SleepOnLine(pause);
-    };
+    virtual int SendPaced(const uint8_t* request, uint32_t requestLength, uint8_t* reply, uint32_t expectedLength,
+                          ExchangeResult& result);
+    // The pause before each paced request: 10 ms unless set otherwise (0
+    // where only the exchanges count, as in a measurement of them). A sleep
+    // of the calling thread, in slices on the window thread as every wait on
+    // the line (portwire/line_wait.h).
+    void SetPacedPause(std::chrono::milliseconds pause) { m_pacedPauseMs = static_cast<int>(pause.count()); }
 
     EthernetSearchSettings m_searchSettings;
+
+private:
+    std::atomic<int> m_pacedPauseMs{10};
 };

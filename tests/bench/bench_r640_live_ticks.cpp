@@ -25,7 +25,7 @@ struct Link {
 
     explicit Link(bool pty) {
         sim.SetRegisters(0x000C, {6000, 0});
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        transport.SetPacedPause(std::chrono::milliseconds(0));
         ok = OpenSimLink(sim, transport, pty);
     }
     ~Link() { transport.Close(); }

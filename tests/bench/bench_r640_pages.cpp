@@ -32,7 +32,7 @@ struct Bench : R640BenchLink {
         // The second tab of group 00 holds values within its bounds.
         for (int position = 10; position < 20; ++position)
             document->Groups()[0].m_entries[size_t(position)].m_strSet = "1.00";
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        transport.SetPacedPause(std::chrono::milliseconds(0));
     }
 };
 

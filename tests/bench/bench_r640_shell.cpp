@@ -33,7 +33,7 @@ struct Bench {
         document = std::make_unique<CR640Doc>(project);
         document->OnNewDocument();
         session.SetReadTarget(&document->Groups());
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        transport.SetPacedPause(std::chrono::milliseconds(0));
         std::string port = "TCPIP";
         if (pty) {
             port = sim->StartPty();

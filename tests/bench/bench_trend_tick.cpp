@@ -57,7 +57,7 @@ void TickAgainstExchanges(benchmark::State& st) {
 void R640TickAgainstExchanges(benchmark::State& st) {
     LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-graph.txt");
     Linked link(st.range(0) != 0);
-    link.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    link.transport.SetPacedPause(std::chrono::milliseconds(0));
     TrendRecorder recorder(r640::R640TrendItems(), r640::kTrendSpanMs);
     for (size_t k = 0; k < kTrendCurves; ++k) recorder.Curves()[k].item = r640::R640TrendItems()[k + 1].text;
     ApplyCurveRanges(recorder.Curves());

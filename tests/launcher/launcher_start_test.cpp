@@ -34,7 +34,7 @@ protected:
         SetProgramFolder(tree.Folder());
         core.SetWindow({[this] { ++hides; }, [this] { ++shows; },
                         [this](std::function<void()> work) { posted.push_back(std::move(work)); }});
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        transport.SetPacedPause(std::chrono::milliseconds(0));
         transport.SetReplyTimeout(kReplyPatienceMs);
     }
     void TearDown() override {

@@ -51,6 +51,14 @@ protected:
         }
         return bytes.size();
     }
+    // Whether the next request waits for the line to settle: what the drive
+    // sent before it is then dropped, else left for its exchange.
+    bool Settles() {
+        DriveSends({0x01, 0x06});
+        ExchangeResult result;
+        EXPECT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
+        return Waiting() == 0;
+    }
 
     std::atomic<uint32_t> m_replyTimeoutMs{kSettleMs};
     LineSettle m_settle{m_replyTimeoutMs};
@@ -69,19 +77,17 @@ void PrintTo(const EndingCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class EndingTest : public testing::TestWithParam<EndingCase> {};
+class EndingTest : public LineSettleTest, public testing::WithParamInterface<EndingCase> {};
 
 // Only a whole reply leaves the line clean; an exchange that sent nothing
 // leaves it as it was.
 TEST_P(EndingTest, OnlyAnUncleanEndingAsksTheNextRequestToSettle) {
     const EndingCase& c = GetParam();
-    std::atomic<uint32_t> timeout{1000};
-    LineSettle settle{timeout};
-    settle.NoteEnding(c.reason);
-    EXPECT_EQ(settle.Pending(), c.settles);
-    settle.NoteEnding(ExchangeReason::Timeout);
-    settle.NoteEnding(c.reason);
-    EXPECT_EQ(settle.Pending(), c.reason != ExchangeReason::Ok && c.reason != ExchangeReason::Exception);
+    m_settle.NoteEnding(c.reason);
+    EXPECT_EQ(Settles(), c.settles);
+    m_settle.NoteEnding(ExchangeReason::Timeout);
+    m_settle.NoteEnding(c.reason);
+    EXPECT_EQ(Settles(), c.reason != ExchangeReason::Ok && c.reason != ExchangeReason::Exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndingTest,
@@ -115,25 +121,25 @@ TEST_F(LineSettleTest, AfterAnUncleanEndingTheLateReplyIsDropped) {
     m_afterReply = {0x11};
     ExchangeResult result;
     ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
-    EXPECT_FALSE(m_settle.Pending());
     EXPECT_TRUE(m_afterReply.empty());
     EXPECT_EQ(Waiting(), 0u);
+    EXPECT_FALSE(Settles()) << "the next request waits no more";
 }
 
 // After an unclean ending the next request still goes out at once, with
-// what the drive sent left on the line for its exchange: with settling off,
-// and for a write's read-back, whose look for the write's late answer a
-// settle would spoil.
+// what the drive sent left on the line for its exchange: with settling off;
+// after a write that went out, whatever its ending, as its read-back looks
+// for the write's late answer, which a settle would drop; and once the link
+// closed.
 TEST_F(LineSettleTest, WithoutASettleTheRequestGoesOutAtOnce) {
-    for (const bool readBack : {false, true}) {
-        SCOPED_TRACE(readBack ? "a read-back" : "settling off");
-        m_settle.SetSettleTime(readBack ? kSettleMs : 0);
+    enum class After { SettlingOff, AWriteSent, LinkClosed };
+    for (const After after : {After::SettlingOff, After::AWriteSent, After::LinkClosed}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        m_settle.SetSettleTime(after == After::SettlingOff ? 0 : kSettleMs);
         m_settle.NoteEnding(ExchangeReason::Timeout);
-        if (readBack) m_settle.Skip();
-        DriveSends({0x01, 0x06});
-        ExchangeResult result;
-        ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
-        EXPECT_EQ(Waiting(), 2u);
+        if (after == After::AWriteSent) m_settle.NoteWriteSent();
+        if (after == After::LinkClosed) m_settle.LinkClosed();
+        EXPECT_FALSE(Settles());
     }
 }
 
@@ -145,7 +151,7 @@ TEST_F(LineSettleTest, AClosedLineFailsTheRequestUnsent) {
     EXPECT_FALSE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
     EXPECT_EQ(result.errType, ErrTypeComm);
     EXPECT_EQ(result.reason, ExchangeReason::LinkClosed);
-    EXPECT_TRUE(m_settle.Pending());
+    EXPECT_FALSE(m_settle.PrepareToSend(*m_link, m_afterReply, result)) << "the line is still to settle";
 }
 
 // The settle before a request tells, once, whether input came after the
@@ -162,7 +168,7 @@ TEST_F(LineSettleTest, ASettleTellsALateAnswerOnce) {
     ASSERT_TRUE(m_settle.PrepareToSend(*m_link, m_afterReply, result));
     EXPECT_TRUE(m_settle.TakeLateAnswer());
     EXPECT_FALSE(m_settle.TakeLateAnswer()) << "told once";
-    EXPECT_FALSE(m_settle.Pending()) << "the next request waits no more";
+    EXPECT_FALSE(Settles()) << "the next request waits no more";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "portwire/serial.h"
 #include "portwire/serial_link.h"
 #include "shared/link/modbus_frames.h"
+#include "support/own_mounts.h"
 #include "support/pty_pair.h"
 
 namespace {
@@ -109,8 +110,10 @@ TEST(LineTimingOfPorts, APseudoTerminalHasNoneUnlessItPlaysALine) {
     }
 }
 
-// A USB serial adapter's latency timer is found under the tty class by the
-// name of the device node, through a link to it; a port without one has none.
+// A USB serial adapter's latency timer is found under the system's tty class
+// by the name of the device node, through a link to it; a port without one
+// has none. The test's tty class is mounted over the system's, in a child
+// with mounts of its own.
 TEST(LineTimingOfPorts, TheAdapterLatencyIsReadWhereLinuxTellsIt) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("adapter-latency-" + std::to_string(getpid()));
@@ -123,16 +126,32 @@ TEST(LineTimingOfPorts, TheAdapterLatencyIsReadWhereLinuxTellsIt) {
     for (const char* node : {"ttyUSB7", "ttyS3", "ttyUSB8"}) std::ofstream(root / node) << "";
     fs::create_directories(root / "by-id");
     fs::create_symlink(root / "ttyUSB7", root / "by-id" / "usb-Adapter_A1-if00-port0");
+    struct Case {
+        const char* port;  // under the test's folder
+        int64_t latencyNs;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"ttyUSB7", 16'000'000, "a latency timer"},
+        {"by-id/usb-Adapter_A1-if00-port0", 16'000'000, "a link to the device node"},
+        {"ttyS3", 0, "no latency timer"},
+        {"ttyUSB8", 0, "an unreadable one"},
+        {"gone", 0, "no such port"},
+    };
     const std::string ttyClass = (root / "class").string();
-
-    EXPECT_EQ(AdapterLatencyNs((root / "ttyUSB7").string(), ttyClass), 16'000'000);
-    EXPECT_EQ(AdapterLatencyNs((root / "by-id" / "usb-Adapter_A1-if00-port0").string(), ttyClass),
-              16'000'000);
-    EXPECT_EQ(AdapterLatencyNs((root / "ttyS3").string(), ttyClass), 0) << "no latency timer";
-    EXPECT_EQ(AdapterLatencyNs((root / "ttyUSB8").string(), ttyClass), 0) << "an unreadable one";
-    EXPECT_EQ(AdapterLatencyNs((root / "gone").string(), ttyClass), 0) << "no such port";
-    EXPECT_EQ(LineFrameStallNs(RtuFrameGapNs(9600, 10), 16'000'000), RtuFrameGapNs(9600, 10) + 16'000'000);
+    const std::optional<std::string> told = InOwnMounts([&]() -> std::optional<std::string> {
+        if (mount(ttyClass.c_str(), "/sys/class/tty", nullptr, MS_BIND, nullptr) != 0) return std::nullopt;
+        std::string found;
+        for (const Case& c : cases) found += std::to_string(AdapterLatencyNs((root / c.port).string())) + "\n";
+        return found;
+    });
     fs::remove_all(root);
+    if (!told) GTEST_SKIP() << "no tty class of the test's own can be mounted here";
+    std::string expected;
+    for (const Case& c : cases) expected += std::to_string(c.latencyNs) + "\n";
+    EXPECT_EQ(*told, expected) << "one line a case, in order: " << cases[0].why << ", " << cases[1].why << ", "
+                               << cases[2].why << ", " << cases[3].why << ", " << cases[4].why;
+    EXPECT_EQ(LineFrameStallNs(RtuFrameGapNs(9600, 10), 16'000'000), RtuFrameGapNs(9600, 10) + 16'000'000);
 }
 
 // Bytes that reach the drive's end of a pseudo terminal within `waitMs`.

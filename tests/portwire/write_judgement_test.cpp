@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -15,7 +14,6 @@
 
 #include "portwire/framing.h"
 #include "portwire/line_evidence.h"
-#include "portwire/line_settle.h"
 
 namespace {
 
@@ -54,21 +52,22 @@ public:
     bool echoesAtRead = false;
     bool readsBack = true;
     int readBacks = 0;
-    // Whether the line was still to settle when the read-back went out.
-    bool settleDueAtRead = false;
+    // The endings the judgement noted, and how many of them when the
+    // read-back went out.
+    std::vector<ExchangeReason> noted;
+    size_t notedAtRead = 0;
 
     virtual ~ScriptedLine() = default;
     void SendReadBack(const uint8_t* request, uint32_t, uint8_t* reply, uint32_t, ExchangeResult& read,
                       FollowedWrite& write) override {
         ++readBacks;
-        settleDueAtRead = settle.Pending();
+        notedAtRead = noted.size();
         if (aheadOfRead) write.TakeAnswer(aheadOfRead->data(), aheadOfRead->size());
         if (echoesAtRead) {
             evidence.HeardEcho();
         } else {
             evidence.HeardNoEcho();
         }
-        settle.NoteEnding(readEnds);
         if (readEnds != ExchangeReason::Ok) {
             read = {ErrTypeTimeout, readEnds, 0, 0};
             return;
@@ -106,12 +105,9 @@ public:
     void HeardEcho() override { evidence.HeardEcho(); }
     void ReadBackFoundClean() override { evidence.ReadBackFoundClean(); }
     void EchoFoundBehind() override { evidence.EchoFoundBehind(); }
-    void SkipSettle() override { settle.Skip(); }
-    void NoteEnding(ExchangeReason reason) override { settle.NoteEnding(reason); }
+    void NoteEnding(ExchangeReason reason) override { noted.push_back(reason); }
 
     LineEvidence evidence;
-    std::atomic<uint32_t> timeoutMs{100};
-    LineSettle settle{timeoutMs};
 };
 
 enum class Line { Clean, Echoes };
@@ -235,17 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 // A lost write's read-back goes out at once: the drive's late answer to the
-// write is what it looks for, and a settle would drop it.
+// write is what it looks for, and a settle would drop it. The link leaves no
+// settle after a write that went out (LineSettle); the judgement notes no
+// ending ahead of the read-back that would ask for one.
 TEST(WriteJudgement, AReadBackSkipsTheSettleOfTheLostWrite) {
     ScriptedLine line;
-    line.settle.NoteEnding(ExchangeReason::Timeout);
     WriteJudgement judgement(line);
     const std::vector<uint8_t> write = SingleWrite();
     ASSERT_TRUE(judgement.Follow(write.data(), static_cast<uint32_t>(write.size()), kWriteReplyLength));
     ExchangeResult result{ErrTypeTimeout, ExchangeReason::Timeout, 0, 0, true, WriteFate::Answered};
     uint8_t reply[kWriteReplyLength] = {};
     judgement.Judge(reply, result);
-    EXPECT_FALSE(line.settleDueAtRead);
+    EXPECT_EQ(line.readBacks, 1);
+    EXPECT_EQ(line.notedAtRead, 0u);
     EXPECT_EQ(result.writeFate, WriteFate::Held);
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/own_mounts.h"
+
 // While it lives, writes fail once a file reaches `bytes` (EFBIG, "File too
 // large"), with SIGXFSZ ignored, as on a disk that has no more room.
 class FileSizeLimit {
@@ -45,19 +47,11 @@ private:
 // Runs `act` in a child process, given a folder on a file system of 64 KiB
 // that is full (a tmpfs in a mount namespace of the child's own, filled with
 // one file); the text `act` returns comes back. Nothing when this system
-// does not let the test make such a file system (it needs to be root with
-// the right to mount, as the test runners are).
+// does not let the test make such a file system.
 inline std::optional<std::string> InAFullFolder(const std::function<std::string(const std::string& folder)>& act) {
-    int channel[2];
-    if (pipe(channel) != 0) return std::nullopt;
-    const pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        close(channel[0]);
+    return InOwnMounts([&]() -> std::optional<std::string> {
         char folder[] = "/tmp/full-disk-XXXXXX";
-        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            !mkdtemp(folder) || mount("tmpfs", folder, "tmpfs", 0, "size=64k") != 0)
-            _exit(77);
+        if (!mkdtemp(folder) || mount("tmpfs", folder, "tmpfs", 0, "size=64k") != 0) return std::nullopt;
         const std::string filler = std::string(folder) + "/filler";
         const int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
         const std::vector<char> block(4096, 'f');
@@ -65,22 +59,10 @@ inline std::optional<std::string> InAFullFolder(const std::function<std::string(
         }
         const bool full = errno == ENOSPC;
         if (fd >= 0) close(fd);
-        if (!full) _exit(77);
-        const std::string told = act(folder);
-        const bool sent = ::write(channel[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
+        std::optional<std::string> told;
+        if (full) told = act(folder);
         umount(folder);
         rmdir(folder);
-        _exit(sent ? 0 : 1);
-    }
-    close(channel[1]);
-    std::string told;
-    char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) told.append(buffer, static_cast<size_t>(n));
-    close(channel[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return std::nullopt;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "(the child ended with status " + std::to_string(status) + ")";
-    return told;
+        return told;
+    });
 }

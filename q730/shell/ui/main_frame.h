@@ -138,7 +138,6 @@ public:
 
     // The parameter list's commands (comparison, exchange, printing).
     ListCommands& ParameterListCommands() { return *m_listCommands; }
-    MonitorCommands& MonitoringCommands() { return *m_monitorCommands; }
 
     // The live drive windows: monitor control, monitor status, keypad.
     LiveCommands& Live() { return *m_liveCommands; }

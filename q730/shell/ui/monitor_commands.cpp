@@ -39,11 +39,7 @@ void MonitorCommands::GraphMonitor() {
     if (!m_frame.GetParamView()) return;
     CGraphMonitorDlg dialog(&m_frame, Context());
     PlaceUnderMainBars(dialog);
-    if (runGraphMonitor) {
-        runGraphMonitor(dialog);
-    } else {
-        dialog.ShowModal();
-    }
+    dialog.ShowModal();
 }
 
 void MonitorCommands::ShowGraphBeside(wxWindow* opener, std::shared_ptr<LiveGroup> group) {

@@ -2,7 +2,6 @@
 // modally over the main frame while the parameter view exists.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "q730/shell/ui/command_controller.h"
@@ -25,8 +24,6 @@ public:
     // at the first call, shown again at the next (closing only hides it). It
     // joins the opener's group, so a lost drive is told once for them all.
     void ShowGraphBeside(wxWindow* opener, std::shared_ptr<LiveGroup> group);
-    // Runs instead of ShowModal when set (tests drive the open dialog).
-    std::function<int(CGraphMonitorDlg&)> runGraphMonitor;
 
 private:
     void OnGraphMonitor(wxCommandEvent& event);

@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         InstallUiServices(&ui);
         drive.transport.Close();
-        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        drive.transport.SetPacedPause(std::chrono::milliseconds(0));
         drive.sim.SetRegister(0x252F, 0x0100);
     }
     void TearDown() override { InstallUiServices(nullptr); }

@@ -27,7 +27,7 @@ TEST_P(R640Link, EveryStationAnswersOrNothingIsLinked) {
     HeadlessUiServices ui;
     ui.answer = c.answer;
     InstallUiServices(&ui);
-    drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    drive.transport.SetPacedPause(std::chrono::milliseconds(0));
     drive.sim.SetRegister(0x252F, c.series);
     drive.sim.SetRegister(0x0D00, 0x04B5);
     drive.sim.SetRegister(0x0D01, 1040);

@@ -10,6 +10,7 @@
 #include "r640/link/drive_session.h"
 #include "r640/link/param_transfer.h"
 #include "shared/link/transport_holder.h"
+#include "support/paced_sends.h"
 #include "support/reply_timeouts.h"
 
 using namespace r640;
@@ -60,7 +61,7 @@ public:
     void SetTexts(int group, const std::vector<std::string>& texts);
 
     drivesim::DriveSim sim;
-    CTransportHolder transport;
+    PacedSendCounter transport;
     LinkFields fields;
     std::vector<ParamGroup> table;
     DriveSession session{transport, fields};

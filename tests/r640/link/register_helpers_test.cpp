@@ -77,7 +77,7 @@ struct HelperBench {
         LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-registers.txt");
         LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt");
         InstallUiServices(&ui);
-        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        drive.transport.SetPacedPause(std::chrono::milliseconds(0));
     }
     ~HelperBench() { InstallUiServices(nullptr); }
     R640Drive drive;
@@ -146,16 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Only the lock read waits its 10 ms before sending.
 TEST(R640RegisterHelpers, OnlyTheLockReadIsPaced) {
     R640Drive drive;
-    std::vector<std::chrono::milliseconds> pauses;
-    drive.transport.m_pacedSleep = [&](std::chrono::milliseconds pause) { pauses.push_back(pause); };
+    drive.transport.SetPacedPause(std::chrono::milliseconds(0));
     RegisterHelpers helpers(drive.transport, drive.fields);
     bool flag = false;
     float version = 0.0f;
     ASSERT_TRUE(helpers.ReadRunState(1, flag));
     ASSERT_TRUE(helpers.ReadFirmwareVersion(1, version));
-    EXPECT_TRUE(pauses.empty());
+    EXPECT_EQ(drive.transport.pacedSends, 0);
     ASSERT_TRUE(helpers.ReadLockState(1, flag));
-    EXPECT_EQ(pauses, std::vector{std::chrono::milliseconds(10)});
+    EXPECT_EQ(drive.transport.pacedSends, 1);
 }
 
 // The run source goes into the link fields; a failed read leaves the value

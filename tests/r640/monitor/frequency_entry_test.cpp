@@ -52,7 +52,7 @@ protected:
 TEST_F(FrequencyEdit, EnterWritesPacedAndMarksSent) {
     edit.OnEnter("50.00");
     EXPECT_EQ(drive.Frames(), std::vector<std::string>{"01 06 25 02 13 88 2E 50"});
-    EXPECT_EQ(drive.pauses.size(), 1u);
+    EXPECT_EQ(drive.transport.pacedSends, 1);
     EXPECT_TRUE(edit.Sent());
     edit.ClearSent();
     EXPECT_TRUE(ui.messages.empty());

@@ -1,6 +1,6 @@
 // What the R640 live window tests share: a simulated R640 drive on 127.0.0.1
-// with the live windows' texts loaded, the paced port on its transport (the
-// pause recorded, not slept), and the messages shown.
+// with the live windows' texts loaded, the paced port on its transport (its
+// paced sends counted, without their pause), and the messages shown.
 #pragma once
 
 #include <string>
@@ -21,8 +21,7 @@ class LiveDrive : public R640Drive {
 public:
     LiveDrive() {
         LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-live.txt");
-        transport.m_pacedSleep = [this](std::chrono::milliseconds pause) { pauses.push_back(pause); };
+        transport.SetPacedPause(std::chrono::milliseconds(0));
     }
     r640::PacedRegisterPort port{transport};
-    std::vector<std::chrono::milliseconds> pauses;
 };

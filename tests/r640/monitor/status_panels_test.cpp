@@ -101,7 +101,7 @@ TEST(StatusPanel, PollsReadTheirRegistersPaced) {
     EXPECT_EQ(terminals, 0x0041);
     EXPECT_EQ(drive.Frames(),
               (std::vector<std::string>{"01 03 25 20 00 08 4E CA", "01 03 25 22 00 01 2F 0C"}));
-    EXPECT_EQ(drive.pauses, (std::vector<std::chrono::milliseconds>(2, std::chrono::milliseconds(10))));
+    EXPECT_EQ(drive.transport.pacedSends, 2);
 
     drive.ExpectTimeouts();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});

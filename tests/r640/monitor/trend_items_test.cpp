@@ -47,15 +47,12 @@ protected:
 
 TEST_P(GraphTick, OneTickIsOnePacedReadOfElevenRegisters) {
     drive->sim.SetRegisters(0x2523, {5000, 4999, 2201, 311, 123, 7, 65535, 40, 29, 1000, 201});
-    std::vector<int> pauses;
-    drive->transport.m_pacedSleep = [&](std::chrono::milliseconds pause) {
-        pauses.push_back(int(pause.count()));
-    };
+    drive->transport.SetPacedPause(std::chrono::milliseconds(0));
     drive->ClearLog();
     const TrendReadResult read = ReadR640TrendBlock(drive->transport, 1);
     ASSERT_TRUE(read.ok) << read.message;
     EXPECT_EQ(std::vector<std::string>{"01 03 25 23 00 0B FE CB"}, drive->Frames());
-    EXPECT_EQ(std::vector<int>{10}, pauses);
+    EXPECT_EQ(1, drive->transport.pacedSends);
     const std::vector<TrendItem>& items = R640TrendItems();
     ASSERT_EQ(11u, items.size());
     // Item by item: its text, value, and whether the extremes track it.
@@ -90,7 +87,7 @@ TEST_P(GraphTick, EveryFailureEndsTheTickWithItsText) {
         {"bad crc", {.kind = drivesim::FaultKind::BadCrc}, "CRC parity error!"},
         {"exception", {.kind = drivesim::FaultKind::Exception, .exceptionCode = 2}, "Communication error!"},
     };
-    drive->transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    drive->transport.SetPacedPause(std::chrono::milliseconds(0));
     // Only the reply the silence withholds is waited for briefly: a busy
     // drive's spoilt reply comes late, and is still the one to judge.
     drive->ExpectTimeoutsOnlyAtFaults();
@@ -114,7 +111,7 @@ TEST_P(GraphTick, EveryFailureEndsTheTickWithItsText) {
 TEST_P(GraphTick, SamplerRecordsARampUntilTheDriveFallsSilent) {
     drive->sim.SetMonitorSignal(
         {.address = 0x2524, .shape = drivesim::SignalShape::Ramp, .start = 100, .step = 10});
-    drive->transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    drive->transport.SetPacedPause(std::chrono::milliseconds(0));
     TrendRecorder recorder(R640TrendItems(), kTrendSpanMs);
     ProjectValues project;
     InitTrendSettings(project);

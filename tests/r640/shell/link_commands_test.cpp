@@ -269,7 +269,7 @@ TEST_F(Passwords, HandoverLinkOpensWithTheRawValuesAndStoresTheIndexes) {
     DriveSession session(transport, fields);
     CParamTransfer transfer(session);
     ShellLink handed{session, transfer, transport};
-    transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    transport.SetPacedPause(std::chrono::milliseconds(0));
     HandoverLink offered;
     offered.portText = "/dev/ttyUSB0";
     offered.baud = 115200;

@@ -14,7 +14,7 @@ ShellFixture::ShellFixture(R640Setup setup) : drive(setup) {
     document = std::make_unique<CR640Doc>(values);
     EXPECT_TRUE(document->OnNewDocument()) << document->LastError();
     drive.session.SetReadTarget(&document->Groups());
-    drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+    drive.transport.SetPacedPause(std::chrono::milliseconds(0));
     // The identity of an R640 drive of the first family.
     drive.sim.SetRegister(kRegSeries, 0x0100);
     drive.sim.SetRegister(kRegDriveCode, static_cast<uint16_t>(setup.modelCode & 0xFFFF));

@@ -138,8 +138,9 @@ TEST_P(AssignIpTest, ModuleMustConfirm) {
         answer.push_back(c.status);
         return std::vector<std::vector<uint8_t>>{answer};
     });
-    CSerial link;
-    link.SetModuleAssignTarget(Loopback(module.Port()), 300);
+    CTransportHolder link;
+    link.m_searchSettings.assignTarget = Loopback(module.Port());
+    link.m_searchSettings.assignAnswerMs = 300;
     EXPECT_EQ(link.setIPAddress(c.ip, c.mac), c.expected);
     if (c.expected) {
         const std::vector<uint8_t> sent = {0,    0,    0,    0xF8, 0x00, 0x20, 0x4A,
@@ -182,7 +183,7 @@ TEST(EthernetSearch, SimulatedModulesLeadToTheirDrives) {
     EXPECT_EQ(holder.CommandSend(request, sizeof request, reply, sizeof reply), 0);
     EXPECT_EQ(reply[4], 22);
     // The addressed module takes an assignment; the others ignore it.
-    holder.SetModuleAssignTarget(Loopback(modules.Port()));
+    holder.m_searchSettings.assignTarget = Loopback(modules.Port());
     EXPECT_EQ(holder.setIPAddress("10.1.2.3", "00-20-4a-14-01-18"), 1);
     ASSERT_EQ(modules.Assignments().size(), 1u);
     EXPECT_EQ(modules.Assignments()[0].ip, "10.1.2.3");

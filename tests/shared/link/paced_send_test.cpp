@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <utility>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
@@ -34,26 +33,29 @@ TEST(PacedSend, WaitsTenMillisecondsAndPassesResultsThrough) {
     EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeCrc);
 }
 
-// The pause comes first and is 10 ms, whatever the exchange does.
+// The pause comes first: each request reaches the drive no sooner than its
+// pause after SendPaced was called, 10 ms unless set otherwise.
 TEST(PacedSend, PausesBeforeTheRequestLeaves) {
-    drivesim::DriveSim sim;
-    CTransportHolder holder;
-    holder.SetReplyTimeout(kReplyPatienceMs);
-    const std::string path = sim.StartPty();
-    ASSERT_NE(holder.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0);
-    std::vector<std::pair<std::chrono::milliseconds, size_t>>
-        pauses;  // the pause and the requests seen so far
-    holder.m_pacedSleep = [&](std::chrono::milliseconds pause) {
-        pauses.emplace_back(pause, sim.RequestLog().size());
-    };
-    uint8_t request[8];
-    uint8_t reply[8];
-    BuildReadRegistersFrame(1, drivesim::kRegFirmware, 1, request);
-    EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeReply);
-    EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeReply);
-    ASSERT_EQ(pauses.size(), 2u);
-    EXPECT_EQ(pauses[0], std::make_pair(std::chrono::milliseconds(10), size_t{0}));
-    EXPECT_EQ(pauses[1], std::make_pair(std::chrono::milliseconds(10), size_t{1}));
+    for (const int pauseMs : {0, 10, 60}) {
+        drivesim::DriveSim sim;
+        CTransportHolder holder;
+        holder.SetReplyTimeout(kReplyPatienceMs);
+        if (pauseMs != 10) holder.SetPacedPause(std::chrono::milliseconds(pauseMs));
+        const std::string path = sim.StartPty();
+        ASSERT_NE(holder.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048), 0);
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildReadRegistersFrame(1, drivesim::kRegFirmware, 1, request);
+        std::vector<Clock::time_point> calls;
+        for (int i = 0; i < 2; ++i) {
+            calls.push_back(Clock::now());
+            EXPECT_EQ(holder.SendPaced(request, 8, reply, 7), ErrTypeReply) << pauseMs;
+        }
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        ASSERT_EQ(log.size(), 2u) << pauseMs;
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_GE(log[i].received - calls[i], std::chrono::milliseconds(pauseMs)) << pauseMs << " ms, request " << i;
+    }
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "q730/shell/command_table.h"
 #include "q730/shell/ui/configurator_app.h"
 #include "q730/shell/ui/main_frame.h"
-#include "q730/shell/ui/monitor_commands.h"
 #include "q730/shell/ui/q730_wx_doc.h"
 #include "shared/base/string_table.h"
 #include "shared/trend/ui/curve_settings_dlg.h"
@@ -77,17 +76,17 @@ protected:
         frame.trendSpan = 1000;
     }
 
-    // Opens the graph monitor from its command and runs `act` while it is on screen.
+    // Opens the graph monitor from its command and runs `act` while it is on
+    // screen, modal as the user meets it; then the user closes it with Escape.
     void WithGraphMonitor(const std::function<void(CGraphMonitorDlg&)>& act) {
         bool ran = false;
-        s.Frame().MonitoringCommands().runGraphMonitor = [&](CGraphMonitorDlg& dialog) {
-            dialog.Show();
-            s.Pump(10);
-            act(dialog);
-            ran = true;
-            dialog.Hide();
-            return static_cast<int>(wxID_CANCEL);
-        };
+        s.dialogs.Expect(user_input::ActOnModalOf<CGraphMonitorDlg>(
+            [&](CGraphMonitorDlg& dialog) {
+                act(dialog);
+                ASSERT_TRUE(user_input::PressEscape(dialog));
+                user_input::WaitFor([&] { return !dialog.IsModal(); }, "the graph monitor closed by Escape");
+            },
+            &ran));
         s.Command(trend::Open);
         EXPECT_TRUE(ran);
     }

@@ -182,7 +182,7 @@ protected:
         transport.m_searchSettings.localPort = 0;
         transport.m_searchSettings.replyGapMs = 300;
         transport.m_searchSettings.assignSettleMs = 0;
-        transport.SetModuleAssignTarget(Loopback(modules.Port()));
+        transport.m_searchSettings.assignTarget = Loopback(modules.Port());
     }
     // Connect over a serial port typed into the port list; stations "1".
     void ConnectTo(const std::string& port) {

@@ -23,7 +23,7 @@ protected:
         project.m_strModel = "R640-2P5-Hxx";
         document.emplace(project);
         InstallUiServices(&ui);
-        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        drive.transport.SetPacedPause(std::chrono::milliseconds(0));
     }
     void TearDown() override {
         if (dialog) dialog->Destroy();

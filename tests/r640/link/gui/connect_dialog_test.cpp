@@ -36,7 +36,7 @@ protected:
         SetUserSettingsFolder(folder.Path() + "/user/");
         drive.sim.SetRegister(0x252F, 0x0100);
         drive.transport.Close();
-        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        drive.transport.SetPacedPause(std::chrono::milliseconds(0));
         drive.transport.SetReplyTimeout(kReplyPatienceMs);
         drivePort = ntohs(drive.transport.m_remoteAddress.sin_port);
         drive.transport.m_remoteAddress = {};
@@ -54,7 +54,7 @@ protected:
         drive.transport.m_searchSettings.localPort = 0;
         drive.transport.m_searchSettings.replyGapMs = 300;
         drive.transport.m_searchSettings.assignSettleMs = 0;
-        drive.transport.SetModuleAssignTarget(Loopback(where.Port()));
+        drive.transport.m_searchSettings.assignTarget = Loopback(where.Port());
     }
     ConnectContext Context() {
         ConnectContext context;
@@ -73,7 +73,7 @@ protected:
         serial.sim.SetRegister(0x252F, 0x0100);
         const std::string path = serial.transport.PortName();
         serial.transport.Close();
-        serial.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        serial.transport.SetPacedPause(std::chrono::milliseconds(0));
         ConnectContext context = Context();
         context.transport = &serial.transport;
         context.session = &serial.session;

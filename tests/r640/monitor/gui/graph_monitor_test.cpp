@@ -101,7 +101,7 @@ protected:
     }
     void SetUp() override {
         InstallUiServices(&ui);
-        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        drive.transport.SetPacedPause(std::chrono::milliseconds(0));
         fields.m_bLinked = 1;
         fields.m_stations = {1};
         InitTrendSettings(project);

@@ -84,7 +84,7 @@ protected:
         // As the program does: the window thread's waits keep the windows.
         KeepWindowsDuringLineWaits();
         SetProgramFolder(FERROWEN_SOURCE_DIR "/resources/r640/");
-        drive.transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        drive.transport.SetPacedPause(std::chrono::milliseconds(0));
         fields.m_stations = {1, 3};
         fields.m_bLinked = 1;
         drive.sim.SetRegisters(0x0002, {2, 0, 0, 5, 0});

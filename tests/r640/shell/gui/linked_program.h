@@ -30,7 +30,7 @@ protected:
         CTransportHolder& transport = session.Frame().Transport();
         transport.m_remoteAddress = Loopback(sim.StartTcp());
         transport.SetReplyTimeout(kReplyPatienceMs);
-        transport.m_pacedSleep = [](std::chrono::milliseconds) {};
+        transport.SetPacedPause(std::chrono::milliseconds(0));
         ASSERT_TRUE(transport.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048));
         session.Frame().Fields().m_stations = stations;
         session.Frame().Fields().m_bLinked = 1;
