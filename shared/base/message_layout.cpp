@@ -45,17 +45,38 @@ size_t NextCharacter(const std::string& text, size_t at) {
     return at + std::max<size_t>(Utf8SequenceLength(text, at), 1);
 }
 
+// How many characters the first start of a line measured holds.
+constexpr size_t kFirstMeasured = 32;
+
 // The longest start of `line`, in whole characters, that is at most
-// maxWidth wide; at least one character, so that every line takes some.
+// maxWidth wide; at least one character, so that every line takes some;
+// the whole line when it fits. Widths grow with the characters taken: the
+// first start that does not fit is found by doubling the characters taken,
+// then halving between the last two. No start much longer than what fits is
+// measured: a long list of codes would otherwise have all the rest of it
+// measured for each of its lines.
 size_t FittingLength(const std::string& line, int maxWidth,
                      const std::function<int(const std::string&)>& measure) {
     std::vector<size_t> ends;
     for (size_t at = 0; at < line.size(); at = NextCharacter(line, at))
         ends.push_back(NextCharacter(line, at));
-    // Widths grow with the characters taken: the first end that does not fit, by halving.
-    const auto tooWide = std::partition_point(
-        ends.begin(), ends.end(), [&](size_t end) { return measure(line.substr(0, end)) <= maxWidth; });
-    return tooWide == ends.begin() ? ends.front() : *(tooWide - 1);
+    if (ends.empty()) return 0;
+    const auto fits = [&](size_t count) { return measure(line.substr(0, ends[count - 1])) <= maxWidth; };
+    size_t fitting = 0;  // characters that fit
+    size_t tooMany = 0;  // characters that do not
+    for (size_t count = std::min(kFirstMeasured, ends.size());; count = std::min(count * 2, ends.size())) {
+        if (!fits(count)) {
+            tooMany = count;
+            break;
+        }
+        fitting = count;
+        if (count == ends.size()) return line.size();
+    }
+    while (tooMany - fitting > 1) {
+        const size_t middle = fitting + (tooMany - fitting) / 2;
+        (fits(middle) ? fitting : tooMany) = middle;
+    }
+    return ends[std::max<size_t>(fitting, 1) - 1];
 }
 
 struct LineBreak {
@@ -95,8 +116,9 @@ std::optional<LineBreak> ClauseBreakOf(const std::string& line, size_t fits, int
 
 std::string WrapLine(std::string line, int maxWidth, const std::function<int(const std::string&)>& measure) {
     std::string wrapped;
-    while (!line.empty() && measure(line) > maxWidth) {
+    for (;;) {
         const size_t fits = FittingLength(line, maxWidth, measure);
+        if (fits >= line.size()) break;
         const LineBreak at = ClauseBreakOf(line, fits, maxWidth, measure).value_or(BreakOf(line, fits));
         if (at.cut >= line.size()) break;
         wrapped += line.substr(0, at.cut) + "\n";

@@ -1,6 +1,7 @@
 #include "shared/ui/connect_dlg_base.h"
 
 #include <arpa/inet.h>
+#include <gtk/gtk.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -74,12 +75,18 @@ CConnectDlgBase::CConnectDlgBase(wxWindow* parent, const char* resource, Connect
     CentreOnParent();
 }
 
+int CConnectDlgBase::DoModal() {
+    CentreOnParent();
+    return ShowModal();
+}
+
 void CConnectDlgBase::EnableControl(wxWindow* window, bool enable) {
     if (window) window->Enable(enable);
 }
 
 void CConnectDlgBase::OnInitDialog(wxInitDialogEvent& event) {
     event.Skip();
+    ShowAsBuilt();
     const PortSettings& settings = *m_setup.settings;
     Select(m_baud, settings.baudIndex);
     Select(m_dataBits, settings.dataBitsIndex);
@@ -105,6 +112,29 @@ void CConnectDlgBase::OnInitDialog(wxInitDialogEvent& event) {
     }
     m_bTcp = PortIsTcp();
     if (!m_bTcp) EnableControl(m_device, false);
+    FocusFirstControl();
+}
+
+// As in a new dialog. The toolkit gives a dialog shown again the control
+// that had the focus when it closed, or the first one the last opening
+// left enabled: the dialog is shown before it starts.
+void CConnectDlgBase::FocusFirstControl() {
+    GtkWidget* window = GetHandle();
+    if (!window) return;
+    gtk_window_set_focus(GTK_WINDOW(window), nullptr);
+    gtk_widget_child_focus(window, GTK_DIR_TAB_FORWARD);
+}
+
+void CConnectDlgBase::ShowAsBuilt() {
+    m_devices.clear();
+    if (m_device) m_device->Clear();
+    EnableLinkChoices(true);
+}
+
+void CConnectDlgBase::EnableLinkChoices(bool enable) {
+    for (wxWindow* window : {static_cast<wxWindow*>(m_port), static_cast<wxWindow*>(m_device),
+                             static_cast<wxWindow*>(m_ipButton), static_cast<wxWindow*>(m_otherButton)})
+        EnableControl(window, enable);
 }
 
 // The serial ports, then "TCPIP"; the port of the settings shown.
@@ -125,9 +155,7 @@ void CConnectDlgBase::InitConnected() {
     } else {
         ShowCaption(BundleText(m_setup.textSearchIp));
     }
-    for (wxWindow* window : {static_cast<wxWindow*>(m_port), static_cast<wxWindow*>(m_device),
-                             static_cast<wxWindow*>(m_ipButton), static_cast<wxWindow*>(m_otherButton)})
-        EnableControl(window, false);
+    EnableLinkChoices(false);
 }
 
 bool CConnectDlgBase::PortIsTcp() const {

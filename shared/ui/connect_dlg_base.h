@@ -52,7 +52,12 @@ public:
 
     // Loads the dialog `resource` of the bundle and binds the shared controls.
     CConnectDlgBase(wxWindow* parent, const char* resource, ConnectDlgSetup setup);
-    int DoModal() { return ShowModal(); }
+    // Opens it over the middle of its parent. Each opening shows what a dialog
+    // built for it would: the settings, the ports offered, the link's state.
+    int DoModal();
+    // The serial ports offered from the next opening on: ports come and go
+    // while the program runs (a USB adapter plugged in).
+    void OfferSerialPorts(std::vector<std::string> ports) { m_setup.serialPorts = std::move(ports); }
 
     bool m_bTcp = false;
     std::string m_strStation;
@@ -95,6 +100,11 @@ private:
     void OnIpSettings(wxCommandEvent& event);
     void OnOtherGx04(wxCommandEvent& event);
 
+    // The controls as the bundle builds them: enabled, no module listed.
+    void ShowAsBuilt();
+    // The port, the module and their buttons: where a link goes.
+    void EnableLinkChoices(bool enable);
+    void FocusFirstControl();
     void FillPortList();
     void InitConnected();
     // Searches the modules into the list; their number, -1 for none.

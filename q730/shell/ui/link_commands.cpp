@@ -77,17 +77,20 @@ void LinkCommands::OnConnect(wxCommandEvent&) {
         if (!Ui().AskYesNo(LoadString(kStrStopSimulation), true)) return;
         ladder->StopSimulation();
     }
+    if (m_connectDlg.IsOpen()) return;
     ShellState& shell = m_frame.Shell();
     shell.versionWords.clear();
     const ShellServices& services = m_frame.Services();
-    ConnectContext context{services.transport,
-                           &m_frame.Session(),
-                           &shell,
-                           services.linkSettings,
-                           SerialPorts(),
-                           [this] { StopPolling(); },
-                           [this] { ShowDisconnected(); }};
-    CConnectDlg dlg(&m_frame, std::move(context));
+    CConnectDlg& dlg = m_connectDlg.Get([&] {
+        return new CConnectDlg(&m_frame, ConnectContext{services.transport,
+                                                        &m_frame.Session(),
+                                                        &shell,
+                                                        services.linkSettings,
+                                                        {},
+                                                        [this] { StopPolling(); },
+                                                        [this] { ShowDisconnected(); }});
+    });
+    dlg.OfferSerialPorts(SerialPorts());
     if (dlg.DoModal() != wxID_OK || !dlg.m_bOpened || m_frame.Drive().connected) return;
     if (!ProbeStations(m_frame.Session(), shell.stations, shell.versionWords)) return;
     DriveState& drive = m_frame.Drive();

@@ -11,6 +11,8 @@
 #include "q730/link/param_transfer.h"
 #include "q730/link/password_commands.h"
 #include "q730/shell/ui/command_controller.h"
+#include "q730/shell/ui/connect_dlg.h"
+#include "shared/ui/kept_dialog.h"
 
 namespace q730 {
 
@@ -69,6 +71,7 @@ private:
     CParamTransfer m_transfer;
     AutoRefresh m_refresh;
     wxTimer m_timer;
+    KeptDialog<CConnectDlg> m_connectDlg;
 };
 
 }  // namespace q730

@@ -77,16 +77,21 @@ void LinkCommands::ShowLinked() {
 }
 
 void LinkCommands::OnConnect(wxCommandEvent&) {
-    ConnectContext context;
-    context.transport = m_frame.Services().transport;
-    context.session = &m_frame.Link().session;
-    context.settings = m_frame.Services().linkSettings;
-    for (const auto& port : ListSerialPorts()) context.serialPorts.push_back(port.path);
-    context.stopAutoRefresh = [this] { m_frame.StopPolling(); };
-    context.linked = [this] { ShowLinked(); };
-    context.unlinked = [this] { m_frame.ShowUnlinked(); };
+    if (m_connectDlg.IsOpen()) return;
+    CConnectDlg& dialog = m_connectDlg.Get([this] {
+        ConnectContext context;
+        context.transport = m_frame.Services().transport;
+        context.session = &m_frame.Link().session;
+        context.settings = m_frame.Services().linkSettings;
+        context.stopAutoRefresh = [this] { m_frame.StopPolling(); };
+        context.linked = [this] { ShowLinked(); };
+        context.unlinked = [this] { m_frame.ShowUnlinked(); };
+        return new CConnectDlg(&m_frame, std::move(context));
+    });
+    std::vector<std::string> ports;
+    for (const auto& port : ListSerialPorts()) ports.push_back(port.path);
+    dialog.OfferSerialPorts(std::move(ports));
     LinkHold hold(m_frame);
-    CConnectDlg dialog(&m_frame, std::move(context));
     dialog.DoModal();
 }
 

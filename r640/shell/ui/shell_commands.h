@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "r640/link/ui/connect_dlg.h"
 #include "r640/shell/drive_commands.h"
 #include "r640/shell/ui/command_controller.h"
+#include "shared/ui/kept_dialog.h"
 
 namespace r640 {
 
@@ -66,6 +68,7 @@ private:
     void ShowLinked();
 
     CMainFrame& m_frame;
+    KeptDialog<CConnectDlg> m_connectDlg;
 };
 
 class ViewCommands : public CommandController {

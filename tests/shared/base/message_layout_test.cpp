@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 void PrintTo(const LayoutRect& r, std::ostream* os) {
     *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
 }
@@ -96,6 +98,25 @@ TEST(MessageWrap, LinesBreakAfterClausesAtBlanksAfterCommasOrInsideWordsTooLongF
         SCOPED_TRACE(c.text);
         EXPECT_EQ(WrapText(c.text, c.width, CharacterWidth), c.wrapped);
     }
+}
+
+// A long list of codes (a write's parameters the drive does not take) is
+// wrapped line by line: what is measured for each line is about as long as
+// the line, not the whole rest of the list (measuring a text costs the
+// window thread in proportion to its length: the list's box took 30 ms).
+TEST(MessageWrap, ALongListIsMeasuredAboutALineAtATime) {
+    std::string codes = "Not written:";
+    for (int code = 0; code < 900; ++code) codes += (code ? "," : " ") + std::to_string(10 + code % 90) + "-00";
+    size_t measured = 0;
+    const auto measure = [&measured](const std::string& line) {
+        measured += line.size();
+        return CharacterWidth(line);
+    };
+    const std::string wrapped = WrapText(codes, 90, measure);
+    // The first line holds 12 codes after the words, the others 15.
+    EXPECT_EQ(wrapped.substr(0, wrapped.find('\n')), "Not written: " + codes.substr(13, 72));
+    EXPECT_EQ(std::count(wrapped.begin(), wrapped.end(), '\n'), 60);
+    EXPECT_LT(measured, 20 * codes.size()) << "measured " << measured << " characters of " << codes.size();
 }
 
 TEST(MessageWrap, BoxesStayAbout600PixelsWideAndOnNarrowScreens) {

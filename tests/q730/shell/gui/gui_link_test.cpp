@@ -223,6 +223,42 @@ TEST_F(DriveCommands, TheDialogOpensOnThePortLastUsed) {
     EXPECT_EQ(s.dialogs.Pending(), 0u);
 }
 
+// Connect builds its dialog once (building it keeps the window thread
+// tens of milliseconds) and opens that dialog again each time, showing what
+// the settings and the link hold then: the port last linked, and after a
+// Disconnect the controls that choose a port enabled again.
+TEST_F(DriveCommands, ConnectOpensTheDialogItBuiltTheFirstTime) {
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    const std::string port = drive.StartPty();
+    StartWith(drive);
+    std::vector<wxDialog*> opened;
+    const auto open = [&](std::function<void(CConnectDlg&)> check, int button) {
+        s.dialogs.Expect(ActAndPress(
+            [&, check](wxDialog& d) {
+                opened.push_back(&d);
+                check(As<CConnectDlg>(d));
+            },
+            button));
+        s.Command(cmd::Connect);
+        EXPECT_EQ(s.dialogs.Pending(), 0u);
+    };
+    open([](CConnectDlg& dlg) { dlg.m_stations->SetValue("5"); }, wxID_CANCEL);
+    ConnectTo(port);
+    open([](CConnectDlg& dlg) { EXPECT_FALSE(dlg.m_port->IsEnabled()); }, XRCID(CConnectDlg::kDisconnectButton));
+    ASSERT_FALSE(s.Frame().Drive().connected);
+    open(
+        [&](CConnectDlg& dlg) {
+            EXPECT_TRUE(dlg.m_port->IsEnabled());
+            EXPECT_TRUE(dlg.FindWindow(wxID_OK)->IsEnabled());
+            EXPECT_EQ(Std(dlg.m_port->GetValue()), port);
+            EXPECT_EQ(Std(dlg.m_stations->GetValue()), "1");
+        },
+        wxID_CANCEL);
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1], opened[0]) << "a dialog built again";
+    EXPECT_EQ(opened[2], opened[0]) << "a dialog built again";
+}
+
 TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
     drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
     const std::string port = drive.StartPty();

@@ -19,6 +19,7 @@
 #include "shared/base/ui_services.h"
 #include "shared/link/device_list_file.h"
 #include "shared/ui/ip_dlgs.h"
+#include "shared/ui/kept_dialog.h"
 #include "shared/ui/wx_text.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
@@ -244,6 +245,98 @@ TEST_F(R640ConnectDialog, WithoutModulesTcpIpOpensNothing) {
               wxID_CANCEL);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"no gx04!"});
     EXPECT_FALSE(drive.transport.IsOpen());
+}
+
+// What a dialog shows a user: each control's state, text and choices, and
+// where the focus is.
+std::string Shown(CConnectDlg& dialog) {
+    std::string shown;
+    const auto state = [](const wxWindow* control) { return control->IsEnabled() ? " on" : " off"; };
+    shown += "port" + std::string(state(dialog.m_port)) + " '" + Std(dialog.m_port->GetValue()) + "' of";
+    for (unsigned i = 0; i < dialog.m_port->GetCount(); ++i) shown += " " + Std(dialog.m_port->GetString(i));
+    shown += "\ndevice" + std::string(state(dialog.m_device)) + " '" +
+             Std(dialog.m_device->GetStringSelection()) + "' of " + std::to_string(dialog.m_device->GetCount());
+    shown += "\nip" + std::string(state(dialog.m_ipButton)) + " '" + Std(dialog.m_ipButton->GetLabel()) + "'";
+    shown += "\nother" + std::string(state(dialog.m_otherButton));
+    shown += "\nok" + std::string(state(dialog.FindWindow(wxID_OK))) + " disconnect" + state(dialog.m_disconnect);
+    shown += "\nradios " + std::to_string(dialog.m_baud->GetSelection()) +
+             std::to_string(dialog.m_dataBits->GetSelection()) + std::to_string(dialog.m_parity->GetSelection()) +
+             std::to_string(dialog.m_stopBits->GetSelection());
+    shown += "\nstations '" + Std(dialog.m_stations->GetValue()) + "'";
+    const wxWindow* focus = wxWindow::FindFocus();
+    shown += "\nfocus " + (focus ? Std(focus->GetName()) + "#" + std::to_string(focus->GetId()) : "none");
+    return shown;
+}
+
+// The dialog is built once and shown again at each Connect; each opening
+// shows what a dialog built for it would, whatever the last one left (the
+// link's state, a module searched, controls the user changed): the same
+// kept dialog opened in turn in each situation, beside a new one.
+TEST_F(R640ConnectDialog, ShownAgainItShowsWhatANewDialogShows) {
+    modules.Add(kMac, drivePort);
+    drivesim::EthernetModules none;
+    ASSERT_TRUE(SaveDeviceList({"TCPIP", "00-20-4a-14-01-18", {}}, "wx4comfile.ini"));
+    struct Situation {
+        const char* name;
+        std::function<void()> enter;
+        std::vector<std::string> ports;
+    };
+    const Situation situations[] = {
+        {"searched module", [] {}, {"/dev/ttyS0"}},
+        {"linked over TCP/IP",
+         [&] {
+             drive.transport.m_remoteAddress = Loopback(drivePort);
+             ASSERT_TRUE(drive.transport.InitComm("TCPIP", 9600, 8, 0, 1, 2048, 2048));
+             drive.fields.m_bLinked = 1;
+             drive.fields.m_bTcpIp = 1;
+         },
+         {"/dev/ttyS0"}},
+        {"unlinked, a serial port of the settings",
+         [&] {
+             drive.transport.Close();
+             drive.fields.m_bLinked = 0;
+             drive.fields.m_bTcpIp = 0;
+             settings.portName = "/dev/ttyUSB0";
+             settings.baudIndex = 2;
+             settings.parityIndex = 1;
+             settings.stationText = "1,2";
+         },
+         {"/dev/ttyS0", "/dev/ttyUSB0"}},
+        {"TCP/IP with no module answering",
+         [&] {
+             settings.portName = "TCPIP";
+             SearchOn(none);
+         },
+         {}},
+        {"a typed device path", [&] { settings.portName = "/dev/ttyUSB77"; }, {"/dev/ttyS0"}},
+    };
+    KeptDialog<CConnectDlg> kept;
+    CConnectDlg* first = nullptr;
+    for (const Situation& situation : situations) {
+        SCOPED_TRACE(situation.name);
+        situation.enter();
+        ConnectContext context = Context();
+        context.serialPorts = situation.ports;
+        CConnectDlg& again = kept.Get([&] { return new CConnectDlg(nullptr, context); });
+        if (!first) first = &again;
+        EXPECT_EQ(&again, first);
+        again.OfferSerialPorts(situation.ports);
+        std::string shownAgain;
+        RunModal(again, [&] {
+            shownAgain = Shown(again);
+            // What the user leaves in it goes with this opening.
+            again.m_stations->SetValue("7");
+            again.m_baud->SetSelection(0);
+            EXPECT_TRUE(Press(again, wxID_CANCEL));
+        });
+        CConnectDlg built(nullptr, context);
+        std::string shownNew;
+        RunModal(built, [&] {
+            shownNew = Shown(built);
+            EXPECT_TRUE(Press(built, wxID_CANCEL));
+        });
+        EXPECT_EQ(shownAgain, shownNew);
+    }
 }
 
 TEST_F(R640ConnectDialog, OpenedOnlineOffersOnlyDisconnect) {

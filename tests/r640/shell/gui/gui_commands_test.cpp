@@ -101,13 +101,24 @@ TEST(R640Commands, CompareAsksWhichValuesToCompare) {
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
 
+// Connect shows the link dialog, built once (building it keeps the window
+// thread tens of milliseconds) and shown again at the next Connect.
 TEST(R640Commands, ConnectShowsTheLinkDialog) {
     R640Session session;
     ASSERT_TRUE(session.Start());
-    session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-connect"));
-    session.Command(cmd::Connect);
-    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    std::vector<wxDialog*> shown;
+    for (const char* picture : {"r640-connect", "r640-connect-again"}) {
+        const ScriptedDialogs::Answer press = PressButton(wxID_CANCEL, picture);
+        session.dialogs.Expect([&shown, press](wxDialog* dialog) {
+            shown.push_back(dialog);
+            return press(dialog);
+        });
+        session.Command(cmd::Connect);
+        EXPECT_EQ(session.dialogs.Pending(), 0u);
+    }
     EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], shown[0]) << "a dialog built again";
 }
 
 class LinkedCommands : public LinkedProgram {};
