@@ -47,6 +47,8 @@ public:
     void NoteWriteSent() { m_settlePending = false; }
     // The link closed: a link opened again has nothing to settle.
     void LinkClosed() { m_settlePending = false; }
+    // Whether the next request waits for the line to settle first.
+    bool Pending() const { return m_settlePending; }
     // Before a request goes out: a settle where the last exchange left the
     // line unclean, then what is left of the frame gap. False, with the
     // result set, when the request must not be sent. `afterReply`: bytes kept
