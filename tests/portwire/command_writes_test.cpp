@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "drivesim/drive_sim.h"
 #include "portwire/command_writes.h"
 #include "portwire/framing.h"
+#include "portwire/line_evidence.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "sim_link.h"
@@ -81,10 +84,46 @@ protected:
                            .when = [write](const std::vector<uint8_t>& request) { return request == write; }});
     }
 
+    // Makes the drive's reply time on this link known as one too prompt to
+    // tell an echo from a reply by, which turns the link's timing evidence
+    // off (LineEvidence): a write of one register whose frame came far sooner
+    // than the drive's fastest timed reply is read back, and on a busy
+    // machine the only reply timed so far may have been slowed by the load.
+    // A read whose whole call took less than that bound was timed under it;
+    // a write then proves that read in order before anything is counted.
+    void KnowThePromptDrive() {
+        using Clock = std::chrono::steady_clock;
+        const auto bound = std::chrono::nanoseconds(LineEvidence::kTellableReplyNs);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            ExchangeResult result;
+            const auto start = Clock::now();
+            const int err = Send(ReadOf(kOther), result);
+            if (err == ErrTypeReply && Clock::now() - start < bound) {
+                ExpectAnswered(WriteOf(kOther, kBefore));
+                return;
+            }
+        }
+        FAIL() << "no read was answered within " << bound.count() / 1'000'000 << " ms in 100 tries";
+    }
+
     size_t Requests(const std::vector<uint8_t>& request) const {
         const auto log = m_sim.RequestLog();
         return static_cast<size_t>(
             std::count_if(log.begin(), log.end(), [&](const auto& r) { return r.bytes == request; }));
+    }
+
+    // The drive's request log, one frame a line, for a failure to show.
+    std::string LogText() const {
+        std::string text;
+        char hex[4];
+        for (const auto& r : m_sim.RequestLog()) {
+            for (const uint8_t b : r.bytes) {
+                std::snprintf(hex, sizeof hex, "%02X ", b);
+                text += hex;
+            }
+            text += '\n';
+        }
+        return text;
     }
 
     drivesim::DriveSim m_sim;
@@ -133,18 +172,22 @@ TEST_P(CommandWritesTest, ARefusalAfterItsCommandEndedDecidesNothing) {
 // register, wherever it came: the write is done, and the command has no
 // refusal to tell. It does not make the line one that echoes: the writes
 // after it cost one exchange each, and only the one read that judged the
-// frame was added. A write outside a command is judged alike.
+// frame was added, however long the drive took to answer that read. A write
+// outside a command is judged alike.
 TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
     const struct {
         const char* what;
         int delayMs;
         bool inACommand;
+        int judgedAfterMs;  // how long the drive takes to answer the read that judges the frame
     } cases[] = {
-        {"in the same read as the reply", 0, true},
-        {"30 ms behind the reply", 30, true},
-        {"in the same read, outside a command", 0, false},
+        {"in the same read, the read that judges it answered slowly", 0, true, 30},
+        {"in the same read as the reply", 0, true, 0},
+        {"30 ms behind the reply", 30, true, 0},
+        {"in the same read, outside a command", 0, false, 0},
     };
     const std::vector<uint8_t> first = WriteOf(kRegister, kWritten);
+    ASSERT_NO_FATAL_FAILURE(KnowThePromptDrive());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         m_sim.SetRegister(kRegister, kBefore);
@@ -154,6 +197,12 @@ TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
                            .delayMs = c.delayMs,
                            .trailingBytes = RefusalFrame(2),
                            .when = [first](const std::vector<uint8_t>& request) { return request == first; }});
+        const std::vector<uint8_t> judge = ReadOf(kRegister);
+        if (c.judgedAfterMs > 0) {
+            m_sim.InjectFault({.kind = FaultKind::Delay,
+                               .delayMs = c.judgedAfterMs,
+                               .when = [judge](const std::vector<uint8_t>& request) { return request == judge; }});
+        }
         std::optional<CommandWrites> writes;
         if (c.inACommand) writes.emplace(m_link);
         ExpectAnswered(first);
@@ -174,8 +223,8 @@ TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
         m_sim.ClearFaults();
         EXPECT_EQ(m_sim.GetRegister(kRegister), kWritten);
         EXPECT_EQ(m_link.UnrequestedInput(), unrequested + 1);
-        EXPECT_EQ(m_sim.RequestLog().size(), static_cast<size_t>(kWrites + 2));
-        EXPECT_EQ(Requests(ReadOf(kRegister)), 1u) << "one read judged the frame";
+        EXPECT_EQ(m_sim.RequestLog().size(), static_cast<size_t>(kWrites + 2)) << LogText();
+        EXPECT_EQ(Requests(judge), 1u) << "one read judged the frame";
     }
 }
 
