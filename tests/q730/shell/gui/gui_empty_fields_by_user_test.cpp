@@ -19,6 +19,7 @@
 #include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/pages/ui/para_page.h"
+#include "support/gui/emptied_field.h"
 #include "support/gui/user_input.h"
 
 using namespace q730;
@@ -70,15 +71,8 @@ TEST_F(EmptyFieldsByUser, AnEmptyFieldIsToldAndNothingIsWritten) {
         for (const auto& press : presses) {
             SCOPED_TRACE(press.name);
             ASSERT_NE(press.button, nullptr);
-            dialog.ShowTab(1);
-            // Something typed, then taken out again as a user does.
-            ASSERT_TRUE(user::TypeInto(*edit, "1"));
-            ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
-            ASSERT_TRUE(user::PressKey(dialog, WXK_BACK));
-            ASSERT_TRUE(user::WaitFor([&] { return edit->IsEmpty(); }, "the field emptied"));
-            dialog.ShowTab(press.shownTab);
-            ASSERT_TRUE(
-                user::WaitFor([&] { return press.button->IsShownOnScreen(); }, "the button on screen"));
+            ASSERT_NO_FATAL_FAILURE(
+                user_input::EmptyFieldThenShow(dialog, *edit, 1, *press.button, press.shownTab));
             sim.ClearLog();
             const size_t told = s.dialogs.texts.size();
             s.dialogs.Expect(PressKey(WXK_RETURN, std::string("EmptyFieldsByUser.") + press.name));

@@ -34,6 +34,7 @@
 #include "shared/ui/parameter_list_ctrl.h"
 #include "shared/ui/password_dlgs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/emptied_field.h"
 
 using namespace r640;
 namespace user = user_input;
@@ -216,15 +217,8 @@ TEST_F(UserWindows, AnEmptyFieldIsToldAndNothingIsWritten) {
         for (const auto& press : presses) {
             SCOPED_TRACE(press.name);
             ASSERT_NE(press.button, nullptr);
-            dialog.ShowTab(1);
-            // Something typed, then taken out again as a user does.
-            ASSERT_TRUE(user::TypeInto(*edit, "1"));
-            ASSERT_TRUE(user::PressKey(dialog, 'A', wxMOD_CONTROL));
-            ASSERT_TRUE(user::PressKey(dialog, WXK_BACK));
-            ASSERT_TRUE(user::WaitFor([&] { return edit->IsEmpty(); }, "the field emptied"));
-            dialog.ShowTab(press.shownTab);
-            ASSERT_TRUE(
-                user::WaitFor([&] { return press.button->IsShownOnScreen(); }, "the button on screen"));
+            ASSERT_NO_FATAL_FAILURE(
+                user_input::EmptyFieldThenShow(dialog, *edit, 1, *press.button, press.shownTab));
             sim.ClearLog();
             const size_t told = session.dialogs.texts.size();
             session.dialogs.Expect(PressKey(WXK_RETURN, press.name));
