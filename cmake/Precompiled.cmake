@@ -72,6 +72,7 @@ function(_ferrowen_pch_origin name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ferrowen_warnings)
     if(ARG_TEST)
         target_compile_options(${name} PRIVATE -O0)
+        set_target_properties(${name} PROPERTIES FERROWEN_TEST_CODE ON)
         target_compile_definitions(${name} PRIVATE FERROWEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                    FERROWEN_BINARY_DIR="${PROJECT_BINARY_DIR}")
     endif()

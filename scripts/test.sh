@@ -14,5 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ ${1:-} == --build-only ]]; then exit 0; fi
 build=${FERROWEN_BUILD_DIR:-$root/build}
 # xvfb-run -a starts its own X server on a free display for the GUI tests.
+# Two of CTest's slots a core: a window test takes two, so one window test a
+# core runs at a time as before, and the headless tests, which mostly wait on
+# a simulated drive's line, fill the rest (tests/CMakeLists.txt).
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+    ctest --test-dir "$build" -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
