@@ -1,7 +1,8 @@
 # Precompiled headers for the headers that most files of a kind of target
 # include and none of them changes: wx for the optimised wx libraries,
-# programs and benchmarks; GoogleTest, and wx where the test uses it, for the
-# test programs, whose own files are compiled without optimisation. Each
+# programs and benchmarks; the standard headers for the optimised code without
+# windows; GoogleTest, and wx where the test uses it, for the test programs,
+# whose own files are compiled without optimisation. Each
 # kind's header is compiled once, by a small target of that kind's flags, and
 # every target of the kind reuses it, so those headers are parsed a few times
 # per build instead of once per file.
@@ -22,7 +23,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" AND NOT CMAKE_CXX_COMPILER_LAUN
 else()
     set(_pch_default OFF)
 endif()
-option(FERROWEN_PCH "Precompile the wx and GoogleTest headers" ${_pch_default})
+option(FERROWEN_PCH "Precompile the standard, wx and GoogleTest headers" ${_pch_default})
 
 set(_ferrowen_pch_std <algorithm> <chrono> <functional> <map> <memory> <mutex> <optional> <set> <string>
     <thread> <vector>)
@@ -102,6 +103,17 @@ function(_ferrowen_pch_kind target out)
         endif()
     elseif(_wx)
         set(_kind wx)
+    elseif(NOT _wxbase AND NOT (_links AND "GTest::gtest" IN_LIST _links))
+        # The optimised code without windows: the standard headers alone,
+        # where the target's flags are those of every such target (a
+        # target's own options or definitions would not fit the header; the
+        # fuzz configuration's coverage option is every such target's).
+        get_target_property(_definitions ${target} COMPILE_DEFINITIONS)
+        set(_own_options ${_options})
+        list(FILTER _own_options EXCLUDE REGEX "FERROWEN_TEST_CODE")
+        if(NOT _definitions AND NOT _own_options)
+            set(_kind std)
+        endif()
     endif()
     set(${out} ${_kind} PARENT_SCOPE)
 endfunction()
@@ -130,6 +142,8 @@ function(ferrowen_precompile_headers)
             if(_kind STREQUAL "test")
                 _ferrowen_pch_origin(ferrowen_pch_test TEST LIBS GTest::gtest GTest::gmock
                                      HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_test})
+            elseif(_kind STREQUAL "std")
+                _ferrowen_pch_origin(ferrowen_pch_std HEADERS ${_ferrowen_pch_std})
             elseif(_kind STREQUAL "testwx")
                 _ferrowen_pch_origin(ferrowen_pch_testwx TEST LIBS GTest::gtest GTest::gmock ferrowen_wx
                                      HEADERS ${_ferrowen_pch_std} ${_ferrowen_pch_wx} ${_ferrowen_pch_test})

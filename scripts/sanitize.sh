@@ -32,8 +32,28 @@ if ((build_only)); then exit 0; fi
 # Two tests a core: they are headless and spend most of their time waiting on
 # the simulated drive's line (at four on two busy cores they kept the
 # processors half idle).
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$build" -L 'unit|integration' -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" \
-    -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.|^q730_pages_tests\.Commands/Q730DecidingReads\.(AutoRefreshReading|ARepeatedReplyAtEachReadWhileAnotherThread)' \
-    -j "$(nproc)" --output-on-failure --timeout 300
+asan_tests() {
+    ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$build" -L 'unit|integration' -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
+}
+tsan_tests() {
+    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" \
+        -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.|^q730_pages_tests\.Commands/Q730DecidingReads\.(AutoRefreshReading|ARepeatedReplyAtEachReadWhileAnotherThread)' \
+        -j "$(nproc)" --output-on-failure --timeout 300
+}
+# Both runs at once: the thread sanitizer's tests leave the processors half
+# idle, waiting on their lines, and each run ends in a few tests that wait
+# alone. Each run's output is shown whole once it has ended.
+asan_log=$(mktemp)
+tsan_log=$(mktemp)
+trap 'rm -f "$asan_log" "$tsan_log"' EXIT
+asan_tests > "$asan_log" 2>&1 &
+asan=$!
+tsan_tests > "$tsan_log" 2>&1 &
+tsan=$!
+failed=0
+wait "$asan" || failed=1
+cat "$asan_log"
+wait "$tsan" || failed=1
+cat "$tsan_log"
+exit "$failed"
