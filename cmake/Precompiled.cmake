@@ -82,7 +82,8 @@ endfunction()
 
 # The files compiled without the precompiled header (see the top).
 set(_ferrowen_pch_skipped r640_shell_ui:r640/shell/ui/view_commands.cpp
-    q730_shell_ui:q730/shell/ui/help_opener.cpp)
+    q730_shell_ui:q730/shell/ui/help_opener.cpp shared_trend:shared/trend/trend_file.cpp
+    r640_link:r640/link/connect.cpp)
 
 # The kind of precompiled header `target` takes (test, testwx or wx), or
 # nothing.
