@@ -384,6 +384,11 @@ struct Step {
     // read that tells a write's echo from its reply is heard back, the
     // write is not.
     bool echoReadsOnly = false;
+    // The drive's reply is taken for the echo, and the link waits out its
+    // time-out for a reply that has come already: the programs' 1 s then,
+    // which a drive that answers at once keeps well within, rather than the
+    // patient wait of the other steps.
+    bool waitsOut = false;
 };
 
 struct SequenceCase {
@@ -401,6 +406,7 @@ constexpr uint16_t kPair = 0x0110;
 constexpr uint16_t kAsRequestFirst = 0x0C24;  // 12-36: its high byte is twice six
 constexpr uint16_t kHoldingAReply = 0x0201;
 constexpr uint16_t kHeldThere = 0x4321;
+constexpr uint32_t kProgramsTimeoutMs = 1000;
 
 std::vector<SequenceCase> SequenceCases() {
     return {
@@ -429,13 +435,16 @@ std::vector<SequenceCase> SequenceCases() {
         // Echo that stops at a write of one register: the drive's reply is
         // first taken for the echo; once the time-out has passed, a read
         // shows the line clean, and the write is done.
-        {"EchoStopsAtAWriteOfOne", {{true, Op::Write10}, {false, Op::Write06}, {false, Op::Write06}}},
+        {"EchoStopsAtAWriteOfOne",
+         {{true, Op::Write10}, {.echo = false, .op = Op::Write06, .waitsOut = true}, {false, Op::Write06}}},
         {"EchoStopsAtARefusedWrite", {{true, Op::Write10}, {false, Op::Refused06}, {false, Op::Write06}}},
         // The write's reply was taken for its echo, and the read after the
         // time-out is heard back: the register holding the value written
         // tells that the frame was the reply.
         {"EchoLeavesAWriteOfOneButNotTheReadAfterIt",
-         {{true, Op::Write10}, {true, Op::Write06, false, true}, {false, Op::Write06}}},
+         {{true, Op::Write10},
+          {.echo = true, .op = Op::Write06, .echoReadsOnly = true, .waitsOut = true},
+          {.echo = false, .op = Op::Write06, .waitsOut = true}}},
         // Echo now and then, and a write of one register heard back on a line
         // last seen clean: the line has echoed, so the drive's answer behind
         // the write's frame decides it.
@@ -557,6 +566,8 @@ protected:
         if (unanswered) {
             m_sim.InjectFault({.kind = FaultKind::Silence});
             m_link.SetReplyTimeout(kSilentDriveTimeoutMs);
+        } else if (step.waitsOut) {
+            m_link.SetReplyTimeout(kProgramsTimeoutMs);
         }
         const int errType = m_link.CommandSend(
             asked.request.data(), static_cast<uint32_t>(asked.request.size()), reply, asked.expected, result);

@@ -621,9 +621,9 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
 // until a read after the write shows the drive holds the stop word;
 // given up, with nothing more sent, once the drive is silent, and told as
 // failed when the drive never held it. Each case also on a slow line (every
-// reply 300 ms late), the time-out 2 s as the programs have it there; the
-// unanswered writes also over a pseudo terminal. Judged by the drive's
-// register and its log of STOP's requests.
+// reply 300 ms late); the unanswered writes also over a pseudo terminal. The
+// time-out is the programs' 1 s throughout, more than three times a slow
+// reply. Judged by the drive's register and its log of STOP's requests.
 TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     using Fault = drivesim::Fault;
     const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsReadOf(request, kControlWord); };
@@ -692,11 +692,10 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     const auto unanswered = [](const auto& c) {
         return std::string(c.what).find("unanswered") != std::string::npos;
     };
+    constexpr int timeoutMs = 1000;
     for (const int slowMs : {0, 300, -1}) {
-        // The link's time-out, and a reply later than it; -1: a prompt line
-        // over a pseudo terminal.
+        // How late every reply comes; -1: a prompt line over a pseudo terminal.
         const bool pty = slowMs < 0;
-        const int timeoutMs = slowMs <= 0 ? 1000 : 2000;
         if (pty) {
             link.Close();
             sim.Stop();
@@ -741,9 +740,9 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // bytes, 0x01, may each begin a frame) as the drive falls silent. A drive
 // that still answers in the lulls between the talker's bytes is stopped
 // within the same time. On a prompt and on a slow line (every reply 300 ms
-// late, the time-out 2 s). Judged by the drive's log and register and by
-// when the result is shown; the bound is generous, a line held back for
-// settles of their own would take many time-outs.
+// late), the time-out the programs' 1 s. Judged by the drive's log and
+// register and by when the result is shown; the bound is generous, a line
+// held back for settles of their own would take many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
     AddShownReads(shown);
@@ -761,8 +760,8 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         {"the talker began while the drive answered, which still answers", Talker::WhileTheDriveAnswered,
          false},
     };
+    constexpr int timeoutMs = 1000;
     for (const int slowMs : {0, 300}) {
-        const int timeoutMs = slowMs == 0 ? 1000 : 2000;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (slowMs == 0 ? "" : ", on a slow line"));
             events.clear();

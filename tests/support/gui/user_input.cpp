@@ -16,6 +16,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
+#include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -35,6 +36,24 @@
 #include <X11/keysym.h>
 
 namespace user_input {
+
+void HandleEventsFor(std::chrono::milliseconds time) {
+    if (!wxTheApp || !wxIsMainThread()) {
+        std::this_thread::sleep_for(time);
+        return;
+    }
+    // The thread sleeps in the main loop's poll, which wakes for each event
+    // as it comes, until a timer of its own says the time is over.
+    bool over = false;
+    g_timeout_add(
+        static_cast<guint>(time.count()),
+        [](gpointer done) {
+            *static_cast<bool*>(done) = true;
+            return static_cast<gboolean>(G_SOURCE_REMOVE);
+        },
+        &over);
+    while (!over) g_main_context_iteration(nullptr, TRUE);
+}
 
 namespace {
 
@@ -275,13 +294,7 @@ void Pump() {
     // The rest of the pump's 5 ms: what comes meanwhile (a screen reader's
     // question, which waits for its answer before it asks the next) is
     // handled as it comes, as the program's idle main loop handles it.
-    const auto end = Clock::now() + std::chrono::milliseconds(5);
-    while (Clock::now() < end) {
-        if (wxTheApp && g_main_context_pending(nullptr))
-            g_main_context_iteration(nullptr, FALSE);
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    HandleEventsFor(std::chrono::milliseconds(5));
 }
 
 std::string Describe(const wxTopLevelWindow& window) {
@@ -1092,13 +1105,17 @@ wxImage ScreenImage(const wxRect& area) {
     XImage* shot = XGetImage(x.display(), x.root(), part.x, part.y, static_cast<unsigned>(part.width),
                              static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
     if (!shot) return {};
-    wxImage image(part.width, part.height);
+    // Written straight into the image's bytes, row by row: a picture of the
+    // screen has millions of pixels, and one call per pixel costs a tenth of
+    // a second a picture.
+    wxImage image(part.width, part.height, false);
+    unsigned char* rgb = image.GetData();
     for (int y = 0; y < part.height; ++y) {
         for (int x0 = 0; x0 < part.width; ++x0) {
             const unsigned long pixel = XGetPixel(shot, x0, y);
-            image.SetRGB(x0, y, static_cast<unsigned char>((pixel & shot->red_mask) >> 16),
-                         static_cast<unsigned char>((pixel & shot->green_mask) >> 8),
-                         static_cast<unsigned char>(pixel & shot->blue_mask));
+            *rgb++ = static_cast<unsigned char>((pixel & shot->red_mask) >> 16);
+            *rgb++ = static_cast<unsigned char>((pixel & shot->green_mask) >> 8);
+            *rgb++ = static_cast<unsigned char>(pixel & shot->blue_mask);
         }
     }
     XDestroyImage(shot);
@@ -1106,9 +1123,16 @@ wxImage ScreenImage(const wxRect& area) {
 }
 
 bool SaveScreen(const std::string& path, const wxRect& area) {
-    const wxImage image = ScreenImage(area);
+    wxImage image = ScreenImage(area);
     if (!image.IsOk()) return false;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    // A picture for a person to look at, written fast: zlib's quickest level
+    // and libpng's two cheapest row filters (PNG_FILTER_NONE, PNG_FILTER_SUB)
+    // take half the time of the defaults, for a file a twentieth larger.
+    constexpr int kPngFilterNone = 0x08;
+    constexpr int kPngFilterSub = 0x10;
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    image.SetOption(wxIMAGE_OPTION_PNG_FILTER, kPngFilterNone | kPngFilterSub);
     return image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
 }
 

@@ -53,8 +53,11 @@ int StartXvfb(int number) {
         const std::string fd = std::to_string(ready[1]);
         // No reset when the last client leaves: the test's own short
         // connections would otherwise make the server refuse the next one.
+        // No GLX: the programs draw through cairo and never ask for OpenGL,
+        // and the extension loads Mesa's software renderer (LLVM with it),
+        // a third of a second of every start, more on a busy machine.
         execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", "-extension", "GLX", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);
