@@ -64,7 +64,9 @@ wxRect TabsOnScreen(const wxBookCtrlBase& tabs);
 
 // Lets a window placed beside another be made smaller than its minimum, down
 // to `floor` (its outer size), where the screen leaves it no place at its
-// minimum that covers no control of the windows it opens beside.
+// minimum that covers no control of the windows it opens beside. Placed
+// again, it takes as much room as a new place has, up to its minimum at least
+// (the minimum it has now).
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor);
 
 // Places `window` beside `opener`, which may move and narrow for it, as
