@@ -8,7 +8,7 @@ namespace {
 
 // The value boxes of a narrow strip, in the rows of the wide layout: curves
 // 1 and 3 in the left half, 2 and 4 in the right, each half an item name
-// (three fifths) and its value box (the rest).
+// and its value box side by side, as wide as each other.
 void NarrowValueBoxes(TrendLayout& l) {
     constexpr int kGap = 3;
     l.narrow = true;
@@ -16,7 +16,7 @@ void NarrowValueBoxes(TrendLayout& l) {
     for (size_t k = 0; k < l.value.size(); ++k) {
         const int left = l.valueStrip.left + (k % 2 == 0 ? 0 : half) + kGap;
         const int right = l.valueStrip.left + (k % 2 == 0 ? half : l.valueStrip.Width()) - kGap;
-        const int split = left + (right - left) * 3 / 5;
+        const int split = left + (right - left) / 2;
         l.value[k].left = split + kGap;
         l.value[k].right = right;
         l.itemName[k] = {left, l.value[k].top, split, l.value[k].bottom};
