@@ -236,30 +236,35 @@ std::vector<PlaceRect> GroupControls(const BesideRequest& r) {
     return controls;
 }
 
-// A window that meets none of `taken` grown on each side, up to its own
-// size, into the room they leave around it on the work area: a window made
-// smaller than its minimum for a place takes all the place it has.
-PlaceRect GrownIntoRoom(const BesideRequest& r, PlaceRect window, const std::vector<PlaceRect>& taken) {
-    if (MeetsAny(window, taken)) return window;
-    int left = r.area.x, right = r.area.Right();
+// The window widened, up to `most`, into the room on its left and right that
+// the area leaves and none of `taken` in its rows takes.
+PlaceRect Widened(PlaceRect window, int most, const PlaceRect& area, const std::vector<PlaceRect>& taken) {
+    int left = area.x, right = area.Right();
     for (const PlaceRect& t : taken) {
         if (t.y >= window.Bottom() || window.y >= t.Bottom()) continue;
         if (t.Right() <= window.x) left = std::max(left, t.Right());
         if (t.x >= window.Right()) right = std::min(right, t.x);
     }
-    const int width = std::max(window.width, std::min(r.window.width, right - left));
+    const int width = std::max(window.width, std::min(most, right - left));
     window.x = std::clamp(window.x, left, right - width);
     window.width = width;
-    int top = r.area.y, bottom = r.area.Bottom();
-    for (const PlaceRect& t : taken) {
-        if (t.x >= window.Right() || window.x >= t.Right()) continue;
-        if (t.Bottom() <= window.y) top = std::max(top, t.Bottom());
-        if (t.y >= window.Bottom()) bottom = std::min(bottom, t.y);
-    }
-    const int height = std::max(window.height, std::min(r.window.height, bottom - top));
-    window.y = std::clamp(window.y, top, bottom - height);
-    window.height = height;
     return window;
+}
+
+PlaceRect Transposed(const PlaceRect& rect) {
+    return {rect.y, rect.x, rect.height, rect.width};
+}
+
+// A window that meets none of `taken` grown on each side, up to its own
+// size, into the room they leave around it on the work area: a window made
+// smaller than its minimum for a place takes all the place it has.
+PlaceRect GrownIntoRoom(const BesideRequest& r, PlaceRect window, const std::vector<PlaceRect>& taken) {
+    if (MeetsAny(window, taken)) return window;
+    window = Widened(window, r.window.width, r.area, taken);
+    // Then lengthened, as a widening of the rectangles turned on their side.
+    std::vector<PlaceRect> turned;
+    for (const PlaceRect& t : taken) turned.push_back(Transposed(t));
+    return Transposed(Widened(Transposed(window), r.window.height, Transposed(r.area), turned));
 }
 
 // The places worth trying for a window of `size` that covers part of the
