@@ -322,6 +322,18 @@ std::vector<PlaceRect> BarsOf(const wxFrame& main) {
     return rects;
 }
 
+// The windows `opener` was opened beside, in turn (a window opened from a
+// window beside the main window): shown, below the main window. A window
+// placed beside `opener` leaves them in sight as it leaves the opener's own.
+std::vector<wxWindow*> OpenedBefore(const wxWindow& opener) {
+    std::vector<wxWindow*> before;
+    const wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    for (wxWindow* up = opener.IsTopLevel() ? opener.GetParent() : nullptr;
+         up && up != main && up->IsTopLevel() && up->IsShown(); up = up->GetParent())
+        before.push_back(up);
+    return before;
+}
+
 // The bars of the program's main window; none when the main window is not
 // shown, or is `opener` (it then moves for the window).
 std::vector<PlaceRect> MainWindowBars(const wxWindow& opener) {
@@ -470,7 +482,8 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     request.window = ToPlace(size);
     request.windowMinimum = ToPlace(minimum);
     request.windowFloor = FloorOf(window);
-    const std::vector<wxWindow*> others = ShownBeside(opener, window);
+    std::vector<wxWindow*> others = ShownBeside(opener, window);
+    for (wxWindow* before : OpenedBefore(opener)) others.push_back(before);
     for (const wxWindow* other : others) {
         request.others.push_back(ToPlace(other->GetScreenRect()));
         // A window that may shrink for others gives way to this one too.

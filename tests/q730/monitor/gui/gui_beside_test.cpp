@@ -287,6 +287,31 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
     });
 }
 
+// Monitor status first, monitor control from it, then the graph monitor from
+// monitor control: the graph monitor covers none of what the user presses on
+// either, nor, monitor status brought forward, its readings.
+TEST_F(BesideWindows, StatusFirstThenControlAndTheGraphLeaveWhatTheUserPressesUncovered) {
+    FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("monitor control");
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(user::Click(*ButtonOf(*control, CMonitorControlBase::kGraphButton)));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        user::SettleForPicture(graph);
+        EXPECT_TRUE(
+            user::SaveScreen(ScreenshotPath("BesideWindows.status-control-graph-" + user::ScreenSizeText())));
+        EXPECT_TRUE(WholeOnScreen(*graph));
+        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
+        live_presses::ExpectLiveControlsUncovered(*control, status);
+        ExpectGraphToolsUncovered(*graph);
+        ASSERT_TRUE(user::BringForwardByTitle(status));
+        live_presses::ExpectReadingsUncovered(status);
+        ExpectGraphToolsUncovered(*graph);
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
 // The keypad, which has no Cancel button, closes by Escape as any dialog does.
 TEST_F(BesideWindows, TheKeypadClosesByEscape) {
     FromMenu<CKeyPadDlg>("KeyPad...", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });

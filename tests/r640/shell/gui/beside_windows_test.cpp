@@ -229,6 +229,28 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
     });
 }
 
+// Status first, Control from it, then the graph monitor from Control: the
+// graph monitor covers none of what the user presses on either, nor, Status
+// brought forward, its readings.
+TEST_F(BesideWindows, StatusFirstThenControlAndTheGraphLeaveWhatTheUserPressesUncovered) {
+    FromMenu<CMonitorStatusDlg>("Status", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(OpenGraphBeside(*control));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-control-graph-" + user::ScreenSizeText())));
+        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
+        live_presses::ExpectLiveControlsUncovered(*control, status);
+        ExpectGraphToolsUncovered(*graph);
+        ASSERT_TRUE(user::BringForwardByTitle(status));
+        live_presses::ExpectReadingsUncovered(status);
+        ExpectGraphToolsUncovered(*graph);
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
 // The keypad, which has no Cancel button, closes by Escape as any dialog does.
 TEST_F(BesideWindows, TheKeypadClosesByEscape) {
     FromMenu<CKeyPadDlg>("KeyPad", [&](CKeyPadDlg& keypad) { EXPECT_TRUE(user::CloseModal(keypad)); });
