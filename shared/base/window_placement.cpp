@@ -192,8 +192,9 @@ int64_t Overlap(const PlaceRect& a, const PlaceRect& b) {
 
 // What a place covering part of the opener or the windows beside it costs:
 // how many of their controls it covers and how much of them, then a size below the window's minimum, then the
-// opener covered, then the others, then a place smaller than the window, then
-// a move of the opener's group, then the way from the opener's right.
+// opener covered, then the others, then a place smaller than the window and
+// by how much, then a move of the opener's group, then the way from the
+// opener's right.
 struct CoverCost {
     int pressedParts = 0;
     int64_t pressed = 0;
@@ -201,6 +202,7 @@ struct CoverCost {
     int64_t opener = 0;
     int64_t others = 0;
     bool smaller = false;
+    int64_t lacking = 0;
     int moved = 0;
     int away = 0;
     auto operator<=>(const CoverCost&) const = default;
@@ -234,6 +236,37 @@ std::vector<PlaceRect> GroupControls(const BesideRequest& r) {
     return controls;
 }
 
+// The window widened, up to `most`, into the room on its left and right that
+// the area leaves and none of `taken` in its rows takes.
+PlaceRect Widened(PlaceRect window, int most, const PlaceRect& area, const std::vector<PlaceRect>& taken) {
+    int left = area.x, right = area.Right();
+    for (const PlaceRect& t : taken) {
+        if (t.y >= window.Bottom() || window.y >= t.Bottom()) continue;
+        if (t.Right() <= window.x) left = std::max(left, t.Right());
+        if (t.x >= window.Right()) right = std::min(right, t.x);
+    }
+    const int width = std::max(window.width, std::min(most, right - left));
+    window.x = std::clamp(window.x, left, right - width);
+    window.width = width;
+    return window;
+}
+
+PlaceRect Transposed(const PlaceRect& rect) {
+    return {rect.y, rect.x, rect.height, rect.width};
+}
+
+// A window that meets none of `taken` grown on each side, up to its own
+// size, into the room they leave around it on the work area: a window made
+// smaller than its minimum for a place takes all the place it has.
+PlaceRect GrownIntoRoom(const BesideRequest& r, PlaceRect window, const std::vector<PlaceRect>& taken) {
+    if (MeetsAny(window, taken)) return window;
+    window = Widened(window, r.window.width, r.area, taken);
+    // Then lengthened, as a widening of the rectangles turned on their side.
+    std::vector<PlaceRect> turned;
+    for (const PlaceRect& t : taken) turned.push_back(Transposed(t));
+    return Transposed(Widened(Transposed(window), r.window.height, Transposed(r.area), turned));
+}
+
 // The places worth trying for a window of `size` that covers part of the
 // others: those of Corners, and next to each control it must leave uncovered.
 std::pair<std::vector<int>, std::vector<int>> CoveringCorners(const BesideRequest& r, PlaceSize size,
@@ -262,14 +295,18 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
         const std::vector<PlaceRect> controls = GroupControls(r);
         std::vector<PlaceRect> pressed = r.fixedControls;
         pressed.insert(pressed.end(), controls.begin(), controls.end());
+        std::vector<PlaceRect> taken = r.others;
+        taken.push_back(r.opener);
+        taken.insert(taken.end(), r.fixedControls.begin(), r.fixedControls.end());
         for (const PlaceSize least : CoveringSizes(r)) {
             const auto [xs, ys] = CoveringCorners(r, least, pressed);
             for (const int x : xs) {
                 for (const int y : ys) {
                     const std::optional<PlaceRect> fitted = FittedAt(r, x, y);
                     const PlaceRect smallest{x, y, least.width, least.height};
-                    for (const PlaceRect& window : {fitted.value_or(smallest), smallest}) {
+                    for (PlaceRect window : {fitted.value_or(smallest), smallest}) {
                         if (!window.Within(r.area) || MeetsAny(window, r.fixedControls)) continue;
+                        window = GrownIntoRoom(r, window, taken);
                         CoverCost cost;
                         CountCovered(window, controls, cost);
                         std::vector<PlaceRect> group = r.others;
@@ -280,6 +317,8 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                         cost.opener = Overlap(window, r.opener);
                         for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);
                         cost.smaller = window.width != r.window.width || window.height != r.window.height;
+                        cost.lacking = int64_t{r.window.width} * r.window.height -
+                                       int64_t{window.width} * window.height;
                         cost.moved = std::abs(dx) + std::abs(dy);
                         cost.away = std::abs(window.x - (r.opener.Right() + r.offsetX)) +
                                     std::abs(window.y - (r.opener.y + r.offsetY));

@@ -109,7 +109,8 @@ struct BesidePlace {
 // the nearer the opener's right the better; the opener and the windows beside
 // it may move together for it as above. Where every place at its minimum
 // covers some control of the opener or a window beside it, the window is made
-// smaller, down to its floor, to leave them uncovered; where even that cannot
+// smaller, down to its floor, to leave them uncovered, and takes all the room
+// left free around such a place, up to its own size; where even that cannot
 // be, it covers the least of those controls it can. Where fixed controls give
 // way and no place is free of the windows, all of this is done again on the
 // whole work area, over the fixed controls. Only where every place covers a

@@ -4,6 +4,27 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// The value boxes of a narrow strip, in the rows of the wide layout: curves
+// 1 and 3 in the left half, 2 and 4 in the right, each half an item name
+// and its value box side by side, as wide as each other.
+void NarrowValueBoxes(TrendLayout& l) {
+    constexpr int kGap = 3;
+    l.narrow = true;
+    const int half = l.valueStrip.Width() / 2;
+    for (size_t k = 0; k < l.value.size(); ++k) {
+        const int left = l.valueStrip.left + (k % 2 == 0 ? 0 : half) + kGap;
+        const int right = l.valueStrip.left + (k % 2 == 0 ? half : l.valueStrip.Width()) - kGap;
+        const int split = left + (right - left) / 2;
+        l.value[k].left = split + kGap;
+        l.value[k].right = right;
+        l.itemName[k] = {left, l.value[k].top, split, l.value[k].bottom};
+    }
+}
+
+}  // namespace
+
 TrendLayout ComputeTrendLayout(TrendRect client, TrendTextSize caption, int rightCaptionWidth,
                                const TrendChartStyle& style) {
     TrendLayout l;
@@ -28,6 +49,7 @@ TrendLayout ComputeTrendLayout(TrendRect client, TrendTextSize caption, int righ
         const int right = box.left - style.nameBoxGap;
         l.itemName[k] = {right - style.nameBoxWidth, box.top, right, box.bottom};
     }
+    if (client.Width() < kTrendNarrowWidth) NarrowValueBoxes(l);
     const int y = l.plot.bottom + (l.frame.bottom - l.plot.bottom) / 2;
     const int r = l.plot.right;
     l.arrows[0] = {TrendPoint{r + 18, y}, TrendPoint{r + 12, y - 6}, TrendPoint{r + 12, y + 6}};
@@ -251,6 +273,16 @@ std::array<std::string, 5> TrendTimeAxis(int64_t leftMs, int spanMs, int64_t new
         labels[static_cast<size_t>(i)] = TrendClockText(ms);
     }
     return labels;
+}
+
+std::vector<int> TrendAxisLabelsShown(int plotWidth, int labelWidth) {
+    // An end label lies wholly on the inner side of its end, the next one
+    // centred a step further in: a step holds one and a half labels and a gap.
+    constexpr int kGap = 8;
+    const int need = labelWidth * 3 / 2 + kGap;
+    if (plotWidth / 4 >= need) return {0, 1, 2, 3, 4};
+    if (plotWidth / 2 >= need) return {0, 2, 4};
+    return {0, 4};
 }
 
 namespace {

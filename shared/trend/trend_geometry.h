@@ -46,7 +46,16 @@ struct TrendChartStyle {
     bool axisFromStart = false;
 };
 
+// Below this width of its client area the chart lays its value boxes out for
+// a narrow strip: the wide layout's boxes, placed by fractions of the width,
+// would then be narrower than a value and its item names would run off the
+// left edge.
+inline constexpr int kTrendNarrowWidth = 480;
+
 struct TrendLayout {
+    // Laid out for a narrow strip: per half of the value strip an item name
+    // and, right of it, its value box (the painter sets the names smaller).
+    bool narrow = false;
     TrendRect frame;
     TrendRect plot;
     TrendRect valueStrip;
@@ -125,6 +134,11 @@ int TrendScaleLabelBaseline(const TrendRect& plot, int curve, int step);
 // end's time of day + i x spanMs; `newestMs` (>= 0) gives the stepping-back
 // form: the right end shows it and each label to the left one span earlier.
 std::array<std::string, 5> TrendTimeAxis(int64_t leftMs, int spanMs, int64_t newestMs = -1);
+// Which of the five time axis labels a plot of `plotWidth` shows, each
+// `labelWidth` wide (the first at the left end, the last at the right end,
+// the others centred on the grid columns): all five where they stand apart,
+// else every other one, else the two ends.
+std::vector<int> TrendAxisLabelsShown(int plotWidth, int labelWidth);
 // "HH:MM:SS.mmm" of a time of day in ms (wrapped to one day).
 std::string TrendClockText(int64_t ms);
 

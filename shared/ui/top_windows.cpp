@@ -246,17 +246,41 @@ std::vector<PlaceRect> ControlsInSight(const wxWindow& window) {
     return rects;
 }
 
-// The floors of the windows that may be made smaller than their minimum.
-std::vector<std::pair<wxWeakRef<wxWindow>, wxSize>>& ShrinkFloors() {
-    static std::vector<std::pair<wxWeakRef<wxWindow>, wxSize>> floors;
+// A window that may be made smaller than its minimum: its floor, and the
+// minimum it had then, which a place below it lowers for the while.
+struct Shrinking {
+    wxWeakRef<wxWindow> window;
+    wxSize floor;
+    wxSize minimum;
+};
+
+std::vector<Shrinking>& ShrinkFloors() {
+    static std::vector<Shrinking> floors;
     return floors;
 }
 
+const Shrinking* ShrinkingOf(const wxWindow& window) {
+    std::erase_if(ShrinkFloors(), [](const Shrinking& shrinking) { return !shrinking.window; });
+    for (const Shrinking& shrinking : ShrinkFloors())
+        if (shrinking.window.get() == &window) return &shrinking;
+    return nullptr;
+}
+
 PlaceSize FloorOf(const wxWindow& window) {
-    std::erase_if(ShrinkFloors(), [](const auto& floor) { return !floor.first; });
-    for (const auto& [shrinking, floor] : ShrinkFloors())
-        if (shrinking.get() == &window) return ToPlace(floor);
-    return {-1, -1};
+    const Shrinking* shrinking = ShrinkingOf(window);
+    return shrinking ? ToPlace(shrinking->floor) : PlaceSize{-1, -1};
+}
+
+// The size and the minimum a window is placed by: a window made smaller
+// than its minimum for an earlier place is placed by its own minimum again,
+// so that it takes the room a new place has for it.
+std::pair<wxSize, wxSize> SizeAndMinimumOf(const wxWindow& window, wxSize size) {
+    const Shrinking* shrinking = ShrinkingOf(window);
+    wxSize minimum = window.GetMinSize();
+    if (!shrinking) return {size, minimum};
+    minimum.IncTo(shrinking->minimum);
+    size.IncTo(minimum);
+    return {size, minimum};
 }
 
 // What the user presses on the top-level `window` that no window placed
@@ -296,6 +320,18 @@ std::vector<PlaceRect> BarsOf(const wxFrame& main) {
         rects.push_back(ToPlace(menus->GetScreenRect()));
     AddToolBars(main, rects);
     return rects;
+}
+
+// The windows `opener` was opened beside, in turn (a window opened from a
+// window beside the main window): shown, below the main window. A window
+// placed beside `opener` leaves them in sight as it leaves the opener's own.
+std::vector<wxWindow*> OpenedBefore(const wxWindow& opener) {
+    std::vector<wxWindow*> before;
+    const wxWindow* main = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    for (wxWindow* up = opener.IsTopLevel() ? opener.GetParent() : nullptr;
+         up && up != main && up->IsTopLevel() && up->IsShown(); up = up->GetParent())
+        before.push_back(up);
+    return before;
 }
 
 // The bars of the program's main window; none when the main window is not
@@ -353,7 +389,7 @@ void KeepTabsInSight(wxBookCtrlBase& tabs) {
 }
 
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor) {
-    ShrinkFloors().emplace_back(&window, floor);
+    ShrinkFloors().push_back({&window, floor, window.GetMinSize()});
 }
 
 namespace {
@@ -442,16 +478,18 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     request.opener = ToPlace(opener.GetScreenRect());
     request.openerMoves = opener.IsTopLevel();
     request.openerMinimum = ToPlace(opener.GetMinSize());
-    request.window = ToPlace(window.GetSize() + missing);
-    request.windowMinimum = ToPlace(window.GetMinSize());
+    const auto [size, minimum] = SizeAndMinimumOf(window, window.GetSize() + missing);
+    request.window = ToPlace(size);
+    request.windowMinimum = ToPlace(minimum);
     request.windowFloor = FloorOf(window);
-    const std::vector<wxWindow*> others = ShownBeside(opener, window);
+    std::vector<wxWindow*> others = ShownBeside(opener, window);
+    for (wxWindow* before : OpenedBefore(opener)) others.push_back(before);
     for (const wxWindow* other : others) {
         request.others.push_back(ToPlace(other->GetScreenRect()));
         // A window that may shrink for others gives way to this one too.
         const PlaceSize floor = FloorOf(*other);
-        request.othersAgain.push_back(
-            {floor.width >= 0, ToPlace(other->GetSize()), ToPlace(other->GetMinSize()), floor});
+        const auto [otherSize, otherMinimum] = SizeAndMinimumOf(*other, other->GetSize());
+        request.othersAgain.push_back({floor.width >= 0, ToPlace(otherSize), ToPlace(otherMinimum), floor});
     }
     request.offsetX = offset.x;
     request.offsetY = offset.y;

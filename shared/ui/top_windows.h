@@ -64,13 +64,16 @@ wxRect TabsOnScreen(const wxBookCtrlBase& tabs);
 
 // Lets a window placed beside another be made smaller than its minimum, down
 // to `floor` (its outer size), where the screen leaves it no place at its
-// minimum that covers no control of the windows it opens beside.
+// minimum that covers no control of the windows it opens beside. Placed
+// again, it takes as much room as a new place has, up to its minimum at least
+// (the minimum it has now).
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor);
 
 // Places `window` beside `opener`, which may move and narrow for it, as
 // PlaceBeside (shared/base/window_placement.h) decides: on the opener's right
 // where the screen has room, moved by `offset`, else where it covers neither
-// the opener nor the windows already shown beside it; never over the main
+// the opener nor the windows already shown beside it or shown before it (the
+// windows the opener was itself opened beside, in turn); never over the main
 // window's menu bar and tool bars nor, where the screen lets it, over a
 // control kept in sight or the title bar of the opener and those windows, so that each can still be
 // brought forward where the screen cannot hold them all apart (the opener

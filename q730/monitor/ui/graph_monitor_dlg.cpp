@@ -110,6 +110,10 @@ void CGraphMonitorDlg::BuildToolbar() {
     auto* toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_HORZ_LAYOUT);
     toolbar->SetName(kToolbarControl);
+    // No room between the tools beyond their own borders: all of them fit
+    // the narrow strip the window takes beside monitor status on a small
+    // screen.
+    toolbar->SetToolPacking(0);
     const std::vector<wxBitmap> pictures =
         LoadBitmapStrip(std::to_string(kTrendToolbar) + ".png", kButtonWidth);
     std::vector<ShellCommand> commands;

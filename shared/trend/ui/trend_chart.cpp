@@ -31,6 +31,11 @@ wxFont ValueFont() {
 wxFont LabelFont() {
     return wxFont(wxFontInfo(wxSize(0, 10)).Family(wxFONTFAMILY_SWISS));
 }
+// The item names of a narrow value strip: a proportional font, so that a
+// name fits the little room beside its value box.
+wxFont NarrowNameFont() {
+    return wxFont(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS));
+}
 
 wxRect Rect(const TrendRect& r) {
     return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1));
@@ -188,7 +193,7 @@ void DrawLabelsAndAxis(wxDC& dc, const TrendRecorder& recorder, const TrendChart
     const std::array<std::string, 5> axis =
         TrendTimeAxis(style.axisFromStart ? store.StartClockMs() : left, recorder.SpanMs(), newest);
     dc.SetTextForeground(kGrid);
-    for (int i = 0; i < 5; ++i) {
+    for (const int i : TrendAxisLabelsShown(p.Width(), dc.GetTextExtent(Wx(axis[0])).x)) {
         const wxString text = Wx(axis[static_cast<size_t>(i)]);
         const int width = dc.GetTextExtent(text).x;
         const int x = p.left + (p.Width() * i) / 4;
@@ -221,10 +226,12 @@ void DrawNamesAndValues(wxDC& dc, const TrendRecorder& recorder, const TrendLayo
         const int h = dc.GetTextExtent(value).y;
         dc.DrawText(value, box.left + 3, box.top + (box.Height() - h) / 2);
         const wxString name = Wx(recorder.Curves()[ku].item);
+        if (l.narrow) dc.SetFont(NarrowNameFont());
         const wxSize size = dc.GetTextExtent(name);
         const TrendRect& n = l.itemName[ku];
         wxDCClipper clip(dc, Rect(n));
         dc.DrawText(name, std::max(n.left, n.right - size.x), n.top + (n.Height() - size.y) / 2);
+        dc.SetFont(ValueFont());
     }
 }
 

@@ -65,9 +65,10 @@ wxRect ScaleOnScreen(const wxWindow& control) {
 
 const wxSize kReadableSize(540, 440);
 // The least the window may be made beside live windows on a screen too small
-// for them all: the tools, the chart with its scale and time axis, and the
-// maximum and minimum boxes still whole.
-const wxSize kSmallestReadable(440, 340);
+// for them all, a strip beside or under them: the tools, the chart with its
+// scale, time axis and value boxes still whole (the chart lays itself out for
+// a narrow strip, the band of maxima and minima gives way).
+const wxSize kSmallestReadable(280, 300);
 
 }  // namespace
 
@@ -99,6 +100,13 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
         m_band->Bind(wxEVT_RIGHT_DOWN,
                      [this](wxMouseEvent& e) { OnContextMenu(m_band->ClientToScreen(e.GetPosition())); });
     }
+    // In a narrow strip the band gives way to the chart: its names, captions
+    // and boxes, placed by fractions of the width, would run into each other.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        const bool fits = GetClientSize().x >= FromDIP(kTrendNarrowWidth);
+        if (m_band && m_band->IsShown() != fits) m_band->Show(fits);
+        event.Skip();
+    });
     m_chart->spanChanged = [this](int) { Refresh(); };
     m_chart->contextMenu = [this](wxPoint at) { OnContextMenu(at); };
     m_chart->keyDown = [this](wxKeyEvent& e) { OnChartKey(e); };
@@ -369,7 +377,7 @@ wxImage CTrendMonitorDlg::Picture() {
         dc.SetDeviceOrigin(chartAt.x, chartAt.y);
         TrendChartState state = m_chart->State();
         PaintTrendChart(dc, m_chart->GetClientSize(), m_recorder, m_setup.style, m_setup.chartTexts, state);
-        if (m_band) {
+        if (m_band && m_band->IsShown()) {
             const wxPoint bandAt = m_band->GetPosition();
             dc.SetDeviceOrigin(bandAt.x, bandAt.y);
             PaintBand(dc, m_band->GetClientSize());

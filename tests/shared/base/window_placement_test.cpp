@@ -266,7 +266,9 @@ TEST(WindowPlacement, WhereTheScreenIsTooSmallTheControlsOfEveryWindowStayInSigh
         BesideRequest request;
         PlaceRect window;
     } cases[] = {
-        {"at its floor beside the opener's controls", floorUsed, {600, 0, 400, 400}},
+        {"at its floor's width beside the opener's controls, as tall as the room there",
+         floorUsed,
+         {600, 0, 400, 500}},
         {"without a floor, over the opener's controls as little as it can", noFloor, {500, 0, 500, 500}},
         {"over the bars that give way, off the opener", barsGiveWay, {0, 50, 500, 550}},
         {"below the bars where the work area has a free place there", barsHold, {0, 100, 500, 450}},

@@ -25,6 +25,51 @@ TEST(TrendGeometry, LayoutOfAClientArea) {
     EXPECT_EQ(-1, TrendArrowAt(l, {300, 300}));
 }
 
+// A chart in a narrow strip (a window beside others on a small screen) keeps
+// every item name and value box whole within its value strip, none over
+// another; from the narrow width up the wide layout holds.
+TEST(TrendGeometry, ANarrowChartKeepsItsNamesAndValueBoxesWithinTheStrip) {
+    const struct {
+        int width;
+        bool narrow;
+    } cases[] = {{280, true}, {295, true}, {kTrendNarrowWidth - 1, true}, {kTrendNarrowWidth, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const TrendLayout l = ComputeTrendLayout({0, 0, c.width, 300}, {40, 15}, 45);
+        EXPECT_EQ(c.narrow, l.narrow);
+        if (!c.narrow) continue;
+        std::vector<TrendRect> boxes(l.value.begin(), l.value.end());
+        boxes.insert(boxes.end(), l.itemName.begin(), l.itemName.end());
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const TrendRect& box = boxes[i];
+            EXPECT_GE(box.left, l.valueStrip.left) << i;
+            EXPECT_LE(box.right, l.valueStrip.right) << i;
+            // A value of seven characters and a short name fit.
+            EXPECT_GE(box.Width(), 60) << i;
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const bool apart = box.right <= boxes[j].left || boxes[j].right <= box.left ||
+                                   box.bottom <= boxes[j].top || boxes[j].bottom <= box.top;
+                EXPECT_TRUE(apart) << i << " meets " << j;
+            }
+        }
+        for (size_t k = 0; k < l.value.size(); ++k) EXPECT_LE(l.itemName[k].right, l.value[k].left);
+    }
+}
+
+// The time axis shows the labels that stand apart on the plot: all five on
+// a wide plot, every other one on a narrow, the two ends on a narrower.
+TEST(TrendGeometry, TheTimeAxisShowsTheLabelsThatStandApart) {
+    const struct {
+        int plotWidth;
+        std::vector<int> shown;
+    } cases[] = {{460, {0, 1, 2, 3, 4}}, {392, {0, 1, 2, 3, 4}}, {391, {0, 2, 4}},
+                 {218, {0, 2, 4}},         {196, {0, 2, 4}},          {195, {0, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plotWidth);
+        EXPECT_EQ(c.shown, TrendAxisLabelsShown(c.plotWidth, 60));
+    }
+}
+
 TEST(TrendGeometry, GridOfFourRowsAndColumns) {
     const TrendGrid grid = ComputeTrendGrid(kPlot);
     EXPECT_EQ((std::vector<int>{150, 250, 350, 450}), grid.rows);

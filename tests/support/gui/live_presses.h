@@ -30,6 +30,7 @@
 #include "portwire/line_wait.h"
 #include "shared/base/string_table.h"
 #include "shared/monitor/live_helpers.h"
+#include "shared/monitor/ui/picture_widget.h"
 #include "shared/ui/line_wait_ui.h"
 #include "shared/ui/top_windows.h"
 #include "support/gui/user_input.h"
@@ -530,6 +531,26 @@ inline void ExpectTabsUncovered(wxTopLevelWindow& window) {
     EXPECT_TRUE(user_input::Uncovered(window, row)) << "the tabs";
 }
 
+// The same for the readings of the live window's page shown: its picture,
+// as far as the page shows it. (A screen too small for monitor control and
+// monitor status apart has monitor control over some of them while it is in
+// front: the user brings monitor status forward to read them.)
+inline void ExpectReadingsUncovered(wxTopLevelWindow& window) {
+    const std::function<CPictureWidget*(wxWindow&)> find = [&](wxWindow& parent) -> CPictureWidget* {
+        for (wxWindow* child : parent.GetChildren()) {
+            if (auto* picture = dynamic_cast<CPictureWidget*>(child); picture && picture->IsShownOnScreen())
+                return picture;
+            if (CPictureWidget* picture = find(*child)) return picture;
+        }
+        return nullptr;
+    };
+    CPictureWidget* picture = find(window);
+    ASSERT_NE(picture, nullptr);
+    const wxRect shown = picture->GetScreenRect().Intersect(picture->GetParent()->GetParent()->GetScreenRect());
+    ASSERT_FALSE(shown.IsEmpty());
+    EXPECT_TRUE(user_input::Uncovered(window, shown)) << "the readings";
+}
+
 // What stays in sight of a monitor control and a monitor status window open
 // together (with a graph monitor): control's RUN, STOP, frequency field and
 // station choice, status's tabs, Start, Stop and station choice.
@@ -540,7 +561,7 @@ inline void ExpectLiveControlsUncovered(wxWindow& control, wxTopLevelWindow& sta
 }
 
 // The same for a graph monitor's tools (from the first to the last, Start
-// and Pause among them) and the scale left of its plot.
+// and Pause among them, all within its window) and the scale left of its plot.
 inline void ExpectGraphToolsUncovered(wxTopLevelWindow& graph, wxAuiToolBar& tools, const wxWindow& chart,
                                       int scaleWidth) {
     ASSERT_GT(tools.GetToolCount(), 0u);
@@ -548,6 +569,15 @@ inline void ExpectGraphToolsUncovered(wxTopLevelWindow& graph, wxAuiToolBar& too
     const wxRect last =
         tools.GetToolRect(tools.FindToolByIndex(static_cast<int>(tools.GetToolCount()) - 1)->GetId());
     row.width = last.GetRight() + 1;
+    // A tool bar too narrow for its tools leaves the last ones out.
+    for (size_t i = 0; i < tools.GetToolCount(); ++i) {
+        const wxAuiToolBarItem* tool = tools.FindToolByIndex(static_cast<int>(i));
+        if (tool->GetKind() == wxITEM_SEPARATOR) continue;
+        const wxRect at = tools.GetToolRect(tool->GetId());
+        EXPECT_TRUE(tools.GetToolFitsByIndex(static_cast<int>(i)) && at.GetRight() < tools.GetClientSize().x)
+            << "the graph's tool " << i << " at " << at.x << "+" << at.width << " left out of "
+            << tools.GetClientSize().x;
+    }
     EXPECT_TRUE(user_input::Uncovered(graph, row)) << "the graph's tools";
     wxRect scale = chart.GetScreenRect();
     ASSERT_GT(scaleWidth, 0);

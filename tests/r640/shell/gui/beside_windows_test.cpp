@@ -158,7 +158,8 @@ TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
 // order, Status started: whether or not the screen can hold them all whole,
 // what the user presses stays uncovered as the X server shows the windows
 // (Control's RUN and STOP, its frequency field and station choice, Status's
-// tabs, station choice, Start and Stop). Where the screen has room for them
+// tabs, station choice, Start and Stop, and once Status is brought forward,
+// all its readings, the graph over none). Where the screen has room for them
 // all, the main window's menus and tool bar stay uncovered too, and a click on
 // the INV menu's title lands on the main window, not on RUN; where it has
 // none, the live windows may use the whole screen, the main window taking no
@@ -181,6 +182,11 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
         ExpectGraphToolsUncovered(*graph);
+        // Monitor status brought forward shows all of its readings, the graph
+        // over none of them.
+        ASSERT_TRUE(user::BringForwardByTitle(*status));
+        live_presses::ExpectReadingsUncovered(*status);
+        ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(session.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
@@ -190,24 +196,21 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
     live_presses::ExpectMenuClickOpensTheMenu(session.Frame(), "INV");
 }
 
-// The other order: the graph monitor opened from Control first, then Status
-// from it, started: the same stays in sight. Where the screen has room, the
-// graph monitor's tools and scale stay in sight too. Where it cannot hold the
-// three apart (1024 x 768), the graph monitor gives way as Status opens:
-// placed again after it, as if opened last, it lies over it with its tools
-// and scale in sight, Status keeping the focus; Start clicked then brings
-// Status forward.
+// The other order: the graph monitor opened from Control first, then
+// Status from it, started: the same stays in sight, and the graph
+// monitor's tools and scale too. Where the screen cannot hold the three apart
+// whole (1024 x 768), the graph monitor gives way as Status opens: placed
+// again after it, in the strip of the screen the two others leave, narrower
+// and lower than its minimum, it covers neither of them. So Start clicked,
+// which brings Status forward, leaves the whole graph in sight.
 TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
-    const bool graphOver =
-        user::ForThisScreen({{"1024x768", true}, {"1280x1024", false}, {"1600x1000", false}});
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(OpenGraphBeside(control));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
         ASSERT_NE(graph, nullptr);
         ASSERT_TRUE(user::BringForwardByTitle(control));
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
-        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window", user::kPatience,
-                                                                graphOver ? graph : nullptr);
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window", user::kPatience);
         ASSERT_NE(status, nullptr);
         ExpectGraphToolsUncovered(*graph);
         ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
@@ -217,8 +220,34 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         EXPECT_TRUE(user::WholeOnScreen(*status));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
-        if (!graphOver) ExpectGraphToolsUncovered(*graph);
+        ExpectGraphToolsUncovered(*graph);
+        EXPECT_TRUE(user::Apart(*graph, *status));
+        const wxRect chart(graph->ClientToScreen(wxPoint()), graph->GetClientSize());
+        EXPECT_TRUE(user::Uncovered(*graph, chart)) << "the graph after a click on Start";
+        live_presses::ExpectReadingsUncovered(*status);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
+}
+
+// Status first, Control from it, then the graph monitor from Control: the
+// graph monitor covers none of what the user presses on either, nor, Status
+// brought forward, its readings.
+TEST_F(BesideWindows, StatusFirstThenControlAndTheGraphLeaveWhatTheUserPressesUncovered) {
+    FromMenu<CMonitorStatusDlg>("Status", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(OpenGraphBeside(*control));
+        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-control-graph-" + user::ScreenSizeText())));
+        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
+        live_presses::ExpectLiveControlsUncovered(*control, status);
+        ExpectGraphToolsUncovered(*graph);
+        ASSERT_TRUE(user::BringForwardByTitle(status));
+        live_presses::ExpectReadingsUncovered(status);
+        ExpectGraphToolsUncovered(*graph);
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
     });
 }
 
