@@ -259,7 +259,7 @@ void Q730PageDrive::SetSetting(int id, int value) {
 // ---- Document ----
 
 Q730PageDocument::Q730PageDocument(CQ730Doc& document, std::function<void(int)> rowsChanged,
-                                   std::function<void()> repaint)
+                                   std::function<void(int)> repaint)
     : ListedPageDocument(std::move(rowsChanged), std::move(repaint)), m_document(document) {}
 
 int Q730PageDocument::EntryCount(int groupIndex) const {
@@ -280,7 +280,7 @@ std::string Q730PageDocument::Value(int groupIndex, int position) const {
     return m_document.Groups().at(size_t(groupIndex)).entries.at(size_t(position)).setValue;
 }
 
-void Q730PageDocument::SetValue(int groupIndex, int position, const std::string& text) {
+void Q730PageDocument::StoreValue(int groupIndex, int position, const std::string& text) {
     m_document.Groups().at(size_t(groupIndex)).entries.at(size_t(position)).setValue = text;
 }
 
@@ -288,7 +288,7 @@ bool Q730PageDocument::Modified(int groupIndex, int position) const {
     return m_document.IsParamChanged(groupIndex, position);
 }
 
-void Q730PageDocument::SetModified(int groupIndex, int position, bool modified) {
+void Q730PageDocument::StoreModified(int groupIndex, int position, bool modified) {
     m_document.SetParamChanged(groupIndex, position, modified);
 }
 

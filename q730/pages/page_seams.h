@@ -91,9 +91,9 @@ FactsDrive Q730FactsDrive(const DriveState& state, const CQ730Doc& project);
 class Q730PageDocument : public ListedPageDocument {
 public:
     // rowsChanged: the parameter list shows a group's rows again (group index);
-    // repaint: the list repaints. Either may be empty.
+    // repaint: the list repaints a group's rows. Either may be empty.
     Q730PageDocument(CQ730Doc& document, std::function<void(int)> rowsChanged = {},
-                     std::function<void()> repaint = {});
+                     std::function<void(int)> repaint = {});
 
     CQ730Doc& Project() const { return m_document; }
 
@@ -101,12 +101,14 @@ public:
     std::string GroupName(int groupIndex) const override;
     std::string Code(int groupIndex, int position) const override;
     std::string Value(int groupIndex, int position) const override;
-    void SetValue(int groupIndex, int position, const std::string& text) override;
     bool Modified(int groupIndex, int position) const override;
-    void SetModified(int groupIndex, int position, bool modified) override;
     int ParamIndex(int groupNumber, int number) const override;
     bool IsParameterPresent(int code) const override;
     void MarkProjectChanged() override;
+
+protected:
+    void StoreValue(int groupIndex, int position, const std::string& text) override;
+    void StoreModified(int groupIndex, int position, bool modified) override;
 
 private:
     CQ730Doc& m_document;

@@ -375,7 +375,7 @@ void R640PageDrive::SetSetting(int id, int value) {
 // ---- Document ----
 
 R640PageDocument::R640PageDocument(CR640Doc& document, std::function<void(int)> rowsChanged,
-                                   std::function<void()> repaint)
+                                   std::function<void(int)> repaint)
     : ListedPageDocument(std::move(rowsChanged), std::move(repaint)), m_document(document) {}
 
 int R640PageDocument::EntryCount(int groupIndex) const {
@@ -396,7 +396,7 @@ std::string R640PageDocument::Value(int groupIndex, int position) const {
     return m_document.Groups().at(size_t(groupIndex)).m_entries.at(size_t(position)).m_strSet;
 }
 
-void R640PageDocument::SetValue(int groupIndex, int position, const std::string& text) {
+void R640PageDocument::StoreValue(int groupIndex, int position, const std::string& text) {
     m_document.Groups().at(size_t(groupIndex)).m_entries.at(size_t(position)).m_strSet = text;
 }
 
@@ -404,7 +404,7 @@ bool R640PageDocument::Modified(int groupIndex, int position) const {
     return m_document.m_paramChanged.at(size_t(groupIndex * 100 + position)) != 0;
 }
 
-void R640PageDocument::SetModified(int groupIndex, int position, bool modified) {
+void R640PageDocument::StoreModified(int groupIndex, int position, bool modified) {
     m_document.m_paramChanged.at(size_t(groupIndex * 100 + position)) = modified ? 1 : 0;
 }
 

@@ -132,9 +132,9 @@ FactsDrive R640FactsDrive(const CR640Doc& project);
 class R640PageDocument : public ListedPageDocument {
 public:
     // rowsChanged: the parameter list shows a group's rows again (group);
-    // repaint: the list repaints. Either may be empty.
+    // repaint: the list repaints a group's rows. Either may be empty.
     R640PageDocument(CR640Doc& document, std::function<void(int)> rowsChanged = {},
-                     std::function<void()> repaint = {});
+                     std::function<void(int)> repaint = {});
 
     CR640Doc& Project() const { return m_document; }
 
@@ -142,12 +142,14 @@ public:
     std::string GroupName(int groupIndex) const override;
     std::string Code(int groupIndex, int position) const override;
     std::string Value(int groupIndex, int position) const override;
-    void SetValue(int groupIndex, int position, const std::string& text) override;
     bool Modified(int groupIndex, int position) const override;
-    void SetModified(int groupIndex, int position, bool modified) override;
     int ParamIndex(int groupNumber, int number) const override;
     bool IsParameterPresent(int code) const override;
     void MarkProjectChanged() override;
+
+protected:
+    void StoreValue(int groupIndex, int position, const std::string& text) override;
+    void StoreModified(int groupIndex, int position, bool modified) override;
 
 private:
     CR640Doc& m_document;

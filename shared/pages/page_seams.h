@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,22 +108,41 @@ public:
 
 // A program's document as the pages see it, with its parameter list told of
 // changes through two callbacks: rowsChanged (the list shows a group's rows
-// again) and repaint (the list repaints). Either may be empty.
+// again) and repaint (the list repaints a group's rows). Either may be empty.
+// A repaint covers the groups whose values or marks were set since the last
+// one, whoever set them: a write of one group leaves the rest of a long list
+// alone, and no group it touched is left showing what it was.
 class ListedPageDocument : public PageDocument {
 public:
-    ListedPageDocument(std::function<void(int)> rowsChanged, std::function<void()> repaint)
+    ListedPageDocument(std::function<void(int)> rowsChanged, std::function<void(int)> repaint)
         : m_rowsChanged(std::move(rowsChanged)), m_repaint(std::move(repaint)) {}
 
+    void SetValue(int groupIndex, int position, const std::string& text) final {
+        m_touched.insert(groupIndex);
+        StoreValue(groupIndex, position, text);
+    }
+    void SetModified(int groupIndex, int position, bool modified) final {
+        m_touched.insert(groupIndex);
+        StoreModified(groupIndex, position, modified);
+    }
     void RowsChanged(int groupIndex) override {
         if (m_rowsChanged) m_rowsChanged(groupIndex);
     }
     void Repaint() override {
-        if (m_repaint) m_repaint();
+        const std::set<int> touched = std::exchange(m_touched, {});
+        if (!m_repaint) return;
+        for (const int groupIndex : touched) m_repaint(groupIndex);
     }
+
+protected:
+    // The program's document takes the value or the mark.
+    virtual void StoreValue(int groupIndex, int position, const std::string& text) = 0;
+    virtual void StoreModified(int groupIndex, int position, bool modified) = 0;
 
 private:
     std::function<void(int)> m_rowsChanged;
-    std::function<void()> m_repaint;
+    std::function<void(int)> m_repaint;
+    std::set<int> m_touched;
 };
 
 // The page's window, as the engine needs it.

@@ -105,6 +105,7 @@ public:
             return false;
         }
         ++m_runs;
+        if (waited.longest > m_longest) Place(sim, waited);
         m_longest = std::max(m_longest, waited.longest);
         m_longWaits += waited.longWaits;
         state.SetIterationTime(std::chrono::duration<double>(waited.longest).count());
@@ -116,12 +117,40 @@ public:
         state.counters["longest_wait_ms"] = Milliseconds(m_longest);
         state.counters["waits_over_100ms"] = static_cast<double>(m_longWaits);
         state.counters["requests"] = static_cast<double>(sim.RequestLog().size());
+        // Where the longest wait lay among the command's exchanges: the
+        // requests the drive had received when it began, and how long
+        // after the last reply before it (the window thread then had the
+        // reply's work in hand) or before the first request it began.
+        state.counters["longest_after_requests"] = static_cast<double>(m_longestAfterRequests);
+        state.counters["longest_from_last_reply_ms"] = m_longestFromLastReplyMs;
+        state.counters["longest_in_command_end"] = m_longestInEnd ? 1 : 0;
+        // The window thread's own processor time in that wait.
+        state.counters["longest_work_ms"] = m_longestWorkMs;
     }
 
 private:
+    // Notes where the wait lay against the drive's log of this iteration.
+    void Place(const drivesim::DriveSim& sim, const CommandWait& waited) {
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        m_longestAfterRequests = 0;
+        m_longestFromLastReplyMs = 0;
+        for (const drivesim::LoggedRequest& request : log) {
+            if (request.received > waited.longestFrom) break;
+            ++m_longestAfterRequests;
+            if (request.replyLastByte && *request.replyLastByte <= waited.longestFrom)
+                m_longestFromLastReplyMs = Milliseconds(waited.longestFrom - *request.replyLastByte);
+        }
+        m_longestInEnd = m_longestAfterRequests == static_cast<int64_t>(log.size());
+        m_longestWorkMs = Milliseconds(waited.longestWork);
+    }
+
     WaitClock::duration m_longest{};
     int64_t m_longWaits = 0;
     int m_runs = 0;
+    int64_t m_longestAfterRequests = 0;
+    double m_longestFromLastReplyMs = 0;
+    bool m_longestInEnd = false;
+    double m_longestWorkMs = 0;
 };
 
 // The program that a benchmark's cases run in: it runs once in a process,

@@ -67,8 +67,8 @@ bool CMainFrame::OpenGroupPage(int group, int startRow) {
                                    [this](int changed) {
                                        if (CParameterView* view = GetParamView()) view->UpdateRows(changed);
                                    },
-                                   [this] {
-                                       if (CParameterView* view = GetParamView()) view->List()->Refresh();
+                                   [this](int changed) {
+                                       if (CParameterView* view = GetParamView()) view->UpdateRows(changed);
                                    }};
     return OpenParaGroupDialog(this, context, group, startRow);
 }

@@ -134,7 +134,11 @@ void CKeyPadDlg::OnKnobDown(wxMouseEvent& event) {
 void CKeyPadDlg::OnKnobMove(wxMouseEvent& event) {
     event.Skip();
     if (!m_bKnobGrabbed || !event.LeftIsDown()) return;
-    const std::optional<KnobDrag> drag = DragKnob(event.GetX(), event.GetY(), m_state.lower, m_state.upper);
+    TurnKnobTo(event.GetPosition());
+}
+
+void CKeyPadDlg::TurnKnobTo(wxPoint at) {
+    const std::optional<KnobDrag> drag = DragKnob(at.x, at.y, m_state.lower, m_state.upper);
     if (!drag) return;
     m_pointer = drag->pointer;
     if (drag->hundredths) {
@@ -148,6 +152,10 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
     event.Skip();
     if (m_picture->HasCapture()) m_picture->ReleaseMouse();
     if (!m_bKnobGrabbed) return;
+    // The knob stands where it was let go: a drag made while the window
+    // thread was busy reaches it as a press and a release, the toolkit
+    // having folded the moves between them away.
+    TurnKnobTo(event.GetPosition());
     m_bKnobGrabbed = false;
     m_picture->Refresh(false);
     PostKnobWrite();

@@ -40,6 +40,8 @@ private:
     void OnKnobDown(wxMouseEvent& event);
     void OnKnobMove(wxMouseEvent& event);
     void OnKnobUp(wxMouseEvent& event);
+    // The pointer and the frequency for the knob turned toward `at`.
+    void TurnKnobTo(wxPoint at);
     // The knob's frequency written, as the knob's release writes it.
     void PostKnobWrite();
     // Once the link has ended, a key, the knob and FREQ.SET send nothing and

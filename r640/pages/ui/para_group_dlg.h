@@ -29,8 +29,8 @@ struct ParaGroupContext {
     PageLinkHooks link;
     // The list shows a group's rows again (group).
     std::function<void(int)> rowsChanged;
-    // The list repaints its modified colours.
-    std::function<void()> repaint;
+    // The list repaints a group's rows (their modified colours).
+    std::function<void(int)> repaint;
 };
 
 class CParaGroupDlg : public ParaGroupDialogBase {

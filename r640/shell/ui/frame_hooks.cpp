@@ -62,8 +62,8 @@ bool OpenGroupPages(const HookContext& context, int group, int startRow) {
     pages.rowsChanged = [parent](int changed) {
         if (CR640View* view = ListOf(parent)) view->UpdateGroupRows(changed);
     };
-    pages.repaint = [parent] {
-        if (CR640View* view = ListOf(parent)) view->Refresh();
+    pages.repaint = [parent](int changed) {
+        if (CR640View* view = ListOf(parent)) view->UpdateRows(changed);
     };
     return OpenParaGroupDialog(parent, pages, group, startRow);
 }

@@ -17,6 +17,14 @@ void CRangeEdit::OnEnter(wxCommandEvent& event) {
 
 void CRangeEdit::OnKillFocus(wxFocusEvent& event) {
     event.Skip();
-    const wxWindow* next = event.GetWindow();
-    m_core.OnKillFocus(Std(GetValue()), next && next->GetParent() == GetParent());
+    // The toolkit tells the loss before it says which window takes the
+    // focus (a Tab to the next control names none): whether that window is
+    // another control of the keypad is asked once it has the focus. The
+    // field sits in the holder that the dialog's resource keeps for it, so
+    // the window its siblings share is the dialog, not its parent.
+    CallAfter([this, text = Std(GetValue())] {
+        wxWindow* focused = FindFocus();
+        m_core.OnKillFocus(text, focused && focused != this &&
+                                     wxGetTopLevelParent(focused) == wxGetTopLevelParent(this));
+    });
 }

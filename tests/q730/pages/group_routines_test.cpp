@@ -188,7 +188,8 @@ TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
     EXPECT_EQ(Messages().back(), drive->state.lastError);
     EXPECT_FALSE(drive->document->IsParamChanged(3, 0));
     EXPECT_TRUE(drive->document->IsParamChanged(3, 39));
-    EXPECT_GE(repaints, 1);
+    // The list repaints the rows of the group whose marks the write cleared, and no other.
+    EXPECT_EQ(repainted, std::vector<int>{3});
 }
 
 TEST_F(GroupRoutines, TransmitIsRefusedWhileTheDriveRuns) {

@@ -33,7 +33,7 @@ void PagesFixture::Link(const DriveSetup& setup) {
     drive->ui.answer = false;
     pageDrive = std::make_unique<Q730PageDrive>(drive->session, drive->transfer);
     pageDocument = std::make_unique<Q730PageDocument>(
-        *drive->document, [this](int index) { changedGroups.push_back(index); }, [this] { ++repaints; });
+        *drive->document, [this](int index) { changedGroups.push_back(index); }, [this](int index) { repainted.push_back(index); });
 }
 
 ParaPageCore& PagesFixture::Page(const PageTable& table) {

@@ -48,5 +48,6 @@ protected:
     std::vector<std::unique_ptr<ParaPageCore>> pages;
     std::unique_ptr<GroupCore> group;
     std::vector<int> changedGroups;
-    int repaints = 0;
+    // The groups whose rows the list repainted, in order.
+    std::vector<int> repainted;
 };

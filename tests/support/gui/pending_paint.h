@@ -10,3 +10,12 @@
 // waits to be painted. Reading the area takes it: what was waiting is not
 // painted by the next pass.
 bool PaintPendingOutside(wxTopLevelWindow& window, const wxRect& spared);
+
+// What of `window` waits to be painted, against an area (on screen): whether
+// any part outside it waits, and whether all of it does. Reading the area
+// takes it, as above.
+struct PendingAgainst {
+    bool outside = false;
+    bool whole = false;
+};
+PendingAgainst PaintPendingAgainst(wxTopLevelWindow& window, const wxRect& area);

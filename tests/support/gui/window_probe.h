@@ -6,6 +6,8 @@
 #pragma once
 
 #include <glib.h>
+#include <pthread.h>
+#include <time.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -33,15 +35,29 @@ class WindowProbe {
 public:
     explicit WindowProbe(wxWindow* window) : m_target(std::make_shared<Target>()) {
         m_target->window = window;
+        // Made on the window thread: the clock of that thread's own work.
+        if (pthread_getcpuclockid(pthread_self(), &m_windowClock) != 0) m_windowClock = CLOCK_THREAD_CPUTIME_ID;
         m_thread = std::thread([this] { Run(); });
     }
     // On the window thread: a question still queued finds no window.
     ~WindowProbe() {
-        m_stop = true;
-        m_thread.join();
+        Stop();
         m_target->window = nullptr;
     }
+    // The questions end.
+    void Stop() {
+        m_stop = true;
+        if (m_thread.joinable()) m_thread.join();
+    }
     WaitClock::duration Longest() const { return WaitClock::duration(m_longest.load()); }
+    // When the question that waited longest was asked and answered (read
+    // once Stop has returned).
+    WaitClock::time_point LongestAsked() const { return m_longestAsked; }
+    WaitClock::time_point LongestAnswered() const { return m_longestAnswered; }
+    // The processor time the window thread spent in that wait: its own
+    // work; the rest of the wait it was not running (blocked, or not given
+    // a processor).
+    WaitClock::duration LongestWork() const { return m_longestWork; }
     int64_t Answers() const { return m_answers.load(); }
     // The answers that took kLongWait or longer: a user notices such a wait.
     static constexpr WaitClock::duration kLongWait = std::chrono::milliseconds(100);
@@ -54,6 +70,7 @@ private:
     struct Question {
         std::shared_ptr<Target> target;
         std::atomic<bool> answered{false};
+        WaitClock::duration windowWorkAt{};  // the window thread's processor time as it answers
         // Taken on the window thread as it answers: a busy machine that is
         // late to wake the asking thread does not lengthen the wait.
         WaitClock::time_point answeredAt{};
@@ -63,8 +80,15 @@ private:
         Question& question = **static_cast<std::shared_ptr<Question>*>(data);
         if (question.target->window) (void)question.target->window->GetLabel();
         question.answeredAt = WaitClock::now();
+        question.windowWorkAt = ThreadTime(CLOCK_THREAD_CPUTIME_ID);
         question.answered.store(true);
         return G_SOURCE_REMOVE;
+    }
+    static WaitClock::duration ThreadTime(clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return std::chrono::duration_cast<WaitClock::duration>(std::chrono::seconds(now.tv_sec) +
+                                                               std::chrono::nanoseconds(now.tv_nsec));
     }
     static void Forget(gpointer data) { delete static_cast<std::shared_ptr<Question>*>(data); }
 
@@ -73,6 +97,7 @@ private:
             auto question = std::make_shared<Question>();
             question->target = m_target;
             const WaitClock::time_point asked = WaitClock::now();
+            const WaitClock::duration workAsked = ThreadTime(m_windowClock);
             // A source of the default context: only its owner, the window
             // thread, runs it.
             GSource* source = g_idle_source_new();
@@ -89,6 +114,11 @@ private:
             int64_t longest = m_longest.load();
             while (waited.count() > longest && !m_longest.compare_exchange_weak(longest, waited.count())) {
             }
+            if (waited.count() > longest) {
+                m_longestAsked = asked;
+                m_longestAnswered = question->answeredAt;
+                m_longestWork = question->windowWorkAt - workAsked;
+            }
             std::this_thread::sleep_until(asked + std::chrono::milliseconds(10));
         }
     }
@@ -98,6 +128,10 @@ private:
     std::atomic<int64_t> m_longest{0};
     std::atomic<int64_t> m_answers{0};
     std::atomic<int64_t> m_longWaits{0};
+    WaitClock::time_point m_longestAsked{};  // the probe's thread's until it stops
+    WaitClock::time_point m_longestAnswered{};
+    WaitClock::duration m_longestWork{};
+    clockid_t m_windowClock = CLOCK_THREAD_CPUTIME_ID;
     std::thread m_thread;
 };
 
@@ -163,6 +197,10 @@ struct CommandWait {
     WaitClock::duration longest{};
     int64_t answers = 0;
     int64_t longWaits = 0;  // answers that took WindowProbe::kLongWait or longer
+    // When the longest wait began and ended, and the window thread's own work in it.
+    WaitClock::time_point longestFrom{};
+    WaitClock::time_point longestTo{};
+    WaitClock::duration longestWork{};
 };
 
 // The longest wait of the window's thread while it runs `command`: the probe
@@ -178,7 +216,11 @@ inline CommandWait WaitsDuring(wxWindow* window,
     command();
     const int64_t after = probe.Answers();
     runEventsUntil([&] { return probe.Answers() >= after + 3; });
-    return {probe.Longest(), after - before, probe.LongWaits() - longBefore};
+    const WaitClock::duration longest = probe.Longest();
+    const int64_t longWaits = probe.LongWaits() - longBefore;
+    // What the probe's thread kept of the longest wait is read once it has ended.
+    probe.Stop();
+    return {longest, after - before, longWaits, probe.LongestAsked(), probe.LongestAnswered(), probe.LongestWork()};
 }
 
 inline WaitClock::duration LongestWaitDuring(wxWindow* window, const std::function<void()>& command) {

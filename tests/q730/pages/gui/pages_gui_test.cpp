@@ -101,7 +101,7 @@ protected:
             return true;
         };
         return {*document, session, link, [this](int group) { changed.push_back(group); },
-                [this] { ++repaints; }};
+                [this](int) { ++repaints; }};
     }
 
     // Runs `steps` in the modal loop of the group dialog once it shows, then

@@ -17,12 +17,15 @@
 #include "r640/shell/shell_strings.h"
 #include "r640/shell/ui/configurator_app.h"
 #include "r640/shell/ui/main_frame.h"
+#include "r640/pages/ui/para_group_dlg.h"
 #include "r640/shell/ui/r640_view.h"
 #include "r640_session.h"
 #include "shared/base/ui_services.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/station_select_dlg.h"
 #include "support/frame_text.h"
+#include "shared/ui/wx_text.h"
+#include "support/gui/pending_paint.h"
 #include "support/gui/user_input.h"
 #include "support/loopback.h"
 
@@ -178,3 +181,83 @@ TEST(R640Handover, ModeTwoLinksToTheHandedStationWithoutWatchdog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen rectangle of the list's rows from `first` to `last`, within
+// the part of the list that shows rows.
+wxRect RowsOnScreen(CParameterListCtrl& list, int first, int last) {
+    wxRect top;
+    wxRect bottom;
+    if (!list.GetSubItemRect(first, 0, top) || !list.GetSubItemRect(last, list.GetColumnCount() - 1, bottom))
+        return {};
+    // The rectangles are those of the list's window of rows, below its header.
+    wxWindow* rows = nullptr;
+    for (wxWindow* child : list.GetChildren()) {
+        if (!rows || child->GetSize().y > rows->GetSize().y) rows = child;
+    }
+    if (!rows) return {};
+    const wxRect whole(rows->ClientToScreen(top.GetTopLeft()), rows->ClientToScreen(bottom.GetBottomRight()));
+    return whole.Intersect(rows->GetScreenRect());
+}
+
+}  // namespace
+
+// Transmit Group from the group dialog over the list of every group, its
+// rows marked as edited: once the drive has taken the group, the rows of the
+// written group wait to be painted again, without their marks, and no other
+// part of the list does (a long list is not painted again for one group).
+TEST_F(LinkedProgram, TransmitGroupPaintsTheWrittenGroupsRowsAgainAndNoOthers) {
+    StartLinked({1});
+    HoldValuesWriteChecksPass();
+    CR640View* view = session.Frame().View();
+    ASSERT_NE(view, nullptr);
+    CR640Doc& project = *session.Frame().Document();
+    const int entries = static_cast<int>(project.Groups()[0].m_entries.size());
+    for (int position = 0; position < entries; ++position) project.m_paramChanged[static_cast<size_t>(position)] = 1;
+    const int heading = view->Rows().HeadingRow(0);
+    ASSERT_GE(heading, 0) << "the list shows every group";
+    UserOpens<CParaGroupDlg>(
+        [&] { return user_input::ChooseFromMenu(session.Frame(), "Parameter", "00-XX"); },
+        [&](CParaGroupDlg& dialog) {
+            ASSERT_TRUE(user_input::WaitUntilReady(dialog));
+            const wxRect written = RowsOnScreen(*view->List(), heading + 1, heading + entries);
+            ASSERT_FALSE(written.IsEmpty());
+            // The station, taken over the group dialog, then the message,
+            // answered without being shown: a box that closes leaves the
+            // window system's exposure of what it covered, which has nothing
+            // to do with the write.
+            bool pressed = false;
+            std::vector<std::string> shown;
+            const auto unseen = [&shown](wxDialog* box) {
+                shown.push_back(Std(box->GetTitle()));
+                if (auto* message = dynamic_cast<CMessageDlg*>(box)) shown.back() += ": " + Std(message->m_strText);
+                if (auto* error = dynamic_cast<CErrorDlg*>(box)) shown.back() += ": " + Std(error->m_strText);
+                return static_cast<int>(wxID_OK);
+            };
+            session.dialogs.Expect(ActAndPress(nullptr, wxID_OK));
+            session.dialogs.Expect(unseen);
+            PendingAgainst pending;
+            dialog.CallAfter([&] {
+                session.Pump();
+                PaintPendingAgainst(session.Frame(), wxRect());  // what waited before the press
+                wxCommandEvent click(wxEVT_BUTTON, dialog.TransmitButton()->GetId());
+                click.SetEventObject(dialog.TransmitButton());
+                dialog.TransmitButton()->ProcessWindowEvent(click);
+                pending = PaintPendingAgainst(session.Frame(), written);
+                pressed = true;
+            });
+            ASSERT_TRUE(user_input::WaitFor([&] { return pressed; }, "Transmit Group's end"));
+            EXPECT_EQ(session.dialogs.Pending(), 0u) << testing::PrintToString(shown);
+            EXPECT_TRUE(pending.whole) << "the written group's rows wait to be painted again";
+            EXPECT_FALSE(pending.outside) << "more than the written group's rows waits to be painted";
+            EXPECT_TRUE(user_input::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+        });
+    int cleared = 0;
+    for (int position = 0; position < entries; ++position)
+        cleared += project.m_paramChanged[static_cast<size_t>(position)] == 0 ? 1 : 0;
+    EXPECT_GT(cleared, 0) << "the write cleared the marks of what went out";
+    int writes = 0;
+    for (const std::string& function : Functions()) writes += function == "06" || function == "10" ? 1 : 0;
+    EXPECT_GT(writes, 0) << "the group reached the drive";
+}

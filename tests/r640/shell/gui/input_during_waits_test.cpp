@@ -5,6 +5,8 @@
 // command runs again.
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
 
 #include <deque>
 #include <string>
@@ -171,6 +173,16 @@ TEST_F(InputDuringWaitsWithScreenReader, AMenuItemOrToolActedOnDuringReadOrWrite
     }
 }
 
+constexpr const char* kFamilyQuestion = "Inverter's type may be not match you select type.Continue ?";
+
+// The text of a message or question, whichever kind of box shows it.
+std::string TextOf(wxDialog& shown) {
+    if (auto* box = dynamic_cast<CMessageDlg*>(&shown)) return Std(box->m_strText);
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(&shown)) return Std(box->GetMessage());
+    if (auto* box = dynamic_cast<CErrorDlg*>(&shown)) return Std(box->m_strText);
+    return "a dialog titled " + Std(shown.GetTitle());
+}
+
 class AnotherFamily : public InputDuringWaits {
 protected:
     AnotherFamily() : InputDuringWaits(2) {}
@@ -198,6 +210,7 @@ TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
         sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
         session.dialogs.texts.clear();
         bool stayed = false;
+        bool linkedWithoutTheUser = false;
         std::string asked;
         SendWhileHeld send(
             input, [&] { return !sim.RequestLog().empty(); }, [&] { sim.ReleaseReply(); });
@@ -209,7 +222,8 @@ TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
                 // No, by Escape, once the question is on screen.
                 session.dialogs.Expect(ActOnScreen(
                     [&](wxDialog* question) {
-                        if (auto* box = dynamic_cast<CMessageDlg*>(question)) asked = Std(box->m_strText);
+                        asked = TextOf(*question);
+                        EXPECT_EQ(asked, kFamilyQuestion) << "came where the family question was waited for";
                         stayed = true;
                         user::PressKeyInActive(WXK_ESCAPE);
                     },
@@ -217,18 +231,30 @@ TEST_F(AnotherFamily, TheFamilyQuestionWaitsForTheUsersAnswer) {
                 ASSERT_TRUE(user::Click(*dialog.FindWindow(wxID_OK)));
                 RunLoopUntil([&] { return session.dialogs.Pending() == 0 && !sim.RequestLog().empty(); },
                              "the question");
-                if (dialog.IsModal()) {
-                    EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
+                // The user's No leaves the dialog open. A link made without
+                // the question (or with it answered by a key pressed in the
+                // wait) ends it inside the loop above, which leaves the
+                // dialog's own loop running: it is ended here, so that the
+                // test ends at the failure.
+                if (!dialog.IsModal()) {
+                    linkedWithoutTheUser = true;
+                    ADD_FAILURE() << "waited for the family question and the user's No; the connect dialog "
+                                     "closed without them, and the program linked";
+                    wxEventLoopBase::GetActive()->Exit();
+                    return;
                 }
+                EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
             },
             &acted));
         ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(cmd::Connect)));
         EXPECT_TRUE(AllAnswered());
         EXPECT_TRUE(acted);
+        // The program is linked: the next cases would meet another program.
+        ASSERT_FALSE(linkedWithoutTheUser);
         user::HandleEventsSent();
         EXPECT_TRUE(send.Sent());
         EXPECT_TRUE(stayed) << "the question was answered before it was shown";
-        EXPECT_EQ(asked, "Inverter's type may be not match you select type.Continue ?");
+        EXPECT_EQ(asked, kFamilyQuestion);
         EXPECT_EQ(session.Frame().Fields().m_bLinked, 0);
         EXPECT_EQ(frame.Ended(), framed);
     }
