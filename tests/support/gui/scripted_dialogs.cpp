@@ -376,7 +376,7 @@ bool PumpEventsUntil(const std::function<bool()>& done) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         PumpEvents(1);
-        user_input::HandleEventsFor(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
 }

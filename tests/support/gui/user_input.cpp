@@ -16,7 +16,6 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
-#include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -36,24 +35,6 @@
 #include <X11/keysym.h>
 
 namespace user_input {
-
-void HandleEventsFor(std::chrono::milliseconds time) {
-    if (!wxTheApp || !wxIsMainThread()) {
-        std::this_thread::sleep_for(time);
-        return;
-    }
-    // The thread sleeps in the main loop's poll, which wakes for each event
-    // as it comes, until a timer of its own says the time is over.
-    bool over = false;
-    g_timeout_add(
-        static_cast<guint>(time.count()),
-        [](gpointer done) {
-            *static_cast<bool*>(done) = true;
-            return static_cast<gboolean>(G_SOURCE_REMOVE);
-        },
-        &over);
-    while (!over) g_main_context_iteration(nullptr, TRUE);
-}
 
 namespace {
 
@@ -294,7 +275,13 @@ void Pump() {
     // The rest of the pump's 5 ms: what comes meanwhile (a screen reader's
     // question, which waits for its answer before it asks the next) is
     // handled as it comes, as the program's idle main loop handles it.
-    HandleEventsFor(std::chrono::milliseconds(5));
+    const auto end = Clock::now() + std::chrono::milliseconds(5);
+    while (Clock::now() < end) {
+        if (wxTheApp && g_main_context_pending(nullptr))
+            g_main_context_iteration(nullptr, FALSE);
+        else
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 }
 
 std::string Describe(const wxTopLevelWindow& window) {

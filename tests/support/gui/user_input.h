@@ -43,11 +43,6 @@ using std::chrono::seconds;
 // machine of two cores.
 inline constexpr seconds kPatience{20};
 
-// Handles the program's events as they come for `time`, as the program's
-// idle main loop handles them: a screen reader's question, which waits for
-// its answer before it asks the next, is answered at once.
-void HandleEventsFor(std::chrono::milliseconds time);
-
 // Handles the program's events until `done` holds; false (and a test failure
 // naming `what`) when `limit` passed first.
 bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit = kPatience);
