@@ -84,7 +84,6 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.systemError = 0;
     result.requestSent = false;
     result.writeFate = WriteFate::Answered;
-    result.otherTalker = false;
     // Asked from inside another exchange's wait on the same thread.
     if (m_mutex.Reentered()) {
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
@@ -109,11 +108,6 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         throw;
     }
     result.earlierAnsweredLate = m_settle.TakeLateAnswer();
-    // Another talker heard around the exchange: within a reply time-out
-    // before its request, or during it (its time-out at most). The clock is
-    // read only where no reply came through.
-    result.otherTalker = ReplyNotThrough(result.reason) &&
-                         m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;
@@ -339,7 +333,6 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // back tells that the line hears itself.
                 if (progress.wholeFrame && !TakeWriteAnswer(write, received.data(), progress.length))
                     m_stray.Note();
-                if (!progress.wholeFrame && !progress.echo) m_stray.NoteNoise();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
@@ -375,18 +368,8 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                     }
                 }
                 // The drive answers in order: a refusal of an earlier write
-                // taken on its image would have come ahead of this reply. A
-                // refusal of a write of one register names no register: it
-                // may be that earlier write's (WriteJudgement judges it), which
-                // is looked for still.
-                if (received[1] != (kFnWriteRegister | 0x80)) {
-                    if (FollowedWrite* past = FollowedPast()) past->onImage = false;
-                    m_imageLastTaken = write && write->request == request && write->onImage;
-                } else if (m_imageLastTaken && write && write->request == request) {
-                    // Its own answer may still follow such a refusal: looked
-                    // for behind it (WriteJudgement decides).
-                    write->lost = true;
-                }
+                // taken on its image would have come ahead of this reply.
+                if (FollowedWrite* past = FollowedPast()) past->onImage = false;
                 m_link->NoteReplyComplete();
                 m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length,
                                        write, FollowedPast());
@@ -487,15 +470,6 @@ void CSerial::FollowPast(const FollowedWrite& write) {
     if (RunsTheCommand(m_command)) m_command->FollowPast(*this, write);
 }
 
-bool CSerial::OfferRefusalBehind(const uint8_t* frame, size_t length, uint16_t reg) {
-    FollowedWrite* past = RunsTheCommand(m_command) ? FollowedPast() : nullptr;
-    return past && past->first != reg && past->TakeAnswer(frame, length);
-}
-
-void CSerial::WithdrawRefusalBehind() {
-    if (FollowedWrite* past = FollowedPast()) past->answer = WriteAnswer::None;
-}
-
 void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                            uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) {
     const uint64_t unrequestedBefore = m_stray.Count();
@@ -577,7 +551,6 @@ void CSerial::CloseLocked() {
     m_portName.clear();
     m_settle.LinkClosed();
     m_stray.AfterReply().clear();
-    m_imageLastTaken = false;
     if (m_command) m_command->LinkClosed();
 }
 
