@@ -84,6 +84,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.systemError = 0;
     result.requestSent = false;
     result.writeFate = WriteFate::Answered;
+    result.otherTalker = false;
     // Asked from inside another exchange's wait on the same thread.
     if (m_mutex.Reentered()) {
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
@@ -92,6 +93,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     }
     TakeTurn(this, lock);
     const bool isWrite = IsWriteRequest(request, requestLength);
+    const int64_t startNs = MonotonicNs();
     // A late answer is told with the exchange whose settle found it.
     m_settle.TakeLateAnswer();
     try {
@@ -108,6 +110,9 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         throw;
     }
     result.earlierAnsweredLate = m_settle.TakeLateAnswer();
+    // Another talker heard from a reply time-out before the request on.
+    result.otherTalker = ReplyNotThrough(result.reason) &&
+                         m_stray.NoiseSince(startNs - int64_t{m_replyTimeoutMs.load()} * 1'000'000);
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;
@@ -333,6 +338,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // back tells that the line hears itself.
                 if (progress.wholeFrame && !TakeWriteAnswer(write, received.data(), progress.length))
                     m_stray.Note();
+                if (!progress.wholeFrame && !progress.echo) m_stray.NoteNoise();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),
