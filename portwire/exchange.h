@@ -72,8 +72,9 @@ struct ExchangeResult {
     bool earlierAnsweredLate = false;
     // No whole reply came through (see ReplyNotThrough; for a write refused
     // on its reads, to the read that was to prove them) while another device
-    // was heard on the line: bytes that made no frame came from a reply
-    // time-out before the request on.
+    // was heard on the line: bytes that made no frame came within two reply
+    // time-outs before the exchange ended (a time-out before its request, or
+    // during it).
     // Its bytes may have spoilt the reply, or hidden a drive that stayed silent.
     bool otherTalker = false;
 };

@@ -93,7 +93,6 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     }
     TakeTurn(this, lock);
     const bool isWrite = IsWriteRequest(request, requestLength);
-    const int64_t startNs = MonotonicNs();
     // A late answer is told with the exchange whose settle found it.
     m_settle.TakeLateAnswer();
     try {
@@ -110,9 +109,11 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         throw;
     }
     result.earlierAnsweredLate = m_settle.TakeLateAnswer();
-    // Another talker heard from a reply time-out before the request on.
+    // Another talker heard around the exchange: within a reply time-out
+    // before its request, or during it (its time-out at most). The clock is
+    // read only where no reply came through.
     result.otherTalker = ReplyNotThrough(result.reason) &&
-                         m_stray.NoiseSince(startNs - int64_t{m_replyTimeoutMs.load()} * 1'000'000);
+                         m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;
