@@ -261,7 +261,8 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
         ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
         EXPECT_FALSE(drive.transfer.WriteGroup(12, Filled(25, "1"), 3));
         drive.sim.StopChatter();
-        EXPECT_EQ(drive.fields.m_strLastError, "Station Num 3:write parameter group 12 " + LoadString(c.text));
+        EXPECT_EQ(drive.fields.m_strLastError,
+                  "Station Num 3:write parameter group 12 " + LoadString(c.text));
     }
 }
 

@@ -31,7 +31,8 @@ inline bool LinkToSimulatedDrive(GuiSession& s, drivesim::DriveSim& sim, uint32_
     } else {
         transport.m_remoteAddress = Loopback(sim.StartTcp());
     }
-    if (!transport.InitComm(port.c_str(), lineBaud != 0 ? lineBaud : 9600, 8, 0, 1.0f, 2048, 2048)) return false;
+    if (!transport.InitComm(port.c_str(), lineBaud != 0 ? lineBaud : 9600, 8, 0, 1.0f, 2048, 2048))
+        return false;
     s.Frame().Drive().connected = true;
     s.Frame().Shell().stations = {1};
     return true;
