@@ -375,8 +375,18 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                     }
                 }
                 // The drive answers in order: a refusal of an earlier write
-                // taken on its image would have come ahead of this reply.
-                if (FollowedWrite* past = FollowedPast()) past->onImage = false;
+                // taken on its image would have come ahead of this reply. A
+                // refusal of a write of one register names no register: it
+                // may be that earlier write's (WriteJudgement judges it), which
+                // is looked for still.
+                if (received[1] != (kFnWriteRegister | 0x80)) {
+                    if (FollowedWrite* past = FollowedPast()) past->onImage = false;
+                    m_imageLastTaken = write && write->request == request && write->onImage;
+                } else if (m_imageLastTaken && write && write->request == request) {
+                    // Its own answer may still follow such a refusal: looked
+                    // for behind it (WriteJudgement decides).
+                    write->lost = true;
+                }
                 m_link->NoteReplyComplete();
                 m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length,
                                        write, FollowedPast());
@@ -477,6 +487,15 @@ void CSerial::FollowPast(const FollowedWrite& write) {
     if (RunsTheCommand(m_command)) m_command->FollowPast(*this, write);
 }
 
+bool CSerial::OfferRefusalBehind(const uint8_t* frame, size_t length, uint16_t reg) {
+    FollowedWrite* past = RunsTheCommand(m_command) ? FollowedPast() : nullptr;
+    return past && past->first != reg && past->TakeAnswer(frame, length);
+}
+
+void CSerial::WithdrawRefusalBehind() {
+    if (FollowedWrite* past = FollowedPast()) past->answer = WriteAnswer::None;
+}
+
 void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                            uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) {
     const uint64_t unrequestedBefore = m_stray.Count();
@@ -558,6 +577,7 @@ void CSerial::CloseLocked() {
     m_portName.clear();
     m_settle.LinkClosed();
     m_stray.AfterReply().clear();
+    m_imageLastTaken = false;
     if (m_command) m_command->LinkClosed();
 }
 

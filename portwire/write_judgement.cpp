@@ -1,5 +1,7 @@
 #include "portwire/write_judgement.h"
 
+#include <cstring>
+
 #include "portwire/framing.h"
 
 namespace {
@@ -15,6 +17,8 @@ void WriteJudgement::Judge(uint8_t* reply, ExchangeResult& result) {
         TellLostWrite(reply, result);
     } else if (m_write.onImage) {
         TellWriteFromItsImage(reply, result);
+    } else if (result.reason == ExchangeReason::Exception && m_write.count == 1 && m_imageBefore) {
+        TellRefusalAfterAnImage(reply, result);
     }
 }
 
@@ -38,6 +42,38 @@ void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& resul
         return;
     }
     m_line.FollowPast(write);
+}
+
+// A write of one register whose exchange took a refusal for its answer,
+// where the drive's last reply before it was a write of one register's taken
+// on its image. A refusal names no register: it may be that earlier write's,
+// coming late (or a relay's repeat of one) ahead of this write's own answer,
+// as well as this write's. The drive answers in order, so this write's own
+// answer comes behind that frame and ahead of the reply to anything asked
+// after it: found behind the frame in the same read, or else taken by a read
+// of the register sent at once, it decides. This write's reply makes it done,
+// and the frame is not its answer: it is the answer to the write the command
+// follows past its exchange, which is judged in turn by a read of its own
+// register (unless this write replaced its value), else a frame nobody asked
+// for. A second refusal is this write's. With no answer of its own, the
+// refusal is this write's, as taken.
+void WriteJudgement::TellRefusalAfterAnImage(uint8_t* reply, ExchangeResult& result) {
+    FollowedWrite& write = m_write;
+    uint8_t refusal[kExceptionReplyLength];
+    std::memcpy(refusal, reply, sizeof refusal);
+    const bool followed = m_line.OfferRefusalBehind(refusal, sizeof refusal, write.first);
+    write.lost = true;
+    if (write.answer == WriteAnswer::None) {
+        ExchangeResult read;
+        ReadBack(m_line, write, read);
+    }
+    write.lost = false;
+    if (write.answer == WriteAnswer::None) {
+        if (followed) m_line.WithdrawRefusalBehind();
+        return;
+    }
+    if (!followed) m_line.NoteUnrequestedFrame();
+    m_line.TakeFrame(write.frame, write.length, reply, result);
 }
 
 // The frame the write's exchange took, for its echo or for its reply, is

@@ -228,6 +228,77 @@ TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
     }
 }
 
+// A repeating relay sends a refusal frame 30 ms behind a good write's reply,
+// after the next request, a write of one register, has gone out: the frame
+// comes ahead of that write's reply, which the drive holds back 60 ms. A
+// refusal names no register; the drive answers in order, so the next
+// write's own answer, taken by a read of its register sent at once, decides:
+// the drive took both writes, and the frame is one nobody asked for. In a
+// command the first write, followed past its exchange, is judged by a read
+// of its own register, unless the next write replaced its value. A drive
+// that refuses the next write itself sends no answer of its own behind its
+// refusal: that write is refused.
+TEST_P(CommandWritesTest, ARefusalFrameAheadOfTheNextWritesReplyIsJudgedByARead) {
+    const struct {
+        const char* what;
+        bool inACommand;
+        uint16_t nextRegister;
+        size_t firstJudged;  // reads of the first write's register besides the next write's
+        bool relay;          // else the drive refuses the next write (its register is read-only)
+    } cases[] = {
+        {"outside a command", false, kOther, 0, true},
+        {"outside a command, the same register", false, kRegister, 0, true},
+        {"in a command", true, kOther, 1, true},
+        {"in a command, the same register", true, kRegister, 0, true},
+        {"the drive refuses the next write", true, kOther, 0, false},
+    };
+    const std::vector<uint8_t> first = WriteOf(kRegister, kWritten);
+    ASSERT_NO_FATAL_FAILURE(KnowThePromptDrive());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sim.SetRegister(kRegister, kBefore);
+        m_sim.SetRegister(kOther, kBefore);
+        m_sim.SetReadOnly(kOther, !c.relay);
+        const std::vector<uint8_t> next = WriteOf(c.nextRegister, 0x4444);
+        if (c.relay) {
+            m_sim.InjectFault({.kind = FaultKind::TrailingBytes,
+                               .delayMs = 30,
+                               .trailingBytes = RefusalFrame(2),
+                               .when = [first](const std::vector<uint8_t>& request) { return request == first; }});
+            m_sim.InjectFault({.kind = FaultKind::Delay,
+                               .delayMs = 60,
+                               .when = [next](const std::vector<uint8_t>& request) { return request == next; }});
+        }
+        std::optional<CommandWrites> writes;
+        if (c.inACommand) writes.emplace(m_link);
+        // A read first, so that the drive's last reply before the first
+        // write is none of a write's.
+        ExpectAnswered(ReadOf(kOther));
+        m_sim.ClearLog();
+        const uint64_t unrequested = m_link.UnrequestedInput();
+        ExpectAnswered(first);
+        ExchangeResult result;
+        EXPECT_EQ(Send(next, result), ErrTypeReply);
+        EXPECT_EQ(result.reason, c.relay ? ExchangeReason::Ok : ExchangeReason::Exception)
+            << ExchangeReasonText(result.reason);
+        if (writes) {
+            EXPECT_FALSE(writes->TakeRefusal().has_value());
+            EXPECT_FALSE(writes->Conclude().has_value());
+        }
+        writes.reset();
+        m_sim.ClearFaults();
+        m_sim.SetReadOnly(kOther, false);
+        EXPECT_EQ(m_sim.GetRegister(c.nextRegister), c.relay ? 0x4444 : kBefore);
+        if (c.nextRegister != kRegister) {
+            EXPECT_EQ(m_sim.GetRegister(kRegister), kWritten);
+        }
+        EXPECT_EQ(m_link.UnrequestedInput(), unrequested + (c.relay ? 1 : 0));
+        // One read judged the frame for the next write, and one for the first.
+        EXPECT_EQ(Requests(ReadOf(kOther)), c.nextRegister == kOther ? 1u : 0u) << LogText();
+        EXPECT_EQ(Requests(ReadOf(kRegister)), c.nextRegister == kRegister ? 1u : c.firstJudged) << LogText();
+    }
+}
+
 // On a line that echoed once and is clean again, the command's last write
 // of one register is read back once before the command tells its end: the
 // read tells a refusal that comes behind the write, heard back where its
@@ -267,3 +338,4 @@ INSTANTIATE_TEST_SUITE_P(Wires, CommandWritesTest, testing::Values(Wire::Pty, Wi
                          [](const auto& i) { return i.param == Wire::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace
+
