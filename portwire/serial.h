@@ -26,8 +26,11 @@
 //   read back at once, and its caller learns what became of it
 //   (ExchangeResult::writeFate, WriteJudgement). A refusal, which names no
 //   register, that a write of one register takes while an earlier one's may
-//   still come is judged by a read of the register. What comes behind a
-//   command's writes belongs to that command (CommandWrites) and ends with it.
+//   still come is judged by the write's own answer behind it, read for at
+//   once, where the line sets it apart from the drive's own answer (bytes
+//   behind it, or far later than the drive answers); a clean line's refusal
+//   costs nothing more. What comes behind a command's writes belongs to that
+//   command (CommandWrites) and ends with it.
 // - Every wait ends. A frame that began is waited for while its bytes keep
 //   coming within the link's frame stall; a line that keeps one coming before
 //   a request for the whole reply time-out fails that request, unsent, as
@@ -223,6 +226,7 @@ private:
     int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                        uint32_t expectedLength, ExchangeResult& result);
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
+    bool RefusalSetApart(size_t bytesBehind, int64_t replyNs) const;
     FollowedWrite* FollowedPast();
     void JudgeRefusalBehind();
     // What a command's writes ask of the line (see CommandLine).
@@ -248,7 +252,6 @@ private:
     void ReadBackFoundClean() override { m_evidence.ReadBackFoundClean(); }
     void EchoFoundBehind() override { m_evidence.EchoFoundBehind(); }
     void NoteEnding(ExchangeReason reason) override { m_settle.NoteEnding(reason); }
-    bool ImageLastTaken() const override { return m_imageLastTaken; }
     bool OfferRefusalBehind(const uint8_t* frame, size_t length, uint16_t reg) override;
     void WithdrawRefusalBehind() override;
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
@@ -281,7 +284,8 @@ private:
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
     // Whether the drive's last reply, a refusal aside, was a write of one
-    // register's taken on its image (see WriteJudgement).
+    // register's taken on its image: a refusal the next write of one
+    // register takes may then be doubted (RefusalSetApart, WriteJudgement).
     bool m_imageLastTaken = false;
     std::vector<uint16_t> m_notReadBack;
     // The command whose writes taken on their image are followed past their

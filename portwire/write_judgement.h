@@ -89,11 +89,6 @@ public:
     // The write's exchange ended so after all: the drive never answered it
     // (the line settles as LineSettle says for that ending).
     virtual void NoteEnding(ExchangeReason reason) = 0;
-    // Whether the last reply the drive gave before this exchange, a refusal
-    // aside, was a write of one register's taken on its image: that write's
-    // refusal (or a relay's repeat of one) may then still come, ahead of the
-    // answer to this exchange's request.
-    virtual bool ImageLastTaken() const = 0;
     // A refusal frame the exchange of a write of register `reg` took, which
     // may be the answer to the write of one register the calling command
     // follows past its exchange: offered to that write, unless it was of
@@ -120,7 +115,7 @@ bool DriveHoldsWrite(JudgedLine& line, const FollowedWrite& write);
 
 class WriteJudgement {
 public:
-    explicit WriteJudgement(JudgedLine& line) : m_line(line), m_imageBefore(line.ImageLastTaken()) {}
+    explicit WriteJudgement(JudgedLine& line) : m_line(line) {}
     WriteJudgement(const WriteJudgement&) = delete;
     WriteJudgement& operator=(const WriteJudgement&) = delete;
 
@@ -138,13 +133,10 @@ public:
 
 private:
     void TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result);
-    void TellRefusalAfterAnImage(uint8_t* reply, ExchangeResult& result);
+    void TellRefusalInDoubt(uint8_t* reply, ExchangeResult& result);
     void TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result);
     void TellLostWrite(uint8_t* reply, ExchangeResult& result);
 
     JudgedLine& m_line;
     FollowedWrite m_write;
-    // Whether the drive's last reply before the write was a write of one
-    // register's taken on its image (JudgedLine::ImageLastTaken).
-    bool m_imageBefore;
 };

@@ -106,7 +106,6 @@ public:
     void ReadBackFoundClean() override { evidence.ReadBackFoundClean(); }
     void EchoFoundBehind() override { evidence.EchoFoundBehind(); }
     void NoteEnding(ExchangeReason reason) override { noted.push_back(reason); }
-    bool ImageLastTaken() const override { return false; }
     bool OfferRefusalBehind(const uint8_t*, size_t, uint16_t) override { return false; }
     void WithdrawRefusalBehind() override {}
 
