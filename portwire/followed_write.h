@@ -30,6 +30,10 @@ struct FollowedWrite {
     // request for its reply, on a line not known to echo: that frame was its
     // echo should the drive's refusal come behind it.
     bool onImage = false;
+    // A write of one register whose exchange took a refusal that may be
+    // another frame ahead of the write's own answer (see WriteJudgement):
+    // that answer is looked for behind it.
+    bool refusalInDoubt = false;
     WriteAnswer answer = WriteAnswer::None;
     uint8_t frame[kWriteReplyLength] = {};
     size_t length = 0;
@@ -75,7 +79,9 @@ struct FollowedWrite {
     }
     bool InDoubt() const { return taken != Taken::Surely; }
     // Whether the answer to the write is still looked for.
-    bool Looking() const { return (InDoubt() || lost || onImage) && answer == WriteAnswer::None; }
+    bool Looking() const {
+        return (InDoubt() || lost || onImage || refusalInDoubt) && answer == WriteAnswer::None;
+    }
     // Keeps a whole frame of good CRC that answers the write looked for, the
     // first that does; true when it was kept. Behind a frame taken for the
     // reply only a refusal tells: a frame like its reply may be a relay's

@@ -33,7 +33,10 @@
 // taken as one shown its echo: that frame is in doubt, and the write is read
 // back at once. A drive that answers within kTellableReplyNs is never so
 // judged: on a fast line an echo and a reply come too close together to
-// tell apart.
+// tell apart. Likewise a frame that comes far later than the drive has ever
+// answered (kTellableLateNs beyond its fastest answer) comes apart from the
+// drive's own pace: a refusal so late after a write taken on its image may
+// be another frame ahead of the write's own answer (see WriteJudgement).
 #pragma once
 
 #include <cstdint>
@@ -83,6 +86,12 @@ public:
     // back can.
     bool SoonerThanTheDrive(int64_t ns) const { return ns < m_soonerThanNs; }
     static constexpr int64_t kTellableReplyNs = 20'000'000;
+    // Whether such a frame came more than kTellableLateNs later than the
+    // fastest the drive has answered on this link; never before it has.
+    bool LaterThanTheDrive(int64_t ns) const {
+        return m_fastestReplyNs != kNoReply && ns - m_fastestReplyNs > kTellableLateNs;
+    }
+    static constexpr int64_t kTellableLateNs = 50'000'000;
 
     State Now() const { return m_state; }
     bool EchoesNow() const { return m_state == State::Echoes; }

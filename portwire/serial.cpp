@@ -375,8 +375,18 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                     }
                 }
                 // The drive answers in order: a refusal of an earlier write
-                // taken on its image would have come ahead of this reply.
-                if (FollowedWrite* past = FollowedPast()) past->onImage = false;
+                // taken on its image would have come ahead of this reply. A
+                // refusal of a write of one register names no register: it
+                // may be that earlier write's, or another frame, ahead of
+                // this write's own answer (WriteJudgement judges it), which
+                // is looked for still.
+                if (received[1] != (kFnWriteRegister | 0x80)) {
+                    if (FollowedWrite* past = FollowedPast()) past->onImage = false;
+                    m_imageLastTaken = write && write->request == request && write->onImage;
+                } else if (m_imageLastTaken && write && write->request == request) {
+                    write->refusalInDoubt = RefusalSetApart(received.size() - progress.length,
+                                                            m_link->LastReadNs() - soonestReply);
+                }
                 m_link->NoteReplyComplete();
                 m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length,
                                        write, FollowedPast());
@@ -417,6 +427,16 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
             return result.errType;
         }
     }
+}
+
+// Whether a refusal that a write of one register took after a write taken
+// on its image is set apart from the drive's own answer by what the line
+// shows: bytes behind it in the same read (the write's own answer may be
+// among them), or its coming far later than the drive answers (a relay's
+// repeat, an earlier request's late answer). Otherwise it is the write's
+// own, as the drive sends it on a clean line, and costs nothing more.
+bool CSerial::RefusalSetApart(size_t bytesBehind, int64_t replyNs) const {
+    return bytesBehind > 0 || m_evidence.LaterThanTheDrive(replyNs);
 }
 
 // What an exchange that timed out shows of the line's echo. The request heard
@@ -475,6 +495,15 @@ void CSerial::JudgeRefusalBehind() {
 
 void CSerial::FollowPast(const FollowedWrite& write) {
     if (RunsTheCommand(m_command)) m_command->FollowPast(*this, write);
+}
+
+bool CSerial::OfferRefusalBehind(const uint8_t* frame, size_t length, uint16_t reg) {
+    FollowedWrite* past = RunsTheCommand(m_command) ? FollowedPast() : nullptr;
+    return past && past->first != reg && past->TakeAnswer(frame, length);
+}
+
+void CSerial::WithdrawRefusalBehind() {
+    if (FollowedWrite* past = FollowedPast()) past->answer = WriteAnswer::None;
 }
 
 void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
@@ -558,6 +587,7 @@ void CSerial::CloseLocked() {
     m_portName.clear();
     m_settle.LinkClosed();
     m_stray.AfterReply().clear();
+    m_imageLastTaken = false;
     if (m_command) m_command->LinkClosed();
 }
 

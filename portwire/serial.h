@@ -24,13 +24,20 @@
 //   long ago (LineEvidence): a line may start or stop hearing itself.
 // - Every write judged, whoever sends it. A write whose answer was lost is
 //   read back at once, and its caller learns what became of it
-//   (ExchangeResult::writeFate, WriteJudgement). What comes behind a
-//   command's writes belongs to that command (CommandWrites) and ends with it.
+//   (ExchangeResult::writeFate, WriteJudgement). A refusal, which names no
+//   register, that a write of one register takes while an earlier one's may
+//   still come is judged by the write's own answer behind it, read for at
+//   once, where the line sets it apart from the drive's own answer (bytes
+//   behind it, or far later than the drive answers); a clean line's refusal
+//   costs nothing more. What comes behind a command's writes belongs to that
+//   command (CommandWrites) and ends with it.
 // - Every wait ends. A frame that began is waited for while its bytes keep
 //   coming within the link's frame stall; a line that keeps one coming before
 //   a request for the whole reply time-out fails that request, unsent, as
 //   LineBusy. At the reply's deadline the bytes in hand are judged as the line
-//   leaves them: a reply whole there is taken.
+//   leaves them: a reply whole there is taken. An exchange whose reply did not
+//   come through while bytes that made no frame were heard around it tells
+//   that another device was on the line (ExchangeResult::otherTalker).
 //
 // Who does what. Each part keeps its own state behind its own operations,
 // each rule is changed in the part that owns it, and the parts depend one
@@ -219,6 +226,7 @@ private:
     int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                        uint32_t expectedLength, ExchangeResult& result);
     bool TakeWriteAnswer(FollowedWrite* write, const uint8_t* bytes, size_t length);
+    bool RefusalSetApart(size_t bytesBehind, int64_t replyNs) const;
     FollowedWrite* FollowedPast();
     void JudgeRefusalBehind();
     // What a command's writes ask of the line (see CommandLine).
@@ -244,6 +252,8 @@ private:
     void ReadBackFoundClean() override { m_evidence.ReadBackFoundClean(); }
     void EchoFoundBehind() override { m_evidence.EchoFoundBehind(); }
     void NoteEnding(ExchangeReason reason) override { m_settle.NoteEnding(reason); }
+    bool OfferRefusalBehind(const uint8_t* frame, size_t length, uint16_t reg) override;
+    void WithdrawRefusalBehind() override;
     void NoteEchoAtTimeOut(const uint8_t* request, size_t requestLength, std::vector<uint8_t>& received,
                            bool heard, bool echoHeard, ExchangeReason skipped, FollowedWrite* write);
     ExchangeResult ProveCallerReads(bool closingAWatch);
@@ -273,6 +283,10 @@ private:
     StrayInput m_stray;
     // The bytes an exchange has received (see Exchange).
     std::vector<uint8_t> m_received;
+    // Whether the drive's last reply, a refusal aside, was a write of one
+    // register's taken on its image: a refusal the next write of one
+    // register takes may then be doubted (RefusalSetApart, WriteJudgement).
+    bool m_imageLastTaken = false;
     std::vector<uint16_t> m_notReadBack;
     // The command whose writes taken on their image are followed past their
     // exchanges (see CommandWrites); none outside a command.

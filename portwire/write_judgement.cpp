@@ -1,10 +1,20 @@
 #include "portwire/write_judgement.h"
 
+#include <cstring>
+
 #include "portwire/framing.h"
 
 namespace {
 
 constexpr size_t kMaxFrame = 256;
+
+// One read of the registers the write carries, of its station, sent at once
+// in a watch of its own (JudgedLine::SendReadBack), its reply in `reply`.
+void SendReadOf(JudgedLine& line, FollowedWrite& write, ExchangeResult& read, uint8_t (&reply)[kMaxFrame]) {
+    uint8_t request[8];
+    BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
+    line.SendReadBack(request, sizeof request, reply, 5u + 2u * write.count, read, write);
+}
 
 }  // namespace
 
@@ -15,6 +25,8 @@ void WriteJudgement::Judge(uint8_t* reply, ExchangeResult& result) {
         TellLostWrite(reply, result);
     } else if (m_write.onImage) {
         TellWriteFromItsImage(reply, result);
+    } else if (result.reason == ExchangeReason::Exception && m_write.refusalInDoubt) {
+        TellRefusalInDoubt(reply, result);
     }
 }
 
@@ -38,6 +50,41 @@ void WriteJudgement::TellWriteFromItsImage(uint8_t* reply, ExchangeResult& resul
         return;
     }
     m_line.FollowPast(write);
+}
+
+// A write of one register whose exchange took a refusal for its answer, in
+// doubt: the drive's last reply before it was a write of one register's
+// taken on its image, and the line set that refusal apart from the drive's
+// own answer (bytes came behind it, or it came far later than the drive
+// answers). A refusal names no register: it may be that earlier write's,
+// coming late, or a relay's repeat of one, ahead of this write's own answer,
+// as well as this write's. The drive answers in order, so this write's own
+// answer comes behind that frame and ahead of the reply to anything asked
+// after it: found behind the frame in the same read, or else taken by a read
+// of the register sent at once, it decides; the values that read shows
+// decide nothing. This write's reply makes it done, and the frame is not its
+// answer: it is the answer to the write the command follows past its
+// exchange, which is judged in turn by a read of its own register (unless
+// this write replaced its value), else a frame nobody asked for. A second
+// refusal is this write's. With no answer of its own, the refusal is this
+// write's, as taken.
+void WriteJudgement::TellRefusalInDoubt(uint8_t* reply, ExchangeResult& result) {
+    FollowedWrite& write = m_write;
+    uint8_t refusal[kExceptionReplyLength];
+    std::memcpy(refusal, reply, sizeof refusal);
+    const bool followed = m_line.OfferRefusalBehind(refusal, sizeof refusal, write.first);
+    if (write.answer == WriteAnswer::None) {
+        ExchangeResult read;
+        uint8_t readReply[kMaxFrame];
+        SendReadOf(m_line, write, read, readReply);
+        m_line.DropReadBackWatch();
+    }
+    if (write.answer == WriteAnswer::None) {
+        if (followed) m_line.WithdrawRefusalBehind();
+        return;
+    }
+    if (!followed) m_line.NoteUnrequestedFrame();
+    m_line.TakeFrame(write.frame, write.length, reply, result);
 }
 
 // The frame the write's exchange took, for its echo or for its reply, is
@@ -132,10 +179,8 @@ void WriteJudgement::TellLostWrite(uint8_t* reply, ExchangeResult& result) {
 // nothing and proves nothing (Unneeded).
 ReadBackVerdict ReadBack(JudgedLine& line, FollowedWrite& write, ExchangeResult& read, bool valuesDecide) {
     const uint64_t before = line.UnrequestedFrames();
-    uint8_t request[8];
-    BuildSixByteFrame(write.request[0], kFnReadRegisters, write.first, write.count, request);
     uint8_t reply[kMaxFrame];
-    line.SendReadBack(request, sizeof request, reply, 5u + 2u * write.count, read, write);
+    SendReadOf(line, write, read, reply);
     if (read.reason != ExchangeReason::Ok || reply[1] != kFnReadRegisters) {
         line.DropReadBackWatch();
         return ReadBackVerdict::Unknown;

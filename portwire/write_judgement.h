@@ -89,6 +89,13 @@ public:
     // The write's exchange ended so after all: the drive never answered it
     // (the line settles as LineSettle says for that ending).
     virtual void NoteEnding(ExchangeReason reason) = 0;
+    // A refusal frame the exchange of a write of register `reg` took, which
+    // may be the answer to the write of one register the calling command
+    // follows past its exchange: offered to that write, unless it was of
+    // `reg` (a read can no longer judge it), true when it took it; withdrawn
+    // from it once found to be the write's own.
+    virtual bool OfferRefusalBehind(const uint8_t* frame, size_t length, uint16_t reg) = 0;
+    virtual void WithdrawRefusalBehind() = 0;
 
 protected:
     ~JudgedLine() = default;
@@ -126,6 +133,7 @@ public:
 
 private:
     void TellWriteFromItsImage(uint8_t* reply, ExchangeResult& result);
+    void TellRefusalInDoubt(uint8_t* reply, ExchangeResult& result);
     void TellWriteFromItsEcho(uint8_t* reply, ExchangeResult& result);
     void TellLostWrite(uint8_t* reply, ExchangeResult& result);
 

@@ -112,6 +112,14 @@ protected:
             std::count_if(log.begin(), log.end(), [&](const auto& r) { return r.bytes == request; }));
     }
 
+    // How many requests the drive took after the last `request`.
+    size_t RequestsAfter(const std::vector<uint8_t>& request) const {
+        const auto log = m_sim.RequestLog();
+        const auto last =
+            std::find_if(log.rbegin(), log.rend(), [&](const auto& r) { return r.bytes == request; });
+        return static_cast<size_t>(last - log.rbegin());
+    }
+
     // The drive's request log, one frame a line, for a failure to show.
     std::string LogText() const {
         std::string text;
@@ -228,6 +236,103 @@ TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
     }
 }
 
+// A repeating relay sends a refusal frame 150 ms behind a good write's
+// reply, after the next request, a write of one register, has gone out: the
+// frame comes ahead of that write's reply, which the drive holds back 60 ms
+// more, and far later than this drive answers. A refusal names no register;
+// the drive answers in order, so the next write's own answer, taken by a read
+// of its register sent at once, decides: the drive took both writes, and the
+// frame is one nobody asked for. In a command the first write, followed past
+// its exchange, is judged by a read of its own register, unless the next
+// write replaced its value. A frame just ahead of the write's reply, in the
+// same read, is judged by that reply with no read. A drive that refuses the
+// next write itself as late sends no answer of its own behind its refusal:
+// that write is refused. A refusal that comes as the drive answers, with
+// nothing behind it, is the write's own, as on a clean line, and costs no
+// read.
+TEST_P(CommandWritesTest, ARefusalFrameAheadOfTheNextWritesReplyIsJudgedByARead) {
+    enum class Ahead { RelayLate, RelayInTheSameRead, DriveRefusesLate, DriveRefusesAtOnce };
+    constexpr int kRelayGapMs = 150;
+    constexpr int kHeldMs = 60;
+    constexpr int kLateRefusalMs = 150;
+    const struct {
+        const char* what;
+        bool inACommand;
+        uint16_t nextRegister;
+        Ahead ahead;
+        size_t nextJudged;   // reads of the next write's register
+        size_t firstJudged;  // reads of the first write's register besides the next write's
+    } cases[] = {
+        {"outside a command", false, kOther, Ahead::RelayLate, 1, 0},
+        {"outside a command, the same register", false, kRegister, Ahead::RelayLate, 1, 0},
+        {"in a command", true, kOther, Ahead::RelayLate, 1, 1},
+        {"in a command, the same register", true, kRegister, Ahead::RelayLate, 1, 0},
+        {"just ahead of the reply, in the same read", false, kOther, Ahead::RelayInTheSameRead, 0, 0},
+        {"the drive refuses the next write late", true, kOther, Ahead::DriveRefusesLate, 1, 0},
+        {"the drive refuses the next write at once", false, kOther, Ahead::DriveRefusesAtOnce, 0, 0},
+    };
+    const std::vector<uint8_t> first = WriteOf(kRegister, kWritten);
+    ASSERT_NO_FATAL_FAILURE(KnowThePromptDrive());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool relay = c.ahead == Ahead::RelayLate || c.ahead == Ahead::RelayInTheSameRead;
+        m_sim.SetRegister(kRegister, kBefore);
+        m_sim.SetRegister(kOther, kBefore);
+        m_sim.SetReadOnly(kOther, !relay);
+        const std::vector<uint8_t> next = WriteOf(c.nextRegister, 0x4444);
+        const auto isFirst = [first](const std::vector<uint8_t>& request) { return request == first; };
+        const auto isNext = [next](const std::vector<uint8_t>& request) { return request == next; };
+        switch (c.ahead) {
+            case Ahead::RelayLate:
+                m_sim.InjectFault({.kind = FaultKind::TrailingBytes,
+                                   .delayMs = kRelayGapMs,
+                                   .trailingBytes = RefusalFrame(2),
+                                   .when = isFirst});
+                m_sim.InjectFault({.kind = FaultKind::Delay, .delayMs = kHeldMs, .when = isNext});
+                break;
+            case Ahead::RelayInTheSameRead:
+                m_sim.InjectFault(
+                    {.kind = FaultKind::LeadingBytes, .leadingBytes = RefusalFrame(2), .when = isNext});
+                break;
+            case Ahead::DriveRefusesLate:
+                m_sim.InjectFault({.kind = FaultKind::Delay, .delayMs = kLateRefusalMs, .when = isNext});
+                break;
+            case Ahead::DriveRefusesAtOnce:
+                break;
+        }
+        std::optional<CommandWrites> writes;
+        if (c.inACommand) writes.emplace(m_link);
+        // A read first, so that the drive's last reply before the first
+        // write is none of a write's.
+        ExpectAnswered(ReadOf(kOther));
+        m_sim.ClearLog();
+        const uint64_t unrequested = m_link.UnrequestedInput();
+        ExpectAnswered(first);
+        ExchangeResult result;
+        EXPECT_EQ(Send(next, result), ErrTypeReply);
+        EXPECT_EQ(result.reason, relay ? ExchangeReason::Ok : ExchangeReason::Exception)
+            << ExchangeReasonText(result.reason);
+        if (writes) {
+            EXPECT_FALSE(writes->TakeRefusal().has_value());
+            EXPECT_FALSE(writes->Conclude().has_value());
+        }
+        writes.reset();
+        m_sim.ClearFaults();
+        m_sim.SetReadOnly(kOther, false);
+        EXPECT_EQ(m_sim.GetRegister(c.nextRegister), relay ? 0x4444 : kBefore);
+        if (c.nextRegister != kRegister) {
+            EXPECT_EQ(m_sim.GetRegister(kRegister), kWritten);
+        }
+        EXPECT_EQ(m_link.UnrequestedInput(), unrequested + (relay ? 1 : 0));
+        EXPECT_EQ(Requests(ReadOf(kOther)), c.nextRegister == kOther ? c.nextJudged : 0u) << LogText();
+        EXPECT_EQ(Requests(ReadOf(kRegister)), c.nextRegister == kRegister ? c.nextJudged : c.firstJudged)
+            << LogText();
+        // Those reads decide by the answers they bring, not by values to be
+        // proved: nothing else follows the next write.
+        EXPECT_EQ(RequestsAfter(next), c.nextJudged + c.firstJudged) << LogText();
+    }
+}
+
 // On a line that echoed once and is clean again, the command's last write
 // of one register is read back once before the command tells its end: the
 // read tells a refusal that comes behind the write, heard back where its
@@ -267,3 +372,4 @@ INSTANTIATE_TEST_SUITE_P(Wires, CommandWritesTest, testing::Values(Wire::Pty, Wi
                          [](const auto& i) { return i.param == Wire::Pty ? "Pty" : "Tcp"; });
 
 }  // namespace
+

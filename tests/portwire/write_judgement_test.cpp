@@ -106,6 +106,8 @@ public:
     void ReadBackFoundClean() override { evidence.ReadBackFoundClean(); }
     void EchoFoundBehind() override { evidence.EchoFoundBehind(); }
     void NoteEnding(ExchangeReason reason) override { noted.push_back(reason); }
+    bool OfferRefusalBehind(const uint8_t*, size_t, uint16_t) override { return false; }
+    void WithdrawRefusalBehind() override {}
 
     LineEvidence evidence;
 };

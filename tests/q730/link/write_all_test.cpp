@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "link_test_support.h"
+#include "portwire/link_backend.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
@@ -487,24 +489,54 @@ private:
     bool m_talking = false;
 };
 
+// What a write with another talker on the line came to: whether it went
+// through, its messages, and the longest the talker kept quiet once it had
+// begun, by the times at which it sent its bytes.
+struct TalkedOver {
+    bool written = false;
+    std::vector<std::string> messages;
+    std::chrono::steady_clock::duration longestQuiet{};
+};
+
+std::chrono::steady_clock::duration LongestQuiet(const std::vector<drivesim::LineWrite>& writes,
+                                                 const std::vector<uint8_t>& said) {
+    std::chrono::steady_clock::duration longest{};
+    std::optional<std::chrono::steady_clock::time_point> last;
+    for (const drivesim::LineWrite& write : writes) {
+        if (write.bytes != said) continue;
+        if (last) longest = std::max(longest, write.at - *last);
+        last = write.at;
+    }
+    return longest;
+}
+
 // Writes the project, which differs at the last writes, with the programs'
 // time-out of 1 s, another talker sending a byte of 0x01 every `every` from
-// group 07 on. The write stops with one message, which says `text` where it
-// tells what did not go through and names only what the drive holds as
-// written (of `wholeWrite`, what a whole write sets).
-void ExpectStoppedBy(LinkedDrive& link, std::chrono::milliseconds every, int text,
-                     const std::map<uint16_t, uint16_t>& wholeWrite) {
+// group 07 on.
+TalkedOver WriteWithATalker(LinkedDrive& link, std::chrono::milliseconds every) {
     ProjectDiffersAtTheLastWrites(link);
     TalkerAtGroup ui(link.sim, LoadString(kStrWritingGroup00 + 7), every);
     InstallUiServices(&ui);
     link.transport.SetReplyTimeout(1000);
     link.ClearLog();
-    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    TalkedOver outcome;
+    outcome.written = WriteToDrive(link.session, link.transfer, {.station = 1});
     link.sim.StopChatter();
     InstallUiServices(&link.ui);
-    ASSERT_TRUE(ui.Talking());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    const std::string& message = ui.messages[0];
+    EXPECT_TRUE(ui.Talking());
+    outcome.messages = ui.messages;
+    outcome.longestQuiet = LongestQuiet(link.sim.WriteLog(), {0x01});
+    return outcome;
+}
+
+// The write stopped with one message, which says `text` where it tells what
+// did not go through and names only what the drive holds as written (of
+// `wholeWrite`, what a whole write sets).
+void ExpectStoppedBy(LinkedDrive& link, const TalkedOver& outcome, int text,
+                     const std::map<uint16_t, uint16_t>& wholeWrite) {
+    EXPECT_FALSE(outcome.written);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    const std::string& message = outcome.messages[0];
     EXPECT_TRUE(message.starts_with("Station 1: writing ")) << message;
     EXPECT_NE(message.find(" did not go through. " + LoadString(text) + "\n"), std::string::npos) << message;
     ExpectHeldAsNamed(link, message, wholeWrite);
@@ -514,16 +546,38 @@ void ExpectStoppedBy(LinkedDrive& link, std::chrono::milliseconds every, int tex
 // there, and its message says that the line was busy, not a bare
 // communication error, naming only what the drive holds as written. Over a
 // pseudo terminal and TCP, with the programs' time-out of 1 s.
+//
+// The talker sends a byte every 5 ms; the link takes a line quiet for its
+// frame stall (50 ms) for a lull, in which a request goes out. A machine so
+// busy that it held the talker back that long left the line with a lull, not
+// busy: the times at which the talker sent its bytes show it, and such a run
+// tells nothing of a busy line. The write is then made again on a fresh link,
+// until the talker kept the line busy (within a margin for the moment between
+// a byte's time and its send).
 TEST_P(Q730LinkWriteAll, ALineAnotherDeviceKeepsBusyIsToldAsBusy) {
+    constexpr int kRuns = 8;
+    const auto busy = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
     const DriveSetup setup{.firmware = 1.51f, .pty = GetParam()};
     std::vector<std::string> requests;
     const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite(setup, requests);
-    LinkedDrive link(setup);
-    // At group 07, but for a machine so busy that the talker paused once.
-    ASSERT_NO_FATAL_FAILURE(ExpectStoppedBy(link, std::chrono::milliseconds(5), kStrLineBusy, wholeWrite));
-    const std::vector<std::string> sent = link.Requests();
-    ASSERT_LE(sent.size(), requests.size());
-    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), requests.begin())) << "a whole write's requests, cut short";
+    std::vector<int64_t> quietMs;
+    for (int run = 0; run < kRuns; ++run) {
+        LinkedDrive link(setup);
+        const TalkedOver outcome = WriteWithATalker(link, std::chrono::milliseconds(5));
+        if (outcome.longestQuiet >= busy) {
+            quietMs.push_back(
+                std::chrono::duration_cast<std::chrono::milliseconds>(outcome.longestQuiet).count());
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectStoppedBy(link, outcome, kStrLineBusy, wholeWrite));
+        const std::vector<std::string> sent = link.Requests();
+        ASSERT_LE(sent.size(), requests.size());
+        EXPECT_TRUE(std::equal(sent.begin(), sent.end(), requests.begin()))
+            << "a whole write's requests, cut short";
+        return;
+    }
+    FAIL() << "the machine held the talker back for a lull of the line in every run: "
+           << testing::PrintToString(quietMs) << " ms";
 }
 
 // Another device sends a byte of 0x01 every 15 ms from group 07 on, on a
@@ -537,7 +591,7 @@ TEST(Q730LinkWriteAll, RepliesAnotherDeviceSendsIntoAreToldAsSuch) {
     std::vector<std::string> requests;
     const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite({.firmware = 1.51f}, requests);
     LinkedDrive link({.firmware = 1.51f, .pty = true, .lineBaud = 9600});
-    ExpectStoppedBy(link, std::chrono::milliseconds(15), kStrOtherTalker, wholeWrite);
+    ExpectStoppedBy(link, WriteWithATalker(link, std::chrono::milliseconds(15)), kStrOtherTalker, wholeWrite);
 }
 
 struct LostAnswer {
