@@ -195,6 +195,8 @@ TEST_F(LauncherStart, SavedSettingsKeepTheStationOfTheLastLinkThatWorked) {
     tried.station = 5;
     LinkAsTheDialogDoes(tried);  // the simulated drive answers station 1 alone
     ASSERT_EQ(ui.messages, std::vector<std::string>{LoadString(kStrNoModelReply)});
+    // Station 1 answers: its replies are waited for however busy the machine.
+    transport.SetReplyTimeout(kReplyPatienceMs);
     core.m_settings.portName = pty;
     ui.messages.clear();
     core.LinkWithSavedSettings();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,11 +14,11 @@
 #include "drivesim/drive_sim.h"
 #include "portwire/command_writes.h"
 #include "portwire/framing.h"
-#include "portwire/line_evidence.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "sim_link.h"
 #include "support/loopback.h"
+#include "support/prompt_reply.h"
 #include "support/reply_timeouts.h"
 
 namespace {
@@ -92,18 +91,11 @@ protected:
     // A read whose whole call took less than that bound was timed under it;
     // a write then proves that read in order before anything is counted.
     void KnowThePromptDrive() {
-        using Clock = std::chrono::steady_clock;
-        const auto bound = std::chrono::nanoseconds(LineEvidence::kTellableReplyNs);
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        ASSERT_TRUE(TimeAPromptReply([this] {
             ExchangeResult result;
-            const auto start = Clock::now();
-            const int err = Send(ReadOf(kOther), result);
-            if (err == ErrTypeReply && Clock::now() - start < bound) {
-                ExpectAnswered(WriteOf(kOther, kBefore));
-                return;
-            }
-        }
-        FAIL() << "no read was answered within " << bound.count() / 1'000'000 << " ms in 100 tries";
+            return Send(ReadOf(kOther), result) == ErrTypeReply;
+        }));
+        ExpectAnswered(WriteOf(kOther, kBefore));
     }
 
     size_t Requests(const std::vector<uint8_t>& request) const {

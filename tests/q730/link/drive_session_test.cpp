@@ -165,7 +165,7 @@ TEST(Q730LinkRegisterHelpers, TheSessionKeepsWhyItsLastExchangeEnded) {
         {"bad CRC", FaultKind::BadCrc, ExchangeReason::CrcError, 0},
         {"wrong station", FaultKind::WrongStation, ExchangeReason::ForeignReply, 0},
     };
-    link.ExpectTimeouts();  // a reply from another station is waited out
+    link.ExpectTimeoutsOnlyAtFaults();  // a reply from another station is waited out
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         link.sim.InjectFault({.kind = c.fault, .exceptionCode = c.exceptionCode});

@@ -219,7 +219,7 @@ TEST_F(LadderTransfer, AnUploadThatCannotBeReadLeavesTheProjectAsItWas) {
         link.sim.SetRegister(c.reg, before);
     }
     // A reply cut short.
-    link.ExpectTimeouts();
+    link.ExpectTimeoutsOnlyAtFaults();
     link.sim.InjectFault({drivesim::FaultKind::ShortReply, 0, 0, 2, 0, 5});
     const LadderProgram project = Program();
     EXPECT_FALSE(Upload());

@@ -233,7 +233,10 @@ TEST(Q730LostPasswordWrites, AreJudgedByWhatTheDriveShows) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkedDrive link({.passwords = true});
-        link.ExpectTimeouts();
+        // A spoilt reply comes whole and is waited for as any other: only the
+        // write the drive never hears is waited for briefly (a read before it
+        // slowed past that wait would end the case as the write does).
+        if (c.fault == FaultKind::Silence) link.ExpectTimeouts();
         link.sim.InjectFault({.kind = c.fault, .when = [](const std::vector<uint8_t>& request) {
                                   return request[1] == 0x06;
                               }});

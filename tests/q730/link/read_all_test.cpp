@@ -138,7 +138,7 @@ TEST(Q730LinkReadAll, ComparisonTakesOnlyTheReadValues) {
 
     link.sim.SetRegister(0x0501, 5000);
     const ProjectTexts before(*link.document);
-    link.ExpectTimeouts();
+    link.ExpectTimeoutsOnlyAtFaults();
     link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 50});
     EXPECT_FALSE(ReadForComparison(link.session, link.transfer, 1));
     EXPECT_TRUE(ProjectTexts(*link.document) == before) << "read values stay until a full read";
@@ -172,7 +172,7 @@ TEST_P(Q730LinkReadAllFault, LeavesTheProjectExactlyAsItWas) {
     link.state.p0102 = 1234;
     link.sim.SetRegister(0x252F, 0x0420);
     const ProjectTexts before(*link.document);
-    link.ExpectTimeouts();
+    link.ExpectTimeoutsOnlyAtFaults();
     link.sim.InjectFault(c.fault);
 
     const auto start = std::chrono::steady_clock::now();

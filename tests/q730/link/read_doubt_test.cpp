@@ -143,7 +143,7 @@ TEST_P(Q730ReadInDoubt, NoWrongValueReachesTheProject) {
     fault.skip = pair;
     link.sim.InjectFault(fault);
     if (param.relay.heldOverACommand) {
-        link.ExpectTimeouts();
+        link.ExpectTimeoutsOnlyAtFaults();
         const Outcome failed = RunOperation(link, param.operation);
         EXPECT_FALSE(failed.ok);
         if (param.operation != Operation::RefreshPass) {

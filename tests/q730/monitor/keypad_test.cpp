@@ -41,7 +41,7 @@ TEST(Keypad, TickStopsAtTheFirstFailedStep) {
     MonitorDrive drive;
     KeypadState state;
     std::optional<std::string> seed;
-    drive.link.ExpectTimeouts();
+    drive.link.ExpectTimeoutsOnlyAtFaults();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 2});
     EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
@@ -65,6 +65,7 @@ TEST(Keypad, ControlKeysOnTheWordAsRead) {
         {kKeyReset, 0x0008, {"R 2501 1", "R 2501 2", "S 2501"}, 0x0008},
     };
     MonitorDrive drive;
+    drive.KnowThePromptDrive(0x2501);
     KeypadState state;
     state.commRun = true;
     for (const auto& c : cases) {
@@ -102,7 +103,7 @@ TEST(Keypad, KeyRefusalsAndFailures) {
     };
     for (const auto& c : cases) {
         drive.link.sim.SetRegister(0x2501, 0);
-        drive.link.ExpectTimeouts();
+        drive.link.ExpectTimeoutsOnlyAtFaults();
         drive.link.sim.InjectFault(c.fault);
         const KeyOutcome outcome = RunKeypadKey(drive.port, 1, c.key, state);
         EXPECT_EQ(outcome.message, LoadString(c.message)) << c.message;
@@ -139,7 +140,7 @@ TEST(Keypad, AFrequencyWriteAfterATimeOutTellsTheFailureNotDoubt) {
     MonitorDrive drive;
     KeypadState state;
     std::optional<std::string> seed;
-    drive.link.ExpectTimeouts();
+    drive.link.ExpectTimeoutsOnlyAtFaults();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 5, .times = -1});
     EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));

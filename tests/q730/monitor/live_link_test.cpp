@@ -19,12 +19,15 @@ TEST(LiveLink, FailuresStayWithTheWindowsOwnState) {
     MonitorDrive drive;
     LiveLink live(drive.link.session);
     drive.link.state.lastError = "program";
-    drive.link.ExpectTimeouts();
+    drive.link.ExpectTimeoutsOnlyAtFaults();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence});
     TerminalPanelValues values;
     EXPECT_FALSE(PollTerminalPanel(live.Port(), 1, values));
     EXPECT_EQ(live.Session().State().lastError, LoadString(kStrTimeout));
     EXPECT_EQ(drive.link.state.lastError, "program");
+    // The drive answers again: its reply is waited for however busy the
+    // machine (the brief wait lasts until the drive's next reply).
+    drive.link.transport.SetReplyTimeout(kReplyPatienceMs);
     EXPECT_TRUE(PollTerminalPanel(live.Port(), 1, values)) << "the link goes on";
 }
 

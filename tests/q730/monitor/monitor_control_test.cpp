@@ -77,6 +77,7 @@ TEST(MonitorControl, ControlCommandsWriteTheirBitEvenWhenItHolds) {
     };
     MonitorDrive drive;
     MonitorControlCore core(drive.port);
+    drive.KnowThePromptDrive(0x2501);
     for (const auto& c : cases) {
         drive.link.sim.SetRegister(0x2501, c.before);
         drive.link.ClearLog();
@@ -106,6 +107,7 @@ TEST(MonitorControl, FrequencyIsComparedInHundredthsAndWrittenIn0102Units) {
     };
     MonitorDrive drive;
     MonitorControlCore core(drive.port);
+    drive.KnowThePromptDrive(0x000C);
     drive.link.sim.SetRegisters(0x000C, {1000, 10});  // 00-12 and 00-13
     for (const auto& c : cases) {
         drive.link.sim.SetRegister(0x0102, c.p0102);
@@ -186,14 +188,14 @@ TEST(MonitorControl, FiltersKeepTheOldTextOnABadKeystroke) {
 TEST(MonitorControl, FailuresGiveTheTransportMessageAndWriteNothing) {
     MonitorDrive drive;
     MonitorControlCore core(drive.port);
-    drive.link.ExpectTimeouts();
+    drive.link.ExpectTimeoutsOnlyAtFaults();
     drive.link.sim.InjectFault({FaultKind::Silence});
     EXPECT_EQ(core.Command(1, ControlCommand::Run), LoadString(kStrTimeout));
     drive.link.sim.InjectFault({FaultKind::Exception, 2});
     EXPECT_EQ(core.Toggle(1, 0), LoadString(kStrCommError));
     EXPECT_EQ(drive.link.Requests(), (Frames{"R 2501 1", "R 2501 1"}));
 
-    drive.link.ExpectTimeouts();
+    drive.link.ExpectTimeoutsOnlyAtFaults();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 1});  // the 0x2501 read of the poll
     EXPECT_FALSE(core.Poll(1));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
@@ -220,7 +222,8 @@ TEST(MonitorControl, AStopWhoseCheckFailsSaysThatItWasSent) {
         MonitorDrive drive;
         MonitorControlCore core(drive.port);
         drive.link.sim.SetRegister(0x2501, 1);
-        drive.link.ExpectTimeouts();
+        drive.KnowThePromptDrive(0x2501);
+        drive.link.ExpectTimeoutsOnlyAtFaults();
         drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = c.answered, .times = -1});
         const std::string told = core.Command(1, ControlCommand::Stop);
         EXPECT_EQ(told.rfind(LoadString(kStrTimeout), 0), 0u) << told;

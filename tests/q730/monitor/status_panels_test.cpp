@@ -106,7 +106,7 @@ TEST(StatusPanels, PollTheDriveAndStopOnAFailure) {
     EXPECT_EQ(terminals.inputs, 0x41);
     EXPECT_EQ(terminals.outputs, 5);
 
-    drive.link.ExpectTimeouts();
+    drive.link.ExpectTimeoutsOnlyAtFaults();
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 1});
     EXPECT_FALSE(PollStatusPanel(drive.port, 1, status));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));

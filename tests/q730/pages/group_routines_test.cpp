@@ -181,7 +181,7 @@ TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
     // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000, each closed by a
     // read of two words; the group's first block goes, the second fails and
     // the drive stays silent for its read back too.
-    drive->ExpectTimeouts();
+    drive->ExpectTimeoutsOnlyAtFaults();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 13, .times = -1});
     Transmit();
     EXPECT_EQ(Messages().size(), 1u);

@@ -44,7 +44,7 @@ TEST_P(PageDriveRules, ARowWriteTheDriveDidNotConfirmLeavesTheParameterModified)
         // firmware and drive code answer, each read with its closing read.
         {"no_reply",
          [](LinkedDrive& d) {
-             d.ExpectTimeouts();
+             d.ExpectTimeoutsOnlyAtFaults();
              d.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 12});
          },
          true, kStrTimeout, 0},

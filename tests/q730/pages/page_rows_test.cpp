@@ -263,7 +263,7 @@ TEST_F(RowSteps, DriveFaultsDuringAWriteShowOneMessageAndChangeNothing) {
          "Station Num 1 \nDATA Over Range"},
     };
     for (const Case& c : cases) {
-        drive->ExpectTimeouts();
+        drive->ExpectTimeoutsOnlyAtFaults();
         drive->sim.ClearFaults();
         drive->sim.InjectFault(c.fault);
         Press(page, 9);

@@ -195,7 +195,7 @@ TEST_F(Pages0506, AFailedLimitOr0102ReadStopsAFrequencyRowWithTheDriveError) {
         Press(page, 1);
         const int at = FirstReadOf(reg);
         ASSERT_GE(at, 0);
-        drive->ExpectTimeouts();
+        drive->ExpectTimeoutsOnlyAtFaults();
         drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = at});
         Press(page, 1);
         ASSERT_EQ(Messages().size(), 1u);
@@ -252,7 +252,7 @@ TEST_F(Pages0506, Transmit05EndsWithTheDriveErrorWhenTheLimitsCannotBeRead) {
     Transmit();
     const int at = FirstReadOf("000C");
     ASSERT_GE(at, 0);
-    drive->ExpectTimeouts();
+    drive->ExpectTimeoutsOnlyAtFaults();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = at});
     Transmit();
     ASSERT_EQ(Messages().size(), 1u);

@@ -209,7 +209,7 @@ TEST_F(Pages11, TheCarrierCheckReads1101OnlyUnderVfAndReportsAFailedRead) {
     EXPECT_LT(model, firmware);
     // The same press with the 11-01 read unanswered: the link's error, nothing written.
     const int before = static_cast<int>(at - requests.begin());
-    drive->ExpectTimeouts();
+    drive->ExpectTimeoutsOnlyAtFaults();
     drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = before});
     Messages().clear();
     vf.m_strSent[3].clear();

@@ -32,7 +32,7 @@ TEST_P(R640Link, EveryStationAnswersOrNothingIsLinked) {
     drive.sim.SetRegister(0x0D00, 0x04B5);
     drive.sim.SetRegister(0x0D01, 1040);
     if (c.fault) {
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         drive.sim.InjectFault(*c.fault);
     }
     drive.fields.m_stations = c.stations;

@@ -4,8 +4,10 @@
 
 #include "r640/document/definition_file.h"
 #include "shared/base/string_table.h"
+#include "shared/link/modbus_frames.h"
 #include "support/frame_text.h"
 #include "support/loopback.h"
+#include "support/prompt_reply.h"
 
 namespace {
 
@@ -88,6 +90,17 @@ R640Drive::R640Drive(const R640Setup& setup)
 R640Drive::~R640Drive() {
     transport.Close();
     sim.Stop();
+}
+
+void R640Drive::KnowThePromptDrive(uint16_t reg, uint16_t count) {
+    uint8_t request[8];
+    BuildReadRegistersFrame(1, reg, count, request);
+    EXPECT_TRUE(TimeAPromptReply([&] {
+        uint8_t reply[5 + 2 * 125];
+        const auto length = static_cast<uint32_t>(5 + 2 * count);
+        return transport.CommandSend(request, sizeof request, reply, length) == ErrTypeReply;
+    }));
+    ClearLog();
 }
 
 std::vector<std::string> R640Drive::Frames() const {

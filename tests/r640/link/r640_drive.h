@@ -47,6 +47,12 @@ public:
     // The request frames since the last ClearLog, as hex texts.
     std::vector<std::string> Frames() const;
     void ClearLog() { sim.ClearLog(); }
+    // Lets the link time one read of `count` registers from `reg` as
+    // promptly answered, then clears the log (support/prompt_reply.h): a
+    // test that counts the frames a write of one register costs calls this
+    // first, with the read its command makes first (so that the command's
+    // closing read keeps its shape).
+    void KnowThePromptDrive(uint16_t reg, uint16_t count = 1);
     // The test makes the drive stay silent: each exchange that times out
     // waits only briefly.
     void ExpectTimeouts() { transport.SetReplyTimeout(kSilentDriveTimeoutMs); }

@@ -123,7 +123,7 @@ TEST(R640Read, FailureStoresNothingOfTheGroup) {
         R640Drive drive({.modelCode = 1205, .firmware = 1.5f});
         drive.sim.SetRegister(0x0500, 3);
         for (ParamEntry& entry : drive.table[static_cast<size_t>(c.group)].m_entries) entry.m_strRead = "old";
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         drive.sim.InjectFault(c.fault);
         EXPECT_FALSE(drive.transfer.ReadGroup(c.group, 1));
         EXPECT_EQ(drive.fields.m_strLastError, c.message);

@@ -225,7 +225,7 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         R640Drive drive({.stations = {3}});
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         drive.sim.InjectFault(c.fault);
         EXPECT_FALSE(drive.transfer.WriteGroup(c.group, Filled(25, "1"), 3));
         EXPECT_EQ(drive.fields.m_strLastError, c.message);

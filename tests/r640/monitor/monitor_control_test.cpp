@@ -37,6 +37,7 @@ TEST_F(MonitorControl, ButtonsChangeOneBitOfTheWordAsRead) {
         {ControlButton::Abnormal, 0x0001, 0x0005},
         {ControlButton::FaultReset, 0x0004, 0x000C},  // the reset bit stays set
     };
+    drive.KnowThePromptDrive(0x2501);
     for (const auto& c : cases) {
         drive.sim.SetRegister(0x2501, c.before);
         drive.ClearLog();
@@ -131,6 +132,7 @@ TEST_F(MonitorControl, PollFailureKeepsTheLastWord) {
 }
 
 TEST_F(MonitorControl, SetFrequencyWithinTheLimits) {
+    drive.KnowThePromptDrive(0x000C, 2);
     drive.sim.SetRegisters(0x000C, {6000, 0});
     EXPECT_EQ(core.SetFrequency(1, "50.01"), "");
     EXPECT_EQ(drive.Frames(), (std::vector<std::string>{"01 03 00 0C 00 02 04 08", "01 03 00 0C 00 01 44 09",

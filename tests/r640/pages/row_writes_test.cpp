@@ -16,6 +16,7 @@ TEST_F(PagesFixture, FrequencyRowGoesOutAfterLockAndRunReads) {
     for (bool pty : {false, true}) {
         SCOPED_TRACE(pty ? "pty" : "tcp");
         Link({.pty = pty});
+        drive->KnowThePromptDrive(0x0D07);
         ParaPageCore& page = Page(kPara00Page2A);
         page.Values().SetText(1034, "599.00");
         Press(page, 0);

@@ -50,7 +50,7 @@ protected:
         drivesim::Fault fault = GetParam().fault;
         fault.skip = skip;
         drive.ClearLog();
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         drive.sim.InjectFault(fault);
     }
 };
@@ -119,7 +119,7 @@ protected:
     // Fails the request at `skip` of the command (and, silent, all after it).
     void FailAt(int skip, drivesim::FaultKind kind) {
         drive.ClearLog();
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         drive.sim.InjectFault(
             {.kind = kind, .skip = skip, .times = kind == drivesim::FaultKind::Silence ? -1 : 1});
     }
@@ -244,7 +244,7 @@ TEST_F(OneMessage, AWriteStoppedPartWaySaysUpToWhichGroupItWrote) {
     // The drive took group 07 and then said nothing readable: whether it
     // holds group 07 is not known, and the message says so.
     drive.ClearLog();
-    drive.ExpectTimeouts();
+    drive.ExpectTimeoutsOnlyAtFaults();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::BadCrc, .skip = group07, .times = -1});
     EXPECT_FALSE(WriteProject(link, *document, 1));
     const std::string group7 = "07-00,07-01,07-02,07-03,07-04,07-05,07-06,07-07,07-08";

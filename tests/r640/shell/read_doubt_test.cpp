@@ -167,12 +167,12 @@ TEST_P(R640ReadInDoubt, NoWrongValueReachesTheProject) {
     drive.sim.InjectFault(fault);
     std::vector<ParamGroup> got;
     if (pair < 0) {
-        if (doubt.heldOverACommand) drive.ExpectTimeouts();
+        if (doubt.heldOverACommand) drive.ExpectTimeoutsOnlyAtFaults();
         ReadBefore(doubt.heldOverACommand);
         drive.transport.SetReplyTimeout(kReplyPatienceMs);
         TakeMessages();
     } else if (doubt.heldOverACommand) {
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         EXPECT_FALSE(Run(got));
         EXPECT_EQ(TextsOf(document->Groups()), kept) << "a failed read changes nothing";
         EXPECT_LE(TakeMessages().size(), 1u);

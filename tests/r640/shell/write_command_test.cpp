@@ -252,7 +252,7 @@ TEST_F(WriteCommand, AFailureKeepsTheFlagsOfTheGroupsNotWritten) {
     TakeMessages();
     document->m_paramChanged.fill(1);
     drive.ClearLog();
-    drive.ExpectTimeouts();
+    drive.ExpectTimeoutsOnlyAtFaults();
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = group07, .times = -1});
     EXPECT_FALSE(WriteProject(link, *document, 1));
     EXPECT_EQ(TakeMessages().size(), 1u);
@@ -313,7 +313,7 @@ TEST_F(WriteCommand, AStoppedWriteNamesOnlyWhatTheDriveHolds) {
         ShellLink stoppedLink{stopped.session, stopped.transfer, stopped.transport};
         drivesim::Fault fault = c.fault;
         fault.skip = static_cast<int>(at - whole.begin());
-        stopped.ExpectTimeouts();
+        stopped.ExpectTimeoutsOnlyAtFaults();
         if (c.echoes) stopped.sim.EchoRequestsWhen([](const std::vector<uint8_t>&) { return true; });
         stopped.sim.InjectFault(fault);
         TakeMessages();

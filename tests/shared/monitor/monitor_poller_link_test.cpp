@@ -159,6 +159,7 @@ TEST(MonitorPollerLink, AWriteOnWhatAnEarlierRunReadWaitsForItsProof) {
 TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     constexpr uint16_t kTicked = 0x2523;
     constexpr uint16_t kCommanded = 0x2501;
+    constexpr int kProgramsTimeoutMs = 1000;
     const struct {
         const char* name;
         drivesim::FaultKind fault;  // on the command's own request
@@ -181,7 +182,7 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
         drivesim::DriveSim& sim = drive.sim;
         CTransportHolder& transport = drive.transport;
         sim.SetRegister(kTicked, 7);
-        ASSERT_TRUE(LinkTo(sim, transport, kSilentDriveTimeoutMs));
+        ASSERT_TRUE(LinkTo(sim, transport, kReplyPatienceMs));
         // The fault picks the command's request only: the ticks are answered.
         sim.InjectFault(
             {.kind = c.fault,
@@ -216,7 +217,14 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
             } else {
                 BuildReadRegistersFrame(1, kCommanded, 1, request);
             }
+            // Only the request the drive leaves unanswered is waited for
+            // briefly: the ticks and the write before it are answered. A
+            // write goes out behind a read that proves the tick's read in
+            // order, which the drive answers, so it waits as the programs do.
+            if (c.fault == drivesim::FaultKind::Silence)
+                transport.SetReplyTimeout(c.write ? kProgramsTimeoutMs : kSilentDriveTimeoutMs);
             transport.CommandSend(request, 8, reply, c.write ? 8 : 7);
+            transport.SetReplyTimeout(kReplyPatienceMs);
             return PollOutcome{true, [&] { ownShown = true; }};
         }));
         ASSERT_TRUE(ui.PumpUntil([&] { return toldLost || ownShown; }, 20s));

@@ -568,7 +568,7 @@ TEST_F(DriveCommands, AReadThatTimesOutClosesItsProgressBeforeTheMessage) {
     StartWith(drive);
     ConnectTo(port);
     CMainFrame& f = s.Frame();
-    s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+    WaitBrieflyOnlyForFaults(drive, s.App().Transport());
     drive.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 40, .times = -1});
     s.dialogs.texts.clear();
     s.dialogs.Expect(FirstStation());
