@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "portwire/framing.h"
 #include "portwire/link_backend.h"
 
 namespace {
-
-constexpr size_t kMaxFrame = 256;
 
 // Whether an exchange that ended so ran out its time.
 bool EndedOnTimeout(ExchangeReason reason) {

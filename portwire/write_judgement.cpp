@@ -2,12 +2,6 @@
 
 #include "portwire/framing.h"
 
-namespace {
-
-constexpr size_t kMaxFrame = 256;
-
-}  // namespace
-
 void WriteJudgement::Judge(uint8_t* reply, ExchangeResult& result) {
     if (m_write.InDoubt()) {
         TellWriteFromItsEcho(reply, result);
