@@ -68,7 +68,9 @@ endfunction()
 # for TEST, those with which tests/CMakeLists.txt compiles a test's own files.
 function(_ferrowen_pch_origin name)
     cmake_parse_arguments(ARG "TEST" "" "LIBS;HEADERS" ${ARGN})
-    file(WRITE ${CMAKE_BINARY_DIR}/${name}.cpp "// The precompiled header's own file.\n")
+    # Written only when it changes: a file written at each configure would be
+    # compiled again by the test command's second build.
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${name}.cpp CONTENT "// The precompiled header's own file.\n")
     add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} ferrowen_warnings)
     if(ARG_TEST)

@@ -70,7 +70,35 @@ struct ExchangeResult {
     // exchange before it had ended: that exchange, which drew no answer in
     // its time, was answered late.
     bool earlierAnsweredLate = false;
+    // No whole reply came through (see ReplyNotThrough; for a write refused
+    // on its reads, to the read that was to prove them) while another device
+    // was heard on the line: bytes that made no frame came within two reply
+    // time-outs before the exchange ended (a time-out before its request, or
+    // during it).
+    // Its bytes may have spoilt the reply, or hidden a drive that stayed silent.
+    bool otherTalker = false;
 };
+
+// Whether an exchange that ended so ran out its time.
+inline bool EndedOnTimeout(ExchangeReason reason) {
+    switch (reason) {
+        case ExchangeReason::Timeout:
+        case ExchangeReason::ShortReply:
+        case ExchangeReason::ForeignReply:
+        case ExchangeReason::WrongByteCount:
+        case ExchangeReason::EchoMismatch:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether an exchange that ended so sent its request and no whole reply of
+// the drive came through: nothing, a reply cut short, spoilt or of another
+// shape. Only such an ending can be another talker's doing.
+inline bool ReplyNotThrough(ExchangeReason reason) {
+    return reason == ExchangeReason::CrcError || EndedOnTimeout(reason);
+}
 
 // Plain-words text of a reason, for logs and detailed messages.
 const char* ExchangeReasonText(ExchangeReason reason);

@@ -349,6 +349,7 @@ LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet, const uin
             scan.judged += head.length;
         } else if (IsNoise(head, lineQuiet)) {
             ++scan.judged;
+            ++scan.noise;
         } else {
             break;
         }

@@ -87,6 +87,7 @@ struct LineScan {
     size_t judged = 0;
     size_t answerAt = 0;
     size_t answerLength = 0;  // 0: no frame answers `write`
+    size_t noise = 0;         // judged bytes that make no frame
 };
 LineScan ScanLine(const uint8_t* bytes, size_t length, bool lineQuiet, const uint8_t* write = nullptr);
 

@@ -5,24 +5,6 @@
 #include "portwire/framing.h"
 #include "portwire/link_backend.h"
 
-namespace {
-
-// Whether an exchange that ended so ran out its time.
-bool EndedOnTimeout(ExchangeReason reason) {
-    switch (reason) {
-        case ExchangeReason::Timeout:
-        case ExchangeReason::ShortReply:
-        case ExchangeReason::ForeignReply:
-        case ExchangeReason::WrongByteCount:
-        case ExchangeReason::EchoMismatch:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 bool LineSettle::PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result) {
     if (m_settlePending) {
         const ExchangeReason settled = SettleLine(link, afterReply);

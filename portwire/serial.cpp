@@ -82,6 +82,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.systemError = 0;
     result.requestSent = false;
     result.writeFate = WriteFate::Answered;
+    result.otherTalker = false;
     // Asked from inside another exchange's wait on the same thread.
     if (m_mutex.Reentered()) {
         result = Result(ErrTypeComm, ExchangeReason::AskedInWait);
@@ -106,6 +107,11 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         throw;
     }
     result.earlierAnsweredLate = m_settle.TakeLateAnswer();
+    // Another talker heard around the exchange: within a reply time-out
+    // before its request, or during it (its time-out at most). The clock is
+    // read only where no reply came through.
+    result.otherTalker = ReplyNotThrough(result.reason) &&
+                         m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;
@@ -331,6 +337,7 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                 // back tells that the line hears itself.
                 if (progress.wholeFrame && !TakeWriteAnswer(write, received.data(), progress.length))
                     m_stray.Note();
+                if (!progress.wholeFrame && !progress.echo) m_stray.NoteNoise();
                 echoHeard = echoHeard || progress.echo;
                 echoDue = echoDue && !progress.echo;
                 received.erase(received.begin(),

@@ -29,6 +29,11 @@ public:
     void Note(size_t frames = 1) {
         if (frames > 0) m_count.fetch_add(frames);
     }
+    // Bytes that made no frame: another device on the line, or damage. When
+    // they last came is kept, so that an exchange whose reply did not come
+    // through can tell that another talker was heard around it.
+    void NoteNoise();
+    bool NoiseSince(int64_t ns) const { return m_noiseAtNs != 0 && m_noiseAtNs >= ns; }
 
     // Bytes that followed a taken reply and began a frame not yet whole:
     // judged with what the line holds before the next request.
@@ -51,5 +56,6 @@ public:
 
 private:
     std::atomic<uint64_t> m_count{0};
+    int64_t m_noiseAtNs = 0;
     std::vector<uint8_t> m_afterReply;
 };

@@ -28,14 +28,17 @@ int ClampToInt(int64_t value) {
 
 }  // namespace
 
-int TransportErrorString(int kind, ExchangeReason reason) {
-    if (kind != ErrTypeReply && kind != ErrTypeUnproven && reason == ExchangeReason::LinkClosed)
-        return kStrLinkClosed;
-    // Another device kept the line busy: the drive was never asked.
-    if (kind == ErrTypeComm && reason == ExchangeReason::LineBusy) return kStrLineBusy;
+int TransportErrorString(int kind) {
     return WriteFailureText(kind, kind == ErrTypeCrc       ? kStrCrcError
                                   : kind == ErrTypeTimeout ? kStrTimeout
                                                            : kStrCommError);
+}
+
+int TransportErrorString(int kind, const ExchangeResult& failed) {
+    if (kind != ErrTypeReply && kind != ErrTypeUnproven && failed.reason == ExchangeReason::LinkClosed)
+        return kStrLinkClosed;
+    if (const int trouble = LineTroubleText(kind, failed)) return trouble;
+    return TransportErrorString(kind);
 }
 
 DriveSession::DriveSession(CSerial& transport, DriveState& state)

@@ -33,10 +33,12 @@ struct EntryRef {
     bool operator==(const EntryRef&) const = default;
 };
 
-// The text (string number) of a transport failure: CRC error, time-out, a
-// connection the other end closed or a line another device kept busy (the
-// exchange's reason tells them), or communication error.
-int TransportErrorString(int kind, ExchangeReason reason = ExchangeReason::Ok);
+// The text (string number) of a transport failure of result `kind`: CRC
+// error, time-out, or communication error.
+int TransportErrorString(int kind);
+// The same of the exchange that failed so, which may tell more: a connection
+// the other end closed, or another device on the line (LineTroubleText).
+int TransportErrorString(int kind, const ExchangeResult& failed);
 
 class DriveSession {
 public:
@@ -99,7 +101,7 @@ public:
     // is read back (SendWriteJudged), and one the drive holds counts as done.
     WriteFate LastWriteFate() const { return m_lastWriteFate; }
     // The text (string number) of the last exchange's failure of result `kind`.
-    int FailureString(int kind) const { return TransportErrorString(kind, m_lastExchange.reason); }
+    int FailureString(int kind) const { return TransportErrorString(kind, m_lastExchange); }
 
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
     // Function 0x03 of `values.size()` registers (at most 125). `reply` holds

@@ -31,7 +31,7 @@ bool SessionRegisterPort::JudgeWrite(const RegisterResult& result, int station) 
 }
 
 std::string LiveFailureText(const ExchangeResult& result) {
-    return LoadString(TransportErrorString(result.errType, result.reason));
+    return LoadString(TransportErrorString(result.errType, result));
 }
 
 }  // namespace q730

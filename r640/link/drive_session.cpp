@@ -17,10 +17,16 @@ namespace r640 {
 namespace {
 }  // namespace
 
-std::string TransportFailureText(int kind, ExchangeReason reason) {
+std::string TransportFailureText(int kind) {
     if (kind == ErrTypeUnproven) return LoadString(kStrWriteUnproven);
-    if (kind != ErrTypeReply && reason == ExchangeReason::LinkClosed) return LoadString(kStrLinkClosed);
     return kind == ErrTypeCrc ? kTextCrcError : kind == ErrTypeTimeout ? kTextTimeout : kTextCommError;
+}
+
+std::string TransportFailureText(int kind, const ExchangeResult& failed) {
+    if (kind != ErrTypeReply && kind != ErrTypeUnproven && failed.reason == ExchangeReason::LinkClosed)
+        return LoadString(kStrLinkClosed);
+    if (const int trouble = LineTroubleText(kind, failed)) return LoadString(trouble);
+    return TransportFailureText(kind);
 }
 
 DriveSession::DriveSession(CSerial& transport, LinkFields& fields)
@@ -76,7 +82,7 @@ void DriveSession::NoteInDoubt(int group, std::span<const int> positions) {
 
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
-    Fail(kind == ErrTypeReply ? kTextCommError : TransportFailureText(kind, m_lastExchange.reason));
+    Fail(kind == ErrTypeReply ? kTextCommError : TransportFailureText(kind, m_lastExchange));
     return false;
 }
 
@@ -104,7 +110,7 @@ bool DriveSession::ReadParamWord(int station, uint16_t reg, int& value) {
 
 std::string DriveSession::ReadFailureText() const {
     if (m_lastExchange.reason != ExchangeReason::LinkClosed) return kTextCommError;
-    return TransportFailureText(m_lastExchange.errType, m_lastExchange.reason);
+    return TransportFailureText(m_lastExchange.errType, m_lastExchange);
 }
 
 bool DriveSession::ReadRunSource(int station) {

@@ -114,8 +114,10 @@ private:
     bool m_stopped = false;
 };
 
-// The R640 text of a transport failure kind; a connection the other end
-// closed (the exchange's reason) is told as such.
-std::string TransportFailureText(int kind, ExchangeReason reason = ExchangeReason::Ok);
+// The R640 text of a transport failure kind.
+std::string TransportFailureText(int kind);
+// The same of the exchange that failed so, which may tell more: a connection
+// the other end closed, or another device on the line (LineTroubleText).
+std::string TransportFailureText(int kind, const ExchangeResult& failed);
 
 }  // namespace r640

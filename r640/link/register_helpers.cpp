@@ -52,8 +52,8 @@ HelperRule At(HelperRule rule, uint16_t reg) {
     return rule;
 }
 
-std::string TextOfKind(int kind, ExchangeReason reason) {
-    return TransportFailureText(kind, reason);
+std::string TextOfKind(const ExchangeResult& result) {
+    return TransportFailureText(result.errType, result);
 }
 
 void Show(const std::string& text) {
@@ -72,7 +72,7 @@ void ReportFailure(OnFailure rule, const ExchangeResult& result, const std::stri
             text = LoadString(kStrCommunication);
             break;
         case OnFailure::ByKindOrOther:
-            text = TextOfKind(result.errType, result.reason);
+            text = TextOfKind(result);
             break;
     }
     Show(WithLineFailureNote(prefix + text, result.errType, note));

@@ -70,7 +70,7 @@ std::optional<bool> WritePassword(ShellLink& link, int station, int value, int* 
             *lost = kind;
             return std::nullopt;
         }
-        std::string text = StoppedWriteText(TransportFailureText(kind, result.reason), wentOut);
+        std::string text = StoppedWriteText(TransportFailureText(kind, result), wentOut);
         if (result.writeFate == WriteFate::Unknown) {
             text += "\n" + StoppedWriteAccount(wentOut, {kPasswordCode}, {}, false);
         } else if (!wentOut.empty() && kind != ErrTypeUnproven) {

@@ -26,6 +26,12 @@ int SendWriteJudged(CSerial& transport, const uint8_t* request, uint32_t length,
     return kind;
 }
 
+int LineTroubleText(int kind, const ExchangeResult& failed) {
+    if (kind == ErrTypeReply || kind == ErrTypeUnproven) return 0;
+    if (failed.reason == ExchangeReason::LineBusy) return kStrLineBusy;
+    return failed.otherTalker ? kStrOtherTalker : 0;
+}
+
 std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
                                 const std::vector<std::string>& inDoubt, const std::vector<std::string>& left,
                                 bool restLeft) {

@@ -33,6 +33,14 @@ inline constexpr int kStrLinkClosed = 62373;
 // A request the link could not send: the line never fell quiet
 // (ExchangeReason::LineBusy).
 inline constexpr int kStrLineBusy = 62378;
+// A request that went out and drew no whole reply while another device was
+// heard on the line (ExchangeResult::otherTalker).
+inline constexpr int kStrOtherTalker = 62370;
+// The text of a failure of result `kind` that another device on the line
+// caused, as far as the link can tell: the line never fell quiet, so the
+// request was not sent, or no whole reply came through while another device
+// was heard; 0 for any other failure.
+int LineTroubleText(int kind, const ExchangeResult& failed);
 inline constexpr int kStrWrittenBeforeStop = 62374;
 inline constexpr int kStrTakenNotKnown = 62375;
 inline constexpr int kStrNotWritten = 62376;

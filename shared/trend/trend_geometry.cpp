@@ -257,6 +257,22 @@ int TrendScaleLabelBaseline(const TrendRect& plot, int curve, int step) {
     }
 }
 
+std::vector<int> TrendScaleStepsShown(const TrendRect& plot, int labelAscent) {
+    // A step's labels stand one above another, the last curve's highest; the
+    // next step's first curve's label must clear it.
+    const auto apart = [&](const std::vector<int>& steps) {
+        for (size_t i = 1; i < steps.size(); ++i) {
+            const int below = TrendScaleLabelBaseline(plot, kTrendCurves - 1, steps[i - 1]);
+            if (below - TrendScaleLabelBaseline(plot, 0, steps[i]) < labelAscent) return false;
+        }
+        return true;
+    };
+    for (std::vector<int> steps : {std::vector<int>{0, 1, 2, 3, 4}, {0, 2, 4}, {0, 4}}) {
+        if (apart(steps)) return steps;
+    }
+    return {4};
+}
+
 std::string TrendClockText(int64_t ms) {
     ms = ((ms % kMsPerDay) + kMsPerDay) % kMsPerDay;
     const int64_t s = ms / 1000;

@@ -129,6 +129,11 @@ TrendRect TrendCursorTextRect(const TrendRect& plot, TrendPoint marker, TrendTex
 
 // The baseline of scale label `step` (0 minimum .. 4 maximum) of a curve (0..3).
 int TrendScaleLabelBaseline(const TrendRect& plot, int curve, int step);
+// Which of the five scale steps a plot shows, its labels reaching `labelAscent`
+// above their baselines (digits and points reach no lower): all five where
+// each step's labels stand apart from the next step's, else the minimum, the
+// middle and the maximum where they do, else the two ends, else the maximum.
+std::vector<int> TrendScaleStepsShown(const TrendRect& plot, int labelAscent);
 
 // The five time axis labels, left to right. Normally label i is the left
 // end's time of day + i x spanMs; `newestMs` (>= 0) gives the stepping-back

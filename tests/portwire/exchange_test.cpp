@@ -152,6 +152,42 @@ TEST_P(ExchangeTest, FaultsGiveTheirKinds) {
     }
 }
 
+// Bytes that make no frame (0x00 begins none) heard ahead of a reply, then
+// a read whose reply does not come through: the link tells that another
+// device was heard around it. Without those bytes, or with a reply that came
+// through, it tells none; the cases without come first, a time-out before
+// any such bytes.
+TEST_P(ExchangeTest, AReplyThatDidNotComeThroughTellsWhetherAnotherDeviceWasHeard) {
+    m_link.SetSettleTime(kShortSettleMs);
+    const struct {
+        const char* name;
+        bool noise;
+        Fault fault;
+        bool told;
+    } cases[] = {
+        {"silence alone", false, {.kind = FaultKind::Silence}, false},
+        {"a spoilt reply alone", false, {.kind = FaultKind::BadCrc}, false},
+        {"noise, then a reply", true, {}, false},
+        {"noise, then a spoilt reply", true, {.kind = FaultKind::BadCrc}, true},
+        {"noise, then a reply cut short", true, {.kind = FaultKind::ShortReply, .dropBytes = 3}, true},
+        {"noise, then another station's reply", true, {.kind = FaultKind::WrongStation}, true},
+        {"noise, then silence", true, {.kind = FaultKind::Silence}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExchangeResult result;
+        if (c.noise) {
+            m_sim.InjectFault({.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x00}});
+            ASSERT_EQ(ReadBlock(2, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+            EXPECT_FALSE(result.otherTalker) << "the reply came through";
+        }
+        if (c.fault.kind != FaultKind::None) m_sim.InjectFault(c.fault);
+        ReadBlock(4, result);
+        EXPECT_EQ(result.otherTalker, c.told) << ExchangeReasonText(result.reason);
+        m_sim.ClearFaults();
+    }
+}
+
 // A silent drive on a line that another talker keeps busy (a byte every
 // 15 ms, never a frame stall apart) times out: the talker's bytes in hand as
 // the time runs out are no reply that stopped short, and noise is no reply
@@ -179,6 +215,7 @@ TEST_P(ExchangeTest, ASilentDriveOnALineAnotherTalkerKeepsBusyTimesOut) {
         m_sim.StopChatter();
         EXPECT_EQ(result.errType, ErrTypeTimeout);
         EXPECT_EQ(result.reason, ExchangeReason::Timeout) << ExchangeReasonText(result.reason);
+        EXPECT_TRUE(result.otherTalker) << "the talker was heard";
         // The link is usable again once the talker is quiet.
         m_sim.ClearFaults();
         EXPECT_EQ(ReadBlock(1, result), ErrTypeReply) << ExchangeReasonText(result.reason);

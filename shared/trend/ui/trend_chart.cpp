@@ -176,10 +176,12 @@ void DrawLabelsAndAxis(wxDC& dc, const TrendRecorder& recorder, const TrendChart
                        const TrendLayout& l, bool sampling) {
     const TrendRect& p = l.plot;
     dc.SetFont(LabelFont());
+    const wxFontMetrics metrics = dc.GetFontMetrics();
+    const std::vector<int> steps = TrendScaleStepsShown(p, metrics.ascent);
     for (int k = 0; k < kTrendCurves; ++k) {
         const auto& labels = recorder.Curves()[static_cast<size_t>(k)].labels;
         dc.SetTextForeground(k == 0 ? wxColour(255, 255, 0) : TrendCurveColour(k));
-        for (int step = 0; step < 5; ++step) {
+        for (const int step : steps) {
             const wxString text = Wx(labels[static_cast<size_t>(step)]);
             const wxSize size = dc.GetTextExtent(text);
             // Right-aligned on its baseline, left of the plot.

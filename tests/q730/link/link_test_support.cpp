@@ -43,6 +43,7 @@ drivesim::Options SimOptions(const DriveSetup& setup) {
     options.passwords = setup.passwords;
     options.parameterPassword = setup.parameterPassword;
     options.ladderPassword = setup.ladderPassword;
+    if (setup.pty) options.lineBaud = setup.lineBaud;
     return options;
 }
 
@@ -66,14 +67,19 @@ LinkedDrive::LinkedDrive(const DriveSetup& setup) : sim(SimOptions(setup)) {
     sim.LockPasswords();
     transport.SetReplyTimeout(kReplyPatienceMs);
     std::string port = "TCPIP";
+    uint32_t baud = 9600;
     if (setup.pty) {
         port = sim.StartPty();
+        if (setup.lineBaud != 0) {
+            transport.SetLineTiming(LineTiming::Always);
+            baud = setup.lineBaud;
+        }
     } else {
         transport.m_remoteAddress.sin_family = AF_INET;
         transport.m_remoteAddress.sin_port = htons(sim.StartTcp());
         transport.m_remoteAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     }
-    if (!transport.InitComm(port.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) {
+    if (!transport.InitComm(port.c_str(), baud, 8, 0, 1.0f, 2048, 2048)) {
         ADD_FAILURE() << "cannot link to the simulated drive: " << transport.LastOpenError();
     }
     state.connected = true;

@@ -56,6 +56,9 @@ struct DriveSetup {
     bool passwords = false;
     uint16_t parameterPassword = 0;
     uint16_t ladderPassword = 0;
+    // Over a pseudo terminal: the drive plays a line of this speed, byte by
+    // byte, and the link keeps that line's timing (0: neither).
+    uint32_t lineBaud = 0;
 };
 
 inline void PrintTo(const DriveSetup& setup, std::ostream* out) {

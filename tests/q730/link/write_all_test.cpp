@@ -459,16 +459,18 @@ TEST(Q730LinkWriteAll, ReadsInDoubtAfterTheParametersTellWhatWentIn) {
 
 // A test's user interface that starts another talker on the line as the
 // write reports a group: a byte of 0x01 (which may begin a frame) every
-// 5 ms, never a frame stall apart however busy the machine, its first bytes
-// on the link's line before the write goes on.
+// `every` (by default 5 ms, never a frame stall apart however busy the
+// machine), its first bytes on the link's line before the write goes on.
 class TalkerAtGroup : public QueuedUiServices {
 public:
-    TalkerAtGroup(drivesim::DriveSim& sim, std::string groupText) : m_sim(sim), m_progress(std::move(groupText)) {}
+    TalkerAtGroup(drivesim::DriveSim& sim, std::string groupText,
+                  std::chrono::milliseconds every = std::chrono::milliseconds(5))
+        : m_sim(sim), m_progress(std::move(groupText)), m_every(every) {}
     void ReportProgress(const std::string& text, int position, int total) override {
         QueuedUiServices::ReportProgress(text, position, total);
         if (text != m_progress || m_talking) return;
         const size_t written = m_sim.WriteLog().size();
-        m_sim.StartChatter({.bytes = {0x01}, .every = std::chrono::milliseconds(5)});
+        m_sim.StartChatter({.bytes = {0x01}, .every = m_every});
         // Two of its bytes: the first is on the line by the time the second goes.
         m_talking = m_sim.WaitForWrites(written + 2, kReplyPatienceMs);
     }
@@ -477,8 +479,32 @@ public:
 private:
     drivesim::DriveSim& m_sim;
     std::string m_progress;
+    std::chrono::milliseconds m_every;
     bool m_talking = false;
 };
+
+// Writes the project, which differs at the last writes, with the programs'
+// time-out of 1 s, another talker sending a byte of 0x01 every `every` from
+// group 07 on. The write stops with one message, which says `text` where it
+// tells what did not go through and names only what the drive holds as
+// written (of `wholeWrite`, what a whole write sets).
+void ExpectStoppedBy(LinkedDrive& link, std::chrono::milliseconds every, int text,
+                     const std::map<uint16_t, uint16_t>& wholeWrite) {
+    ProjectDiffersAtTheLastWrites(link);
+    TalkerAtGroup ui(link.sim, LoadString(kStrWritingGroup00 + 7), every);
+    InstallUiServices(&ui);
+    link.transport.SetReplyTimeout(1000);
+    link.ClearLog();
+    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+    link.sim.StopChatter();
+    InstallUiServices(&link.ui);
+    ASSERT_TRUE(ui.Talking());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& message = ui.messages[0];
+    EXPECT_TRUE(message.starts_with("Station 1: writing ")) << message;
+    EXPECT_NE(message.find(" did not go through. " + LoadString(text) + "\n"), std::string::npos) << message;
+    ExpectHeldAsNamed(link, message, wholeWrite);
+}
 
 // Another device keeps the line busy from group 07 on: the write stops
 // there, and its message says that the line was busy, not a bare
@@ -489,25 +515,25 @@ TEST_P(Q730LinkWriteAll, ALineAnotherDeviceKeepsBusyIsToldAsBusy) {
     std::vector<std::string> requests;
     const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite(setup, requests);
     LinkedDrive link(setup);
-    ProjectDiffersAtTheLastWrites(link);
-    TalkerAtGroup ui(link.sim, LoadString(kStrWritingGroup00 + 7));
-    InstallUiServices(&ui);
-    link.transport.SetReplyTimeout(1000);
-    link.ClearLog();
-    EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
-    link.sim.StopChatter();
-    InstallUiServices(&link.ui);
-    ASSERT_TRUE(ui.Talking());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    const std::string& message = ui.messages[0];
     // At group 07, but for a machine so busy that the talker paused once.
-    EXPECT_TRUE(message.starts_with("Station 1: writing ")) << message;
-    EXPECT_NE(message.find(" did not go through. " + LoadString(kStrLineBusy) + "\n"), std::string::npos)
-        << message;
-    ExpectHeldAsNamed(link, message, wholeWrite);
+    ASSERT_NO_FATAL_FAILURE(ExpectStoppedBy(link, std::chrono::milliseconds(5), kStrLineBusy, wholeWrite));
     const std::vector<std::string> sent = link.Requests();
     ASSERT_LE(sent.size(), requests.size());
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), requests.begin())) << "a whole write's requests, cut short";
+}
+
+// Another device sends a byte of 0x01 every 15 ms from group 07 on, on a
+// line of 9600 baud that plays each reply byte by byte (8 ms for a write's):
+// the line has lulls, so the requests go out, and the talker's bytes fall
+// into the drive's replies. The write stops where no whole reply came
+// through, and its message says that another device was sending on the line,
+// not a bare CRC error or time-out, naming only what the drive holds as
+// written.
+TEST(Q730LinkWriteAll, RepliesAnotherDeviceSendsIntoAreToldAsSuch) {
+    std::vector<std::string> requests;
+    const std::map<uint16_t, uint16_t> wholeWrite = WholeWrite({.firmware = 1.51f}, requests);
+    LinkedDrive link({.firmware = 1.51f, .pty = true, .lineBaud = 9600});
+    ExpectStoppedBy(link, std::chrono::milliseconds(15), kStrOtherTalker, wholeWrite);
 }
 
 struct LostAnswer {

@@ -28,6 +28,7 @@ TEST(MonitorControl, TerminalToggleReadsTheWordFreshEvenBeforeThePoll) {
     for (bool pty : {false, true}) {
         MonitorDrive drive(DriveSetup{.pty = pty});
         MonitorControlCore core(drive.port);
+        drive.KnowThePromptDrive(0x2501);
         EXPECT_EQ(core.Toggle(1, 0), "");
         EXPECT_EQ(drive.link.Frames(),
                   (Frames{"01 03 25 01 00 01 DE C6", "01 03 25 01 00 02 9E C7", "01 06 25 01 00 40 D2 F6"}));

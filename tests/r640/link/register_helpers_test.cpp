@@ -94,7 +94,7 @@ TEST_P(R640RegisterHelper, ReadsItsRegisterOrReportsOnce) {
     drive.sim.SetReadOnly(c.reg, false);
     drive.sim.SetRegister(c.reg, c.value);
     if (c.fault) {
-        drive.ExpectTimeouts();
+        drive.ExpectTimeoutsOnlyAtFaults();
         drive.sim.InjectFault(*c.fault);
     }
     RegisterHelpers helpers(drive.transport, drive.fields);

@@ -2,7 +2,11 @@
 // each variant sends, the value refusals, the drive checks and the failures.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "r640_drive.h"
+#include "shared/base/string_table.h"
+#include "shared/link/write_fate.h"
 
 namespace {
 
@@ -225,6 +229,40 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
         drive.sim.InjectFault(c.fault);
         EXPECT_FALSE(drive.transfer.WriteGroup(c.group, Filled(25, "1"), 3));
         EXPECT_EQ(drive.fields.m_strLastError, c.message);
+    }
+}
+
+// Another device on the line: a byte that makes no frame comes ahead of the
+// write, whose replies then do not come through; or the line never falls
+// quiet (a byte that may begin a frame every 5 ms), and nothing is sent. The
+// message names the station and the group, and says so.
+TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
+    const struct {
+        const char* name;
+        drivesim::Chatter talker;
+        drivesim::FaultKind fault;
+        int text;
+    } cases[] = {
+        {"replies spoilt behind noise",
+         {.bytes = {0x00}, .times = 1},
+         drivesim::FaultKind::BadCrc,
+         kStrOtherTalker},
+        {"a line that never falls quiet",
+         {.bytes = {0x01}, .every = std::chrono::milliseconds(5)},
+         drivesim::FaultKind::None,
+         kStrLineBusy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        R640Drive drive({.stations = {3}});
+        drive.ExpectTimeouts();
+        if (c.fault != drivesim::FaultKind::None) drive.sim.InjectFault({.kind = c.fault, .times = -1});
+        drive.sim.StartChatter(c.talker);
+        ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+        EXPECT_FALSE(drive.transfer.WriteGroup(12, Filled(25, "1"), 3));
+        drive.sim.StopChatter();
+        EXPECT_EQ(drive.fields.m_strLastError,
+                  "Station Num 3:write parameter group 12 " + LoadString(c.text));
     }
 }
 

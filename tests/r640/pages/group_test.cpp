@@ -339,7 +339,9 @@ TEST_F(PagesFixture, BroadcastThatDoesNotGoOutIsNoSuccess) {
         {"link closed", [](R640Drive& d) { d.transport.Close(); }, kStrCommunication},
         {"closing read unanswered",
          [](R640Drive& d) {
-             d.ExpectTimeouts();
+             // The silent drive's reply alone is waited for briefly: the
+             // read before it is answered however busy the machine.
+             d.ExpectTimeoutsOnlyAtFaults();
              uint8_t read[8];
              uint8_t reply[7];
              BuildReadRegistersFrame(1, 0x0401, 1, read);

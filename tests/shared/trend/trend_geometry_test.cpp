@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shared/trend/trend_raster.h"
 
 namespace {
@@ -54,6 +56,38 @@ TEST(TrendGeometry, ANarrowChartKeepsItsNamesAndValueBoxesWithinTheStrip) {
         }
         for (size_t k = 0; k < l.value.size(); ++k) EXPECT_LE(l.itemName[k].right, l.value[k].left);
     }
+}
+
+// The scale shows the steps whose labels stand apart: every label shown,
+// of every curve, clears every other one (the label font reaches 8 px above
+// its baseline); all five steps on a tall plot, the minimum, the middle and
+// the maximum on the narrow chart's plot of about 180 px, the two ends on a
+// lower one.
+TEST(TrendGeometry, TheScaleShowsTheStepsWhoseLabelsStandApart) {
+    constexpr int kAscent = 8;
+    const struct {
+        int plotHeight;
+        std::vector<int> shown;
+    } cases[] = {{400, {0, 1, 2, 3, 4}}, {192, {0, 1, 2, 3, 4}}, {191, {0, 2, 4}}, {180, {0, 2, 4}},
+                 {114, {0, 2, 4}},       {113, {0, 4}},          {75, {0, 4}},     {74, {4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plotHeight);
+        const TrendRect plot{53, 7, 273, 7 + c.plotHeight};
+        const std::vector<int> shown = TrendScaleStepsShown(plot, kAscent);
+        EXPECT_EQ(c.shown, shown);
+        std::vector<int> baselines;
+        for (int step : shown)
+            for (int k = 0; k < kTrendCurves; ++k)
+                baselines.push_back(TrendScaleLabelBaseline(plot, k, step));
+        std::sort(baselines.begin(), baselines.end());
+        for (size_t i = 1; i < baselines.size(); ++i)
+            EXPECT_GE(baselines[i] - baselines[i - 1], kAscent)
+                << "labels at " << baselines[i - 1] << " and " << baselines[i] << " touch";
+    }
+    // The narrow chart beside the other live windows on a small screen.
+    const TrendLayout narrow = ComputeTrendLayout({0, 0, 295, 272}, {40, 15}, 45);
+    ASSERT_EQ(narrow.plot.Height(), 180);
+    EXPECT_EQ((std::vector<int>{0, 2, 4}), TrendScaleStepsShown(narrow.plot, kAscent));
 }
 
 // The time axis shows the labels that stand apart on the plot: all five on

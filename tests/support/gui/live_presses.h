@@ -585,6 +585,39 @@ inline void ExpectGraphToolsUncovered(wxTopLevelWindow& graph, wxAuiToolBar& too
     EXPECT_TRUE(user_input::Uncovered(graph, scale)) << "the graph's scale";
 }
 
+// The same for a program's graph monitor (its tool bar and chart).
+template <class Graph>
+void ExpectGraphToolsUncovered(Graph& graph) {
+    ExpectGraphToolsUncovered(graph, *graph.Toolbar(), *graph.Chart(), graph.Chart()->Layout().plot.left);
+}
+
+// Monitor status first, monitor control from its button, then the graph
+// monitor from control's, as the user opens them in either program: each
+// whole on the screen and the graph showing all of its contents (the screen
+// as it is then saved at `screenshot`); the graph monitor covers none of what
+// the user presses on either, nor, monitor status brought forward by its
+// title bar, its readings. Status's Cancel closes them.
+template <class Control, class Graph, class Status>
+void StatusFirstThenControlAndTheGraph(Status& status, const std::string& screenshot) {
+    ASSERT_TRUE(user_input::Click(*status.ShowControlButton()));
+    auto* control = user_input::WaitForWindowOf<Control>("the control window");
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(user_input::Click(*XRCCTRL(*control, Control::kGraphButton, wxButton)));
+    auto* graph = user_input::WaitForWindowOf<Graph>("the graph monitor");
+    ASSERT_NE(graph, nullptr);
+    user_input::SettleForPicture(graph);
+    EXPECT_TRUE(user_input::SaveScreen(screenshot));
+    EXPECT_TRUE(user_input::WholeOnScreen(*graph));
+    EXPECT_TRUE(user_input::WholeOnScreen(*control));
+    EXPECT_TRUE(user_input::ShowsAllItsContents(*graph));
+    ExpectLiveControlsUncovered(*control, status);
+    ExpectGraphToolsUncovered(*graph);
+    ASSERT_TRUE(user_input::BringForwardByTitle(status));
+    ExpectReadingsUncovered(status);
+    ExpectGraphToolsUncovered(*graph);
+    EXPECT_TRUE(user_input::CloseModal(status, XRCCTRL(status, "wxID_CANCEL", wxButton)));
+}
+
 // Live windows open together, as the X server shows them: each whole on the
 // screen and showing all of its contents; where the screen has `room` for
 // them all, none covers another; where it has not, each shows some of its

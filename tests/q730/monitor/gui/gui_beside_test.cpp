@@ -74,12 +74,6 @@ protected:
         EXPECT_TRUE(user::WaitFor([&] { return acted; }, "the window from the menu"));
     }
 
-    // The graph monitor's tools and scale.
-    static void ExpectGraphToolsUncovered(CGraphMonitorDlg& graph) {
-        live_presses::ExpectGraphToolsUncovered(graph, *graph.Toolbar(), *graph.Chart(),
-                                                graph.Chart()->Layout().plot.left);
-    }
-
     GuiSession s;
     drivesim::DriveSim sim;
 };
@@ -238,12 +232,12 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         // Monitor status brought forward shows all of its readings, the graph
         // over none of them.
         ASSERT_TRUE(user::BringForwardByTitle(*status));
         live_presses::ExpectReadingsUncovered(*status);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(s.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(s.Frame(), "Drive", sim);
@@ -269,7 +263,7 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status", user::kPatience);
         ASSERT_NE(status, nullptr);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
         user::SettleForPicture(status);
         EXPECT_TRUE(
@@ -278,7 +272,7 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         EXPECT_TRUE(WholeOnScreen(*status));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         EXPECT_TRUE(user::Apart(*graph, *status));
         const wxRect chart(graph->ClientToScreen(wxPoint()), graph->GetClientSize());
         EXPECT_TRUE(user::Uncovered(*graph, chart)) << "the graph after a click on Start";
@@ -292,23 +286,8 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
 // either, nor, monitor status brought forward, its readings.
 TEST_F(BesideWindows, StatusFirstThenControlAndTheGraphLeaveWhatTheUserPressesUncovered) {
     FromMenu<CMonitorStatusDlg>("Monitor Status...", [&](CMonitorStatusDlg& status) {
-        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
-        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("monitor control");
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(user::Click(*ButtonOf(*control, CMonitorControlBase::kGraphButton)));
-        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-        ASSERT_NE(graph, nullptr);
-        user::SettleForPicture(graph);
-        EXPECT_TRUE(
-            user::SaveScreen(ScreenshotPath("BesideWindows.status-control-graph-" + user::ScreenSizeText())));
-        EXPECT_TRUE(WholeOnScreen(*graph));
-        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectLiveControlsUncovered(*control, status);
-        ExpectGraphToolsUncovered(*graph);
-        ASSERT_TRUE(user::BringForwardByTitle(status));
-        live_presses::ExpectReadingsUncovered(status);
-        ExpectGraphToolsUncovered(*graph);
-        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+        live_presses::StatusFirstThenControlAndTheGraph<CMonitorControlDlg, CGraphMonitorDlg>(
+            status, ScreenshotPath("BesideWindows.status-control-graph-" + user::ScreenSizeText()));
     });
 }
 

@@ -517,17 +517,20 @@ TEST_F(GroupWithScreenReader, AScreenReadersMoveCaretAndTextSelectionDuringAWait
 }
 
 // A screen reader that first finds the group dialog's tabs during a wait on
-// the line, as a reader that comes while the program waits does (the
-// toolkit makes the tabs' object, of a kind it has made none of before, in
-// the wait), and turns them to another page: refused, the page stays. Once
-// the wait is over the reader's turn works.
+// the line, as a reader that comes while the program waits does, and turns
+// them to another page: refused, the page stays. Once the wait is over the
+// reader's turn works. The tabs' kind of object is one the toolkit had made
+// none of before the dialog opened, new to the program: the reader's first
+// look makes it, in the wait; or, when the window manager is slow to focus
+// the new dialog (a busy machine), the toolkit's own focus tracking makes it
+// as the dialog opens, telling of the tabs whose page was just set as focused.
 TEST_F(GroupWithScreenReader, ATabTurnedByAScreenReaderNewToTheTabsDuringAWaitIsRefused) {
+    ASSERT_FALSE(AccessibleClassMade("GtkNotebookAccessible"))
+        << "the tabs' kind of object was made before the dialog opened";
     OpenGroup00([&](CParaGroupDlg& dialog) {
         ASSERT_TRUE(user::WaitUntilReady(dialog));
         const int page = dialog.Tabs()->GetSelection();
         const int other = page == 0 ? 1 : 0;
-        ASSERT_FALSE(AccessibleClassMade("GtkNotebookAccessible"))
-            << "the tabs' kind of object was made before";
         AccessiblePresser reader;
         std::vector<std::string> answers;
         const auto answered = [&] {

@@ -48,12 +48,6 @@ protected:
         return true;
     }
 
-    // The graph monitor's tools and scale.
-    static void ExpectGraphToolsUncovered(CGraphMonitorDlg& graph) {
-        live_presses::ExpectGraphToolsUncovered(graph, *graph.Toolbar(), *graph.Chart(),
-                                                graph.Chart()->Layout().plot.left);
-    }
-
     // Chooses INV > `item` as the user does; `act` works the modal window it
     // opens, once that is on screen, and must close it.
     template <class Opened>
@@ -181,12 +175,12 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         // Monitor status brought forward shows all of its readings, the graph
         // over none of them.
         ASSERT_TRUE(user::BringForwardByTitle(*status));
         live_presses::ExpectReadingsUncovered(*status);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         if (room) {
             live_presses::ExpectMainBarsUncovered(session.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
@@ -212,7 +206,7 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window", user::kPatience);
         ASSERT_NE(status, nullptr);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         ASSERT_TRUE(user::Click(*ButtonOf(*status, CMonitorStatusBase::kStartButton)));
         user::SettleForPicture(status);
         EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-graph-then-status-" + user::ScreenSizeText())));
@@ -220,7 +214,7 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         EXPECT_TRUE(user::WholeOnScreen(*status));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
-        ExpectGraphToolsUncovered(*graph);
+        live_presses::ExpectGraphToolsUncovered(*graph);
         EXPECT_TRUE(user::Apart(*graph, *status));
         const wxRect chart(graph->ClientToScreen(wxPoint()), graph->GetClientSize());
         EXPECT_TRUE(user::Uncovered(*graph, chart)) << "the graph after a click on Start";
@@ -234,20 +228,8 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
 // brought forward, its readings.
 TEST_F(BesideWindows, StatusFirstThenControlAndTheGraphLeaveWhatTheUserPressesUncovered) {
     FromMenu<CMonitorStatusDlg>("Status", [&](CMonitorStatusDlg& status) {
-        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
-        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(OpenGraphBeside(*control));
-        auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-        ASSERT_NE(graph, nullptr);
-        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-control-graph-" + user::ScreenSizeText())));
-        EXPECT_TRUE(user::ShowsAllItsContents(*graph));
-        live_presses::ExpectLiveControlsUncovered(*control, status);
-        ExpectGraphToolsUncovered(*graph);
-        ASSERT_TRUE(user::BringForwardByTitle(status));
-        live_presses::ExpectReadingsUncovered(status);
-        ExpectGraphToolsUncovered(*graph);
-        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+        live_presses::StatusFirstThenControlAndTheGraph<CMonitorControlDlg, CGraphMonitorDlg>(
+            status, ScreenshotPath("r640-status-control-graph-" + user::ScreenSizeText()));
     });
 }
 
