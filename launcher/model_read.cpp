@@ -10,7 +10,6 @@ namespace launcher {
 
 namespace {
 
-constexpr uint32_t kQueueSize = 2048;
 constexpr uint32_t kModelReplyLength = 7;
 
 struct ModelSeries {
@@ -44,7 +43,7 @@ bool OpenLinkPort(CTransportHolder& transport, const LauncherLinkSettings& setti
     std::string reason;
     if (transport.InitComm(settings.portName.c_str(), static_cast<uint32_t>(settings.baud),
                            static_cast<uint8_t>(settings.dataBits), static_cast<uint8_t>(settings.parity),
-                           static_cast<float>(settings.stopBits), kQueueSize, kQueueSize)) {
+                           static_cast<float>(settings.stopBits), kPortQueueSize, kPortQueueSize)) {
         reason = transport.SettingsNotTaken();
         if (reason.empty()) return true;
         transport.Close();

@@ -6,6 +6,9 @@
 
 #include "portwire/exchange.h"
 
+// The longest RTU frame: station, function, 252 bytes of data and the CRC.
+inline constexpr size_t kMaxFrame = 256;
+
 // CRC-16/MODBUS: initial value 0xFFFF, reflected polynomial 0xA001. Appended to a
 // frame low byte first. A length of 0 yields 0xFFFF.
 uint16_t ModbusCrc16(uint32_t length, const uint8_t* bytes);

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
+#include "portwire/framing.h"
 #include "portwire/link_backend.h"
-
-namespace {
-
-constexpr size_t kMaxFrame = 256;
-
-}  // namespace
 
 bool LineSettle::PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result) {
     if (m_settlePending) {

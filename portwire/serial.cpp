@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr size_t kMaxFrame = 256;
-
 // What an exchange had heard when its time ran out.
 struct AtDeadline {
     std::vector<uint8_t> received;

@@ -86,6 +86,9 @@
 
 class LinkBackend;
 
+// The queue sizes the programs give InitComm.
+inline constexpr uint32_t kPortQueueSize = 2048;
+
 class CSerial : private JudgedLine, public CommandLine {
 public:
     CSerial();

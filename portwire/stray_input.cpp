@@ -3,12 +3,6 @@
 #include "portwire/framing.h"
 #include "portwire/link_backend.h"
 
-namespace {
-
-constexpr size_t kMaxFrame = 256;
-
-}  // namespace
-
 // Counts the whole frames among bytes found where the line should have been
 // silent. A frame still arriving is waited for until it is whole or the line
 // stalls in it; bytes that make no frame are dropped without a count. A line

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t kMaxFrame = 256;
-
 // One read of the registers the write carries, of its station, sent at once
 // in a watch of its own (JudgedLine::SendReadBack), its reply in `reply`.
 void SendReadOf(JudgedLine& line, FollowedWrite& write, ExchangeResult& read, uint8_t (&reply)[kMaxFrame]) {

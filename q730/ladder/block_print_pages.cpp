@@ -23,7 +23,7 @@ std::string OperandText(const BlockOperand& op, int width, int pointAfter = 0) {
     return PointedOperandText(op.x, op.y, op.z, width, 1, pointAfter);
 }
 
-std::string AsMdText(const AsMdOperand& op) {
+std::string AsMdPrintText(const AsMdOperand& op) {
     return PointedOperandText(op.x, op.y, op.z, 5, 2, 0);
 }
 
@@ -272,8 +272,8 @@ std::array<std::string, 2> AsMdParameterLines(const LadderProgram& program, int 
         md ? static_cast<AsMdBlock>(program.Md(n)) : static_cast<AsMdBlock>(program.As(n));
     const int first = md ? kStrMdV1Label : kStrAsV1Label;
     const std::string output = block.OutputKind() == 0 ? "NOP" : HexNamed("M", block.OutputNumber());
-    return {LoadString(first) + AsMdText(block.V1()) + "," + LoadString(first + 1) + AsMdText(block.V2()),
-            LoadString(first + 2) + AsMdText(block.V3()) + "," + LoadString(kStrOutputLabel) + output};
+    return {LoadString(first) + AsMdPrintText(block.V1()) + "," + LoadString(first + 1) + AsMdPrintText(block.V2()),
+            LoadString(first + 2) + AsMdPrintText(block.V3()) + "," + LoadString(kStrOutputLabel) + output};
 }
 
 void AppendBlockParameterPages(PrintSheet& sheet, const LadderProgram& program, const ElementUsage& usage,

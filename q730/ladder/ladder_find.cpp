@@ -17,13 +17,13 @@ bool IsHexDigit(char c, bool lower) {
 
 // The character of a target at a position; NUL past its end, as the bytes
 // after a C string's end compare.
-char At(const std::string& text, size_t pos) {
+char CharAt(const std::string& text, size_t pos) {
     return pos < text.size() ? text[pos] : '\0';
 }
 
 bool BytesEqual(const uint8_t* bytes, const std::string& target, size_t from, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (static_cast<char>(bytes[i]) != At(target, from + i)) return false;
+        if (static_cast<char>(bytes[i]) != CharAt(target, from + i)) return false;
     }
     return true;
 }

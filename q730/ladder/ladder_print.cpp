@@ -51,7 +51,7 @@ PrintItem Coloured(PrintItem item, unsigned colour) {
     return item;
 }
 
-bool InRange(uint8_t b, uint8_t lo, uint8_t hi) {
+bool ByteInRange(uint8_t b, uint8_t lo, uint8_t hi) {
     return b >= lo && b <= hi;
 }
 
@@ -153,8 +153,8 @@ private:
             Line(cell.from, rail, cell.to, rail, kPenW5);
             return;
         }
-        const bool open = InRange(letter, 'B', 'Z');
-        if (!open && !InRange(letter, 'b', 'z')) return;
+        const bool open = ByteInRange(letter, 'B', 'Z');
+        if (!open && !ByteInRange(letter, 'b', 'z')) return;
         Line(cell.from, rail, cell.leftBar, rail, kPenW5);
         Line(cell.rightBar, rail, cell.to, rail, kPenW5);
         Line(cell.leftBar, a, cell.leftBar, a + 60, kPenW7);
@@ -163,7 +163,7 @@ private:
     }
 
     void Coil(const LadderLine& line, int a) {
-        if (!InRange(line.bytes[13], 'B', 'Z')) return;
+        if (!ByteInRange(line.bytes[13], 'B', 'Z')) return;
         const int rail = a + 30;
         m_page.items.push_back(PrintEllipse(1320, a, 1390, a + 70, kPenW7));
         Line(1240, rail, 1320, rail, kPenW5);
@@ -185,12 +185,12 @@ private:
     void Name(const LadderLine& line, int slot, int a) {
         const auto& b = line.bytes;
         const int x = kNameOffset[slot] + 435;
-        if (slot == 3 && InRange(b[12], 0x41, 0x7A) && InRange(b[13], 0x41, 0x7A)) {
+        if (slot == 3 && ByteInRange(b[12], 0x41, 0x7A) && ByteInRange(b[13], 0x41, 0x7A)) {
             m_page.items.push_back(Text(1390, a - 30, std::string(b.begin() + 12, b.begin() + 16), kFontFB));
         } else {
             const size_t at = slot == 3 ? 13 : LadderLine::Offset(slot);
             const char letter = static_cast<char>(b[at]);
-            if (InRange(b[at], 0x41, 0x7A)) {
+            if (ByteInRange(b[at], 0x41, 0x7A)) {
                 const bool edge = letter == 'D' || letter == 'd';
                 const std::string text =
                     edge ? std::string(1, letter) : std::string(b.begin() + at, b.begin() + at + 3);

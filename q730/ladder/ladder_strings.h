@@ -3,6 +3,10 @@
 
 namespace q730 {
 
+// The drive's run state, as the ladder windows show it.
+inline constexpr int kStrRunning = 61596;
+inline constexpr int kStrStopped = 61585;
+
 // "%s\n" and that the coil is used more than once; the ladder messages' caption.
 inline constexpr int kStrCoilUsedTwice = 61488;
 inline constexpr int kStrLadderCaption = 61544;

@@ -28,7 +28,7 @@ int HexNumber(uint8_t high, uint8_t low) {
     return h < 0 || l < 0 ? -1 : h * 16 + l;
 }
 
-void Mark(std::vector<SymbolRow>& rows, int number) {
+void MarkUsedRow(std::vector<SymbolRow>& rows, int number) {
     if (number >= 1 && number <= static_cast<int>(rows.size()))
         rows[static_cast<size_t>(number - 1)].used = "*";
 }
@@ -43,7 +43,7 @@ void MarkContacts(int kind, const LadderLine& line, std::vector<SymbolRow>& rows
         // Inputs are numbered 1 to 6: their second digit alone names them.
         const int number = kind == NoteKindI ? HexCharToNibble(static_cast<char>(line.bytes[at + 2]))
                                              : HexNumber(line.bytes[at + 1], line.bytes[at + 2]);
-        Mark(rows, number);
+        MarkUsedRow(rows, number);
     }
 }
 
@@ -54,13 +54,13 @@ void MarkCoil(int kind, const LadderLine& line, std::vector<SymbolRow>& rows) {
         const std::string prefix = CElemNote::KindPrefix(kind);
         if (line.bytes[12] == static_cast<uint8_t>(prefix[0]) &&
             line.bytes[13] == static_cast<uint8_t>(prefix[1]))
-            Mark(rows, number);
+            MarkUsedRow(rows, number);
         return;
     }
     if (kind == NoteKindI || line.bytes[13] != static_cast<uint8_t>(KindLetter(kind))) return;
-    Mark(rows, number);
+    MarkUsedRow(rows, number);
     // A pulse timer also holds the next timer.
-    if (kind == NoteKindT && line.bytes[12] == LadderLine::PulseCoil) Mark(rows, number + 1);
+    if (kind == NoteKindT && line.bytes[12] == LadderLine::PulseCoil) MarkUsedRow(rows, number + 1);
 }
 
 std::string Trimmed(const std::string& text) {

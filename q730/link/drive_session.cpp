@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "portwire/framing.h"
 #include "portwire/serial.h"
 #include "q730/document/q730_doc.h"
 #include "q730/link/link_strings.h"
@@ -20,8 +21,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint8_t kFnRead = 0x03;
-constexpr uint8_t kFnWriteOne = 0x06;
 
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -93,7 +92,7 @@ bool DriveSession::CheckWriteReply(int kind, int replyFunction, int exceptionCod
 
 int DriveSession::Send(const uint8_t* request, uint32_t length, uint8_t* reply, uint32_t expected) {
     ExchangeResult result;
-    if (length >= 2 && (request[1] == kFnWriteOne || request[1] == kFnWriteRegisters)) m_inDoubt.clear();
+    if (length >= 2 && (request[1] == kFnWriteRegister || request[1] == kFnWriteRegisters)) m_inDoubt.clear();
     const int kind = SendWriteJudged(*m_transport, request, length, reply, expected, result, m_lastWriteFate);
     m_lastExchange = result;
     // A link the transport found gone stays gone: the program is no longer linked.
@@ -144,7 +143,7 @@ void DriveSession::CloseAfterFailure() {
 bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style) {
     uint8_t reply[5 + 2 * kMaxReadRegisters];
     const int kind = ExchangeRead(station, reg, values, reply);
-    if (kind == ErrTypeReply && reply[1] == kFnRead) return true;
+    if (kind == ErrTypeReply && reply[1] == kFnReadRegisters) return true;
     switch (style) {
         case FailureStyle::Box:
             ShowBoxFailure(kind, kStrReadFailed);
@@ -156,7 +155,7 @@ bool DriveSession::ReadHelper(int station, uint16_t reg, std::span<uint16_t> val
             CloseLink();
             break;
         case FailureStyle::Silent:
-            CheckReply(kind, reply[1], kFnRead);
+            CheckReply(kind, reply[1], kFnReadRegisters);
             break;
     }
     return false;
@@ -280,7 +279,7 @@ int DriveSession::SendWriteOne(int station, int reg, int value, uint8_t reply[8]
 bool DriveSession::WriteRegister(int station, int reg, int value) {
     uint8_t reply[8];
     const int kind = SendWriteOne(station, reg, value, reply);
-    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
     if (kind != ErrTypeReply) {
         m_state->lastError = LoadString(FailureString(kind));
         Ui().ShowMessage(m_state->lastError, MessageKind::Error);
@@ -309,13 +308,13 @@ bool DriveSession::ToldRefusedBehind(CommandWrites& writes, int station, bool sh
 bool DriveSession::WriteRegisterChecked(int station, int reg, int value) {
     uint8_t reply[8];
     const int kind = SendWriteOne(station, reg, value, reply);
-    return CheckReply(kind, reply[1], kFnWriteOne);
+    return CheckReply(kind, reply[1], kFnWriteRegister);
 }
 
 bool DriveSession::WriteRegisterOrShow(int station, int reg, int value) {
     uint8_t reply[8];
     const int kind = SendWriteOne(station, reg, value, reply);
-    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
     ShowBoxFailure(kind, kStrReadFailed);
     return false;
 }
@@ -350,7 +349,7 @@ bool DriveSession::ReadFirmwareVersion(int station, float& version) {
     uint16_t word = 0;
     uint8_t reply[7];
     const int kind = ExchangeRead(station, 0x0D01, {&word, 1}, reply);
-    if (kind != ErrTypeReply || reply[1] != kFnRead) {
+    if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) {
         ShowBoxFailure(kind, kStrCommError);
         return false;
     }
@@ -369,7 +368,7 @@ bool DriveSession::ReadModelCode(int station) {
     uint16_t word = 0;
     uint8_t reply[7];
     const int kind = ExchangeRead(station, 0x252F, {&word, 1}, reply);
-    if (kind != ErrTypeReply || reply[1] != kFnRead) {
+    if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) {
         ShowBoxFailure(kind, kStrCommError);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "q730/link/drive_session.h"
+#include "portwire/framing.h"
 #include "q730/link/group_tables.h"
 #include "q730/link/transfer_engine.h"
 #include "q730/link/value_forms.h"
@@ -15,7 +16,6 @@ using namespace forms;
 
 namespace {
 
-constexpr int kFnRead = 0x03;
 
 // ---- Groups 14 and 15 ----
 
@@ -73,11 +73,11 @@ constexpr ReadStep kRead17[] = {
 };
 
 const std::string& TextAt(const ReadTexts& texts, int position) {
-    static const std::string kNone;
+    static const std::string kNoText;
     for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
         if (it->first == position) return it->second;
     }
-    return kNone;
+    return kNoText;
 }
 
 // The decimal value of a read value of group 02 (0 when it is none).
@@ -161,7 +161,7 @@ bool ReadGroup02Texts(DriveSession& session, int station, std::vector<std::strin
         uint16_t values[5] = {};
         uint8_t reply[5 + 2 * 5];
         const int kind = session.ExchangeRead(station, request.firstRegister, {values, request.count}, reply);
-        if (!session.CheckReply(kind, reply[1], kFnRead)) return false;
+        if (!session.CheckReply(kind, reply[1], kFnReadRegisters)) return false;
         for (size_t i = 0; i < request.count; ++i) texts.push_back(request.forms[i].text(values[i], context));
     }
     return true;

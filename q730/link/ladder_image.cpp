@@ -220,7 +220,7 @@ std::vector<uint8_t> BytesOf(std::span<const uint16_t> words) {
 
 namespace {
 
-int ProgressTextOf(const BlockTable& table) {
+int BlockProgressText(const BlockTable& table) {
     return table.kind == BlockKind::Counter ? kStrSendingTimers : table.downloadText;
 }
 
@@ -249,7 +249,7 @@ bool BuildLadderImage(const LadderProgram& program, std::vector<ImageWrite>& wri
             }
             if (maskBit) mask = static_cast<uint16_t>(mask | (1 << (n - 1)));
             writes.push_back({static_cast<uint16_t>(table.firstRegister + table.stride * (n - 1)),
-                              WordsOf(*data), HexNamed(table.name, n), ProgressTextOf(table), n - 1,
+                              WordsOf(*data), HexNamed(table.name, n), BlockProgressText(table), n - 1,
                               table.count});
         }
         if (table.kind == BlockKind::Timer)

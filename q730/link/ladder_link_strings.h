@@ -24,7 +24,6 @@ inline constexpr int kStrReadingMdBlocks = 61637;
 inline constexpr int kStrStopPlcForDownload = 61618;
 // The password was refused; a password above 65535.
 inline constexpr int kStrPasswordRefused = 61480;
-inline constexpr int kStrPasswordRange = 61625;
 // "line block %d": what a download request writes.
 inline constexpr int kStrLineBlock = 62380;
 // An element or record that the drive image cannot carry; nothing was written.

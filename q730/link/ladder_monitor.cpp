@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "portwire/exchange.h"
+#include "portwire/framing.h"
 #include "portwire/read_proof.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
@@ -12,7 +13,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint8_t kFnRead = 0x03;
 constexpr uint16_t kRegRunSource = 0x0002;
 constexpr uint16_t kRegPlcRun = 0xA600;
 constexpr uint16_t kRegElements = 0xA401;
@@ -93,7 +93,7 @@ ClassifiedOperand ClassifyOperand(const AsMdOperand& op) {
 bool LadderMonitorLink::ReadBlock(int station, uint16_t reg, std::span<uint16_t> values) {
     uint8_t reply[5 + 2 * 16];
     const int kind = m_session->ExchangeRead(station, reg, values, reply);
-    return kind == ErrTypeReply && reply[1] == kFnRead;
+    return kind == ErrTypeReply && reply[1] == kFnReadRegisters;
 }
 
 MonitorStartCheck LadderMonitorLink::CheckStart(int station, int& upper, int& lower) {

@@ -198,28 +198,28 @@ std::optional<Data> EncodeAsMd(std::span<const uint8_t> r) {
 
 // ---- Reading back ----
 
-struct Reference {
+struct RecordReference {
     uint8_t reference = 0, sub = 0, number = 0;
 };
 
 // A reference code as a T, C, G or F record holds it.
-std::optional<Reference> ReferenceOf(uint8_t code) {
+std::optional<RecordReference> ReferenceOf(uint8_t code) {
     const int x = code & 0x0F;
     switch (code >> 4) {
         case 0:
         case 1:
             if (x > 7) return std::nullopt;
-            return Reference{static_cast<uint8_t>(0xB1 + x), static_cast<uint8_t>(code >> 4), 0};
+            return RecordReference{static_cast<uint8_t>(0xB1 + x), static_cast<uint8_t>(code >> 4), 0};
         case 2:
             if (x > 7) return std::nullopt;
-            return Reference{static_cast<uint8_t>(0xC1 + x), 0, 0};
+            return RecordReference{static_cast<uint8_t>(0xC1 + x), 0, 0};
         case 3:
             if (x < 1 || x > 8) return std::nullopt;
-            return Reference{static_cast<uint8_t>(0xD0 + x), 0, 0};
+            return RecordReference{static_cast<uint8_t>(0xD0 + x), 0, 0};
         case 4:
         case 5:
             if (x > kBlockLimitAsMd - 1) return std::nullopt;
-            return Reference{0xA0, static_cast<uint8_t>((code >> 4) - 3), static_cast<uint8_t>(x + 1)};
+            return RecordReference{0xA0, static_cast<uint8_t>((code >> 4) - 3), static_cast<uint8_t>(x + 1)};
         default:
             return std::nullopt;
     }
@@ -260,7 +260,7 @@ bool PutElement(uint8_t code, uint8_t* at) {
 bool PutOperandBack(bool isReference, std::span<const uint8_t> d, size_t at, uint8_t* x, uint8_t* y,
                     uint8_t* n, uint8_t* z) {
     if (isReference) {
-        const std::optional<Reference> ref = ReferenceOf(d[at + 1]);
+        const std::optional<RecordReference> ref = ReferenceOf(d[at + 1]);
         if (!ref) return false;
         *x = ref->reference;
         *y = ref->sub;
@@ -281,7 +281,7 @@ bool DecodeTimer(std::span<const uint8_t> d, bool maskBit, std::span<uint8_t> r)
     if (mode < 1 || base < 1 || !PutElement(d[1], &r[4])) return false;
     r[1] = static_cast<uint8_t>(mode * 16 + base);
     if (d[0] & 8) {
-        const std::optional<Reference> ref = ReferenceOf(d[3]);
+        const std::optional<RecordReference> ref = ReferenceOf(d[3]);
         if (!ref) return false;
         r[2] = ref->reference;
         r[3] = ref->sub;
@@ -299,7 +299,7 @@ bool DecodeTimer(std::span<const uint8_t> d, bool maskBit, std::span<uint8_t> r)
     }
     r[7] = static_cast<uint8_t>(0x70 + (d[0] >> 6));
     if (maskBit) {
-        const std::optional<Reference> ref = ReferenceOf(d[5]);
+        const std::optional<RecordReference> ref = ReferenceOf(d[5]);
         if (!ref) return false;
         r[8] = ref->reference;
         r[9] = ref->sub;
@@ -319,7 +319,7 @@ bool DecodeCounter(std::span<const uint8_t> d, std::span<uint8_t> r) {
 
 bool DecodeComparator(std::span<const uint8_t> d, std::span<uint8_t> r) {
     const int mode = d[0] & 7;
-    const std::optional<Reference> value = ReferenceOf(d[1]);
+    const std::optional<RecordReference> value = ReferenceOf(d[1]);
     if (mode < 1 || mode > 3 || !value) return false;
     r[1] = static_cast<uint8_t>(mode * 16);
     r[2] = value->reference;

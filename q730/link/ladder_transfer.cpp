@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "portwire/exchange.h"
+#include "portwire/framing.h"
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
 #include "q730/ladder/ladder_lines.h"
 #include "q730/ladder/operand_text.h"
+#include "q730/link/drive_command_strings.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/ladder_link_strings.h"
 #include "q730/link/link_strings.h"
@@ -20,9 +22,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint8_t kFnRead = 0x03;
-constexpr uint8_t kFnWriteOne = 0x06;
-constexpr uint8_t kFnWriteMany = 0x10;
 constexpr float kLockedFirmware = 1.5f;
 
 void ShowError(const std::string& text) {
@@ -47,7 +46,7 @@ bool ReadWord(DriveSession& session, int station, uint16_t reg, int& value) {
         ShowError(LoadString(TransportErrorString(kind)));
         return false;
     }
-    if (reply[1] != kFnRead) {
+    if (reply[1] != kFnReadRegisters) {
         ShowError(LoadString(kStrReadFailed));
         return false;
     }
@@ -60,7 +59,7 @@ bool WriteWord(DriveSession& session, int station, uint16_t reg, uint16_t value,
                const std::string& afterText = {}) {
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, reg, value, reply);
-    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
     const int text =
         kind == ErrTypeReply || transportAsReadFailed ? kStrReadFailed : TransportErrorString(kind);
     ShowError(LoadString(text) + afterText);
@@ -114,9 +113,9 @@ bool EnterPlcPassword(DriveSession& session, int station, const PlcPasswordPromp
         ShowError(LoadString(TransportErrorString(kind)));
         return false;
     }
-    if (reply[1] == kFnWriteOne) return true;
+    if (reply[1] == kFnWriteRegister) return true;
     // Drives refuse a wrong password with exception 3 or with 0x55 in that place.
-    const bool refused = reply[1] == (kFnWriteOne | 0x80) && (reply[2] == 0x03 || reply[2] == 0x55);
+    const bool refused = reply[1] == (kFnWriteRegister | 0x80) && (reply[2] == 0x03 || reply[2] == 0x55);
     ShowError(LoadString(refused ? kStrPasswordRefused : kStrReadFailed));
     return false;
 }
@@ -149,9 +148,9 @@ bool DownloadPlcProgram(DriveSession& session, int station, const std::vector<Im
         const std::vector<int64_t> values(write.words.begin(), write.words.end());
         uint8_t reply[8];
         const int kind = session.ExchangeWrite(station, write.first, values, reply);
-        if (kind == ErrTypeReply && reply[1] == kFnWriteMany) continue;
+        if (kind == ErrTypeReply && reply[1] == kFnWriteRegisters) continue;
         const std::string why = kind != ErrTypeReply                ? LoadString(TransportErrorString(kind))
-                                : reply[1] == (kFnWriteMany | 0x80) ? ModbusExceptionText(reply[2])
+                                : reply[1] == (kFnWriteRegisters | 0x80) ? ModbusExceptionText(reply[2])
                                                                     : LoadString(kStrCommError);
         state.lastError =
             FillText(LoadString(kStrWriteStoppedAt), {std::to_string(station), write.what, why});
@@ -168,7 +167,7 @@ bool ReadData(DriveSession& session, int station, uint16_t first, int count, std
     std::vector<uint16_t> words(static_cast<size_t>(count));
     std::vector<uint8_t> reply(5 + 2 * words.size());
     const int kind = session.ExchangeRead(station, first, words, reply.data());
-    if (kind != ErrTypeReply || reply[1] != kFnRead) {
+    if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) {
         ShowError(LoadString(kStrReadFailed));
         return false;
     }
@@ -176,7 +175,7 @@ bool ReadData(DriveSession& session, int station, uint16_t first, int count, std
     return true;
 }
 
-bool Refuse(const std::string& what) {
+bool RefuseProgramRead(const std::string& what) {
     ShowError(FillText(LoadString(kStrCannotReadProgram), {what}));
     return false;
 }
@@ -196,7 +195,7 @@ bool ReadLines(DriveSession& session, int station, LadderProgram& scratch) {
         LineBlockImage image;
         std::copy(data.begin(), data.end(), image.begin());
         if (!DecodeLineBlock(image, scratch, 4 * k))
-            return Refuse(FillText(LoadString(kStrLineBlock), {std::to_string(k + 1)}));
+            return RefuseProgramRead(FillText(LoadString(kStrLineBlock), {std::to_string(k + 1)}));
         for (int c = 0; c < 3; ++c)
             DecodeLinkNibble(scratch, static_cast<uint8_t>(image[16 + static_cast<size_t>(c)] >> 4), 4 * k,
                              c);
@@ -219,7 +218,7 @@ bool ReadBlocks(DriveSession& session, int station, LadderProgram& scratch) {
             const bool maskBit = table.kind == BlockKind::Timer && ((mask >> (n - 1)) & 1);
             if (!DecodeBlock(table.kind, data, maskBit,
                              scratch.Range(RecordStart(table, n), table.recordSize))) {
-                return Refuse(HexNamed(table.name, n));
+                return RefuseProgramRead(HexNamed(table.name, n));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "portwire/framing.h"
 #include "q730/link/drive_command_strings.h"
 #include "q730/link/drive_session.h"
 #include "q730/link/link_strings.h"
@@ -21,25 +22,23 @@ namespace {
 constexpr int kRegParamPassword = 0x0D07;
 // Its code, as a stopped write's message names it.
 constexpr const char* kParamPasswordCode = "13-07";
-constexpr uint8_t kFnWriteOne = 0x06;
 constexpr int kRegPassword2310 = 0x170A;
 constexpr int kRegLadderPassword = 0xAA01;
 constexpr uint16_t kRegLadderLockState = 0xAA03;
-constexpr uint8_t kFnReadOne = 0x03;
 constexpr uint32_t kWordLimit = 65535;
 constexpr uint32_t kLimit2310 = 9999;
 
-bool Refuse(int text) {
+bool WarnRefused(int text) {
     Ui().ShowMessage(LoadString(text), MessageKind::Warning);
     return false;
 }
 
 // The number of a typed password when it lies in 0..limit; otherwise the
 // range message has been shown and nothing is to be sent.
-std::optional<int> InRange(const std::string& typed, uint32_t limit, int rangeText) {
+std::optional<int> PasswordInRange(const std::string& typed, uint32_t limit, int rangeText) {
     const uint32_t number = PasswordNumber(typed);
     if (number > limit) {
-        Refuse(rangeText);
+        WarnRefused(rangeText);
         return std::nullopt;
     }
     return static_cast<int>(number);
@@ -74,7 +73,7 @@ std::optional<bool> TakenAsShown(DriveSession& session, int station, int reg, in
     uint8_t reply[7];
     uint16_t lock = 0;
     if (session.ExchangeRead(station, kRegLadderLockState, {&lock, 1}, reply) != ErrTypeReply ||
-        reply[1] != kFnReadOne)
+        reply[1] != kFnReadRegisters)
         return std::nullopt;
     return lock != 0;
 }
@@ -86,7 +85,7 @@ bool WritePasswordWord(DriveSession& session, int station, int reg, int value,
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, static_cast<uint16_t>(reg),
                                               static_cast<uint16_t>(value), reply);
-    if (kind == ErrTypeReply && reply[1] == kFnWriteOne) return true;
+    if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
     const bool lost = kind != ErrTypeReply && session.LastWriteFate() == WriteFate::Unknown;
     const std::optional<bool> taken = lost ? TakenAsShown(session, station, reg, value) : std::nullopt;
     if (taken == true) return true;
@@ -122,7 +121,7 @@ bool Unlock(DriveSession& session, int station, int reg, int value, bool ladder)
     const int kind = session.ExchangeWriteOne(station, static_cast<uint16_t>(reg),
                                               static_cast<uint16_t>(value), reply);
     const bool lost = kind != ErrTypeReply && session.LastWriteFate() == WriteFate::Unknown;
-    if (!lost && (kind != ErrTypeReply || reply[1] != kFnWriteOne)) {
+    if (!lost && (kind != ErrTypeReply || reply[1] != kFnWriteRegister)) {
         ShowPasswordFailure(session, kind, reg, {}, false);
         return false;
     }
@@ -134,7 +133,7 @@ bool Unlock(DriveSession& session, int station, int reg, int value, bool ladder)
         Ui().ShowMessage(LoadString(session.FailureString(kind)), MessageKind::Error);
         return false;
     }
-    return Refuse(kStrPasswordWrong);
+    return WarnRefused(kStrPasswordWrong);
 }
 
 // 23-10 while the ladder frame is open: a first password when it is 0, else a new one.
@@ -143,7 +142,7 @@ bool SetPassword2310(DriveSession& session, int station, const PasswordPrompts& 
     if (!session.ReadRegisterOrShow(station, kRegPassword2310, current)) return false;
     const std::optional<std::string> typed = current == 0 ? prompts.input() : prompts.set();
     if (!typed) return false;
-    const std::optional<int> value = InRange(*typed, kLimit2310, kStrPassword2310Range);
+    const std::optional<int> value = PasswordInRange(*typed, kLimit2310, kStrPassword2310Range);
     return value && WritePassword(session, station, kRegPassword2310, *value);
 }
 
@@ -156,14 +155,14 @@ bool SetOrChangePassword(DriveSession& session, int station, const PasswordPromp
     if (locked == 0) {
         const std::optional<std::string> typed = prompts.set();
         if (!typed) return false;
-        const std::optional<int> value = InRange(*typed, kWordLimit, kStrPasswordRange);
+        const std::optional<int> value = PasswordInRange(*typed, kWordLimit, kStrPasswordRange);
         return value && WritePassword(session, station, reg, *value, !ladder);
     }
     const std::optional<PasswordChange> change = prompts.change();
     if (!change) return false;
-    const std::optional<int> oldValue = InRange(change->oldPassword, kWordLimit, kStrPasswordRange);
+    const std::optional<int> oldValue = PasswordInRange(change->oldPassword, kWordLimit, kStrPasswordRange);
     if (!oldValue) return false;
-    const std::optional<int> newValue = InRange(change->newPassword, kWordLimit, kStrPasswordRange);
+    const std::optional<int> newValue = PasswordInRange(change->newPassword, kWordLimit, kStrPasswordRange);
     if (!newValue || !Unlock(session, station, reg, *oldValue, ladder)) return false;
     return WritePassword(session, station, reg, *newValue, !ladder, true);
 }
@@ -177,7 +176,7 @@ bool SetParameterPassword(DriveSession& session, int station, const PasswordProm
 bool Clear2310(DriveSession& session, int station) {
     int current = 0;
     if (!session.ReadRegisterOrShow(station, kRegPassword2310, current)) return false;
-    if (current == 0) return Refuse(kStrNoPassword);
+    if (current == 0) return WarnRefused(kStrNoPassword);
     return WritePassword(session, station, kRegPassword2310, 0);
 }
 
@@ -185,7 +184,7 @@ bool Clear2310(DriveSession& session, int station) {
 bool AskAndUnlock(DriveSession& session, int station, const PasswordPrompts& prompts, bool ladder) {
     const std::optional<std::string> typed = prompts.input();
     if (!typed) return false;
-    const std::optional<int> value = InRange(*typed, kWordLimit, kStrPasswordRange);
+    const std::optional<int> value = PasswordInRange(*typed, kWordLimit, kStrPasswordRange);
     return value && Unlock(session, station, ladder ? kRegLadderPassword : kRegParamPassword, *value, ladder);
 }
 
@@ -218,7 +217,7 @@ bool ParamPasswordClearCommand(DriveSession& session, int station, PasswordFrame
         if (!frames.parameters) return true;
         int locked = 0;
         if (!session.ReadLockState(station, locked)) return false;
-        if (locked == 0) return Refuse(kStrNoPassword);
+        if (locked == 0) return WarnRefused(kStrNoPassword);
         return AskAndUnlock(session, station, prompts, false);
     });
 }
@@ -235,7 +234,7 @@ bool PlcUnlockCommand(DriveSession& session, int station, const PasswordPrompts&
     return AsOneCommand(session, [&] {
         int locked = 0;
         if (!session.ReadPlcFlag(station, locked)) return false;
-        if (locked == 0) return Refuse(kStrNoPassword);
+        if (locked == 0) return WarnRefused(kStrNoPassword);
         return AskAndUnlock(session, station, prompts, true);
     });
 }

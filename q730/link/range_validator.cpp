@@ -91,7 +91,7 @@ bool Inside(const RangeRule& rule, double value) {
     return aboveLow && belowHigh;
 }
 
-int Refuse(DriveSession& session, const RangeRule& rule, RangeCheckControl* control) {
+int RefuseOutOfRange(DriveSession& session, const RangeRule& rule, RangeCheckControl* control) {
     const std::string message =
         rule.rangeText ? FillText(LoadString(kStrRangeOfVersion),
                                   {FormatParamCode(rule.group * 100 + rule.number), rule.rangeText})
@@ -115,7 +115,7 @@ int ValidateParamRange(DriveSession& session, int group, int number, RangeCheckC
     const RangeRule* rule = RuleFor(group, number, inputs);
     if (!rule || rule->decimals == kUnchanged) return 1;
     const double wide = static_cast<double>(value);
-    if (!Inside(*rule, wide)) return Refuse(session, *rule, control);
+    if (!Inside(*rule, wide)) return RefuseOutOfRange(session, *rule, control);
     const int decimals = rule->decimals == kFrequencyDecimals ? (state.p0102 > 3000 ? 1 : 2) : rule->decimals;
     textToWrite = FormatDouble(wide, decimals);
     text = textToWrite;

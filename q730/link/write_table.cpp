@@ -61,8 +61,8 @@ struct LimitContext {
     int variant;
 };
 
-using Applies = bool (*)(const LimitContext&);
-using Refused = bool (*)(const std::string& text, const LimitContext&);
+using AppliesTest = bool (*)(const LimitContext&);
+using RefusalTest = bool (*)(const std::string& text, const LimitContext&);
 
 template <int Milli>
 bool Below(const LimitContext& c) {
@@ -168,8 +168,8 @@ enum class RowKind {
 struct LimitRow {
     RowKind kind;
     int codes[6];  // GG x 100 + NN, checked in order; 0 after the last (00-00 is in no row)
-    Applies applies;
-    Refused refused;
+    AppliesTest applies;
+    RefusalTest refused;
     const char* range;  // the range of the message; nullptr: the message names the value kept
 };
 

@@ -1,5 +1,6 @@
 #include "q730/monitor/keypad.h"
 
+#include "portwire/framing.h"
 #include "q730/monitor/monitor_strings.h"
 #include "q730/monitor/status_panels.h"
 #include "q730/pages/group_tables.h"
@@ -14,8 +15,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint8_t kFnRead = 0x03;
-constexpr uint8_t kFnWrite = 0x06;
 constexpr uint16_t kRegControl = 0x2501;
 
 enum class Scale { Frequency, Tenths, Hundredths, Bits };
@@ -81,7 +80,7 @@ std::string ScaledText(const Item& item, uint16_t value, int p0102) {
 }
 
 bool ReadInto(SessionRegisterPort& port, int station, uint16_t first, std::span<uint16_t> values) {
-    return port.Judge(port.Read(station, first, values), kFnRead);
+    return port.Judge(port.Read(station, first, values), kFnReadRegisters);
 }
 
 void AddDisplay(PictureFrame& frame, const KeypadState& state, int item, int p0102) {
@@ -245,7 +244,7 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
 
 std::string WriteKeypadFrequency(RegisterPort& port, int station, uint16_t reg, uint16_t value) {
     const RegisterResult reply = port.Write(station, reg, value);
-    return reply.Ok(kFnWrite) ? std::string()
+    return reply.Ok(kFnWriteRegister) ? std::string()
                               : LoadString(WriteFailureText(reply.kind, kStrFrequencyWriteFailed));
 }
 

@@ -1,5 +1,6 @@
 #include "q730/monitor/monitor_control.h"
 
+#include "portwire/framing.h"
 #include "q730/monitor/monitor_strings.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/field_value.h"
@@ -11,7 +12,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint8_t kFnRead = 0x03;
 
 std::optional<int64_t> Scaled(std::string_view text, int decimals) {
     if (text.empty()) return 0;
@@ -96,7 +96,7 @@ bool MonitorControlCore::Poll(int station) {
     DriveSession& session = m_port.Session();
     if (!session.GetParam0102(station, session.State().p0102)) return false;
     uint16_t word = 0;
-    if (!m_port.Judge(m_port.Read(station, kRegControlWord, std::span(&word, 1)), kFnRead)) return false;
+    if (!m_port.Judge(m_port.Read(station, kRegControlWord, std::span(&word, 1)), kFnReadRegisters)) return false;
     m_word = word;
     return true;
 }
@@ -116,7 +116,7 @@ std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};
     if (result.outcome == StepOutcome::NotHeld) return LoadString(kStrStopNotConfirmed);
     if (result.outcome == StepOutcome::ReadFailed) {
-        m_port.Judge(result.reply, kFnRead);
+        m_port.Judge(result.reply, kFnReadRegisters);
         return StopStepFailure(LastError(), result);
     }
     m_port.JudgeWrite(result.reply, station);

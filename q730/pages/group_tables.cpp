@@ -212,7 +212,6 @@ constexpr GatherItem kGather01[] = {
 };
 
 // 02-07 goes out as the number of poles its item stands for.
-constexpr const char* kPoles[] = {"2", "4", "6", "8"};
 constexpr GatherItem kGather02[] = {
     Typed(0, 0, 1071),
     Typed(1, 0, 1072),
@@ -220,7 +219,7 @@ constexpr GatherItem kGather02[] = {
     Typed(3, 0, 1074),
     Typed(4, 0, 1075),
     Typed(5, 0, 1076),
-    {6, 0, GatherForm::Mapped, {1002}, 0, kRowOfPosition, 2, kPoles},
+    {6, 0, GatherForm::Mapped, {1002}, 0, kRowOfPosition, 2, q730_rows::kPoles},
     Typed(7, 0, 1077),
     Whole(8, 0, 1078),
     Whole(9, 0, 1079),
@@ -288,8 +287,6 @@ constexpr GatherItem kGather04[] = {
 
 // ---- Validation: every page's exchange, then every page's check ----
 
-constexpr ValidationStep kCheck2[] = {
-    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Values, 0}, {CheckKind::Values, 1}};
 constexpr ValidationStep kCheck4[] = {
     {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Exchange, 2}, {CheckKind::Exchange, 3},
     {CheckKind::Values, 0},   {CheckKind::Values, 1},   {CheckKind::Values, 2},   {CheckKind::Values, 3}};
@@ -319,10 +316,10 @@ constexpr TabSpec kTabs04[] = {{"-> 04-00 - 04-12 ", &kPara04Page1, INT_MIN, 9},
                                {"    04-13 - 04-20    ", &kPara04Page2, 10, 19}};
 
 constexpr GroupFamily kFamily00[] = {{-1, kTabs00, {}, kCheck5, kCheck5, kGather00}};
-constexpr GroupFamily kFamily01[] = {{-1, kTabs01, {}, kCheck2, kCheck2, kGather01}};
-constexpr GroupFamily kFamily02[] = {{-1, kTabs02, {}, kCheck2, kCheck2, kGather02}};
+constexpr GroupFamily kFamily01[] = {{-1, kTabs01, {}, kCheckTwoPages, kCheckTwoPages, kGather01}};
+constexpr GroupFamily kFamily02[] = {{-1, kTabs02, {}, kCheckTwoPages, kCheckTwoPages, kGather02}};
 constexpr GroupFamily kFamily03[] = {{-1, kTabs03, {}, kCheck4, kCheck4, kGather03}};
-constexpr GroupFamily kFamily04[] = {{-1, kTabs04, {}, kCheck2, kCheck2, kGather04}};
+constexpr GroupFamily kFamily04[] = {{-1, kTabs04, {}, kCheckTwoPages, kCheckTwoPages, kGather04}};
 
 }  // namespace
 

@@ -29,7 +29,6 @@ namespace {
 // them (by the high-frequency flag); then `times` times in tenths; then the
 // directions, in the lists of their page rows. The first page's edits start
 // at 1071 with its second row, the others' with their first.
-constexpr int kDirectionLists[] = {1002, 1003, 1004, 1005, 1006, 1007, 1009, 1023};
 template <size_t N>
 constexpr std::array<GatherItem, N> StepGather(int frequencies, int times) {
     std::array<GatherItem, N> items{};

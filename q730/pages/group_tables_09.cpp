@@ -14,15 +14,13 @@ namespace {
 
 constexpr TabSpec kTabs09[] = {{"-> 09-00 - 09-09 ", &kPara09Page1, INT_MIN, 9},
                                {"       09-10     ", &kPara09Page2, 10, 19}};
-// Both pages hold values of the transmit: both are exchanged and checked.
-constexpr ValidationStep kCheck09[] = {
-    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Values, 0}, {CheckKind::Values, 1}};
 constexpr GatherItem kGather09[] = {
     {6, 0, GatherForm::Fixed, {1072}, 1}, {7, 0, GatherForm::Selection, {1007}},
     {8, 0, GatherForm::Whole, {1073}},    {9, 0, GatherForm::Whole, {1074}},
     {10, 1, GatherForm::Whole, {1071}},
 };
-constexpr GroupFamily kFamily09[] = {{-1, kTabs09, {}, kCheck09, kCheck09, kGather09}};
+// Both pages hold values of the transmit: both are exchanged and checked.
+constexpr GroupFamily kFamily09[] = {{-1, kTabs09, {}, kCheckTwoPages, kCheckTwoPages, kGather09}};
 
 constexpr TransmitGate kGates09[] = {
     {FwBelow<1430>, GateTest::Above, 907, 3, 0, kStrRangeOfVersion, "0~3"},

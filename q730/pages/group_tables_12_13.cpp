@@ -52,16 +52,14 @@ constexpr ValidationStep kApply13[] = {{CheckKind::Exchange, 0},
                                        {CheckKind::Exchange, 2},
                                        {CheckKind::Exchange, 3},
                                        {CheckKind::Exchange, 4}};
-// The transmit takes values of the first two pages: both are exchanged and checked.
-constexpr ValidationStep kTransmit13[] = {
-    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Values, 0}, {CheckKind::Values, 1}};
 // The passwords 13-07 and 13-10 are never gathered: the block writer does not send them.
 constexpr GatherItem kGather13[] = {
     Typed(0, 0, 1071),  Typed(1, 0, 1072),   Sel(2, 0, 1007),  Typed(3, 0, 1073), Typed(4, 0, 1074),
     Sel(5, 0, 1002),    Sel(6, 0, 1003),     Sel(8, 0, 1005),  Sel(9, 0, 1004),   Fix(11, 1, 1071, 2),
     Whole(12, 1, 1072), Fix(13, 1, 1073, 2), Sel(14, 1, 1002),
 };
-constexpr GroupFamily kFamily13[] = {{-1, kTabs13, {}, kApply13, kTransmit13, kGather13}};
+// The transmit takes values of the first two pages: both are exchanged and checked.
+constexpr GroupFamily kFamily13[] = {{-1, kTabs13, {}, kApply13, kCheckTwoPages, kGather13}};
 
 // 13-08: the items the firmware offers; item 1 is never sent.
 bool Gates13(GroupCall& call) {

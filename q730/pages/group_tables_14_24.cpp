@@ -45,7 +45,7 @@ bool Gates16(GroupCall& call) {
     return false;
 }
 
-bool Refuse(int message, const char* code, const std::string& argument) {
+bool RefuseWithCode(int message, const char* code, const std::string& argument) {
     Ui().ShowMessage(FillText(LoadString(message), {code, argument}), MessageKind::Warning);
     return false;
 }
@@ -61,15 +61,15 @@ bool Gates17(GroupCall& call) {
     const std::string& tuning = call.TextOf(1700);
     const std::string& poles = call.TextOf(1706);
     if (v0 && mode == 2 && facts.firmware < 1.404f && AtoiLike(tuning) > 4)
-        return Refuse(kStrRangeOfVersion, "17-00", "0~4");
+        return RefuseWithCode(kStrRangeOfVersion, "17-00", "0~4");
     const bool from10Hz = !v0 || facts.firmware < 1.493f;
     const std::optional<DecimalNumber> frequency = ParseDecimal(call.TextOf(1704));
     const int64_t tenths = frequency ? ScaleAndTruncate(*frequency, 1).value_or(0) : 0;
-    if (vfOrSlv && from10Hz && tenths < 100) return Refuse(kStrRangeOfVersion, "17-04", "10.0~400.0");
+    if (vfOrSlv && from10Hz && tenths < 100) return RefuseWithCode(kStrRangeOfVersion, "17-04", "10.0~400.0");
     if (v0 && vfOrSlv && facts.firmware < 1.3f && AtoiLike(poles) >= 10 && AtoiLike(poles) <= 16)
-        return Refuse(kStrValueRetained, "17-06", poles);
+        return RefuseWithCode(kStrValueRetained, "17-06", poles);
     if (!v0 && mode == 2 && facts.firmware < 0.822f && (tuning == "5" || tuning == "6"))
-        return Refuse(kStrValueRetained, "17-00", tuning);
+        return RefuseWithCode(kStrValueRetained, "17-00", tuning);
     return HasWriteForMode(call);
 }
 
@@ -80,7 +80,7 @@ bool Read1034(GroupCall& call) {
     DriveSession& session = Q730DriveOf(call.drive).Session();
     if (!session.ReadParam1034(call.station)) return false;
     const int count = session.State().value1034;
-    return (count >= 0 && count <= 4) || Refuse(kStrValueRetained, "10-34", std::to_string(count));
+    return (count >= 0 && count <= 4) || RefuseWithCode(kStrValueRetained, "10-34", std::to_string(count));
 }
 
 // The relay rows (page 1, rows 1 and 2) go out as the digits that the
@@ -117,7 +117,7 @@ bool PassBand(GroupCall& call, int tab, int code, RangeHook band) {
     const RangeChoice choice = band(call.group.Page(tab).Call(), true);
     if (choice.kind != RangeChoice::Kind::Check) return true;
     if (TestRange(call.TextOf(code), choice.spec) == RangeResult::Inside) return true;
-    return Refuse(kStrRangeOfVersion, FormatParamCode(code).c_str(), choice.rangeText);
+    return RefuseWithCode(kStrRangeOfVersion, FormatParamCode(code).c_str(), choice.rangeText);
 }
 
 bool Gates22(GroupCall& call) {
@@ -128,16 +128,16 @@ bool Gates22(GroupCall& call) {
         return false;
     const float v = call.Facts().firmware;
     const std::string& backEmf = call.TextOf(2217);
-    if (v < 1.15f && Scaled(backEmf, 3) > 32767) return Refuse(kStrRangeOfVersion, "22-17", "0.001~32.767");
+    if (v < 1.15f && Scaled(backEmf, 3) > 32767) return RefuseWithCode(kStrRangeOfVersion, "22-17", "0.001~32.767");
     if (v >= 1.15f && v < 1.32f && Scaled(backEmf, 1) < 1)
-        return Refuse(kStrRangeOfVersion, "22-17", "0.1~3276.7");
+        return RefuseWithCode(kStrRangeOfVersion, "22-17", "0.1~3276.7");
     const int64_t encoder = AtoiLike(call.TextOf(2213));
-    if (v < 1.35f && (encoder < 4 || encoder > 16)) return Refuse(kStrRangeOfVersion, "22-13", "4~16");
+    if (v < 1.35f && (encoder < 4 || encoder > 16)) return RefuseWithCode(kStrRangeOfVersion, "22-13", "4~16");
     if (v >= 1.404f && Scaled(call.TextOf(2214), 3) > 30000)
-        return Refuse(kStrRangeOfVersion, "22-14", "0.001~30.000");
+        return RefuseWithCode(kStrRangeOfVersion, "22-14", "0.001~30.000");
     for (const int code : {2215, 2216}) {
         if (v < 1.404f && Scaled(call.TextOf(code), 3) > 32767)
-            return Refuse(kStrRangeOfVersion, FormatParamCode(code).c_str(), "0.001~32.767");
+            return RefuseWithCode(kStrRangeOfVersion, FormatParamCode(code).c_str(), "0.001~32.767");
     }
     return HasWriteForMode(call);
 }
@@ -154,12 +154,12 @@ constexpr GatherForm kWhole = GatherForm::Whole;
 constexpr GatherItem Clock(int position, int tab, GatherForm form, std::array<int, 5> controls) {
     return {position, tab, form, controls};
 }
-constexpr GatherItem Time(int position, int tab, int hour, int minute) {
+constexpr GatherItem TimeItem(int position, int tab, int hour, int minute) {
     return Clock(position, tab, GatherForm::Time, {hour, minute});
 }
 // A weekday goes out as its item + 1.
 constexpr const char* kWeekdayNumbers[] = {"1", "2", "3", "4", "5", "6", "7"};
-constexpr GatherItem Weekday(int position, int tab, int control) {
+constexpr GatherItem WeekdayItem(int position, int tab, int control) {
     return {position, tab, GatherForm::Mapped, {control}, 0, kRowOfPosition, 2, kWeekdayNumbers};
 }
 
@@ -170,16 +170,16 @@ constexpr GatherItem kGather16[] = {
     Item(6, 0, kWhole, 1076), Item(7, 0, kSel, 1003),
     Item(8, 0, kSel, 1004),   Item(9, 0, kSel, 1005),
     Item(10, 1, kSel, 1002),  Clock(11, 1, GatherForm::Date, {1071, 1072, 1073}),
-    Time(12, 1, 1074, 1075),  Item(13, 1, kSel, 1003),
-    Time(14, 1, 1076, 1077),  Time(15, 1, 1078, 1079),
-    Weekday(16, 1, 1004),     Weekday(17, 1, 1005),
-    Time(18, 1, 1080, 1033),  Time(19, 1, 1034, 1035),
-    Weekday(20, 2, 1002),     Weekday(21, 2, 1003),
-    Time(22, 2, 1071, 1072),  Time(23, 2, 1073, 1074),
-    Weekday(24, 2, 1004),     Weekday(25, 2, 1005),
-    Time(26, 2, 1075, 1076),  Time(27, 2, 1077, 1078),
-    Weekday(28, 2, 1006),     Weekday(29, 2, 1007),
-    Item(30, 3, kSel, 1002),  Time(31, 3, 1071, 1072),
+    TimeItem(12, 1, 1074, 1075),  Item(13, 1, kSel, 1003),
+    TimeItem(14, 1, 1076, 1077),  TimeItem(15, 1, 1078, 1079),
+    WeekdayItem(16, 1, 1004),     WeekdayItem(17, 1, 1005),
+    TimeItem(18, 1, 1080, 1033),  TimeItem(19, 1, 1034, 1035),
+    WeekdayItem(20, 2, 1002),     WeekdayItem(21, 2, 1003),
+    TimeItem(22, 2, 1071, 1072),  TimeItem(23, 2, 1073, 1074),
+    WeekdayItem(24, 2, 1004),     WeekdayItem(25, 2, 1005),
+    TimeItem(26, 2, 1075, 1076),  TimeItem(27, 2, 1077, 1078),
+    WeekdayItem(28, 2, 1006),     WeekdayItem(29, 2, 1007),
+    Item(30, 3, kSel, 1002),  TimeItem(31, 3, 1071, 1072),
     Item(32, 3, kSel, 1003),  Item(33, 3, kSel, 1004),
     Item(34, 3, kSel, 1005),  Item(35, 3, kSel, 1006),
     Item(36, 3, kSel, 1007),  Clock(37, 3, GatherForm::Digits, {1009, 1023, 1024, 1025}),
@@ -278,9 +278,6 @@ constexpr ValidationStep kCheck16[] = {{CheckKind::Exchange, 0}, {CheckKind::Exc
                                        {CheckKind::Exchange, 2}, {CheckKind::Exchange, 3},
                                        {CheckKind::Values, 0},   {CheckKind::Values, 1}};
 constexpr ValidationStep kCheck1[] = {{CheckKind::Exchange, 0}, {CheckKind::Values, 0}};
-constexpr ValidationStep kCheck2[] = {
-    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Values, 0}, {CheckKind::Values, 1}};
-
 // ---- Tabs and start rows ----
 
 constexpr TabSpec kTabs14[] = {
@@ -319,10 +316,10 @@ constexpr TabSpec kTabs22[] = {{"-> 22-00 - 22-10 ", &kPara22Page1, INT_MIN, 9},
 constexpr GroupFamily kFamily22[] = {{-1, kTabs22, {}, kCheck3, kCheck3, kGather22}};
 constexpr TabSpec kTabs24[] = {{"-> 24-00 - 24-09 ", &kPara24Page1, INT_MIN, 9},
                                {"     24-10 - 24-16     ", &kPara24Page2, 10, INT_MAX}};
-constexpr GroupFamily kFamily24[] = {{-1, kTabs24, {}, kCheck2, kCheck2, kGather24}};
-constexpr GroupFamily kFamily17[] = {{-1, kTabs17, {}, kCheck2, kCheck2, kGather17}};
+constexpr GroupFamily kFamily24[] = {{-1, kTabs24, {}, kCheckTwoPages, kCheckTwoPages, kGather24}};
+constexpr GroupFamily kFamily17[] = {{-1, kTabs17, {}, kCheckTwoPages, kCheckTwoPages, kGather17}};
 constexpr GroupFamily kFamily18[] = {{-1, kTabs18, {}, kCheck1, kCheck1, kGather18}};
-constexpr GroupFamily kFamily20[] = {{-1, kTabs20, {}, kCheck2, kCheck2, kGather20}};
+constexpr GroupFamily kFamily20[] = {{-1, kTabs20, {}, kCheckTwoPages, kCheckTwoPages, kGather20}};
 constexpr GroupFamily kFamily21[] = {{-1, kTabs21, {}, kExchange1, kExchange1, kGather21}};
 
 }  // namespace

@@ -96,7 +96,7 @@ bool Gates23(GroupCall& call) {
 }
 
 // The dialog's OK: the 23-20 choice becomes the drive state's.
-void Store2320(GroupCall& call) {
+void Store2320OfGroup(GroupCall& call) {
     const int selection = call.group.Page(2).Values().Selection(1002);
     if (selection >= 0) call.drive.SetSetting(kSetting2320, selection);
 }
@@ -106,6 +106,6 @@ constexpr GroupFamily kFamily23[] = {{-1, kTabs23, {}, kCheck23, kCheck23, kGath
 }  // namespace
 
 // The group writer scales the frequencies by the drive's 01-02, which it reads itself.
-const GroupTable kGroup23Table{22, 23, kFamily23, true, {.afterApply = Store2320, .gates = Gates23}};
+const GroupTable kGroup23Table{22, 23, kFamily23, true, {.afterApply = Store2320OfGroup, .gates = Gates23}};
 
 }  // namespace q730

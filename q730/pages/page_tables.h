@@ -137,6 +137,16 @@ constexpr RowSpec Bounded(int code, int control, const char* low, const char* hi
 constexpr FirmwareGate From(float version) {
     return {FwFrom(version), FwFrom(version), kStrRetained};
 }
+// Rows from firmware 1.31 (on variant 0; any version on variant 1), 1.49 and 1.51.
+inline constexpr FirmwareGate kFrom131{FwFrom(1.31f), kAnyVersion, kStrRetained};
+inline constexpr FirmwareGate kFrom149 = From(1.49f);
+inline constexpr FirmwareGate kFrom151 = From(1.51f);
+
+// Lists several pages show alike.
+inline constexpr const char* kBits[] = {"0", "1"};
+inline constexpr const char* kOffOn[] = {"0: 无效", "1: 有效"};
+inline constexpr const char* kDisableEnable[] = {"0: Disable", "1: Enable"};
+inline constexpr const char* kPoles[] = {"2", "4", "6", "8"};
 
 // A page of group GG (whose place in the document is GG, for groups 00 to 18)
 // showing `rows` from group row `firstRow`. Every page reads the model code

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kControlModes[] = {"0: V/F",  "1: 保留", "2: SLV(TBD)",
                                          "3: 保留", "4: 保留", "5: PMSLV"};
-constexpr const char* kDirections[] = {"0: 正转", "1: 反转"};
+constexpr const char* kDirections0001[] = {"0: 正转", "1: 反转"};
 constexpr const char* kRunSources[] = {"0: 按键面板", "1: 外控", "2: 通信控制", "3: PLC", "4: RTC"};
 constexpr const char* kLanguages[] = {"0: 英文", "1: 简体中文", "2: 繁体中文"};
 constexpr const char* kFrequencySources[] = {"0: 按键面板", "1: 外控(类比)", "2: 端子UP/DOWN", "3: 通信控制",
@@ -35,7 +35,7 @@ constexpr RowSpec Basic(RowSpec row) {
 
 constexpr RowSpec kRows1[] = {
     Basic(ComboRow(0, 1002, kControlModes)).Hooks({.afterWrite = page_hooks::StoreControlMode}),
-    Basic(ComboRow(1, 1003, kDirections)).Hooks({.afterQuestion = page_hooks::Check0001}),
+    Basic(ComboRow(1, 1003, kDirections0001)).Hooks({.afterQuestion = page_hooks::Check0001}),
     Basic(ComboRow(2, 1004, kRunSources)).Reads({0x0003}),
     Basic(ComboRow(3, 1023, kRunSources)).Reads({0x0002}).Fw({FwOver(1.15f), kAnyVersion, kStrRetained}),
     Basic(ComboRow(4, 1005, kLanguages)).Fw({FwOver(1.12f), kAnyVersion, kStrRetained}),
@@ -79,7 +79,6 @@ constexpr const char* kCharacteristics[] = {"0: 正特性(0~10V/4~20mA 对应 0~
 constexpr const char* kPresets[] = {
     "0: 出厂值",           "1: 抽水机专用参数",     "2: 传送带专用参数",     "3: 排气风扇专用参数",
     "4: HVAC风机专用参数", "5: 空气压缩机专用参数", "6: 卷扬机(升降用)参数", "7: 起重机(平移用)参数"};
-constexpr const char* kOnOff[] = {"0: 无效", "1: 有效"};
 constexpr RowValueGate kGates0032[] = {{6, 7, FwFrom(1.494f), kNoVersionAtAll, kStrValueRetained}};
 
 constexpr RowSpec Early(RowSpec row) {
@@ -96,7 +95,7 @@ constexpr RowSpec kRows3[] = {
     Early(Decimal(26, 1076, "0.1", "6000.0")),
     Early(ComboRow(28, 1002, kCharacteristics)),
     Early(ComboRow(32, 1003, kPresets)).Gates(kGates0032),
-    Early(ComboRow(33, 1004, kOnOff)).Fw({FwOver(1.12f), kAnyVersion, kStrRetained}),
+    Early(ComboRow(33, 1004, kOffOn)).Fw({FwOver(1.12f), kAnyVersion, kStrRetained}),
 };
 
 // ---- Pages 4 and 5: keypad values and the code fields 00-41 to 00-56 ----

@@ -61,7 +61,6 @@ constexpr RowSpec kRows0102[] = {
 
 // ---- Group 02, page 1: 02-00, 02-01, 02-03 to 02-07, 02-09 to 02-11 ----
 
-constexpr const char* kPoles[] = {"2", "4", "6", "8"};
 constexpr RowValueGate kGates0207[] = {{10, 16, FwUnder(1.3f), kNoVersionAtAll, kStrValueRetained}};
 // From firmware 1.404 (0.824 on variant 1) 02-10 and 02-11 take 1 to 100.
 constexpr RowValueGate kGatesCore[] = {

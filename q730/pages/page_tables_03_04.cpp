@@ -48,7 +48,6 @@ constexpr const char* kRelays0339[] = {Q730_RELAY_FUNCTIONS("3: 任意频率到�
 #undef Q730_RELAY_FUNCTIONS
 
 constexpr const char* kScanTimes[] = {"0: 扫描时间4ms", "1: 扫描时间8ms"};
-constexpr const char* kBits[] = {"0", "1"};
 constexpr const char* kInputCaptions0309[] = {"S4", "S3", "S2", "S1"};
 constexpr const char* kInputCaptions0310[] = {"", "", "S6", "S5"};
 constexpr const char* kRelayCaptions[] = {"", "R3", "R2", "R1"};
@@ -73,7 +72,6 @@ constexpr RowValueGate kRelayGates[] = {
 };
 constexpr RowValueGate kGates0327[] = {{3, 3, FwUnder(1.35f), FwUnder(0.06f), kStrValueRetained}};
 constexpr RowValueGate kGates0411[] = {{28, 28, FwUnder(1.31f), kNoVersionAtAll, kStrValueRetained}};
-constexpr FirmwareGate kFrom131{FwFrom(1.31f), kAnyVersion, kStrRetained};
 
 // ---- Group 03, page 1: 03-00 to 03-05, 03-08 to 03-11 ----
 
@@ -161,7 +159,6 @@ constexpr RowSpec kRows0303[] = {
 
 constexpr FirmwareGate kAbove142{FwOver(1.42f), FwOver(1.42f), kStrRetained};
 constexpr FirmwareGate kFrom1433 = From(1.433f);
-constexpr FirmwareGate kFrom151 = From(1.51f);
 
 // 03-50 to 03-52 are written and filtered, but OK does not check them.
 constexpr RowSpec Level(int code, int control) {

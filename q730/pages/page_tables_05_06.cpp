@@ -18,7 +18,6 @@ namespace {
 // The captions beside the frequency rows, in row order.
 constexpr int kFrequencyCaptions[] = {1019, 1020, 1021, 1022, 1065, 1066, 1081, 1059, 1063};
 // The direction lists of a page, in row order.
-constexpr int kDirectionLists[] = {1002, 1003, 1004, 1005, 1006, 1007, 1009, 1023};
 
 // A run of N rows of one kind: parameters from `firstCode`, controls from
 // `firstControl`, each row also told its place `index` + k (for its caption or list).

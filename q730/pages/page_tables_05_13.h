@@ -51,4 +51,7 @@ extern const PageTable kPara13Page3;
 extern const PageTable kPara13Page4;
 extern const PageTable kPara13Page5;
 
+// The direction list of each program step's page (05-xx), step by step.
+inline constexpr int kDirectionLists[] = {1002, 1003, 1004, 1005, 1006, 1007, 1009, 1023};
+
 }  // namespace q730

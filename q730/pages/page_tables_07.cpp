@@ -14,7 +14,6 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr const char* kOffOn[] = {"0: 无效", "1: 有效"};
 constexpr const char* kPowerOnStart[] = {"0: 送电后直接启动", "1: 送电后不可直接启动"};
 constexpr const char* kStopModes[] = {"0: 减速停止", "1: 自由运转停止", "2: 全领域直流刹车停止",
                                       "3: 有计时器的自由运转停止"};

@@ -12,19 +12,16 @@ using namespace q730_rows;
 
 namespace {
 
-constexpr const char* kBits[] = {"0", "1"};
 // The meanings of the bits of 08-00 and 08-05, their lists from bit 3 to bit 0.
 constexpr int kStallTexts[] = {61930, 61931, 61928, 61929, 61926, 61927, 61924, 61925};
 constexpr int kOverloadTexts[] = {61938, 61939, 61936, 61937, 61934, 61935, 61932, 61933};
 constexpr const char* kAfterOverload[] = {"0: Stop output after Overload Protection",
                                           "1: Continuous operation after Overload Protection"};
 constexpr const char* kEnableDisable[] = {"0: Enable", "1: Disable"};
-constexpr const char* kDisableEnable[] = {"0: Disable", "1: Enable"};
 constexpr const char* kTorqueDetection[] = {"0: Over-Torque Detection is Disabled",
                                             "1: Start to Detect when Reaching the Set Frequency",
                                             "2: Start to Detect when the Operation is Begun"};
 
-constexpr FirmwareGate kFrom149 = From(1.49f);
 
 // ---- Page 1: 08-00 to 08-03, 08-05 to 08-10 ----
 

@@ -29,7 +29,6 @@ constexpr FirmwareGate kFrom1495 = From(1.495f);
 constexpr const char* kSources[] = {"0: Keypad给定", "1: AI1 给定", "2: AI2 给定",      "3: 保留",
                                     "4: 10-02 给定", "5: RTC给定",  "6:频率指令(00-05)"};
 constexpr const char* kFeedbacks[] = {"1: AI1 给定", "2: AI2 给定", "3: 保留", "4: AI1 - AI2給定"};
-constexpr const char* kBits[] = {"0", "1"};
 // The meaning of each bit of 10-03, its lists from bit 3 to bit 0.
 constexpr int kBitTexts[] = {61946, 61947, 61944, 61945, 61942, 61943, 61940, 61941};
 
@@ -118,11 +117,11 @@ constexpr RowSpec kRows1003[] = {
 
 constexpr const char* kPidSelections[] = {"0: PID 1", "1: PID2", "2: 有DI设定",
                                           "3: RTC计数器动作时,切换至PID2"};
-constexpr const char* kUnits[] = {"0: %",    "1: FPM", "2: CFM",       "3: PSI",  "4: GPH",  "5: GPM",
+constexpr const char* kUnits1035[] = {"0: %",    "1: FPM", "2: CFM",       "3: PSI",  "4: GPH",  "5: GPM",
                                   "6: IN",   "7: FT",  "8: /s",        "9: /m",   "10: /h",  "11: degree F",
                                   "12: inW", "13: HP", "14: m/s",      "15: MPM", "16: CMM", "17: W",
                                   "18: KW",  "19: m",  "20: degree C", "21: RPM", "22: Bar", "23: Pa"};
-constexpr const char* kOffOn[] = {"0:无效", "1:有效"};
+constexpr const char* kOffOn1040[] = {"0:无效", "1:有效"};
 
 constexpr RowSpec MaximumFeedback() {
     return Frequency(1039, 1077)
@@ -137,12 +136,12 @@ constexpr RowSpec kRows1004[] = {
     Late(ComboRow(1032, 1002, kPidSelections)),
     IntRow(1033, 1072, 1, 10000).Fw(kFrom119).Caption("1~10000"),
     IntRow(1034, 1073, 0, 4).Fw(kFrom119).Caption("0~4"),
-    ComboRow(1035, 1003, kUnits).Fw(kFrom119),
+    ComboRow(1035, 1003, kUnits1035).Fw(kFrom119),
     Pid(1036, 1074, "0.00", "10.00"),
     Pid(1037, 1075, "0.00", "100.00"),
     Pid(1038, 1076, "0.00", "10.00"),
     MaximumFeedback(),
-    ComboRow(1040, 1004, kOffOn).Fw({FwFrom(1.404f), FwFrom(0.822f), kStrRetained}),
+    ComboRow(1040, 1004, kOffOn1040).Fw({FwFrom(1.404f), FwFrom(0.822f), kStrRetained}),
 };
 
 // ---- Page 5: 10-41, 10-44 to 10-46 ----

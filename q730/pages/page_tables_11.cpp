@@ -26,9 +26,6 @@ constexpr RowSpec Dec4(int code, int control, const char* low, const char* high)
 constexpr RowSpec Checked(RowSpec row, RowRange range) {
     return row.Write(range).Check(range).Filter(FilterKind::IntegerText);
 }
-constexpr FirmwareGate From(float version) {
-    return {FwFrom(version), FwFrom(version), kStrRetained};
-}
 // Variant 0 only, from `version`.
 constexpr FirmwareGate V0From(float version) {
     return {FwFrom(version), kNoVersionAtAll, kStrRetained};
@@ -37,7 +34,7 @@ constexpr FirmwareGate kOver142{FwOver(1.42f), FwOver(1.42f), kStrRetained};
 
 // ---- Page 1: 11-00 to 11-09 ----
 
-constexpr const char* kDirections[] = {"0: 允许正反转", "1: 只允许正转", "2: 只允许反转"};
+constexpr const char* kDirections1100[] = {"0: 允许正反转", "1: 只允许正转", "2: 只允许反转"};
 constexpr const char* kCarriers[] = {"0: 载波随输出频率调整",
                                      "1: 保留",
                                      "2: 2 KHz",
@@ -55,7 +52,6 @@ constexpr const char* kCarriers[] = {"0: 载波随输出频率调整",
                                      "14: 14 KHz",
                                      "15: 15 KHz",
                                      "16: 16 KHz"};
-constexpr const char* kOffOn[] = {"0: 无效", "1: 有效"};
 constexpr RowValueGate kGates1102[] = {
     {2, INT_MAX, FwUnder(1.5f), FwUnder(1.5f), kStrRangeOfVersion, "0~1"},
 };
@@ -63,7 +59,7 @@ constexpr RowValueGate kGates1102[] = {
 constexpr ModeGate kMode1101 = kModeVfSlv.AlsoFrom({5}, FwFrom(1.37f), FwFrom(0.08f));
 
 constexpr RowSpec kRows1101[] = {
-    Late(ComboRow(1100, 1002, kDirections)),
+    Late(ComboRow(1100, 1002, kDirections1100)),
     Late(ComboRow(1101, 1003, kCarriers)).Mode(kMode1101),
     Late(ComboRow(1102, 1004, kOffOn)).Gates(kGates1102),
     Late(Vf(ComboRow(1103, 1005, kOffOn))),
@@ -94,7 +90,6 @@ constexpr RowSpec kRows1102[] = {
 
 // ---- Page 3: 11-24, 11-28 to 11-36 ----
 
-constexpr const char* kDisableEnable[] = {"0: Disable", "1: Enable"};
 // 11-30 to 11-32: the drive's 11-01 is read after the mode gate and must be 0.
 constexpr CompanionRead kNeeds1101Zero{
     .reg = 0x0B01, .required = 0, .message = kStrNeeds1101Zero, .afterGates = true};
@@ -127,7 +122,7 @@ constexpr RowSpec kRows1103[] = {
 // ---- Page 4: 11-37 to 11-46 ----
 
 constexpr const char* kBrakeModes[] = {"0: Отключен", "1: Режим 1", "2: Режим 2", "3: Режим 3"};
-constexpr const char* kStopModes[] = {"0: Инерционный останов ",
+constexpr const char* kStopModes1141[] = {"0: Инерционный останов ",
                                       "1: Работа в соответствии с уставкой параметра 11-42"};
 
 constexpr RowSpec Frequency1137() {
@@ -149,7 +144,7 @@ constexpr RowSpec kRows1104[] = {
         .Fw(kOver142)
         .Caption("300~400", 1021),
     Vf(ComboRow(1140, 1002, kBrakeModes)).Fw(kOver142),
-    Late(ComboRow(1141, 1003, kStopModes)),
+    Late(ComboRow(1141, 1003, kStopModes1141)),
     Late(Dec4(1142, 1074, "0.0", "100.0")),
     Dec4(1143, 1075, "0.0", "400.0"),
     Late(Dec4(1144, 1076, "0.0", "10.0")),

@@ -27,7 +27,7 @@ constexpr RowSpec From1(int code, int control) {
 }
 // A value the drive reports: shown in a disabled edit, never checked,
 // committed or written.
-constexpr RowSpec Shown(RowSpec row) {
+constexpr RowSpec ShownAfterLinkTest(RowSpec row) {
     return row.ShownOnly(ReadOnlyAt::AfterLinkTest, kStrNotWrittenHere).Filter(FilterKind::None);
 }
 
@@ -57,27 +57,27 @@ constexpr RowSpec kRows1405[] = {
 // ---- Group 15 ----
 
 constexpr RowSpec kRows1501[] = {
-    Shown(To9999(1500, 1071)), Shown(To9999(1501, 1072)), Shown(To9999(1502, 1073)),
-    Shown(To9999(1503, 1074)), Shown(To9999(1504, 1075)), Shown(To9999(1505, 1076)),
-    Shown(To9999(1506, 1077)), Shown(To9999(1507, 1078)), Shown(To9999(1508, 1079)),
-    Shown(To9999(1509, 1080)),
+    ShownAfterLinkTest(To9999(1500, 1071)), ShownAfterLinkTest(To9999(1501, 1072)), ShownAfterLinkTest(To9999(1502, 1073)),
+    ShownAfterLinkTest(To9999(1503, 1074)), ShownAfterLinkTest(To9999(1504, 1075)), ShownAfterLinkTest(To9999(1505, 1076)),
+    ShownAfterLinkTest(To9999(1506, 1077)), ShownAfterLinkTest(To9999(1507, 1078)), ShownAfterLinkTest(To9999(1508, 1079)),
+    ShownAfterLinkTest(To9999(1509, 1080)),
 };
 constexpr RowSpec kRows1502[] = {
-    Shown(To9999(1510, 1071)),  Shown(To9999(1511, 1072)),  Shown(To9999(1512, 1073)),
-    Shown(To9999(1513, 1074)),  Shown(To9999(1514, 1075)),  Shown(To9999(1515, 1076)),
-    Shown(To65535(1516, 1077)), Shown(To65535(1517, 1078)), Shown(To65535(1518, 1079)),
-    Shown(To65535(1519, 1080)),
+    ShownAfterLinkTest(To9999(1510, 1071)),  ShownAfterLinkTest(To9999(1511, 1072)),  ShownAfterLinkTest(To9999(1512, 1073)),
+    ShownAfterLinkTest(To9999(1513, 1074)),  ShownAfterLinkTest(To9999(1514, 1075)),  ShownAfterLinkTest(To9999(1515, 1076)),
+    ShownAfterLinkTest(To65535(1516, 1077)), ShownAfterLinkTest(To65535(1517, 1078)), ShownAfterLinkTest(To65535(1518, 1079)),
+    ShownAfterLinkTest(To65535(1519, 1080)),
 };
 constexpr RowSpec kRows1503[] = {
-    Shown(To65535(1520, 1071)), Shown(To65535(1521, 1072)), Shown(To65535(1522, 1073)),
-    Shown(To65535(1523, 1074)), Shown(To65535(1524, 1075)), Shown(To65535(1525, 1076)),
-    Shown(To65535(1526, 1077)), Shown(To65535(1527, 1078)), Shown(To65535(1528, 1079)),
-    Shown(To65535(1529, 1080)),
+    ShownAfterLinkTest(To65535(1520, 1071)), ShownAfterLinkTest(To65535(1521, 1072)), ShownAfterLinkTest(To65535(1522, 1073)),
+    ShownAfterLinkTest(To65535(1523, 1074)), ShownAfterLinkTest(To65535(1524, 1075)), ShownAfterLinkTest(To65535(1525, 1076)),
+    ShownAfterLinkTest(To65535(1526, 1077)), ShownAfterLinkTest(To65535(1527, 1078)), ShownAfterLinkTest(To65535(1528, 1079)),
+    ShownAfterLinkTest(To65535(1529, 1080)),
 };
 constexpr RowSpec kRows1504[] = {
-    Shown(To65535(1530, 1071)),
-    Shown(To65535(1531, 1072)),
-    Shown(To65535(1532, 1073)),
+    ShownAfterLinkTest(To65535(1530, 1071)),
+    ShownAfterLinkTest(To65535(1531, 1072)),
+    ShownAfterLinkTest(To65535(1532, 1073)),
 };
 
 // The pages touch no drive: no reads before a (refused) row write.

@@ -18,7 +18,7 @@ namespace {
 
 // ---- Lists ----
 
-constexpr const char* kUnits[] = {"0: 不使用工程单位",
+constexpr const char* kUnits1604[] = {"0: 不使用工程单位",
                                   "1: FPM",
                                   "2: CFM",
                                   "3: PSI",
@@ -81,7 +81,7 @@ constexpr const char* kPeriods[] = {"0: 无",
                                     "31: Off+P1+P2+P3+P4"};
 constexpr const char* kCounters[] = {"0: 无",      "1: 计数器1", "2: 计数器2",
                                      "3: 计数器3", "4: 计数器4", "5: 计数器1+计数器2"};
-constexpr const char* kDirections[] = {"0: 正转", "1: 反转"};
+constexpr const char* kDirections1637[] = {"0: 正转", "1: 反转"};
 constexpr const char* kRunCaptions[] = {"Run 4", "Run 3", "Run 2", "Run 1"};
 
 // ---- Tab 1: 16-00 to 16-09 ----
@@ -128,7 +128,7 @@ constexpr RowSpec kRows1601[] = {
     DisplayItem(1601, 1072, 1020),
     DisplayItem(1602, 1073, 1021),
     Late(IntRow(1603, 1074, 0, 39999)).Caption("0~39999"),
-    Late(ComboRow(1604, 1002, kUnits)).Gates(kUnitGates),
+    Late(ComboRow(1604, 1002, kUnits1604)).Gates(kUnitGates),
     IntRow(1605, 1075, 0, 7).Caption("0~7"),
     IntRow(1606, 1076, 0, 120).Fw(kGate1606).Caption("0~120"),
     Late(ComboRow(1607, 1003, kCopyModes)),
@@ -170,7 +170,7 @@ constexpr RowSpec kRows1603[] = {
 };
 
 constexpr RowSpec Directions() {
-    RowSpec row = Late(DigitsRow(1637, {1009, 1023, 1024, 1025}, kDirections, 0));
+    RowSpec row = Late(DigitsRow(1637, {1009, 1023, 1024, 1025}, kDirections1637, 0));
     row.digitCaptions = kRunCaptions;
     return row;
 }
@@ -195,8 +195,7 @@ namespace {
 
 constexpr const char* kTuningModes[] = {"0: 旋转自动调节", "1: 静止自动调节", "2: 定子电阻量测", "3: 保留",
                                         "4: 循环调节"};
-constexpr const char* kPoles[] = {"2", "4", "6", "8", "10", "12", "14", "16"};
-constexpr const char* kOffOn[] = {"0: 无效", "1: 有效"};
+constexpr const char* kPoles1706[] = {"2", "4", "6", "8", "10", "12", "14", "16"};
 constexpr const char* kTuningErrors[] = {
     "0: 无错误",       "1: 马达数据错误", "2: 定子电阻调校错误", "3: 漏感调校错误", "4: 转子电阻调校错误",
     "5: 互感调校错误", "6: DT 错误",      "7: 编码错误",         "8: 马达加速错误", "9: 警告"};
@@ -244,8 +243,8 @@ constexpr RowSpec TuningSpeed() {
     return row.Caption(nullptr, 1021).With(&RowSpec::captionFromWrite, true);
 }
 
-constexpr RowSpec Poles() {
-    RowSpec row = Motor(ComboRow(1706, 1003, kPoles)).Gates(kPoleGates);
+constexpr RowSpec Poles1706() {
+    RowSpec row = Motor(ComboRow(1706, 1003, kPoles1706)).Gates(kPoleGates);
     row.form = TextForm::Stepped;
     row.step = 2;
     row.offset = 2;
@@ -260,7 +259,7 @@ constexpr RowSpec kRows1701[] = {
              Range("100.0", "480.0"), 1019),
     TuningSpeed().Check(FixedRange(Range("4.8", "400.0"))),
     Motor(IntRow(1705, 1075, 0, 24000)).Caption("0~24000"),
-    Poles(),
+    Poles1706(),
     ClassRow(Motor(IntRow(1708, 1076, 0, -1)).Filter(FilterKind::Integer), RangeNoLoadVoltage,
              WholeRange("50", "240"), WholeRange("100", "480"), 1020),
     Late(Decimal(1709, 1077, "0.01", "600.00", 4)).Mode(kModeSlv),

@@ -37,7 +37,6 @@ constexpr RowSpec SignedWhole(int code, int control, int min, int max, const cha
     return row.Caption(caption);
 }
 
-constexpr const char* kOnOff[] = {"0: 无效", "1: 有效"};
 
 inline constexpr ModeGate kModeSlvPm = Modes({2, 5});
 
@@ -48,7 +47,7 @@ constexpr RowSpec kRows1801[] = {
     SignedDec(1801, 1072, "-1.00", "1.00").Mode(kModeVfSlv),
     Late(IntRow(1802, 1073, 0, 250)).Mode(kModeVf).Caption("0~250"),
     Late(Dec(1803, 1074, "0.0", "10.0")).Mode(kModeVf),
-    Late(ComboRow(1804, 1002, kOnOff)).Mode(kModeVf),
+    Late(ComboRow(1804, 1002, kOffOn)).Mode(kModeVf),
     Late(IntRow(1805, 1075, 0, 1000)).Mode(kModeSlv).Caption("0~1000"),
     Late(Dec(1806, 1076, "0.00", "2.00")).Mode(kModeSlv),
 };
@@ -64,7 +63,7 @@ constexpr RowSpec kRows2001[] = {
     Dec(2002, 1073, "0.00", "250.00").Mode(kModeSlvPm),
     Dec(2003, 1074, "0.001", "10.000").Mode(kModeSlvPm),
     Late(IntRow(2004, 1075, 0, 300)).Mode(kModeSlvPm).Caption("0~300"),
-    Late(ComboRow(2007, 1002, kOnOff)).Mode(kModeSlv),
+    Late(ComboRow(2007, 1002, kOffOn)).Mode(kModeSlv),
     Late(Dec(2008, 1076, "0.000", "0.500")).Mode(kMode2008),
     Dec(2009, 1077, "0.00", "2.55").Mode(kModeSlv),
     Dec(2010, 1078, "0.01", "10.00").Mode(kModeSlv),
@@ -76,7 +75,6 @@ constexpr RowSpec kRows2001[] = {
 // 20-15 and 20-16 are used under PMSLV from firmware 1.404 (variant 0) or 0.822 (variant 1) on.
 constexpr ModeGate kMode2015 = kModeSlv.AlsoFrom({5}, FwFrom(1.404f), FwFrom(0.822f));
 // 20-33 to 20-35 exist on variant 0 drives from firmware 1.31 on.
-constexpr FirmwareGate kFrom131{FwFrom(1.31f), kAnyVersion, kStrRetained};
 
 constexpr RowSpec kRows2002[] = {
     Dec(2012, 1071, "0.01", "10.00").Mode(kModeSlv),

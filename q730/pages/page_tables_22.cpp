@@ -77,11 +77,11 @@ namespace {
 constexpr RowSpec Pm(RowSpec row) {
     return row.Run(Running::RefusedLate).Mode(Modes({5}));
 }
-constexpr RowSpec Dec(int code, int control, const char* low, const char* high) {
+constexpr RowSpec DecPm(int code, int control, const char* low, const char* high) {
     return Pm(Decimal(code, control, low, high, 4));
 }
 // A whole number edit bounded by its check (and its filter by the check's maximum).
-constexpr RowSpec Whole(int code, int control, RangeSpec check, const char* caption) {
+constexpr RowSpec WholeChecked(int code, int control, RangeSpec check, const char* caption) {
     return Pm(IntRow(code, control, 0, -1))
         .Filter(FilterKind::Integer)
         .Check(FixedRange(check))
@@ -146,13 +146,13 @@ constexpr RowSpec PoleRatio() {
 constexpr FirmwareGate kUpTo1404{FwUnder(kAbove1404), kAnyVersion, kStrRetained};
 
 constexpr RowSpec kRows2201[] = {
-    Dec(2200, 1071, "0.00", "600.00"),
+    DecPm(2200, 1071, "0.00", "600.00"),
     PoleRatio(),
-    Dec(2202, 1073, "0.1", "999.9"),
-    Whole(2203, 1074, WholeRange("2", "96"), "2~96").Hooks({.afterChecks = EvenPoles}),
-    Whole(2204, 1075, WholeRange("6", "65535"), "0~60000").Write(HookRange(page_hooks::Range2204)),
-    Whole(2205, 1076, WholeRange("6", "65535"), "0~60000").Write(HookRange(page_hooks::Range2205)),
-    Dec(2206, 1077, "4.8", "400.0").Write(HookRange(page_hooks::Range2206)).Caption("0.0~400.0"),
+    DecPm(2202, 1073, "0.1", "999.9"),
+    WholeChecked(2203, 1074, WholeRange("2", "96"), "2~96").Hooks({.afterChecks = EvenPoles}),
+    WholeChecked(2204, 1075, WholeRange("6", "65535"), "0~60000").Write(HookRange(page_hooks::Range2204)),
+    WholeChecked(2205, 1076, WholeRange("6", "65535"), "0~60000").Write(HookRange(page_hooks::Range2205)),
+    DecPm(2206, 1077, "4.8", "400.0").Write(HookRange(page_hooks::Range2206)).Caption("0.0~400.0"),
     Pm(ComboRow(2207, 1002, kMotorTypes)).Fw(kUpTo1404),
     Pm(ComboRow(2209, 1003, kStarts)).Fw(kUpTo1404),
     Pm(IntRow(2210, 1078, 0, 120))
@@ -162,13 +162,13 @@ constexpr RowSpec kRows2201[] = {
 };
 
 constexpr RowSpec kRows2202[] = {
-    Dec(2211, 1071, "0.0", "100.0").Write(HookRange(page_hooks::Range2211)).Check({}).Caption("0~100"),
+    DecPm(2211, 1071, "0.0", "100.0").Write(HookRange(page_hooks::Range2211)).Check({}).Caption("0~100"),
     Pm(IntRow(2212, 1072, 1, 10000)).Fw({FwFrom(1.35f), FwFrom(0.07f), kStrRetained}).Caption("1~10000"),
     Pm(IntRow(2213, 1073, 1, 1024)).Filter(FilterKind::IntegerRange).Caption("1~1024(4~16)"),
-    Versioned(Dec(2214, 1074, "0.001", "32.767"), RangeStatorFlux, "30.000").Caption("0.001~32.767"),
-    Versioned(Dec(2215, 1075, "0.001", "300.000"), RangeInductance, "300.000").Caption("0.001~32.767"),
-    Versioned(Dec(2216, 1076, "0.001", "300.000"), RangeInductance, "300.000").Caption("0.001~32.767"),
-    Versioned(Dec(2217, 1077, "0.001", "3276.700"), RangeBackEmf, "3276.700")
+    Versioned(DecPm(2214, 1074, "0.001", "32.767"), RangeStatorFlux, "30.000").Caption("0.001~32.767"),
+    Versioned(DecPm(2215, 1075, "0.001", "300.000"), RangeInductance, "300.000").Caption("0.001~32.767"),
+    Versioned(DecPm(2216, 1076, "0.001", "300.000"), RangeInductance, "300.000").Caption("0.001~32.767"),
+    Versioned(DecPm(2217, 1077, "0.001", "3276.700"), RangeBackEmf, "3276.700")
         .Fw({FwUnder(1.32f), kNoVersionAtAll, kStrRetained})
         .Caption("0.1~3276.7(0.001~32.767)"),
     IntRow(2218, 1078, 0, 100)
@@ -179,14 +179,13 @@ constexpr RowSpec kRows2202[] = {
     IntRow(2222, 1079, 0, -1).DisplayOnly(kStrNotWrittenHere).Filter(FilterKind::None).Describe(1062, {}, 0),
 };
 
-constexpr FirmwareGate kFrom151{FwFrom(1.51f), FwFrom(1.51f), kStrRetained};
 
 constexpr RowSpec kRows2203[] = {
-    Dec(2223, 1071, "0.1", "10.0").Fw({FwFrom(1.421f), FwFrom(1.421f), kStrRetained}),
+    DecPm(2223, 1071, "0.1", "10.0").Fw({FwFrom(1.421f), FwFrom(1.421f), kStrRetained}),
     Pm(ComboRow(2225, 1002, kMethods)).Fw(kFrom151),
-    Whole(2227, 1072, WholeRange("5", "100"), "5~100").Fw(kFrom151),
+    WholeChecked(2227, 1072, WholeRange("5", "100"), "5~100").Fw(kFrom151),
     Pm(IntRow(2228, 1073, 0, 4)).Fw(kFrom151).Caption("0~4"),
-    Whole(2229, 1074, WholeRange("80", "100"), "80~100").Fw(kFrom151),
+    WholeChecked(2229, 1074, WholeRange("80", "100"), "80~100").Fw(kFrom151),
 };
 
 constexpr PageTable Group22Page(const char* name, int dialogId, int firstRow, std::span<const RowSpec> rows) {

@@ -75,7 +75,7 @@ bool CheckAndKeep(RowCall& call, const RangeChoice& range, int decimals) {
 // 23-10, 23-22 and 23-28: the frequency range of the high-frequency flag once
 // the drive's 01-02 is read again (from 1.421, 23-28 from 1.5); older drives
 // take hundredths up to 180.00 (23-28: 200.00, named as this version's range).
-bool StepFrequency(RowCall& call) {
+bool CheckStepFrequency(RowCall& call) {
     const bool is2328 = call.spec->code == 2328;
     if (call.Facts().firmware < (is2328 ? 1.5f : 1.421f)) {
         if (is2328)
@@ -192,7 +192,7 @@ constexpr RowSpec Percent(int control, int captionId) {
 
 constexpr RowSpec FrequencyEdit(int code, int control, int captionId) {
     return Late(Frequency(code, control))
-        .Hooks({.step = StepFrequency, .convert = ConvertFrequency})
+        .Hooks({.step = CheckStepFrequency, .convert = ConvertFrequency})
         .Caption(nullptr, captionId);
 }
 
@@ -208,7 +208,7 @@ constexpr ModeGate kGateW = Modes({0}).AlsoFrom({1, 2, 3, 4, 5}, kAnyVersion, kN
 constexpr RowSpec M(RowSpec row) {
     return Late(row).Mode(kGateM);
 }
-constexpr RowSpec Dec(int code, int control, const char* low, const char* high) {
+constexpr RowSpec DecM(int code, int control, const char* low, const char* high) {
     return M(Decimal(code, control, low, high, 4));
 }
 
@@ -220,38 +220,38 @@ constexpr const char* kDisplays[] = {"0: 显示目标电压和回授电压", "1:
 constexpr RowSpec kRows2301[] = {
     Late(ComboRow(2300, 1002, kApplications)).Mode(kGate2300),
     M(ComboRow(2301, 1003, kRoles)),
-    Dec(2302, 1071, "0.10", "650.00").Write(HookRange(Range2302)),
-    Dec(2303, 1072, "0.10", "650.00").Write(HookRange(Range2302)),
+    DecM(2302, 1071, "0.10", "650.00").Write(HookRange(Range2302)),
+    DecM(2303, 1072, "0.10", "650.00").Write(HookRange(Range2302)),
     M(ComboRow(2304, 1004, kSetPoints)),
     M(ComboRow(2305, 1005, kDisplays)),
-    Dec(2306, 1073, "0.00", "10.00"),
-    Dec(2307, 1074, "0.00", "100.00"),
-    Dec(2308, 1075, "0.00", "10.00"),
+    DecM(2306, 1073, "0.00", "10.00"),
+    DecM(2307, 1074, "0.00", "100.00"),
+    DecM(2308, 1075, "0.00", "10.00"),
     M(Percent<2309>(1076, 1019)),
 };
 
 constexpr RowSpec kRows2302[] = {
-    M(FrequencyEdit(2310, 1071, 1019)), Dec(2311, 1072, "0.0", "255.5"),
-    M(Percent<2312>(1073, 1020)),       Dec(2313, 1074, "0.0", "600.0"),
-    Dec(2314, 1075, "0.0", "600.0"),    M(Percent<2315>(1076, 1021)),
-    Dec(2316, 1077, "0.0", "600.0"),    Dec(2317, 1078, "0.0", "600.0"),
-    Dec(2318, 1079, "0.0", "600.0"),    M(IntRow(2319, 1080, 0, 100)).Caption("0~100"),
+    M(FrequencyEdit(2310, 1071, 1019)), DecM(2311, 1072, "0.0", "255.5"),
+    M(Percent<2312>(1073, 1020)),       DecM(2313, 1074, "0.0", "600.0"),
+    DecM(2314, 1075, "0.0", "600.0"),    M(Percent<2315>(1076, 1021)),
+    DecM(2316, 1077, "0.0", "600.0"),    DecM(2317, 1078, "0.0", "600.0"),
+    DecM(2318, 1079, "0.0", "600.0"),    M(IntRow(2319, 1080, 0, 100)).Caption("0~100"),
 };
 
-constexpr const char* kUnits[] = {"0:压力", "1:百分比"};
-constexpr const char* kDirections[] = {"0: 向上检测", "1: 向下检测"};
+constexpr const char* kUnits2320[] = {"0:压力", "1:百分比"};
+constexpr const char* kDirections2323[] = {"0: 向上检测", "1: 向下检测"};
 
 constexpr RowSpec kRows2303[] = {
-    Late(ComboRow(2320, 1002, kUnits)).Hooks({.afterWrite = Store2320}),
+    Late(ComboRow(2320, 1002, kUnits2320)).Hooks({.afterWrite = Store2320}),
     FrequencyEdit(2322, 1071, 1019).Fw(From(1.421f)),
-    M(ComboRow(2323, 1003, kDirections)),
+    M(ComboRow(2323, 1003, kDirections2323)),
     M(Percent<2324>(1072, 1020)).Run(Running::Allowed),
-    Dec(2325, 1073, "0.0", "200.0").Run(Running::Allowed),
-    Dec(2326, 1074, "0.1", "6000.0"),
-    Dec(2327, 1075, "0.1", "6000.0"),
+    DecM(2325, 1073, "0.0", "200.0").Run(Running::Allowed),
+    DecM(2326, 1074, "0.1", "6000.0"),
+    DecM(2327, 1075, "0.1", "6000.0"),
     M(FrequencyEdit(2328, 1076, 1021)),
     M(IntRow(2329, 1077, 0, 240)).Caption("0~240"),
-    Dec(2330, 1078, "0.0", "30.0"),
+    DecM(2330, 1078, "0.0", "30.0"),
 };
 
 constexpr const char* kSynchronisations[] = {"0: 关闭", "1: 压力设定及run/stop同步", "2: 压力设定同步",
@@ -260,7 +260,6 @@ constexpr const char* kAlternations[] = {"0:不进行功能", "1:计时器交替
                                          "3:计时器与休眠停止交替选择", "4:多台并联测试模式"};
 constexpr const char* kPressureUnits[] = {"0:PSI", "1:inW", "2:Bar", "3:PA"};
 constexpr const char* kLocalRemote[] = {"0: 本区/远端无效", "1: 本区/远端有效"};
-constexpr const char* kOffOn[] = {"0: 无效", "1: 有效"};
 
 // 23-34 and 23-35: variant 0 drives from firmware 1.421 only.
 constexpr FirmwareGate kV0From1421{FwFrom(1.421f), kNoVersionAtAll, kStrRetained};
@@ -332,7 +331,7 @@ constexpr const char* kSuctionActions[] = {"0: 无效", "1: 警告", "2: 故障"
 constexpr const char* kFlowSources[] = {"0: 由23-47参数设定", "1: 由AI设定"};
 constexpr const char* kFlowUnits[] = {"0:GPM", "1:FPM", "2:CFM", "3:GPH"};
 constexpr const char* kTimeUnits[] = {"0: Часы", "1: Минуты"};
-constexpr const char* kDisableEnable[] = {"0: Disable", "1:Enable"};
+constexpr const char* kDisableEnable2373[] = {"0: Disable", "1:Enable"};
 
 // 23-66 to 23-69: firmware 1.31 on variant 0 drives, which take SLV and
 // PMSLV below firmware 1.33; variant 1 drives take only V/F.
@@ -368,7 +367,7 @@ constexpr RowSpec kRows2307[] = {
     Late(Decimal(2370, 1072, "0.0", "20.0", 4)).Fw(kGateV).Mode(Modes({0})),
     Late(Decimal(2371, 1073, "0.10", "650.00", 4)).Fw(From(1.433f)),
     Late(ComboRow(2372, 1002, kTimeUnits)).Fw({FwFrom(1.502f), kNoVersionAtAll, kStrRetained}),
-    Late(ComboRow(2373, 1003, kDisableEnable)).Fw({FwFrom(1.51f), kNoVersionAtAll, kStrRetained}),
+    Late(ComboRow(2373, 1003, kDisableEnable2373)).Fw({FwFrom(1.51f), kNoVersionAtAll, kStrRetained}),
 };
 
 }  // namespace

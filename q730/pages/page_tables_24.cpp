@@ -30,9 +30,9 @@ constexpr const char* kPumpModes[] = {
 constexpr const char* kRelay[] = {"0:无效", "1:有效"};
 constexpr const char* kRelays1To4[] = {"relay 4", "relay 3", "relay 2", "relay 1"};
 constexpr const char* kRelays5To8[] = {"relay 8", "relay 7", "relay 6", "relay 5"};
-constexpr const char* kSources[] = {"0: 帮浦卡", "1: 控制板"};
+constexpr const char* kSources24[] = {"0: 帮浦卡", "1: 控制板"};
 constexpr const char* kZeroOne[] = {"0", "1"};
-constexpr const char* kOffOn[] = {"0:отключено", "1:включено"};
+constexpr const char* kOffOn2410[] = {"0:отключено", "1:включено"};
 
 // The pump mode list is open only when the drive's flags allow a change,
 // as read when the page opens (nothing is said when that read fails).
@@ -75,15 +75,13 @@ constexpr RowSpec kRows2401[] = {
     Late(Decimal(2404, 1072, "1.0", "600.0", 4)),
     Late(Decimal(2405, 1073, "0.1", "20.0", 4)),
     Late(Decimal(2406, 1074, "0.0", "20.0", 4)),
-    Late(ComboRow(2407, 1025, kSources)).Fw(kGate2407),
+    Late(ComboRow(2407, 1025, kSources24)).Fw(kGate2407),
     Late(IntRow(2408, 1075, 0, 240)).Fw(kGate2408).Caption("0~240"),
     Late(ComboRow(2409, 1026, kZeroOne)).Fw(kGate2409),
 };
 
 // ---- Page 2: 24-10 to 24-16 ----
 
-constexpr FirmwareGate kFrom149{FwFrom(1.49f), FwFrom(1.49f), kStrRetained};
-constexpr FirmwareGate kFrom151{FwFrom(1.51f), FwFrom(1.51f), kStrRetained};
 
 // A value shown with the decimals of 10-34: bounds, text and scale by the
 // count that the press reads from the drive.
@@ -101,7 +99,7 @@ constexpr RowSpec ByDecimals(int code, int control, int captionId) {
 }
 
 constexpr RowSpec kRows2402[] = {
-    Late(ComboRow(2410, 1002, kOffOn)).Fw(kFrom149),
+    Late(ComboRow(2410, 1002, kOffOn2410)).Fw(kFrom149),
     ByDecimals(2411, 1071, 1019),
     Late(Decimal(2412, 1072, "0.0", "600.0", 4)).Fw(kFrom151),
     Late(Decimal(2413, 1073, "0.0", "600.0", 4)).Fw(kFrom151),

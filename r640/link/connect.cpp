@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kTextNoModule = "no gx04!";
 constexpr const char* kTextCannotOpen = "Can't Open the Port!";
 
-bool Refuse(DriveSession& session, CTransportHolder& transport, const std::string& message) {
+bool RefuseAndClose(DriveSession& session, CTransportHolder& transport, const std::string& message) {
     Ui().ShowMessage(message, MessageKind::Error);
     transport.Close();
     session.Fields().m_bLinked = 0;
@@ -28,18 +28,18 @@ bool Connect(DriveSession& session, CTransportHolder& transport, const ConnectCh
     if (stopAutoRefresh) stopAutoRefresh();
     LinkFields& fields = session.Fields();
     fields.m_stations.clear();
-    if (choice.stationText.empty()) return Refuse(session, transport, LoadString(kStrStationEmpty));
+    if (choice.stationText.empty()) return RefuseAndClose(session, transport, LoadString(kStrStationEmpty));
     std::string fault;
     if (ParseStationList(choice.stationText, fields.m_stations, kStationRules, &fault) != 0)
-        return Refuse(session, transport, fault);
+        return RefuseAndClose(session, transport, fault);
     const LinkOpenArguments args = MapLinkSettings(choice.settings, kR640BaudRates);
     const bool tcp = args.port == "TCPIP";
-    if (tcp && !choice.module) return Refuse(session, transport, kTextNoModule);
+    if (tcp && !choice.module) return RefuseAndClose(session, transport, kTextNoModule);
     if (tcp) transport.m_remoteAddress = choice.module->address;
     transport.Close();
-    if (!transport.InitComm(args.port.c_str(), args.baud, args.dataBits, args.parity, args.stopBits, 2048,
-                            2048))
-        return Refuse(session, transport, std::string(kTextCannotOpen) + "\n" + transport.LastOpenError());
+    if (!transport.InitComm(args.port.c_str(), args.baud, args.dataBits, args.parity, args.stopBits, kPortQueueSize,
+                            kPortQueueSize))
+        return RefuseAndClose(session, transport, std::string(kTextCannotOpen) + "\n" + transport.LastOpenError());
     fields.m_bTcpIp = tcp ? 1 : 0;
     return LinkStations(session, transport);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "portwire/framing.h"
 #include "portwire/serial.h"
 #include "r640/link/link_texts.h"
 #include "shared/base/string_table.h"
@@ -14,7 +15,6 @@
 namespace r640 {
 
 namespace {
-constexpr uint8_t kFnRead = 0x03;
 }  // namespace
 
 std::string TransportFailureText(int kind) {
@@ -103,7 +103,7 @@ bool DriveSession::ReadParamWord(int station, uint16_t reg, int& value) {
     uint16_t word = 0;
     uint8_t reply[7];
     const int kind = ExchangeRead(station, reg, {&word, 1}, reply);
-    if (kind != ErrTypeReply || reply[1] != kFnRead) return false;
+    if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) return false;
     value = word;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "portwire/exchange.h"
+#include "portwire/framing.h"
 #include "r640/document/param_types.h"
 #include "r640/link/drive_session.h"
 #include "r640/link/link_texts.h"
@@ -17,7 +18,6 @@ namespace r640 {
 
 namespace {
 
-constexpr uint8_t kFnRead = 0x03;
 
 using LineFailureNote = std::function<std::string()>;
 
@@ -107,7 +107,7 @@ bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, 
         ReportFailure(rule.onFailure, result, prefix, note);
         return false;
     }
-    if (reply[1] != kFnRead) {
+    if (reply[1] != kFnReadRegisters) {
         ReportWrongReply(rule.onWrongReply, reply[2], prefix);
         return false;
     }

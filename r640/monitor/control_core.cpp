@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "portwire/framing.h"
 #include "r640/link/frequency_entry.h"
 #include "r640/monitor/live_port.h"
 #include "r640/monitor/live_texts.h"
@@ -14,7 +15,6 @@ namespace r640 {
 
 namespace {
 
-constexpr uint8_t kRead = 0x03;
 
 uint16_t JogMask(JogButton jog) {
     return jog == JogButton::Forward ? 0x0010 : 0x0020;
@@ -27,7 +27,7 @@ ControlWordStep ControlButtonStep(ControlButton button) {
         uint16_t mask;
         BitChange change;
     };
-    static constexpr std::array<Row, 6> kRows{{
+    static constexpr std::array<Row, 6> kBitRows{{
         {0x0001, BitChange::Set},    // RUN
         {0x0001, BitChange::Clear},  // STOP
         {0x0002, BitChange::Clear},  // FWD
@@ -35,14 +35,14 @@ ControlWordStep ControlButtonStep(ControlButton button) {
         {0x0004, BitChange::Set},    // Abnormal
         {0x0008, BitChange::Set},    // Fault Reset
     }};
-    const Row& row = kRows[static_cast<size_t>(button)];
+    const Row& row = kBitRows[static_cast<size_t>(button)];
     return {kRegControlWord, row.mask, row.change, false};
 }
 
 std::string ControlStepMessage(const ControlWordResult& result, int station) {
     switch (result.outcome) {
         case StepOutcome::ReadFailed:
-            return StopStepFailure(JudgeLiveReply(result.reply, kRead).message, result);
+            return StopStepFailure(JudgeLiveReply(result.reply, kFnReadRegisters).message, result);
         case StepOutcome::WriteFailed:
             return JudgeLiveWrite(result.reply, station).message;
         case StepOutcome::NotHeld:
@@ -58,7 +58,7 @@ std::string FilterControlFrequency(std::string_view oldText, std::string_view ne
 
 bool MonitorControlCore::Poll(int station, std::string& message) {
     uint16_t word = 0;
-    const LiveReply reply = JudgeLiveReply(m_port.Read(station, kRegControlWord, {&word, 1}), kRead);
+    const LiveReply reply = JudgeLiveReply(m_port.Read(station, kRegControlWord, {&word, 1}), kFnReadRegisters);
     message = reply.message;
     if (reply.ok) m_word = word;
     return reply.ok;
@@ -90,7 +90,7 @@ std::string MonitorControlCore::Jog(int station, JogButton jog) {
 std::string MonitorControlCore::SetFrequency(int station, std::string_view text) {
     if (IsEmptyField(text)) return EmptyFieldMessage(text);
     std::array<uint16_t, 2> limits{};
-    const LiveReply read = JudgeLiveReply(m_port.Read(station, kRegLimits, limits), kRead);
+    const LiveReply read = JudgeLiveReply(m_port.Read(station, kRegLimits, limits), kFnReadRegisters);
     if (!read.ok) return read.message;
     const int64_t value = FrequencyHundredths(text).value_or(0);
     if (value < limits[1] || value > limits[0]) return LoadString(kStrFrequencyBeyondLimits);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "portwire/framing.h"
 #include "r640/link/frequency_entry.h"
 #include "r640/monitor/control_core.h"
 #include "r640/monitor/live_texts.h"
@@ -19,7 +20,6 @@ namespace r640 {
 
 namespace {
 
-constexpr uint8_t kRead = 0x03;
 
 constexpr int kBmpKeypad = 155;
 constexpr int kBmpPoint = 168;
@@ -86,7 +86,7 @@ LiveReply KeypadTick(RegisterPort& port, int station, KeypadState& state) {
     const std::array<Read, 4> reads{
         {{0x2520, {&next.status, 1}}, {0x0002, sources}, {kRegLimits, limits}, {0x2523, next.monitor}}};
     for (const Read& read : reads) {
-        const LiveReply reply = JudgeLiveReply(port.Read(station, read.first, read.values), kRead);
+        const LiveReply reply = JudgeLiveReply(port.Read(station, read.first, read.values), kFnReadRegisters);
         if (!reply.ok) return reply;
     }
     next.runSource = sources[0];
@@ -224,7 +224,7 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
     const ControlWordResult result =
         run ? RunControlWordStep(port, station, step) : RunStopStep(port, station, step);
     if (result.outcome == StepOutcome::ReadFailed) {
-        return {StopStepFailure(JudgeLiveReply(result.reply, kRead).message, result),
+        return {StopStepFailure(JudgeLiveReply(result.reply, kFnReadRegisters).message, result),
                 result.reply.TransportFailed()};
     }
     if (result.outcome == StepOutcome::WriteFailed) {

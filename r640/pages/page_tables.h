@@ -30,6 +30,7 @@ namespace r640_rows {
 
 // eps 0.001 of every decimal row.
 inline constexpr int kEps = 3;
+inline constexpr const char* kBit[] = {"0", "1"};
 
 // A row refused while the drive runs.
 constexpr RowSpec Stop(RowSpec row) {

@@ -33,7 +33,6 @@ constexpr const char* kInputFunctions[] = {"0: Forward/Stop",
                                            "18: Auto-Run Mode enable"};
 constexpr const char* kUpDown[] = {"0: the preset freq. is held", "1: the preset freq. is reset to 0Hz",
                                    "2: the preset freq. is held,the Up/Down is available"};
-constexpr const char* kBit[] = {"0", "1"};
 constexpr const char* kBitColumns[] = {"S5", "S4", "S3", "S2", "S1"};
 constexpr const char* kOutputFunctions[] = {"0: Run",
                                             "1: Fault",

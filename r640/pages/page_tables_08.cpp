@@ -9,7 +9,6 @@ using namespace r640_rows;
 
 namespace {
 
-constexpr const char* kBit[] = {"0", "1"};
 // The description of each 08-00 list by its selection, in list order: the
 // fixed leading list (never changed), then the lists of bits 3, 2, 1 and 0.
 constexpr int kPreventionTexts[] = {61599, 61599, 61599, 61600, 61597, 61598, 61595, 61596, 61593, 61594};

@@ -12,7 +12,7 @@ bool IsBlank(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view TrimmedOfSpace(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
@@ -58,7 +58,7 @@ void Normalise(DecimalNumber& number) {
 }  // namespace
 
 std::optional<DecimalNumber> ParseDecimal(std::string_view text) {
-    text = Trimmed(text);
+    text = TrimmedOfSpace(text);
     DecimalNumber number;
     number.negative = TakeSign(text);
     const size_t mark = text.find_first_of("eE");
@@ -122,7 +122,7 @@ std::optional<int64_t> ParseWholeNumber(std::string_view text) {
 }
 
 std::optional<int64_t> ParseHexNumber(std::string_view text) {
-    text = Trimmed(text);
+    text = TrimmedOfSpace(text);
     const bool negative = TakeSign(text);
     if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
     if (text.empty() || text.size() > 12) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shared/base/atomic_file.h"
+#include "shared/base/program_folder.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ bool IsPrivateFolder(const std::string& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
-std::string WithSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -181,7 +177,7 @@ bool IsAcceptablePortName(const std::string& name) {
 
 HandoverRecord ParseHandover(const std::string& text, std::string* problem) {
     if (problem) problem->clear();
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = LinesOf(text);
     const std::string& mode = LineOrEmpty(lines, 0);
     if (mode == "1") return ParseOpenProject(lines, problem);
     if (mode != "2") return {};

@@ -34,7 +34,7 @@ bool EndsReaderLine(unsigned char c) {
     return c == '\0' || c == '\r';
 }
 
-bool IsControl(unsigned char c) {
+bool IsControlByte(unsigned char c) {
     return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
@@ -46,7 +46,7 @@ bool IsPlainText(std::string_view line) {
 // A group line: after its ']' the reader takes only blanks and tabs before a
 // comment, so a group line holds no control character but the tab.
 bool IsPlainGroupLine(std::string_view line) {
-    return IsUtf8Without(line, IsControl);
+    return IsUtf8Without(line, IsControlByte);
 }
 
 // What the reader skips as blanks before a name and around an '=': the

@@ -13,11 +13,6 @@ namespace {
 std::string g_folder;
 std::string g_userFolder;
 
-std::string WithSlash(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    return folder;
-}
-
 // $HOME, else the home folder of the user's password entry (a program started
 // without HOME, as some service managers start them); empty without either.
 std::string HomeFolder() {
@@ -29,6 +24,11 @@ std::string HomeFolder() {
 }
 
 }  // namespace
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
 
 const std::string& ProgramFolder() {
     return g_folder;

@@ -5,6 +5,9 @@
 
 #include <string>
 
+// `folder` with a closing '/'; an empty folder stays empty.
+std::string WithSlash(std::string folder);
+
 // The folder with its closing '/'; empty until set.
 const std::string& ProgramFolder();
 void SetProgramFolder(std::string folder);

@@ -14,7 +14,7 @@ struct UnreadableFile {
     std::string reason;
 };
 
-std::mutex g_mutex;
+std::mutex g_unreadableMutex;
 std::vector<UnreadableFile> g_unreadable;
 
 bool Noted(const std::string& path) {
@@ -27,7 +27,7 @@ bool Noted(const std::string& path) {
 
 SettingsFileRead ReadSettingsFile(const std::string& path, size_t maxBytes, std::string& text) {
     text.clear();
-    const std::lock_guard lock(g_mutex);
+    const std::lock_guard lock(g_unreadableMutex);
     if (Noted(path)) return SettingsFileRead::Unreadable;
     std::string reason;
     if (ReadFileText(path, maxBytes, text, &reason)) return SettingsFileRead::Read;
@@ -40,7 +40,7 @@ SettingsFileRead ReadSettingsFile(const std::string& path, size_t maxBytes, std:
 }
 
 std::vector<std::string> UnreadableSettingsFiles() {
-    const std::lock_guard lock(g_mutex);
+    const std::lock_guard lock(g_unreadableMutex);
     std::vector<std::string> files;
     for (const UnreadableFile& file : g_unreadable) files.push_back(file.path + ": " + file.reason);
     return files;

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_stringsMutex;
 std::map<int, std::string> g_strings;
 
 // Reads the quoted text of an entry, undoing C escapes. Nothing when malformed.
@@ -101,7 +101,7 @@ bool ReadStringFile(const std::string& path, std::map<int, std::string>& loaded,
 }
 
 void Commit(std::map<int, std::string>& loaded) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_stringsMutex);
     for (auto& [id, text] : loaded) g_strings[id] = std::move(text);
 }
 
@@ -137,7 +137,7 @@ bool LoadStringBundle(const std::string& folder, std::string* error) {
 }
 
 std::string LoadString(int id) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_stringsMutex);
     const auto found = g_strings.find(id);
     return found != g_strings.end() ? found->second : "#" + std::to_string(id);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool IsDigit(wchar_t c) {
+bool IsWideDigit(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
@@ -75,7 +75,7 @@ std::wstring MaskRule::GetValidText(const std::wstring& text) const {
     std::wstring result;
     size_t j = 0;
     for (size_t i = 0; i < text.size() && j < m_strMask.size(); ++i, ++j) {
-        if (IsDigit(text[i])) {
+        if (IsWideDigit(text[i])) {
             while (j < m_strMask.size() && m_strMask[j] != L'#') result += m_strMask[j++];
             if (j == m_strMask.size()) break;
             result += text[i];
@@ -123,7 +123,7 @@ void MaskRule::OnChar(EditState& state, wchar_t c) {
     }
     const wchar_t place = m_strMask[size_t(s)];
     if (place == L'#') {
-        if (!IsDigit(c)) return;
+        if (!IsWideDigit(c)) return;
         if (s >= length) return edit_default::Insert(state, c);
         return PutDigit(state, c, true);
     }
@@ -132,7 +132,7 @@ void MaskRule::OnChar(EditState& state, wchar_t c) {
         Select(state, s, length < maskLength ? s : s + 1);
         return edit_default::Insert(state, c);
     }
-    if (!IsDigit(c)) return;
+    if (!IsWideDigit(c)) return;
     const size_t next = m_strMask.find(L'#', size_t(s));
     if (next == std::wstring::npos) return;
     Select(state, s, static_cast<int>(next));
@@ -145,7 +145,7 @@ void DecimalMaskRule::OnChar(EditState& state, wchar_t c) {
     const int maskLength = static_cast<int>(m_strMask.size());
     if (m_strMask.empty() || s >= maskLength || m_strMask[size_t(s)] != L'#')
         return MaskRule::OnChar(state, c);
-    if (IsDigit(c)) {
+    if (IsWideDigit(c)) {
         if (s >= Length(state)) return edit_default::Insert(state, c);
         return PutDigit(state, c, false);
     }
@@ -206,12 +206,12 @@ std::wstring NumberRule::GetValidText(const std::wstring& text) const {
         if (i == prefix && c == m_cNegative && m_bNegative) {
             sign = true;
             ++counted;
-        } else if (IsDigit(c) && !point) {
+        } else if (IsWideDigit(c) && !point) {
             if (counted < m_nMaxWhole + (sign ? 1 : 0)) {
                 whole += c;
                 ++counted;
             }
-        } else if (IsDigit(c)) {
+        } else if (IsWideDigit(c)) {
             if (static_cast<int>(fraction.size()) >= m_nMaxDecimals) break;
             fraction += c;
         } else if (c == m_cDecimal && !point) {
@@ -248,7 +248,7 @@ bool NumberRule::CharInPrefix(EditState& state, wchar_t c) const {
     if (c == m_strPrefix[size_t(s)]) {
         if (s < Length(state)) Select(state, s, s + 1);
         edit_default::Insert(state, c);
-    } else if (IsDigit(c) || c == m_cNegative || c == m_cDecimal) {
+    } else if (IsWideDigit(c) || c == m_cNegative || c == m_cDecimal) {
         Select(state, s, prefix);
         edit_default::Replace(state, m_strPrefix.substr(size_t(s)));
         edit_default::Insert(state, c);
@@ -280,7 +280,7 @@ void NumberRule::WholeDigit(EditState& state, wchar_t c) const {
     const std::wstring& text = state.text;
     const size_t point = text.find(m_cDecimal);
     const std::wstring wholePart = text.substr(0, point);
-    const int digits = static_cast<int>(std::count_if(wholePart.begin(), wholePart.end(), IsDigit));
+    const int digits = static_cast<int>(std::count_if(wholePart.begin(), wholePart.end(), IsWideDigit));
     const int groups = static_cast<int>(std::count(text.begin(), text.end(), m_cGroup));
     const int sign = static_cast<int>(text.size()) > prefix && text[size_t(prefix)] == m_cNegative ? 1 : 0;
     if (state.start == m_nMaxWhole + sign + groups + prefix) return;
@@ -313,7 +313,7 @@ void NumberRule::OnChar(EditState& state, wchar_t c) {
         edit_default::Insert(state, c);
         return Reformat(state);
     }
-    if (IsDigit(c)) {
+    if (IsWideDigit(c)) {
         if (point == std::wstring::npos || state.start <= static_cast<int>(point))
             return WholeDigit(state, c);
         return DecimalDigit(state, c);

@@ -27,6 +27,9 @@ struct ValidationStep {
     CheckKind check = CheckKind::Exchange;
     int tab = 0;
 };
+// Two pages: both exchanged, then both checked.
+inline constexpr ValidationStep kCheckTwoPages[] = {
+    {CheckKind::Exchange, 0}, {CheckKind::Exchange, 1}, {CheckKind::Values, 0}, {CheckKind::Values, 1}};
 
 // How a gathered text is formed from a page's controls.
 enum class GatherForm : uint8_t {

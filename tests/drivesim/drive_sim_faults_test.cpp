@@ -16,18 +16,18 @@ using wire::Bytes;
 using wire::Transport;
 using namespace std::chrono_literals;
 
-constexpr uint16_t kAddress = 0x0105;
+constexpr uint16_t kFaultedAddress = 0x0105;
 const std::vector<uint16_t> kValues{0x1234, 0xABCD};
 
-// A drive on one line with known values at kAddress and a raw client on it.
+// A drive on one line with known values at kFaultedAddress and a raw client on it.
 class FaultFixture {
 protected:
     void Open(Transport transport) {
-        m_drive.SetRegisters(kAddress, kValues);
+        m_drive.SetRegisters(kFaultedAddress, kValues);
         m_client = wire::StartAndConnect(m_drive, transport);
     }
     Bytes NormalRead() const { return wire::ReadReply(1, kValues); }
-    Bytes Read() { return m_client->Exchange(wire::ReadRequest(1, kAddress, 2)); }
+    Bytes Read() { return m_client->Exchange(wire::ReadRequest(1, kFaultedAddress, 2)); }
 
     DriveSim m_drive;
     std::unique_ptr<wire::RawClient> m_client;
@@ -138,10 +138,10 @@ struct ExceptionCase {
 };
 
 const std::vector<ExceptionCase> kExceptionCases = {
-    {0x01, wire::ReadRequest(1, kAddress, 2)},           {0x02, wire::WriteRequest(1, kAddress, 7)},
-    {0x03, wire::WriteManyRequest(1, kAddress, {7, 8})}, {0x04, wire::ReadRequest(1, kAddress, 1)},
-    {0x51, wire::ReadRequest(1, kAddress, 2)},           {0x52, wire::WriteRequest(1, kAddress, 7)},
-    {0x53, wire::WriteManyRequest(1, kAddress, {7, 8})}, {0x54, wire::ReadRequest(1, kAddress, 1)},
+    {0x01, wire::ReadRequest(1, kFaultedAddress, 2)},           {0x02, wire::WriteRequest(1, kFaultedAddress, 7)},
+    {0x03, wire::WriteManyRequest(1, kFaultedAddress, {7, 8})}, {0x04, wire::ReadRequest(1, kFaultedAddress, 1)},
+    {0x51, wire::ReadRequest(1, kFaultedAddress, 2)},           {0x52, wire::WriteRequest(1, kFaultedAddress, 7)},
+    {0x53, wire::WriteManyRequest(1, kFaultedAddress, {7, 8})}, {0x54, wire::ReadRequest(1, kFaultedAddress, 1)},
 };
 
 void PrintTo(const ExceptionCase& testCase, std::ostream* out) {
@@ -158,7 +158,7 @@ TEST_P(FaultException, AnswersFunctionWithHighBitAndCode) {
     const uint8_t function = testCase.request[1];
     EXPECT_EQ(m_client->Exchange(testCase.request),
               wire::WithCrc({1, static_cast<uint8_t>(function | 0x80), testCase.code}));
-    EXPECT_EQ(m_drive.GetRegister(kAddress), kValues[0]) << "a refused write must not land";
+    EXPECT_EQ(m_drive.GetRegister(kFaultedAddress), kValues[0]) << "a refused write must not land";
 }
 
 INSTANTIATE_TEST_SUITE_P(DriveSim, FaultException,
@@ -178,8 +178,8 @@ class FaultTiming : public FaultFixture, public ::testing::TestWithParam<Transpo
 TEST_P(FaultTiming, SilenceSendsNothingAndDoesNotApplyTheWrite) {
     Open(GetParam());
     m_drive.InjectFault({.kind = FaultKind::Silence});
-    EXPECT_TRUE(m_client->Exchange(wire::WriteRequest(1, kAddress, 7), 150).empty());
-    EXPECT_EQ(m_drive.GetRegister(kAddress), kValues[0]);
+    EXPECT_TRUE(m_client->Exchange(wire::WriteRequest(1, kFaultedAddress, 7), 150).empty());
+    EXPECT_EQ(m_drive.GetRegister(kFaultedAddress), kValues[0]);
     EXPECT_EQ(Read(), NormalRead());
 }
 
@@ -204,7 +204,7 @@ TEST_P(FaultTiming, TrickleSpreadsTheReplyOverTime) {
 TEST_P(FaultTiming, WrongByteCountLeavesAWriteEchoAlone) {
     Open(GetParam());
     m_drive.InjectFault({.kind = FaultKind::WrongByteCount});
-    const Bytes request = wire::WriteRequest(1, kAddress, 7);
+    const Bytes request = wire::WriteRequest(1, kFaultedAddress, 7);
     EXPECT_EQ(m_client->Exchange(request), request);
 }
 
@@ -213,16 +213,16 @@ TEST_P(FaultTiming, WrongByteCountLeavesAWriteEchoAlone) {
 TEST_P(FaultTiming, RelayFaultsSendTheReplyAgainAsTheNextRequestArrives) {
     Open(GetParam());
     const Bytes other =
-        wire::ReadReply(1, {m_drive.GetRegister(kAddress + 2), m_drive.GetRegister(kAddress + 3)});
+        wire::ReadReply(1, {m_drive.GetRegister(kFaultedAddress + 2), m_drive.GetRegister(kFaultedAddress + 3)});
     m_drive.InjectFault({.kind = FaultKind::RepeatReply});
     EXPECT_EQ(Read(), NormalRead());
     Bytes both = NormalRead();
     both.insert(both.end(), other.begin(), other.end());
-    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kAddress + 2, 2)), both);
+    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kFaultedAddress + 2, 2)), both);
 
     m_drive.InjectFault({.kind = FaultKind::HoldUntilNext});
-    EXPECT_TRUE(m_client->Exchange(wire::ReadRequest(1, kAddress, 2), 150).empty());
-    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kAddress + 2, 2)), both);
+    EXPECT_TRUE(m_client->Exchange(wire::ReadRequest(1, kFaultedAddress, 2), 150).empty());
+    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kFaultedAddress + 2, 2)), both);
     EXPECT_EQ(Read(), NormalRead()) << "one copy only";
 }
 
@@ -231,17 +231,17 @@ TEST_P(FaultTiming, RelayFaultsSendTheReplyAgainAsTheNextRequestArrives) {
 TEST_P(FaultTiming, AnEchoingLineSendsEachRequestBackAheadOfItsAnswer) {
     Open(GetParam());
     m_drive.EchoRequests(true);
-    const Bytes read = wire::ReadRequest(1, kAddress, 2);
+    const Bytes read = wire::ReadRequest(1, kFaultedAddress, 2);
     EXPECT_EQ(m_client->Exchange(read), Cat(read, NormalRead()));
-    const Bytes write = wire::WriteRequest(1, kAddress, 7);
+    const Bytes write = wire::WriteRequest(1, kFaultedAddress, 7);
     m_drive.InjectFault({.kind = FaultKind::Exception, .exceptionCode = 6});
     EXPECT_EQ(m_client->Exchange(write), Cat(write, wire::WithCrc({1, 0x86, 6})));
     m_drive.InjectFault({.kind = FaultKind::Silence});
     EXPECT_EQ(m_client->Exchange(write), write);
-    EXPECT_EQ(m_drive.GetRegister(kAddress), kValues[0]);
+    EXPECT_EQ(m_drive.GetRegister(kFaultedAddress), kValues[0]);
     EXPECT_EQ(m_client->Exchange(write), Cat(write, write));
-    EXPECT_EQ(m_drive.GetRegister(kAddress), 7);
-    const Bytes broadcast = wire::WriteRequest(0, kAddress, 8);
+    EXPECT_EQ(m_drive.GetRegister(kFaultedAddress), 7);
+    const Bytes broadcast = wire::WriteRequest(0, kFaultedAddress, 8);
     EXPECT_EQ(m_client->Exchange(broadcast), broadcast);
     m_drive.EchoRequests(false);
     EXPECT_EQ(m_client->Exchange(read), wire::ReadReply(1, {8, kValues[1]}));
@@ -286,11 +286,11 @@ TEST(DriveSimFault, DropConnectionClosesTcpAndTheNextClientIsServed) {
     const uint16_t port = drive.StartTcp();
     auto client = wire::RawClient::ConnectTcp(port);
     drive.InjectFault({.kind = FaultKind::DropConnection});
-    client->Send(wire::WriteRequest(1, kAddress, 7));
+    client->Send(wire::WriteRequest(1, kFaultedAddress, 7));
     const wire::Received got = client->Receive();
     EXPECT_TRUE(got.endOfFile);
     EXPECT_TRUE(got.bytes.empty());
-    EXPECT_EQ(drive.GetRegister(kAddress), 0) << "the write never reached the drive";
+    EXPECT_EQ(drive.GetRegister(kFaultedAddress), 0) << "the write never reached the drive";
 
     auto next = wire::RawClient::ConnectTcp(port);
     EXPECT_EQ(next->Exchange(wire::ReadRequest(1, drivesim::kRegModelCode, 1)), wire::ReadReply(1, {1}));
@@ -348,7 +348,7 @@ TEST_P(FaultSequence, AffectsTheRightReplies) {
     }
     std::string outcomes;
     for (size_t i = 0; i < GetParam().outcomes.size(); ++i) {
-        outcomes += Classify(m_client->Exchange(wire::ReadRequest(1, kAddress, 2), 250));
+        outcomes += Classify(m_client->Exchange(wire::ReadRequest(1, kFaultedAddress, 2), 250));
     }
     EXPECT_EQ(outcomes, GetParam().outcomes);
 }
@@ -367,7 +367,7 @@ TEST(DriveSimFault, AFaultWithWhenCountsOnlyTheRequestsItPicks) {
     drive.InjectFault(fault);
     std::string outcomes;
     for (uint16_t count : {1, 2, 1, 2, 1, 2}) {
-        outcomes += Classify(client->Exchange(wire::ReadRequest(1, kAddress, count), 250));
+        outcomes += Classify(client->Exchange(wire::ReadRequest(1, kFaultedAddress, count), 250));
     }
     EXPECT_EQ(outcomes, "NNNXNN");
 }
@@ -377,10 +377,10 @@ TEST(DriveSimFault, ClearFaultsDropsPendingOnes) {
     auto client = wire::StartAndConnect(drive, Transport::Tcp);
     drive.InjectFault({.kind = FaultKind::Exception, .exceptionCode = 4, .times = -1});
     drive.InjectFault({.kind = FaultKind::Silence});
-    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kAddress, 1))), 'X');
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kFaultedAddress, 1))), 'X');
     drive.ClearFaults();
-    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kAddress, 1))), 'N');
-    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kAddress, 1))), 'N');
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kFaultedAddress, 1))), 'N');
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(1, kFaultedAddress, 1))), 'N');
 }
 
 // Requests the drive does not answer anyway leave a pending fault for the next one.
@@ -390,12 +390,12 @@ TEST(DriveSimFault, OnlyAnsweredRequestsUseUpAFault) {
     DriveSim drive(options);
     auto client = wire::StartAndConnect(drive, Transport::Tcp);
     drive.InjectFault(kException);
-    Bytes garbled = wire::ReadRequest(1, kAddress, 1);
+    Bytes garbled = wire::ReadRequest(1, kFaultedAddress, 1);
     garbled.back() ^= 0x55;
     EXPECT_TRUE(client->Exchange(garbled, 100).empty()) << "a request with a bad CRC is ignored";
-    EXPECT_TRUE(client->Exchange(wire::ReadRequest(5, kAddress, 1), 100).empty());
-    EXPECT_TRUE(client->Exchange(wire::WriteRequest(0, kAddress, 7), 100).empty());
-    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(2, kAddress, 1))), 'X');
+    EXPECT_TRUE(client->Exchange(wire::ReadRequest(5, kFaultedAddress, 1), 100).empty());
+    EXPECT_TRUE(client->Exchange(wire::WriteRequest(0, kFaultedAddress, 7), 100).empty());
+    EXPECT_EQ(Classify(client->Exchange(wire::ReadRequest(2, kFaultedAddress, 1))), 'X');
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using drivesim::FaultKind;
 using wire::Transport;
 using namespace std::chrono_literals;
 
-constexpr uint16_t kAddress = 0x0300;
+constexpr uint16_t kPacedAddress = 0x0300;
 
 class DriveLineTime : public ::testing::TestWithParam<Transport> {};
 
@@ -22,7 +22,7 @@ TEST_P(DriveLineTime, LineBaudPacesTheReplyAfterTheRequestWouldHaveArrived) {
     DriveSim drive({.lineBaud = 9600});
     auto client = wire::StartAndConnect(drive, GetParam());
     const auto character = std::chrono::nanoseconds(int64_t{10} * 1'000'000'000 / 9600);
-    ASSERT_EQ(client->Exchange(wire::ReadRequest(1, kAddress, 10)),
+    ASSERT_EQ(client->Exchange(wire::ReadRequest(1, kPacedAddress, 10)),
               wire::ReadReply(1, std::vector<uint16_t>(10, 0)));
     // Each byte on the schedule of the line: one late may let the next go at once.
     const std::vector<drivesim::LineWrite> writes = drive.WriteLog();
@@ -37,11 +37,11 @@ TEST_P(DriveLineTime, LogTellsWhenARequestCameAndItsReplyLeft) {
     DriveSim drive;
     auto client = wire::StartAndConnect(drive, GetParam());
     const auto sent = std::chrono::steady_clock::now();
-    client->Send(wire::ReadRequest(1, kAddress, 2));
+    client->Send(wire::ReadRequest(1, kPacedAddress, 2));
     const wire::Received got = client->Receive();
     ASSERT_EQ(got.bytes.size(), 9u);
     drive.InjectFault({.kind = FaultKind::Silence});
-    EXPECT_TRUE(client->Exchange(wire::ReadRequest(1, kAddress, 2), 100).empty());
+    EXPECT_TRUE(client->Exchange(wire::ReadRequest(1, kPacedAddress, 2), 100).empty());
     ASSERT_TRUE(drive.WaitForRequests(2, 1000));
 
     const auto log = drive.RequestLog();

@@ -9,7 +9,7 @@ namespace {
 using drivesim::DriveSim;
 using wire::Bytes;
 
-constexpr uint16_t kAddress = 0x0105;
+constexpr uint16_t kR640Address = 0x0105;
 
 TEST(DriveSimR640, EachFamilyAnswersItsIdentity) {
     for (auto [family, series] : {std::pair{1, 0x0100}, std::pair{2, 0x0110}}) {
@@ -23,17 +23,17 @@ TEST(DriveSimR640, EachFamilyAnswersItsIdentity) {
     }
 }
 
-struct ExceptionCase {
+struct OwnCodeCase {
     const char* name;
     Bytes request;
     uint8_t code;
 };
 
-class DriveSimR640Exception : public testing::TestWithParam<ExceptionCase> {};
+class DriveSimR640Exception : public testing::TestWithParam<OwnCodeCase> {};
 
 // Where a standard slave answers 1 to 4 the R640 answers 0x51 to 0x54.
 TEST_P(DriveSimR640Exception, AnswersItsOwnCode) {
-    const ExceptionCase& c = GetParam();
+    const OwnCodeCase& c = GetParam();
     DriveSim drive(drivesim::R640Options(1));
     auto client = wire::StartAndConnect(drive, wire::Transport::Pty);
     const Bytes reply = client->Exchange(c.request);
@@ -45,10 +45,10 @@ TEST_P(DriveSimR640Exception, AnswersItsOwnCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriveSimR640Exception,
-    testing::Values(ExceptionCase{"ReadOnlyStatusWord", wire::WriteRequest(1, drivesim::kRegRunStatus, 1),
+    testing::Values(OwnCodeCase{"ReadOnlyStatusWord", wire::WriteRequest(1, drivesim::kRegRunStatus, 1),
                                   0x52},
-                    ExceptionCase{"PastTheMap", wire::ReadRequest(1, 0xFFFF, 2), 0x52},
-                    ExceptionCase{"TooManyRegisters", wire::ReadRequest(1, kAddress, 126), 0x53}),
+                    OwnCodeCase{"PastTheMap", wire::ReadRequest(1, 0xFFFF, 2), 0x52},
+                    OwnCodeCase{"TooManyRegisters", wire::ReadRequest(1, kR640Address, 126), 0x53}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 // A code given on cue goes out as given.
@@ -57,7 +57,7 @@ TEST(DriveSimR640, InjectedCodesGoOutAsGiven) {
     auto client = wire::StartAndConnect(drive, wire::Transport::Tcp);
     for (uint8_t code : {0x02, 0x51, 0x54}) {
         drive.InjectFault({.kind = drivesim::FaultKind::Exception, .exceptionCode = code});
-        EXPECT_EQ(client->Exchange(wire::ReadRequest(1, kAddress, 1)), wire::WithCrc({1, 0x83, code}));
+        EXPECT_EQ(client->Exchange(wire::ReadRequest(1, kR640Address, 1)), wire::WithCrc({1, 0x83, code}));
     }
 }
 
@@ -65,10 +65,10 @@ TEST(DriveSimR640, InjectedCodesGoOutAsGiven) {
 TEST(DriveSimR640, StationZeroWritesToAllAndAnswersNone) {
     DriveSim drive(drivesim::R640Options(1, {1, 2, 5}));
     auto client = wire::StartAndConnect(drive, wire::Transport::Tcp);
-    EXPECT_TRUE(client->Exchange(wire::WriteManyRequest(0, kAddress, {11, 12}), 150).empty());
+    EXPECT_TRUE(client->Exchange(wire::WriteManyRequest(0, kR640Address, {11, 12}), 150).empty());
     EXPECT_TRUE(client->Exchange(wire::WriteRequest(0, drivesim::kRegFrequencyCommand, 5000), 150).empty());
     for (uint8_t station : {1, 2, 5}) {
-        EXPECT_EQ(drive.GetRegister(kAddress + 1, station), 12) << int(station);
+        EXPECT_EQ(drive.GetRegister(kR640Address + 1, station), 12) << int(station);
         EXPECT_EQ(drive.GetRegister(drivesim::kRegFrequencyCommand, station), 5000) << int(station);
     }
 }

@@ -16,7 +16,7 @@ using wire::Bytes;
 using wire::Transport;
 using namespace std::chrono_literals;
 
-constexpr uint16_t kAddress = 0x0A0B;
+constexpr uint16_t kRoutedAddress = 0x0A0B;
 
 drivesim::Options TwoStations() {
     drivesim::Options options;
@@ -31,22 +31,22 @@ protected:
 
 TEST_P(DriveLine, ReadsAndWritesRegisters) {
     auto client = wire::StartAndConnect(m_drive, GetParam());
-    m_drive.SetRegisters(kAddress, {11, 22, 33});
-    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, kAddress, 3)), wire::ReadReply(1, {11, 22, 33}));
+    m_drive.SetRegisters(kRoutedAddress, {11, 22, 33});
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(1, kRoutedAddress, 3)), wire::ReadReply(1, {11, 22, 33}));
 
-    const Bytes write = wire::WriteRequest(2, kAddress, 0xBEEF);
+    const Bytes write = wire::WriteRequest(2, kRoutedAddress, 0xBEEF);
     EXPECT_EQ(client->Exchange(write), write);
-    const Bytes many = wire::WriteManyRequest(2, kAddress + 1, {0x0102, 0x0304});
+    const Bytes many = wire::WriteManyRequest(2, kRoutedAddress + 1, {0x0102, 0x0304});
     EXPECT_EQ(client->Exchange(many), wire::WithCrc({2, 0x10, 0x0A, 0x0C, 0x00, 0x02}));
-    EXPECT_EQ(client->Exchange(wire::ReadRequest(2, kAddress, 3)),
+    EXPECT_EQ(client->Exchange(wire::ReadRequest(2, kRoutedAddress, 3)),
               wire::ReadReply(2, {0xBEEF, 0x0102, 0x0304}));
-    EXPECT_EQ(m_drive.GetRegister(kAddress, 1), 11) << "each station has its own map";
+    EXPECT_EQ(m_drive.GetRegister(kRoutedAddress, 1), 11) << "each station has its own map";
 }
 
 TEST_P(DriveLine, SplitsRequestsThatArriveTogether) {
     auto client = wire::StartAndConnect(m_drive, GetParam());
     Bytes both = wire::ReadRequest(1, drivesim::kRegModelCode, 1);
-    const Bytes second = wire::WriteManyRequest(2, kAddress, {5});
+    const Bytes second = wire::WriteManyRequest(2, kRoutedAddress, {5});
     both.insert(both.end(), second.begin(), second.end());
     Bytes expected = wire::ReadReply(1, {1});
     const Bytes secondReply = wire::WithCrc({2, 0x10, 0x0A, 0x0B, 0x00, 0x01});
@@ -64,7 +64,7 @@ TEST_P(DriveLine, AnswersAnUnknownFunctionWithException1) {
 TEST_P(DriveLine, StopReturnsPromptlyWithAClientWaitingForADelayedReply) {
     auto client = wire::StartAndConnect(m_drive, GetParam());
     m_drive.InjectFault({.kind = FaultKind::Delay, .delayMs = 10000});
-    client->Send(wire::ReadRequest(1, kAddress, 1));
+    client->Send(wire::ReadRequest(1, kRoutedAddress, 1));
     ASSERT_TRUE(m_drive.WaitForRequests(1, 1000));
     const auto start = std::chrono::steady_clock::now();
     m_drive.Stop();
@@ -83,11 +83,11 @@ protected:
 };
 
 TEST_F(DriveSimRouting, BroadcastWriteLandsOnEveryStationWithoutAnswer) {
-    EXPECT_TRUE(m_client->Exchange(wire::WriteRequest(0, kAddress, 0x5A5A), 150).empty());
-    EXPECT_TRUE(m_client->Exchange(wire::WriteManyRequest(0, kAddress + 1, {6, 7}), 150).empty());
+    EXPECT_TRUE(m_client->Exchange(wire::WriteRequest(0, kRoutedAddress, 0x5A5A), 150).empty());
+    EXPECT_TRUE(m_client->Exchange(wire::WriteManyRequest(0, kRoutedAddress + 1, {6, 7}), 150).empty());
     for (uint8_t station : {1, 2}) {
-        EXPECT_EQ(m_drive.GetRegister(kAddress, station), 0x5A5A) << "station " << int(station);
-        EXPECT_EQ(m_drive.GetRegister(kAddress + 2, station), 7) << "station " << int(station);
+        EXPECT_EQ(m_drive.GetRegister(kRoutedAddress, station), 0x5A5A) << "station " << int(station);
+        EXPECT_EQ(m_drive.GetRegister(kRoutedAddress + 2, station), 7) << "station " << int(station);
     }
 }
 
@@ -101,17 +101,17 @@ TEST_F(DriveSimRouting, BroadcastDoesNotWriteReadOnlyRegisters) {
 }
 
 TEST_F(DriveSimRouting, UnservedStationGetsNoAnswerButIsLogged) {
-    const Bytes request = wire::WriteRequest(3, kAddress, 9);
+    const Bytes request = wire::WriteRequest(3, kRoutedAddress, 9);
     EXPECT_TRUE(m_client->Exchange(request, 150).empty());
     ASSERT_TRUE(m_drive.WaitForRequests(1, 500));
     EXPECT_EQ(m_drive.RequestLog().at(0).bytes, request);
 }
 
 TEST_F(DriveSimRouting, LogHoldsEveryFrameInOrderUntilCleared) {
-    Bytes garbled = wire::ReadRequest(1, kAddress, 1);
+    Bytes garbled = wire::ReadRequest(1, kRoutedAddress, 1);
     garbled[5] ^= 0x01;
-    const std::vector<Bytes> frames = {wire::ReadRequest(1, kAddress, 1), wire::WriteRequest(7, 1, 2),
-                                       garbled, wire::WriteRequest(0, kAddress, 3), wire::WithCrc({2, 0x41})};
+    const std::vector<Bytes> frames = {wire::ReadRequest(1, kRoutedAddress, 1), wire::WriteRequest(7, 1, 2),
+                                       garbled, wire::WriteRequest(0, kRoutedAddress, 3), wire::WithCrc({2, 0x41})};
     for (const Bytes& frame : frames) {
         m_client->Exchange(frame, 60);
     }
@@ -144,14 +144,14 @@ TEST_F(DriveSimRouting, GarbageDoesNotSpoilTheNextRequest) {
 TEST_F(DriveSimRouting, RegistersSetWhileServingAreReadBack) {
     std::thread writer([&] {
         for (uint16_t i = 0; i < 200; ++i) {
-            m_drive.SetRegister(kAddress, i);
+            m_drive.SetRegister(kRoutedAddress, i);
         }
     });
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kAddress, 1)).size(), 7u);
+        EXPECT_EQ(m_client->Exchange(wire::ReadRequest(1, kRoutedAddress, 1)).size(), 7u);
     }
     writer.join();
-    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(2, kAddress, 1)), wire::ReadReply(2, {199}));
+    EXPECT_EQ(m_client->Exchange(wire::ReadRequest(2, kRoutedAddress, 1)), wire::ReadReply(2, {199}));
 }
 
 TEST(DriveSimTcp, ServesTheNextClientWhenOneLeaves) {
@@ -180,14 +180,14 @@ TEST(DriveSimTcp, LateReplyDoesNotGoToTheNextClient) {
 
 TEST(DriveSimTcp, StopClosesTheClientAndTheDriveCanStartAgain) {
     DriveSim drive;
-    drive.SetRegister(kAddress, 42);
+    drive.SetRegister(kRoutedAddress, 42);
     auto client = wire::RawClient::ConnectTcp(drive.StartTcp());
     EXPECT_THROW(drive.StartTcp(), std::logic_error);
-    ASSERT_EQ(client->Exchange(wire::ReadRequest(1, kAddress, 1)), wire::ReadReply(1, {42}));
+    ASSERT_EQ(client->Exchange(wire::ReadRequest(1, kRoutedAddress, 1)), wire::ReadReply(1, {42}));
     drive.Stop();
     EXPECT_TRUE(client->Receive().endOfFile);
     auto again = wire::RawClient::ConnectTcp(drive.StartTcp());
-    EXPECT_EQ(again->Exchange(wire::ReadRequest(1, kAddress, 1)), wire::ReadReply(1, {42}));
+    EXPECT_EQ(again->Exchange(wire::ReadRequest(1, kRoutedAddress, 1)), wire::ReadReply(1, {42}));
 }
 
 TEST(DriveSimTcp, ServesTheRequestedPort) {

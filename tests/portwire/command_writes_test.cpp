@@ -25,10 +25,7 @@ namespace {
 
 using drivesim::FaultKind;
 
-constexpr uint16_t kRegister = 0x0105;
 constexpr uint16_t kOther = 0x0106;
-constexpr uint16_t kBefore = 0x1105;
-constexpr uint16_t kWritten = 0xBEEF;
 
 std::vector<uint8_t> WriteOf(uint16_t reg, uint16_t value) {
     uint8_t frame[8];

@@ -22,8 +22,7 @@
 #include "support/pty_pair.h"
 #include "support/reply_timeouts.h"
 #include "support/tcp_peer.h"
-
-enum class Wire { Pty, Tcp };
+#include "wire.h"
 
 // The drive's end of a link on a wire.
 class DriveEnd {

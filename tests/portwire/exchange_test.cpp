@@ -18,19 +18,15 @@
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/loopback.h"
+#include "support/reply_timeouts.h"
 #include "support/tcp_peer.h"
+#include "wire.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using drivesim::Fault;
 using drivesim::FaultKind;
-
-enum class Wire { Pty, Tcp };
-
-void PrintTo(Wire wire, std::ostream* out) {
-    *out << (wire == Wire::Pty ? "pty" : "tcp");
-}
 
 class ExchangeTest : public testing::TestWithParam<Wire> {
 protected:
@@ -256,7 +252,6 @@ const LullCase kLullCases[] = {
 // whatever they were, and every read is answered. With the programs' time-out
 // of 1 s and the link's own settle time. Judged by the drive's log.
 TEST_P(ExchangeTest, RequestsAfterATimeOutGoOutInTheFirstLullOfTheLine) {
-    constexpr uint32_t kProgramsTimeoutMs = 1000;
     ASSERT_EQ(m_link.SettleTime(), CSerial::kDefaultSettleMs);
     m_link.SetReplyTimeout(kProgramsTimeoutMs);
     for (const LullCase& c : kLullCases) {

@@ -22,9 +22,6 @@ namespace {
 
 using drivesim::FaultKind;
 
-constexpr uint16_t kRegister = 0x0105;
-constexpr uint16_t kBefore = 0x1105;
-constexpr uint16_t kWritten = 0xBEEF;
 
 // What the drive answers a write.
 enum class Answer { Accepts, Refuses, Silent };
@@ -406,8 +403,6 @@ constexpr uint16_t kPair = 0x0110;
 constexpr uint16_t kAsRequestFirst = 0x0C24;  // 12-36: its high byte is twice six
 constexpr uint16_t kHoldingAReply = 0x0201;
 constexpr uint16_t kHeldThere = 0x4321;
-constexpr uint32_t kProgramsTimeoutMs = 1000;
-
 std::vector<SequenceCase> SequenceCases() {
     return {
         // A clean line: a reply that begins as its request is the reply, and

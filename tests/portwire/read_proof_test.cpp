@@ -26,7 +26,7 @@ using drivesim::Fault;
 using drivesim::FaultKind;
 
 constexpr uint16_t kRead = 0x0100;     // registers 0x0100..0x0109 hold 0x1100..0x1109
-constexpr uint16_t kWritten = 0x0200;  // the register the writes go to
+constexpr uint16_t kProvedRegister = 0x0200;  // the register the writes go to
 
 // A thread of its own that runs what it is given, one job at a time, while
 // the test waits: a background reader whose steps the test puts in order.
@@ -83,7 +83,7 @@ protected:
         m_link.SetReplyTimeout(300);
         m_link.SetSettleTime(30);
         for (uint16_t i = 0; i < 10; ++i) m_sim.SetRegister(kRead + i, static_cast<uint16_t>(0x1100 + i));
-        m_sim.SetRegister(kWritten, 0);
+        m_sim.SetRegister(kProvedRegister, 0);
         if (GetParam()) {
             m_port = m_sim.StartPty();
         } else {
@@ -110,7 +110,7 @@ public:
     int Write(uint16_t value, ExchangeResult& result) {
         uint8_t request[8];
         uint8_t reply[8];
-        BuildWriteRegisterFrame(1, kWritten, value, request);
+        BuildWriteRegisterFrame(1, kProvedRegister, value, request);
         return m_link.CommandSend(request, 8, reply, 8, result);
     }
 
@@ -139,8 +139,8 @@ public:
         ASSERT_FALSE(requests.empty());
         EXPECT_EQ(requests[0], closing) << "the closing read goes first";
         EXPECT_EQ(kind, repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), repeated ? 0 : value);
-        m_sim.SetRegister(kWritten, 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), repeated ? 0 : value);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 
     drivesim::DriveSim m_sim;
@@ -210,14 +210,14 @@ TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
         EXPECT_EQ(Write(0x5A5A, result), ErrTypeUnproven);
         EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt);
         for (const auto& request : Requests()) EXPECT_FALSE(IsWrite(request));
-        EXPECT_EQ(m_sim.GetRegister(kWritten), 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 0);
         // The broadcast write is refused the same way.
         m_sim.ClearFaults();
         m_sim.InjectFault(c.fault);
         Read(kRead, 1);
         Read(kRead + 1, 1);
         uint8_t broadcast[8];
-        BuildWriteRegisterFrame(0, kWritten, 0x5A5A, broadcast);
+        BuildWriteRegisterFrame(0, kProvedRegister, 0x5A5A, broadcast);
         uint32_t written = 0;
         EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), static_cast<uint32_t>(ErrTypeUnproven));
         EXPECT_EQ(written, 0u);
@@ -225,8 +225,8 @@ TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
         m_sim.ClearFaults();
         Read(kRead, 1);
         EXPECT_EQ(Write(7, result), ErrTypeReply);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), 7);
-        m_sim.SetRegister(kWritten, 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 7);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 }
 
@@ -270,21 +270,21 @@ TEST_P(ReadProofTest, AWriteIsRefusedWithWhatItsClosingReadMet) {
         ExchangeResult result;
         EXPECT_EQ(Write(0x5A5A, result), c.errType);
         EXPECT_EQ(result.reason, c.reason) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), c.errType == ErrTypeReply ? 0x5A5A : 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), c.errType == ErrTypeReply ? 0x5A5A : 0);
         // A broadcast write is refused with the same code.
-        m_sim.SetRegister(kWritten, 0);
+        m_sim.SetRegister(kProvedRegister, 0);
         inject();
         m_sim.ClearLog();
         Read(kRead, 1);
         Read(kRead + 1, 1);
         uint8_t broadcast[8];
-        BuildWriteRegisterFrame(0, kWritten, 0x5A5A, broadcast);
+        BuildWriteRegisterFrame(0, kProvedRegister, 0x5A5A, broadcast);
         uint32_t written = 0;
         EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), static_cast<uint32_t>(c.errType));
         if (c.errType == ErrTypeReply) {
             // The two reads, the closing read and the broadcast, which no reply tells.
             ASSERT_TRUE(m_sim.WaitForRequests(4, 10000));
-            EXPECT_EQ(m_sim.GetRegister(kWritten), 0x5A5A);
+            EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 0x5A5A);
         } else {
             for (const auto& request : Requests()) EXPECT_FALSE(IsWrite(request));
         }
@@ -298,9 +298,9 @@ TEST_P(ReadProofTest, AWriteIsRefusedWithWhatItsClosingReadMet) {
         }
         m_sim.ClearLog();
         EXPECT_EQ(Write(7, result), ErrTypeReply);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), 7);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 7);
         EXPECT_EQ(Requests().size(), failed || c.errType == ErrTypeUnproven ? 2u : 1u);
-        m_sim.SetRegister(kWritten, 0);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 }
 
@@ -336,10 +336,10 @@ TEST_P(ReadProofTest, DoubtFoundByAWatchStaysWithTheReadsBeforeIt) {
     ExchangeResult result;
     EXPECT_EQ(Write(1, result), ErrTypeUnproven);
     EXPECT_EQ(Write(2, result), ErrTypeUnproven);
-    EXPECT_EQ(m_sim.GetRegister(kWritten), 0);
+    EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 0);
     Read(kRead, 1);
     EXPECT_EQ(Write(3, result), ErrTypeReply);
-    EXPECT_EQ(m_sim.GetRegister(kWritten), 3);
+    EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 3);
 }
 
 // The doubt a watch found about a read before it ends when that read is
@@ -372,8 +372,8 @@ TEST_P(ReadProofTest, ADoubtEndsWhenWhatItDoubtedIsReadAgainOrTheLinkOpensAgain)
         m_sim.ClearLog();
         ExchangeResult result;
         EXPECT_EQ(Write(5, result), ErrTypeReply) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), 5);
-        m_sim.SetRegister(kWritten, 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 5);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 }
 
@@ -408,9 +408,9 @@ TEST_P(ReadProofTest, WhatACommandsReadsLeftEndsWithIt) {
         m_sim.ClearLog();
         CommandWrites next(m_link);
         EXPECT_EQ(Write(5, result), ErrTypeReply) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), 5);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 5);
         EXPECT_EQ(Requests().size(), 1u);
-        m_sim.SetRegister(kWritten, 0);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 }
 
@@ -424,7 +424,7 @@ TEST_P(ReadProofTest, ARefusalForDoubtEndsWhenTheLinkOpensAgain) {
     Reopen();
     m_sim.ClearLog();
     EXPECT_EQ(Write(2, result), ErrTypeReply) << ExchangeReasonText(result.reason);
-    EXPECT_EQ(m_sim.GetRegister(kWritten), 2);
+    EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 2);
     EXPECT_EQ(Requests().size(), 1u) << "nothing from the link before is left to prove";
 }
 
@@ -518,8 +518,8 @@ TEST_P(ReadProofTest, ABackgroundReaderAndACommandEachProveTheirOwnReads) {
             EXPECT_EQ(passValue, 0x1103);
         }
         EXPECT_EQ(kind, c.repeated ? ErrTypeUnproven : ErrTypeReply) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), c.repeated ? 0 : 0x1101);
-        m_sim.SetRegister(kWritten, 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), c.repeated ? 0 : 0x1101);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 }
 
@@ -561,12 +561,12 @@ TEST_P(ReadProofTest, AThreadsReadsWaitForTheirProofHoweverMuchOthersRead) {
                 EXPECT_EQ(kind, ErrTypeUnproven);
                 EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt);
                 EXPECT_EQ(requests.size(), 1u);
-                EXPECT_EQ(m_sim.GetRegister(kWritten), 0);
+                EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 0);
             } else {
                 EXPECT_EQ(kind, ErrTypeReply);
-                EXPECT_EQ(m_sim.GetRegister(kWritten), 9);
+                EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 9);
             }
-            m_sim.SetRegister(kWritten, 0);
+            m_sim.SetRegister(kProvedRegister, 0);
         }
     }
 }
@@ -641,7 +641,7 @@ TEST_P(ReadProofTest, AWriteRefusedForDoubtIsRefusedAgainUntilItsContextReads) {
     EXPECT_EQ(Write(1, result), ErrTypeUnproven);
     EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt);
     uint8_t broadcast[8];
-    BuildWriteRegisterFrame(0, kWritten, 1, broadcast);
+    BuildWriteRegisterFrame(0, kProvedRegister, 1, broadcast);
     uint32_t written = 0;
     EXPECT_EQ(m_link.Write(broadcast, 8, &written, nullptr, 300), static_cast<uint32_t>(ErrTypeUnproven));
     EXPECT_TRUE(Requests().empty());
@@ -649,7 +649,7 @@ TEST_P(ReadProofTest, AWriteRefusedForDoubtIsRefusedAgainUntilItsContextReads) {
     m_sim.ClearLog();
     EXPECT_EQ(Write(1, result), ErrTypeReply);
     EXPECT_EQ(Requests().size(), 2u);
-    EXPECT_EQ(m_sim.GetRegister(kWritten), 1);
+    EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 1);
 }
 
 // A context that read and waits (a window between two ticks) keeps the
@@ -704,12 +704,12 @@ TEST_P(ReadProofTest, AFrameNobodyAskedForCastsNoDoubtPastTheReadsAfterIt) {
         for (const auto& [first, count] : c.readAgain) ASSERT_NE(Read(first, count), -1);
         ExchangeResult result;
         EXPECT_EQ(Write(0x33, result), c.errType) << ExchangeReasonText(result.reason);
-        EXPECT_EQ(m_sim.GetRegister(kWritten), c.errType == ErrTypeReply ? 0x33 : 0);
-        m_sim.SetRegister(kWritten, 0);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), c.errType == ErrTypeReply ? 0x33 : 0);
+        m_sim.SetRegister(kProvedRegister, 0);
         // Whatever became of it, the next command reads and writes.
         Read(kRead, 1);
         EXPECT_EQ(Write(7, result), ErrTypeReply);
-        m_sim.SetRegister(kWritten, 0);
+        m_sim.SetRegister(kProvedRegister, 0);
     }
 }
 

@@ -6,8 +6,12 @@
 #include "drivesim/drive_sim.h"
 #include "portwire/serial.h"
 #include "support/loopback.h"
+#include "wire.h"
 
-enum class Wire { Pty, Tcp };
+// The register the write tests write, its value before and the value written.
+inline constexpr uint16_t kRegister = 0x0105;
+inline constexpr uint16_t kBefore = 0x1105;
+inline constexpr uint16_t kWritten = 0xBEEF;
 
 // Opens `link` to `sim` on `wire`; false when that failed.
 inline bool OpenTo(drivesim::DriveSim& sim, Wire wire, CSerial& link) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "line_cases.h"
 #include "portwire/framing.h"
 #include "portwire/line_evidence.h"
 
@@ -20,13 +21,6 @@ namespace {
 constexpr uint8_t kStation = 1;
 constexpr uint16_t kRegister = 0x0100;
 constexpr uint16_t kWritten = 7;
-
-std::vector<uint8_t> WithCrc(std::vector<uint8_t> frame) {
-    const uint16_t crc = ModbusCrc16(static_cast<uint32_t>(frame.size()), frame.data());
-    frame.push_back(static_cast<uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<uint8_t>(crc >> 8));
-    return frame;
-}
 
 std::vector<uint8_t> SingleWrite() {
     return WithCrc({kStation, kFnWriteRegister, kRegister >> 8, kRegister & 0xFF, 0, kWritten});

@@ -7,6 +7,9 @@
 
 inline constexpr int kReplyPatienceMs = 5000;
 inline constexpr int kSilentDriveTimeoutMs = 150;
+// The programs' own reply time-out, for tests that wait it out as a user's
+// command does.
+inline constexpr int kProgramsTimeoutMs = 1000;
 
 // Makes `link` wait briefly for the replies that faults injected into the
 // simulated drive `sim` withhold or cut short, and patiently for every other:

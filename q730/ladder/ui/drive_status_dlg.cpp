@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "q730/ladder/ladder_strings.h"
 #include "shared/base/string_table.h"
 #include "shared/ui/wx_text.h"
 
@@ -11,8 +12,6 @@ namespace q730 {
 
 namespace {
 
-constexpr int kStrRunning = 61596;
-constexpr int kStrStopped = 61585;
 constexpr int kStrForward = 61492;
 constexpr int kStrReverse = 61493;
 

@@ -6,6 +6,7 @@
 
 #include "q730/ladder/ladder_strings.h"
 #include "q730/ladder/ui/block_pages.h"
+#include "q730/ladder/ui/ladder_dialogs.h"
 #include "shared/base/hex_digits.h"
 #include "shared/ui/frame_show.h"
 #include "shared/ui/top_windows.h"
@@ -14,10 +15,6 @@
 namespace q730 {
 
 namespace {
-
-// The width a tab of one or two characters takes in the GTK themes: the nine
-// kinds are to show side by side.
-constexpr int kTabWidth = 66;
 
 CElementPage* MakePage(int pageKind) {
     switch (pageKind) {

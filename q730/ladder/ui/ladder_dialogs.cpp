@@ -17,9 +17,6 @@ namespace q730 {
 
 namespace {
 
-// The width a tab of one or three characters takes in the GTK themes.
-constexpr int kTabWidth = 66;
-
 struct ContactKind {
     char letter;
     const char* range;

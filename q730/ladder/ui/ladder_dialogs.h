@@ -18,6 +18,10 @@
 
 namespace q730 {
 
+// The width a tab of one to three characters takes in the GTK themes, for the
+// ladder dialogs' notebooks whose tabs all show side by side.
+inline constexpr int kTabWidth = 66;
+
 class CEditContactDlg : public wxDialog {
 public:
     static constexpr const char* kResource = "IDD_EDIT_CONTACT";

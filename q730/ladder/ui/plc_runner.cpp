@@ -5,6 +5,7 @@
 
 #include "q730/document/q730_doc.h"
 #include "q730/ladder/ladder_checks.h"
+#include "q730/ladder/ladder_strings.h"
 #include "q730/link/drive_session.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -13,8 +14,6 @@ namespace q730 {
 
 namespace {
 
-constexpr int kStrStopped = 61585;
-constexpr int kStrRunning = 61596;
 constexpr int kStrCommFailure = 61593;
 constexpr int kStrNotPlcSource = 61594;
 constexpr int kStrStopMonitoringFirst = 61589;

@@ -6,7 +6,7 @@ namespace q730 {
 
 namespace {
 
-const Q730PageClass kPageClasses[] = {
+const Q730PageClass kPageClasses05To13[] = {
     {&kPara05Page1, MakePage<CPara05Page1>}, {&kPara05Page2, MakePage<CPara05Page2>},
     {&kPara05Page3, MakePage<CPara05Page3>}, {&kPara05Page4, MakePage<CPara05Page4>},
     {&kPara05Page5, MakePage<CPara05Page5>}, {&kPara06Page1, MakePage<CPara06Page1>},
@@ -34,7 +34,7 @@ const Q730PageClass kPageClasses[] = {
 }  // namespace
 
 CParaPage* MakeQ730Page0513(wxWindow* parent, const std::shared_ptr<ParaPageCore>& core) {
-    return MakeFromClasses(kPageClasses, parent, core);
+    return MakeFromClasses(kPageClasses05To13, parent, core);
 }
 
 }  // namespace q730

@@ -17,7 +17,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint32_t kQueueSize = 2048;
 
 void ShowError(const std::string& text) {
     CErrorDlg dlg;
@@ -46,7 +45,7 @@ void CConfiguratorApp::StartupLink(const HandoverLink& link) {
     shell.stations.push_back(link.station);
     SavePortSettings();
     if (!m_transport.InitComm(args.port.c_str(), args.baud, args.dataBits, args.parity, args.stopBits,
-                              kQueueSize, kQueueSize)) {
+                              kPortQueueSize, kPortQueueSize)) {
         ShowError(LoadString(kStrPortNotOpened) + "\n" + m_transport.LastOpenError());
         return;
     }

@@ -18,7 +18,6 @@ namespace q730 {
 
 namespace {
 
-constexpr uint32_t kQueueSize = 2048;
 
 }  // namespace
 
@@ -82,8 +81,8 @@ bool CConnectDlg::OpenLink(const std::string& port) {
     const LinkOpenArguments args = MapLinkSettings(*m_context.settings);
     wxBusyCursor wait;
     CTransportHolder& transport = *m_context.transport;
-    if (transport.InitComm(port.c_str(), args.baud, args.dataBits, args.parity, args.stopBits, kQueueSize,
-                           kQueueSize))
+    if (transport.InitComm(port.c_str(), args.baud, args.dataBits, args.parity, args.stopBits, kPortQueueSize,
+                           kPortQueueSize))
         return true;
     CErrorDlg dlg(this);
     dlg.m_strText = BundleText(kStrPortNotOpened) + "\n" + Wx(transport.LastOpenError());

@@ -9,8 +9,6 @@ using namespace q730;
 
 namespace {
 
-constexpr int kOrigin = 300;
-
 class LadderClipboardTest : public ::testing::Test {
 protected:
     LadderClipboardTest() {

@@ -9,7 +9,6 @@ using namespace q730;
 
 namespace {
 
-constexpr int kOrigin = 300;
 const std::string kFresh = std::string("   \0   \0   \0    ", 16);
 
 class LadderEditing : public ::testing::Test {

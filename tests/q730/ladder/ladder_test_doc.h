@@ -13,6 +13,9 @@
 
 namespace q730 {
 
+// The editor's origin in the editing tests.
+inline constexpr int kOrigin = 300;
+
 class TestLadderDoc : public LadderDocument {
 public:
     TestLadderDoc() { program.Blank(); }

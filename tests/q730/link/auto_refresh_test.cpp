@@ -30,10 +30,6 @@ size_t CountOf(const std::vector<std::string>& requests, const std::string& requ
     return static_cast<size_t>(std::count(requests.begin(), requests.end(), request));
 }
 
-ParamEntry& EntryOf(LinkedDrive& link, int group, int number) {
-    return link.Group(group).entries.at(static_cast<size_t>(link.document->ParamIndex(group, number)));
-}
-
 class Q730LinkAutoRefresh : public ::testing::Test {
 protected:
     bool PassEnds() {

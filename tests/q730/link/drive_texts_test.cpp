@@ -7,6 +7,7 @@
 #include "q730/link/monitor_item_name.h"
 #include "q730/link/value_forms.h"
 #include "shared/base/string_table.h"
+#include "transfer_context.h"
 
 using namespace q730;
 
@@ -83,14 +84,6 @@ TEST(Q730LinkDriveTexts, DigitFormsBackToNumbers) {
         {"", std::nullopt},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(DigitFormValue(text), value) << text;
-}
-
-TransferContext Context(float firmware, int variant = 0, int p0102 = 600) {
-    TransferContext context;
-    context.variant = variant;
-    context.firmware = firmware;
-    context.p0102 = p0102;
-    return context;
 }
 
 TransferContext WithSelector(int selector) {

@@ -37,7 +37,7 @@ std::vector<ReadShape> ReadsThatCanBeginAsTheirRequest(const std::vector<std::st
     return shapes;
 }
 
-std::vector<std::string> ReadTexts(LinkedDrive& link) {
+std::vector<std::string> TextsRead(LinkedDrive& link) {
     std::vector<std::string> texts;
     for (const ParamGroup& group : link.document->Groups()) {
         for (const ParamEntry& entry : group.entries) texts.push_back(entry.code + "=" + entry.readValue);
@@ -97,12 +97,12 @@ TEST_P(Q730EchoLine, RepliesThatBeginAsTheirRequestsAreRead) {
         link.sim.SetRegisters(shape.first, ValuesEchoingTheirRead(1, shape.first, shape.count));
     // Station 2's requests carry other CRCs: its replies begin otherwise.
     ASSERT_TRUE(ReadFromDrive(link.session, link.transfer, {.station = 2})) << link.state.lastError;
-    const std::vector<std::string> station2 = ReadTexts(link);
+    const std::vector<std::string> station2 = TextsRead(link);
     link.ui.messages.clear();
 
     ASSERT_TRUE(ReadFromDrive(link.session, link.transfer, {.station = 1})) << link.state.lastError;
     EXPECT_EQ(link.ui.messages, std::vector<std::string>{LoadString(kStrReadCompleted)});
-    EXPECT_EQ(ReadTexts(link), station2);
+    EXPECT_EQ(TextsRead(link), station2);
     EXPECT_EQ(link.transport.UnrequestedInput(), 0u);
 
     MarkBeforeWrite(link);

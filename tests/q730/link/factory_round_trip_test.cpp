@@ -19,7 +19,7 @@ bool IsWritable(int group) {
     return group != 14 && group != 15;
 }
 
-uint16_t RegisterOf(const ParamEntry& entry) {
+uint16_t RegisterOfEntry(const ParamEntry& entry) {
     const int group = std::stoi(entry.code.substr(0, 2));
     const int number = std::stoi(entry.code.substr(3, 2));
     return static_cast<uint16_t>(group * 0x100 + number);
@@ -91,7 +91,7 @@ TEST_P(Q730LinkFactoryRoundTrip, WritingTheFactoryTextsGivesTheFactoryRegisters)
     }
     for (int group : kGroups) {
         for (const ParamEntry& entry : link.Group(group).entries) {
-            const uint16_t reg = RegisterOf(entry);
+            const uint16_t reg = RegisterOfEntry(entry);
             factory[reg] = link.sim.GetRegister(reg);
             // The limits, 01-02 and the identity stay as the drive has them.
             if (reg != 0x0102 && reg != 0x000C && reg != 0x000D && reg != 0x0D00 && reg != 0x0D01)

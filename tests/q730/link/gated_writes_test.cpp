@@ -94,7 +94,7 @@ std::vector<std::string> WithSkippedText(const GatedCase& c, std::vector<std::st
     return messages;
 }
 
-struct Outcome {
+struct GatedOutcome {
     std::vector<std::string> writes;
     std::vector<std::string> messages;
 };
@@ -103,11 +103,11 @@ bool IsWriteFrame(const std::string& frame) {
     return frame.compare(2, 4, " 06 ") == 0 || frame.compare(2, 4, " 10 ") == 0;
 }
 
-Outcome RunCommand(const GatedCase& c, LinkedDrive& link) {
+GatedOutcome RunCommand(const GatedCase& c, LinkedDrive& link) {
     link.ClearLog();
     link.ui.messages.clear();
     c.run(link);
-    Outcome outcome{{}, link.ui.messages};
+    GatedOutcome outcome{{}, link.ui.messages};
     for (const std::string& frame : link.Frames())
         if (IsWriteFrame(frame)) outcome.writes.push_back(frame);
     return outcome;
@@ -140,7 +140,7 @@ protected:
     // The drive got what the clean line wrote and the same was said; or the
     // command wrote nothing it would not have and said, in its one message,
     // that it stopped; or it skipped only the write a failed question skips.
-    void ExpectWhatWasWrittenOrNothing(const Outcome& got, bool questionFailed) {
+    void ExpectWhatWasWrittenOrNothing(const GatedOutcome& got, bool questionFailed) {
         if (got.writes == m_right.writes) {
             EXPECT_EQ(got.messages, m_right.messages);
             return;
@@ -162,7 +162,7 @@ protected:
             << testing::PrintToString(got.messages);
     }
 
-    Outcome m_right;
+    GatedOutcome m_right;
     std::vector<int> m_reads;
 };
 

@@ -8,6 +8,7 @@
 
 #include "link_test_support.h"
 #include "q730/ladder/ladder_lines.h"
+#include "q730/link/drive_command_strings.h"
 #include "q730/link/ladder_link_strings.h"
 #include "q730/link/link_strings.h"
 #include "shared/base/decimal_text.h"

@@ -131,3 +131,11 @@ struct CaseName {
         return param.param.name;
     }
 };
+
+// The project's entry of parameter GG-NN, by group and number or by its code GGNN.
+inline ParamEntry& EntryOf(LinkedDrive& link, int group, int number) {
+    return link.Group(group).entries.at(static_cast<size_t>(link.document->ParamIndex(group, number)));
+}
+inline ParamEntry& EntryOf(LinkedDrive& link, int code) {
+    return EntryOf(link, code / 100, code % 100);
+}

@@ -18,10 +18,6 @@ namespace {
 using drivesim::Fault;
 using drivesim::FaultKind;
 
-ParamEntry& EntryOf(LinkedDrive& link, int group, int number) {
-    return link.Group(group).entries.at(static_cast<size_t>(link.document->ParamIndex(group, number)));
-}
-
 // Every text and flag of the project, to compare before and after.
 struct ProjectTexts {
     explicit ProjectTexts(const CQ730Doc& document) : groups(document.Groups()) {

@@ -16,10 +16,6 @@ using namespace q730;
 
 namespace {
 
-ParamEntry& EntryOf(LinkedDrive& link, int group, int number) {
-    return link.Group(group).entries.at(static_cast<size_t>(link.document->ParamIndex(group, number)));
-}
-
 TEST(Q730LinkDecimals1034, TheGroup10ReadLeavesThemInTheDriveState) {
     LinkedDrive link({.firmware = 1.51f});
     link.sim.SetRegister(0x0A22, 3);

@@ -1,15 +1,12 @@
 // The register and text forms that the group tables name.
 #include "q730/link/value_forms.h"
+#include "transfer_context.h"
 
 #include <gtest/gtest.h>
 
 using namespace q730;
 
 namespace {
-
-TransferContext Context(float firmware, int variant = 0, int p0102 = 600, int highFrequency = 0) {
-    return {variant, firmware, 0, p0102, highFrequency};
-}
 
 struct TextCase {
     ReadForm form;

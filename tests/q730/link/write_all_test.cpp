@@ -31,10 +31,6 @@ namespace {
 using drivesim::Fault;
 using drivesim::FaultKind;
 
-ParamEntry& EntryOf(LinkedDrive& link, int group, int number) {
-    return link.Group(group).entries.at(static_cast<size_t>(link.document->ParamIndex(group, number)));
-}
-
 void SetFlag(LinkedDrive& link, int group, int number) {
     link.document->SetParamChanged(GroupIndexOf(group), link.document->ParamIndex(group, number));
 }

@@ -14,11 +14,6 @@ using namespace q730;
 
 namespace {
 
-ParamEntry& EntryOf(LinkedDrive& link, int code) {
-    const int group = code / 100;
-    return link.Group(group).entries.at(static_cast<size_t>(link.document->ParamIndex(group, code % 100)));
-}
-
 TEST(Q730LinkWriteTable, TakesTheSetValuesAndTheNumbersOfTheirForms) {
     LinkedDrive link;
     EntryOf(link, 309).setValue = "1010";

@@ -355,10 +355,6 @@ TEST_F(RowSteps, AFailedRefreshOf0102IsShown) {
 
 // ---- Groups 14 to 21 ----
 
-Arrange Running() {
-    return Register(0x2520, 1);
-}
-
 // The project's 23-20 chooses percentages.
 Arrange Percentage() {
     return [](ParaPageCore& page, LinkedDrive&) { page.Document().SetValue(22, 20, "1"); };

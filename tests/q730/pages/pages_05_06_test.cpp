@@ -16,10 +16,6 @@ namespace {
 Arrange At0102(int control, const char* text, uint16_t p0102) {
     return Both(Type(control, text), Register(0x0102, p0102));
 }
-Arrange Running() {
-    return Register(0x2520, 1);
-}
-
 const RowCase kRowCases05[] = {
     {"freq_0501_hundredths", {}, &kPara05Page1, 1, At0102(1071, "300.00", 3000), Frame(0x0501, 30000), {}},
     {"freq_0501_tenths_above_3000",

@@ -10,9 +10,6 @@
 
 namespace {
 
-Arrange Running() {
-    return Register(0x2520, 1);
-}
 // 11-30 typed while the drive's 11-01 holds `carrier`.
 Arrange Carrier(int control, const char* text, uint16_t carrier) {
     return Both(Type(control, text), Register(0x0B01, carrier));

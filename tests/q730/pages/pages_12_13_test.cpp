@@ -12,10 +12,6 @@ std::string PairFrame(uint32_t value) {
     const uint16_t words[] = {uint16_t(value >> 16), uint16_t(value & 0xFFFF)};
     return FrameText(BuildWriteRegistersFrame(1, 0x2510, words));
 }
-Arrange Running() {
-    return Register(0x2520, 1);
-}
-
 const RowCase kRowCases1213[] = {
     // 12-00: five digits as one 32-bit number in 0x2510 (high word) and 0x2511.
     {"display_1200_77777",

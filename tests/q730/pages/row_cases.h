@@ -29,6 +29,10 @@ inline Arrange ChooseAll(std::vector<std::pair<int, int>> choices) {
 inline Arrange Register(uint16_t address, uint16_t value) {
     return [=](ParaPageCore&, LinkedDrive& drive) { drive.sim.SetRegister(address, value); };
 }
+// The drive running.
+inline Arrange Running() {
+    return Register(0x2520, 1);
+}
 inline Arrange Both(Arrange first, Arrange second) {
     return [=](ParaPageCore& page, LinkedDrive& drive) {
         first(page, drive);

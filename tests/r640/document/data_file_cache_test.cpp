@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data_folder.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/string_table.h"
 #include "support/test_folder.h"
@@ -16,7 +17,6 @@ using namespace r640;
 
 namespace {
 
-const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
 constexpr int kSecondFamilyModel = 17826997;
 
 std::string ShippedText(const std::string& name) {

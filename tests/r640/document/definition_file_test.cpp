@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data_folder.h"
 #include "support/test_folder.h"
 
 using namespace r640;
 
 namespace {
 
-const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
 
 TEST(R640Definitions, LinesBecomeEntriesAndGroups) {
     const std::vector<ParamGroup> groups =

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data_folder.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/string_table.h"
 #include "support/test_folder.h"
@@ -11,7 +12,6 @@ using namespace r640;
 
 namespace {
 
-const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
 
 TEST(R640InitialValues, LinesAndEnd) {
     EXPECT_EQ(ParseInitialLine("k: a,,b,").m_values, (std::vector<std::string>{" a", "", "b"}));

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "r640/document/data_file_cache.h"
+#include "data_folder.h"
 #include "r640/document/model_table.h"
 #include "r640/document/r640_doc.h"
 #include "shared/base/byte_stream.h"
@@ -21,7 +22,6 @@ using namespace r640;
 
 namespace {
 
-const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
 
 class R640ProjectFile : public testing::Test {
 protected:

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "r640/document/definition_file.h"
+#include "data_folder.h"
 #include "r640/document/r640_doc.h"
 
 using namespace r640;
 
 namespace {
 
-const std::string kData = FERROWEN_SOURCE_DIR "/resources/r640/data/";
 
 // The codes whose factory setting differs between the file and a document at a base frequency.
 std::set<std::string> MovedCodes(int modelCode, const char* model, int baseFreq) {

@@ -34,7 +34,7 @@ std::vector<ReadShape> ReadsThatCanBeginAsTheirRequest(const drivesim::DriveSim&
     return shapes;
 }
 
-std::vector<std::string> ReadTexts(const std::vector<ParamGroup>& table) {
+std::vector<std::string> TextsRead(const std::vector<ParamGroup>& table) {
     std::vector<std::string> texts;
     for (const ParamGroup& group : table) {
         for (const ParamEntry& entry : group.m_entries) texts.push_back(entry.m_strRead);
@@ -84,12 +84,12 @@ TEST_P(R640EchoLine, RepliesThatBeginAsTheirRequestsAreRead) {
         Drive().sim.SetRegisters(shape.first, ValuesEchoingTheirRead(1, shape.first, shape.count));
     // Station 2's requests carry other CRCs: its replies begin otherwise.
     ASSERT_TRUE(Read(2, table)) << Drive().fields.m_strLastError;
-    const std::vector<std::string> station2 = ReadTexts(table);
+    const std::vector<std::string> station2 = TextsRead(table);
 
     Drive().fields.m_strLastError.clear();
     ASSERT_TRUE(Read(1, table)) << Drive().fields.m_strLastError;
     EXPECT_EQ(Drive().fields.m_strLastError, "");
-    EXPECT_EQ(ReadTexts(table), station2);
+    EXPECT_EQ(TextsRead(table), station2);
     EXPECT_EQ(SendFrequencyCommand(Drive().transport, 1, 1234), ErrTypeReply);
     EXPECT_EQ(Drive().sim.GetRegister(drivesim::kRegFrequencyCommand), 1234);
     EXPECT_EQ(Drive().transport.UnrequestedInput(), 0u);
@@ -100,12 +100,12 @@ TEST_P(R640EchoLine, RepliesThatBeginAsTheirRequestsAreRead) {
 TEST_P(R640EchoLine, ReadOnALineThatEchoesNowAndThen) {
     std::vector<ParamGroup> table;
     ASSERT_TRUE(Read(1, table)) << Drive().fields.m_strLastError;
-    const std::vector<std::string> clean = ReadTexts(table);
+    const std::vector<std::string> clean = TextsRead(table);
     for (int every : {2, 3, 7}) {
         SCOPED_TRACE(every);
         Drive().sim.EchoRequestsWhen(EchoEvery(every));
         ASSERT_TRUE(Read(1, table)) << Drive().fields.m_strLastError;
-        EXPECT_EQ(ReadTexts(table), clean);
+        EXPECT_EQ(TextsRead(table), clean);
     }
 }
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-const std::string kRunRead = "01 03 25 20 00 01 8E CC";
 
 struct RunCase {
     const PageTable* page;

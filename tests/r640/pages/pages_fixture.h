@@ -27,6 +27,9 @@ inline constexpr int kSecond1205 = 0x1100000 + 1205;
 // A numbered text with its arguments, as the pages show it.
 std::string Text(int id, std::initializer_list<std::string> arguments = {});
 
+// The read of the drive's run state.
+inline const std::string kRunRead = "01 03 25 20 00 01 8E CC";
+
 // Puts a text into a row's edit, or (text nullptr) selects item 1 of its list.
 inline void SetRow(ParaPageCore& page, int row, const char* text) {
     const int control = page.Row(row).Control();

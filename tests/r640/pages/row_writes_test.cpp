@@ -7,7 +7,6 @@
 namespace {
 
 const std::string kLockRead = "01 03 0D 07 00 01 37 67";
-const std::string kRunRead = "01 03 25 20 00 01 8E CC";
 // The closing reads of the two: two words from the register just read.
 const std::string kLockClose = "01 03 0D 07 00 02 77 66";
 const std::string kRunClose = "01 03 25 20 00 02 CE CD";

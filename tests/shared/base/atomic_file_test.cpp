@@ -19,14 +19,11 @@
 #include "support/killed_write.h"
 #include "support/ordinary_user.h"
 #include "support/test_folder.h"
+#include "support/text_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::span<const uint8_t> Bytes(const std::string& text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
 
 struct stat StatOf(const std::string& path) {
     struct stat st {};
@@ -44,14 +41,14 @@ TEST(AtomicWriteOwner, RootKeepsTheOwnerAndGroupOfTheFileItReplaces) {
     ASSERT_EQ(chown(path.c_str(), kOrdinaryUser, kOrdinaryGroup), 0);
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     std::string reason;
-    ASSERT_TRUE(WriteFileAtomically(path, Bytes("new"), &reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically(path, TextBytes("new"), &reason)) << reason;
     EXPECT_EQ(folder.Read("settings.ini"), "new");
     const struct stat st = StatOf(path);
     EXPECT_EQ(st.st_uid, kOrdinaryUser);
     EXPECT_EQ(st.st_gid, kOrdinaryGroup);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // A new file is root's own.
-    ASSERT_TRUE(WriteFileAtomically(folder.File("new.ini"), Bytes("made"), &reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically(folder.File("new.ini"), TextBytes("made"), &reason)) << reason;
     EXPECT_EQ(StatOf(folder.File("new.ini")).st_uid, 0u);
 }
 
@@ -68,8 +65,8 @@ TEST(AtomicWriteOwner, AnOrdinaryUserRewritesFilesWithoutTheRightToChown) {
     ASSERT_EQ(chmod(others.c_str(), 0666), 0);
     const int result = RunAsOrdinaryUser([&] {
         std::string reason;
-        if (!WriteFileAtomically(own, Bytes("new"), &reason)) return 1;
-        return WriteFileAtomically(others, Bytes("new"), &reason) ? 0 : 2;
+        if (!WriteFileAtomically(own, TextBytes("new"), &reason)) return 1;
+        return WriteFileAtomically(others, TextBytes("new"), &reason) ? 0 : 2;
     });
     ASSERT_EQ(result, 0);
     EXPECT_EQ(folder.Read("own.ini"), "new");
@@ -94,7 +91,7 @@ void WriteTo(const std::string& path, const std::string& text) {
 // A save of the project (its contents as they were).
 void SaveProject(const std::string& path) {
     std::string reason;
-    ASSERT_TRUE(WriteFileAtomically(path, Bytes("project"), &reason)) << reason;
+    ASSERT_TRUE(WriteFileAtomically(path, TextBytes("project"), &reason)) << reason;
 }
 
 void RegularFile(const TestFolder&, const std::string& path) {
@@ -170,7 +167,7 @@ TEST(LeftTemporaries, ATemporaryOfARunningWriteStays) {
         signal(SIGXFSZ, StallTheWrite);
         const rlimit limit{16, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &limit);
-        WriteFileAtomically(project, Bytes(std::string(4096, 'n')), nullptr);
+        WriteFileAtomically(project, TextBytes(std::string(4096, 'n')), nullptr);
         _exit(2);
     }
     close(stalled[1]);

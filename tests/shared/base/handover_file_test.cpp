@@ -16,24 +16,24 @@
 
 namespace {
 
-struct ParseCase {
+struct HandoverCase {
     const char* name;
     const char* text;
     HandoverMode mode;
     bool problem;
 };
 
-class HandoverParse : public ::testing::TestWithParam<ParseCase> {};
+class HandoverParse : public ::testing::TestWithParam<HandoverCase> {};
 
 TEST_P(HandoverParse, GivesModeAndFlagsBadFields) {
-    const ParseCase& c = GetParam();
+    const HandoverCase& c = GetParam();
     std::string problem;
     const HandoverRecord record = ParseHandover(c.text, &problem);
     EXPECT_EQ(record.mode, c.mode);
     EXPECT_EQ(!problem.empty(), c.problem) << problem;
 }
 
-const ParseCase kParseCases[] = {
+const HandoverCase kHandoverCases[] = {
     {"Empty", "", HandoverMode::None, false},
     {"ModeZero", "0\n", HandoverMode::None, false},
     {"ModeThree", "3\n/x.qpc\n", HandoverMode::None, false},
@@ -56,7 +56,7 @@ const ParseCase kParseCases[] = {
     {"ModelWordNotNumber", "2\n/dev/ttyS0\n9600\n812\n1\n-1\n", HandoverMode::None, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, HandoverParse, ::testing::ValuesIn(kParseCases),
+INSTANTIATE_TEST_SUITE_P(Cases, HandoverParse, ::testing::ValuesIn(kHandoverCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(HandoverParseFields, LinkFieldsAsWritten) {

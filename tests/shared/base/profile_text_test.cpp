@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Case {
+struct TextCase {
     const char* name;
     std::string text;
     std::string kept;
 };
 
-const Case kCases[] = {
+const TextCase kCases[] = {
     {"a whole profile",
      "; comment\n# comment\n\n[Recent File List]\nFile1=/home/u/проект 1.qpc\nFile2 = \"/tmp/a b \"\n",
      "; comment\n# comment\n\n[Recent File List]\nFile1=/home/u/проект 1.qpc\nFile2 = \"/tmp/a b \"\n"},
@@ -54,7 +54,7 @@ const Case kCases[] = {
 };
 
 TEST(ProfileText, KeepsWhatTheReaderTakesWhole) {
-    for (const Case& c : kCases) {
+    for (const TextCase& c : kCases) {
         EXPECT_EQ(SanitiseProfileText(c.text), c.kept) << c.name;
     }
 }

@@ -22,6 +22,7 @@
 #include "shared/base/string_table.h"
 #include "support/read_only_file.h"
 #include "support/test_folder.h"
+#include "support/text_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -265,10 +266,6 @@ TEST(SettingsFiles, AMissingOneIsWritten) {
     SetUserSettingsFolder("");
 }
 
-std::span<const uint8_t> Bytes(const std::string& text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
 // A file of mode 0444 is refused as a direct write would be, the file left as
 // it was; another name in the same folder is written. Run as an ordinary
 // user, since root may write any file.
@@ -278,9 +275,9 @@ TEST(AtomicWrite, RefusesAReadOnlyFileAndLeavesIt) {
     ASSERT_FALSE(path.empty());
     const int result = RunAsOrdinaryUser([&] {
         std::string reason;
-        if (WriteFileAtomically(path, Bytes("new"), &reason)) return 1;
+        if (WriteFileAtomically(path, TextBytes("new"), &reason)) return 1;
         if (reason != "Permission denied") return 2;
-        return WriteFileAtomically(folder.File("other.qpc"), Bytes("new"), &reason) ? 0 : 3;
+        return WriteFileAtomically(folder.File("other.qpc"), TextBytes("new"), &reason) ? 0 : 3;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(folder.Read("project.qpc"), "old");

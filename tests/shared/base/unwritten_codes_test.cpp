@@ -53,7 +53,7 @@ TEST(UnwrittenCodes, NameWhatTheCommandWritesAndThisWriteDidNotSend) {
     }
 }
 
-std::vector<std::string> Codes(int count) {
+std::vector<std::string> NumberedCodes(int count) {
     std::vector<std::string> codes;
     for (int i = 1; i <= count; ++i)
         codes.push_back("05-" + std::string(i < 10 ? "0" : "") + std::to_string(i));
@@ -86,24 +86,24 @@ TEST(UnwrittenCodes, JoinWithCommasAndOneLineBreakOnlyBetweenCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.joined);
-        EXPECT_EQ(JoinCodes(Codes(c.count), c.list), c.joined);
+        EXPECT_EQ(JoinCodes(NumberedCodes(c.count), c.list), c.joined);
     }
 }
 
 // One pixel a character, as a fixed-pitch font measures whole characters.
-int CharacterWidth(const std::string& line) {
+int ByteWidth(const std::string& line) {
     return static_cast<int>(line.size());
 }
 
 // Every line of the wrapped text ends after a whole code (and its comma),
 // and joined again the lines give the text back.
 TEST(UnwrittenCodes, AMessageBoxBreaksAListOnlyBetweenCodes) {
-    const std::string list = JoinCodes(Codes(40), CodeList::WriteFrequencies);
+    const std::string list = JoinCodes(NumberedCodes(40), CodeList::WriteFrequencies);
     const std::string text =
         "The drive does not take these parameters of the project, so they were not written: " + list;
     for (int width : {20, 31, 45, 60, 97}) {
         SCOPED_TRACE(width);
-        const std::string wrapped = WrapText(text, width, CharacterWidth);
+        const std::string wrapped = WrapText(text, width, ByteWidth);
         std::string joined;
         size_t start = 0;
         while (start <= wrapped.size()) {

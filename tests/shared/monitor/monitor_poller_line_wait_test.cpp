@@ -13,38 +13,21 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "poller_line.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/monitor/monitor_poller.h"
 #include "support/loopback.h"
 #include "support/queued_ui.h"
+#include "support/reply_timeouts.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint16_t kControlWord = 0x2501;
 // The other poller's tick reads these two, one after the other.
 constexpr uint16_t kFirstRead = 0x0C30;
 constexpr uint16_t kSecondRead = 0x0C31;
-// The programs' reply time-out.
-constexpr int kTimeoutMs = 1000;
-
-int ReadOne(CSerial& link, uint16_t reg) {
-    uint8_t request[8];
-    uint8_t reply[7] = {};
-    BuildReadRegistersFrame(1, reg, 1, request);
-    if (link.CommandSend(request, 8, reply, 7) != 0 || reply[1] != 0x03) return -1;
-    return reply[3] << 8 | reply[4];
-}
-
-bool WriteOne(CSerial& link, uint16_t reg, uint16_t value) {
-    uint8_t request[8];
-    uint8_t reply[8] = {};
-    BuildWriteRegisterFrame(1, reg, value, request);
-    return link.CommandSend(request, 8, reply, 8) == 0 && reply[1] == 0x06;
-}
-
 bool IsReadOf(const drivesim::LoggedRequest& request, uint16_t reg) {
     const std::vector<uint8_t>& b = request.bytes;
     return b.size() == 8 && b[1] == 0x03 && (b[2] << 8 | b[3]) == reg;
@@ -70,7 +53,7 @@ class StopAheadOfAWaitingRequest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         InstallUiServices(&ui);
-        link.SetReplyTimeout(kTimeoutMs);
+        link.SetReplyTimeout(kProgramsTimeoutMs);
         if (GetParam()) {
             const std::string path = sim.StartPty();
             ASSERT_NE(0, link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
@@ -131,7 +114,7 @@ TEST_P(StopAheadOfAWaitingRequest, AStopPressedWhileARequestWaitsForTheLineGoesF
             sim.InjectFault({.kind = drivesim::FaultKind::Silence, .when = isFirst});
         } else {
             sim.InjectFault(
-                {.kind = drivesim::FaultKind::Delay, .delayMs = kTimeoutMs * 3 / 2, .when = isFirst});
+                {.kind = drivesim::FaultKind::Delay, .delayMs = kProgramsTimeoutMs * 3 / 2, .when = isFirst});
         }
         ASSERT_TRUE(ui.PumpUntil([&] { return firstFailed.load(); }, 20s)) << "the first read timed out";
         // The second read waits for the line now: until the late reply has

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "poller_line.h"
 #include "portwire/line_turns.h"
 #include "portwire/line_wait.h"
 #include "shared/link/modbus_frames.h"
@@ -30,26 +31,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint16_t kControlWord = 0x2501;
 // A tick reads these one by one, as the keypad's tick reads its registers.
 constexpr uint16_t kTickFirst = 0x0C10;
 constexpr int kTickReads = 8;
 // Another poller of the line reads here.
 constexpr uint16_t kOtherTick = 0x0C30;
-
-bool ReadOne(CSerial& link, uint16_t reg) {
-    uint8_t request[8];
-    uint8_t reply[7] = {};
-    BuildReadRegistersFrame(1, reg, 1, request);
-    return link.CommandSend(request, 8, reply, 7) == 0 && reply[1] == 0x03;
-}
-
-bool WriteOne(CSerial& link, uint16_t reg, uint16_t value) {
-    uint8_t request[8];
-    uint8_t reply[8] = {};
-    BuildWriteRegisterFrame(1, reg, value, request);
-    return link.CommandSend(request, 8, reply, 8) == 0 && reply[1] == 0x06;
-}
 
 // A write whose lost answer is judged by reading the drive back, as the
 // programs' sessions write.
@@ -90,7 +76,7 @@ private:
     CSerial& m_link;
 };
 
-bool IsReadOf(const std::vector<uint8_t>& request, uint16_t reg) {
+bool IsOneWordReadOf(const std::vector<uint8_t>& request, uint16_t reg) {
     return request.size() == 8 && request[1] == 0x03 && (request[2] << 8 | request[3]) == reg &&
            request[4] == 0 && request[5] == 1;
 }
@@ -131,7 +117,7 @@ protected:
     void AddReads(MonitorPoller& target, uint16_t first, int count, std::atomic<int>& shown) {
         target.AddTick([this, first, count, &shown] {
             for (int n = 0; n < count; ++n) {
-                if (!ReadOne(link, static_cast<uint16_t>(first + n))) return PollOutcome{false, {}};
+                if (ReadOne(link, static_cast<uint16_t>(first + n)) < 0) return PollOutcome{false, {}};
             }
             return PollOutcome{true, [&shown] { ++shown; }};
         });
@@ -543,7 +529,7 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
     constexpr uint16_t kHeld = 0x0C20;
     using Fault = drivesim::Fault;
     const auto readOf = [](uint16_t reg) {
-        return [reg](const std::vector<uint8_t>& request) { return IsReadOf(request, reg); };
+        return [reg](const std::vector<uint8_t>& request) { return IsOneWordReadOf(request, reg); };
     };
     const auto writeOfRun = [](const std::vector<uint8_t>& request) {
         return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
@@ -626,7 +612,7 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
 // reply. Judged by the drive's register and its log of STOP's requests.
 TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     using Fault = drivesim::Fault;
-    const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsReadOf(request, kControlWord); };
+    const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsOneWordReadOf(request, kControlWord); };
     const auto writeOfWord = [](const std::vector<uint8_t>& request) {
         return request.size() == 8 && request[1] == 0x06 && (request[2] << 8 | request[3]) == kControlWord;
     };
@@ -824,13 +810,12 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
 // and are answered as well. Over TCP and over a pseudo terminal, with the
 // programs' time-out of 1 s. Judged by the drive's register and its log.
 TEST_F(PollerStop, AStopAfterATimeOutOnALineWithStrayBytesStopsTheDrive) {
-    constexpr int kTimeoutMs = 1000;
     constexpr size_t kPollsAfter = 10;
     std::atomic<int> shown{0};
     AddShownReads(shown);
     LinkPort port(link);
     const PollJob stop = StopStep(port);
-    link.SetReplyTimeout(kTimeoutMs);
+    link.SetReplyTimeout(kProgramsTimeoutMs);
     for (const bool pty : {false, true}) {
         SCOPED_TRACE(pty ? "over a pseudo terminal" : "over TCP");
         if (pty) {
@@ -855,7 +840,7 @@ TEST_F(PollerStop, AStopAfterATimeOutOnALineWithStrayBytesStopsTheDrive) {
         EXPECT_EQ(events, std::vector<std::string>{"stop"});
         EXPECT_EQ(sim.GetRegister(kControlWord), 0);
         // The poll in flight, the late reply's time after it, STOP's own exchanges.
-        EXPECT_LT(told, std::chrono::milliseconds(2 * kTimeoutMs) + 1500ms)
+        EXPECT_LT(told, std::chrono::milliseconds(2 * kProgramsTimeoutMs) + 1500ms)
             << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
         const auto pollsAfterTheStop = [this] {
             const auto log = sim.RequestLog();
@@ -917,11 +902,11 @@ TEST_F(PollerStop, AStopThatFoundTheDriveSilentHoldsTheLineUntilItIsTold) {
     EXPECT_TRUE(claimedAtTheBox) << "STOP's claim ended before its failure was told";
     const auto log = sim.RequestLog();
     const auto stopsRead = std::find_if(log.begin(), log.end(), [](const auto& request) {
-        return IsReadOf(request.bytes, kControlWord);
+        return IsOneWordReadOf(request.bytes, kControlWord);
     });
     ASSERT_NE(stopsRead, log.end());
     EXPECT_EQ(std::count_if(stopsRead, log.begin() + static_cast<std::ptrdiff_t>(loggedAtTheBox),
-                            [](const auto& request) { return IsReadOf(request.bytes, kOtherTick); }),
+                            [](const auto& request) { return IsOneWordReadOf(request.bytes, kOtherTick); }),
               0)
         << "another poller met the silent drive before the failure was told";
     EXPECT_FALSE(ClaimedByOther(&link, &other)) << "the claim outlived the failure";
@@ -972,18 +957,16 @@ TEST_F(PollerStop, AKeptStopThatFoundTheDriveSilentHoldsTheLineUntilItsFailureIs
     // write) found the drive silent; from there on the other window waits.
     const auto log = sim.RequestLog();
     const auto stopsFirst = std::find_if(log.begin(), log.end(), [](const auto& request) {
-        return !IsReadOf(request.bytes, kOtherTick);
+        return !IsOneWordReadOf(request.bytes, kOtherTick);
     });
     ASSERT_NE(stopsFirst, log.end()) << "STOP sent nothing";
     EXPECT_EQ(std::count_if(stopsFirst, log.begin() + static_cast<std::ptrdiff_t>(loggedAtTheTell),
-                            [](const auto& request) { return IsReadOf(request.bytes, kOtherTick); }),
+                            [](const auto& request) { return IsOneWordReadOf(request.bytes, kOtherTick); }),
               0)
         << "another poller met the silent drive before the failure was told";
     EXPECT_FALSE(ClaimedByOther(&link, &other)) << "the claim outlived the told failure";
     group->Leave(member);
 }
-
-}  // namespace
 
 // RUN's write, on a slow line (every reply 300 ms late, the time-out 2 s),
 // draws no answer and is applied: the link would read the word back at once.
@@ -1027,7 +1010,7 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
                          .when = isRun});
         if (c.when == Posted::WhileTheReadBackWaits)
             sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
-                             .when = [](const auto& request) { return IsReadOf(request, kControlWord); }});
+                             .when = [](const auto& request) { return IsOneWordReadOf(request, kControlWord); }});
         ASSERT_TRUE(poller.Post([&] {
             RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
             return PollOutcome{true, [this] { events.push_back("run"); }};
@@ -1046,7 +1029,7 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
         } else {
             ASSERT_TRUE(ui.PumpUntil([&] { return sim.HoldsAReply(); }, 20s));
             inFlight = sim.RequestLog().size() - 1;
-            ASSERT_TRUE(IsReadOf(sim.RequestLog()[inFlight].bytes, kControlWord))
+            ASSERT_TRUE(IsOneWordReadOf(sim.RequestLog()[inFlight].bytes, kControlWord))
                 << "the read-back holds the line";
         }
         ASSERT_TRUE(poller.Post(
@@ -1061,7 +1044,7 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
         ASSERT_TRUE(StopWritten());
         const std::vector<drivesim::LoggedRequest> ahead = BeforeTheStop(inFlight + 1);
         ASSERT_EQ(ahead.size(), 2u) << "between the exchange in flight and STOP's write";
-        EXPECT_TRUE(IsReadOf(ahead[0].bytes, kControlWord)) << "STOP's read of the word";
+        EXPECT_TRUE(IsOneWordReadOf(ahead[0].bytes, kControlWord)) << "STOP's read of the word";
         EXPECT_TRUE(ui.PumpUntil([&] { return !told.empty(); }, 20s)) << "RUN told after STOP";
         EXPECT_EQ(events, std::vector<std::string>{"stop"});
         EXPECT_EQ(told, std::vector<CutCommand>{CutCommand::MaybeSent});
@@ -1071,3 +1054,5 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
     sim.SetReplyDelay(0ms);
     link.SetReplyTimeout(kReplyPatienceMs);
 }
+
+}  // namespace

@@ -81,6 +81,8 @@ public:
 };
 
 // Messages and questions the engine shows, kept in order.
+inline constexpr const char* kBits[] = {"0", "1"};
+
 class RecordingUi : public HeadlessUiServices {
 public:
     RecordingUi() { InstallUiServices(this); }

@@ -49,7 +49,6 @@ PageProfile MakeProfile() {
 }
 const PageProfile kProfile = MakeProfile();
 
-constexpr const char* kBits[] = {"0", "1"};
 constexpr const char* kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
 constexpr const char* kFaults[] = {"0: none", "1: UV", "2: OC", "3: CF03", "4: CF07"};
 constexpr int kFaultCodes[] = {0, 1, 2, 34, 38};

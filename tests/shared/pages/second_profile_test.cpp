@@ -28,7 +28,7 @@ namespace {
 constexpr int kNotConnected = 61539;
 constexpr int kReadOnly = 61648;
 
-constexpr RowStepKind kSteps[] = {
+constexpr RowStepKind kSecondSteps[] = {
     RowStepKind::ReadOnlyBeforeLink,
     RowStepKind::Connected,
     RowStepKind::ReadOnlyAfterLink,
@@ -44,12 +44,12 @@ constexpr RowStepKind kSteps[] = {
     RowStepKind::Success,
 };
 
-PageProfile MakeProfile() {
+PageProfile MakeSecondProfile() {
     PageProfile profile;
     profile.buttonBase = 1005;
     profile.labelBase = 1015;
     profile.highestCode = 1399;
-    profile.steps = kSteps;
+    profile.steps = kSecondSteps;
     profile.msgNotConnected = kNotConnected;
     profile.msgOutOfRange = 61460;
     profile.msgRunning = 61571;
@@ -60,7 +60,7 @@ PageProfile MakeProfile() {
     return profile;
 }
 
-const PageProfile kProfile = MakeProfile();
+const PageProfile kSecondProfile = MakeSecondProfile();
 
 constexpr const char* kChoices[] = {"0: None", "1: Reset (50 Hz)", "2: Reset (60 Hz)"};
 constexpr const char* kOctal[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
@@ -134,7 +134,7 @@ constexpr GroupTable kGroup{.groupIndex = 0, .groupNumber = 0, .families = kFami
 constexpr GroupProfile kGroupProfile{
     .msgWritten = 61541, .msgEntryMissing = 62475, .msgNoSelection = 62470, .msgNotANumber = 62471};
 
-void LoadTexts() {
+void LoadSecondProfileTexts() {
     static TestFolder folder;
     static const bool loaded = LoadStringTable(
         folder.Write("strings.txt",
@@ -160,9 +160,9 @@ void LoadTexts() {
 class SecondProfile : public ::testing::Test {
 public:
     void SetUp() override {
-        LoadTexts();
+        LoadSecondProfileTexts();
         document.AddGroup(0, "Basic ", 0, {"1", "12.5", "42", "0", "107", "", "", "", "", "", "1.25"});
-        page = std::make_shared<ParaPageCore>(kPageA1, kProfile, document, drive);
+        page = std::make_shared<ParaPageCore>(kPageA1, kSecondProfile, document, drive);
         page->Fill();
     }
     const std::vector<std::string>& Messages() const { return ui.messages; }
@@ -254,7 +254,7 @@ TEST_F(SecondProfile, ARunningDriveTakesTheRowsAllowedWhileRunning) {
 }
 
 TEST_F(SecondProfile, AReadOnlyRowCanAnswerBeforeTheLinkTest) {
-    ParaPageCore second(kPageB1, kProfile, document, drive);
+    ParaPageCore second(kPageB1, kSecondProfile, document, drive);
     drive.facts.connected = false;
     second.OnRowButton(0);
     EXPECT_EQ(Messages(), std::vector<std::string>{"This parameter is only shown here."});
@@ -385,7 +385,7 @@ TEST_F(SecondProfile, TabSetsByFamilyWithAHiddenPageAndOpenRanges) {
                           {0, 99, 1, -1}, {1, 10, 1, 0}, {1, 25, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "family " << c.family << " start " << c.startRow);
-        GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, c.family);
+        GroupCore group(kGroup, kGroupProfile, kSecondProfile, document, drive, c.family);
         ASSERT_TRUE(group.CanOpen());
         EXPECT_EQ(group.Open(c.startRow), c.tab);
         for (int tab = 0; tab < group.TabCount(); ++tab) {
@@ -398,7 +398,7 @@ TEST_F(SecondProfile, TabSetsByFamilyWithAHiddenPageAndOpenRanges) {
 }
 
 TEST_F(SecondProfile, TransmitGathersEachFamilysFormsAndRemembersThemAsSent) {
-    GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
+    GroupCore group(kGroup, kGroupProfile, kSecondProfile, document, drive, 0);
     group.Open(0);
     group.Page(0).Values().SetSelection(1026, 1);
     group.Page(0).Values().SetText(1035, "7");
@@ -416,7 +416,7 @@ TEST_F(SecondProfile, TransmitGathersEachFamilysFormsAndRemembersThemAsSent) {
     EXPECT_FALSE(document.Modified(0, 1));
     EXPECT_EQ(Messages().back(), "Write successful!");
 
-    GroupCore second(kGroup, kGroupProfile, kProfile, document, drive, 1);
+    GroupCore second(kGroup, kGroupProfile, kSecondProfile, document, drive, 1);
     second.Open(0);
     second.Page(0).Values().SetText(1035, "3.3");
     second.Transmit();
@@ -440,7 +440,7 @@ TEST_F(SecondProfile, TransmitSaysARefusedValueBeforeItAsksForTheStation) {
         SCOPED_TRACE(c.name);
         drive = ScriptedDrive{};
         ui.messages.clear();
-        GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
+        GroupCore group(kGroup, kGroupProfile, kSecondProfile, document, drive, 0);
         group.Open(0);
         group.Page(0).Values().SetText(c.control, c.text);
         EXPECT_EQ(group.Transmit(), 0);
@@ -450,7 +450,7 @@ TEST_F(SecondProfile, TransmitSaysARefusedValueBeforeItAsksForTheStation) {
 }
 
 TEST_F(SecondProfile, AFailedGroupWriteClearsOnlyWhatWentOut) {
-    GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
+    GroupCore group(kGroup, kGroupProfile, kSecondProfile, document, drive, 0);
     group.Open(0);
     for (int position : {0, 1, 2}) document.SetModified(0, position, true);
     drive.groupWriteFails = true;
@@ -462,7 +462,7 @@ TEST_F(SecondProfile, AFailedGroupWriteClearsOnlyWhatWentOut) {
 }
 
 TEST_F(SecondProfile, ApplyShowsTheRefusingTabAndCommitsOtherwise) {
-    GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
+    GroupCore group(kGroup, kGroupProfile, kSecondProfile, document, drive, 0);
     group.Open(0);
     group.Page(0).Values().SetText(1036, "x");
     EXPECT_EQ(group.Apply(), 0);
@@ -479,7 +479,7 @@ TEST_F(SecondProfile, ApplyShowsTheRefusingTabAndCommitsOtherwise) {
 
 TEST_F(SecondProfile, AGroupShorterThanItsPagesDoesNotOpen) {
     document.AddGroup(0, "Basic ", 0, {"1", "12.5", "42", "0", "107"});
-    GroupCore group(kGroup, kGroupProfile, kProfile, document, drive, 0);
+    GroupCore group(kGroup, kGroupProfile, kSecondProfile, document, drive, 0);
     EXPECT_FALSE(group.CanOpen());
     EXPECT_EQ(Messages().back(), "Group 00 has no entry 10.");
 }

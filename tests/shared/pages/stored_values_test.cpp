@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kBits[] = {"0", "1"};
 constexpr const char* kThree[] = {"a", "b", "c"};
 constexpr int kMapped[] = {0, 5, 9};
 
@@ -45,19 +44,19 @@ constexpr RowSpec kRows[] = {
 };
 constexpr PageTable kPage{.name = "CStoredPage", .rows = kRows};
 
-PageProfile MakeProfile() {
+PageProfile MakeStoredProfile() {
     PageProfile profile;
     profile.highestCode = 2499;
     return profile;
 }
 
-struct Case {
+struct StoredCase {
     int row;
     const char* value;
     std::optional<ValueFault> fault;  // nothing: the project holds it
 };
 
-const Case kCases[] = {
+const StoredCase kCases[] = {
     {0, "2", {}},
     {0, "2.0", {}},  // the data files hold some list values so
     {0, "3", ValueFault::NotAListItem},
@@ -99,8 +98,8 @@ const Case kCases[] = {
 
 TEST(StoredValues, EachRowKindHoldsItsFormWithinItsChecks) {
     RecordingUi ui;
-    const PageProfile profile = MakeProfile();
-    for (const Case& c : kCases) {
+    const PageProfile profile = MakeStoredProfile();
+    for (const StoredCase& c : kCases) {
         SCOPED_TRACE(std::string("row ") + std::to_string(c.row) + " \"" + c.value + "\"");
         FakeDocument document;
         document.AddGroup(0, "G0", 0, std::vector<std::string>(std::size(kRows), "1"));
@@ -115,7 +114,7 @@ TEST(StoredValues, EachRowKindHoldsItsFormWithinItsChecks) {
 
 TEST(StoredValues, RangesAreCheckedOnlyWhereTheGroupsOkChecksThem) {
     RecordingUi ui;
-    const PageProfile profile = MakeProfile();
+    const PageProfile profile = MakeStoredProfile();
     FakeDocument document;
     document.AddGroup(0, "G0", 0, std::vector<std::string>(std::size(kRows), "1"));
     document.SetValue(0, 8, "32");

@@ -13,12 +13,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const std::vector<TrendItem> kItems = {{"amps", TrendItemKind::Word, 0, TrendScaleRule::Fixed, 1}};
+const std::vector<TrendItem> kAmpsItems = {{"amps", TrendItemKind::Word, 0, TrendScaleRule::Fixed, 1}};
 
 TEST(TrendSampler, SamplesUntilTheFirstFailure) {
     QueuedUi ui;
     InstallUiServices(&ui);
-    TrendRecorder recorder(kItems);
+    TrendRecorder recorder(kAmpsItems);
     recorder.Curves()[0].item = "amps";
     std::atomic<int> ticks{0};
     std::atomic<double> fakeSeconds{1000.0};

@@ -48,14 +48,14 @@ std::string MacText(const uint8_t* m) {
     return text;
 }
 
-struct Module {
-    std::array<uint8_t, 6> mac;
-    int fd;  // bound to 127.0.0.1 and the drive's port
-};
-
 }  // namespace
 
 struct EthernetModules::Impl {
+    struct Module {
+        std::array<uint8_t, 6> mac;
+        int fd;  // bound to 127.0.0.1 and the drive's port
+    };
+
     explicit Impl(uint16_t listenPort) : fd(BoundSocket(listenPort)) {
         sockaddr_in a{};
         socklen_t length = sizeof a;

@@ -30,10 +30,6 @@ constexpr int kWriteStallMs = 200;
 // How many of the latest writes the link keeps for tests to inspect.
 constexpr size_t kKeptWrites = 4096;
 
-[[noreturn]] void ThrowErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), "drive-sim: " + what);
-}
-
 void CloseFd(int& fd) {
     if (fd >= 0) {
         close(fd);

@@ -1,5 +1,7 @@
 #include "password_locks.h"
 
+#include "rtu_frame.h"
+
 namespace drivesim::detail {
 
 namespace {
@@ -13,10 +15,6 @@ constexpr uint8_t kFnWriteMany = 0x10;
 constexpr uint32_t kLastParameterRegister = 0x18FF;
 // 23-10, the ladder program's password word, is a password too.
 constexpr uint32_t kRegLadderFramesWord = 0x170A;
-
-uint16_t Word(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<uint16_t>((bytes[at] << 8) | bytes[at + 1]);
-}
 
 }  // namespace
 
@@ -47,7 +45,7 @@ bool PasswordLocks::RefusesWrite(uint8_t station, uint32_t first, uint32_t count
 void PasswordLocks::AfterRequest(uint8_t station, std::span<const uint8_t> request, uint16_t* registers) {
     if (request.size() < 6) return;
     const uint8_t function = request[1];
-    const uint16_t first = Word(request, 2);
+    const uint16_t first = WordAt(request, 2);
     Station& s = m_stations[station];
     bool touched = false;
     auto apply = [&](uint16_t reg, uint16_t value) {
@@ -56,11 +54,11 @@ void PasswordLocks::AfterRequest(uint8_t station, std::span<const uint8_t> reque
         touched = touched || reg == kRegLock || reg == kRegLadderPassword;
     };
     if (function == kFnWriteOne) {
-        apply(first, Word(request, 4));
+        apply(first, WordAt(request, 4));
     } else if (function == kFnWriteMany && request.size() >= 7) {
-        const uint16_t count = Word(request, 4);
+        const uint16_t count = WordAt(request, 4);
         for (uint16_t i = 0; i < count && 7u + 2u * i + 1 < request.size(); ++i)
-            apply(static_cast<uint16_t>(first + i), Word(request, 7u + 2u * i));
+            apply(static_cast<uint16_t>(first + i), WordAt(request, 7u + 2u * i));
     }
     // Registers a test set by hand stay as they are until a password register is written.
     if (touched) Show(s, registers);

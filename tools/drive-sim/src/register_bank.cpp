@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "plc_area.h"
+#include "rtu_frame.h"
 
 namespace drivesim::detail {
 
@@ -18,10 +19,6 @@ constexpr uint32_t kRegisterCount = 0x10000;
 
 // Highest station number a Modbus slave can have (248-255 are reserved).
 constexpr uint8_t kMaxStation = 247;
-
-uint32_t Word(std::span<const uint8_t> bytes, size_t at) {
-    return (static_cast<uint32_t>(bytes[at]) << 8) | bytes[at + 1];
-}
 
 void FillIdentity(modbus_mapping_t& map, const Options& options) {
     if (options.series == DriveSeries::Q730) FillPlcFactory(map);
@@ -147,12 +144,12 @@ std::optional<std::pair<uint32_t, uint32_t>> WrittenRange(std::span<const uint8_
     switch (request[1]) {
         case MODBUS_FC_WRITE_SINGLE_REGISTER:
         case MODBUS_FC_MASK_WRITE_REGISTER:
-            return std::pair{Word(request, 2), 1u};
+            return std::pair{WordAt(request, 2), 1u};
         case MODBUS_FC_WRITE_MULTIPLE_REGISTERS:
-            return std::pair{Word(request, 2), Word(request, 4)};
+            return std::pair{WordAt(request, 2), WordAt(request, 4)};
         case MODBUS_FC_WRITE_AND_READ_REGISTERS:
             if (request.size() < 10) return std::nullopt;
-            return std::pair{Word(request, 6), Word(request, 8)};
+            return std::pair{WordAt(request, 6), WordAt(request, 8)};
         default:
             return std::nullopt;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "rtu_frame.h"
+
 namespace drivesim::detail {
 
 namespace {
@@ -33,10 +35,6 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-[[noreturn]] void ThrowErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), "drive-sim: " + what);
 }
 
 }  // namespace

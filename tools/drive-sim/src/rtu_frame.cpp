@@ -1,8 +1,14 @@
 #include "rtu_frame.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace drivesim::detail {
+
+void ThrowErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), "drive-sim: " + what);
+}
 
 uint16_t Crc16(std::span<const uint8_t> bytes) {
     uint16_t crc = 0xFFFF;

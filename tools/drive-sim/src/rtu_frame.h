@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
@@ -13,6 +14,14 @@ namespace drivesim::detail {
 
 // The shortest RTU frame: station, function and CRC.
 constexpr size_t kMinFrameLength = 4;
+
+// The big-endian word at `at` of a frame.
+inline uint16_t WordAt(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint16_t>((bytes[at] << 8) | bytes[at + 1]);
+}
+
+// Throws the failure of the system call `what`, as errno tells it.
+[[noreturn]] void ThrowErrno(const std::string& what);
 
 uint16_t Crc16(std::span<const uint8_t> bytes);
 // Replaces the last two bytes of `frame` with the CRC of the bytes before them.

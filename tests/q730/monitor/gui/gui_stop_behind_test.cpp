@@ -25,6 +25,7 @@
 #include "shared/monitor/live_helpers.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
+#include "support/reply_timeouts.h"
 
 using namespace q730;
 using namespace std::chrono_literals;
@@ -36,9 +37,8 @@ using live_presses::IsWriteOf;
 using live_presses::kControlWord;
 using live_presses::ReadFrom;
 
-// The programs' reply time-out, and how late the drive answers the
-// exchange STOP comes behind.
-constexpr int kTimeoutMs = 1000;
+// How late the drive answers the exchange STOP comes behind, against the
+// programs' reply time-out.
 constexpr int kLateMs = 1800;
 constexpr int kTimeoutText = 61588;
 
@@ -127,7 +127,7 @@ TEST_F(StopBehind, AStopBehindALateExchangeOfRunStopsTheDriveAndRunIsTold) {
         s.dialogs.texts.clear();
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         WithControl([&](CMonitorControlDlg& control) {
-            s.App().Transport().SetReplyTimeout(kTimeoutMs);
+            s.App().Transport().SetReplyTimeout(kProgramsTimeoutMs);
             s.dialogs.Expect(
                 PressButton(wxID_CANCEL, std::string("q730-stop-behind-a-late-exchange-") + c.what));
             sim.ClearLog();
@@ -203,7 +203,7 @@ TEST_F(StopBehind, AStopClickedWhileAPollWaitsForTheLineGoesAheadOfIt) {
         ASSERT_TRUE(s.PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
         // A line that talks for a whole time-out fails the request unsent:
         // the click comes well within it, however busy the machine.
-        s.App().Transport().SetReplyTimeout(2 * kTimeoutMs);
+        s.App().Transport().SetReplyTimeout(2 * kProgramsTimeoutMs);
         s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-stop-while-a-poll-waits-for-the-line"));
         sim.ClearLog();
         const size_t spoken = sim.WriteLog().size();

@@ -598,8 +598,6 @@ ShownEntry EntryBeforeArrow(const wxImage& image) {
     return shown;
 }
 
-}  // namespace
-
 // Each list of group 00, showing its longest entry, shows it whole with room
 // to spare before its arrow, as the screen shows it (at 1024 x 768 too).
 TEST_F(PagesGui, EveryListOfGroup00ShowsItsLongestEntryApartFromItsArrow) {
@@ -634,3 +632,5 @@ TEST_F(PagesGui, EveryListOfGroup00ShowsItsLongestEntryApartFromItsArrow) {
     });
     EXPECT_FALSE(OpenParaGroupDialog(&s.Frame(), Context(), 0, 0));
 }
+
+}  // namespace

@@ -53,7 +53,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kModel = 46;
+constexpr int kLinkedModel = 46;
 
 // A file of the program's folder in the user's config folder.
 std::string UserFile(const char* name) {
@@ -169,12 +169,12 @@ protected:
     // holding the project's factory values.
     void StartWith(drivesim::DriveSim& drive, uint16_t firmwareWord = 144) {
         ProjectFrameState frame;
-        frame.modelCode = kModel;
+        frame.modelCode = kLinkedModel;
         CQ730Doc doc(frame);
         const std::string path = s.Work().File("line 4.qpc");
         ASSERT_TRUE(doc.SaveProject(path));
         ASSERT_TRUE(s.Start({path}));
-        LoadDriveSim(drive, s.Frame().Document()->Core(), {kModel, firmwareWord, 0x0400}, 0);
+        LoadDriveSim(drive, s.Frame().Document()->Core(), {kLinkedModel, firmwareWord, 0x0400}, 0);
         drive.LockPasswords();
         CTransportHolder& transport = s.App().Transport();
         transport.SetReplyTimeout(kReplyPatienceMs);
@@ -208,7 +208,7 @@ protected:
 // The dialog opens on the port the settings file holds, a typed device path
 // that no list offers included, with the settings' rate and stations.
 TEST_F(DriveCommands, TheDialogOpensOnThePortLastUsed) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     s.ConfigFolder().Write(UserFile("qcomfile.ini"), "/dev/ttyUSB77\n4\n120\n3\n");
     StartWith(drive);
     s.dialogs.Expect(ActAndPress(
@@ -228,7 +228,7 @@ TEST_F(DriveCommands, TheDialogOpensOnThePortLastUsed) {
 // the settings and the link hold then: the port last linked, and after a
 // Disconnect the controls that choose a port enabled again.
 TEST_F(DriveCommands, ConnectOpensTheDialogItBuiltTheFirstTime) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     std::vector<wxDialog*> opened;
@@ -260,7 +260,7 @@ TEST_F(DriveCommands, ConnectOpensTheDialogItBuiltTheFirstTime) {
 }
 
 TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     // A module named in an earlier dialog keeps its name, though not searched for now.
     s.ConfigFolder().Write(UserFile("wx4comfile.ini"), "TCPIP\naa-bb\n1\naa-bb\nFan\n");
@@ -322,7 +322,7 @@ TEST_F(DriveCommands, ConnectOverAPtyByTypingItsPathThenDisconnect) {
 // made all the same, and the user hears which settings could not be saved
 // and why, the device list and the port settings each.
 TEST_F(DriveCommands, SettingsTheFolderRefusesAreToldAndTheLinkIsMade) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     const std::string folder = s.ConfigFolder().File("M7-H4100 Ferrowen");
@@ -344,12 +344,12 @@ TEST_F(DriveCommands, SettingsTheFolderRefusesAreToldAndTheLinkIsMade) {
 }
 
 TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
-    drivesim::DriveSim first(drivesim::Options{.stations = {1}, .modelCode = kModel});
-    drivesim::DriveSim second(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim first(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
+    drivesim::DriveSim second(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     modules.Add({0x00, 0x20, 0x4A, 0x14, 0x01, 0x18}, first.StartTcp());
     modules.Add({0x00, 0x20, 0x4A, 0x14, 0x01, 0x19}, second.StartTcp());
     StartWith(first);
-    LoadDriveSim(second, s.Frame().Document()->Core(), {kModel, 151, 0x0400}, 0);
+    LoadDriveSim(second, s.Frame().Document()->Core(), {kLinkedModel, 151, 0x0400}, 0);
     // The connection dialog; in it an address is assigned by MAC (the first
     // try is no address), then the module is named.
     s.dialogs.Expect(ActAndPress(
@@ -403,7 +403,7 @@ TEST_F(DriveCommands, ConnectOverTcpThroughTheSecondOfTwoModules) {
 }
 
 TEST_F(DriveCommands, RefusedInputKeepsTheDialogOpen) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     StartWith(drive);
     auto pressOk = [](const char* stations) {
         return [stations](wxDialog& d) {
@@ -464,7 +464,7 @@ TEST_F(DriveCommands, RefusedInputKeepsTheDialogOpen) {
 }
 
 TEST_F(DriveCommands, ADriveSilentDuringConnectLeavesNoLink) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
@@ -484,7 +484,7 @@ TEST_F(DriveCommands, ADriveSilentDuringConnectLeavesNoLink) {
 }
 
 TEST_F(DriveCommands, ReadThenWrite) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     ConnectTo(port);
@@ -563,7 +563,7 @@ TEST_F(DriveCommands, ReadThenWrite) {
 // A drive that falls silent in the middle of a read: the progress window has
 // gone when the time-out message comes, instead of standing behind it.
 TEST_F(DriveCommands, AReadThatTimesOutClosesItsProgressBeforeTheMessage) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     ConnectTo(port);
@@ -617,7 +617,7 @@ const TransferEnd kTransferEnds[] = {
 class TransferEnds : public DriveCommands, public ::testing::WithParamInterface<TransferEnd> {};
 
 TEST_P(TransferEnds, PaintOnlyTheViewsOfTheValues) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     ConnectTo(port);
@@ -642,7 +642,7 @@ INSTANTIATE_TEST_SUITE_P(Transfers, TransferEnds, ::testing::ValuesIn(kTransferE
 
 TEST_F(DriveCommands, PasswordCommands) {
     drivesim::DriveSim drive(drivesim::Options{
-        .stations = {1}, .modelCode = kModel, .passwords = true, .parameterPassword = 4711});
+        .stations = {1}, .modelCode = kLinkedModel, .passwords = true, .parameterPassword = 4711});
     const std::string port = drive.StartPty();
     StartWith(drive);
     ConnectTo(port);
@@ -704,7 +704,7 @@ TEST_F(DriveCommands, PasswordCommands) {
 }
 
 TEST_F(DriveCommands, AutoRefreshFollowsTheDriveUntilAPassFails) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     const std::string port = drive.StartPty();
     StartWith(drive);
     ConnectTo(port);
@@ -824,7 +824,7 @@ protected:
 // desktop's questions (asked every 10 ms, as its tools do); the reply goes
 // once it has answered a few, or after the user's patience.
 TEST_P(HeldCommands, TheWindowAnswersWhileTheDriveKeepsTheCommandWaiting) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     StartHeld(drive);
     const bool answeredWhileHeld = AnswersWhileHeld(
         &s.Frame(), [&] { return Held(drive); }, [&] { drive.ReleaseReply(); }, [this] { RunCommand(); },
@@ -840,7 +840,7 @@ TEST_P(HeldCommands, TheWindowAnswersWhileTheDriveKeepsTheCommandWaiting) {
 // to its end with its message, then the window closes as asked, once (with
 // one question whether to save the modified project).
 TEST_P(HeldCommands, ACloseAskedWhileTheCommandWaitsComesAfterIt) {
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     StartHeld(drive);
     ASSERT_TRUE(user_input::WaitUntilReady(s.Frame()));
     // Each close notes how many messages had been shown; the last one asked
@@ -899,7 +899,7 @@ const MenuItemActed kMenuItemsActed[] = {{"About Q730-Ferrowen...", cmd::About},
 // action runs the item's command.
 TEST_P(HeldCommandsWithScreenReader, AMenuItemActedOnDuringTheWaitDoesNothing) {
     ASSERT_TRUE(bus.Running());
-    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kModel});
+    drivesim::DriveSim drive(drivesim::Options{.stations = {1}, .modelCode = kLinkedModel});
     StartHeld(drive);
     ASSERT_TRUE(user_input::WaitUntilReady(s.Frame()));
     for (const MenuItemActed& item : kMenuItemsActed) {

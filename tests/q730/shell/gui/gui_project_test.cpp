@@ -32,10 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Pane(GuiSession& s, int pane) {
-    return Std(s.Frame().GetStatusBar()->GetStatusText(pane));
-}
-
 // The set value of parameter GG-NN of the shown project.
 std::string& SetValue(CMainFrame& f, int group, int number) {
     CQ730Doc& doc = f.Document()->Core();

@@ -11,7 +11,7 @@
 namespace {
 
 // The model of the project and of the drive, which then link without a question.
-constexpr int kModel = 33;
+constexpr int kWalkedModel = 33;
 
 class Q730ScreenReader : public testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(bus.Running());
         port = drive.StartPty();
-        ASSERT_TRUE(session.StartWithProject(kModel));
+        ASSERT_TRUE(session.StartWithProject(kWalkedModel));
     }
     screen_reader_walk::Program Program(AccessibleWalker* reader) {
         return {session.Frame(), session.dialogs, "Drive", "Parameter", "Parameter",
@@ -28,7 +28,7 @@ protected:
 
     // Started before the program, whose toolkit looks for it as it starts.
     AccessibilityBus bus;
-    drivesim::DriveSim drive{drivesim::Options{.stations = {1}, .modelCode = kModel}};
+    drivesim::DriveSim drive{drivesim::Options{.stations = {1}, .modelCode = kWalkedModel}};
     GuiSession session;
     std::string port;
 };

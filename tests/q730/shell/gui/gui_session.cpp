@@ -63,6 +63,10 @@ std::string& ProjectSetValue(CMainFrame& frame, int group, int number) {
     return doc.Groups().at(static_cast<size_t>(GroupIndexOf(group))).entries.at(position).setValue;
 }
 
+std::string Pane(GuiSession& s, int pane) {
+    return Std(s.Frame().GetStatusBar()->GetStatusText(pane));
+}
+
 std::string StagedProgramFolder() {
     return FERROWEN_BINARY_DIR "/stage/M7-H4100 Ferrowen/";
 }

@@ -86,3 +86,6 @@ std::string& ProjectSetValue(CMainFrame& frame, int group, int number);
 
 // The staged program folder of the build.
 std::string StagedProgramFolder();
+
+// The text of the main frame's status bar pane `pane`.
+std::string Pane(GuiSession& s, int pane);

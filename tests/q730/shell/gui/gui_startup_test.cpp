@@ -42,10 +42,6 @@ std::string MakeProject(const TestFolder& folder, const std::string& name, int m
     return path;
 }
 
-std::string Pane(GuiSession& s, int pane) {
-    return Std(s.Frame().GetStatusBar()->GetStatusText(pane));
-}
-
 struct RunResult {
     int status = -1;
     std::string errors;

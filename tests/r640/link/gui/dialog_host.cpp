@@ -22,6 +22,28 @@
 #include "shared/base/string_table.h"
 #include "support/gui/user_input.h"
 
+// Counts the looks in a row that find a dialog on screen where the program put
+// it and in one place, as the window manager shows it. Not file-local: the
+// watch of ActOnNextDialog holds one.
+class PlacedLooks {
+public:
+    // The looks so far, this one included; 0 when it is not placed.
+    int Look(const wxDialog* dialog) {
+        const user_input::WindowOnScreen seen =
+            dialog ? user_input::Observe(*dialog) : user_input::WindowOnScreen{};
+        const bool placed = seen.mapped && seen.placed;
+        m_looks = placed && dialog == m_dialog && seen.frame == m_frame ? m_looks + 1 : (placed ? 1 : 0);
+        m_dialog = dialog;
+        m_frame = seen.frame;
+        return m_looks;
+    }
+
+private:
+    const wxDialog* m_dialog = nullptr;
+    wxRect m_frame;
+    int m_looks = 0;
+};
+
 namespace {
 
 // The X server first, so that wx opens its display; wx started once for the
@@ -54,27 +76,6 @@ private:
     std::unique_ptr<PrivateXServer> m_display;
 };
 testing::Environment* const kHost = testing::AddGlobalTestEnvironment(new WxHost);
-
-// Counts the looks in a row that find a dialog on screen where the program put
-// it and in one place, as the window manager shows it.
-class PlacedLooks {
-public:
-    // The looks so far, this one included; 0 when it is not placed.
-    int Look(const wxDialog* dialog) {
-        const user_input::WindowOnScreen seen =
-            dialog ? user_input::Observe(*dialog) : user_input::WindowOnScreen{};
-        const bool placed = seen.mapped && seen.placed;
-        m_looks = placed && dialog == m_dialog && seen.frame == m_frame ? m_looks + 1 : (placed ? 1 : 0);
-        m_dialog = dialog;
-        m_frame = seen.frame;
-        return m_looks;
-    }
-
-private:
-    const wxDialog* m_dialog = nullptr;
-    wxRect m_frame;
-    int m_looks = 0;
-};
 
 // Acts on a modal dialog once the window manager shows it where the program put it.
 class ActWhenShown : public wxTimer {
