@@ -2,16 +2,10 @@
 # Builds the libFuzzer targets in the sanitizer build of scripts/sanitize.sh
 # (clang, AddressSanitizer and UndefinedBehaviorSanitizer; nothing is compiled
 # again when that has run), then runs each for a bounded time ($FUZZ_SECONDS,
-# default 60) on a copy of its seed corpus. With --run-only it runs the
-# targets of a sanitizer build that is made already and neither configures nor
-# builds (scripts/sanitize.sh runs it so beside its tests).
+# default 60) on a copy of its seed corpus.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [[ ${1:-} == --run-only ]]; then
-    build=${FERROWEN_SANITIZE_BUILD_DIR:-$root/build-sanitize}
-else
-    source "$root/scripts/sanitizer-build.sh"
-    build=$(configure_sanitizer_build "$root")
-    cmake --build "$build" -j "$(nproc)" --target fuzz_targets
-fi
+source "$root/scripts/sanitizer-build.sh"
+build=$(configure_sanitizer_build "$root")
+cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 ctest --test-dir "$build" -L fuzz -j 3 --output-on-failure

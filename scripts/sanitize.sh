@@ -4,16 +4,11 @@
 # tests of shared exchanges under ThreadSanitizer. The first build also holds
 # the fuzz targets that scripts/fuzz.sh runs. With --build-only both builds
 # are made and no test runs (.ci/run builds them while the main tests
-# run). With --fuzz the fuzz targets run beside the tests, at the lowest
-# priority (scripts/fuzz.sh).
+# run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_only=0
-fuzz=0
-case ${1:-} in
---build-only) build_only=1 ;;
---fuzz) fuzz=1 ;;
-esac
+if [[ ${1:-} == --build-only ]]; then build_only=1; fi
 source "$root/scripts/sanitizer-build.sh"
 build=$(configure_sanitizer_build "$root")
 cmake --build "$build" -j "$(nproc)"
@@ -48,28 +43,17 @@ tsan_tests() {
 }
 # Both runs at once: the thread sanitizer's tests leave the processors half
 # idle, waiting on their lines, and each run ends in a few tests that wait
-# alone. The fuzz targets, when asked for, take what the tests leave: they
-# run for a set time whatever processor they get, and the tests, which judge
-# their lines by the clock, keep it whenever they want it. Each run's output
-# is shown whole once it has ended.
-logs=()
-runs=()
-trap 'rm -f "${logs[@]}"' EXIT
-start() {
-    local log
-    log=$(mktemp)
-    logs+=("$log")
-    "$@" > "$log" 2>&1 &
-    runs+=($!)
-}
-start asan_tests
-start tsan_tests
-if ((fuzz)); then
-    start env FERROWEN_SANITIZE_BUILD_DIR="$build" nice -n 19 bash "$root/scripts/fuzz.sh" --run-only
-fi
+# alone. Each run's output is shown whole once it has ended.
+asan_log=$(mktemp)
+tsan_log=$(mktemp)
+trap 'rm -f "$asan_log" "$tsan_log"' EXIT
+asan_tests > "$asan_log" 2>&1 &
+asan=$!
+tsan_tests > "$tsan_log" 2>&1 &
+tsan=$!
 failed=0
-for i in "${!runs[@]}"; do
-    wait "${runs[$i]}" || failed=1
-    cat "${logs[$i]}"
-done
+wait "$asan" || failed=1
+cat "$asan_log"
+wait "$tsan" || failed=1
+cat "$tsan_log"
 exit "$failed"
