@@ -3,6 +3,7 @@
 #include <mutex>
 #include <span>
 
+#include "portwire/framing.h"
 #include "shared/base/string_table.h"
 #include "support/prompt_reply.h"
 
@@ -26,10 +27,9 @@ MonitorDrive::MonitorDrive(const DriveSetup& setup) : link(setup) {
 }
 
 void MonitorDrive::KnowThePromptDrive(uint16_t reg) {
-    constexpr uint8_t kReadRegisters = 0x03;
     EXPECT_TRUE(TimeAPromptReply([&] {
         uint16_t word = 0;
-        return port.Read(link.state.station, reg, std::span(&word, 1)).Ok(kReadRegisters);
+        return port.Read(link.state.station, reg, std::span(&word, 1)).Ok(kFnReadRegisters);
     }));
     link.ClearLog();
 }
