@@ -112,8 +112,9 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     // read only where no reply came through. A write refused for doubt
     // carries what its gate found of the reads in doubt.
     if (result.reason != ExchangeReason::ReadsInDoubt)
-        result.otherTalker = ReplyNotThrough(result.reason) &&
-                             m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
+        result.otherTalker =
+            ReplyNotThrough(result.reason) &&
+            m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;

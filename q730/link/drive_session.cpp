@@ -136,7 +136,8 @@ int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, ui
 // ---- Register helpers ----
 
 void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
-    Ui().ShowMessage(kind == ErrTypeReply ? LoadString(wrongReplyString) : FailureText(kind), MessageKind::Error);
+    Ui().ShowMessage(kind == ErrTypeReply ? LoadString(wrongReplyString) : FailureText(kind),
+                     MessageKind::Error);
 }
 
 void DriveSession::CloseAfterFailure() {

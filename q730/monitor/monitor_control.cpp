@@ -112,7 +112,8 @@ std::string MonitorControlCore::Toggle(int station, size_t index) {
     return RunStep(station, {kRegControlWord, mask, BitChange::Toggle});
 }
 
-std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step, bool stop, const char* name) {
+std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step, bool stop,
+                                        const char* name) {
     const ControlWordResult result =
         stop ? RunStopStep(m_port, station, step) : RunControlWordStep(m_port, station, step);
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};

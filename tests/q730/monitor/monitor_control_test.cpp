@@ -262,7 +262,8 @@ TEST(MonitorControl, ARunWhoseAnswerWasLostAndNotReadBackSaysSo) {
         drive.link.transport.SetReplyTimeout(kProgramsTimeoutMs);
         drive.link.sim.InjectFault({.kind = FaultKind::ShortReply, .dropBytes = 8, .when = isRun});
         if (c.readBackLateMs > 0)
-            drive.link.sim.InjectFault({.kind = FaultKind::Delay, .delayMs = c.readBackLateMs, .when = isWordRead});
+            drive.link.sim.InjectFault(
+                {.kind = FaultKind::Delay, .delayMs = c.readBackLateMs, .when = isWordRead});
         drive.link.ClearLog();
         EXPECT_EQ(core.Command(1, ControlCommand::Run), told);
         EXPECT_EQ(drive.link.sim.GetRegister(kRegControlWord) & 1, 1) << "RUN reached the drive";

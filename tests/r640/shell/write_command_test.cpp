@@ -8,17 +8,17 @@
 #include <memory>
 #include <set>
 
+#include "portwire/read_proof.h"
+#include "r640/link/link_procedure.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
-#include "portwire/read_proof.h"
-#include "r640/link/link_procedure.h"
 #include "shared/link/deciding_reads.h"
+#include "shell_fixture.h"
 #include "support/frame_text.h"
 #include "support/reply_timeouts.h"
 #include "support/stopped_account.h"
-#include "shell_fixture.h"
 
 namespace {
 
@@ -418,10 +418,12 @@ TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
                 at = i;
         }
         ASSERT_GT(at, 0u);
-        const auto next = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(at), frames.end(), isWrite);
+        const auto next =
+            std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(at), frames.end(), isWrite);
         ASSERT_NE(next, frames.end());
         const int group = std::stoi(next->substr(6, 2), nullptr, 16);
-        const std::vector<std::string> before(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(at));
+        const std::vector<std::string> before(frames.begin(),
+                                              frames.begin() + static_cast<std::ptrdiff_t>(at));
         std::vector<std::string> wentOut;
         for (int g = 0; g < group; ++g) wentOut.push_back(WholeGroupCode(g));
         for (const std::string& code : WrittenCodes(before))
@@ -431,8 +433,8 @@ TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
         drive.ClearLog();
         std::vector<drivesim::Fault> faults = c.faults;
         // The read after the first write, as in the clean write.
-        faults.front().when = [read = frames[at], wrote = std::make_shared<bool>(false)](
-                                  const std::vector<uint8_t>& r) {
+        faults.front().when = [read = frames[at],
+                               wrote = std::make_shared<bool>(false)](const std::vector<uint8_t>& r) {
             *wrote = *wrote || r[1] == 0x10 || r[1] == 0x06;
             return *wrote && FrameText(r) == read;
         };
@@ -440,7 +442,8 @@ TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
         EXPECT_FALSE(WriteProject(link, *document, 1));
         drive.sim.ClearFaults();
         EXPECT_EQ(WrittenCodes(Frames()), WrittenCodes(before));
-        std::string told = FillText(LoadString(kStrWriteStoppedPartWay), {JoinCodes(wentOut, CodeList::WentOut)});
+        std::string told =
+            FillText(LoadString(kStrWriteStoppedPartWay), {JoinCodes(wentOut, CodeList::WentOut)});
         if (c.heard) told += "\n" + LoadString(kStrTalkerDuringReads);
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{told});
     }
