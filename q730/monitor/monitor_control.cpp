@@ -5,7 +5,6 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
-#include "shared/link/write_fate.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/live_helpers.h"
 
@@ -103,7 +102,6 @@ bool MonitorControlCore::Poll(int station) {
 }
 
 std::string MonitorControlCore::Command(int station, ControlCommand command) {
-    if (command == ControlCommand::Run) return RunStep(station, ControlCommandStep(command), false, "RUN");
     return RunStep(station, ControlCommandStep(command), command == ControlCommand::Stop);
 }
 
@@ -112,8 +110,7 @@ std::string MonitorControlCore::Toggle(int station, size_t index) {
     return RunStep(station, {kRegControlWord, mask, BitChange::Toggle});
 }
 
-std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step, bool stop,
-                                        const char* name) {
+std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step, bool stop) {
     const ControlWordResult result =
         stop ? RunStopStep(m_port, station, step) : RunControlWordStep(m_port, station, step);
     if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};
@@ -123,10 +120,7 @@ std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step
         return StopStepFailure(LastError(), result);
     }
     m_port.JudgeWrite(result.reply, station);
-    if (name == nullptr || result.reply.writeFate != WriteFate::Unknown) return LastError();
-    // The write went out, its answer was lost and the word could not be read
-    // back: the drive may have taken the command.
-    return LastError() + "\n" + StoppedWriteAccount({}, {name}, {}, false);
+    return LastError();
 }
 
 std::string MonitorControlCore::SetFrequency(int station, std::string_view text) {

@@ -83,12 +83,8 @@ public:
     std::string SetDigitalOutputs(int station, std::string_view text);
 
 private:
-    // A STOP's step is made until the drive holds it or the line is lost
-    // (RunStopStep). `name`: what the texts call the command (RUN), for a
-    // failure after its write went out and its answer was lost, which then
-    // also says that whether the drive took it is not known.
-    std::string RunStep(int station, const ControlWordStep& step, bool stop = false,
-                        const char* name = nullptr);
+    // A STOP's step is made until the drive holds it or the line is lost (RunStopStep).
+    std::string RunStep(int station, const ControlWordStep& step, bool stop = false);
     std::string WriteChecked(int station, uint16_t reg, uint16_t value);
     std::string LastError() const;
 

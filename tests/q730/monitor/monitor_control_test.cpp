@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,14 +12,11 @@
 #include "q730/link/link_strings.h"
 #include "q730/monitor/live_link.h"
 #include "q730/monitor/monitor_strings.h"
-#include "shared/base/decimal_text.h"
 #include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
-#include "shared/link/write_fate.h"
 #include "shared/monitor/live_helpers.h"
 #include "support/refused_write.h"
-#include "support/reply_timeouts.h"
 
 namespace {
 
@@ -233,42 +229,6 @@ TEST(MonitorControl, AStopWhoseCheckFailsSaysThatItWasSent) {
         EXPECT_EQ(told.rfind(LoadString(kStrTimeout), 0), 0u) << told;
         EXPECT_EQ(told.find(LoadString(kStrStopSentNotChecked)) != std::string::npos, c.sent) << told;
         EXPECT_EQ(drive.link.Requests(), c.requests);
-    }
-}
-
-// RUN's write goes in and its whole answer is lost; the link reads the word
-// back. Where that read is answered in time, the drive holds RUN and nothing
-// is said; where its reply comes 1.8 s late, past the programs' time-out,
-// the box says the time-out and that whether the drive took RUN is not
-// known. Judged by the drive's word and its one write.
-TEST(MonitorControl, ARunWhoseAnswerWasLostAndNotReadBackSaysSo) {
-    const auto isRun = [](const std::vector<uint8_t>& r) {
-        return r.size() == 8 && r[1] == 0x06 && (r[2] << 8 | r[3]) == kRegControlWord && r[5] == 1;
-    };
-    const auto isWordRead = [](const std::vector<uint8_t>& r) {
-        return r.size() == 8 && r[1] == 0x03 && (r[2] << 8 | r[3]) == kRegControlWord && r[5] == 1;
-    };
-    const struct {
-        const char* what;
-        int readBackLateMs;  // 0: answered at once
-    } cases[] = {{"read back", 0}, {"not read back", 1800}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        MonitorDrive drive;
-        MonitorControlCore core(drive.port);
-        const std::string told = c.readBackLateMs == 0 ? std::string()
-                                                       : LoadString(kStrTimeout) + "\n" +
-                                                             FillText(LoadString(kStrTakenNotKnown), {"RUN"});
-        drive.link.transport.SetReplyTimeout(kProgramsTimeoutMs);
-        drive.link.sim.InjectFault({.kind = FaultKind::ShortReply, .dropBytes = 8, .when = isRun});
-        if (c.readBackLateMs > 0)
-            drive.link.sim.InjectFault(
-                {.kind = FaultKind::Delay, .delayMs = c.readBackLateMs, .when = isWordRead});
-        drive.link.ClearLog();
-        EXPECT_EQ(core.Command(1, ControlCommand::Run), told);
-        EXPECT_EQ(drive.link.sim.GetRegister(kRegControlWord) & 1, 1) << "RUN reached the drive";
-        const Frames sent = drive.link.Requests();
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), "S 2501"), 1) << testing::PrintToString(sent);
     }
 }
 
