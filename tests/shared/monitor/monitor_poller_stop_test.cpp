@@ -725,8 +725,9 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // the drive still answered, STOP then pressed in a pause of the polls (its
 // bytes, 0x01, may each begin a frame) as the drive falls silent. A drive
 // that still answers in the lulls between the talker's bytes is stopped
-// within the same time. On a prompt and on a slow line (every reply 300 ms
-// late), the time-out the programs' 1 s. Judged by the drive's log and
+// within the same time and the drive's own delay over each of its requests.
+// On a prompt and on a slow line (every reply 300 ms late), the time-out the
+// programs' 1 s. Judged by the drive's log and
 // register and by when the result is shown; the bound is generous, a line
 // held back for settles of their own would take many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
@@ -775,15 +776,22 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
                 sim.StartChatter({.randomBytes = 1, .every = 15ms});
                 if (c.began == Talker::AWhileSince) ui.PumpFor(std::chrono::milliseconds(2 * timeoutMs));
             }
+            const size_t requestsBefore = sim.RequestLog().size();
             const auto pressed = std::chrono::steady_clock::now();
             ASSERT_TRUE(poller.Post(stop, CommandKind::Stop));
             ASSERT_TRUE(ui.PumpUntil([&] { return !events.empty(); }, 60s));
             const auto told = std::chrono::steady_clock::now() - pressed;
+            // A drive that answers takes its own time over each of STOP's
+            // requests on a slow line: that time is the drive's, not the
+            // link's, and is added to the bound.
+            const size_t answered = c.silent ? 0 : sim.RequestLog().size() - requestsBefore;
             sim.StopChatter();
             poller.Stop();
             poller.SetHold(false);
-            EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms)
-                << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
+            EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms +
+                                std::chrono::milliseconds(slowMs) * static_cast<int>(answered))
+                << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms, " << answered
+                << " of STOP's requests answered";
             if (!c.silent) {
                 // STOP goes on until the drive holds it: its requests go out
                 // in a lull between the talker's bytes, which the drive hears.
