@@ -227,8 +227,10 @@ TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
 
 // A repeating relay sends a refusal frame 150 ms behind a good write's
 // reply, after the next request, a write of one register, has gone out: the
-// frame comes ahead of that write's reply, which the drive holds back 60 ms
-// more, and far later than this drive answers. A refusal names no register;
+// frame comes ahead of that write's reply, which the drive holds back 400 ms
+// more, and far later than this drive answers. (Held back less, on a busy
+// machine the link may find the frame and the reply in one read, and a frame
+// in the same read is judged by the reply: the case below.) A refusal names no register;
 // the drive answers in order, so the next write's own answer, taken by a read
 // of its register sent at once, decides: the drive took both writes, and the
 // frame is one nobody asked for. In a command the first write, followed past
@@ -242,7 +244,7 @@ TEST_P(CommandWritesTest, ARepeatedRefusalFrameDecidesNothing) {
 TEST_P(CommandWritesTest, ARefusalFrameAheadOfTheNextWritesReplyIsJudgedByARead) {
     enum class Ahead { RelayLate, RelayInTheSameRead, DriveRefusesLate, DriveRefusesAtOnce };
     constexpr int kRelayGapMs = 150;
-    constexpr int kHeldMs = 60;
+    constexpr int kHeldMs = 400;
     constexpr int kLateRefusalMs = 150;
     const struct {
         const char* what;
