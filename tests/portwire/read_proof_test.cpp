@@ -19,6 +19,7 @@
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/loopback.h"
+#include "support/prompt_reply.h"
 
 namespace {
 
@@ -91,6 +92,23 @@ protected:
             m_link.m_remoteAddress = Loopback(m_sim.StartTcp());
         }
         Reopen();
+        KnowThePromptDrive();
+    }
+
+    // The tests count the frames a write of one register costs. Such a write
+    // whose reply came far sooner than the fastest reply the link has timed
+    // may be the request heard back, and the link reads it back; on a busy
+    // machine the only replies timed so far may have been slowed by the load.
+    // A prompt read is timed first, and a write of the register it read, its
+    // value unchanged, proves it, so that the test starts with nothing to
+    // prove and an empty log.
+    void KnowThePromptDrive() {
+        ASSERT_TRUE(TimeAPromptReply([this] { return Read(kRead + 9, 1) >= 0; }));
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildWriteRegisterFrame(1, kRead + 9, 0x1109, request);
+        ASSERT_EQ(m_link.CommandSend(request, 8, reply, 8), ErrTypeReply);
+        m_sim.ClearLog();
     }
 
 public:
