@@ -191,6 +191,11 @@ void CTrendMonitorDlg::BindCommand(int id, std::function<void()> handler, bool n
 void CTrendMonitorDlg::SetToolbar(wxAuiToolBar* toolbar) {
     m_toolbar = toolbar;
     if (GetSizer()) GetSizer()->Insert(0, m_toolbar, 0, wxEXPAND);
+    // The least the window may be made beside others keeps every tool: a
+    // strip narrower than its tools would leave the last ones out.
+    const int tools = m_toolbar->GetBestSize().x + (GetSize() - GetClientSize()).x;
+    const wxSize floor = FromDIP(kSmallestReadable);
+    LetShrinkBeside(*this, wxSize(std::max(floor.x, tools), floor.y));
     // A window opened beside this one leaves its tools (Start and Pause
     // first among them) in sight.
     KeepPartInSight(*m_toolbar, [](const wxWindow& control) { return ToolsOnScreen(control); });
