@@ -536,7 +536,8 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
             // A window that may shrink for others gives way to this one too.
             const PlaceSize floor = FloorOf(*other);
             const auto [otherSize, otherMinimum] = SizeAndMinimumOf(*other, other->GetSize());
-            request.othersAgain.push_back({floor.width >= 0, ToPlace(otherSize), ToPlace(otherMinimum), floor});
+            request.othersAgain.push_back(
+                {floor.width >= 0, ToPlace(otherSize), ToPlace(otherMinimum), floor});
         }
         request.offsetX = offset.x;
         request.offsetY = offset.y;
