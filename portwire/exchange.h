@@ -76,6 +76,9 @@ struct ExchangeResult {
     // time-outs before the exchange ended (a time-out before its request, or
     // during it).
     // Its bytes may have spoilt the reply, or hidden a drive that stayed silent.
+    // For a write refused as its reads are in doubt (ReadsInDoubt): such
+    // bytes came while those reads and their closing read were made, and may
+    // have spoilt what proves them.
     bool otherTalker = false;
 };
 

@@ -55,7 +55,7 @@ ReadProof::Caller& ReadProof::Own() {
 }
 
 void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason reason,
-                         uint64_t unrequestedBefore) {
+                         uint64_t unrequestedBefore, uint64_t noiseBefore) {
     if (length < 8 || request[1] != kFnReadRegisters) return;
     switch (reason) {
         case ExchangeReason::NotOpen:
@@ -71,6 +71,7 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
         caller.unproven = true;
         caller.unprovenFrom = m_nextSeq;
         caller.unrequestedAt = unrequestedBefore;
+        caller.noiseAt = noiseBefore;
     }
     const uint8_t station = request[0];
     const auto first = static_cast<uint16_t>(request[2] << 8 | request[3]);
@@ -160,11 +161,16 @@ bool ReadProof::NoEvidenceSince(uint64_t unrequestedNow) const {
     return !caller || !caller->unproven || caller->unrequestedAt == unrequestedNow;
 }
 
-void ReadProof::Settle(bool proved, bool closingAWatch) {
+bool ReadProof::NoiseSince(uint64_t noiseNow) const {
+    const Caller* caller = Find();
+    return caller && caller->unproven && caller->noiseAt != noiseNow;
+}
+
+void ReadProof::Settle(bool proved, bool closingAWatch, bool talkerHeard) {
     Caller* caller = Find();
     if (!caller) return;
     const bool readsBefore = caller->unproven && caller->unprovenFrom < caller->watchFrom;
-    if (!proved && closingAWatch && readsBefore) CarryDoubt(*caller);
+    if (!proved && closingAWatch && readsBefore) CarryDoubt(*caller, talkerHeard);
     if (proved && caller->unproven) EndDoubtReadAgain(*caller);
     caller->unproven = false;
     caller->taken = false;
@@ -174,7 +180,8 @@ void ReadProof::Settle(bool proved, bool closingAWatch) {
 }
 
 // The reads from before the watch are what the doubt is about.
-void ReadProof::CarryDoubt(Caller& caller) {
+void ReadProof::CarryDoubt(Caller& caller, bool talkerHeard) {
+    caller.doubtTalker = talkerHeard || (caller.doubtCarried && caller.doubtTalker);
     caller.doubtCarried = true;
     caller.doubtedLost = caller.doubtedLost || caller.readsLost;
     for (const Span& span : caller.spans) {
@@ -265,8 +272,15 @@ void ReadProof::CommandBoundary(bool ended) {
     Prune();
 }
 
-void ReadProof::RefuseUntilRead() {
-    Own().refused = true;
+void ReadProof::RefuseUntilRead(bool talkerHeard) {
+    Caller& caller = Own();
+    caller.refused = true;
+    caller.doubtTalker = talkerHeard;
+}
+
+bool ReadProof::DoubtHeardTalker() const {
+    const Caller* caller = Find();
+    return caller && caller->doubtTalker;
 }
 
 // Forgets the contexts with nothing open and those whose owner has gone (it

@@ -65,9 +65,11 @@ private:
 class ReadProof {
 public:
     // A read request that went out on the link for the calling context, and
-    // how it ended; `unrequestedBefore` is the link's count of unrequested
-    // frames before it went out. A reply taken ends a refusal for doubt.
-    void NoteRead(const uint8_t* request, uint32_t length, ExchangeReason reason, uint64_t unrequestedBefore);
+    // how it ended; `unrequestedBefore` and `noiseBefore` are the link's
+    // counts of unrequested frames and of noise (bytes that made no frame)
+    // before it went out. A reply taken ends a refusal for doubt.
+    void NoteRead(const uint8_t* request, uint32_t length, ExchangeReason reason, uint64_t unrequestedBefore,
+                  uint64_t noiseBefore);
 
     // The calling context's watches: how many are open.
     void BeginWatch();
@@ -100,21 +102,30 @@ public:
     void NoteClosingRead(const Closing& closing, ExchangeReason reason, bool proved);
     // Whether nothing unrequested came since the calling context's first unproven read.
     bool NoEvidenceSince(uint64_t unrequestedNow) const;
+    // Whether noise came since the calling context's first unproven read:
+    // another device was heard while its reads were made.
+    bool NoiseSince(uint64_t noiseNow) const;
     // The calling context's reads are proved, or found in doubt; either way
     // they wait for no proof any longer. When a watch's closing read found
     // them in doubt, reads of the context from before the watch are in doubt
     // too, and no repeat of the watch's own reads proves them: the doubt stays
     // with the context until those reads are read again and proved (each
     // register range of them by a proved read of the same station that
-    // covers it), or until its next write, which is refused.
-    void Settle(bool proved, bool closingAWatch);
+    // covers it), or until its next write, which is refused. `talkerHeard`:
+    // another device was heard while the reads in doubt were made, which
+    // the refusal of that write tells (DoubtHeardTalker).
+    void Settle(bool proved, bool closingAWatch, bool talkerHeard = false);
     // Whether the calling context's writes are refused for doubt: its next
     // one while a watch's doubt stays, and every one after a write was
     // refused for doubt until a read of the context takes a reply (what the
     // refused write was decided on is still in doubt).
     bool WritesRefused();
-    // A write of the calling context was refused for doubt.
-    void RefuseUntilRead();
+    // A write of the calling context was refused for doubt; `talkerHeard`:
+    // another device was heard while the reads in doubt were made.
+    void RefuseUntilRead(bool talkerHeard);
+    // Whether another device was heard while the reads were made whose doubt
+    // refuses the calling context's writes (WritesRefused).
+    bool DoubtHeardTalker() const;
     // A command of the calling context begins, or ends (`ended`): what an
     // earlier command left (a doubt carried from a watch, a refusal until
     // the context reads again) decides nothing of the next one, which writes
@@ -159,6 +170,7 @@ private:
         bool unproven = false;       // a read since the last proof
         uint64_t unprovenFrom = 0;   // the sequence number of the first such read
         uint64_t unrequestedAt = 0;  // the link's unrequested count before it
+        uint64_t noiseAt = 0;        // the link's noise count before it
         bool doubtCarried = false;   // a watch found reads from before it in doubt
         // The context's reads since its first unproven one that took a reply,
         // at most kKeptReads; `readsLost` when more came.
@@ -170,6 +182,9 @@ private:
         std::vector<Span> doubted{};
         bool doubtedLost = false;
         bool refused = false;        // a write was refused for doubt, no reply taken since
+        // Another device was heard while the reads of the carried doubt or
+        // the refusal were made.
+        bool doubtTalker = false;
         // Where the closing read goes: the station the context last took a
         // reply from since then, and its longest read answered there.
         bool taken = false;
@@ -182,7 +197,7 @@ private:
     const Caller* Find() const;
     Caller& Own();
     void Add(uint8_t station, uint16_t count, ExchangeReason reason);
-    static void CarryDoubt(Caller& caller);
+    static void CarryDoubt(Caller& caller, bool talkerHeard);
     static void EndDoubtReadAfter(Caller& caller, uint64_t unrequestedBefore);
     static void EndDoubtReadAgain(Caller& caller);
     void Prune();

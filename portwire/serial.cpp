@@ -109,9 +109,12 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     result.earlierAnsweredLate = m_settle.TakeLateAnswer();
     // Another talker heard around the exchange: within a reply time-out
     // before its request, or during it (its time-out at most). The clock is
-    // read only where no reply came through.
-    result.otherTalker = ReplyNotThrough(result.reason) &&
-                         m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
+    // read only where no reply came through. A write refused for doubt
+    // carries what its gate found of the reads in doubt.
+    if (result.reason != ExchangeReason::ReadsInDoubt)
+        result.otherTalker =
+            ReplyNotThrough(result.reason) &&
+            m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;
@@ -126,6 +129,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
 int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                             uint32_t expectedLength, ExchangeResult& result) {
     const uint64_t unrequestedBefore = m_stray.Count();
+    const uint64_t noiseBefore = m_stray.NoiseCount();
     const uint64_t sentBefore = m_requestsSent;
     WriteJudgement judgement(*this);
     const bool isWrite = judgement.Follow(request, requestLength, expectedLength);
@@ -138,7 +142,7 @@ int CSerial::ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint
     } else {
         m_settle.NoteEnding(result.reason);
     }
-    m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore);
+    m_proof.NoteRead(request, requestLength, result.reason, unrequestedBefore, noiseBefore);
     if (!isWrite || !result.requestSent) {
         if (isWrite)
             result.writeFate = result.errType == ErrTypeReply ? WriteFate::Answered : WriteFate::NotSent;
@@ -187,14 +191,20 @@ bool CSerial::CloseReadWatch() {
 // A write request goes out only on proved reads of its caller's context.
 // False, with the result set to what refused it, when it must not go out.
 // Once refused for doubt, the context's writes are refused until it reads
-// again: the values the write was decided on are still in doubt.
+// again: the values the write was decided on are still in doubt. A refusal
+// for doubt tells whether another device was heard while those reads were
+// made.
 bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
     if (!IsWriteRequest(request, requestLength)) return true;
-    const ExchangeResult proof = m_proof.WritesRefused()
-                                     ? Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt)
-                                     : ProveCallerReads(false);
+    ExchangeResult proof;
+    if (m_proof.WritesRefused()) {
+        proof = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+        proof.otherTalker = m_proof.DoubtHeardTalker();
+    } else {
+        proof = ProveCallerReads(false);
+    }
     if (proof.reason == ExchangeReason::Ok) return true;
-    if (proof.reason == ExchangeReason::ReadsInDoubt) m_proof.RefuseUntilRead();
+    if (proof.reason == ExchangeReason::ReadsInDoubt) m_proof.RefuseUntilRead(proof.otherTalker);
     result = proof;
     return false;
 }
@@ -206,14 +216,16 @@ bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, Exchange
 // first of them: its own result, and the reads stay to be proved. Else
 // ReadsInDoubt: the reads cannot be proved (no shape left, an exception that
 // an earlier read may have drawn, input nobody asked for), and they wait for
-// no proof any longer.
+// no proof any longer; the result tells whether another device was heard
+// while they and their closing read were made (otherTalker).
 ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     const ExchangeResult proved = Result(ErrTypeReply, ExchangeReason::Ok);
-    const ExchangeResult inDoubt = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
+    ExchangeResult inDoubt = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
     ReadProof::Closing closing;
     const ReadProof::Need need = m_proof.PlanClosing(closing);
     if (need != ReadProof::Need::Send) {
-        m_proof.Settle(need == ReadProof::Need::Nothing, closingAWatch);
+        inDoubt.otherTalker = m_proof.NoiseSince(m_stray.NoiseCount());
+        m_proof.Settle(need == ReadProof::Need::Nothing, closingAWatch, inDoubt.otherTalker);
         return need == ReadProof::Need::Nothing ? proved : inDoubt;
     }
     uint8_t request[8];
@@ -228,7 +240,8 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     const bool isProved = answered && ownAnswer && noEvidence;
     m_proof.NoteClosingRead(closing, result.reason, isProved);
     if (!answered && noEvidence) return result;
-    m_proof.Settle(isProved, closingAWatch);
+    inDoubt.otherTalker = !isProved && m_proof.NoiseSince(m_stray.NoiseCount());
+    m_proof.Settle(isProved, closingAWatch, inDoubt.otherTalker);
     return isProved ? proved : inDoubt;
 }
 
@@ -507,10 +520,11 @@ void CSerial::WithdrawRefusalBehind() {
 void CSerial::SendReadBack(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                            uint32_t expectedLength, ExchangeResult& read, FollowedWrite& write) {
     const uint64_t unrequestedBefore = m_stray.Count();
+    const uint64_t noiseBefore = m_stray.NoiseCount();
     m_proof.BeginWatch();
     read.errType = Exchange(request, requestLength, reply, expectedLength, read, &write);
     m_settle.NoteEnding(read.reason);
-    m_proof.NoteRead(request, requestLength, read.reason, unrequestedBefore);
+    m_proof.NoteRead(request, requestLength, read.reason, unrequestedBefore, noiseBefore);
 }
 
 bool CSerial::ProveReadBack(bool aBoundary) {

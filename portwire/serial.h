@@ -37,7 +37,9 @@
 //   LineBusy. At the reply's deadline the bytes in hand are judged as the line
 //   leaves them: a reply whole there is taken. An exchange whose reply did not
 //   come through while bytes that made no frame were heard around it tells
-//   that another device was on the line (ExchangeResult::otherTalker).
+//   that another device was on the line (ExchangeResult::otherTalker), and
+//   so does a write refused as its reads are in doubt when such bytes came
+//   while those reads were made.
 //
 // Who does what. Each part keeps its own state behind its own operations,
 // each rule is changed in the part that owns it, and the parts depend one
@@ -153,6 +155,10 @@ public:
     // when it changed, the replies taken in between may answer other
     // requests than theirs.
     uint64_t UnrequestedInput() const { return m_stray.Count(); }
+    // How many times bytes came that made no frame: another device sending
+    // on the line (or damage). A caller compares it before and after its
+    // exchanges: when it changed, another device was heard meanwhile.
+    uint64_t NoiseHeard() const { return m_stray.NoiseCount(); }
 
     // Starts watching the calling context's reads (function 03) that follow;
     // watches opened within one share it, and it ends when the outermost one

@@ -29,6 +29,7 @@ ExchangeReason StrayInput::JudgeStrayInput(LinkBackend& link, std::vector<uint8_
 
 void StrayInput::NoteNoise() {
     m_noiseAtNs = MonotonicNs();
+    m_noise.fetch_add(1);
 }
 
 // Counts the whole frames nobody asked for among bytes where the line should

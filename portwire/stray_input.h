@@ -31,9 +31,12 @@ public:
     }
     // Bytes that made no frame: another device on the line, or damage. When
     // they last came is kept, so that an exchange whose reply did not come
-    // through can tell that another talker was heard around it.
+    // through can tell that another talker was heard around it, and how
+    // often, so that reads can tell whether one was heard while they ran.
     void NoteNoise();
     bool NoiseSince(int64_t ns) const { return m_noiseAtNs != 0 && m_noiseAtNs >= ns; }
+    // How many times bytes that made no frame came; read from any thread.
+    uint64_t NoiseCount() const { return m_noise.load(); }
 
     // Bytes that followed a taken reply and began a frame not yet whole:
     // judged with what the line holds before the next request.
@@ -56,6 +59,7 @@ public:
 
 private:
     std::atomic<uint64_t> m_count{0};
+    std::atomic<uint64_t> m_noise{0};
     int64_t m_noiseAtNs = 0;
     std::vector<uint8_t> m_afterReply;
 };

@@ -14,8 +14,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ ${1:-} == --build-only ]]; then exit 0; fi
 build=${FERROWEN_BUILD_DIR:-$root/build}
 # xvfb-run -a starts its own X server on a free display for the GUI tests.
-# Two of CTest's slots a core: a window test takes two, so one window test a
-# core runs at a time as before, and the headless tests, which mostly wait on
-# a simulated drive's line, fill the rest (tests/CMakeLists.txt).
+# One "windows" resource a core: a test that shows windows or measures time
+# takes one, so one such test a core runs at a time, and the headless tests,
+# which mostly wait on a simulated drive's line, run beside them in CTest's
+# other slots, two a core (tests/CMakeLists.txt).
+cores=$(nproc)
+resources=$(mktemp)
+trap 'rm -f "$resources"' EXIT
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"windows": [{"id": "0", "slots": %d}]}]}\n' "$cores" \
+    > "$resources"
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-    ctest --test-dir "$build" -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
+    ctest --test-dir "$build" -j "$((3 * cores))" --resource-spec-file "$resources" --output-on-failure --timeout 300

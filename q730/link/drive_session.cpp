@@ -41,6 +41,11 @@ int TransportErrorString(int kind, const ExchangeResult& failed) {
     return TransportErrorString(kind);
 }
 
+std::string TransportErrorText(int kind, const ExchangeResult& failed) {
+    if (kind == ErrTypeUnproven) return RefusedWriteText(failed);
+    return LoadString(TransportErrorString(kind, failed));
+}
+
 DriveSession::DriveSession(CSerial& transport, DriveState& state)
     : m_transport(&transport), m_state(&state) {}
 
@@ -78,7 +83,7 @@ void DriveSession::NoteRead(int group, int position) {
 
 bool DriveSession::CheckReply(int kind, int replyFunction, int expectedFunction) {
     if (kind == ErrTypeReply && replyFunction == expectedFunction) return true;
-    m_state->lastError = LoadString(kind == ErrTypeReply ? kStrCommError : FailureString(kind));
+    m_state->lastError = kind == ErrTypeReply ? LoadString(kStrCommError) : FailureText(kind);
     return false;
 }
 
@@ -131,8 +136,8 @@ int DriveSession::ExchangeWriteOne(int station, uint16_t reg, uint16_t value, ui
 // ---- Register helpers ----
 
 void DriveSession::ShowBoxFailure(int kind, int wrongReplyString) {
-    const int id = kind == ErrTypeReply ? wrongReplyString : FailureString(kind);
-    Ui().ShowMessage(LoadString(id), MessageKind::Error);
+    Ui().ShowMessage(kind == ErrTypeReply ? LoadString(wrongReplyString) : FailureText(kind),
+                     MessageKind::Error);
 }
 
 void DriveSession::CloseAfterFailure() {
@@ -281,7 +286,7 @@ bool DriveSession::WriteRegister(int station, int reg, int value) {
     const int kind = SendWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
     if (kind != ErrTypeReply) {
-        m_state->lastError = LoadString(FailureString(kind));
+        m_state->lastError = FailureText(kind);
         Ui().ShowMessage(m_state->lastError, MessageKind::Error);
     } else {
         m_state->lastError = StationExceptionMessage(reply[2], station);

@@ -39,6 +39,9 @@ int TransportErrorString(int kind);
 // The same of the exchange that failed so, which may tell more: a connection
 // the other end closed, or another device on the line (LineTroubleText).
 int TransportErrorString(int kind, const ExchangeResult& failed);
+// Its text; a write the link refused for reads in doubt also says whether
+// another device was heard while they were made (RefusedWriteText).
+std::string TransportErrorText(int kind, const ExchangeResult& failed);
 
 class DriveSession {
 public:
@@ -102,6 +105,8 @@ public:
     WriteFate LastWriteFate() const { return m_lastWriteFate; }
     // The text (string number) of the last exchange's failure of result `kind`.
     int FailureString(int kind) const { return TransportErrorString(kind, m_lastExchange); }
+    // Its text (TransportErrorText).
+    std::string FailureText(int kind) const { return TransportErrorText(kind, m_lastExchange); }
 
     // ---- One exchange each; the result kind of CSerial::CommandSend. ----
     // Function 0x03 of `values.size()` registers (at most 125). `reply` holds

@@ -290,7 +290,7 @@ bool PumpCardSwitchedOn(DriveSession& session, int station) {
         return flag == 1;
     std::vector<std::string>& unread = session.State().unwrittenPumpCardUnread;
     const std::string& error = session.State().lastError;
-    session.State().pumpCardUnreadReason = error == RefusedWriteText() ? std::string() : error;
+    session.State().pumpCardUnreadReason = IsRefusedWriteText(error) ? std::string() : error;
     if (std::find(unread.begin(), unread.end(), "24-00") == unread.end()) unread.push_back("24-00");
     return false;
 }

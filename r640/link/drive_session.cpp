@@ -23,7 +23,8 @@ std::string TransportFailureText(int kind) {
 }
 
 std::string TransportFailureText(int kind, const ExchangeResult& failed) {
-    if (kind != ErrTypeReply && kind != ErrTypeUnproven && failed.reason == ExchangeReason::LinkClosed)
+    if (kind == ErrTypeUnproven) return RefusedWriteText(failed);
+    if (kind != ErrTypeReply && failed.reason == ExchangeReason::LinkClosed)
         return LoadString(kStrLinkClosed);
     if (const int trouble = LineTroubleText(kind, failed)) return LoadString(trouble);
     return TransportFailureText(kind);

@@ -117,7 +117,9 @@ private:
 // The R640 text of a transport failure kind.
 std::string TransportFailureText(int kind);
 // The same of the exchange that failed so, which may tell more: a connection
-// the other end closed, or another device on the line (LineTroubleText).
+// the other end closed, another device on the line (LineTroubleText), or
+// one heard while the reads of a write refused for doubt were made
+// (RefusedWriteText).
 std::string TransportFailureText(int kind, const ExchangeResult& failed);
 
 }  // namespace r640

@@ -230,6 +230,67 @@ TEST_P(ReadProofTest, AWriteOnReadsInDoubtIsRefusedAndNothingIsSent) {
     }
 }
 
+struct HeardCase {
+    const char* name;
+    std::vector<Fault> faults;  // on the two reads, then the closing read, in order
+    bool noiseBefore;           // a read with noise ahead of its reply, and a write it decided, come first
+    bool heard;                 // the refusal tells that another device was heard
+};
+
+// Noise: bytes that make no frame, as another device on the line sends.
+const std::vector<uint8_t> kNoise{0x00, 0x01};
+
+// A write refused for reads in doubt tells whether another device was heard
+// while those reads and their closing read were made: noise ahead of a
+// reply, or ahead of the closing read's, is; noise before the reads, whose
+// write went out on its own proof, is not. So does the write after it, which
+// is refused until the context reads again.
+const HeardCase kHeardCases[] = {
+    {"NothingHeard", {{.kind = FaultKind::RepeatReply, .skip = 1}}, false, false},
+    {"NoiseAheadOfAReadsReply",
+     {{.kind = FaultKind::LeadingBytes, .leadingBytes = kNoise}, {.kind = FaultKind::RepeatReply}},
+     false,
+     true},
+    {"NoiseAheadOfTheClosingReadsReply",
+     {{.kind = FaultKind::RepeatReply, .skip = 1}, {.kind = FaultKind::LeadingBytes, .leadingBytes = kNoise}},
+     false,
+     true},
+    {"NoiseBeforeTheReads", {{.kind = FaultKind::RepeatReply, .skip = 1}}, true, false},
+};
+
+TEST_P(ReadProofTest, AWriteRefusedForDoubtTellsWhetherAnotherDeviceWasHeardMeanwhile) {
+    for (const HeardCase& c : kHeardCases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        m_sim.ClearLog();
+        ExchangeResult result;
+        if (c.noiseBefore) {
+            m_sim.InjectFault({.kind = FaultKind::LeadingBytes, .leadingBytes = kNoise});
+            ASSERT_EQ(Read(kRead, 1), 0x1100);
+            ASSERT_EQ(Write(1, result), ErrTypeReply);
+            m_sim.SetRegister(kProvedRegister, 0);
+            m_sim.ClearLog();
+        }
+        for (const Fault& fault : c.faults) m_sim.InjectFault(fault);
+        Read(kRead, 1);
+        Read(kRead + 1, 1);
+        for (int write = 0; write < 2; ++write) {
+            result = {};
+            EXPECT_EQ(Write(0x5A5A, result), ErrTypeUnproven) << "write " << write;
+            EXPECT_EQ(result.reason, ExchangeReason::ReadsInDoubt) << "write " << write;
+            EXPECT_EQ(result.otherTalker, c.heard) << "write " << write;
+        }
+        for (const auto& request : Requests()) EXPECT_FALSE(IsWrite(request));
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 0);
+        // The next command reads on a clean line and writes.
+        m_sim.ClearFaults();
+        Read(kRead, 1);
+        ASSERT_EQ(Write(7, result), ErrTypeReply);
+        EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 7);
+        m_sim.SetRegister(kProvedRegister, 0);
+    }
+}
+
 struct ClosingCase {
     const char* name;
     std::vector<Fault> faults;  // the two reads, then the closing read

@@ -590,6 +590,53 @@ TEST(Q730LinkWriteAll, RepliesAnotherDeviceSendsIntoAreToldAsSuch) {
     ExpectStoppedBy(link, WriteWithATalker(link, std::chrono::milliseconds(15)), kStrOtherTalker, wholeWrite);
 }
 
+// The refresh of 01-02 before group 00, with 01-00 written, stays in doubt:
+// a relay repeats a reply in each of its two rounds. Where bytes that make
+// no frame come within those rounds too, as another device sending on the
+// line leaves them, the message says so on a line of its own below the
+// part-way text; without them it says nothing of another device. Either way
+// the drive saw no write after 01-00's. Over a pseudo terminal and TCP.
+TEST_P(Q730LinkWriteAll, ReadsInDoubtWhileAnotherDeviceWasHeardSaySo) {
+    const DriveSetup setup{.firmware = 1.51f, .pty = GetParam()};
+    const std::vector<std::string> whole = RequestsOfAWholeWrite(setup);
+    const size_t at = IndexOf(whole, "R 0102 1");
+    ASSERT_LT(at, whole.size());
+    ASSERT_EQ(whole[at - 1], "S 0100");
+    const Fault repeatedFromHereOn{.kind = FaultKind::RepeatReply, .times = -1};
+    const struct {
+        const char* name;
+        std::vector<Fault> faults;  // from the refresh's first read on
+        bool heard;
+    } cases[] = {
+        {"NothingHeard", {repeatedFromHereOn}, false},
+        // The first round's read repeated, its closing read's reply behind
+        // noise, every reply after it repeated.
+        {"NoiseInTheFirstRound",
+         {{.kind = FaultKind::RepeatReply},
+          {.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x01}},
+          repeatedFromHereOn},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedDrive link(setup);
+        std::vector<Fault> faults = c.faults;
+        faults.front().skip = static_cast<int>(at);
+        for (const Fault& fault : faults) link.sim.InjectFault(fault);
+        link.ClearLog();
+        EXPECT_FALSE(WriteToDrive(link.session, link.transfer, {.station = 1}));
+        const std::vector<std::string> sent = link.Requests();
+        ASSERT_GT(sent.size(), at);
+        EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(at)),
+                  std::vector<std::string>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(at)));
+        EXPECT_FALSE(Writes({sent.begin() + static_cast<std::ptrdiff_t>(at), sent.end()}))
+            << ::testing::PrintToString(sent);
+        std::string told = FillText(LoadString(kStrWriteStoppedPartWay), {"01-00"});
+        if (c.heard) told += "\n" + LoadString(kStrTalkerDuringReads);
+        EXPECT_EQ(link.ui.messages, std::vector<std::string>{told});
+    }
+}
+
 struct LostAnswer {
     const char* name;
     std::string at;  // the write whose answer is lost, of a whole write

@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "portwire/read_proof.h"
+#include "r640/link/link_procedure.h"
 #include "shared/base/decimal_text.h"
 #include "shared/base/param_codes.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
-#include "portwire/read_proof.h"
-#include "r640/link/link_procedure.h"
 #include "shared/link/deciding_reads.h"
+#include "shell_fixture.h"
+#include "support/frame_text.h"
 #include "support/reply_timeouts.h"
 #include "support/stopped_account.h"
-#include "shell_fixture.h"
 
 namespace {
 
@@ -380,37 +382,71 @@ TEST_F(WriteCommand, AWriteAfterConnectAgainGoesOutThoughALateReplyCameBefore) {
 // A read that decides a later group's write (one register, after writes
 // went out) stays in doubt, every reply repeated from it on: the write stops
 // there, and its one message names what went out (the groups before whole,
-// then the codes of that group sent), never that nothing was written.
+// then the codes of that group sent), never that nothing was written. Where
+// bytes that make no frame came within the read's first round too (its
+// closing read's reply behind them), as another device sending on the line
+// leaves them, the message says so on a line of its own.
 TEST_F(WriteCommand, StoppedPartWayByRepliesInDoubtNamesWhatWentOut) {
-    ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
-    const std::vector<std::string> frames = Frames();
+    const drivesim::Fault repeatedFromHereOn{.kind = drivesim::FaultKind::RepeatReply, .times = -1};
+    const struct {
+        const char* name;
+        std::vector<drivesim::Fault> faults;  // from the read on
+        bool heard;
+    } cases[] = {
+        {"NothingHeard", {repeatedFromHereOn}, false},
+        {"NoiseInTheFirstRound",
+         {{.kind = drivesim::FaultKind::RepeatReply},
+          {.kind = drivesim::FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x01}},
+          repeatedFromHereOn},
+         true},
+    };
     const auto isWrite = [](const std::string& f) {
         return f.rfind("01 10", 0) == 0 || f.rfind("01 06", 0) == 0;
     };
-    size_t at = 0;
-    for (size_t i = 1; i < frames.size() && at == 0; ++i) {
-        const bool afterAWrite =
-            std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i), isWrite);
-        if (afterAWrite && frames[i].rfind("01 03", 0) == 0 && frames[i].compare(12, 5, "00 01") == 0) at = i;
-    }
-    ASSERT_GT(at, 0u);
-    const auto next = std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(at), frames.end(), isWrite);
-    ASSERT_NE(next, frames.end());
-    const int group = std::stoi(next->substr(6, 2), nullptr, 16);
-    const std::vector<std::string> before(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(at));
-    std::vector<std::string> wentOut;
-    for (int g = 0; g < group; ++g) wentOut.push_back(WholeGroupCode(g));
-    for (const std::string& code : WrittenCodes(before))
-        if (ParseParamCode(code) / 100 == group) wentOut.push_back(code);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A clean write first: the read, and what went out before it. (A
+        // write after one that stopped reads more before its first write.)
+        drive.ClearLog();
+        ASSERT_TRUE(WriteProject(link, *document, 1)) << testing::PrintToString(TakeMessages());
+        const std::vector<std::string> frames = Frames();
+        size_t at = 0;
+        for (size_t i = 1; i < frames.size() && at == 0; ++i) {
+            const bool afterAWrite =
+                std::any_of(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(i), isWrite);
+            if (afterAWrite && frames[i].rfind("01 03", 0) == 0 && frames[i].compare(12, 5, "00 01") == 0)
+                at = i;
+        }
+        ASSERT_GT(at, 0u);
+        const auto next =
+            std::find_if(frames.begin() + static_cast<std::ptrdiff_t>(at), frames.end(), isWrite);
+        ASSERT_NE(next, frames.end());
+        const int group = std::stoi(next->substr(6, 2), nullptr, 16);
+        const std::vector<std::string> before(frames.begin(),
+                                              frames.begin() + static_cast<std::ptrdiff_t>(at));
+        std::vector<std::string> wentOut;
+        for (int g = 0; g < group; ++g) wentOut.push_back(WholeGroupCode(g));
+        for (const std::string& code : WrittenCodes(before))
+            if (ParseParamCode(code) / 100 == group) wentOut.push_back(code);
 
-    TakeMessages();
-    drive.ClearLog();
-    drive.sim.InjectFault(
-        {.kind = drivesim::FaultKind::RepeatReply, .skip = static_cast<int>(at), .times = -1});
-    EXPECT_FALSE(WriteProject(link, *document, 1));
-    EXPECT_EQ(WrittenCodes(Frames()), WrittenCodes(before));
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{FillText(LoadString(kStrWriteStoppedPartWay),
-                                                                {JoinCodes(wentOut, CodeList::WentOut)})});
+        TakeMessages();
+        drive.ClearLog();
+        std::vector<drivesim::Fault> faults = c.faults;
+        // The read after the first write, as in the clean write.
+        faults.front().when = [read = frames[at],
+                               wrote = std::make_shared<bool>(false)](const std::vector<uint8_t>& r) {
+            *wrote = *wrote || r[1] == 0x10 || r[1] == 0x06;
+            return *wrote && FrameText(r) == read;
+        };
+        for (const drivesim::Fault& fault : faults) drive.sim.InjectFault(fault);
+        EXPECT_FALSE(WriteProject(link, *document, 1));
+        drive.sim.ClearFaults();
+        EXPECT_EQ(WrittenCodes(Frames()), WrittenCodes(before));
+        std::string told =
+            FillText(LoadString(kStrWriteStoppedPartWay), {JoinCodes(wentOut, CodeList::WentOut)});
+        if (c.heard) told += "\n" + LoadString(kStrTalkerDuringReads);
+        EXPECT_EQ(TakeMessages(), std::vector<std::string>{told});
+    }
 }
 
 }  // namespace

@@ -274,14 +274,22 @@ void Pump() {
     }
     // The rest of the pump's 5 ms: what comes meanwhile (a screen reader's
     // question, which waits for its answer before it asks the next) is
-    // handled as it comes, as the program's idle main loop handles it.
-    const auto end = Clock::now() + std::chrono::milliseconds(5);
-    while (Clock::now() < end) {
-        if (wxTheApp && g_main_context_pending(nullptr))
-            g_main_context_iteration(nullptr, FALSE);
-        else
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // handled as it comes, as the program's idle main loop handles it. The
+    // thread sleeps in the main loop's own wait, woken by what comes or by the
+    // end of the 5 ms: waking every 200 microseconds to look cost the window
+    // tests a tenth of their processor time.
+    constexpr auto kSlice = std::chrono::milliseconds(5);
+    if (!wxTheApp) {
+        std::this_thread::sleep_for(kSlice);
+        return;
     }
+    const auto end = Clock::now() + kSlice;
+    GSource* slice = g_timeout_source_new(static_cast<guint>(kSlice.count()));
+    g_source_set_callback(slice, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_attach(slice, nullptr);
+    while (Clock::now() < end && !g_source_is_destroyed(slice)) g_main_context_iteration(nullptr, TRUE);
+    g_source_destroy(slice);
+    g_source_unref(slice);
 }
 
 std::string Describe(const wxTopLevelWindow& window) {

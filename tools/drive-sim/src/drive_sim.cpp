@@ -348,17 +348,28 @@ void DriveSim::Impl::StopChatter() {
 // Sends the talker's bytes at its pace until stopped: each time `every` after
 // the last write ended, so no two writes come closer, however late a busy
 // machine runs this thread. The random bytes are the same sequence every run.
+// While no master is on the line (a TCP client the drive has not taken yet,
+// as on a busy machine) there is no one to hear them: the talker waits for
+// one, and its count goes on once the bytes went out.
 void DriveSim::Impl::Chat(Chatter talk) {
+    constexpr auto kNoMasterYet = std::chrono::milliseconds(1);
     std::mt19937 random(0x5eed);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::vector<uint8_t> bytes = talk.bytes;
+    std::vector<uint8_t> bytes;
     std::unique_lock lock(chatterMutex);
     auto next = std::chrono::steady_clock::now();
-    for (int said = 0; talk.times < 0 || said < talk.times; ++said) {
+    for (int said = 0; talk.times < 0 || said < talk.times;) {
         if (chatterStop.wait_until(lock, next, [&] { return chatterStopping; })) return;
-        bytes.resize(talk.bytes.size());
-        for (int i = 0; i < talk.randomBytes; ++i) bytes.push_back(static_cast<uint8_t>(byte(random)));
-        link->SendToCurrent(bytes);
+        if (bytes.empty()) {
+            bytes = talk.bytes;
+            for (int i = 0; i < talk.randomBytes; ++i) bytes.push_back(static_cast<uint8_t>(byte(random)));
+        }
+        if (!link->SendToCurrent(bytes)) {
+            next = std::chrono::steady_clock::now() + kNoMasterYet;
+            continue;
+        }
+        bytes.clear();
+        ++said;
         next = std::chrono::steady_clock::now() + talk.every;
     }
 }

@@ -321,9 +321,13 @@ std::string ProfilePath(const GuiSession& session) {
 
 const std::string kKeptProfile = "[My File List]\nMyFile1=/tmp/kept.qpc\n";
 
+// The profile's text is made when its case runs: every start of the test
+// program registers every case, and a 20 MB text copied at each start (the
+// tests' registration copies a case several times) cost the program a second
+// of processor time at every start, in the tests that do not use it as well.
 struct ProfileCase {
     const char* name;
-    std::string text;
+    std::string (*text)();
     std::vector<std::string> recent;  // the recent projects read
     bool told = false;                // the file named in a message at start
 };
@@ -337,7 +341,7 @@ class DamagedProfileStart : public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(DamagedProfileStart, TheProgramStartsWithWhatCanBeRead) {
     GuiSession session;
-    std::ofstream(ProfilePath(session), std::ios::binary) << GetParam().text;
+    std::ofstream(ProfilePath(session), std::ios::binary) << GetParam().text();
     if (GetParam().told) session.dialogs.Expect(PressKey(WXK_RETURN));
     ASSERT_TRUE(session.Start());
     EXPECT_EQ(session.dialogs.Pending(), 0u);
@@ -348,24 +352,26 @@ TEST_P(DamagedProfileStart, TheProgramStartsWithWhatCanBeRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedProfileStart,
     ::testing::Values(
-        ProfileCase{"an entry without a key", "=x\n" + kKeptProfile, {"/tmp/kept.qpc"}},
-        ProfileCase{"the mark of a fixed entry alone", "!=x\n" + kKeptProfile, {"/tmp/kept.qpc"}},
+        ProfileCase{"an entry without a key", [] { return "=x\n" + kKeptProfile; }, {"/tmp/kept.qpc"}},
+        ProfileCase{"the mark of a fixed entry alone", [] { return "!=x\n" + kKeptProfile; }, {"/tmp/kept.qpc"}},
         ProfileCase{"a backslash and a stray quote",
-                    kKeptProfile + "MyFile2=a\\\nMyFile3=\"b\"c\n",
+                    [] { return kKeptProfile + "MyFile2=a\\\nMyFile3=\"b\"c\n"; },
                     {"/tmp/kept.qpc"}},
-        ProfileCase{
-            "a group given twice", kKeptProfile + "[My File List]\nMyFile2=/tmp/x.qpc\n", {"/tmp/kept.qpc"}},
-        ProfileCase{"random bytes", RandomBytes(64 * 1024), {}},
-        ProfileCase{
-            "random bytes after what can be read", kKeptProfile + RandomBytes(4096), {"/tmp/kept.qpc"}},
+        ProfileCase{"a group given twice",
+                    [] { return kKeptProfile + "[My File List]\nMyFile2=/tmp/x.qpc\n"; },
+                    {"/tmp/kept.qpc"}},
+        ProfileCase{"random bytes", [] { return RandomBytes(64 * 1024); }, {}},
+        ProfileCase{"random bytes after what can be read",
+                    [] { return kKeptProfile + RandomBytes(4096); },
+                    {"/tmp/kept.qpc"}},
         ProfileCase{"an entry that cannot be a path",
-                    kKeptProfile + "MyFile2=/tmp/" + std::string(5000, 'x') + "\n",
+                    [] { return kKeptProfile + "MyFile2=/tmp/" + std::string(5000, 'x') + "\n"; },
                     {"/tmp/kept.qpc"}},
         ProfileCase{"recent names with an escape and a delete",
-                    "[My File List]\nMyFile1=/tmp/a\x1B[1m.qpc\nMyFile2=/tmp/b\x7F.qpc\n",
+                    [] { return std::string("[My File List]\nMyFile1=/tmp/a\x1B[1m.qpc\nMyFile2=/tmp/b\x7F.qpc\n"); },
                     {"/tmp/a\x1B[1m.qpc", "/tmp/b\x7F.qpc"}},
         ProfileCase{"a recent entry of 20 MB",
-                    kKeptProfile + "MyFile2=" + std::string(20 << 20, 'x') + "\n",
+                    [] { return kKeptProfile + "MyFile2=" + std::string(20 << 20, 'x') + "\n"; },
                     {},
                     true}),
     [](const ::testing::TestParamInfo<ProfileCase>& param) { return "Case" + std::to_string(param.index); });
