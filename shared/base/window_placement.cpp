@@ -191,13 +191,20 @@ int64_t Overlap(const PlaceRect& a, const PlaceRect& b) {
 }
 
 // What a place covering part of the opener or the windows beside it costs:
-// how many of their controls it covers and how much of them, then a size below the window's minimum, then the
+// how many of their controls it covers, then how many of the window's own
+// controls lie under those windows (the window is in front of them as it
+// opens: a control of theirs covered is lost to the user at once, one of its
+// own only once another window is brought forward), then how much of their
+// controls it covers and how much of its own lies under them, then a size
+// below the window's minimum, then the
 // opener covered, then the others, then a place smaller than the window and
 // by how much, then a move of the opener's group, then the way from the
 // opener's right.
 struct CoverCost {
     int pressedParts = 0;
+    int ownParts = 0;
     int64_t pressed = 0;
+    int64_t own = 0;
     bool belowMinimum = false;
     int64_t opener = 0;
     int64_t others = 0;
@@ -208,11 +215,11 @@ struct CoverCost {
     auto operator<=>(const CoverCost&) const = default;
 };
 
-// Adds what `over` covers of `parts` to the cost.
-void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& parts, CoverCost& cost) {
-    for (const PlaceRect& part : parts) {
-        cost.pressedParts += over.Meets(part) ? 1 : 0;
-        cost.pressed += Overlap(over, part);
+// Adds to `parts` and `area` what `over` covers of `pressed`.
+void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& pressed, int& parts, int64_t& area) {
+    for (const PlaceRect& part : pressed) {
+        parts += over.Meets(part) ? 1 : 0;
+        area += Overlap(over, part);
     }
 }
 
@@ -308,11 +315,11 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                         if (!window.Within(r.area) || MeetsAny(window, r.fixedControls)) continue;
                         window = GrownIntoRoom(r, window, taken);
                         CoverCost cost;
-                        CountCovered(window, controls, cost);
+                        CountCovered(window, controls, cost.pressedParts, cost.pressed);
                         std::vector<PlaceRect> group = r.others;
                         group.push_back(r.opener);
                         for (const PlaceRect& own : r.windowControls)
-                            CountCovered(Moved(own, window.x, window.y), group, cost);
+                            CountCovered(Moved(own, window.x, window.y), group, cost.ownParts, cost.own);
                         cost.belowMinimum = window.width < Least(r).width || window.height < Least(r).height;
                         cost.opener = Overlap(window, r.opener);
                         for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);
