@@ -191,20 +191,18 @@ int64_t Overlap(const PlaceRect& a, const PlaceRect& b) {
 }
 
 // What a place covering part of the opener or the windows beside it costs:
-// how many of their controls it covers, then how many of the window's own
-// controls lie under those windows (the window is in front of them as it
-// opens: a control of theirs covered is lost to the user at once, one of its
-// own only once another window is brought forward), then how much of their
-// controls it covers and how much of its own lies under them, then a size
-// below the window's minimum, then the
+// how many controls lie under another window, theirs it covers and its own
+// under them; then, of those, how many are theirs (the window is in front as
+// it opens: a control of theirs covered is lost to the user at once, one of
+// its own only once another window is brought forward); how much of them is
+// covered, then a size below the window's minimum, then the
 // opener covered, then the others, then a place smaller than the window and
 // by how much, then a move of the opener's group, then the way from the
 // opener's right.
 struct CoverCost {
-    int pressedParts = 0;
-    int ownParts = 0;
-    int64_t pressed = 0;
-    int64_t own = 0;
+    int underParts = 0;
+    int coveredParts = 0;
+    int64_t under = 0;
     bool belowMinimum = false;
     int64_t opener = 0;
     int64_t others = 0;
@@ -215,11 +213,11 @@ struct CoverCost {
     auto operator<=>(const CoverCost&) const = default;
 };
 
-// Adds to `parts` and `area` what `over` covers of `pressed`.
-void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& pressed, int& parts, int64_t& area) {
-    for (const PlaceRect& part : pressed) {
-        parts += over.Meets(part) ? 1 : 0;
-        area += Overlap(over, part);
+// Adds what `over` covers of `parts` to the cost.
+void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& parts, CoverCost& cost) {
+    for (const PlaceRect& part : parts) {
+        cost.underParts += over.Meets(part) ? 1 : 0;
+        cost.under += Overlap(over, part);
     }
 }
 
@@ -315,11 +313,12 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                         if (!window.Within(r.area) || MeetsAny(window, r.fixedControls)) continue;
                         window = GrownIntoRoom(r, window, taken);
                         CoverCost cost;
-                        CountCovered(window, controls, cost.pressedParts, cost.pressed);
+                        CountCovered(window, controls, cost);
+                        cost.coveredParts = cost.underParts;
                         std::vector<PlaceRect> group = r.others;
                         group.push_back(r.opener);
                         for (const PlaceRect& own : r.windowControls)
-                            CountCovered(Moved(own, window.x, window.y), group, cost.ownParts, cost.own);
+                            CountCovered(Moved(own, window.x, window.y), group, cost);
                         cost.belowMinimum = window.width < Least(r).width || window.height < Least(r).height;
                         cost.opener = Overlap(window, r.opener);
                         for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);

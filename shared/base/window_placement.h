@@ -75,8 +75,8 @@ struct BesideRequest {
     // The window's own controls, from its top-left corner: where it must
     // cover part of the opener or the windows beside it, those windows are
     // over none of them, as little as the screen lets it, once brought forward
-    // (after the fewest of their own controls covered: the window opens in
-    // front of them).
+    // (of places that leave as many controls under a window, the one that
+    // covers the fewest of theirs: the window opens in front of them).
     std::vector<PlaceRect> windowControls;
     // For each window beside the opener (empty, or one a window in the
     // order of `others`), whether and how it may be placed again.

@@ -354,8 +354,9 @@ TEST(WindowPlacement, AWindowThatGivesWayIsPlacedAgainAfterTheNextOne) {
 // the graph, placed again beside a narrow monitor control with monitor status
 // beside it too, finds no free place even at its floor. It then lies over
 // the opener's lower part, which holds nothing the user presses, rather than
-// over monitor status's title bar or readings, though its own controls then
-// lie over monitor control: it is in front as it opens.
+// over monitor status's title bar or readings: either place leaves three
+// controls under a window (there its own three under monitor control), and
+// of those it covers the fewest of the others', being in front as it opens.
 TEST(WindowPlacement, WithoutAFreePlaceTheWindowCoversNoControlOfTheOthersBeforeKeepingItsOwnClear) {
     const PlaceRect control{727, 95, 297, 543};
     const PlaceRect status{0, 85, 727, 553};
