@@ -191,13 +191,18 @@ int64_t Overlap(const PlaceRect& a, const PlaceRect& b) {
 }
 
 // What a place covering part of the opener or the windows beside it costs:
-// how many of their controls it covers and how much of them, then a size below the window's minimum, then the
+// how many controls lie under another window, theirs it covers and its own
+// under them; then, of those, how many are theirs (the window is in front as
+// it opens: a control of theirs covered is lost to the user at once, one of
+// its own only once another window is brought forward); how much of them is
+// covered, then a size below the window's minimum, then the
 // opener covered, then the others, then a place smaller than the window and
 // by how much, then a move of the opener's group, then the way from the
 // opener's right.
 struct CoverCost {
-    int pressedParts = 0;
-    int64_t pressed = 0;
+    int underParts = 0;
+    int coveredParts = 0;
+    int64_t under = 0;
     bool belowMinimum = false;
     int64_t opener = 0;
     int64_t others = 0;
@@ -211,8 +216,8 @@ struct CoverCost {
 // Adds what `over` covers of `parts` to the cost.
 void CountCovered(const PlaceRect& over, const std::vector<PlaceRect>& parts, CoverCost& cost) {
     for (const PlaceRect& part : parts) {
-        cost.pressedParts += over.Meets(part) ? 1 : 0;
-        cost.pressed += Overlap(over, part);
+        cost.underParts += over.Meets(part) ? 1 : 0;
+        cost.under += Overlap(over, part);
     }
 }
 
@@ -309,6 +314,7 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                         window = GrownIntoRoom(r, window, taken);
                         CoverCost cost;
                         CountCovered(window, controls, cost);
+                        cost.coveredParts = cost.underParts;
                         std::vector<PlaceRect> group = r.others;
                         group.push_back(r.opener);
                         for (const PlaceRect& own : r.windowControls)

@@ -74,7 +74,9 @@ struct BesideRequest {
     std::vector<std::vector<PlaceRect>> othersControls;
     // The window's own controls, from its top-left corner: where it must
     // cover part of the opener or the windows beside it, those windows are
-    // over none of them, as little as the screen lets it, once brought forward.
+    // over none of them, as little as the screen lets it, once brought forward
+    // (of places that leave as many controls under a window, the one that
+    // covers the fewest of theirs: the window opens in front of them).
     std::vector<PlaceRect> windowControls;
     // For each window beside the opener (empty, or one a window in the
     // order of `others`), whether and how it may be placed again.

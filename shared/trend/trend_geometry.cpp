@@ -57,6 +57,68 @@ TrendLayout ComputeTrendLayout(TrendRect client, TrendTextSize caption, int righ
     return l;
 }
 
+namespace {
+
+// Rows of the narrow band: a name row and two box rows per curve, two
+// curves one above the other, with these gaps.
+constexpr int kBandTop = 4;
+constexpr int kBandRowGap = 2;
+constexpr int kBandCurveGap = 8;
+
+}  // namespace
+
+int TrendExtremesNarrowHeight(int rowHeight) {
+    return 2 * kBandTop + 2 * (3 * rowHeight + 2 * kBandRowGap) + kBandCurveGap;
+}
+
+TrendExtremesLayout ComputeTrendExtremesLayout(TrendTextSize band, int rowHeight, int textHeight,
+                                               int captionWidth,
+                                               const std::array<int, kTrendCurves>& itemWidth,
+                                               int boxOffset) {
+    TrendExtremesLayout l;
+    l.narrow = band.cx < kTrendNarrowWidth;
+    const int w = band.cx;
+    const int h = rowHeight;
+    const int textDown = (h - textHeight) / 2;
+    for (size_t k = 0; k < l.curves.size(); ++k) {
+        TrendExtremesPanel& p = l.curves[k];
+        const bool left = k % 2 == 0;
+        if (!l.narrow) {
+            const int boxLeft = (left ? w / 4 : 3 * w / 4) + boxOffset;
+            const int boxRight = (left ? 3 * w / 8 : 7 * w / 8) + boxOffset;
+            const int top = k < 2 ? kBandTop : kBandTop + 2 * h + kBandCurveGap;
+            p.maxBox = {boxLeft, top, boxRight, top + h};
+            p.minBox = {boxLeft, top + h + kBandRowGap, boxRight, top + 2 * h + kBandRowGap};
+            const int itemRight = boxLeft - 5 - captionWidth - 10;
+            const int itemTop = top + h + 1 - textHeight / 2;
+            p.item = {std::max(0, itemRight - itemWidth[k]), itemTop, std::max(0, itemRight),
+                      itemTop + textHeight};
+        } else {
+            constexpr int kGap = 3;
+            const int half = w / 2;
+            const int colLeft = (left ? 0 : half) + kGap;
+            const int colRight = (left ? half : w) - kGap;
+            const int top = k < 2 ? kBandTop : kBandTop + 3 * h + 2 * kBandRowGap + kBandCurveGap;
+            p.item = {colLeft, top + textDown, colRight, top + textDown + textHeight};
+            const int boxLeft = colLeft + captionWidth + 5;
+            const int maxTop = top + h + kBandRowGap;
+            p.maxBox = {boxLeft, maxTop, colRight, maxTop + h};
+            p.minBox = {boxLeft, maxTop + h + kBandRowGap, colRight, maxTop + 2 * h + kBandRowGap};
+        }
+        p.maxCaption = {p.maxBox.left - 5 - captionWidth, p.maxBox.top + textDown, p.maxBox.left - 5,
+                        p.maxBox.top + textDown + textHeight};
+        p.minCaption = {p.minBox.left - 5 - captionWidth, p.minBox.top + textDown, p.minBox.left - 5,
+                        p.minBox.top + textDown + textHeight};
+    }
+    return l;
+}
+
+bool TrendBandShows(int width, int height, int bandHeight) {
+    if (width >= kTrendNarrowWidth) return true;
+    const TrendLayout chart = ComputeTrendLayout({0, 0, width, height - bandHeight}, {0, 0}, 0);
+    return chart.plot.Height() >= kTrendBandPlotLeast;
+}
+
 TrendGrid ComputeTrendGrid(const TrendRect& plot) {
     TrendGrid grid;
     const int h = plot.Height();

@@ -71,6 +71,38 @@ struct TrendLayout {
 TrendLayout ComputeTrendLayout(TrendRect client, TrendTextSize caption, int rightCaptionWidth,
                                const TrendChartStyle& style = {});
 
+// The band of maxima and minima under a chart: per curve its item name, the
+// maximum's and the minimum's caption and value box. Wide, curves 1 and 3
+// on the left half and 2 and 4 on the right, the boxes `boxOffset` right of
+// a quarter (and three quarters) of the width, each name left of its
+// captions; below kTrendNarrowWidth each curve takes its half of the width,
+// its name on a row above its two boxes, their captions left of them.
+struct TrendExtremesPanel {
+    TrendRect item;
+    TrendRect maxCaption;
+    TrendRect minCaption;
+    TrendRect maxBox;
+    TrendRect minBox;
+};
+struct TrendExtremesLayout {
+    bool narrow = false;
+    std::array<TrendExtremesPanel, kTrendCurves> curves;
+};
+// `rowHeight` is a box's height; the captions and names are `captionWidth`
+// (the wider caption) and `itemWidth` wide and `textHeight` high.
+TrendExtremesLayout ComputeTrendExtremesLayout(TrendTextSize band, int rowHeight, int textHeight,
+                                               int captionWidth,
+                                               const std::array<int, kTrendCurves>& itemWidth, int boxOffset);
+// The height a narrow band needs for its rows of `rowHeight`.
+int TrendExtremesNarrowHeight(int rowHeight);
+// The least height of the plot of a chart in a narrow strip that keeps the
+// band under it: the plot shows its scale's minimum, middle and maximum.
+inline constexpr int kTrendBandPlotLeast = 114;
+// Whether the band shows under a chart whose window gives the two of them
+// `height` pixels at `width`: always on a wide chart; on a narrow one where
+// the chart's plot keeps kTrendBandPlotLeast with a band `bandHeight` high.
+bool TrendBandShows(int width, int height, int bandHeight);
+
 // The grid of a plot: the base line (value 0) on the bottom edge, three rows
 // and three columns between the edges.
 struct TrendGrid {

@@ -259,11 +259,36 @@ std::vector<Shrinking>& ShrinkFloors() {
     return floors;
 }
 
-const Shrinking* ShrinkingOf(const wxWindow& window) {
+Shrinking* ShrinkingOf(const wxWindow& window) {
     std::erase_if(ShrinkFloors(), [](const Shrinking& shrinking) { return !shrinking.window; });
-    for (const Shrinking& shrinking : ShrinkFloors())
+    for (Shrinking& shrinking : ShrinkFloors())
         if (shrinking.window.get() == &window) return &shrinking;
     return nullptr;
+}
+
+// A window's narrow layout, not yet taken (see LetNarrowBeside).
+struct NarrowLayout {
+    wxWeakRef<wxWindow> window;
+    std::function<void()> narrow;
+};
+
+std::vector<NarrowLayout>& NarrowLayouts() {
+    static std::vector<NarrowLayout> layouts;
+    return layouts;
+}
+
+// Takes the narrow layouts of those of `windows` that have one not yet
+// taken; whether any did.
+bool TakeNarrowLayouts(std::initializer_list<wxWindow*> windows) {
+    std::vector<std::function<void()>> taken;
+    std::erase_if(NarrowLayouts(), [&](NarrowLayout& layout) {
+        if (!layout.window) return true;
+        if (std::find(windows.begin(), windows.end(), layout.window.get()) == windows.end()) return false;
+        taken.push_back(std::move(layout.narrow));
+        return true;
+    });
+    for (const auto& narrow : taken) narrow();
+    return !taken.empty();
 }
 
 PlaceSize FloorOf(const wxWindow& window) {
@@ -388,7 +413,15 @@ void KeepTabsInSight(wxBookCtrlBase& tabs) {
     });
 }
 
+void LetNarrowBeside(wxTopLevelWindow& window, std::function<void()> narrow) {
+    NarrowLayouts().push_back({&window, std::move(narrow)});
+}
+
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor) {
+    if (Shrinking* earlier = ShrinkingOf(window)) {
+        earlier->floor = floor;
+        return;
+    }
     ShrinkFloors().push_back({&window, floor, window.GetMinSize()});
 }
 
@@ -437,20 +470,33 @@ void RaiseOnly(wxWindow& window) {
 
 // Once `window` is on the screen and raised itself, places the windows
 // placed again beside `opener` once more, now that the controls of `window`
-// are where the screen shows them, and raises over it those that meet it,
-// the focus left with `window`.
+// are where the screen shows them, and raises those that meet it or the
+// opener over them (a place that meets them covers none of what the user
+// presses there), the focus left with `window`.
 void PlaceAgainOver(wxTopLevelWindow& window, wxWindow& opener, const std::vector<wxWindow*>& again) {
     std::vector<wxWeakRef<wxWindow>> placed(again.begin(), again.end());
     const auto place = [&window, &opener, placed] {
         // After the window's own raise, which waits for the event at hand too.
         window.CallAfter([&window, &opener, placed] {
             window.CallAfter([&window, &opener, placed] {
+                std::vector<wxWindow*> overWindow;
+                bool overOpener = false;
                 for (const wxWeakRef<wxWindow>& other : placed) {
                     auto* top = dynamic_cast<wxTopLevelWindow*>(other.get());
                     if (!top || !top->IsShown() || !window.IsShown()) continue;
                     PlaceBesideMovingOpener(*top, opener);
-                    if (top->GetScreenRect().Intersects(window.GetScreenRect())) RaiseOnly(*top);
+                    const wxRect at = top->GetScreenRect();
+                    if (at.Intersects(window.GetScreenRect())) {
+                        overWindow.push_back(top);
+                    } else if (at.Intersects(opener.GetScreenRect())) {
+                        RaiseOnly(*top);
+                        overOpener = true;
+                    }
                 }
+                // Those over the opener alone stay below the new window,
+                // which stays in front of all.
+                if (overOpener) RaiseOnly(window);
+                for (wxWindow* top : overWindow) RaiseOnly(*top);
             });
         });
     };
@@ -473,35 +519,46 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
     const wxSize missing = MissingFrame(window, opener);
     if (missing != wxSize() && window.GetMinSize() != wxDefaultSize)
         window.SetMinSize(window.GetMinSize() + missing);
-    BesideRequest request;
-    request.area = ToPlace(WorkAreaOf(opener));
-    request.opener = ToPlace(opener.GetScreenRect());
-    request.openerMoves = opener.IsTopLevel();
-    request.openerMinimum = ToPlace(opener.GetMinSize());
-    const auto [size, minimum] = SizeAndMinimumOf(window, window.GetSize() + missing);
-    request.window = ToPlace(size);
-    request.windowMinimum = ToPlace(minimum);
-    request.windowFloor = FloorOf(window);
     std::vector<wxWindow*> others = ShownBeside(opener, window);
     for (wxWindow* before : OpenedBefore(opener)) others.push_back(before);
-    for (const wxWindow* other : others) {
-        request.others.push_back(ToPlace(other->GetScreenRect()));
-        // A window that may shrink for others gives way to this one too.
-        const PlaceSize floor = FloorOf(*other);
-        const auto [otherSize, otherMinimum] = SizeAndMinimumOf(*other, other->GetSize());
-        request.othersAgain.push_back({floor.width >= 0, ToPlace(otherSize), ToPlace(otherMinimum), floor});
+    const auto ask = [&] {
+        BesideRequest request;
+        request.area = ToPlace(WorkAreaOf(opener));
+        request.opener = ToPlace(opener.GetScreenRect());
+        request.openerMoves = opener.IsTopLevel();
+        request.openerMinimum = ToPlace(opener.GetMinSize());
+        const auto [size, minimum] = SizeAndMinimumOf(window, window.GetSize() + missing);
+        request.window = ToPlace(size);
+        request.windowMinimum = ToPlace(minimum);
+        request.windowFloor = FloorOf(window);
+        for (const wxWindow* other : others) {
+            request.others.push_back(ToPlace(other->GetScreenRect()));
+            // A window that may shrink for others gives way to this one too.
+            const PlaceSize floor = FloorOf(*other);
+            const auto [otherSize, otherMinimum] = SizeAndMinimumOf(*other, other->GetSize());
+            request.othersAgain.push_back(
+                {floor.width >= 0, ToPlace(otherSize), ToPlace(otherMinimum), floor});
+        }
+        request.offsetX = offset.x;
+        request.offsetY = offset.y;
+        request.fixedControls = MainWindowBars(opener);
+        const wxFrame* main = ShownMainWindow();
+        request.fixedGiveWay = main != nullptr && !main->IsEnabled();
+        request.openerControls = opener.IsTopLevel() ? PressedOn(opener) : ControlsInSight(opener);
+        for (const wxWindow* other : others) request.othersControls.push_back(PressedOn(*other));
+        const wxPoint corner = window.GetScreenPosition();
+        for (const PlaceRect& own : PressedOn(window))
+            request.windowControls.push_back({own.x - corner.x, own.y - corner.y, own.width, own.height});
+        return request;
+    };
+    BesideRequest request = ask();
+    BesidePlace place = PlaceBeside(request);
+    // Where the window would lie over its opener, their narrow layouts (once
+    // taken, kept) may let them stand apart.
+    if (place.window.Meets(place.opener) && opener.IsTopLevel() && TakeNarrowLayouts({&window, &opener})) {
+        request = ask();
+        place = PlaceBeside(request);
     }
-    request.offsetX = offset.x;
-    request.offsetY = offset.y;
-    request.fixedControls = MainWindowBars(opener);
-    const wxFrame* main = ShownMainWindow();
-    request.fixedGiveWay = main != nullptr && !main->IsEnabled();
-    request.openerControls = opener.IsTopLevel() ? PressedOn(opener) : ControlsInSight(opener);
-    for (const wxWindow* other : others) request.othersControls.push_back(PressedOn(*other));
-    const wxPoint corner = window.GetScreenPosition();
-    for (const PlaceRect& own : PressedOn(window))
-        request.windowControls.push_back({own.x - corner.x, own.y - corner.y, own.width, own.height});
-    const BesidePlace place = PlaceBeside(request);
     if (place.opener != request.opener) MoveTo(opener, place.opener);
     for (size_t i = 0; i < others.size(); ++i)
         if (place.others[i] != request.others[i]) PutAt(*others[i], place.others[i]);

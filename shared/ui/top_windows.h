@@ -66,8 +66,14 @@ wxRect TabsOnScreen(const wxBookCtrlBase& tabs);
 // to `floor` (its outer size), where the screen leaves it no place at its
 // minimum that covers no control of the windows it opens beside. Placed
 // again, it takes as much room as a new place has, up to its minimum at least
-// (the minimum it has now).
+// (the minimum it has now). Called again, the floor given last holds.
 void LetShrinkBeside(wxTopLevelWindow& window, wxSize floor);
+
+// Lets `window` lay itself out narrower (and taller) by `narrow`, called
+// once: where it would lie over the window it opens beside, or a window
+// opening beside it over it, it takes that layout before they are placed,
+// so that they may stand apart.
+void LetNarrowBeside(wxTopLevelWindow& window, std::function<void()> narrow);
 
 // Places `window` beside `opener`, which may move and narrow for it, as
 // PlaceBeside (shared/base/window_placement.h) decides: on the opener's right

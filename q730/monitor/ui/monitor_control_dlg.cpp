@@ -1,10 +1,12 @@
 #include "q730/monitor/ui/monitor_control_dlg.h"
 
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
 #include "q730/monitor/ui/monitor_status_dlg.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace q730 {
@@ -26,6 +28,9 @@ CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, LiveContext context, in
     SetStationIndex(stationIndex);
     Fit();
     CentreOnParent();
+    // Where it cannot stand beside a monitor status window (a screen 1024
+    // pixels wide), it lays itself out narrower.
+    LetNarrowBeside(*this, [this] { LayOutNarrow(); });
 }
 
 CMonitorControlDlg::~CMonitorControlDlg() {
@@ -54,6 +59,29 @@ void CMonitorControlDlg::BindControls() {
             },
             XRCID(kSetButtons[i]));
     }
+}
+
+void CMonitorControlDlg::LayOutNarrow() {
+    wxWindow* station = FindWindow(XRCID(kStationControl));
+    wxSizer* row = station ? station->GetContainingSizer() : nullptr;
+    auto* terminals = dynamic_cast<wxGridSizer*>(m_toggles[0]->GetContainingSizer());
+    if (!row || !terminals) return;
+    // The station choice and its caption, first in the row of the window
+    // buttons, go on a row of their own at the top; the window buttons stay
+    // at the bottom, on the right.
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    if (wxSizerItem* first = row->GetItem(size_t{0}); first && first->GetWindow() != station) {
+        wxWindow* caption = first->GetWindow();
+        row->Detach(caption);
+        top->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+    }
+    row->Detach(station);
+    top->Add(station, 0, wxLEFT, 6);
+    GetSizer()->Insert(0, top, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 8);
+    // The terminal buttons, in three columns the widest row, take two.
+    terminals->SetCols(2);
+    // Its minimum and size follow the layout, as the resource's did.
+    GetSizer()->SetSizeHints(this);
 }
 
 CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {

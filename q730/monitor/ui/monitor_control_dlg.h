@@ -34,6 +34,10 @@ public:
 
 private:
     void BindControls();
+    // The station choice on a row of its own at the top, the terminal
+    // buttons in two columns: narrow enough to stand beside a whole monitor
+    // status window on a screen 1024 pixels wide.
+    void LayOutNarrow();
     PollOutcome PollTick() override;
     std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;

@@ -264,42 +264,45 @@ void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const
     DrawLabelsAndAxis(dc, recorder, style, l, state.sampling);
 }
 
+int TrendExtremesRowHeight(wxDC& dc, const TrendRecorder& recorder) {
+    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    return dc.GetTextExtent(Wx(recorder.Curves()[0].item + "Ag")).y + 3;
+}
+
 void PaintTrendExtremes(wxDC& dc, wxSize size, const TrendRecorder& recorder,
                         const TrendExtremesStyle& style) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(wxColour(34, 34, 37)));
     dc.DrawRectangle(0, 0, size.x, size.y);
-    dc.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_TELETYPE)));
+    const int line = TrendExtremesRowHeight(dc, recorder);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    // Two rows of panels of two boxes each within the strip.
-    const int h = std::min(dc.GetTextExtent(Wx(recorder.Curves()[0].item + "Ag")).y + 3, (size.y - 16) / 4);
-    const int w = size.x;
+    // Wide, two rows of panels of two boxes each within the strip; narrow,
+    // the band is as high as its rows need.
+    const int h = size.x < kTrendNarrowWidth ? line : std::min(line, (size.y - 16) / 4);
     const wxString maxCaption = Wx(style.maxCaption);
     const wxString minCaption = Wx(style.minCaption);
+    const int maxW = dc.GetTextExtent(maxCaption).x;
+    const int minW = dc.GetTextExtent(minCaption).x;
+    const int textH = dc.GetTextExtent("0").y;
+    std::array<int, kTrendCurves> itemW{};
+    for (size_t k = 0; k < itemW.size(); ++k) itemW[k] = dc.GetTextExtent(Wx(recorder.Curves()[k].item)).x;
+    const TrendExtremesLayout l =
+        ComputeTrendExtremesLayout({size.x, size.y}, h, textH, std::max(maxW, minW), itemW, style.boxOffset);
     for (int k = 0; k < kTrendCurves; ++k) {
         const size_t ku = static_cast<size_t>(k);
-        const int left = k % 2 == 0 ? w / 4 + style.boxOffset : 3 * w / 4 + style.boxOffset;
-        const int right = k % 2 == 0 ? 3 * w / 8 + style.boxOffset : 7 * w / 8 + style.boxOffset;
-        const int top = k < 2 ? 4 : 4 + 2 * h + 8;
-        const wxRect upper(left, top, right - left, h);
-        const wxRect lower(left, top + h + 2, right - left, h);
+        const TrendExtremesPanel& p = l.curves[ku];
         dc.SetPen(wxPen(wxColour(85, 85, 85)));
         dc.SetBrush(*wxBLACK_BRUSH);
-        dc.DrawRectangle(upper);
-        dc.DrawRectangle(lower);
+        dc.DrawRectangle(Rect(p.maxBox));
+        dc.DrawRectangle(Rect(p.minBox));
         dc.SetTextForeground(TrendCurveColour(k));
         const TrendExtremes& extremes = recorder.Extremes()[ku];
-        const int textH = dc.GetTextExtent("0").y;
-        dc.DrawText(Wx(FormatDouble(extremes.max, 2)), upper.x + 3, upper.y + (h - textH) / 2);
-        dc.DrawText(Wx(FormatDouble(extremes.min, 2)), lower.x + 3, lower.y + (h - textH) / 2);
-        const int maxW = dc.GetTextExtent(maxCaption).x;
-        const int minW = dc.GetTextExtent(minCaption).x;
-        dc.DrawText(maxCaption, left - 5 - maxW, upper.y + (h - textH) / 2);
-        dc.DrawText(minCaption, left - 5 - minW, lower.y + (h - textH) / 2);
-        const wxString item = Wx(recorder.Curves()[ku].item);
-        const int itemW = dc.GetTextExtent(item).x;
-        const int itemRight = left - 5 - std::max(maxW, minW) - 10;
-        dc.DrawText(item, std::max(0, itemRight - itemW), upper.y + h + 1 - textH / 2);
+        dc.DrawText(Wx(FormatDouble(extremes.max, 2)), p.maxBox.left + 3, p.maxBox.top + (h - textH) / 2);
+        dc.DrawText(Wx(FormatDouble(extremes.min, 2)), p.minBox.left + 3, p.minBox.top + (h - textH) / 2);
+        dc.DrawText(maxCaption, p.maxCaption.right - maxW, p.maxCaption.top);
+        dc.DrawText(minCaption, p.minCaption.right - minW, p.minCaption.top);
+        wxDCClipper clip(dc, Rect(p.item));
+        dc.DrawText(Wx(recorder.Curves()[ku].item), p.item.left, p.item.top);
     }
 }
 

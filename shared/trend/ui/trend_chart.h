@@ -43,10 +43,8 @@ void PaintTrendChart(wxDC& dc, wxSize size, const TrendRecorder& recorder, const
 // The curve colours, curve 1 to 4.
 wxColour TrendCurveColour(int curve);
 
-// The band under a chart with each curve's running maximum and minimum: per
-// curve its item, the two captions and two value boxes; curves 1 and 3 on
-// the left half, 2 and 4 on the right, the boxes `boxOffset` right of a
-// quarter (and three quarters) of the width.
+// The band under a chart with each curve's running maximum and minimum, laid
+// out as ComputeTrendExtremesLayout (shared/trend/trend_geometry.h) says.
 struct TrendExtremesStyle {
     std::string maxCaption;
     std::string minCaption;
@@ -54,6 +52,8 @@ struct TrendExtremesStyle {
 };
 void PaintTrendExtremes(wxDC& dc, wxSize size, const TrendRecorder& recorder,
                         const TrendExtremesStyle& style);
+// The height of a row of the band's boxes (in its font, set on `dc`).
+int TrendExtremesRowHeight(wxDC& dc, const TrendRecorder& recorder);
 
 class CTrendChart : public wxWindow {
 public:

@@ -1,6 +1,7 @@
 #include "shared/trend/ui/trend_monitor_dlg.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -100,11 +101,22 @@ CTrendMonitorDlg::CTrendMonitorDlg(wxWindow* parent, TrendMonitorSetup setup, Tr
         m_band->Bind(wxEVT_RIGHT_DOWN,
                      [this](wxMouseEvent& e) { OnContextMenu(m_band->ClientToScreen(e.GetPosition())); });
     }
-    // In a narrow strip the band gives way to the chart: its names, captions
-    // and boxes, placed by fractions of the width, would run into each other.
+    // In a narrow strip the band lays itself out narrow, as high as its rows
+    // need, and shows where the chart's plot keeps room for its scale; else
+    // it gives way to the chart.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        const bool fits = GetClientSize().x >= FromDIP(kTrendNarrowWidth);
-        if (m_band && m_band->IsShown() != fits) m_band->Show(fits);
+        if (m_band) {
+            const wxSize client = GetClientSize();
+            wxClientDC dc(m_band);
+            const int height =
+                client.x < FromDIP(kTrendNarrowWidth)
+                    ? std::max(m_setup.bandHeight,
+                               TrendExtremesNarrowHeight(TrendExtremesRowHeight(dc, m_recorder)))
+                    : m_setup.bandHeight;
+            if (m_band->GetMinSize().y != height) m_band->SetMinSize(wxSize(-1, height));
+            const bool fits = TrendBandShows(client.x, client.y - m_chart->GetPosition().y, height);
+            if (m_band->IsShown() != fits) m_band->Show(fits);
+        }
         event.Skip();
     });
     m_chart->spanChanged = [this](int) { Refresh(); };
@@ -191,6 +203,11 @@ void CTrendMonitorDlg::BindCommand(int id, std::function<void()> handler, bool n
 void CTrendMonitorDlg::SetToolbar(wxAuiToolBar* toolbar) {
     m_toolbar = toolbar;
     if (GetSizer()) GetSizer()->Insert(0, m_toolbar, 0, wxEXPAND);
+    // The least the window may be made beside others keeps every tool: a
+    // strip narrower than its tools would leave the last ones out.
+    const int tools = m_toolbar->GetBestSize().x + (GetSize() - GetClientSize()).x;
+    const wxSize floor = FromDIP(kSmallestReadable);
+    LetShrinkBeside(*this, wxSize(std::max(floor.x, tools), floor.y));
     // A window opened beside this one leaves its tools (Start and Pause
     // first among them) in sight.
     KeepPartInSight(*m_toolbar, [](const wxWindow& control) { return ToolsOnScreen(control); });

@@ -349,3 +349,41 @@ TEST(WindowPlacement, AWindowThatGivesWayIsPlacedAgainAfterTheNextOne) {
         }
     }
 }
+
+// A 1024 x 768 screen, the main window's bars at its top and foot giving way:
+// the graph, placed again beside a narrow monitor control with monitor status
+// beside it too, finds no free place even at its floor. It then lies over
+// the opener's lower part, which holds nothing the user presses, rather than
+// over monitor status's title bar or readings: either place leaves three
+// controls under a window (there its own three under monitor control), and
+// of those it covers the fewest of the others', being in front as it opens.
+TEST(WindowPlacement, WithoutAFreePlaceTheWindowCoversNoControlOfTheOthersBeforeKeepingItsOwnClear) {
+    const PlaceRect control{727, 95, 297, 543};
+    const PlaceRect status{0, 85, 727, 553};
+    BesideRequest r = Request({0, 0, 1024, 768}, control, {297, 543}, {540, 440}, {540, 440}, {status});
+    r.windowFloor = {292, 300};
+    r.fixedControls = {
+        {0, 19, 1024, 25}, {1, 45, 543, 40}, {1, 705, 220, 40}, {223, 705, 425, 40}, {650, 705, 220, 40}};
+    r.fixedGiveWay = true;
+    // RUN, STOP, the frequency field, the station choice, the title bar.
+    r.openerControls = {
+        {736, 165, 90, 34}, {830, 165, 90, 34}, {800, 439, 124, 34}, {773, 123, 100, 34}, {727, 95, 297, 20}};
+    // Start, Stop, the tabs, the station choice, the readings, the title bar.
+    r.othersControls = {{{365, 591, 85, 34},
+                         {454, 591, 85, 34},
+                         {7, 111, 158, 38},
+                         {230, 161, 60, 34},
+                         {8, 149, 711, 435},
+                         {0, 85, 727, 20}}};
+    // The graph's scale, tools and title bar.
+    r.windowControls = {{1, 62, 53, 231}, {1, 20, 285, 40}, {0, 0, 292, 20}};
+    const BesidePlace place = PlaceBeside(r);
+    EXPECT_TRUE(place.window.Within(r.area)) << place.window;
+    EXPECT_FALSE(place.window.Meets(place.others.at(0)))
+        << place.window << " over status at " << place.others[0];
+    const int dx = place.opener.x - control.x;
+    const int dy = place.opener.y - control.y;
+    for (const auto* controls : {&r.openerControls, &r.othersControls[0]})
+        for (const PlaceRect& pressed : *controls)
+            EXPECT_FALSE(place.window.Meets(Moved(pressed, dx, dy))) << place.window << " over " << pressed;
+}

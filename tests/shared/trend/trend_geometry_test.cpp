@@ -58,6 +58,78 @@ TEST(TrendGeometry, ANarrowChartKeepsItsNamesAndValueBoxesWithinTheStrip) {
     }
 }
 
+// The band of maxima and minima in a narrow strip keeps every curve's name,
+// captions and boxes whole within the band, none over another, each box
+// wide enough for a value, in the height it asks for; from the narrow width
+// up it keeps the wide layout.
+TEST(TrendGeometry, ANarrowBandKeepsItsNamesCaptionsAndBoxesApartAndWhole) {
+    constexpr int kRow = 18;
+    constexpr int kText = 15;
+    constexpr int kCaption = 24;
+    const std::array<int, kTrendCurves> items = {78, 52, 60, 26};
+    const struct {
+        int width;
+        bool narrow;
+    } cases[] = {{280, true}, {297, true}, {kTrendNarrowWidth - 1, true}, {kTrendNarrowWidth, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const int height = TrendExtremesNarrowHeight(kRow);
+        const TrendExtremesLayout l =
+            ComputeTrendExtremesLayout({c.width, height}, kRow, kText, kCaption, items, 20);
+        EXPECT_EQ(c.narrow, l.narrow);
+        if (!c.narrow) continue;
+        std::vector<TrendRect> parts;
+        for (size_t k = 0; k < l.curves.size(); ++k) {
+            const TrendExtremesPanel& p = l.curves[k];
+            EXPECT_GE(p.item.Width(), items[k]) << "the name of curve " << k << " cut";
+            EXPECT_GE(p.maxCaption.Width(), kCaption) << k;
+            // "-3276.80" in the band's font, and its margin.
+            EXPECT_GE(p.maxBox.Width(), 70) << k;
+            EXPECT_EQ(p.maxBox.Width(), p.minBox.Width()) << k;
+            parts.insert(parts.end(), {p.item, p.maxCaption, p.minCaption, p.maxBox, p.minBox});
+        }
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const TrendRect& part = parts[i];
+            EXPECT_TRUE(part.left >= 0 && part.right <= c.width && part.top >= 0 && part.bottom <= height)
+                << "part " << i << " leaves the band";
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const bool apart = part.right <= parts[j].left || parts[j].right <= part.left ||
+                                   part.bottom <= parts[j].top || parts[j].bottom <= part.top;
+                EXPECT_TRUE(apart) << i << " meets " << j;
+            }
+        }
+    }
+}
+
+// The band shows under a wide chart whatever its height, and under a narrow
+// one (a strip beside other windows) where the chart's plot keeps the room
+// its scale's minimum, middle and maximum need; else it gives way to the
+// chart.
+TEST(TrendGeometry, TheBandShowsInANarrowStripWhereThePlotKeepsItsScale) {
+    constexpr int kBand = 130;
+    // A chart of height h has a plot of h - 92.
+    const int least = kBand + 92 + kTrendBandPlotLeast;
+    const struct {
+        int width;
+        int height;
+        bool shows;
+    } cases[] = {{kTrendNarrowWidth, 200, true},
+                 {900, 700, true},
+                 {292, least + 100, true},
+                 {292, least, true},
+                 {292, least - 1, false},
+                 {kTrendNarrowWidth - 1, least - 1, false},
+                 {292, 300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(c.shows, TrendBandShows(c.width, c.height, kBand));
+        if (c.shows && c.width < kTrendNarrowWidth) {
+            const TrendLayout chart = ComputeTrendLayout({0, 0, c.width, c.height - kBand}, {40, 15}, 45);
+            EXPECT_GE(TrendScaleStepsShown(chart.plot, 8).size(), 3u) << "the scale's middle left out";
+        }
+    }
+}
+
 // The scale shows the steps whose labels stand apart: every label shown,
 // of every curve, clears every other one (the label font reaches 8 px above
 // its baseline); all five steps on a tall plot, the minimum, the middle and
@@ -97,7 +169,7 @@ TEST(TrendGeometry, TheTimeAxisShowsTheLabelsThatStandApart) {
         int plotWidth;
         std::vector<int> shown;
     } cases[] = {{460, {0, 1, 2, 3, 4}}, {392, {0, 1, 2, 3, 4}}, {391, {0, 2, 4}},
-                 {218, {0, 2, 4}},         {196, {0, 2, 4}},          {195, {0, 4}}};
+                 {218, {0, 2, 4}},       {196, {0, 2, 4}},       {195, {0, 4}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plotWidth);
         EXPECT_EQ(c.shown, TrendAxisLabelsShown(c.plotWidth, 60));

@@ -160,7 +160,8 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
 // Monitor status opened from monitor control, and monitor control from
 // monitor status, open beside their opener, the graph monitor opened from
 // monitor control too: each whole on the screen and showing all of its
-// contents. Where the screen has room none covers another; where it has not
+// contents. Monitor control and monitor status stand apart on every screen,
+// whichever opens first; where the screen has no room for the graph too
 // (1024 x 768), each can be brought forward by its title bar, as the user
 // brings monitor control forward to open the graph. The opener's buttons take
 // the pointer where they show: RUN and STOP on monitor control reach the
@@ -168,16 +169,15 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
 TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     // The screens the test runs on (see the CMake file), and whether monitor
     // control, monitor status and the graph monitor can all stand apart there
-    // (below monitor control, 1000 pixels leave the graph too little height).
+    // (below monitor control, 1000 pixels leave the graph too little height;
+    // beside monitor status, 1024 pixels leave room for one narrow window).
     const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", false}});
-    const bool twoApart =
-        user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("monitor status");
         ASSERT_NE(status, nullptr);
-        live_presses::ExpectEachWholeAndReachable({&control, status}, twoApart);
+        live_presses::ExpectEachWholeAndReachable({&control, status}, true);
         ASSERT_TRUE(user::BringForwardByTitle(control));
         ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
@@ -196,7 +196,7 @@ TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
         user::SettleForPicture(control);
         EXPECT_TRUE(user::SaveScreen(
             ScreenshotPath("BesideWindows.control-beside-status-" + user::ScreenSizeText())));
-        live_presses::ExpectEachWholeAndReachable({&status, control}, twoApart);
+        live_presses::ExpectEachWholeAndReachable({&status, control}, true);
         ASSERT_TRUE(user::BringForwardByTitle(*control));
         EXPECT_TRUE(user::EscapeClosesItAlone(*control, status));
         EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
@@ -241,6 +241,9 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         if (room) {
             live_presses::ExpectMainBarsUncovered(s.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(s.Frame(), "Drive", sim);
+        } else {
+            // The graph lies over monitor control's lower part, its Exit among it.
+            ASSERT_TRUE(user::BringForwardByTitle(control));
         }
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
@@ -252,9 +255,11 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
 // monitor's tools and scale too. Where the screen cannot hold the three apart
 // whole (1024 x 768), the graph monitor gives way as monitor status opens: placed
 // again after it, in the strip of the screen the two others leave, narrower
-// and lower than its minimum, it covers neither of them. So Start clicked,
-// which brings monitor status forward, leaves the whole graph in sight.
+// and lower than its minimum, it covers monitor status nowhere and monitor
+// control only below what the user presses there. So Start clicked, which
+// brings monitor status forward, leaves the whole graph in sight.
 TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
+    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", false}});
     FromMenu<CMonitorControlDlg>("Monitor Control...", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*ButtonOf(control, CMonitorControlBase::kGraphButton)));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
@@ -277,6 +282,10 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         const wxRect chart(graph->ClientToScreen(wxPoint()), graph->GetClientSize());
         EXPECT_TRUE(user::Uncovered(*graph, chart)) << "the graph after a click on Start";
         live_presses::ExpectReadingsUncovered(*status);
+        // The graph lies over monitor control's lower part, its Exit among it.
+        if (!room) {
+            ASSERT_TRUE(user::BringForwardByTitle(control));
+        }
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
