@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/link/write_fate.h"
 #include "shared/monitor/live_group.h"
 
 int ClampStationIndex(const StationList& stations, int index) {
@@ -85,6 +87,15 @@ LostPress PressOf(const LostLine& lost) {
     return lost.writeSent ? LostPress::None : LostPress::NotSent;
 }
 
+// The failure a press that found the line lost is told with. A command whose
+// write went out, whose answer was lost and which could not be read back may
+// be in the drive: after the failure, that whether the drive took it is not
+// known. A STOP, and a command a STOP went ahead of, are told as such.
+std::string PressFailure(std::string failure, const LostLine& lost) {
+    if (lost.stop || lost.beforeStop || !lost.takenNotKnown || lost.name.empty()) return failure;
+    return failure + "\n" + FillText(LoadString(kStrTakenNotKnown), {lost.name});
+}
+
 }  // namespace
 
 LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period) {
@@ -96,7 +107,8 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
 void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText) {
     SetLineLostHandler(
         [group = std::move(group), failureText = std::move(failureText)](const LostLine& lost) {
-            PollOutcome failure = GroupFailureOutcome(group, failureText(lost.result), PressOf(lost));
+            PollOutcome failure =
+                GroupFailureOutcome(group, PressFailure(failureText(lost.result), lost), PressOf(lost));
             if (!lost.ticksHeld) return failure;
             // The window's polling had ended: the press's own message, unless
             // windows of the group started again since would meet the loss

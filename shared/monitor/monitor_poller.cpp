@@ -16,6 +16,7 @@ struct MonitorPoller::Queued {
     PollJob job;
     bool stop = false;
     LineClaim claim;
+    std::string name;
 };
 
 // What the worker of one run shares with the poller and with the results on
@@ -182,21 +183,29 @@ void NoteCut(std::optional<CutCommand>& kept, CutCommand cut) {
 }
 
 // What the exchanges of a job met on the line: whether its last one found
-// the line lost, whether a write of it went out, and whether the answer to
-// its last write that went out was lost.
+// the line lost, whether a write of it went out, whether the answer to its
+// last write that went out was lost, and whether that write could then not
+// be read back.
 class LineFate {
 public:
     void Note(const ExchangeResult& result, bool write) {
         if (write && result.requestSent) {
             m_writeSent = true;
             m_answerLost = result.reason != ExchangeReason::Ok && result.reason != ExchangeReason::Exception;
+            m_takenNotKnown = result.writeFate == WriteFate::Unknown;
             m_writeAnswered = m_writeAnswered || result.reason == ExchangeReason::Ok;
         }
         m_lost = LineLost(result.reason) ? std::optional<ExchangeResult>(result) : std::nullopt;
     }
     std::optional<LostLine> Lost(bool stop) const {
         if (!m_lost) return std::nullopt;
-        return LostLine{*m_lost, m_writeSent, stop, m_writeAnswered, false, {}, std::nullopt};
+        LostLine lost;
+        lost.result = *m_lost;
+        lost.writeSent = m_writeSent;
+        lost.stop = stop;
+        lost.writeAnswered = m_writeAnswered;
+        lost.takenNotKnown = m_takenNotKnown;
+        return lost;
     }
     // What of the job went out, when it was cut here. A write whose answer
     // was lost may be in the drive: its read-back did not end.
@@ -209,6 +218,7 @@ private:
     std::optional<ExchangeResult> m_lost;
     bool m_writeSent = false;
     bool m_answerLost = false;
+    bool m_takenNotKnown = false;
     bool m_writeAnswered = false;
 };
 
@@ -272,10 +282,12 @@ private:
 // with what of it went out when a stop waits behind it, which goes next.
 // Held ticks are no sign that nothing else polls the line: the handler is
 // told of the hold and of the command's own outcome.
-void TakeLineLoss(const Shared& shared, const WorkerGate& gate, std::optional<PollOutcome>& outcome) {
+void TakeLineLoss(const Shared& shared, const WorkerGate& gate, const Queued& command,
+                  std::optional<PollOutcome>& outcome) {
     if (!outcome || !shared.lineLost || shared.ticks.empty()) return;
     std::optional<LostLine> lost = gate.Lost();
     if (!lost) return;
+    lost->name = command.name;
     lost->ticksHeld = shared.hold->load();
     lost->own = std::move(*outcome);
     if (!lost->stop && shared.stopQueued) lost->beforeStop = gate.CutFate();
@@ -377,7 +389,7 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
             const bool stop = command->stop;
             std::optional<PollOutcome> outcome =
                 gate.Run(stop ? WorkerGate::Job::Stop : WorkerGate::Job::Command, command->job);
-            TakeLineLoss(*shared, gate, outcome);
+            TakeLineLoss(*shared, gate, *command, outcome);
             if (stop && outcome && !outcome->ok) {
                 // Its failure ends the run: the other pollers of the line
                 // wait until it has been told.
@@ -518,7 +530,7 @@ void MonitorPoller::TellSuperseded() {
     if (cut && m_superseded) m_superseded(*cut);
 }
 
-bool MonitorPoller::Post(PollJob command, CommandKind kind) {
+bool MonitorPoller::Post(PollJob command, CommandKind kind, std::string name) {
     if (!m_running) return RunHere(std::move(command), kind);
     const bool stop = kind == CommandKind::Stop;
     if (stop ? m_stopUnderWay : m_commandsUnderWay > 0) return false;
@@ -533,7 +545,7 @@ bool MonitorPoller::Post(PollJob command, CommandKind kind) {
         // and ends one in flight at its next exchange; an ordinary command
         // ends the tick in flight at its next exchange.
         replaced = m_shared->queued.has_value();
-        m_shared->queued = Queued{std::move(command), stop, std::move(claim)};
+        m_shared->queued = Queued{std::move(command), stop, std::move(claim), std::move(name)};
         (stop ? m_shared->stopQueued : m_shared->commandQueued) = true;
     }
     m_shared->wake.notify_all();

@@ -81,6 +81,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -120,6 +121,11 @@ struct LostLine {
     // A write of the command drew the drive's answer (or, its answer lost,
     // was read back held).
     bool writeAnswered = false;
+    // The last write of the command that went out lost its answer and could
+    // not be read back (WriteFate::Unknown): the drive may have taken it.
+    bool takenNotKnown = false;
+    // What the texts call the command, as it was posted; may be empty.
+    std::string name;
     // The poller's ticks were held, and what the command itself would have
     // shown.
     bool ticksHeld = false;
@@ -201,8 +207,9 @@ public:
     // here until its result has been handed over to the user-interface
     // thread. When the poller does not run, the command runs at once on the
     // calling thread and its result is shown before Post returns; one posted
-    // meanwhile (from a wait's hook) follows the same rules.
-    bool Post(PollJob command, CommandKind kind = CommandKind::Ordinary);
+    // meanwhile (from a wait's hook) follows the same rules. `name`: what the
+    // texts call the command, handed to the line-lost handler (LostLine).
+    bool Post(PollJob command, CommandKind kind = CommandKind::Ordinary, std::string name = {});
 
     // When the tick after one that started at `started` starts, given that the
     // tick ended at `ended`: one period after the start, or at once when the

@@ -16,6 +16,9 @@ namespace {
 constexpr ControlCommand kCommands[] = {ControlCommand::Run,     ControlCommand::Stop,
                                         ControlCommand::Forward, ControlCommand::Reverse,
                                         ControlCommand::Fault,   ControlCommand::FaultReset};
+// What the texts call each command where it is not its button's label: the
+// English texts call the RUN button RUN.
+constexpr const char* kCommandNames[] = {"RUN", nullptr, nullptr, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -40,7 +43,9 @@ CMonitorControlDlg::~CMonitorControlDlg() {
 
 void CMonitorControlDlg::BindControls() {
     for (size_t i = 0; i < std::size(kCommandButtons); ++i) {
-        BindJob(kCommandButtons[i], [this, i] { return m_core.Command(m_nStation, kCommands[i]); });
+        BindJob(
+            kCommandButtons[i], [this, i] { return m_core.Command(m_nStation, kCommands[i]); },
+            kCommandNames[i]);
     }
     for (size_t i = 0; i < m_toggles.size(); ++i) {
         m_toggles[i] = XRCCTRL(*this, kToggleButtonNames[i], wxButton);

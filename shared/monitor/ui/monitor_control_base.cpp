@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/base/ui_services.h"
+#include "shared/ui/wx_text.h"
 
 CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
                                          GraphOpener showGraph, std::shared_ptr<LiveGroup> group)
@@ -74,19 +75,25 @@ void CMonitorControlBase::SetStationIndex(int index) {
     }
 }
 
-void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job) {
+void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job, const char* command) {
     const CommandKind kind =
         std::string_view(name) == kStopButton ? CommandKind::Stop : CommandKind::Ordinary;
     Bind(
-        wxEVT_BUTTON, [this, job = std::move(job), kind](wxCommandEvent&) { Post(job, kind); }, XRCID(name));
+        wxEVT_BUTTON,
+        [this, job = std::move(job), kind, command](wxCommandEvent& event) {
+            // A label that changes with the drive's state names what was pressed.
+            const auto* button = dynamic_cast<const wxButton*>(event.GetEventObject());
+            Post(job, kind, command ? command : button ? Std(button->GetLabel()) : std::string());
+        },
+        XRCID(name));
 }
 
-void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind) {
+void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind, std::string command) {
     if (ToldUnlinked(m_stations, UnlinkedText())) return;
     // A button's failure shows its message; the polling goes on. A press
     // while a command is under way is dropped by the poller, unseen.
     m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); },
-                  kind);
+                  kind, std::move(command));
 }
 
 void CMonitorControlBase::CloseChildren() {

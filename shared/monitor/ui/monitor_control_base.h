@@ -72,10 +72,13 @@ protected:
 
     // The button `name` posts `job` to the poller (the Stop button as its
     // stop command); its message, if any, is shown and the polling goes on.
-    void BindJob(const char* name, std::function<std::string()> job);
+    // `command`: what the texts call the command, for a message about it
+    // (null: the button's label when it is pressed).
+    void BindJob(const char* name, std::function<std::string()> job, const char* command = nullptr);
     // Once the link has kept no station (it ended), a press sends nothing
-    // and shows UnlinkedText instead.
-    void Post(std::function<std::string()> job, CommandKind kind = CommandKind::Ordinary);
+    // and shows UnlinkedText instead. `command`: as for BindJob (empty: none).
+    void Post(std::function<std::string()> job, CommandKind kind = CommandKind::Ordinary,
+              std::string command = {});
     // What a press says once the link has ended (empty: the program never
     // ends the link under an open window, and the press goes to the poller).
     virtual std::string UnlinkedText() const { return {}; }

@@ -17,11 +17,14 @@
 #include "poller_line.h"
 #include "portwire/line_turns.h"
 #include "portwire/line_wait.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/string_table.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/live_group.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/monitor/monitor_poller.h"
 #include "support/loopback.h"
 #include "support/queued_ui.h"
@@ -1060,6 +1063,88 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
         sim.ClearFaults();
     }
     sim.SetReplyDelay(0ms);
+    link.SetReplyTimeout(kReplyPatienceMs);
+}
+
+// RUN, posted by its name, on a window's poller whose ticks run: its write
+// goes in and its whole answer is lost, and the link reads the word back.
+// Read back in time, the drive holds RUN and RUN shows its own result. With
+// the read-back's reply 1.8 s late, past the programs' time-out, the line is
+// found lost: the window group's one message gives the time-out and then
+// that whether the drive took RUN is not known; a command posted without a
+// name is told by the time-out alone. Over TCP and over a pseudo terminal;
+// judged by the drive's word, its one write of RUN, and the message.
+TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+    ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/shared/strings-writes.txt"));
+    const std::string timedOut = ExchangeReasonText(ExchangeReason::Timeout);
+    const struct {
+        const char* what;
+        int readBackLateMs;  // 0: answered at once
+        const char* name;
+        std::vector<std::string> told;  // the group's messages
+    } cases[] = {
+        {"read back", 0, "RUN", {}},
+        {"not read back", 1800, "RUN", {timedOut + "\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"})}},
+        {"not read back, posted without a name", 1800, "", {timedOut}},
+    };
+    const auto isRun = [](const std::vector<uint8_t>& request) {
+        return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
+    };
+    LinkPort port(link);
+    for (const bool pty : {false, true}) {
+        if (pty) {
+            link.Close();
+            sim.Stop();
+            const std::string path = sim.StartPty();
+            ASSERT_NE(0, link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
+        }
+        link.SetReplyTimeout(kProgramsTimeoutMs);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (pty ? ", over a pseudo terminal" : ", over TCP"));
+            std::vector<std::string> told;
+            const auto group =
+                std::make_shared<LiveGroup>([&](const std::string& text) { told.push_back(text); });
+            LivePoller live(1ms);
+            const int member = group->Join({[&] { return live.EndTicks(); },
+                                            {},
+                                            [&] { live.FailureTold(); },
+                                            [&] { return live.Ticks(); }});
+            std::atomic<int> shown{0};
+            live.AddTick([&] {
+                ReadOne(link, kTickFirst);
+                return PollOutcome{true, [&shown] { ++shown; }};
+            });
+            live.TellLostLineTo(group,
+                                [](const ExchangeResult& lost) { return ExchangeReasonText(lost.reason); });
+            events.clear();
+            sim.SetRegister(kControlWord, 0);
+            live.Start();
+            ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::ShortReply, .dropBytes = 8, .when = isRun});
+            if (c.readBackLateMs > 0)
+                sim.InjectFault(
+                    {.kind = drivesim::FaultKind::Delay,
+                     .delayMs = c.readBackLateMs,
+                     .when = [](const auto& request) { return IsOneWordReadOf(request, kControlWord); }});
+            ASSERT_TRUE(live.Post(
+                [&] {
+                    RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
+                    return PollOutcome{true, [this] { events.push_back("run"); }};
+                },
+                CommandKind::Ordinary, c.name));
+            ASSERT_TRUE(ui.PumpUntil([&] { return !told.empty() || !events.empty(); }, 20s));
+            EXPECT_EQ(told, c.told);
+            EXPECT_EQ(events, c.told.empty() ? std::vector<std::string>{"run"} : std::vector<std::string>{});
+            EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "RUN reached the drive";
+            const auto log = sim.RequestLog();
+            EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const auto& r) { return isRun(r.bytes); }),
+                      1);
+            live.Stop();
+            group->Leave(member);
+            sim.ClearFaults();
+        }
+    }
     link.SetReplyTimeout(kReplyPatienceMs);
 }
 

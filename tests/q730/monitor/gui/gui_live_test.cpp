@@ -29,8 +29,10 @@
 #include "q730/shell/ui/live_commands.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/q730_wx_doc.h"
+#include "shared/base/decimal_text.h"
 #include "shared/base/field_value.h"
 #include "shared/base/string_table.h"
+#include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/ui/wx_text.h"
@@ -1128,6 +1130,52 @@ TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRun
         EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrCommandMaybeSentBeforeStop)});
     }
     sim.SetReplyDelay(std::chrono::milliseconds(0));
+}
+
+// RUN clicked in monitor control (alone, or with the status window polling
+// beside it) on a drive that applies RUN's write and drops its whole
+// answer, then holds the reply to the link's read-back of the word 1.8 s,
+// past the programs' time-out of 1 s; nothing else is clicked. The drive
+// runs, RUN was written once, and the one box says the time-out and that
+// whether the drive took RUN is not known.
+TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+    using live_presses::kControlWord;
+    using live_presses::ReadFrom;
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "with the status window beside" : "alone");
+        sim.ClearFaults();
+        sim.SetRegister(kControlWord, 0);
+        s.dialogs.texts.clear();
+        RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+            ASSERT_NO_FATAL_FAILURE(StartPolling(&control, nullptr, beside));
+            s.App().Transport().SetReplyTimeout(1000);
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
+                             .dropBytes = 8,
+                             .when = [](const std::vector<uint8_t>& r) {
+                                 return r.size() == 8 && r[1] == 0x06 && (r[2] << 8 | r[3]) == kControlWord &&
+                                        r[5] == 1;
+                             }});
+            // The next read of the word after RUN's write: the link's read-back.
+            sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& r) {
+                                 return ReadFrom(r) == kControlWord;
+                             }});
+            s.dialogs.Expect(
+                PressButton(wxID_CANCEL, std::string("q730-run-not-read-back-") + (beside ? "beside" : "alone")));
+            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+            ASSERT_TRUE(PumpUntil([&] {
+                return control.PollFailed() && !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u;
+            }));
+            s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        });
+        EXPECT_EQ(s.dialogs.texts,
+                  std::vector<std::string>{LoadString(61588) + "\n" +
+                                           FillText(LoadString(kStrTakenNotKnown), {"RUN"})});
+        EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "RUN reached the drive";
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1});
+    }
+    sim.ClearFaults();
 }
 
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited

@@ -16,6 +16,9 @@
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
+#include "shared/base/decimal_text.h"
+#include "shared/base/string_table.h"
+#include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
@@ -440,6 +443,55 @@ TEST_F(StopAhead, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRunIs
             stopDuringTheReadBack(control);
             sim.SetReplyDelay(std::chrono::milliseconds(0));
         });
+    }
+    EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// RUN clicked in monitor control (alone, and with the status window polling
+// and the graph recording beside it) on a drive that applies RUN's write and
+// drops its whole answer, then holds the reply to the link's read-back of
+// the word 1.8 s, past the time-out of 1 s; nothing else is clicked. The
+// drive runs, RUN was written once, and the one box says the time-out and
+// that whether the drive took RUN is not known.
+TEST_F(StopAhead, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+    StartLinked({1});
+    const auto runNotReadBack = [&](CMonitorControlDlg& control) {
+        session.dialogs.texts.clear();
+        sim.SetRegister(live_presses::kControlWord, 0);
+        ASSERT_TRUE(Polled());
+        session.Frame().Transport().SetReplyTimeout(1000);
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
+                         .dropBytes = 8,
+                         .when = [](const std::vector<uint8_t>& r) {
+                             return r.size() == 8 && r[1] == 0x06 &&
+                                    (r[2] << 8 | r[3]) == live_presses::kControlWord && (r[5] & 1) == 1;
+                         }});
+        // The next read of the word after RUN's write: the link's read-back.
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& request) {
+                 return ReadFrom(request) == live_presses::kControlWord;
+             }});
+        session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-run-not-read-back"));
+        ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(session.PumpUntil([&] {
+            return control.PollFailed() && !session.dialogs.texts.empty() && session.dialogs.Pending() == 0 &&
+                   !session.Frame().IsCheckingStations();
+        }));
+        EXPECT_EQ(session.dialogs.texts,
+                  std::vector<std::string>{"TimeOut!\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"})});
+        EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "RUN reached the drive";
+        EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord).size(), 1u);
+        sim.ClearFaults();
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+    };
+    {
+        SCOPED_TRACE("control");
+        WithControl(runNotReadBack);
+    }
+    {
+        SCOPED_TRACE("every window");
+        WithEveryWindow(runNotReadBack);
     }
     EXPECT_EQ(session.dialogs.Pending(), 0u);
 }
