@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "drivesim/drive_sim.h"
+#include "support/reply_timeouts.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ protected:
         m_master = modbus_new_rtu(path.c_str(), 19200, 'N', 8, 1);
         ASSERT_NE(m_master, nullptr);
         ASSERT_EQ(modbus_connect(m_master), 0) << modbus_strerror(errno);
-        modbus_set_response_timeout(m_master, 0, 300000);
+        // Every request the tests send is answered but the unserved station's:
+        // the master waits for it patiently, on a machine however busy.
+        modbus_set_response_timeout(m_master, kReplyPatienceMs / 1000, 0);
         modbus_set_slave(m_master, 1);
     }
     void TearDown() override {

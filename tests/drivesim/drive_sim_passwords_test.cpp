@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "drivesim/drive_sim.h"
+#include "support/reply_timeouts.h"
 #include "wire.h"
 
 namespace {
@@ -27,7 +28,8 @@ TEST(DriveSimPasswords, WritesOpenSetAndRemoveTheLocks) {
     modbus_t* master = modbus_new_rtu(drive.StartPty().c_str(), 19200, 'N', 8, 1);
     ASSERT_NE(master, nullptr);
     ASSERT_EQ(modbus_connect(master), 0) << modbus_strerror(errno);
-    modbus_set_response_timeout(master, 0, 300000);
+    // Every request is answered: the master waits patiently, on a machine however busy.
+    modbus_set_response_timeout(master, kReplyPatienceMs / 1000, 0);
     modbus_set_slave(master, 1);
     auto read = [master](uint16_t reg) {
         uint16_t value = 0xFFFF;
