@@ -29,12 +29,12 @@ if ((build_only)); then exit 0; fi
 
 # A local's address kept past its function's return is caught as well: code
 # that moves into a helper function can leave a reference to its locals behind.
-# Three tests a core: they are headless and spend most of their time waiting
-# on the simulated drive's line (at two a core, beside the thread sanitizer's
-# run, they still kept two busy cores half idle).
+# Two tests a core: they are headless and spend most of their time waiting on
+# the simulated drive's line (at four on two busy cores they kept the
+# processors half idle).
 asan_tests() {
     ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$build" -L 'unit|integration' -j "$((3 * $(nproc)))" --output-on-failure --timeout 300
+        ctest --test-dir "$build" -L 'unit|integration' -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
 }
 tsan_tests() {
     TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" \
