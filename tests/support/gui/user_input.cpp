@@ -548,8 +548,11 @@ WindowOnScreen Observe(const wxTopLevelWindow& window) {
     return seen;
 }
 
-::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b) {
-    const wxRect both = a.GetScreenRect().Intersect(b.GetScreenRect());
+::testing::AssertionResult Apart(const wxTopLevelWindow& a, const wxTopLevelWindow& b) {
+    // Judged by the frames the X server shows: the toolkit's idea of a
+    // window's place is its frame's corner or, once the window manager has
+    // moved it, its client area's, which lies inside the frame's border.
+    const wxRect both = Observe(a).frame.Intersect(Observe(b).frame);
     if (both.IsEmpty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << both.width << " x " << both.height << " of one covered by the other";

@@ -84,8 +84,9 @@ bool ClickOnScreen(const wxTopLevelWindow& window, wxPoint at);
 // Whole on the screen: the window with its frame inside the work area of the
 // display, as the window manager placed it.
 ::testing::AssertionResult WholeOnScreen(const wxTopLevelWindow& window);
-// Two windows side by side, neither covering any of the other.
-::testing::AssertionResult Apart(const wxWindow& a, const wxWindow& b);
+// Two windows side by side as the X server shows them, neither covering any
+// of the other.
+::testing::AssertionResult Apart(const wxTopLevelWindow& a, const wxTopLevelWindow& b);
 // The window's title bar, where the X server shows it: the window manager's
 // frame above the client area (a click there brings the window forward).
 wxRect TitleBarOf(const wxTopLevelWindow& window);
