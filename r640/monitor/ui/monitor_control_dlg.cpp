@@ -1,15 +1,40 @@
 #include "r640/monitor/ui/monitor_control_dlg.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "r640/monitor/live_texts.h"
 #include "r640/monitor/ui/monitor_status_dlg.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
 
 namespace r640 {
+
+namespace {
+
+// Where `row` lies among the items of `sizer` (their count if it is none).
+size_t IndexOf(wxSizer& sizer, const wxSizer& row) {
+    const wxSizerItemList& items = sizer.GetChildren();
+    const auto at = std::find_if(items.begin(), items.end(),
+                                 [&row](const wxSizerItem* item) { return item->GetSizer() == &row; });
+    return static_cast<size_t>(std::distance(items.begin(), at));
+}
+
+// A static box measures itself by where its controls lie: laid at their own
+// sizes in its corner first, they let it follow a new layout of theirs.
+void MeasureByOwnSizes(wxStaticBox& box) {
+    for (wxWindow* control : box.GetChildren()) control->SetSize(wxRect(wxPoint(), control->GetBestSize()));
+    box.InvalidateBestSize();
+}
+
+}  // namespace
 
 CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
     : CMonitorControlBase(parent, context.stations, StationEntries, context.showGraph, context.group),
@@ -20,6 +45,9 @@ CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, const LiveContext& cont
     SetStationIndex(stationIndex);
     GetSizer()->SetSizeHints(this);
     CentreOnParent();
+    // Where it cannot stand beside a monitor status window (a screen 1024
+    // pixels wide), it lays itself out narrower.
+    LetNarrowBeside(*this, [this] { LayOutNarrow(); });
     m_poller.Start();
 }
 
@@ -61,6 +89,39 @@ void CMonitorControlDlg::BindControls() {
         CloseChildren();
         event.Skip();
     });
+}
+
+void CMonitorControlDlg::LayOutNarrow() {
+    wxSizer* top = GetSizer();
+    wxSizer* row = m_frequency ? m_frequency->GetContainingSizer() : nullptr;
+    wxSizerItem* first = row ? row->GetItem(size_t{0}) : nullptr;
+    wxWindow* caption = first ? first->GetWindow() : nullptr;
+    wxSizer* windowButtons = ShowStatusButton() ? ShowStatusButton()->GetContainingSizer() : nullptr;
+    auto* box = m_jogs[0] ? wxDynamicCast(m_jogs[0]->GetParent(), wxStaticBox) : nullptr;
+    wxSizer* grid = m_jogs[0] ? m_jogs[0]->GetContainingSizer() : nullptr;
+    wxSizer* boxRows = box ? box->GetContainingSizer() : nullptr;
+    if (!top || !caption || caption == m_frequency || !windowButtons || !grid || !boxRows) return;
+    // The frequency field's caption, first in its row, goes on a row of its
+    // own above it; the field takes what the row leaves.
+    row->Detach(caption);
+    top->Insert(IndexOf(*top, *row), caption, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    if (wxSizerItem* field = row->GetItem(m_frequency)) field->SetProportion(1);
+    // The window buttons at the bottom take the width of their labels.
+    for (wxSizerItem* item : windowButtons->GetChildren()) {
+        if (wxWindow* button = item->GetWindow()) {
+            button->SetWindowStyleFlag(button->GetWindowStyleFlag() | wxBU_EXACTFIT);
+            button->InvalidateBestSize();
+        }
+    }
+    // The jog buttons, whose labels grow as they jog ("Stop jog reverse"),
+    // leave the two columns for a row each below them.
+    for (wxButton* jog : m_jogs) {
+        if (jog && grid->Detach(jog)) boxRows->Add(jog, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 4);
+    }
+    MeasureByOwnSizes(*box);
+    // Its minimum and size follow the new layout, as they followed the
+    // resource's.
+    top->SetSizeHints(this);
 }
 
 CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {

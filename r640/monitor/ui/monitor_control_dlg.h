@@ -34,6 +34,11 @@ public:
 
 private:
     void BindControls();
+    // The jog buttons on a row each, the frequency field's caption on a row
+    // of its own above it, the window buttons as wide as their labels: narrow
+    // enough to stand beside a whole monitor status window on a screen 1024
+    // pixels wide.
+    void LayOutNarrow();
     PollOutcome PollTick() override;
     std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     std::string UnlinkedText() const override;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/stattext.h>
 #include <wx/xrc/xmlres.h>
 
 #include <functional>
 #include <string>
 
 #include "linked_program.h"
+#include "r640/monitor/live_texts.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
@@ -121,22 +123,26 @@ TEST_F(BesideWindows, EveryWindowLiesWholeOnTheScreen) {
     }
 }
 
-// Status opened from Control, and the graph opened from Control too, open
-// beside it: each whole on the screen and showing all of its contents. Where
-// the screen has room none covers another; where it has not (1024 x 768),
-// each can be brought forward by its title bar, as the user brings Control
-// forward to open the graph. Control's RUN and STOP take the pointer where
-// they show.
+// Status opened from Control, and Control from Status, open beside their
+// opener, the graph opened from Control too: each whole on the screen and
+// showing all of its contents. Control and Status stand apart on every
+// screen, whichever opens first; where the screen has no room for the graph
+// too (1024 x 768), each can be brought forward by its title bar, as the user
+// brings Control forward to open the graph. Control's RUN and STOP take the
+// pointer where they show.
 TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
     // The screens the test runs on (see the CMake file), and whether the
-    // three windows can all stand apart there.
+    // three windows can all stand apart there (beside Status, 1024 pixels
+    // leave room for one narrow window).
     const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
         auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
         ASSERT_NE(status, nullptr);
-        live_presses::ExpectEachWholeAndReachable({&control, status}, room);
+        user::SettleForPicture(status);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-status-beside-control-" + user::ScreenSizeText())));
+        live_presses::ExpectEachWholeAndReachable({&control, status}, true);
         ASSERT_TRUE(user::BringForwardByTitle(control));
         ASSERT_TRUE(OpenGraphBeside(control));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
@@ -146,18 +152,62 @@ TEST_F(BesideWindows, LiveWindowsWholeAndReachable) {
         live_presses::RunAndStopByThePointer(control, sim);
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
+    FromMenu<CMonitorStatusDlg>("Status", [&](CMonitorStatusDlg& status) {
+        ASSERT_TRUE(user::Click(*status.ShowControlButton()));
+        auto* control = user::WaitForWindowOf<CMonitorControlDlg>("the control window");
+        ASSERT_NE(control, nullptr);
+        user::SettleForPicture(control);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-control-beside-status-" + user::ScreenSizeText())));
+        live_presses::ExpectEachWholeAndReachable({&status, control}, true);
+        ASSERT_TRUE(user::BringForwardByTitle(*control));
+        EXPECT_TRUE(user::EscapeClosesItAlone(*control, status));
+        EXPECT_TRUE(user::CloseModal(status, ButtonOf(status, "wxID_CANCEL")));
+    });
+}
+
+// Control with Status beside it, as narrow as the screen makes it (1024 x
+// 768), shows each of its labels whole, the jog buttons' longest too: the
+// drive's control word jogging both ways names them "Stop jog forward" and
+// "Stop jog reverse".
+TEST_F(BesideWindows, ControlBesideStatusShowsEveryLabelWhole) {
+    FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+        auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+        ASSERT_NE(status, nullptr);
+        sim.SetRegister(0x2501, 0x0030);
+        wxButton* jogReverse = ButtonOf(control, CMonitorControlDlg::kJogButtons[1]);
+        ASSERT_NE(jogReverse, nullptr);
+        ASSERT_TRUE(
+            user::WaitFor([&] { return jogReverse->GetLabel() == Wx(LoadString(kStrStopJogReverse)); },
+                          "the jog buttons to name their stop"));
+        ASSERT_TRUE(user::BringForwardByTitle(control));
+        user::SettleForPicture(&control);
+        EXPECT_TRUE(user::SaveScreen(ScreenshotPath("r640-control-labels-" + user::ScreenSizeText())));
+        const std::function<void(wxWindow&)> expectWhole = [&](wxWindow& parent) {
+            for (wxWindow* child : parent.GetChildren()) {
+                if (wxDynamicCast(child, wxButton) || wxDynamicCast(child, wxStaticText)) {
+                    EXPECT_GE(child->GetSize().x, child->GetBestSize().x) << Std(child->GetLabel());
+                }
+                expectWhole(*child);
+            }
+        };
+        expectWhole(control);
+        sim.SetRegister(0x2501, 0);
+        EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
+    });
 }
 
 // Control, Status beside it and the graph monitor open together, in that
 // order, Status started: whether or not the screen can hold them all whole,
 // what the user presses stays uncovered as the X server shows the windows
 // (Control's RUN and STOP, its frequency field and station choice, Status's
-// tabs, station choice, Start and Stop, and once Status is brought forward,
-// all its readings, the graph over none). Where the screen has room for them
-// all, the main window's menus and tool bar stay uncovered too, and a click on
-// the INV menu's title lands on the main window, not on RUN; where it has
-// none, the live windows may use the whole screen, the main window taking no
-// input meanwhile. With the windows closed the click opens the menu.
+// tabs, station choice, Start and Stop, and all its readings, as they open
+// and again with Status brought forward, the graph over none). Where
+// the screen has room for them all, the main window's menus and tool bar stay
+// uncovered too, and a click on the INV menu's title lands on the main
+// window, not on RUN; where it has none, the live windows may use the whole
+// screen, the main window taking no input meanwhile. With the windows closed
+// the click opens the menu.
 TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
     const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     sim.SetRegister(0x2501, 0);
@@ -175,6 +225,7 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         EXPECT_TRUE(user::WholeOnScreen(*graph));
         EXPECT_TRUE(user::ShowsAllItsContents(*graph));
         live_presses::ExpectLiveControlsUncovered(control, *status);
+        live_presses::ExpectReadingsUncovered(*status);
         live_presses::ExpectGraphToolsUncovered(*graph);
         // Monitor status brought forward shows all of its readings, the graph
         // over none of them.
@@ -184,6 +235,9 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
         if (room) {
             live_presses::ExpectMainBarsUncovered(session.Frame());
             live_presses::ExpectMenuClickMissesTheDrive(session.Frame(), "INV", sim);
+        } else {
+            // The graph lies over Control's lower part, its Cancel among it.
+            ASSERT_TRUE(user::BringForwardByTitle(control));
         }
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
@@ -195,9 +249,11 @@ TEST_F(BesideWindows, WhatTheUserPressesStaysUncovered) {
 // monitor's tools and scale too. Where the screen cannot hold the three apart
 // whole (1024 x 768), the graph monitor gives way as Status opens: placed
 // again after it, in the strip of the screen the two others leave, narrower
-// and lower than its minimum, it covers neither of them. So Start clicked,
-// which brings Status forward, leaves the whole graph in sight.
+// and lower than its minimum, it covers Status nowhere and Control only below
+// what the user presses there. So Start clicked, which brings Status forward,
+// leaves the whole graph in sight.
 TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
+    const bool room = user::ForThisScreen({{"1024x768", false}, {"1280x1024", true}, {"1600x1000", true}});
     FromMenu<CMonitorControlDlg>("Control", [&](CMonitorControlDlg& control) {
         ASSERT_TRUE(OpenGraphBeside(control));
         auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
@@ -219,6 +275,10 @@ TEST_F(BesideWindows, GraphFirstThenStatusLeaveWhatTheUserPressesUncovered) {
         const wxRect chart(graph->ClientToScreen(wxPoint()), graph->GetClientSize());
         EXPECT_TRUE(user::Uncovered(*graph, chart)) << "the graph after a click on Start";
         live_presses::ExpectReadingsUncovered(*status);
+        // The graph lies over Control's lower part, its Cancel among it.
+        if (!room) {
+            ASSERT_TRUE(user::BringForwardByTitle(control));
+        }
         EXPECT_TRUE(user::CloseModal(control, ButtonOf(control, "wxID_CANCEL")));
     });
 }
