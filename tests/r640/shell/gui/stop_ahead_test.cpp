@@ -603,7 +603,10 @@ TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         session.Pump();
     });
     const auto toldMs = std::chrono::duration_cast<std::chrono::milliseconds>(told).count();
-    EXPECT_LT(told, std::chrono::milliseconds(3 * kTimeoutMs)) << toldMs << " ms";
+    // Two time-outs of the link's own (the poll in flight, then STOP's wait
+    // for a lull), and the click's and the box's way through the X server,
+    // which on two busy cores took up to 2.1 s beyond them.
+    EXPECT_LT(told, std::chrono::milliseconds(2 * kTimeoutMs + 3000)) << toldMs << " ms";
     std::cout << "STOP's failure told " << toldMs << " ms after its click\n";
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
     EXPECT_NE(session.dialogs.texts[0].find(LoadString(kStrStopNotConfirmed)), std::string::npos)
