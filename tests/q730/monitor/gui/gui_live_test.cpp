@@ -1140,7 +1140,6 @@ TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRun
 // whether the drive took RUN is not known.
 TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
     using live_presses::kControlWord;
-    using live_presses::ReadFrom;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const bool beside : {false, true}) {
         SCOPED_TRACE(beside ? "with the status window beside" : "alone");
@@ -1151,16 +1150,7 @@ TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
             ASSERT_NO_FATAL_FAILURE(StartPolling(&control, nullptr, beside));
             s.App().Transport().SetReplyTimeout(1000);
             sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                             .dropBytes = 8,
-                             .when = [](const std::vector<uint8_t>& r) {
-                                 return r.size() == 8 && r[1] == 0x06 && (r[2] << 8 | r[3]) == kControlWord &&
-                                        r[5] == 1;
-                             }});
-            // The next read of the word after RUN's write: the link's read-back.
-            sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& r) {
-                                 return ReadFrom(r) == kControlWord;
-                             }});
+            live_presses::LoseRunsAnswerAndItsReadBack(sim);
             s.dialogs.Expect(
                 PressButton(wxID_CANCEL, std::string("q730-run-not-read-back-") + (beside ? "beside" : "alone")));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
@@ -1186,7 +1176,6 @@ TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
 // not known.
 TEST_F(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
     using live_presses::kControlWord;
-    using live_presses::ReadFrom;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(kControlWord, 0);
     s.dialogs.texts.clear();
@@ -1194,16 +1183,7 @@ TEST_F(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTak
         ASSERT_NO_FATAL_FAILURE(StartPolling(nullptr, &keypad, false));
         s.App().Transport().SetReplyTimeout(1000);
         sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                         .dropBytes = 8,
-                         .when = [](const std::vector<uint8_t>& r) {
-                             return r.size() == 8 && r[1] == 0x06 && (r[2] << 8 | r[3]) == kControlWord &&
-                                    (r[5] & 1) == 1;
-                         }});
-        // The next read of the word after RUN's write: the link's read-back.
-        sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& r) {
-                             return ReadFrom(r) == kControlWord;
-                         }});
+        live_presses::LoseRunsAnswerAndItsReadBack(sim);
         s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-keypad-run-not-read-back"));
         ASSERT_TRUE(user_input::ClickAt(*keypad.Picture(), wxPoint(96, 399)));  // RUN
         ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));

@@ -462,17 +462,7 @@ TEST_F(StopAhead, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
         ASSERT_TRUE(Polled());
         session.Frame().Transport().SetReplyTimeout(1000);
         sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                         .dropBytes = 8,
-                         .when = [](const std::vector<uint8_t>& r) {
-                             return r.size() == 8 && r[1] == 0x06 &&
-                                    (r[2] << 8 | r[3]) == live_presses::kControlWord && (r[5] & 1) == 1;
-                         }});
-        // The next read of the word after RUN's write: the link's read-back.
-        sim.InjectFault(
-            {.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& request) {
-                 return ReadFrom(request) == live_presses::kControlWord;
-             }});
+        live_presses::LoseRunsAnswerAndItsReadBack(sim);
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-run-not-read-back"));
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
         ASSERT_TRUE(session.PumpUntil([&] {
@@ -513,17 +503,7 @@ TEST_F(StopAhead, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken
             ASSERT_TRUE(session.PumpUntil([&] { return keypad.State().commRun; }));
             session.Frame().Transport().SetReplyTimeout(1000);
             sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                             .dropBytes = 8,
-                             .when = [](const std::vector<uint8_t>& r) {
-                                 return r.size() == 8 && r[1] == 0x06 &&
-                                        (r[2] << 8 | r[3]) == live_presses::kControlWord && (r[5] & 1) == 1;
-                             }});
-            // The next read of the word after RUN's write: the link's read-back.
-            sim.InjectFault(
-                {.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& request) {
-                     return ReadFrom(request) == live_presses::kControlWord;
-                 }});
+            live_presses::LoseRunsAnswerAndItsReadBack(sim);
             session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-keypad-run-not-read-back"));
             ASSERT_TRUE(user::ClickAt(*keypad.Picture(), kRunKey));
             ASSERT_TRUE(session.PumpUntil([&] {
