@@ -23,7 +23,8 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
         // A broadcast that did not go out is no success; the link says why
         // as CommandSend would.
         uint32_t written = 0;
-        result.kind = static_cast<int>(transport.Write(request, sizeof request, &written, 800, result.exchange));
+        result.kind =
+            static_cast<int>(transport.Write(request, sizeof request, &written, 800, result.exchange));
         if (result.kind != ErrTypeReply) return result;
         if (pause) {
             pause(kBroadcastPause);

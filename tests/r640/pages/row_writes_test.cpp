@@ -61,7 +61,8 @@ TEST_F(PagesFixture, ARowWriteRefusedOnReadsInDoubtSaysWhetherAnotherDeviceWasHe
     for (bool pty : {false, true}) {
         for (int at : {1, 0}) {
             for (const auto& c : cases) {
-                SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + (at ? "station 1 " : "broadcast ") + c.name);
+                SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + (at ? "station 1 " : "broadcast ") +
+                             c.name);
                 Link({.pty = pty});
                 Messages().clear();
                 ParaPageCore& page = Page(kPara04Page2);
@@ -71,7 +72,8 @@ TEST_F(PagesFixture, ARowWriteRefusedOnReadsInDoubtSaysWhetherAnotherDeviceWasHe
                     uint8_t read[8];
                     uint8_t reply[7];
                     BuildReadRegistersFrame(1, reg, 1, read);
-                    ASSERT_EQ(drive->transport.CommandSend(read, sizeof read, reply, sizeof reply), ErrTypeReply);
+                    ASSERT_EQ(drive->transport.CommandSend(read, sizeof read, reply, sizeof reply),
+                              ErrTypeReply);
                 }
                 drive->ClearLog();
                 EXPECT_FALSE(page.WriteParameter(2, "10", at));

@@ -1151,8 +1151,8 @@ TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
                     return PollOutcome{true, [this] { events.push_back("run"); }};
                 },
                 CommandKind::Ordinary, c.name));
-            ASSERT_TRUE(ui.PumpUntil([&] { return !told.empty() || !events.empty() || !ui.messages.empty(); },
-                                     20s));
+            ASSERT_TRUE(
+                ui.PumpUntil([&] { return !told.empty() || !events.empty() || !ui.messages.empty(); }, 20s));
             EXPECT_EQ(told, c.told);
             EXPECT_EQ(ui.messages, c.own);
             const bool runTold = c.told.empty() && c.own.empty();

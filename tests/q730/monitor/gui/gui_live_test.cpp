@@ -1189,8 +1189,8 @@ TEST_F(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTak
         ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
     });
-    EXPECT_EQ(s.dialogs.texts,
-              std::vector<std::string>{LoadString(61588) + "\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"})});
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(61588) + "\n" +
+                                                        FillText(LoadString(kStrTakenNotKnown), {"RUN"})});
     EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "RUN reached the drive";
     EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1});
     sim.ClearFaults();
