@@ -605,12 +605,18 @@ void CSerial::CloseLocked() {
 
 uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* /*overlapped*/,
                         uint32_t timeoutMs) {
+    ExchangeResult result;
+    return Write(bytes, length, written, timeoutMs, result);
+}
+
+uint32_t CSerial::Write(const uint8_t* bytes, uint32_t length, uint32_t* written, uint32_t timeoutMs,
+                        ExchangeResult& result) {
     std::unique_lock lock(m_mutex);
     if (written) *written = 0;
+    result = {};
     if (m_mutex.Reentered()) return ErrTypeComm;
     TakeTurn(this, lock);
     if (!m_link || m_link->Broken()) return ErrTypeComm;
-    ExchangeResult result;
     if (!GateWrite(bytes, length, result) || !m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result))
         return static_cast<uint32_t>(result.errType);
     const int64_t deadline = MonotonicNs() + int64_t{timeoutMs} * 1'000'000 + m_link->WireTimeNs(length);

@@ -132,6 +132,11 @@ public:
     // sent, the ErrType with which CommandSend refuses it.
     virtual uint32_t Write(const uint8_t* bytes, uint32_t length, uint32_t* written, void* overlapped,
                            uint32_t timeoutMs);
+    // The same, also telling why a write request was not sent: for one
+    // refused on its reads, whether another device was heard while they were
+    // made (ExchangeResult::otherTalker).
+    uint32_t Write(const uint8_t* bytes, uint32_t length, uint32_t* written, uint32_t timeoutMs,
+                   ExchangeResult& result);
 
     // Reads what arrives within timeoutMs, up to count bytes. 0 on success (the
     // count read may be 0), nonzero when the link failed or is not open.

@@ -25,7 +25,9 @@ int EntryOfStation(const StationList& stations, int station) {
 
 PollOutcome ShowMessageOutcome(std::string message) {
     if (message.empty()) return {};
-    return {true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};
+    PollOutcome outcome{true, [message] { Ui().ShowMessage(message, MessageKind::Error); }};
+    outcome.message = std::move(message);
+    return outcome;
 }
 
 PollOutcome KeyJobOutcome(const KeyOutcome& outcome) {
@@ -110,11 +112,14 @@ void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText fa
             PollOutcome failure =
                 GroupFailureOutcome(group, PressFailure(failureText(lost.result), lost), PressOf(lost));
             if (!lost.ticksHeld) return failure;
-            // The window's polling had ended: the press's own message, unless
-            // windows of the group started again since would meet the loss
-            // after it. Either way the run ends, so that a STOP keeps the
-            // line until it is told.
-            return PollOutcome{false, [group, failure = std::move(failure.show), own = lost.own.show] {
+            // The window's polling had ended: the press's own message, told
+            // as a press that found the line lost is, unless windows of the
+            // group started again since would meet the loss after it. Either
+            // way the run ends, so that a STOP keeps the line until it is told.
+            std::function<void()> own = lost.own.message.empty()
+                                            ? lost.own.show
+                                            : ShowMessageOutcome(PressFailure(lost.own.message, lost)).show;
+            return PollOutcome{false, [group, failure = std::move(failure.show), own = std::move(own)] {
                                    if (group->Polls()) {
                                        failure();
                                    } else if (own) {

@@ -99,6 +99,9 @@ struct PollOutcome {
     // Shows the result; runs on the user-interface thread, and only while the
     // run that produced it has not been stopped. May be empty.
     std::function<void()> show;
+    // The message `show` tells when it tells one in a box (ShowMessageOutcome),
+    // so that a failure told for it can tell more; else empty.
+    std::string message = {};
 };
 
 // A job runs on the worker thread (or on the calling thread: see Post).

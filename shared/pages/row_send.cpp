@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "portwire/exchange.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
 #include "shared/link/modbus_frames.h"
@@ -24,7 +23,8 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
         // A broadcast that did not go out is no success; the link says why
         // as CommandSend would.
         uint32_t written = 0;
-        result.kind = static_cast<int>(transport.Write(request, sizeof request, &written, nullptr, 800));
+        result.kind =
+            static_cast<int>(transport.Write(request, sizeof request, &written, 800, result.exchange));
         if (result.kind != ErrTypeReply) return result;
         if (pause) {
             pause(kBroadcastPause);
@@ -35,8 +35,8 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
         return result;
     }
     result.kind = path == SendPath::Paced
-                      ? transport.SendPaced(request, sizeof request, reply, sizeof reply)
-                      : transport.CommandSend(request, sizeof request, reply, sizeof reply);
+                      ? transport.SendPaced(request, sizeof request, reply, sizeof reply, result.exchange)
+                      : transport.CommandSend(request, sizeof request, reply, sizeof reply, result.exchange);
     result.function = reply[1];
     result.exception = reply[2];
     return result;
@@ -44,7 +44,7 @@ RowSendResult SendRowWrite(CTransportHolder& transport, int station, uint16_t re
 
 std::string RowSendMessage(const RowSendResult& result, int station, int reg, const RowSendTexts& texts) {
     if (result.Succeeded()) return std::string();
-    if (result.kind == ErrTypeUnproven) return RefusedWriteText();
+    if (result.kind == ErrTypeUnproven) return RefusedWriteText(result.exchange);
     const bool exception =
         result.kind == ErrTypeReply && !(texts.echoFaultIsCommError && texts.echoFaultIsCommError(reg));
     if (exception) return StationExceptionMessage(result.exception, station, texts.exceptions);

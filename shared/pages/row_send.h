@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "portwire/exchange.h"
 #include "shared/link/modbus_exceptions.h"
 
 class CTransportHolder;
@@ -19,6 +20,9 @@ struct RowSendResult {
     uint8_t function = 0;    // the reply's function byte
     uint8_t exception = 0;   // the reply's third byte
     bool broadcast = false;  // station 0: nothing was read
+    // Why the link ended the exchange as it did: for a write it refused on
+    // its reads, whether another device was heard while they were made.
+    ExchangeResult exchange;
     bool Succeeded() const { return broadcast || (kind == 0 && function == 0x06); }
 };
 
@@ -46,7 +50,8 @@ struct RowSendTexts {
 };
 
 // The message of a failed send: the station's exception text for a reply of
-// another function; the refusal's text (nothing was written) when the link
+// another function; the refusal's text (nothing was written, and whether
+// another device was heard while the reads before it were made) when the link
 // refused the write; else "Station Num %d" followed by the text of the CRC,
 // time-out or communication error (a broadcast that did not go out: the
 // communication error alone). Empty when it succeeded.

@@ -83,7 +83,7 @@ void CKeyPadDlg::RunKey(int key) {
         return;
     }
     PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_link.Port(), m_nStation, key, state); },
-               KindOfKey(key));
+               KindOfKey(key), key);
 }
 
 bool CKeyPadDlg::PostFrequencyWrite(int station, uint16_t reg, uint16_t value) {

@@ -175,7 +175,7 @@ void CKeyPadDlg::PostKnobWrite() {
 void CKeyPadDlg::RunKey(int key) {
     if (ToldUnlinked()) return;
     PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); },
-               KindOfKey(key));
+               KindOfKey(key), key);
 }
 
 std::string CKeyPadDlg::FilterFrequency(const std::string& kept, const std::string& typed) const {

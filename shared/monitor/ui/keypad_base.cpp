@@ -11,7 +11,8 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
       m_textsOf(look.stationTexts),
       m_group(GroupOrOwn(std::move(group))),
       m_paging(look.paging),
-      m_stopKey(look.stopKey) {
+      m_stopKey(look.stopKey),
+      m_keyAreas(look.keyAreas) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     BindControls(look);
     KeepEnterFromClosing(*this, m_frequency);
@@ -89,7 +90,13 @@ void CKeyPadBase::PressKey(int key) {
     RunKey(key);
 }
 
-void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind) {
+void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind, int key) {
+    std::string name;
+    if (m_keyAreas) {
+        for (const KeyArea& area : m_keyAreas->Areas()) {
+            if (area.key == key) name = area.name;
+        }
+    }
     // A key pressed while a command is under way is dropped by the poller, unseen.
     m_poller.Post(
         [job = std::move(job), kind] {
@@ -97,5 +104,5 @@ void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind) 
             outcome.message = CommandMessage(std::move(outcome.message), kind);
             return KeyJobOutcome(outcome);
         },
-        kind);
+        kind, std::move(name));
 }

@@ -84,7 +84,9 @@ protected:
     virtual std::string FilterFrequency(const std::string& kept, const std::string& typed) const = 0;
     // Posts a key's job (the STOP key's as the poller's stop command, see
     // KindOfKey); its message is shown, a transport failure ends the polling.
-    void PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind = CommandKind::Ordinary);
+    // `key`: the key pressed, whose name (its picture's) a message about the
+    // command gives; 0: a job no key names.
+    void PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind = CommandKind::Ordinary, int key = 0);
     CommandKind KindOfKey(int key) const {
         return key == m_stopKey ? CommandKind::Stop : CommandKind::Ordinary;
     }
@@ -112,6 +114,7 @@ private:
     int m_groupMember = -1;
     DisplayPaging m_paging;
     int m_stopKey = 0;
+    const KeyAreaMap* m_keyAreas = nullptr;
     wxChoice* m_station = nullptr;
     wxChoice* m_display = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "pages_fixture.h"
+#include "shared/link/deciding_reads.h"
+#include "shared/link/modbus_frames.h"
 
 namespace {
 
@@ -36,6 +38,51 @@ TEST_F(PagesFixture, BroadcastIsWrittenWithoutReply) {
     EXPECT_EQ(Frames(), std::vector<std::string>{"00 06 00 0B E9 FC B6 08"});
     EXPECT_EQ(pauses, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_TRUE(Messages().empty());
+}
+
+// A row write that the link refuses, the reads before it on the window's
+// thread in doubt (a reply repeated), says nothing was written, and says too
+// when another device was heard sending on the line while those reads were
+// made (bytes that make no frame ahead of a reply): addressed or broadcast.
+TEST_F(PagesFixture, ARowWriteRefusedOnReadsInDoubtSaysWhetherAnotherDeviceWasHeard) {
+    const std::vector<uint8_t> noise{0x00, 0x01};
+    const struct {
+        const char* name;
+        std::vector<drivesim::Fault> faults;  // on the two reads before the press, in order
+        bool heard;
+    } cases[] = {
+        {"NothingHeard", {{.kind = drivesim::FaultKind::RepeatReply, .skip = 1}}, false},
+        {"NoiseAheadOfAReply",
+         {{.kind = drivesim::FaultKind::LeadingBytes, .leadingBytes = noise},
+          {.kind = drivesim::FaultKind::RepeatReply}},
+         true},
+    };
+    constexpr uint16_t kRow412 = 0x040C;  // 04-12, row 2 of the page
+    for (bool pty : {false, true}) {
+        for (int at : {1, 0}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + (at ? "station 1 " : "broadcast ") +
+                             c.name);
+                Link({.pty = pty});
+                Messages().clear();
+                ParaPageCore& page = Page(kPara04Page2);
+                const uint16_t before = drive->sim.GetRegister(kRow412);
+                for (const drivesim::Fault& fault : c.faults) drive->sim.InjectFault(fault);
+                for (uint16_t reg : {0x0401, 0x0402}) {
+                    uint8_t read[8];
+                    uint8_t reply[7];
+                    BuildReadRegistersFrame(1, reg, 1, read);
+                    ASSERT_EQ(drive->transport.CommandSend(read, sizeof read, reply, sizeof reply),
+                              ErrTypeReply);
+                }
+                drive->ClearLog();
+                EXPECT_FALSE(page.WriteParameter(2, "10", at));
+                EXPECT_TRUE(Writes().empty()) << testing::PrintToString(Frames());
+                EXPECT_EQ(drive->sim.GetRegister(kRow412), before);
+                EXPECT_EQ(Messages(), std::vector<std::string>{RefusedWriteText(c.heard)});
+            }
+        }
+    }
 }
 
 // Links three stations of the second family that agree on everything a row

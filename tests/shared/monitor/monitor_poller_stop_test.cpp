@@ -1072,20 +1072,34 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
 // the read-back's reply 1.8 s late, past the programs' time-out, the line is
 // found lost: the window group's one message gives the time-out and then
 // that whether the drive took RUN is not known; a command posted without a
-// name is told by the time-out alone. Over TCP and over a pseudo terminal;
-// judged by the drive's word, its one write of RUN, and the message.
+// name is told by the time-out alone. A RUN posted once the window's polling
+// had ended (an earlier failure) is told by its own message, and then so too.
+// Over TCP and over a pseudo terminal; judged by the drive's word, its one
+// write of RUN, and the messages.
 TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
     ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/shared/strings-writes.txt"));
     const std::string timedOut = ExchangeReasonText(ExchangeReason::Timeout);
+    const std::string perhapsTaken = timedOut + "\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"});
+    // What RUN itself says when it failed.
+    const std::string runFailed = "RUN failed";
     const struct {
         const char* what;
         int readBackLateMs;  // 0: answered at once
         const char* name;
+        bool pollingEnded;              // an earlier failure ended the window's polling
         std::vector<std::string> told;  // the group's messages
+        std::vector<std::string> own;   // RUN's own messages
     } cases[] = {
-        {"read back", 0, "RUN", {}},
-        {"not read back", 1800, "RUN", {timedOut + "\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"})}},
-        {"not read back, posted without a name", 1800, "", {timedOut}},
+        {"read back", 0, "RUN", false, {}, {}},
+        {"not read back", 1800, "RUN", false, {perhapsTaken}, {}},
+        {"not read back, posted without a name", 1800, "", false, {timedOut}, {}},
+        {"not read back, after the polling ended",
+         1800,
+         "RUN",
+         true,
+         {},
+         {runFailed + "\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"})}},
+        {"not read back, after the polling ended, posted without a name", 1800, "", true, {}, {runFailed}},
     };
     const auto isRun = [](const std::vector<uint8_t>& request) {
         return request.size() == 8 && request[1] == 0x06 && request[5] == 1;
@@ -1120,6 +1134,8 @@ TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
             sim.SetRegister(kControlWord, 0);
             live.Start();
             ASSERT_TRUE(ui.PumpUntil([&] { return shown >= 1; }, 20s));
+            if (c.pollingEnded) live.EndTicks();
+            ui.messages.clear();
             sim.ClearLog();
             sim.InjectFault({.kind = drivesim::FaultKind::ShortReply, .dropBytes = 8, .when = isRun});
             if (c.readBackLateMs > 0)
@@ -1129,13 +1145,18 @@ TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
                      .when = [](const auto& request) { return IsOneWordReadOf(request, kControlWord); }});
             ASSERT_TRUE(live.Post(
                 [&] {
-                    RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
+                    const ControlWordResult result =
+                        RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
+                    if (result.outcome != StepOutcome::Written) return ShowMessageOutcome(runFailed);
                     return PollOutcome{true, [this] { events.push_back("run"); }};
                 },
                 CommandKind::Ordinary, c.name));
-            ASSERT_TRUE(ui.PumpUntil([&] { return !told.empty() || !events.empty(); }, 20s));
+            ASSERT_TRUE(
+                ui.PumpUntil([&] { return !told.empty() || !events.empty() || !ui.messages.empty(); }, 20s));
             EXPECT_EQ(told, c.told);
-            EXPECT_EQ(events, c.told.empty() ? std::vector<std::string>{"run"} : std::vector<std::string>{});
+            EXPECT_EQ(ui.messages, c.own);
+            const bool runTold = c.told.empty() && c.own.empty();
+            EXPECT_EQ(events, runTold ? std::vector<std::string>{"run"} : std::vector<std::string>{});
             EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "RUN reached the drive";
             const auto log = sim.RequestLog();
             EXPECT_EQ(std::count_if(log.begin(), log.end(), [&](const auto& r) { return isRun(r.bytes); }),

@@ -276,6 +276,22 @@ inline int ReadFrom(const std::vector<uint8_t>& request) {
     return request.size() == 8 && request[1] == 0x03 ? request[2] << 8 | request[3] : -1;
 }
 
+// The drive takes RUN's write (the run bit set in the control word) and
+// drops its whole answer, then holds the reply to the next read of the word,
+// the link's read-back, `lateMs`: past the program's time-out, RUN is then
+// neither answered nor read back.
+inline void LoseRunsAnswerAndItsReadBack(drivesim::DriveSim& sim, int lateMs = 1800) {
+    sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
+                     .dropBytes = 8,
+                     .when = [](const std::vector<uint8_t>& request) {
+                         return request.size() == 8 && request[1] == 0x06 &&
+                                (request[2] << 8 | request[3]) == kControlWord && (request[5] & 1) == 1;
+                     }});
+    sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = lateMs, .when = [](const auto& request) {
+                         return ReadFrom(request) == kControlWord;
+                     }});
+}
+
 // A press on a drive that falls silent, made while no poll is in flight: the
 // drive holds the reply to a tick's last request (`tickEnd` picks it), so
 // the press waits behind no poll and the next exchange is its own; once the

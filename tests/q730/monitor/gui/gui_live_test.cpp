@@ -1140,7 +1140,6 @@ TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRun
 // whether the drive took RUN is not known.
 TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
     using live_presses::kControlWord;
-    using live_presses::ReadFrom;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const bool beside : {false, true}) {
         SCOPED_TRACE(beside ? "with the status window beside" : "alone");
@@ -1151,16 +1150,7 @@ TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
             ASSERT_NO_FATAL_FAILURE(StartPolling(&control, nullptr, beside));
             s.App().Transport().SetReplyTimeout(1000);
             sim.ClearLog();
-            sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                             .dropBytes = 8,
-                             .when = [](const std::vector<uint8_t>& r) {
-                                 return r.size() == 8 && r[1] == 0x06 && (r[2] << 8 | r[3]) == kControlWord &&
-                                        r[5] == 1;
-                             }});
-            // The next read of the word after RUN's write: the link's read-back.
-            sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& r) {
-                                 return ReadFrom(r) == kControlWord;
-                             }});
+            live_presses::LoseRunsAnswerAndItsReadBack(sim);
             s.dialogs.Expect(
                 PressButton(wxID_CANCEL, std::string("q730-run-not-read-back-") + (beside ? "beside" : "alone")));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
@@ -1175,6 +1165,34 @@ TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
         EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "RUN reached the drive";
         EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1});
     }
+    sim.ClearFaults();
+}
+
+// The keypad's RUN key clicked on its picture, the drive run by
+// communication, on a drive that applies RUN's write and drops its whole
+// answer, then holds the reply to the link's read-back of the word 1.8 s,
+// past the programs' time-out of 1 s. The drive runs, RUN was written once,
+// and the one box says the time-out and that whether the drive took RUN is
+// not known.
+TEST_F(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+    using live_presses::kControlWord;
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(kControlWord, 0);
+    s.dialogs.texts.clear();
+    RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& keypad) {
+        ASSERT_NO_FATAL_FAILURE(StartPolling(nullptr, &keypad, false));
+        s.App().Transport().SetReplyTimeout(1000);
+        sim.ClearLog();
+        live_presses::LoseRunsAnswerAndItsReadBack(sim);
+        s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-keypad-run-not-read-back"));
+        ASSERT_TRUE(user_input::ClickAt(*keypad.Picture(), wxPoint(96, 399)));  // RUN
+        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+    });
+    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(61588) + "\n" +
+                                                        FillText(LoadString(kStrTakenNotKnown), {"RUN"})});
+    EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "RUN reached the drive";
+    EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1});
     sim.ClearFaults();
 }
 

@@ -34,8 +34,9 @@ namespace {
 // by communication, which the keypad's RUN and STOP/RESET keys need.
 constexpr uint16_t kRunSource = 0x0002;
 constexpr uint16_t kRunByCommunication = 2;
-// The STOP/RESET key on the keypad's picture.
+// The STOP/RESET and RUN keys on the keypad's picture.
 const wxPoint kStopKey(145, 274);
+const wxPoint kRunKey(76, 274);
 using live_presses::ReadFrom;
 
 // The first read of a keypad's tick: the status word.
@@ -461,17 +462,7 @@ TEST_F(StopAhead, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
         ASSERT_TRUE(Polled());
         session.Frame().Transport().SetReplyTimeout(1000);
         sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                         .dropBytes = 8,
-                         .when = [](const std::vector<uint8_t>& r) {
-                             return r.size() == 8 && r[1] == 0x06 &&
-                                    (r[2] << 8 | r[3]) == live_presses::kControlWord && (r[5] & 1) == 1;
-                         }});
-        // The next read of the word after RUN's write: the link's read-back.
-        sim.InjectFault(
-            {.kind = drivesim::FaultKind::Delay, .delayMs = 1800, .when = [](const auto& request) {
-                 return ReadFrom(request) == live_presses::kControlWord;
-             }});
+        live_presses::LoseRunsAnswerAndItsReadBack(sim);
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-run-not-read-back"));
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
         ASSERT_TRUE(session.PumpUntil([&] {
@@ -494,6 +485,39 @@ TEST_F(StopAhead, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
         WithEveryWindow(runNotReadBack);
     }
     EXPECT_EQ(session.dialogs.Pending(), 0u);
+}
+
+// The keypad's RUN key clicked on its picture, the drive run by
+// communication, on a drive that applies RUN's write and drops its whole
+// answer, then holds the reply to the link's read-back of the word 1.8 s,
+// past the time-out of 1 s. The drive runs, RUN was written once, and the
+// one box says the time-out and that whether the drive took RUN is not known.
+TEST_F(StopAhead, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+    StartLinked({1});
+    sim.SetRegister(kRunSource, kRunByCommunication);
+    sim.SetRegister(live_presses::kControlWord, 0);
+    session.dialogs.texts.clear();
+    UserOpens<CKeyPadDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "KeyPad"); },
+        [&](CKeyPadDlg& keypad) {
+            ASSERT_TRUE(session.PumpUntil([&] { return keypad.State().commRun; }));
+            session.Frame().Transport().SetReplyTimeout(1000);
+            sim.ClearLog();
+            live_presses::LoseRunsAnswerAndItsReadBack(sim);
+            session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-keypad-run-not-read-back"));
+            ASSERT_TRUE(user::ClickAt(*keypad.Picture(), kRunKey));
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0 &&
+                       !session.Frame().IsCheckingStations();
+            }));
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+            EXPECT_TRUE(user::CloseModal(keypad));
+        });
+    EXPECT_EQ(session.dialogs.texts,
+              std::vector<std::string>{"TimeOut!\n" + FillText(LoadString(kStrTakenNotKnown), {"RUN"})});
+    EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "RUN reached the drive";
+    EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord).size(), 1u);
+    sim.ClearFaults();
 }
 
 // The drive falls silent while the reply to a poll of the status window or
