@@ -15,20 +15,17 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
 #include "poller_line.h"
 #include "shared/base/string_table.h"
-#include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/live_group.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/monitor/monitor_poller.h"
-#include "support/loopback.h"
 #include "support/queued_ui.h"
 #include "support/reply_timeouts.h"
 
@@ -57,33 +54,6 @@ public:
 uint16_t RegisterOf(const drivesim::LoggedRequest& request) {
     return static_cast<uint16_t>(request.bytes[2] << 8 | request.bytes[3]);
 }
-
-class LinkPort final : public RegisterPort {
-public:
-    explicit LinkPort(CSerial& link) : m_link(link) {}
-    RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override {
-        uint8_t request[8];
-        BuildReadRegistersFrame(static_cast<uint8_t>(station), first, static_cast<uint16_t>(values.size()),
-                                request);
-        std::vector<uint8_t> reply(5 + 2 * values.size(), 0);
-        ExchangeResult exchange;
-        const int kind =
-            m_link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size()), exchange);
-        if (kind == 0 && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
-        return RegisterResultOf(exchange, reply.data());
-    }
-    RegisterResult Write(int station, uint16_t reg, uint16_t value) override {
-        uint8_t request[8];
-        uint8_t reply[8] = {};
-        BuildWriteRegisterFrame(static_cast<uint8_t>(station), reg, value, request);
-        ExchangeResult exchange;
-        m_link.CommandSend(request, 8, reply, 8, exchange);
-        return RegisterResultOf(exchange, reply);
-    }
-
-private:
-    CSerial& m_link;
-};
 
 // Monitor control, the status window's panels and the graph, in one group.
 class Windows {
@@ -177,28 +147,12 @@ private:
     std::vector<int> m_members;
 };
 
-std::string Described(const std::vector<drivesim::LoggedRequest>& requests) {
-    std::string text;
-    for (const auto& request : requests) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%02X %04X; ", request.bytes[1], RegisterOf(request));
-        text += line;
-    }
-    return text;
-}
-
 class LiveGroupBoxes : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         InstallUiServices(&ui);
         link.SetReplyTimeout(kReplyPatienceMs);
-        if (GetParam()) {
-            const std::string path = sim.StartPty();
-            ASSERT_NE(0, link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
-        } else {
-            link.m_remoteAddress = Loopback(sim.StartTcp());
-            ASSERT_NE(0, link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
-        }
+        ASSERT_EQ(OpenToDrive(link, sim, GetParam()), "");
         sim.SetRegister(kControlWord, 1);
     }
     void TearDown() override {
