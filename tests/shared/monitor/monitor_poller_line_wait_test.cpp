@@ -17,7 +17,6 @@
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/monitor/monitor_poller.h"
-#include "support/loopback.h"
 #include "support/queued_ui.h"
 #include "support/reply_timeouts.h"
 
@@ -38,29 +37,12 @@ bool IsStop(const drivesim::LoggedRequest& request) {
     return b.size() == 8 && b[1] == 0x06 && (b[2] << 8 | b[3]) == kControlWord && (b[4] << 8 | b[5]) == 0;
 }
 
-std::string Described(const std::vector<drivesim::LoggedRequest>& requests) {
-    std::string text;
-    for (const drivesim::LoggedRequest& request : requests) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%02X %04X; ", request.bytes[1],
-                      request.bytes[2] << 8 | request.bytes[3]);
-        text += line;
-    }
-    return text;
-}
-
 class StopAheadOfAWaitingRequest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         InstallUiServices(&ui);
         link.SetReplyTimeout(kProgramsTimeoutMs);
-        if (GetParam()) {
-            const std::string path = sim.StartPty();
-            ASSERT_NE(0, link.InitComm(path.c_str(), 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
-        } else {
-            link.m_remoteAddress = Loopback(sim.StartTcp());
-            ASSERT_NE(0, link.InitComm("TCPIP", 9600, 8, 0, 1.0f, 2048, 2048)) << link.LastOpenError();
-        }
+        ASSERT_EQ(OpenToDrive(link, sim, GetParam()), "");
     }
     void TearDown() override {
         sim.StopChatter();

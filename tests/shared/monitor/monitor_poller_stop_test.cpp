@@ -51,34 +51,6 @@ bool WriteJudged(CSerial& link, uint16_t reg, uint16_t value) {
     return SendWriteJudged(link, request, 8, reply, 8, result, fate) == 0 && reply[1] == 0x06;
 }
 
-// The drive link as the live windows' cores see it, on the test's link.
-class LinkPort final : public RegisterPort {
-public:
-    explicit LinkPort(CSerial& link) : m_link(link) {}
-    RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override {
-        uint8_t request[8];
-        BuildReadRegistersFrame(static_cast<uint8_t>(station), first, static_cast<uint16_t>(values.size()),
-                                request);
-        std::vector<uint8_t> reply(5 + 2 * values.size(), 0);
-        ExchangeResult exchange;
-        const int kind =
-            m_link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size()), exchange);
-        if (kind == 0 && reply[1] == 0x03) DecodeReadRegisters(reply.data(), values);
-        return RegisterResultOf(exchange, reply.data());
-    }
-    RegisterResult Write(int station, uint16_t reg, uint16_t value) override {
-        uint8_t request[8];
-        uint8_t reply[8] = {};
-        BuildWriteRegisterFrame(static_cast<uint8_t>(station), reg, value, request);
-        ExchangeResult exchange;
-        m_link.CommandSend(request, 8, reply, 8, exchange);
-        return RegisterResultOf(exchange, reply);
-    }
-
-private:
-    CSerial& m_link;
-};
-
 bool IsOneWordReadOf(const std::vector<uint8_t>& request, uint16_t reg) {
     return request.size() == 8 && request[1] == 0x03 && (request[2] << 8 | request[3]) == reg &&
            request[4] == 0 && request[5] == 1;
