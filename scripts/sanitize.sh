@@ -27,19 +27,21 @@ cmake --build "$tsan" -j "$(nproc)" --target portwire_exchange_tests shared_link
     q730_monitor_tests q730_pages_tests
 if ((build_only)); then exit 0; fi
 
+# The cases run many to a process (scripts/batched-tests.py): a sanitized
+# process's start and end cost about half a second of processor time, more
+# than most cases, and one process a case spent five sixths of the address
+# sanitizer's run on them.
 # A local's address kept past its function's return is caught as well: code
 # that moves into a helper function can leave a reference to its locals behind.
-# Two tests a core: they are headless and spend most of their time waiting on
-# the simulated drive's line (at four on two busy cores they kept the
-# processors half idle).
+# Two batches a core: the cases are headless and spend most of their time
+# waiting on the simulated drive's line.
 asan_tests() {
     ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$build" -L 'unit|integration' -j "$((2 * $(nproc)))" --output-on-failure --timeout 300
+        python3 "$root/scripts/batched-tests.py" "$build" "$((2 * $(nproc)))" -L 'unit|integration'
 }
 tsan_tests() {
-    TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$tsan" \
-        -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.|^q730_pages_tests\.Commands/Q730DecidingReads\.(AutoRefreshReading|ARepeatedReplyAtEachReadWhileAnotherThread)' \
-        -j "$(nproc)" --output-on-failure --timeout 300
+    TSAN_OPTIONS=halt_on_error=1 python3 "$root/scripts/batched-tests.py" "$tsan" "$(nproc)" \
+        -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.|^q730_pages_tests\.Commands/Q730DecidingReads\.(AutoRefreshReading|ARepeatedReplyAtEachReadWhileAnotherThread)'
 }
 # Both runs at once: the thread sanitizer's tests leave the processors half
 # idle, waiting on their lines, and each run ends in a few tests that wait
