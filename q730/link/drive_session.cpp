@@ -284,7 +284,18 @@ int DriveSession::SendWriteOne(int station, int reg, int value, uint8_t reply[8]
 bool DriveSession::WriteRegister(int station, int reg, int value) {
     uint8_t reply[8];
     const int kind = SendWriteOne(station, reg, value, reply);
-    if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
+    return WriteAnswered(kind, reply, kFnWriteRegister, station);
+}
+
+bool DriveSession::WriteRegisterPair(int station, int reg, uint32_t value) {
+    const int64_t words[] = {static_cast<int64_t>(value >> 16), static_cast<int64_t>(value & 0xFFFF)};
+    uint8_t reply[8] = {};
+    const int kind = ExchangeWrite(station, static_cast<uint16_t>(reg), words, reply);
+    return WriteAnswered(kind, reply, kFnWriteRegisters, station);
+}
+
+bool DriveSession::WriteAnswered(int kind, const uint8_t reply[8], uint8_t function, int station) {
+    if (kind == ErrTypeReply && reply[1] == function) return true;
     if (kind != ErrTypeReply) {
         m_state->lastError = FailureText(kind);
         Ui().ShowMessage(m_state->lastError, MessageKind::Error);

@@ -142,6 +142,9 @@ public:
     bool ReadDriveFlags(int station, int& flag);
     // Function 0x06. Shows its own message (the exception with the station).
     bool WriteRegister(int station, int reg, int value);
+    // Function 0x10 of two registers: the high word of `value` at `reg`, the
+    // low word at reg + 1. Shows its own message, as WriteRegister.
+    bool WriteRegisterPair(int station, int reg, uint32_t value);
     // Before a command that wrote tells its end: a write of it that the
     // drive refused behind the frame its exchange took (`writes`, the
     // command's) becomes the last error as WriteRegister tells a refusal,
@@ -200,6 +203,11 @@ private:
     bool ReadHelper(int station, uint16_t reg, std::span<uint16_t> values, FailureStyle style);
     void ShowBoxFailure(int kind, int wrongReplyString);
     int SendWriteOne(int station, int reg, int value, uint8_t reply[8]);
+    // Whether a write of `function`, whose exchange ended with `kind` and
+    // `reply`, drew its answer; else the last error says why, shown: the
+    // exception with the station, or the failure of the exchange as the link
+    // found it (FailureText).
+    bool WriteAnswered(int kind, const uint8_t reply[8], uint8_t function, int station);
     bool ReadOne(int station, uint16_t reg, int& value, FailureStyle style);
     bool FailTableIncomplete();
 

@@ -13,7 +13,6 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/deciding_reads.h"
-#include "shared/link/modbus_exceptions.h"
 
 namespace q730 {
 
@@ -213,16 +212,7 @@ bool Q730PageDrive::WriteRow(int station, int reg, uint16_t value) {
 }
 
 bool Q730PageDrive::WriteRowPair(int station, int reg, uint32_t value) {
-    const int64_t words[] = {static_cast<int64_t>(value >> 16), static_cast<int64_t>(value & 0xFFFF)};
-    uint8_t reply[8] = {};
-    const int kind = m_session.ExchangeWrite(station, static_cast<uint16_t>(reg), words, reply);
-    if (kind == ErrTypeReply && reply[1] == 0x10) return true;
-    if (kind != ErrTypeReply) {
-        Ui().ShowMessage(LoadString(TransportErrorString(kind)), MessageKind::Error);
-    } else {
-        ShowStationException(reply[2], station);
-    }
-    return false;
+    return m_session.WriteRegisterPair(station, reg, value);
 }
 
 bool Q730PageDrive::IsParamAvailable(int code) const {

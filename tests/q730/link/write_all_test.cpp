@@ -23,6 +23,7 @@
 #include "shared/link/deciding_reads.h"
 #include "shared/link/write_fate.h"
 #include "support/stopped_account.h"
+#include "support/talker_quiet.h"
 
 using namespace q730;
 
@@ -493,18 +494,6 @@ struct TalkedOver {
     std::vector<std::string> messages;
     std::chrono::steady_clock::duration longestQuiet{};
 };
-
-std::chrono::steady_clock::duration LongestQuiet(const std::vector<drivesim::LineWrite>& writes,
-                                                 const std::vector<uint8_t>& said) {
-    std::chrono::steady_clock::duration longest{};
-    std::optional<std::chrono::steady_clock::time_point> last;
-    for (const drivesim::LineWrite& write : writes) {
-        if (write.bytes != said) continue;
-        if (last) longest = std::max(longest, write.at - *last);
-        last = write.at;
-    }
-    return longest;
-}
 
 // Writes the project, which differs at the last writes, with the programs'
 // time-out of 1 s, another talker sending a byte of 0x01 every `every` from

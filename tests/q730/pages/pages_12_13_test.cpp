@@ -2,8 +2,14 @@
 // values) and group 13 (maintenance, fault records) against the simulated
 // drive: row writes (one as a register pair), rows that are only shown, the
 // fault lists and records, masked passwords, and the transmits.
+#include <chrono>
+
+#include "portwire/link_backend.h"
 #include "q730/pages/page_tables_05_13.h"
 #include "row_cases.h"
+#include "shared/link/deciding_reads.h"
+#include "shared/link/write_fate.h"
+#include "support/talker_quiet.h"
 
 namespace {
 
@@ -87,6 +93,91 @@ TEST_F(Pages1213, DisplaySelectionKeepsItsDigitsAndNamesTheLastChosen) {
     EXPECT_EQ(Writes(), std::vector<std::string>{PairFrame(123)});
     EXPECT_EQ(ValueOf(12, 0), "00123");
     EXPECT_EQ(drive->sim.GetRegister(0x2511), 123);
+}
+
+// Reads of the command before 12-00's pair is written: two registers of
+// group 12, each one exchange.
+void ReadTwoRegisters(LinkedDrive& link) {
+    int value = 0;
+    for (const int reg : {0x0C03, 0x0C04}) ASSERT_TRUE(link.session.ReadRegister(1, reg, value));
+}
+
+// The write of 12-00's register pair stopped on the line says what the link
+// found there, as a single register's write does, and the drive's pair is
+// left as it was, no write in its log: the reads before it in doubt (a
+// reply repeated), saying whether another device was heard sending while
+// they were made (bytes that make no frame ahead of a reply); a line another
+// device keeps busy (a byte every 15 ms, never a frame stall apart) after an
+// exchange that timed out, so that no lull lets the write go out; a link the
+// drive's end closed. Over TCP and over a pseudo terminal.
+//
+// A machine so busy that it held the talker back for a frame stall left the
+// line a lull: such a run tells nothing of a busy line and is made again.
+TEST_F(Pages1213, APairsWriteStoppedOnTheLineSaysWhatTheLinkFound) {
+    using drivesim::FaultKind;
+    const std::vector<uint8_t> noise{0x00, 0x01};
+    const struct {
+        const char* name;
+        std::function<void(LinkedDrive&)> before;  // what the command met before the write
+        std::function<std::string()> told;
+        bool talker;
+    } cases[] = {
+        {"ReadsInDoubt",
+         [](LinkedDrive& link) {
+             link.sim.InjectFault({.kind = FaultKind::RepeatReply, .skip = 1});
+             ReadTwoRegisters(link);
+         },
+         [] { return RefusedWriteText(false); }, false},
+        {"ReadsInDoubtWhileAnotherDeviceWasHeard",
+         [&noise](LinkedDrive& link) {
+             link.sim.InjectFault({.kind = FaultKind::LeadingBytes, .leadingBytes = noise});
+             link.sim.InjectFault({.kind = FaultKind::RepeatReply});
+             ReadTwoRegisters(link);
+         },
+         [] { return RefusedWriteText(true); }, false},
+        {"LineKeptBusy",
+         [](LinkedDrive& link) {
+             link.ExpectTimeouts();
+             link.sim.InjectFault({.kind = FaultKind::Silence});
+             int value = 0;
+             ASSERT_FALSE(link.session.ReadRegister(1, 0x0C03, value));
+             const size_t written = link.sim.WriteLog().size();
+             link.sim.StartChatter({.bytes = {0x01}, .every = std::chrono::milliseconds(15)});
+             // Two of its bytes: the first is on the link's line by the time the second goes.
+             ASSERT_TRUE(link.sim.WaitForWrites(written + 2, kReplyPatienceMs));
+         },
+         [] { return LoadString(kStrLineBusy); }, true},
+        {"LinkClosed", [](LinkedDrive& link) { link.sim.Stop(); }, [] { return LoadString(kStrLinkClosed); },
+         false},
+    };
+    constexpr int kRuns = 8;
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
+    for (const bool pty : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + c.name);
+            for (int run = 0;; ++run) {
+                Link({.pty = pty});
+                ParaPageCore& page = Page(kPara12Page1);
+                drive->sim.SetRegisters(0x2510, {0, 5});
+                ASSERT_NO_FATAL_FAILURE(c.before(*drive));
+                drive->ClearLog();
+                Messages().clear();
+                const bool written = page.WriteParameter(0, "77777", 1);
+                drive->sim.StopChatter();
+                if (c.talker && LongestQuiet(drive->sim.WriteLog(), {0x01}) >= lull) {
+                    ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
+                    continue;
+                }
+                EXPECT_FALSE(written);
+                EXPECT_TRUE(Writes().empty()) << testing::PrintToString(drive->Frames());
+                EXPECT_EQ(drive->sim.GetRegister(0x2510), 0);
+                EXPECT_EQ(drive->sim.GetRegister(0x2511), 5);
+                EXPECT_EQ(Messages(), std::vector<std::string>{c.told()});
+                EXPECT_EQ(pageDrive->LastError(), c.told());
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(Pages1213, ShownOnlyRowsAreNeitherCheckedNorCommitted) {
