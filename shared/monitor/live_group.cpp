@@ -8,7 +8,11 @@
 #include "shared/monitor/live_helpers.h"
 
 LiveGroup::LiveGroup(Tell tell) : m_tell(std::move(tell)) {
-    if (!m_tell) m_tell = [](const std::string& failure) { Ui().ShowMessage(failure, MessageKind::Error); };
+    if (!m_tell) {
+        m_tell = [](const std::string& failure, const Untold&) {
+            Ui().ShowMessage(failure, MessageKind::Error);
+        };
+    }
 }
 
 int LiveGroup::Join(Member member) {
@@ -39,6 +43,13 @@ CutCommand CutOf(LostPress press) {
 
 void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
     if (m_stopping) return;
+    // Untold from here: the stops below let the windows work while they wait.
+    // A failure met while an earlier one's message is still to close shares
+    // its time untold.
+    Untold untold = m_untold.lock();
+    if (!untold) untold = std::make_shared<int>(0);
+    m_untold = untold;
+    const auto tellOnce = [this, &untold](const std::string& message) { m_tell(message, untold); };
     // A member's stop may make another leave: the stops run from a copy.
     std::vector<std::function<bool()>> stops;
     for (const auto& [id, member] : m_members) {
@@ -53,22 +64,22 @@ void LiveGroup::LineFailed(const std::string& failure, LostPress press) {
     // too, is told in the same message.
     switch (press) {
         case LostPress::None:
-            m_tell(failure);
+            tellOnce(failure);
             break;
         case LostPress::NotSent:
-            m_tell(failure + "\n" + LoadString(kStrCommandNotSent));
+            tellOnce(failure + "\n" + LoadString(kStrCommandNotSent));
             break;
         case LostPress::StopSentFailing:
-            m_tell(failure + "\n" + LoadString(kStrStopSentNotChecked) + "\n" +
-                   LoadString(kStrStopNotConfirmed));
+            tellOnce(failure + "\n" + LoadString(kStrStopSentNotChecked) + "\n" +
+                     LoadString(kStrStopNotConfirmed));
             break;
         case LostPress::StopFailing:
-            m_tell(failure + "\n" + LoadString(kStrStopNotConfirmed));
+            tellOnce(failure + "\n" + LoadString(kStrStopNotConfirmed));
             break;
         case LostPress::NotSentBeforeStop:
         case LostPress::SentBeforeStop:
         case LostPress::MaybeSentBeforeStop:
-            m_tell(failure + "\n" + LoadString(SupersededText(CutOf(press))));
+            tellOnce(failure + "\n" + LoadString(SupersededText(CutOf(press))));
             break;
     }
     // Only the members left: a window closed meanwhile has gone with its poller.

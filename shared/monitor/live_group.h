@@ -4,7 +4,11 @@
 // ticks at once, before the failure is told, so none of them meets it again;
 // the program then tells it in one message (the R640 first asks its linked
 // stations and names those it dropped). When the program drops stations, each
-// member shows the stations left. User-interface thread only.
+// member shows the stations left. From the failure until its message has
+// been shown and closed the failure is untold: a press on a member made
+// meanwhile is refused (the message about to show tells what the user needs),
+// so that nothing pressed before the message acts after it. User-interface
+// thread only.
 #pragma once
 
 #include <functional>
@@ -33,7 +37,12 @@ enum class LostPress {
 
 class LiveGroup {
 public:
-    using Tell = std::function<void(const std::string& failure)>;
+    // Held by whoever shows a failure's message: the failure stays untold
+    // while a copy of it lives. A tell that shows the message at once lets
+    // it go on return; one that shows it later keeps it until the message
+    // has been shown and closed.
+    using Untold = std::shared_ptr<const void>;
+    using Tell = std::function<void(const std::string& failure, Untold untold)>;
     struct Member {
         // Ends the member's ticks (its buttons may go on working); true when
         // a STOP that still waited, or ran, failed: the failure's one
@@ -69,12 +78,16 @@ public:
     // Whether any member polls the line now (one that a failure stopped does
     // not, until it is started again).
     bool Polls() const;
+    // A failure is being told: from LineFailed until its message has been
+    // shown and closed. A press on a member meanwhile is refused.
+    bool Telling() const { return !m_untold.expired(); }
 
 private:
     Tell m_tell;
     std::map<int, Member> m_members;
     int m_nextId = 0;
     bool m_stopping = false;
+    std::weak_ptr<const void> m_untold;
 };
 
 // A failed tick (or a press that found the line lost, `press` what became

@@ -60,7 +60,8 @@ std::string StopStepFailure(std::string failure, const ControlWordResult& result
 
 std::string CommandMessage(std::string message, CommandKind kind) {
     // A STOP the drive did not hold says so itself.
-    if (kind != CommandKind::Stop || message.empty() || message == LoadString(kStrStopNotConfirmed)) return message;
+    if (kind != CommandKind::Stop || message.empty() || message == LoadString(kStrStopNotConfirmed))
+        return message;
     return message + "\n" + LoadString(kStrStopNotConfirmed);
 }
 
@@ -107,6 +108,9 @@ LivePoller::LivePoller(std::chrono::milliseconds period) : MonitorPoller(period)
 }
 
 void LivePoller::TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText) {
+    // A press made before the group's failure has been told would meet the
+    // same lost line after the message, and tell it again.
+    SetRefusal([group] { return group->Telling(); });
     SetLineLostHandler(
         [group = std::move(group), failureText = std::move(failureText)](const LostLine& lost) {
             PollOutcome failure =

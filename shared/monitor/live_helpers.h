@@ -91,7 +91,9 @@ public:
     // when nothing of the press went out, that it was not sent. So is one
     // while a failure has ended the ticks if, once it is shown, another
     // window of the group polls (started again since); else it shows its
-    // own message. Only while the poller is stopped.
+    // own message. A press made while a failure of the group is untold (its
+    // message not yet shown and closed) is refused. Only while the poller is
+    // stopped.
     void TellLostLineTo(std::shared_ptr<LiveGroup> group, FailureText failureText);
     // Ticks run again (Start of a monitor status window).
     void Restart();

@@ -531,6 +531,7 @@ void MonitorPoller::TellSuperseded() {
 }
 
 bool MonitorPoller::Post(PollJob command, CommandKind kind, std::string name) {
+    if (m_refused && m_refused()) return false;
     if (!m_running) return RunHere(std::move(command), kind);
     const bool stop = kind == CommandKind::Stop;
     if (stop ? m_stopUnderWay : m_commandsUnderWay > 0) return false;

@@ -174,6 +174,9 @@ public:
     void SetLineLostHandler(LineLostHandler lineLost) {
         if (!m_running) m_lineLost = std::move(lineLost);
     }
+    // While `refused` says so, Post refuses every command (a press made
+    // while the owner still has a failure to tell): nothing of it runs.
+    void SetRefusal(std::function<bool()> refused) { m_refused = std::move(refused); }
 
     // Starts the worker; the first tick runs at once. Nothing while running,
     // nor inside a Start or a Stop of this poller (what their waits on the
@@ -206,7 +209,7 @@ public:
     uint64_t PeriodsDone() const;
 
     // Queues a command for the worker, to run before the next tick; false
-    // when it is dropped (see the rules above). A command is under way from
+    // when it is dropped (see the rules above) or refused (SetRefusal). A command is under way from
     // here until its result has been handed over to the user-interface
     // thread. When the poller does not run, the command runs at once on the
     // calling thread and its result is shown before Post returns; one posted
@@ -281,6 +284,7 @@ private:
     std::function<void()> m_dropped;
     std::function<void(CutCommand)> m_superseded;
     LineLostHandler m_lineLost;
+    std::function<bool()> m_refused;
     bool m_running = false;
     // A stop cut or replaced an ordinary command, and what of it went out:
     // told after the stop.

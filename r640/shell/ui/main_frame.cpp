@@ -307,6 +307,8 @@ void CMainFrame::OnStationsChecked(const std::vector<int>& silent, uint64_t hold
         return;
     }
     std::string message = std::exchange(m_checkLead, std::string());
+    // The failures it tells are told once its message has been closed.
+    const std::vector<LiveGroup::Untold> untold = std::exchange(m_checkUntold, {});
     std::string dropped;
     if (TakeCheck(DropStations(m_link, silent), dropped)) message += (message.empty() ? "" : "\n") + dropped;
     if (message.empty()) return;
@@ -415,17 +417,19 @@ void CMainFrame::OnPollFailed(const std::string& error) {
 }
 
 std::shared_ptr<LiveGroup> CMainFrame::NewLiveGroup() {
-    auto group =
-        std::make_shared<LiveGroup>([this](const std::string& failure) { ReportLineFailure(failure); });
+    auto group = std::make_shared<LiveGroup>([this](const std::string& failure, LiveGroup::Untold untold) {
+        ReportLineFailure(failure, std::move(untold));
+    });
     m_liveGroup = group;
     return group;
 }
 
 // The stations are checked at once, so that a drive that went away is told
 // in one message with the stations that no longer answer.
-void CMainFrame::ReportLineFailure(const std::string& error) {
+void CMainFrame::ReportLineFailure(const std::string& error, LiveGroup::Untold untold) {
     if (IsLinkHeld()) {
-        m_afterHold.push_back([this, error] { ReportLineFailure(error); });
+        m_afterHold.push_back(
+            [this, error, untold = std::move(untold)] { ReportLineFailure(error, untold); });
         return;
     }
     if (!m_fields.m_bLinked) {
@@ -435,6 +439,7 @@ void CMainFrame::ReportLineFailure(const std::string& error) {
     }
     // A check under way (a tick's) ends with this failure's message.
     m_checkLead = error;
+    if (untold) m_checkUntold.push_back(std::move(untold));
     CheckStationsOffThread();
 }
 

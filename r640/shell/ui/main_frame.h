@@ -23,6 +23,7 @@
 #include "r640/shell/ui/frame_hooks.h"
 #include "shared/base/project_session.h"
 #include "shared/base/recent_files.h"
+#include "shared/monitor/live_group.h"
 
 class CCJTreeCtrl;
 class CProgressDlg;
@@ -154,7 +155,9 @@ public:
     // A failure of the line met outside a command (a refresh pass, a
     // monitoring window): the linked stations are checked off the window's
     // thread, and one message names the failure and the stations dropped.
-    void ReportLineFailure(const std::string& failure);
+    // A group's failure stays untold (`untold` kept) until that message has
+    // been shown and closed.
+    void ReportLineFailure(const std::string& failure, LiveGroup::Untold untold = {});
     // The panes and commands of no link.
     void ShowUnlinked();
 
@@ -215,6 +218,8 @@ private:
     // What the one message of the check under way starts with: the failure
     // that asked for it (empty for a tick).
     std::string m_checkLead;
+    // The live group's failures that the check under way tells.
+    std::vector<LiveGroup::Untold> m_checkUntold;
     // The monitoring windows open now (they are modal: one group at a time).
     std::weak_ptr<LiveGroup> m_liveGroup;
     bool m_closeDeferred = false;

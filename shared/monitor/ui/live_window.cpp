@@ -65,8 +65,10 @@ void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
 
 std::shared_ptr<LiveGroup> GroupOrOwn(std::shared_ptr<LiveGroup> group) {
     if (group) return group;
-    return std::make_shared<LiveGroup>([](const std::string& failure) {
-        wxTheApp->CallAfter([failure] { Ui().ShowMessage(failure, MessageKind::Error); });
+    return std::make_shared<LiveGroup>([](const std::string& failure, LiveGroup::Untold untold) {
+        // Untold until the message has been closed.
+        wxTheApp->CallAfter(
+            [failure, untold = std::move(untold)] { Ui().ShowMessage(failure, MessageKind::Error); });
     });
 }
 

@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
@@ -59,9 +62,15 @@ uint16_t RegisterOf(const drivesim::LoggedRequest& request) {
 class Windows {
 public:
     explicit Windows(CSerial& link)
-        : m_link(link), m_port(link), m_group(std::make_shared<LiveGroup>([](const std::string& failure) {
-              // Told once the stopped windows have been drawn.
-              Ui().RunOnUiThread([failure] { Ui().ShowMessage(failure, MessageKind::Error); });
+        : m_link(link),
+          m_port(link),
+          m_group(std::make_shared<LiveGroup>([this](const std::string& failure, LiveGroup::Untold untold) {
+              // What the user does before the box shows comes first.
+              if (beforeTheBox) Ui().RunOnUiThread(std::exchange(beforeTheBox, nullptr));
+              // Told once the stopped windows have been drawn; untold until
+              // its box has been closed.
+              Ui().RunOnUiThread(
+                  [failure, untold = std::move(untold)] { Ui().ShowMessage(failure, MessageKind::Error); });
           })) {
         m_members.push_back(m_group->Join({[this] { return control.EndTicks(); },
                                            {},
@@ -127,6 +136,9 @@ public:
             CommandKind::Stop, "STOP");
     }
 
+    // Runs once, after the next failure's windows have stopped and before
+    // its box shows: a press that the user made in that gap.
+    std::function<void()> beforeTheBox;
     LivePoller control{100ms};
     LivePoller panel{100ms};
     LivePoller terminal{100ms};
@@ -266,6 +278,38 @@ TEST_P(LiveGroupBoxes, AStopIsOneBoxWithTheWindowsFreshOrStartedAgain) {
             }
         }
     }
+}
+
+// STOP pressed on a silent drive, and pressed again after the windows have
+// stopped at its failure but before that failure's box shows: the second
+// press is refused, the user sees the one box, and the drive is asked
+// nothing after the failure.
+TEST_P(LiveGroupBoxes, AStopPressedAgainBeforeTheFirstStopsBoxIsThatBox) {
+    link.SetReplyTimeout(kProgramsTimeoutMs);
+    Windows windows(link);
+    windows.StartAll();
+    ASSERT_TRUE(EachPolls(windows));
+    size_t loggedAtTheFailure = 0;
+    std::optional<bool> acceptedAgain;
+    windows.beforeTheBox = [&] {
+        EXPECT_TRUE(windows.Stopped()) << "pressed before the windows stopped";
+        loggedAtTheFailure = sim.RequestLog().size();
+        acceptedAgain = windows.PressStop();
+    };
+    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    ASSERT_TRUE(windows.PressStop());
+    // A second STOP taken runs until it finds the drive silent too.
+    ASSERT_TRUE(ui.PumpUntil(
+        [&] { return acceptedAgain.has_value() && ui.boxes.size() >= (*acceptedAgain ? 2u : 1u); }, 20s));
+    EXPECT_FALSE(*acceptedAgain) << "the second STOP was taken";
+    EXPECT_EQ(ui.boxes,
+              std::vector<std::string>{std::string(kTimeOut) + "\n" + LoadString(kStrStopNotConfirmed)});
+    const auto log = sim.RequestLog();
+    EXPECT_EQ(log.size(), loggedAtTheFailure)
+        << "asked after the failure: "
+        << Described({log.begin() + static_cast<std::ptrdiff_t>(std::min(loggedAtTheFailure, log.size())),
+                      log.end()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LiveGroupBoxes, ::testing::Values(false, true),

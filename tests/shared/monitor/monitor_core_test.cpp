@@ -172,7 +172,8 @@ TEST(DisplayPaging, UpAndDownWrapAndOtherKeysKeepTheItem) {
 // stops before the one message, which names the failure as it came.
 TEST(LiveGroup, EveryMemberStopsBeforeTheOneMessage) {
     std::vector<std::string> events;
-    LiveGroup group([&](const std::string& failure) { events.push_back("told " + failure); });
+    LiveGroup group(
+        [&](const std::string& failure, const LiveGroup::Untold&) { events.push_back("told " + failure); });
     const auto member = [&](const std::string& name) {
         return LiveGroup::Member{[&events, name] {
                                      events.push_back("stop " + name);
@@ -197,7 +198,7 @@ TEST(LiveGroup, EveryMemberStopsBeforeTheOneMessage) {
 // event, not a second message. A failure after the stops is told again.
 TEST(LiveGroup, AFailureMetWhileTheMembersStopIsNotToldAgain) {
     std::vector<std::string> told;
-    LiveGroup group([&](const std::string& failure) { told.push_back(failure); });
+    LiveGroup group([&](const std::string& failure, const LiveGroup::Untold&) { told.push_back(failure); });
     bool meetsItToo = true;
     group.Join({[&] {
                     if (std::exchange(meetsItToo, false)) group.LineFailed("Communication error!");

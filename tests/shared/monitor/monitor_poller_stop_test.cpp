@@ -906,7 +906,7 @@ TEST_F(PollerStop, AKeptStopThatFoundTheDriveSilentHoldsTheLineUntilItsFailureIs
     std::atomic<int> otherShown{0};
     size_t loggedAtTheTell = 0;
     bool claimedAtTheTell = false;
-    const auto group = std::make_shared<LiveGroup>([&](const std::string&) {
+    const auto group = std::make_shared<LiveGroup>([&](const std::string&, const LiveGroup::Untold&) {
         loggedAtTheTell = sim.RequestLog().size();
         claimedAtTheTell = ClaimedByOther(&link, &other);
         events.push_back("told");
@@ -1089,7 +1089,8 @@ TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
             SCOPED_TRACE(std::string(c.what) + (pty ? ", over a pseudo terminal" : ", over TCP"));
             std::vector<std::string> told;
             const auto group =
-                std::make_shared<LiveGroup>([&](const std::string& text) { told.push_back(text); });
+                std::make_shared<LiveGroup>(
+                [&](const std::string& text, const LiveGroup::Untold&) { told.push_back(text); });
             LivePoller live(1ms);
             const int member = group->Join({[&] { return live.EndTicks(); },
                                             {},

@@ -1036,6 +1036,51 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
     sim.ClearFaults();
 }
 
+// STOP clicked on a silent drive, and clicked again once monitor control
+// has stopped at the first STOP's failure but before that failure's box
+// shows (the script holds the box back until the second click has been
+// handled): the one box, and the drive is asked nothing after the failure.
+TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
+    using live_presses::kControlWord;
+    sim.SetRegister(kControlWord, 0);
+    s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+    s.dialogs.texts.clear();
+    size_t atTheFailure = 0;
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+        sim.ClearLog();
+        ASSERT_TRUE(PumpUntil([&] { return !sim.RequestLog().empty(); })) << "polled";
+        wxWindow* stop = control.FindWindow(XRCID("IDC_STOP"));
+        bool clickedAgain = false;
+        s.dialogs.Expect([&, press = PressButton(wxID_CANCEL, "q730-stop-clicked-again")](wxDialog* box) {
+            EXPECT_TRUE(control.PollFailed()) << "the box came before control stopped";
+            atTheFailure = sim.RequestLog().size();
+            clickedAgain = user_input::Click(*stop);
+            user_input::HandleEventsSent();
+            // A STOP taken asks the drive at once: a second of quiet, the
+            // window's events handled, says that the click sent nothing.
+            const auto end = std::chrono::steady_clock::now() + 1s;
+            while (sim.RequestLog().size() == atTheFailure && std::chrono::steady_clock::now() < end)
+                s.Pump(1);
+            return press(box);
+        });
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(user_input::Click(*stop));
+        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+        EXPECT_TRUE(clickedAgain);
+        // A second STOP taken is told once it has found the drive silent too.
+        if (sim.RequestLog().size() > atTheFailure) PumpUntil([&] { return s.dialogs.texts.size() > 1; });
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        EXPECT_EQ(log.size(), atTheFailure)
+            << "asked after the failure: "
+            << live_presses::Described(
+                   {log.begin() + static_cast<std::ptrdiff_t>(std::min(atTheFailure, log.size())),
+                    log.end()});
+        sim.ClearFaults();
+    });
+    ExpectOneSilentStopBox(0);
+}
+
 // STOP clicked on a slow line (every reply 300 ms late) with the status
 // window polling and the graph monitor recording beside monitor control,
 // while the drive answers every write to the word and keeps running: STOP
