@@ -29,6 +29,8 @@ FILTER = "--gtest_filter="
 # the batches of the large programs spread over the jobs and none runs on
 # alone at the end.
 BATCH = 24
+# Where the cases' times are known: the seconds of them a batch holds.
+BATCH_SECONDS = 20
 # The time a batch may take at most, in seconds: a hung case ends its batch
 # within it (each case has its own limit too, within its program).
 BATCH_LIMIT = 900
@@ -59,9 +61,30 @@ class Work:
         self.cases = cases or []  # the GoogleTest names a batch runs
 
 
+def known_costs():
+    """The seconds each test took when last run, by CTest's name, from the
+    cost file FERROWEN_TEST_COSTS names (CTest's own, CTestCostData.txt, of a
+    build whose tests have run): unsanitized times, but they rank the cases
+    alike."""
+    costs = {}
+    path = os.environ.get("FERROWEN_TEST_COSTS", "")
+    try:
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3:
+                    costs[parts[0]] = float(parts[2])
+    except (OSError, ValueError):
+        pass
+    return costs
+
+
 def plan(tests):
     """Batches of GoogleTest cases that share a program, arguments, environment
-    and folder; every other test a work item of its own."""
+    and folder; every other test a work item of its own. Where the cases'
+    times are known, a batch holds about BATCH_SECONDS of them, so that no
+    batch of slow cases runs on alone at the end."""
+    costs = known_costs()
     groups = defaultdict(list)
     works = []
     for test in tests:
@@ -69,26 +92,45 @@ def plan(tests):
         env, folder, limit = properties(test)
         filters = [a for a in command if a.startswith(FILTER)]
         case = filters[0][len(FILTER):] if len(filters) == 1 else ""
+        cost = costs.get(test["name"], 1.0)
         if not case or any(c in case for c in "*?:-"):
-            works.append(Work(test["name"], command, env, folder, limit))
+            works.append((cost, Work(test["name"], command, env, folder, limit)))
             continue
         rest = tuple(a for a in command if not a.startswith(FILTER))
         key = (rest, tuple(sorted(p for p in env.items() if os.environ.get(p[0]) != p[1])), folder)
-        groups[key].append((case, test["name"], env, limit))
+        groups[key].append((cost, case, test["name"], env, limit))
     for (rest, _, folder), cases in groups.items():
-        # Interleaved, so that the slow cases of a suite (which CTest defines
-        # side by side) spread over the batches.
-        count = (len(cases) + BATCH - 1) // BATCH
-        for b in range(count):
-            part = cases[b::count]
-            names = [c[0] for c in part]
-            program = os.path.basename(rest[0])
-            works.append(Work(f"{program} [{len(part)} cases, batch {b + 1} of {count}]",
-                              list(rest) + [FILTER + ":".join(names)], part[0][2], folder,
-                              min(sum(c[3] for c in part), BATCH_LIMIT), [(c[0], c[1]) for c in part]))
-    # The longest first: the large batches before the single tests.
-    works.sort(key=lambda w: -max(len(w.cases), 1))
-    return works
+        # The slowest first, each into the batch with the least time so far
+        # that has room: a slow case gets a batch of its own, the quick ones
+        # fill the others up to the budget.
+        cases.sort(key=lambda c: -c[0])
+        # Without times, as many batches as the cases fill, dealt round, so
+        # that the slow cases of a suite (which CTest defines side by side)
+        # spread over them.
+        batches = [] if costs else [[0.0, []] for _ in range((len(cases) + BATCH - 1) // BATCH)]
+        for index, c in enumerate(cases):
+            if not costs:
+                batches[index % len(batches)][0] += c[0]
+                batches[index % len(batches)][1].append(c)
+                continue
+            open_batches = [b for b in batches if len(b[1]) < BATCH and b[0] + c[0] <= BATCH_SECONDS]
+            if open_batches:
+                target = min(open_batches, key=lambda b: b[0])
+            else:
+                target = [0.0, []]
+                batches.append(target)
+            target[0] += c[0]
+            target[1].append(c)
+        program = os.path.basename(rest[0])
+        for number, (cost, part) in enumerate(batches, 1):
+            names = [c[1] for c in part]
+            works.append((cost, Work(f"{program} [{len(part)} cases, batch {number} of {len(batches)}]",
+                                     list(rest) + [FILTER + ":".join(names)], part[0][3], folder,
+                                     min(sum(c[4] for c in part), BATCH_LIMIT),
+                                     [(c[1], c[2]) for c in part])))
+    # The longest first, so that the pool ends with the short ones.
+    works.sort(key=lambda w: -w[0])
+    return [w for _, w in works]
 
 
 def outcome(work, report, output):

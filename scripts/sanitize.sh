@@ -33,14 +33,17 @@ if ((build_only)); then exit 0; fi
 # sanitizer's run on them.
 # A local's address kept past its function's return is caught as well: code
 # that moves into a helper function can leave a reference to its locals behind.
-# Two batches a core: the cases are headless and spend most of their time
-# waiting on the simulated drive's line.
+# The cases are headless and spend most of their time waiting on the
+# simulated drive's line: at two batches a core for the one sanitizer and one
+# for the other, the processors stayed half idle; three and two.
+# The README tests' times, where they have run, balance the batches.
+export FERROWEN_TEST_COSTS=${FERROWEN_BUILD_DIR:-$root/build}/Testing/Temporary/CTestCostData.txt
 asan_tests() {
     ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        python3 "$root/scripts/batched-tests.py" "$build" "$((2 * $(nproc)))" -L 'unit|integration'
+        python3 "$root/scripts/batched-tests.py" "$build" "$((3 * $(nproc)))" -L 'unit|integration'
 }
 tsan_tests() {
-    TSAN_OPTIONS=halt_on_error=1 python3 "$root/scripts/batched-tests.py" "$tsan" "$(nproc)" \
+    TSAN_OPTIONS=halt_on_error=1 python3 "$root/scripts/batched-tests.py" "$tsan" "$((2 * $(nproc)))" \
         -R '^(portwire_exchange_tests|shared_link_tests|shared_monitor_tests|drivesim_tests|q730_link_drive_tests|q730_monitor_tests)\.|^q730_pages_tests\.Commands/Q730DecidingReads\.(AutoRefreshReading|ARepeatedReplyAtEachReadWhileAnotherThread)'
 }
 # Both runs at once: the thread sanitizer's tests leave the processors half
