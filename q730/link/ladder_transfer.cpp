@@ -37,13 +37,14 @@ std::optional<uint16_t> PasswordValue(const std::string& typed) {
     return value <= 0xFFFF ? std::optional<uint16_t>(static_cast<uint16_t>(value)) : std::nullopt;
 }
 
-// Reads one register; shows the transport's text, or 61593 for a wrong reply.
+// Reads one register; shows what the link found of a failed exchange, or
+// 61593 for a wrong reply.
 bool ReadWord(DriveSession& session, int station, uint16_t reg, int& value) {
     uint16_t word = 0;
     uint8_t reply[7];
     const int kind = session.ExchangeRead(station, reg, {&word, 1}, reply);
     if (kind != ErrTypeReply) {
-        ShowError(LoadString(TransportErrorString(kind)));
+        ShowError(session.FailureText(kind));
         return false;
     }
     if (reply[1] != kFnReadRegisters) {
@@ -54,15 +55,15 @@ bool ReadWord(DriveSession& session, int station, uint16_t reg, int& value) {
     return true;
 }
 
-// Writes one register; a failure shows the transport's text, or 61593.
+// Writes one register; a failure shows what the link found of the exchange, or 61593.
 bool WriteWord(DriveSession& session, int station, uint16_t reg, uint16_t value, bool transportAsReadFailed,
                const std::string& afterText = {}) {
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
-    const int text =
-        kind == ErrTypeReply || transportAsReadFailed ? kStrReadFailed : TransportErrorString(kind);
-    ShowError(LoadString(text) + afterText);
+    const std::string text = kind == ErrTypeReply || transportAsReadFailed ? LoadString(kStrReadFailed)
+                                                                           : session.FailureText(kind);
+    ShowError(text + afterText);
     return false;
 }
 
@@ -110,7 +111,7 @@ bool EnterPlcPassword(DriveSession& session, int station, const PlcPasswordPromp
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, kRegPlcPassword, *password, reply);
     if (kind != ErrTypeReply) {
-        ShowError(LoadString(TransportErrorString(kind)));
+        ShowError(session.FailureText(kind));
         return false;
     }
     if (reply[1] == kFnWriteRegister) return true;
@@ -149,7 +150,7 @@ bool DownloadPlcProgram(DriveSession& session, int station, const std::vector<Im
         uint8_t reply[8];
         const int kind = session.ExchangeWrite(station, write.first, values, reply);
         if (kind == ErrTypeReply && reply[1] == kFnWriteRegisters) continue;
-        const std::string why = kind != ErrTypeReply                ? LoadString(TransportErrorString(kind))
+        const std::string why = kind != ErrTypeReply                ? session.FailureText(kind)
                                 : reply[1] == (kFnWriteRegisters | 0x80) ? ModbusExceptionText(reply[2])
                                                                     : LoadString(kStrCommError);
         state.lastError =

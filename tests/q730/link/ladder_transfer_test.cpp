@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <optional>
 
 #include "link_test_support.h"
 #include "q730/ladder/ladder_lines.h"
@@ -242,6 +244,94 @@ TEST_F(LadderTransfer, AnUploadIntoAnotherProjectDropsNotesAndComments) {
     // The drive's empty program: spaces in lines 0-79, zeros beyond.
     EXPECT_EQ(Program().LineBytes(0)[0], ' ');
     EXPECT_EQ(Program().LineBytes(80)[0], 0);
+}
+
+// Runs the command's hook once, where the case sets it: at its second
+// question (the PLC's stop is asked, then the write) or at the first image
+// write's progress report.
+class HookedUi : public QueuedUiServices {
+public:
+    enum class At { Start, Password, SecondQuestion, ImageWrite };
+    bool AskYesNo(const std::string&, bool) override {
+        if (++asked == 2 && at == At::SecondQuestion) hook();
+        return true;
+    }
+    void ReportProgress(const std::string& text, int position, int total) override {
+        QueuedUiServices::ReportProgress(text, position, total);
+        if (!text.empty() && at == At::ImageWrite && !imageWriteSeen) {
+            imageWriteSeen = true;
+            hook();
+        }
+    }
+    At at = At::Start;
+    std::function<void()> hook;
+    int asked = 0;
+    bool imageWriteSeen = false;
+};
+
+// Each exchange of a download that fails on the line says what the link found
+// there, and the drive's log holds no request after the line went bad: the
+// run flag's read, the password's write, the running PLC's stop and an image
+// write, each on a line another device keeps busy after a time-out and on a
+// link the drive's end closed. Over TCP and over a pseudo terminal.
+//
+// A machine so busy that it held the talker back for a frame stall left the
+// line a lull: such a run tells nothing of a busy line and is made again.
+TEST(LadderTransferOnTheLine, AFailedExchangeSaysWhatTheLinkFound) {
+    using At = HookedUi::At;
+    const struct {
+        const char* name;
+        At at;
+        bool locked;
+        bool running;
+        // The message of the failure told `told`.
+        std::function<std::string(const std::string&)> message;
+    } steps[] = {
+        {"RunFlagRead", At::Start, false, false, [](const std::string& told) { return told; }},
+        {"PasswordWrite", At::Password, true, false, [](const std::string& told) { return told; }},
+        {"PlcStop", At::SecondQuestion, false, true, [](const std::string& told) { return told; }},
+        {"ImageWrite", At::ImageWrite, false, false,
+         [](const std::string& told) { return FillText(LoadString(kStrWriteStoppedAt), {"1", "line block 1", told}); }},
+    };
+    constexpr int kRuns = 8;
+    for (const bool pty : {false, true}) {
+        for (const auto& step : steps) {
+            for (const BadLine& line : BadLines()) {
+                SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + step.name + " " + line.name);
+                for (int run = 0;; ++run) {
+                    LinkedDrive link(DriveSetup{.firmware = step.locked ? 1.5f : 1.44f, .pty = pty});
+                    if (step.locked) link.sim.SetPlcPassword(4321);
+                    link.sim.SetRegister(0xA600, step.running ? 1 : 0);
+                    SetLineText(link.document->Ladder(), 0, "I01-            ");
+                    HookedUi ui;
+                    InstallUiServices(&ui);
+                    ui.at = step.at;
+                    ui.hook = [&] {
+                        ASSERT_NO_FATAL_FAILURE(line.make(link));
+                        ui.messages.clear();
+                    };
+                    const PlcPasswordPrompt password = [&] {
+                        if (step.at == At::Password) ui.hook();
+                        return std::optional<std::string>("4321");
+                    };
+                    if (step.at == At::Start) ui.hook();
+                    bool plcWasRunning = false;
+                    const bool done = DownloadPlcProgramSteps(link.session, 1, password, plcWasRunning);
+                    link.sim.StopChatter();
+                    InstallUiServices(&link.ui);
+                    if (line.talker && TalkerLeftALull(link)) {
+                        ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
+                        continue;
+                    }
+                    EXPECT_FALSE(done);
+                    EXPECT_EQ(link.Requests(), std::vector<std::string>{});
+                    EXPECT_EQ(link.sim.GetRegister(0xA600), step.running ? 1 : 0);
+                    EXPECT_EQ(ui.messages, std::vector<std::string>{step.message(LoadString(line.told))});
+                    break;
+                }
+            }
+        }
+    }
 }
 
 class LadderTransferOverPty : public LadderTransfer {

@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <mutex>
 
+#include "portwire/link_backend.h"
 #include "q730/link/read_all.h"
 #include "q730/link/write_table.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "shared/link/write_fate.h"
 #include "support/frame_text.h"
+#include "support/talker_quiet.h"
 
 using namespace q730;
 
@@ -211,6 +214,36 @@ bool WriteGroup(CParamTransfer& transfer, int group, const GroupValues& values, 
 
 void QueuedUiServices::ReportProgress(const std::string& text, int position, int total) {
     progress.push_back(text + " " + std::to_string(position) + "/" + std::to_string(total));
+}
+
+void KeepLineBusyAfterATimeout(LinkedDrive& link) {
+    link.ExpectTimeouts();
+    link.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+    int value = 0;
+    ASSERT_FALSE(link.session.ReadRegister(1, 0x0C03, value));
+    const size_t written = link.sim.WriteLog().size();
+    link.sim.StartChatter({.bytes = {0x01}, .every = std::chrono::milliseconds(15)});
+    // Two of its bytes: the first is on the link's line by the time the second goes.
+    ASSERT_TRUE(link.sim.WaitForWrites(written + 2, kReplyPatienceMs));
+    link.ClearLog();
+}
+
+bool TalkerLeftALull(const LinkedDrive& link) {
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
+    return LongestQuiet(link.sim.WriteLog(), {0x01}) >= lull;
+}
+
+std::span<const BadLine> BadLines() {
+    static const BadLine lines[] = {
+        {"LineKeptBusy", KeepLineBusyAfterATimeout, kStrLineBusy, true},
+        {"LinkClosed",
+         [](LinkedDrive& link) {
+             link.ClearLog();
+             link.sim.Stop();
+         },
+         kStrLinkClosed, false},
+    };
+    return lines;
 }
 
 void RefuseBehindItsEcho(LinkedDrive& link, uint16_t reg, const std::string& request) {

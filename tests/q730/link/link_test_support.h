@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +120,25 @@ void RefuseBehindItsEcho(LinkedDrive& link, uint16_t reg, const std::string& req
 // followed past its exchange for the command that sent it. The link waits
 // `timeoutMs` for a reply from now on.
 void LineEchoedOnce(LinkedDrive& link, uint32_t timeoutMs);
+
+// After one exchange that timed out, another device keeps the link's line
+// busy: it sends 0x01 every 15 ms, never a frame stall apart, and two of its
+// bytes have gone when this returns. The drive's log is cleared.
+void KeepLineBusyAfterATimeout(LinkedDrive& link);
+// Whether the machine held that talker back so long that it left the line a
+// lull (a frame stall): such a run tells nothing of a busy line.
+bool TalkerLeftALull(const LinkedDrive& link);
+// A line gone bad before a command's next exchange: how it is made (the
+// drive's log cleared), and the text (string number) that says what the link
+// found there.
+struct BadLine {
+    const char* name;
+    void (*make)(LinkedDrive& link);
+    int told;
+    bool talker;  // another device keeps it busy: see TalkerLeftALull
+};
+// Kept busy after a time-out (KeepLineBusyAfterATimeout); closed at the drive's end.
+std::span<const BadLine> BadLines();
 
 // The group routines by group number.
 bool ReadGroup(CParamTransfer& transfer, int group, int station = 1);

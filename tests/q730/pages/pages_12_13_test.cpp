@@ -2,14 +2,10 @@
 // values) and group 13 (maintenance, fault records) against the simulated
 // drive: row writes (one as a register pair), rows that are only shown, the
 // fault lists and records, masked passwords, and the transmits.
-#include <chrono>
-
-#include "portwire/link_backend.h"
 #include "q730/pages/page_tables_05_13.h"
 #include "row_cases.h"
 #include "shared/link/deciding_reads.h"
 #include "shared/link/write_fate.h"
-#include "support/talker_quiet.h"
 
 namespace {
 
@@ -135,23 +131,11 @@ TEST_F(Pages1213, APairsWriteStoppedOnTheLineSaysWhatTheLinkFound) {
              ReadTwoRegisters(link);
          },
          [] { return RefusedWriteText(true); }, false},
-        {"LineKeptBusy",
-         [](LinkedDrive& link) {
-             link.ExpectTimeouts();
-             link.sim.InjectFault({.kind = FaultKind::Silence});
-             int value = 0;
-             ASSERT_FALSE(link.session.ReadRegister(1, 0x0C03, value));
-             const size_t written = link.sim.WriteLog().size();
-             link.sim.StartChatter({.bytes = {0x01}, .every = std::chrono::milliseconds(15)});
-             // Two of its bytes: the first is on the link's line by the time the second goes.
-             ASSERT_TRUE(link.sim.WaitForWrites(written + 2, kReplyPatienceMs));
-         },
-         [] { return LoadString(kStrLineBusy); }, true},
+        {"LineKeptBusy", KeepLineBusyAfterATimeout, [] { return LoadString(kStrLineBusy); }, true},
         {"LinkClosed", [](LinkedDrive& link) { link.sim.Stop(); }, [] { return LoadString(kStrLinkClosed); },
          false},
     };
     constexpr int kRuns = 8;
-    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
     for (const bool pty : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + c.name);
@@ -164,7 +148,7 @@ TEST_F(Pages1213, APairsWriteStoppedOnTheLineSaysWhatTheLinkFound) {
                 Messages().clear();
                 const bool written = page.WriteParameter(0, "77777", 1);
                 drive->sim.StopChatter();
-                if (c.talker && LongestQuiet(drive->sim.WriteLog(), {0x01}) >= lull) {
+                if (c.talker && TalkerLeftALull(*drive)) {
                     ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
                     continue;
                 }
