@@ -231,7 +231,8 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
             return {};
         case StepOutcome::ReadFailed:
             if (result.reply.TransportFailed())
-                return {StopStepFailure(LoadString(TransportErrorString(result.reply.kind)), result), true};
+                return {StopStepFailure(TransportErrorText(result.reply.kind, ExchangeOf(result.reply)), result),
+                        true};
             return {StopStepFailure(LoadString(kStrWrongReply), result)};
         case StepOutcome::NotHeld:
             return {LoadString(kStrStopNotConfirmed)};

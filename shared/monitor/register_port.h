@@ -14,11 +14,13 @@ struct RegisterResult {
     uint8_t function = 0;   // reply byte 1 (function | 0x80 on an exception reply)
     uint8_t exception = 0;  // reply byte 2 of an exception reply
     // What the exchange met on the link: why it failed, whether the drive
-    // answered a write's read-back (its writeFate Held or NotHeld), and
-    // whether the exchange before it was answered late.
+    // answered a write's read-back (its writeFate Held or NotHeld), whether
+    // the exchange before it was answered late, and whether another device
+    // was heard while no whole reply came through.
     ExchangeReason reason = ExchangeReason::Ok;
     WriteFate writeFate = WriteFate::Answered;
     bool earlierAnsweredLate = false;
+    bool otherTalker = false;
 
     // A reply of the expected function arrived.
     bool Ok(uint8_t expected) const { return kind == 0 && function == expected; }
@@ -37,7 +39,20 @@ inline RegisterResult RegisterResultOf(const ExchangeResult& exchange, const uin
     result.reason = exchange.reason;
     result.writeFate = exchange.writeFate;
     result.earlierAnsweredLate = exchange.earlierAnsweredLate;
+    result.otherTalker = exchange.otherTalker;
     return result;
+}
+
+// The exchange's result as far as `result` keeps it, for the texts that say
+// what the link found of a failed exchange.
+inline ExchangeResult ExchangeOf(const RegisterResult& result) {
+    ExchangeResult exchange;
+    exchange.errType = result.kind;
+    exchange.reason = result.reason;
+    exchange.writeFate = result.writeFate;
+    exchange.earlierAnsweredLate = result.earlierAnsweredLate;
+    exchange.otherTalker = result.otherTalker;
+    return exchange;
 }
 
 class RegisterPort {

@@ -111,6 +111,38 @@ TEST(Keypad, KeyRefusalsAndFailures) {
     }
 }
 
+// STOP's read failing on the line says what the link found there, nothing
+// reaches the drive and polling stops: a line another device keeps busy
+// after a time-out, a link the drive's end closed. Over TCP and over a
+// pseudo terminal; a run in which the machine held the talker back for a
+// lull tells nothing of a busy line and is made again.
+TEST(Keypad, AStopReadFailedOnTheLineSaysWhatTheLinkFound) {
+    constexpr int kRuns = 8;
+    for (const bool pty : {false, true}) {
+        for (const BadLine& line : BadLines()) {
+            SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + line.name);
+            for (int run = 0;; ++run) {
+                MonitorDrive drive(DriveSetup{.pty = pty});
+                drive.link.sim.SetRegister(0x2501, 0x0001);
+                KeypadState state;
+                state.commRun = true;
+                ASSERT_NO_FATAL_FAILURE(line.make(drive.link));
+                const KeyOutcome outcome = RunKeypadKey(drive.port, 1, kKeyStop, state);
+                drive.link.sim.StopChatter();
+                if (line.talker && TalkerLeftALull(drive.link)) {
+                    ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
+                    continue;
+                }
+                EXPECT_EQ(outcome.message, LoadString(line.told));
+                EXPECT_TRUE(outcome.stopPolling);
+                EXPECT_EQ(drive.link.Requests(), Frames{});
+                EXPECT_EQ(drive.link.sim.GetRegister(0x2501), 0x0001);
+                break;
+            }
+        }
+    }
+}
+
 // The line repeats the reply to the last read before a write (the control
 // word's for a key, the tick's last for FREQ.SET): the link cannot prove what
 // was read, so it refuses the write, and the keypad says nothing was written.
