@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "x_server.h"
+#include "x_server_reset.h"
 
 namespace fs = std::filesystem;
 
@@ -70,9 +72,109 @@ int StartXvfb(int number) {
     return child > 0 && !written.empty() ? child : -1;
 }
 
+// The display of the slot the test runner gave the test, from the test
+// command's pool of X servers (scripts/test.sh): CTest names the slot
+// (CTEST_RESOURCE_GROUP_0_WINDOWS="id:1,slots:1") and FERROWEN_X_POOL the
+// display of each ("0=:201,1=:202"). Empty without a slot or a pool.
+struct PoolSlot {
+    std::string id;
+    std::string display;
+};
+
+PoolSlot SlotOfTest() {
+    const char* groups = std::getenv("CTEST_RESOURCE_GROUP_COUNT");
+    const char* group = std::getenv("CTEST_RESOURCE_GROUP_0");
+    const char* windows = std::getenv("CTEST_RESOURCE_GROUP_0_WINDOWS");
+    const char* pool = std::getenv("FERROWEN_X_POOL");
+    const char* own = std::getenv("FERROWEN_OWN_X_SERVER");
+    if ((own && *own) || !groups || std::string(groups) != "1" || !group || std::string(group) != "windows" || !windows || !pool)
+        return {};
+    const std::string given = windows;
+    if (given.rfind("id:", 0) != 0) return {};
+    PoolSlot slot{given.substr(3, given.find(',') - 3), ""};
+    const std::string entries = std::string(",") + pool + ",";
+    const std::string key = "," + slot.id + "=";
+    const size_t at = entries.find(key);
+    if (at == std::string::npos) return {};
+    const size_t start = at + key.size();
+    slot.display = entries.substr(start, entries.find(',', start) - start);
+    return slot;
+}
+
+// Brings the pool's server back to what a fresh one is (ResetServer), in a
+// child process: a server that stopped answering holds the test up no longer
+// than the time limit. What went wrong, or empty when it is ready.
+std::string ResetWithin(const std::string& display, std::chrono::seconds limit) {
+    int told[2];
+    if (pipe(told) != 0) return "no pipe to the reset's process";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(told[0]);
+        const ServerReset reset = ResetServer(display, ScreenSize());
+        const std::string text = reset.done ? "ready" : reset.error;
+        if (write(told[1], text.data(), text.size()) < 0) _exit(1);
+        _exit(0);
+    }
+    close(told[1]);
+    if (child < 0) {
+        close(told[0]);
+        return "no process for the reset";
+    }
+    std::string text;
+    const auto end = Clock::now() + limit;
+    for (char buffer[256];;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd in{told[0], POLLIN, 0};
+        if (left <= 0 || poll(&in, 1, static_cast<int>(left)) <= 0) {
+            kill(child, SIGKILL);
+            text = "it did not answer within " + std::to_string(limit.count()) + " s";
+            break;
+        }
+        const ssize_t got = read(told[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(told[0]);
+    waitpid(child, nullptr, 0);
+    if (text.empty()) return "the connection to it broke off";
+    return text == "ready" ? "" : text;
+}
+
+// The tests of this process that use the pool's server now: a second at the
+// same time (a test's second session) takes a server of its own, as the
+// reset would end the first one's windows.
+int g_pooledNow = 0;
+
 }  // namespace
 
 PrivateXServer::PrivateXServer() {
+    if (UsePool()) return;
+    StartOwn();
+}
+
+// The slot's server of the test command's pool, when the test holds a slot
+// and wants the screen the pool has. A pool server that is gone or that does
+// not come back to a fresh state fails the test, which then goes on with a
+// server of its own.
+bool PrivateXServer::UsePool() {
+    const PoolSlot slot = SlotOfTest();
+    if (slot.display.empty() || g_pooledNow > 0) return false;
+    const std::string problem = ResetWithin(slot.display, std::chrono::seconds(30));
+    if (problem.rfind("its screen is ", 0) == 0) return false;
+    if (!problem.empty()) {
+        ADD_FAILURE() << "the X server " << slot.display << " of the test's slot " << slot.id
+                      << " (FERROWEN_X_POOL, scripts/test.sh) cannot be used: " << problem;
+        return false;
+    }
+    setenv("DISPLAY", slot.display.c_str(), 1);
+    if (!WindowManagerRunning())
+        ADD_FAILURE() << "the window manager (openbox) of the pool's X server " << slot.display << " is gone";
+    m_pooled = true;
+    ++g_pooledNow;
+    return true;
+}
+
+void PrivateXServer::StartOwn() {
     for (int number = 200, tries = 0; number < 1000 && tries < 20; ++number) {
         if (!DisplayFree(number)) continue;
         ++tries;
@@ -109,6 +211,7 @@ void PrivateXServer::StartWindowManager() {
 }
 
 PrivateXServer::~PrivateXServer() {
+    if (m_pooled) --g_pooledNow;
     for (int* pid : {&m_windowManager, &m_pid}) {
         if (*pid <= 0) continue;
         kill(*pid, SIGTERM);

@@ -6,6 +6,10 @@
 // that stacking, focus and modal dialogs behave as users meet them, and tests
 // running side by side neither cover each other's windows nor take each
 // other's focus. Without Xvfb the inherited display is used as it is.
+// Under the test command's pool (scripts/test.sh) a test that holds a slot
+// uses that slot's server, brought back first to what a fresh one is, unless
+// it wants another screen size (FERROWEN_TEST_SCREEN) or its test asks for a
+// server of its own (FERROWEN_OWN_X_SERVER).
 class PrivateXServer {
 public:
     PrivateXServer();
@@ -14,8 +18,11 @@ public:
     PrivateXServer& operator=(const PrivateXServer&) = delete;
 
 private:
+    bool UsePool();
+    void StartOwn();
     void StartWindowManager();
 
     int m_pid = -1;
     int m_windowManager = -1;
+    bool m_pooled = false;
 };
