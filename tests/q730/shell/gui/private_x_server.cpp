@@ -87,7 +87,8 @@ PoolSlot SlotOfTest() {
     const char* windows = std::getenv("CTEST_RESOURCE_GROUP_0_WINDOWS");
     const char* pool = std::getenv("FERROWEN_X_POOL");
     const char* own = std::getenv("FERROWEN_OWN_X_SERVER");
-    if ((own && *own) || !groups || std::string(groups) != "1" || !group || std::string(group) != "windows" || !windows || !pool)
+    if ((own && *own) || !groups || std::string(groups) != "1" || !group || std::string(group) != "windows" ||
+        !windows || !pool)
         return {};
     const std::string given = windows;
     if (given.rfind("id:", 0) != 0) return {};
@@ -103,22 +104,23 @@ PoolSlot SlotOfTest() {
 
 // Brings the pool's server back to what a fresh one is (ResetServer), in a
 // child process: a server that stopped answering holds the test up no longer
-// than the time limit. What went wrong, or empty when it is ready.
-std::string ResetWithin(const std::string& display, std::chrono::seconds limit) {
+// than the time limit. The child tells how it went in a letter (R ready, S
+// another screen, E an error) and what went wrong after it.
+ServerReset ResetWithin(const std::string& display, std::chrono::seconds limit) {
     int told[2];
-    if (pipe(told) != 0) return "no pipe to the reset's process";
+    if (pipe(told) != 0) return {false, false, "no pipe to the reset's process"};
     const pid_t child = fork();
     if (child == 0) {
         close(told[0]);
         const ServerReset reset = ResetServer(display, ScreenSize());
-        const std::string text = reset.done ? "ready" : reset.error;
+        const std::string text = (reset.done ? "R" : reset.otherScreen ? "S" : "E") + reset.error;
         if (write(told[1], text.data(), text.size()) < 0) _exit(1);
         _exit(0);
     }
     close(told[1]);
     if (child < 0) {
         close(told[0]);
-        return "no process for the reset";
+        return {false, false, "no process for the reset"};
     }
     std::string text;
     const auto end = Clock::now() + limit;
@@ -127,7 +129,7 @@ std::string ResetWithin(const std::string& display, std::chrono::seconds limit) 
         pollfd in{told[0], POLLIN, 0};
         if (left <= 0 || poll(&in, 1, static_cast<int>(left)) <= 0) {
             kill(child, SIGKILL);
-            text = "it did not answer within " + std::to_string(limit.count()) + " s";
+            text = "Eit did not answer within " + std::to_string(limit.count()) + " s";
             break;
         }
         const ssize_t got = read(told[0], buffer, sizeof buffer);
@@ -136,8 +138,8 @@ std::string ResetWithin(const std::string& display, std::chrono::seconds limit) 
     }
     close(told[0]);
     waitpid(child, nullptr, 0);
-    if (text.empty()) return "the connection to it broke off";
-    return text == "ready" ? "" : text;
+    if (text.empty()) return {false, false, "the connection to it broke off"};
+    return {text[0] == 'R', text[0] == 'S', text.substr(1)};
 }
 
 // The tests of this process that use the pool's server now: a second at the
@@ -159,11 +161,11 @@ PrivateXServer::PrivateXServer() {
 bool PrivateXServer::UsePool() {
     const PoolSlot slot = SlotOfTest();
     if (slot.display.empty() || g_pooledNow > 0) return false;
-    const std::string problem = ResetWithin(slot.display, std::chrono::seconds(30));
-    if (problem.rfind("its screen is ", 0) == 0) return false;
-    if (!problem.empty()) {
+    const ServerReset reset = ResetWithin(slot.display, std::chrono::seconds(30));
+    if (reset.otherScreen) return false;
+    if (!reset.done) {
         ADD_FAILURE() << "the X server " << slot.display << " of the test's slot " << slot.id
-                      << " (FERROWEN_X_POOL, scripts/test.sh) cannot be used: " << problem;
+                      << " (FERROWEN_X_POOL, scripts/test.sh) cannot be used: " << reset.error;
         return false;
     }
     setenv("DISPLAY", slot.display.c_str(), 1);

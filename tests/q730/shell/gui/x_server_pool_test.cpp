@@ -5,9 +5,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -47,8 +47,8 @@ std::ostream& operator<<(std::ostream& out, const SeenState& s) {
     out << "{properties:";
     for (const std::string& name : s.rootProperties) out << ' ' << name;
     return out << "; focus on the window manager " << s.focusOnWindowManager << "; clients " << s.clients
-               << "; pointer " << s.pointerX << ',' << s.pointerY << "; buttons " << s.buttons << "; keys down "
-               << s.keysDown << "; locked modifiers " << s.lockedModifiers << '}';
+               << "; pointer " << s.pointerX << ',' << s.pointerY << "; buttons " << s.buttons
+               << "; keys down " << s.keysDown << "; locked modifiers " << s.lockedModifiers << '}';
 }
 
 unsigned long FirstItem(::Display* x, const char* property, int* count = nullptr) {
@@ -114,7 +114,8 @@ pid_t LeaveTheServerUsed() {
         close(ready[1]);
         pollfd in{ready[0], POLLIN, 0};
         char done = 0;
-        if (poll(&in, 1, 20'000) != 1 || read(ready[0], &done, 1) != 1) ADD_FAILURE() << "the program never got ready";
+        if (poll(&in, 1, 20'000) != 1 || read(ready[0], &done, 1) != 1)
+            ADD_FAILURE() << "the program never got ready";
         close(ready[0]);
         return child;
     }
@@ -165,8 +166,11 @@ void HoldSlotOf(const std::string& display) {
 
 class XServerPool : public testing::Test {
 protected:
-    XServerPool() { setenv("FERROWEN_OWN_X_SERVER", "1", 1); }
-    // The pool's server, started as the test command starts it.
+    // The pool's server, started as the test command starts it: the test's
+    // own, even where the test itself runs on a pool's slot.
+    struct Own {
+        Own() { setenv("FERROWEN_OWN_X_SERVER", "1", 1); }
+    } m_own;
     PrivateXServer m_pool;
     const std::string m_display = Display();
 };
@@ -175,7 +179,8 @@ protected:
 // names itself first, and lists the clients it manages last.
 SeenState LookOnceStarted() {
     SeenState seen = Look();
-    for (int tries = 0; tries < 2000 && !(seen.focusOnWindowManager && seen.rootProperties.count("_NET_CLIENT_LIST"));
+    for (int tries = 0;
+         tries < 2000 && !(seen.focusOnWindowManager && seen.rootProperties.count("_NET_CLIENT_LIST"));
          ++tries) {
         usleep(10'000);
         seen = Look();
@@ -218,9 +223,10 @@ TEST(XServerPoolGone, FailsTheTestWithWhatWentWrong) {
     int number = 900;
     while (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) ++number;
     HoldSlotOf(":" + std::to_string(number));
-    EXPECT_NONFATAL_FAILURE(PrivateXServer test,
-                            "of the test's slot 0 (FERROWEN_X_POOL, scripts/test.sh) cannot be used: it does not "
-                            "accept a connection");
+    EXPECT_NONFATAL_FAILURE(
+        PrivateXServer test,
+        "of the test's slot 0 (FERROWEN_X_POOL, scripts/test.sh) cannot be used: it does not "
+        "accept a connection");
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ public:
     // killed, and with it all it made. The window manager's own windows and
     // the server's (the root) are not theirs.
     int KillClients(Window manager) {
-        std::set<unsigned long> keep{0, ClientOf(manager), ClientOf(m_root),
-                                     ClientOf(XAllocID(m_display))};
+        std::set<unsigned long> keep{0, ClientOf(manager), ClientOf(m_root), ClientOf(XAllocID(m_display))};
         std::vector<unsigned long> windows = Items(m_root, "_NET_CLIENT_LIST");
         Window root = None, parent = None;
         Window* children = nullptr;
@@ -138,21 +137,23 @@ public:
 
 std::string ScreenOf(Display* display) {
     const int screen = DefaultScreen(display);
-    return std::to_string(DisplayWidth(display, screen)) + "x" + std::to_string(DisplayHeight(display, screen)) +
-           "x" + std::to_string(DefaultDepth(display, screen));
+    return std::to_string(DisplayWidth(display, screen)) + "x" +
+           std::to_string(DisplayHeight(display, screen)) + "x" +
+           std::to_string(DefaultDepth(display, screen));
 }
 
 ServerReset Reset(Server& x, const std::string& screen) {
     if (ScreenOf(x.m_display) != screen)
-        return {false, "its screen is " + ScreenOf(x.m_display) + ", not " + screen};
+        return {false, true, "its screen is " + ScreenOf(x.m_display) + ", not " + screen};
     const auto end = Clock::now() + kSettle;
     Window manager = x.WindowManager();
     for (; manager == None && Clock::now() < end; manager = x.WindowManager()) usleep(10'000);
-    if (manager == None) return {false, "no window manager runs on it"};
+    if (manager == None) return {false, false, "no window manager runs on it"};
     while (x.KillClients(manager) > 0 || !x.Settled(manager)) {
         if (Clock::now() > end) {
-            return {false, "its window manager still shows windows " + std::to_string(kSettle.count()) +
-                               " s after their clients were killed"};
+            return {false, false,
+                    "its window manager still shows windows " + std::to_string(kSettle.count()) +
+                        " s after their clients were killed"};
         }
         usleep(10'000);
     }
@@ -164,7 +165,7 @@ ServerReset Reset(Server& x, const std::string& screen) {
     x.DeleteRootProperties();
     XForceScreenSaver(x.m_display, ScreenSaverReset);
     XSync(x.m_display, False);
-    return {true, ""};
+    return {true, false, ""};
 }
 
 // A window that went between the look and the kill is no error of the reset.
@@ -177,7 +178,7 @@ int IgnoreError(Display*, XErrorEvent*) {
 ServerReset ResetServer(const std::string& display, const std::string& screen) {
     XSetErrorHandler(IgnoreError);
     Display* connection = XOpenDisplay(display.c_str());
-    if (!connection) return {false, "it does not accept a connection"};
+    if (!connection) return {false, false, "it does not accept a connection"};
     Server x(connection);
     const ServerReset reset = Reset(x, screen);
     XCloseDisplay(connection);

@@ -8,7 +8,8 @@
 
 struct ServerReset {
     bool done = false;
-    std::string error;  // what went wrong when not done
+    bool otherScreen = false;  // not done as its screen is not the one wanted
+    std::string error;         // what went wrong when not done
 };
 
 // Connects to the display and brings it back to what a fresh Xvfb with
