@@ -41,20 +41,21 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 slots=() pool=()
 for ((slot = 0; slot < cores; slot++)); do
-    # Xvfb takes a free display and writes its number once it accepts clients.
-    # No reset when the last client leaves; no GLX, which the programs never
-    # ask for and which costs every start a third of a second.
+    # Xvfb takes a free display and writes its number once it accepts clients;
+    # one at a time, as two that look for a free display at once may both
+    # take the same. No reset when the last client leaves; no GLX, which the
+    # programs never ask for and which costs every start a third of a second.
+    : > "$displays/$slot"
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset -extension GLX \
         3> "$displays/$slot" > /dev/null 2>&1 &
     servers+=($!)
-done
-for ((slot = 0; slot < cores; slot++)); do
+    number=
     for ((tries = 0; tries < 300; tries++)); do
-        [[ $(< "$displays/$slot") =~ ^[0-9]+$ ]] && break
-        kill -0 "${servers[slot]}" 2> /dev/null || break
+        number=$(< "$displays/$slot")
+        [[ $number =~ ^[0-9]+$ ]] && break
+        kill -0 "${servers[-1]}" 2> /dev/null || break
         sleep 0.1
     done
-    number=$(< "$displays/$slot")
     [[ $number =~ ^[0-9]+$ ]] || { echo "test.sh: the X server of slot $slot did not start" >&2; exit 1; }
     DISPLAY=:$number openbox --sm-disable > /dev/null 2>&1 &
     servers+=($!)
