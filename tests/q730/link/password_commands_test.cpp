@@ -152,12 +152,47 @@ TEST_F(Q730PasswordsUnlocked, ClearingOnAnUnlockedDriveSaysSoAfterOneRead) {
     EXPECT_EQ(link.ui.messages.back(), LoadString(kStrNoPassword));
 }
 
-TEST_F(Q730PasswordsUnlocked, SettingAParameterPasswordWritesItTwice) {
-    typed.sets = {std::string("42")};
-    ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
-    EXPECT_EQ(link.Requests(), (std::vector<std::string>{"R 0D07 1", "R 0D07 2", "S 0D07", "S 0D07"}));
-    link.sim.LockPasswords();
-    EXPECT_EQ(Lock(), 2);
+// A parameter password set where none guards goes to the drive twice, and
+// the drive takes it. Judged by the writes the drive saw, by what it holds
+// after a power cycle and by no message, not by the whole list of requests:
+// a write whose reply came far sooner than the reads before it (slowed by a
+// busy machine, or by the drive) may be the request heard back, and the link
+// then reads it back. The reads answered late on purpose make that happen.
+TEST(Q730PasswordsSet, SettingAParameterPasswordWritesItTwice) {
+    const struct {
+        const char* name;
+        int readsLateMs;  // the lock read and its closing read answered so late
+    } cases[] = {{"prompt replies", 0}, {"the reads answered late", 60}};
+    LoadLinkStrings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedDrive link({.passwords = true});
+        link.ClearLog();
+        if (c.readsLateMs > 0) {
+            link.sim.InjectFault(
+                {.kind = drivesim::FaultKind::Delay,
+                 .delayMs = c.readsLateMs,
+                 .times = 2,
+                 .when = [](const std::vector<uint8_t>& request) { return request[1] == 0x03; }});
+        }
+        Typed typed;
+        typed.sets = {std::string("42")};
+        ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
+        EXPECT_TRUE(link.ui.messages.empty()) << testing::PrintToString(link.ui.messages);
+        // Every request that was not a read: function, register and value.
+        std::vector<std::string> writes;
+        for (const std::string& frame : link.Frames()) {
+            if (frame.substr(3, 2) != "03") writes.push_back(frame.substr(0, 17));
+        }
+        EXPECT_EQ(writes, (std::vector<std::string>{"01 06 0D 07 00 2A", "01 06 0D 07 00 2A"}))
+            << testing::PrintToString(link.Requests());
+        // Powered up again, the drive is locked, and 42 opens it.
+        link.sim.LockPasswords();
+        EXPECT_EQ(link.sim.GetRegister(drivesim::kRegLockState), 2);
+        typed.inputs = {std::string("42")};
+        EXPECT_TRUE(UnlockParameters(link.session, 1, typed.Prompts()));
+        EXPECT_EQ(link.sim.GetRegister(drivesim::kRegLockState), 1);
+    }
 }
 
 TEST_F(Q730PasswordsUnlocked, TheLadderProgramIsLockedChangedAndUnlocked) {
