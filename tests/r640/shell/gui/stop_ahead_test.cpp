@@ -4,11 +4,13 @@
 // through the X server while the windows poll a slow line: it goes ahead of
 // every window's poll, judged by the simulated drive's log of requests.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "linked_program.h"
@@ -20,6 +22,7 @@
 #include "shared/base/string_table.h"
 #include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
+#include "shared/ui/wx_text.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
@@ -52,6 +55,9 @@ bool IsListRead(const std::vector<uint8_t>& request) {
 
 class StopAhead : public LinkedProgram {
 protected:
+    // `served`: the stations the drive answers as.
+    explicit StopAhead(std::vector<uint8_t> served = {1}) : LinkedProgram(std::move(served)) {}
+
     // The windows poll on: a few more requests come.
     bool Polled() {
         const size_t polled = sim.RequestLog().size();
@@ -592,6 +598,70 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
         EXPECT_FALSE(live_presses::IsWriteTo(request, live_presses::kControlWord) && request.replyLastByte)
             << "STOP's write was answered";
     }
+}
+
+// Two drives on the line, stations 1 and 2, both running; monitor control
+// polls station 1. That drive falls silent and STOP is clicked: its read
+// times out, the windows stop, and the stations are checked before the
+// failure is told; station 1 is dropped and control shows station 2, the
+// link keeping it. STOP is clicked again once station 1 has been dropped but
+// before the failure's box shows (the script holds the box back until the
+// second click has been handled): that click was made before the box, and
+// does nothing after it. One box, nothing asked of either drive after the
+// check, and station 2 runs on.
+class StopAheadOfTwoDrives : public StopAhead {
+protected:
+    StopAheadOfTwoDrives() : StopAhead({1, 2}) {}
+};
+
+TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
+    StartLinked({1, 2});
+    sim.SetRegister(live_presses::kControlWord, 1);
+    size_t atTheBox = 0;
+    WithControl([&](CMonitorControlDlg& control) {
+        ASSERT_TRUE(Polled());
+        wxWindow* stop = control.FindWindow(XRCID("IDC_STOP"));
+        bool clickedAgain = false;
+        session.dialogs.Expect(
+            [&, press = PressButton(wxID_CANCEL, "r640-stop-clicked-again")](wxDialog* box) {
+                EXPECT_TRUE(control.PollFailed()) << "the box came before control stopped";
+                const auto* station = XRCCTRL(control, CMonitorControlBase::kStationControl, wxChoice);
+                EXPECT_EQ(Std(station->GetStringSelection()), "2") << "station 1 dropped";
+                atTheBox = sim.RequestLog().size();
+                clickedAgain = user::Click(*stop);
+                user::HandleEventsSent();
+                // A STOP taken asks the drive at once: a second of quiet, the
+                // window's events handled, says that the click sent nothing.
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                while (sim.RequestLog().size() == atTheBox && std::chrono::steady_clock::now() < end)
+                    session.Pump(1);
+                return press(box);
+            });
+        session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1, .when = [](const auto& request) {
+                             return request[0] == 1;
+                         }});
+        ASSERT_TRUE(user::Click(*stop));
+        ASSERT_TRUE(session.PumpUntil([&] {
+            return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0 &&
+                   !session.Frame().IsCheckingStations();
+        }));
+        EXPECT_TRUE(clickedAgain);
+        // A second STOP taken runs within its click (control no longer
+        // polls), on the station control shows then.
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        EXPECT_EQ(log.size(), atTheBox)
+            << "asked after the failure: "
+            << live_presses::Described(
+                   {log.begin() + static_cast<std::ptrdiff_t>(std::min(atTheBox, log.size())), log.end()});
+        sim.ClearFaults();
+        session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+    });
+    EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, 2) & 1, 1) << "station 2 runs on";
+    ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
+    EXPECT_EQ(session.dialogs.texts[0],
+              "TimeOut!\n" + LoadString(kStrStopNotConfirmed) + "\nThe station num 1 communcation error!");
+    EXPECT_EQ(session.Frame().Fields().m_stations, StationList{2});
 }
 
 // STOP clicked while control polls a drive that has just fallen silent, on a
