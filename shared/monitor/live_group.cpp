@@ -105,6 +105,14 @@ bool LiveGroup::Polls() const {
     return false;
 }
 
+bool StartPressed(const LiveGroup* group, const std::function<void()>& start) {
+    // Polls started before the failure's message would meet the lost line
+    // after it, and tell it again.
+    if (group && group->Telling()) return false;
+    start();
+    return true;
+}
+
 PollOutcome GroupFailureOutcome(std::shared_ptr<LiveGroup> group, std::string failure, LostPress press) {
     return {false, [group = std::move(group), failure = std::move(failure), press] {
                 group->LineFailed(failure, press);

@@ -90,6 +90,12 @@ private:
     std::weak_ptr<const void> m_untold;
 };
 
+// Start pressed on a live window of `group` (none: a window on its own):
+// `start` runs, unless a failure of the group is untold, when the press does
+// nothing, as a command pressed then does; whether `start` ran. After the
+// failure's message has been closed, Start starts again.
+bool StartPressed(const LiveGroup* group, const std::function<void()>& start);
+
 // A failed tick (or a press that found the line lost, `press` what became
 // of it) of a member of `group`: the member's poller stops, and the group is
 // told of `failure` on the user-interface thread.

@@ -183,10 +183,12 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
 }
 
 void CMonitorStatusBase::OnStart(wxCommandEvent&) {
-    if (ToldUnlinked(m_stations, UnlinkedText())) return;
-    m_bRunning = true;
-    for (CLivePanelBase* panel : m_panels) panel->StartPolling();
-    ShowRunState();
+    StartPressed(m_group.get(), [this] {
+        if (ToldUnlinked(m_stations, UnlinkedText())) return;
+        m_bRunning = true;
+        for (CLivePanelBase* panel : m_panels) panel->StartPolling();
+        ShowRunState();
+    });
 }
 
 void CMonitorStatusBase::OnStop(wxCommandEvent&) {

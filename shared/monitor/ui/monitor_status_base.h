@@ -3,8 +3,9 @@
 // its own; Start and Stop for all panels; Show Control opening the program's
 // monitor control window beside this one, destroyed with it. A failure of
 // the line is the window group's (shared/monitor/live_group.h): every panel
-// and every window of the group stops before its one message. Start and Stop
-// tell whether the shown panel polls, so a panel a failure stopped looks
+// and every window of the group stops before its one message; Start pressed
+// before that message has been closed does nothing. Start and Stop tell
+// whether the shown panel polls, so a panel a failure stopped looks
 // stopped. The station choices follow the stations the link keeps.
 #pragma once
 

@@ -225,11 +225,13 @@ void CTrendMonitorDlg::FollowStations(const StationList& stations) {
 
 void CTrendMonitorDlg::OnStart() {
     if (!Linked()) return;
-    BeforeStart();
-    m_sampler.Start();
-    m_chart->SetSampling(true);
-    m_bandTimer.Start(100);
-    Refresh();
+    StartPressed(m_group.get(), [this] {
+        BeforeStart();
+        m_sampler.Start();
+        m_chart->SetSampling(true);
+        m_bandTimer.Start(100);
+        Refresh();
+    });
 }
 
 void CTrendMonitorDlg::OnPause() {

@@ -105,7 +105,8 @@ public:
     // Joins the group of the live windows it is opened beside (none: it
     // stays on its own): a failed sample is the group's failure, told once
     // for all its windows; another window's failure ends the sampling as
-    // its own would; the chart follows the stations the link keeps.
+    // its own would; Start pressed before the group's failure has been told
+    // does nothing; the chart follows the stations the link keeps.
     void JoinGroup(std::shared_ptr<LiveGroup> group);
 
 protected:

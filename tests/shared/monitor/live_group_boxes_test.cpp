@@ -6,9 +6,11 @@
 // as the drive falls silent, on a drive that never holds it, or on a line
 // another talker keeps busy, with the windows fresh or started again after
 // an earlier failure: the user sees exactly one box, and nothing asks the
-// drive after STOP's reads. The group tells a failure once the stopped
-// windows have been drawn (later on the window thread), and a box, while
-// it is up, lets the window thread's other work run, as a modal box does.
+// drive after STOP's reads; a press made before the box shows (STOP again,
+// the status window's or the graph's Start) does nothing. The group tells a
+// failure once the stopped windows have been drawn (later on the window
+// thread), and a box, while it is up, lets the window thread's other work
+// run, as a modal box does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,10 +115,22 @@ public:
     }
     // The status window's Start and the graph's Start.
     void StartAgain() {
-        panel.Restart();
-        terminal.Restart();
-        graph.Stop();
-        graph.Start();
+        PressStatusStart();
+        PressGraphStart();
+    }
+    // Start pressed in the status window, or on the graph, as their
+    // handlers take it: whether it started their polling.
+    bool PressStatusStart() {
+        return StartPressed(m_group.get(), [this] {
+            panel.Restart();
+            terminal.Restart();
+        });
+    }
+    bool PressGraphStart() {
+        return StartPressed(m_group.get(), [this] {
+            graph.Stop();
+            graph.Start();
+        });
     }
     bool Stopped() const {
         return control.Failed() && !panel.Ticks() && !terminal.Ticks() && !graph.IsRunning();
@@ -310,6 +324,52 @@ TEST_P(LiveGroupBoxes, AStopPressedAgainBeforeTheFirstStopsBoxIsThatBox) {
         << "asked after the failure: "
         << Described({log.begin() + static_cast<std::ptrdiff_t>(std::min(loggedAtTheFailure, log.size())),
                       log.end()});
+}
+
+// Start pressed in the status window and on the graph after the windows
+// have stopped at a STOP's failure on a silent drive, but before that
+// failure's box shows: neither press starts anything, the user sees the one
+// box, and the drive is asked nothing after the failure. Pressed once the
+// box has been closed, with the drive answering again, both poll again.
+TEST_P(LiveGroupBoxes, StartPressedBeforeTheBoxStartsNothingAndAfterItPolls) {
+    link.SetReplyTimeout(kProgramsTimeoutMs);
+    Windows windows(link);
+    windows.StartAll();
+    ASSERT_TRUE(EachPolls(windows));
+    size_t loggedAtTheFailure = 0;
+    std::optional<bool> statusStarted;
+    std::optional<bool> graphStarted;
+    windows.beforeTheBox = [&] {
+        EXPECT_TRUE(windows.Stopped()) << "pressed before the windows stopped";
+        loggedAtTheFailure = sim.RequestLog().size();
+        statusStarted = windows.PressStatusStart();
+        graphStarted = windows.PressGraphStart();
+    };
+    link.SetReplyTimeout(kSilentDriveTimeoutMs);
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+    ASSERT_TRUE(windows.PressStop());
+    // A window started polls the silent drive until its poll fails too.
+    ASSERT_TRUE(ui.PumpUntil(
+        [&] {
+            return graphStarted.has_value() &&
+                   ui.boxes.size() >= (*statusStarted || *graphStarted ? 2u : 1u);
+        },
+        20s));
+    EXPECT_FALSE(*statusStarted) << "the status window's Start was taken";
+    EXPECT_FALSE(*graphStarted) << "the graph's Start was taken";
+    EXPECT_EQ(ui.boxes,
+              std::vector<std::string>{std::string(kTimeOut) + "\n" + LoadString(kStrStopNotConfirmed)});
+    const auto log = sim.RequestLog();
+    EXPECT_EQ(log.size(), loggedAtTheFailure)
+        << "asked after the failure: "
+        << Described({log.begin() + static_cast<std::ptrdiff_t>(std::min(loggedAtTheFailure, log.size())),
+                      log.end()});
+
+    sim.ClearFaults();
+    link.SetReplyTimeout(kProgramsTimeoutMs);
+    EXPECT_TRUE(windows.PressStatusStart()) << "refused after the box";
+    EXPECT_TRUE(windows.PressGraphStart()) << "refused after the box";
+    EXPECT_TRUE(EachPolls(windows)) << "the windows started poll again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LiveGroupBoxes, ::testing::Values(false, true),

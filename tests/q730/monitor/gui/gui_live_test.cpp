@@ -1081,6 +1081,70 @@ TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
     ExpectOneSilentStopBox(0);
 }
 
+// STOP clicked on a silent drive with the status window polling and the
+// graph monitor recording beside monitor control; once every window has
+// stopped at STOP's failure but before that failure's box shows (the script
+// holds the box back until the clicks have been handled), the status
+// window's 启动 and the graph's Start are clicked: neither starts, the box
+// is the one box, and the drive is asked nothing after the failure. Clicked
+// once the box has been closed and the drive answers again, both poll.
+TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
+    using live_presses::kControlWord;
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(kControlWord, 0);
+    s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+    s.dialogs.texts.clear();
+    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+        CMonitorStatusDlg* status = nullptr;
+        CGraphMonitorDlg* graph = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
+        wxWindow* start = status->FindWindow(XRCID("IDC_START"));
+        const auto polling = [&] {
+            return status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling() ||
+                   graph->IsRecording();
+        };
+        size_t atTheFailure = 0;
+        bool clicked = false;
+        bool started = false;
+        s.dialogs.Expect([&, press = PressButton(wxID_CANCEL, "q730-start-clicked-before-the-box")](
+                             wxDialog* box) {
+            EXPECT_TRUE(control.PollFailed() && !polling()) << "the box came before every window stopped";
+            atTheFailure = sim.RequestLog().size();
+            clicked = user_input::Click(*start) &&
+                      user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start));
+            user_input::HandleEventsSent();
+            // A Start taken has started its window's polling in its handler.
+            started = polling();
+            return press(box);
+        });
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+        EXPECT_TRUE(clicked);
+        EXPECT_FALSE(started) << "a Start clicked before the box was taken";
+        // A window started polls the silent drive until its poll fails too.
+        if (started) PumpUntil([&] { return s.dialogs.texts.size() > 1; });
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        EXPECT_EQ(log.size(), atTheFailure)
+            << "asked after the failure: "
+            << live_presses::Described(
+                   {log.begin() + static_cast<std::ptrdiff_t>(std::min(atTheFailure, log.size())),
+                    log.end()});
+        ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
+        sim.ClearFaults();
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        sim.ClearLog();
+        ASSERT_TRUE(user_input::Click(*start));
+        ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+        // The status panel's block, the terminal panel's words, the graph's samples.
+        EXPECT_TRUE(PumpUntil([&] {
+            return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
+        })) << "the windows poll again: " << live_presses::Described(sim.RequestLog());
+    });
+    ExpectOneSilentStopBox(0);
+}
+
 // STOP clicked on a slow line (every reply 300 ms late) with the status
 // window polling and the graph monitor recording beside monitor control,
 // while the drive answers every write to the word and keeps running: STOP
