@@ -242,6 +242,39 @@ protected:
         return {log.begin() + static_cast<std::ptrdiff_t>(from), log.end()};
     }
 
+    // Every window polling, STOP pressed as the drive falls silent; once
+    // the windows have stopped at its failure, and before its box shows, the
+    // user makes `press` (true when any of it was taken). The user sees that
+    // STOP's one box, and the drive is asked nothing after the failure.
+    void PressBeforeTheBoxOfASilentStop(Windows& windows, const std::function<bool()>& press) {
+        link.SetReplyTimeout(kProgramsTimeoutMs);
+        windows.StartAll();
+        ASSERT_TRUE(EachPolls(windows));
+        size_t loggedAtTheFailure = 0;
+        std::optional<bool> taken;
+        windows.beforeTheBox = [&] {
+            EXPECT_TRUE(windows.Stopped()) << "pressed before the windows stopped";
+            loggedAtTheFailure = sim.RequestLog().size();
+            taken = press();
+        };
+        link.SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+        // A press taken runs until it finds the drive silent too.
+        const bool told =
+            windows.PressStop() &&
+            ui.PumpUntil([&] { return taken.has_value() && ui.boxes.size() >= (*taken ? 2u : 1u); }, 20s);
+        // Its locals go with this call.
+        windows.beforeTheBox = nullptr;
+        ASSERT_TRUE(told) << "STOP's box, the press before it";
+        EXPECT_EQ(ui.boxes,
+                  std::vector<std::string>{std::string(kTimeOut) + "\n" + LoadString(kStrStopNotConfirmed)});
+        const auto log = sim.RequestLog();
+        EXPECT_EQ(log.size(), loggedAtTheFailure)
+            << "asked after the failure: "
+            << Described({log.begin() + static_cast<std::ptrdiff_t>(std::min(loggedAtTheFailure, log.size())),
+                          log.end()});
+    }
+
     static constexpr int kRounds = 1;
     static constexpr uint16_t kTicks[] = {kControlTick, kPanelTick, kTerminalTick, kGraphTick};
     BoxUi ui;
@@ -299,31 +332,13 @@ TEST_P(LiveGroupBoxes, AStopIsOneBoxWithTheWindowsFreshOrStartedAgain) {
 // press is refused, the user sees the one box, and the drive is asked
 // nothing after the failure.
 TEST_P(LiveGroupBoxes, AStopPressedAgainBeforeTheFirstStopsBoxIsThatBox) {
-    link.SetReplyTimeout(kProgramsTimeoutMs);
     Windows windows(link);
-    windows.StartAll();
-    ASSERT_TRUE(EachPolls(windows));
-    size_t loggedAtTheFailure = 0;
-    std::optional<bool> acceptedAgain;
-    windows.beforeTheBox = [&] {
-        EXPECT_TRUE(windows.Stopped()) << "pressed before the windows stopped";
-        loggedAtTheFailure = sim.RequestLog().size();
+    bool acceptedAgain = false;
+    ASSERT_NO_FATAL_FAILURE(PressBeforeTheBoxOfASilentStop(windows, [&] {
         acceptedAgain = windows.PressStop();
-    };
-    link.SetReplyTimeout(kSilentDriveTimeoutMs);
-    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-    ASSERT_TRUE(windows.PressStop());
-    // A second STOP taken runs until it finds the drive silent too.
-    ASSERT_TRUE(ui.PumpUntil(
-        [&] { return acceptedAgain.has_value() && ui.boxes.size() >= (*acceptedAgain ? 2u : 1u); }, 20s));
-    EXPECT_FALSE(*acceptedAgain) << "the second STOP was taken";
-    EXPECT_EQ(ui.boxes,
-              std::vector<std::string>{std::string(kTimeOut) + "\n" + LoadString(kStrStopNotConfirmed)});
-    const auto log = sim.RequestLog();
-    EXPECT_EQ(log.size(), loggedAtTheFailure)
-        << "asked after the failure: "
-        << Described({log.begin() + static_cast<std::ptrdiff_t>(std::min(loggedAtTheFailure, log.size())),
-                      log.end()});
+        return acceptedAgain;
+    }));
+    EXPECT_FALSE(acceptedAgain) << "the second STOP was taken";
 }
 
 // Start pressed in the status window and on the graph after the windows
@@ -332,38 +347,16 @@ TEST_P(LiveGroupBoxes, AStopPressedAgainBeforeTheFirstStopsBoxIsThatBox) {
 // box, and the drive is asked nothing after the failure. Pressed once the
 // box has been closed, with the drive answering again, both poll again.
 TEST_P(LiveGroupBoxes, StartPressedBeforeTheBoxStartsNothingAndAfterItPolls) {
-    link.SetReplyTimeout(kProgramsTimeoutMs);
     Windows windows(link);
-    windows.StartAll();
-    ASSERT_TRUE(EachPolls(windows));
-    size_t loggedAtTheFailure = 0;
-    std::optional<bool> statusStarted;
-    std::optional<bool> graphStarted;
-    windows.beforeTheBox = [&] {
-        EXPECT_TRUE(windows.Stopped()) << "pressed before the windows stopped";
-        loggedAtTheFailure = sim.RequestLog().size();
+    bool statusStarted = false;
+    bool graphStarted = false;
+    ASSERT_NO_FATAL_FAILURE(PressBeforeTheBoxOfASilentStop(windows, [&] {
         statusStarted = windows.PressStatusStart();
         graphStarted = windows.PressGraphStart();
-    };
-    link.SetReplyTimeout(kSilentDriveTimeoutMs);
-    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-    ASSERT_TRUE(windows.PressStop());
-    // A window started polls the silent drive until its poll fails too.
-    ASSERT_TRUE(ui.PumpUntil(
-        [&] {
-            return graphStarted.has_value() &&
-                   ui.boxes.size() >= (*statusStarted || *graphStarted ? 2u : 1u);
-        },
-        20s));
-    EXPECT_FALSE(*statusStarted) << "the status window's Start was taken";
-    EXPECT_FALSE(*graphStarted) << "the graph's Start was taken";
-    EXPECT_EQ(ui.boxes,
-              std::vector<std::string>{std::string(kTimeOut) + "\n" + LoadString(kStrStopNotConfirmed)});
-    const auto log = sim.RequestLog();
-    EXPECT_EQ(log.size(), loggedAtTheFailure)
-        << "asked after the failure: "
-        << Described({log.begin() + static_cast<std::ptrdiff_t>(std::min(loggedAtTheFailure, log.size())),
-                      log.end()});
+        return statusStarted || graphStarted;
+    }));
+    EXPECT_FALSE(statusStarted) << "the status window's Start was taken";
+    EXPECT_FALSE(graphStarted) << "the graph's Start was taken";
 
     sim.ClearFaults();
     link.SetReplyTimeout(kProgramsTimeoutMs);

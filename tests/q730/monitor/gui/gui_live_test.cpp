@@ -214,6 +214,15 @@ protected:
         EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
+    // The drive's log holds no request after its first `logged` ones (those
+    // up to a failure).
+    void ExpectNothingAskedAfter(size_t logged) {
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        EXPECT_EQ(log.size(), logged)
+            << "asked after the failure: "
+            << live_presses::Described(
+                   {log.begin() + static_cast<std::ptrdiff_t>(std::min(logged, log.size())), log.end()});
+    }
     std::string Caption(wxWindow* dialog, const char* name) {
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
     }
@@ -1070,12 +1079,7 @@ TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
         EXPECT_TRUE(clickedAgain);
         // A second STOP taken is told once it has found the drive silent too.
         if (sim.RequestLog().size() > atTheFailure) PumpUntil([&] { return s.dialogs.texts.size() > 1; });
-        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-        EXPECT_EQ(log.size(), atTheFailure)
-            << "asked after the failure: "
-            << live_presses::Described(
-                   {log.begin() + static_cast<std::ptrdiff_t>(std::min(atTheFailure, log.size())),
-                    log.end()});
+        ExpectNothingAskedAfter(atTheFailure);
         sim.ClearFaults();
     });
     ExpectOneSilentStopBox(0);
@@ -1125,12 +1129,7 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
         EXPECT_FALSE(started) << "a Start clicked before the box was taken";
         // A window started polls the silent drive until its poll fails too.
         if (started) PumpUntil([&] { return s.dialogs.texts.size() > 1; });
-        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
-        EXPECT_EQ(log.size(), atTheFailure)
-            << "asked after the failure: "
-            << live_presses::Described(
-                   {log.begin() + static_cast<std::ptrdiff_t>(std::min(atTheFailure, log.size())),
-                    log.end()});
+        ExpectNothingAskedAfter(atTheFailure);
         ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
         sim.ClearFaults();
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
