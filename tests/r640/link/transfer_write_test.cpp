@@ -235,7 +235,8 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
 // Another device on the line: a byte that makes no frame comes ahead of the
 // write, whose replies then do not come through; or the line never falls
 // quiet (a byte that may begin a frame every 5 ms), and nothing is sent. The
-// message names the station and the group, and says so.
+// message names the station and the group, and says so. Over TCP and a
+// pseudo terminal.
 TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
     const struct {
         const char* name;
@@ -252,18 +253,19 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
          drivesim::FaultKind::None,
          kStrLineBusy},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        R640Drive drive({.stations = {3}});
-        drive.ExpectTimeouts();
-        if (c.fault != drivesim::FaultKind::None) drive.sim.InjectFault({.kind = c.fault, .times = -1});
-        drive.sim.StartChatter(c.talker);
-        ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
-        EXPECT_FALSE(drive.transfer.WriteGroup(12, Filled(25, "1"), 3));
-        drive.sim.StopChatter();
-        EXPECT_EQ(drive.fields.m_strLastError,
-                  "Station Num 3:write parameter group 12 " + LoadString(c.text));
-    }
+    for (const bool pty : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pty ? ", pseudo terminal" : ", TCP"));
+            R640Drive drive({.pty = pty, .stations = {3}});
+            drive.ExpectTimeouts();
+            if (c.fault != drivesim::FaultKind::None) drive.sim.InjectFault({.kind = c.fault, .times = -1});
+            drive.sim.StartChatter(c.talker);
+            ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+            EXPECT_FALSE(drive.transfer.WriteGroup(12, Filled(25, "1"), 3));
+            drive.sim.StopChatter();
+            EXPECT_EQ(drive.fields.m_strLastError,
+                      "Station Num 3:write parameter group 12 " + LoadString(c.text));
+        }
 }
 
 TEST(R640Write, RunSourceReadFailureLeavesAMessage) {
