@@ -83,7 +83,9 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
         } else {
             caller.readsLost = true;
         }
-        EndDoubtReadAfter(caller, unrequestedBefore);
+        // Only a frame nobody asked for since the first unproven read
+        // leaves a doubt for this read to end.
+        if (caller.unrequestedAt != unrequestedBefore) EndDoubtReadAfter(caller, unrequestedBefore);
     }
     // A count below the longest read's is answered as that read was.
     if (reason == ExchangeReason::Ok &&

@@ -224,7 +224,8 @@ ExchangeResult CSerial::ProveCallerReads(bool closingAWatch) {
     ReadProof::Closing closing;
     const ReadProof::Need need = m_proof.PlanClosing(closing);
     if (need != ReadProof::Need::Send) {
-        inDoubt.otherTalker = m_proof.NoiseSince(m_stray.NoiseCount());
+        // Reads with nothing to prove leave no doubt whose talker to tell.
+        inDoubt.otherTalker = need == ReadProof::Need::InDoubt && m_proof.NoiseSince(m_stray.NoiseCount());
         m_proof.Settle(need == ReadProof::Need::Nothing, closingAWatch, inDoubt.otherTalker);
         return need == ReadProof::Need::Nothing ? proved : inDoubt;
     }
@@ -256,9 +257,8 @@ bool CSerial::LinkUsable(ExchangeResult& result) const {
 // left it unclean and keeps the frame gap, and input found waiting is
 // judged. False, with the result set, when the request must not go out.
 // `waited`: the line may have kept the request back (a settle, input still
-// arriving), however long that took.
+// arriving), however long that took. The link must be usable (LinkUsable).
 bool CSerial::ReadyToSend(FollowedWrite* write, ExchangeResult& result, bool& waited) {
-    if (!LinkUsable(result)) return false;
     waited = m_settle.Pending();
     if (!m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result)) return false;
     // Input on a line that should have been silent: a whole frame is a
@@ -302,9 +302,11 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
     // it. A write's read-back is sent at once, its turn given or not.
     const bool readBack = write != nullptr && write->request != request;
     bool waited = false;
-    do {
-        if (!ReadyToSend(write, result, waited)) return result.errType;
-    } while (waited && !readBack && TakeTurn(this, m_mutex));
+    if (!ReadyToSend(write, result, waited)) return result.errType;
+    // The lock was let go for the turn: the link may have closed meanwhile.
+    while (waited && !readBack && TakeTurn(this, m_mutex)) {
+        if (!LinkUsable(result) || !ReadyToSend(write, result, waited)) return result.errType;
+    }
     const int64_t timeoutNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
     const int64_t start = MonotonicNs();
     if (!m_link->SendAll(request, requestLength, start + timeoutNs + m_link->WireTimeNs(requestLength))) {
