@@ -401,8 +401,11 @@ int CSerial::Exchange(const uint8_t* request, uint32_t requestLength, uint8_t* r
                                                             m_link->LastReadNs() - soonestReply);
                 }
                 m_link->NoteReplyComplete();
-                m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length,
-                                       write, FollowedPast());
+                // Bytes behind the reply are judged; a reply alone, the
+                // common case, leaves nothing to judge or keep.
+                if (received.size() > progress.length || !m_stray.AfterReply().empty())
+                    m_stray.KeepAfterReply(received.data() + progress.length, received.size() - progress.length,
+                                           write, FollowedPast());
                 return Finish(received.data(), progress.length, reply, result);
             case ReplyProgress::NeedMore:
                 break;
