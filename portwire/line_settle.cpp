@@ -5,19 +5,18 @@
 #include "portwire/framing.h"
 #include "portwire/link_backend.h"
 
-bool LineSettle::PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result) {
-    if (m_settlePending) {
-        const ExchangeReason settled = SettleLine(link, afterReply);
-        if (settled == ExchangeReason::LineBusy) {
-            result = {ErrTypeComm, settled, 0, 0};
-            return false;
-        }
-        if (settled != ExchangeReason::Ok) {
-            result = {ErrTypeComm, settled, 0, link.LastError()};
-            return false;
-        }
+// The settle PrepareToSend asks for; false, with the result set, when the
+// line did not settle.
+bool LineSettle::SettleBeforeSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result) {
+    const ExchangeReason settled = SettleLine(link, afterReply);
+    if (settled == ExchangeReason::LineBusy) {
+        result = {ErrTypeComm, settled, 0, 0};
+        return false;
     }
-    link.WaitForFrameGap();
+    if (settled != ExchangeReason::Ok) {
+        result = {ErrTypeComm, settled, 0, link.LastError()};
+        return false;
+    }
     return true;
 }
 
@@ -91,12 +90,8 @@ ExchangeReason LineSettle::WaitForLull(LinkBackend& link, int64_t lateUntilNs) {
 // way: the line must then stay quiet for the reply time-out once more (the
 // settle time at least), so that a reply up to twice the time-out late is
 // dropped; a drive that has gone away costs that much more per exchange.
-void LineSettle::NoteEnding(ExchangeReason reason) {
+void LineSettle::NoteOtherEnding(ExchangeReason reason) {
     switch (reason) {
-        case ExchangeReason::Ok:
-        case ExchangeReason::Exception:
-            m_settlePending = false;
-            break;
         case ExchangeReason::NotOpen:
         case ExchangeReason::BadRequest:
         case ExchangeReason::LineBusy:

@@ -24,8 +24,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
-
-class LinkBackend;
+#include "portwire/link_backend.h"
 
 class LineSettle {
 public:
@@ -40,8 +39,14 @@ public:
     uint32_t SettleTime() const { return m_settleMs; }
 
     // Notes how an exchange ended: only one that ended on a whole reply
-    // leaves the line clean.
-    void NoteEnding(ExchangeReason reason);
+    // leaves the line clean, as nearly every exchange does.
+    void NoteEnding(ExchangeReason reason) {
+        if (reason == ExchangeReason::Ok || reason == ExchangeReason::Exception) [[likely]] {
+            m_settlePending = false;
+            return;
+        }
+        NoteOtherEnding(reason);
+    }
     // Notes the ending of an exchange that sent a write request, whatever
     // its ending: the next request goes out without a settle (see the .cpp).
     void NoteWriteSent() { m_settlePending = false; }
@@ -53,7 +58,11 @@ public:
     // line unclean, then what is left of the frame gap. False, with the
     // result set, when the request must not be sent. `afterReply`: bytes kept
     // from behind the last reply, dropped when the line settles.
-    bool PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result);
+    bool PrepareToSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result) {
+        if (m_settlePending && !SettleBeforeSend(link, afterReply, result)) return false;
+        link.WaitForFrameGap();
+        return true;
+    }
     // Waits until the line has settled, discarding input; see the .cpp.
     ExchangeReason SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply);
     // Whether a settle since the last call found input after the exchange
@@ -61,6 +70,8 @@ public:
     bool TakeLateAnswer() { return std::exchange(m_lateAnswer, false); }
 
 private:
+    void NoteOtherEnding(ExchangeReason reason);
+    bool SettleBeforeSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result);
     ExchangeReason WaitForLull(LinkBackend& link, int64_t lateUntilNs);
 
     const std::atomic<uint32_t>& m_replyTimeoutMs;

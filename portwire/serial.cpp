@@ -258,18 +258,28 @@ bool CSerial::LinkUsable(ExchangeResult& result) const {
 // judged. False, with the result set, when the request must not go out.
 // `waited`: the line may have kept the request back (a settle, input still
 // arriving), however long that took. The link must be usable (LinkUsable).
-bool CSerial::ReadyToSend(FollowedWrite* write, ExchangeResult& result, bool& waited) {
+// Every request passes here and finds, as a rule, nothing waiting: that path
+// is inlined into Exchange, and input found waiting is judged out of line.
+inline bool CSerial::ReadyToSend(FollowedWrite* write, ExchangeResult& result, bool& waited) {
     waited = m_settle.Pending();
     if (!m_settle.PrepareToSend(*m_link, m_stray.AfterReply(), result)) return false;
-    // Input on a line that should have been silent: a whole frame is a
-    // repeated reply, or the real reply to a request whose answer was taken
-    // from another frame.
+    // Input found waiting joins the bytes kept from behind the last reply.
+    std::vector<uint8_t>& waiting = m_stray.AfterReply();
+    const bool purged = m_link->Purge(waiting);
+    if (purged && waiting.empty()) [[likely]]
+        return true;
+    return JudgeWaitingInput(write, result, waited, purged);
+}
+
+// Input on a line that should have been silent: a whole frame is a
+// repeated reply, or the real reply to a request whose answer was taken
+// from another frame. Nothing of it is kept for the next request.
+bool CSerial::JudgeWaitingInput(FollowedWrite* write, ExchangeResult& result, bool& waited, bool purged) {
     std::vector<uint8_t> waiting = std::exchange(m_stray.AfterReply(), {});
-    if (!m_link->Purge(waiting)) {
+    if (!purged) {
         result = LinkFailure(ExchangeReason::LinkClosed);
         return false;
     }
-    if (waiting.empty()) return true;
     waited = true;
     const ExchangeReason judged = m_stray.JudgeStrayInput(*m_link, std::move(waiting), FrameStallNs(),
                                                           m_replyTimeoutMs.load(), write, FollowedPast());

@@ -236,6 +236,7 @@ private:
                  ExchangeResult& result, FollowedWrite* write = nullptr);
     bool LinkUsable(ExchangeResult& result) const;
     bool ReadyToSend(FollowedWrite* write, ExchangeResult& result, bool& waited);
+    [[gnu::cold]] bool JudgeWaitingInput(FollowedWrite* write, ExchangeResult& result, bool& waited, bool purged);
     int Finish(const uint8_t* frame, size_t length, uint8_t* reply, ExchangeResult& result);
     int ExchangeJudged(const uint8_t* request, uint32_t requestLength, uint8_t* reply,
                        uint32_t expectedLength, ExchangeResult& result);
