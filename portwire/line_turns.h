@@ -49,15 +49,10 @@ inline void TellExchangeEnded(const CSerial* line, const ExchangeResult& result,
     if (TurnGate* gate = CurrentTurnGate()) gate->Ended(line, result, write);
 }
 
-// Called by the link at an exchange boundary with its lock held in `lock`
-// (a lockable that can be let go and taken again): lets the calling thread's
-// gate yield until it may go on. The lock is held again however the gate
-// returns, a throw that ends the work in flight too. True when the thread
-// let the line go: others' exchanges may have come between.
+// Lets `gate` yield with `lock` let go until the calling thread may go on
+// (see TakeTurn). True when it let the line go.
 template <class Lock>
-bool TakeTurn(const CSerial* line, Lock& lock) {
-    TurnGate* gate = CurrentTurnGate();
-    if (gate == nullptr) return false;
+bool YieldTurns(TurnGate* gate, const CSerial* line, Lock& lock) {
     bool yielded = false;
     while (gate->MustYield(line)) {
         yielded = true;
@@ -71,6 +66,18 @@ bool TakeTurn(const CSerial* line, Lock& lock) {
         lock.lock();
     }
     return yielded;
+}
+
+// Called by the link at an exchange boundary with its lock held in `lock`
+// (a lockable that can be let go and taken again): lets the calling thread's
+// gate yield until it may go on. The lock is held again however the gate
+// returns, a throw that ends the work in flight too. True when the thread
+// let the line go: others' exchanges may have come between. A thread with
+// no gate, the common case, pays for the look only.
+template <class Lock>
+inline bool TakeTurn(const CSerial* line, Lock& lock) {
+    TurnGate* gate = CurrentTurnGate();
+    return gate != nullptr && YieldTurns(gate, line, lock);
 }
 
 // How much a claim goes ahead of: a command a user pressed goes ahead of
