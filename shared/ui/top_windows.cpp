@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/time.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -468,36 +469,89 @@ void RaiseOnly(wxWindow& window) {
     if (GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr) gdk_window_raise(shown);
 }
 
-// Once `window` is on the screen and raised itself, places the windows
-// placed again beside `opener` once more, now that the controls of `window`
-// are where the screen shows them, and raises those that meet it or the
-// opener over them (a place that meets them covers none of what the user
-// presses there), the focus left with `window`.
+// Whether the X server shows `window` where the program believes it is:
+// mapped by the window manager, its frame (or its client area, where the
+// toolkit reports that) at the place and of the size the toolkit reports.
+// While the window manager frames a window it has just mapped, the toolkit
+// reports places it passes through (its client area's before the frame came,
+// the frame's with a guessed border), which a placement must not take for
+// where the window lies.
+bool ShownWherePlaced(const wxTopLevelWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* shown = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (shown == nullptr || !window.IsShown() || !gdk_window_is_viewable(shown)) return false;
+    int clientX = 0;
+    int clientY = 0;
+    gdk_window_get_origin(shown, &clientX, &clientY);
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(shown, &frame);
+    const wxRect believed = window.GetScreenRect();
+    return believed.GetSize() == wxSize(frame.width, frame.height) &&
+           (believed.GetPosition() == wxPoint(frame.x, frame.y) ||
+            believed.GetPosition() == wxPoint(clientX, clientY));
+}
+
+// Runs `then` once `window` is shown where the program placed it (looked at
+// every few milliseconds: the window manager's last move may tell the
+// toolkit nothing new), or after a few seconds in any case; never once the
+// window is gone.
+class OncePlaced : public wxTimer {
+public:
+    static void Run(wxTopLevelWindow& window, std::function<void()> then) {
+        new OncePlaced(window, std::move(then));
+    }
+
+private:
+    OncePlaced(wxTopLevelWindow& window, std::function<void()> then)
+        : m_window(&window), m_then(std::move(then)), m_until(wxGetLocalTimeMillis() + kLimitMs) {
+        Start(kEveryMs);
+    }
+
+    void Notify() override {
+        const bool gone = !m_window || m_window->IsBeingDeleted() || !m_window->IsShown();
+        if (!gone && !ShownWherePlaced(*m_window) && wxGetLocalTimeMillis() < m_until) return;
+        Stop();
+        if (!gone) m_then();
+        // Not from within its own tick.
+        wxTheApp->CallAfter([this] { delete this; });
+    }
+
+    static constexpr int kEveryMs = 10;
+    static constexpr int kLimitMs = 3000;
+    wxWeakRef<wxTopLevelWindow> m_window;
+    std::function<void()> m_then;
+    wxLongLong m_until;
+};
+
+// Once `window` is on the screen where it was placed and raised itself,
+// places the windows placed again beside `opener` once more, now that the
+// controls of `window` are where the screen shows them, and raises those
+// that meet it or the opener over them (a place that meets them covers none
+// of what the user presses there), the focus left with `window`.
 void PlaceAgainOver(wxTopLevelWindow& window, wxWindow& opener, const std::vector<wxWindow*>& again) {
     std::vector<wxWeakRef<wxWindow>> placed(again.begin(), again.end());
     const auto place = [&window, &opener, placed] {
-        // After the window's own raise, which waits for the event at hand too.
-        window.CallAfter([&window, &opener, placed] {
-            window.CallAfter([&window, &opener, placed] {
-                std::vector<wxWindow*> overWindow;
-                bool overOpener = false;
-                for (const wxWeakRef<wxWindow>& other : placed) {
-                    auto* top = dynamic_cast<wxTopLevelWindow*>(other.get());
-                    if (!top || !top->IsShown() || !window.IsShown()) continue;
-                    PlaceBesideMovingOpener(*top, opener);
-                    const wxRect at = top->GetScreenRect();
-                    if (at.Intersects(window.GetScreenRect())) {
-                        overWindow.push_back(top);
-                    } else if (at.Intersects(opener.GetScreenRect())) {
-                        RaiseOnly(*top);
-                        overOpener = true;
-                    }
+        // After the window's own raise, which waits for the event at hand too
+        // (the opener, its parent, lives as long as the window).
+        OncePlaced::Run(window, [&window, &opener, placed] {
+            std::vector<wxWindow*> overWindow;
+            bool overOpener = false;
+            for (const wxWeakRef<wxWindow>& other : placed) {
+                auto* top = dynamic_cast<wxTopLevelWindow*>(other.get());
+                if (!top || !top->IsShown() || !window.IsShown()) continue;
+                PlaceBesideMovingOpener(*top, opener);
+                const wxRect at = top->GetScreenRect();
+                if (at.Intersects(window.GetScreenRect())) {
+                    overWindow.push_back(top);
+                } else if (at.Intersects(opener.GetScreenRect())) {
+                    RaiseOnly(*top);
+                    overOpener = true;
                 }
-                // Those over the opener alone stay below the new window,
-                // which stays in front of all.
-                if (overOpener) RaiseOnly(window);
-                for (wxWindow* top : overWindow) RaiseOnly(*top);
-            });
+            }
+            // Those over the opener alone stay below the new window,
+            // which stays in front of all.
+            if (overOpener) RaiseOnly(window);
+            for (wxWindow* top : overWindow) RaiseOnly(*top);
         });
     };
     if (window.IsShown()) {

@@ -25,6 +25,9 @@ public:
 
     void Expect(Answer answer) { m_answers.push_back(std::move(answer)); }
     size_t Pending() const { return m_answers.size(); }
+    // Dialogs shown for the user to answer and not yet closed (an answer
+    // taken is not a dialog closed: the user presses once it is on screen).
+    size_t Open() const { return m_entered.size(); }
     // What each dialog said, in order (the message of a box, the text of an error dialog).
     std::vector<std::string> texts;
 

@@ -175,9 +175,10 @@ protected:
         s.App().Transport().SetReplyTimeout(static_cast<uint32_t>(c.timeoutMs));
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(PumpUntil([&] {
-            return s.dialogs.texts.size() > boxes && s.dialogs.Pending() == 0u && control.PollFailed() &&
-                   !status.StatusPanel()->IsPolling() && !status.TerminalPanel()->IsPolling() &&
-                   !graph.IsRecording();
+            // The box answered and closed: a press before then meets the box.
+            return s.dialogs.texts.size() > boxes && s.dialogs.Pending() == 0u && s.dialogs.Open() == 0u &&
+                   control.PollFailed() && !status.StatusPanel()->IsPolling() &&
+                   !status.TerminalPanel()->IsPolling() && !graph.IsRecording();
         })) << "every window stopped";
         // The windows left open say that they no longer watch: Start is
         // offered again in the status window and on the graph's toolbar.
@@ -740,12 +741,14 @@ TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTo
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::BadCrc, .when = [](const std::vector<uint8_t>& request) {
-                             return request.size() == 8 && request[1] == 0x06 && (request[5] & 1) == 1;
-                         }});
-        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = [](const std::vector<uint8_t>& request) {
-                             return live_presses::ReadFrom(request) == kControlWord;
-                         }});
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::BadCrc, .when = [](const std::vector<uint8_t>& request) {
+                 return request.size() == 8 && request[1] == 0x06 && (request[5] & 1) == 1;
+             }});
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::HoldReply, .when = [](const std::vector<uint8_t>& request) {
+                 return live_presses::ReadFrom(request) == kControlWord;
+             }});
         s.dialogs.Expect(PressButton(wxID_OK, "LiveWindows.run-told-after-stop"));
         ASSERT_TRUE(user_input::Click(*dlg.FindWindow(XRCID("IDC_RUN"))));
         ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); })) << "RUN's read-back held";
@@ -760,7 +763,8 @@ TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTo
             const auto log = sim.RequestLog();
             const auto stop = std::find_if(log.rbegin(), log.rend(), [](const auto& request) {
                 const auto& b = request.bytes;
-                return b.size() == 8 && b[1] == 0x06 && (b[2] << 8 | b[3]) == kControlWord && (b[4] << 8 | b[5]) == 0;
+                return b.size() == 8 && b[1] == 0x06 && (b[2] << 8 | b[3]) == kControlWord &&
+                       (b[4] << 8 | b[5]) == 0;
             });
             return stop != log.rend() && stop - log.rbegin() >= 2 && s.dialogs.Pending() == 0u;
         })) << "polled after STOP, RUN told";
@@ -818,8 +822,8 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         int command;
         // A button of monitor control; RUN, STOP or Return in FREQ.SET of the keypad.
         const char* press;
-        bool running;    // the drive runs before the press
-        bool fromWrite;  // the drive falls silent at the press's write, else at its first exchange
+        bool running;             // the drive runs before the press
+        bool fromWrite;           // the drive falls silent at the press's write, else at its first exchange
         bool afterWrite = false;  // with fromWrite: at the request after the write, which is answered
     } cases[] = {{"control-RUN", cmd::MonitorControl, "IDC_RUN", false, false},
                  {"control-STOP", cmd::MonitorControl, "IDC_STOP", true, false},
@@ -874,7 +878,8 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
         EXPECT_EQ(told.rfind(LoadString(61588), 0), 0u) << told;
         // A STOP that met the silent drive may have left it running, whatever of it went out.
         const bool stop = std::string(c.press).find("STOP") != std::string::npos;
-        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !stop && !c.fromWrite) << told;
+        EXPECT_EQ(told.find(LoadString(kStrCommandNotSent)) != std::string::npos, !stop && !c.fromWrite)
+            << told;
         EXPECT_EQ(told.find(LoadString(kStrStopNotConfirmed)) != std::string::npos, stop) << told;
         EXPECT_EQ(told.find(LoadString(kStrStopSentNotChecked)) != std::string::npos, c.afterWrite) << told;
         if (c.afterWrite) {
@@ -919,7 +924,8 @@ TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
             const auto ahead = live_presses::RequestsAheadOfStop(
                 sim,
                 [&] {
-                    if (keypad) return user_input::ClickAt(*keypad->Picture(), c.run ? kKeypadRun : kKeypadStop);
+                    if (keypad)
+                        return user_input::ClickAt(*keypad->Picture(), c.run ? kKeypadRun : kKeypadStop);
                     return user_input::Click(*control->FindWindow(XRCID(c.run ? "IDC_RUN" : "IDC_STOP")));
                 },
                 kControlWord, c.run ? 1 : 0);
@@ -1110,17 +1116,17 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
         size_t atTheFailure = 0;
         bool clicked = false;
         bool started = false;
-        s.dialogs.Expect([&, press = PressButton(wxID_CANCEL, "q730-start-clicked-before-the-box")](
-                             wxDialog* box) {
-            EXPECT_TRUE(control.PollFailed() && !polling()) << "the box came before every window stopped";
-            atTheFailure = sim.RequestLog().size();
-            clicked = user_input::Click(*start) &&
-                      user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start));
-            user_input::HandleEventsSent();
-            // A Start taken has started its window's polling in its handler.
-            started = polling();
-            return press(box);
-        });
+        s.dialogs.Expect(
+            [&, press = PressButton(wxID_CANCEL, "q730-start-clicked-before-the-box")](wxDialog* box) {
+                EXPECT_TRUE(control.PollFailed() && !polling()) << "the box came before every window stopped";
+                atTheFailure = sim.RequestLog().size();
+                clicked = user_input::Click(*start) &&
+                          user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start));
+                user_input::HandleEventsSent();
+                // A Start taken has started its window's polling in its handler.
+                started = polling();
+                return press(box);
+            });
         s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
@@ -1139,7 +1145,8 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
         // The status panel's block, the terminal panel's words, the graph's samples.
         EXPECT_TRUE(PumpUntil([&] {
             return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
-        })) << "the windows poll again: " << live_presses::Described(sim.RequestLog());
+        })) << "the windows poll again: "
+            << live_presses::Described(sim.RequestLog());
     });
     ExpectOneSilentStopBox(0);
 }
@@ -1160,16 +1167,18 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
         ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
         sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
         sim.ClearLog();
-        sim.InjectFault({.kind = drivesim::FaultKind::WriteNotHeld, .times = -1, .when = [](const auto& request) {
-                             return request.size() == 8 && request[1] == 0x06;
-                         }});
+        sim.InjectFault(
+            {.kind = drivesim::FaultKind::WriteNotHeld, .times = -1, .when = [](const auto& request) {
+                 return request.size() == 8 && request[1] == 0x06;
+             }});
         s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-stop-not-held-beside-every-window"));
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
         // The status panel's block, the terminal panel's words, the graph's samples.
         ASSERT_TRUE(PumpUntil([&] {
             return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
-        })) << "every window polls on: " << live_presses::Described(sim.RequestLog());
+        })) << "every window polls on: "
+            << live_presses::Described(sim.RequestLog());
         EXPECT_EQ(live_presses::WritesTo(sim, kControlWord).size(), static_cast<size_t>(kStopAttempts));
         EXPECT_TRUE(status->StatusPanel()->IsPolling() && status->TerminalPanel()->IsPolling() &&
                     graph->IsRecording() && !control.PollFailed());
@@ -1259,8 +1268,8 @@ TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
             s.App().Transport().SetReplyTimeout(1000);
             sim.ClearLog();
             live_presses::LoseRunsAnswerAndItsReadBack(sim);
-            s.dialogs.Expect(
-                PressButton(wxID_CANCEL, std::string("q730-run-not-read-back-") + (beside ? "beside" : "alone")));
+            s.dialogs.Expect(PressButton(
+                wxID_CANCEL, std::string("q730-run-not-read-back-") + (beside ? "beside" : "alone")));
             ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             ASSERT_TRUE(PumpUntil([&] {
                 return control.PollFailed() && !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u;
