@@ -162,6 +162,8 @@ protected:
         using live_presses::kControlWord;
         using live_presses::ReadFrom;
         const size_t boxes = s.dialogs.texts.size();
+        // Monitor control, a modal window, is one of them.
+        const size_t open = s.dialogs.Open();
         const std::vector<uint16_t> writes = live_presses::WritesTo(sim, kControlWord);
         s.dialogs.Expect(PressButton(wxID_CANCEL, shot));
         sim.SetReplyDelay(std::chrono::milliseconds(c.slowMs));
@@ -176,7 +178,7 @@ protected:
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         ASSERT_TRUE(PumpUntil([&] {
             // The box answered and closed: a press before then meets the box.
-            return s.dialogs.texts.size() > boxes && s.dialogs.Pending() == 0u && s.dialogs.Open() == 0u &&
+            return s.dialogs.texts.size() > boxes && s.dialogs.Pending() == 0u && s.dialogs.Open() == open &&
                    control.PollFailed() && !status.StatusPanel()->IsPolling() &&
                    !status.TerminalPanel()->IsPolling() && !graph.IsRecording();
         })) << "every window stopped";

@@ -282,6 +282,9 @@ TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
         EXPECT_NE(keypad.Pointer(), kInitialPointer) << "placed at the drive's set frequency";
         keypad.PressKey(kKeyRun);
         ASSERT_TRUE(WaitFor([&] { return (drive.sim.GetRegister(0x2501) & 1) == 1; }));
+        // The user turns the knob once RUN has been taken: a press while it
+        // is under way is dropped.
+        ASSERT_TRUE(WaitFor([&] { return live_presses::PolledAfterLastWrite(drive.sim, 0x2501); }));
 
         // The knob: grabbed, turned to the right horizontal, released.
         CPictureWidget* picture = keypad.Picture();
