@@ -8,6 +8,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -51,11 +52,13 @@ bool IsWordRead(const std::vector<uint8_t>& request) {
     return ReadFrom(request) == kControlWord && request[4] == 0 && request[5] == 1;
 }
 
-class StopBehind : public ::testing::Test {
+// Over TCP (0) or over the drive's pseudo terminal playing a line of that
+// speed.
+class StopBehind : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(s.StartWithProject(33));
-        ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
+        ASSERT_TRUE(LinkToSimulatedDrive(s, sim, GetParam()));
     }
     void TearDown() override {
         sim.StopChatter();
@@ -110,7 +113,7 @@ protected:
 // line settles), its write within 2.5 s of the click, and the drive stops.
 // One box tells the time-out, what became of RUN (it may have reached the
 // drive; it was not sent), and that STOP went after it.
-TEST_F(StopBehind, AStopBehindALateExchangeOfRunStopsTheDriveAndRunIsTold) {
+TEST_P(StopBehind, AStopBehindALateExchangeOfRunStopsTheDriveAndRunIsTold) {
     enum class Clicked { AsTheReadBackLeaves, WhileRunsReadWaits };
     const struct {
         const char* what;
@@ -188,10 +191,10 @@ TEST_F(StopBehind, AStopBehindALateExchangeOfRunStopsTheDriveAndRunIsTold) {
 // another device starts talking on the line (0x01 every 15 ms), so that the
 // next request waits for a lull in its bytes. STOP is clicked while it waits,
 // the drive falls silent, and the talker stops: STOP's read of the word is
-// the first request after the click, ahead of every poll, and nothing else
-// is asked after it. The one box tells STOP's failure in STOP's words: that
-// the drive may still run.
-TEST_F(StopBehind, AStopClickedWhileAPollWaitsForTheLineGoesAheadOfIt) {
+// the first request after the click (behind a poll already on its way at
+// most), ahead of every poll, and nothing else is asked after it. The one box tells STOP's failure in STOP's
+// words: that the drive may still run.
+TEST_P(StopBehind, AStopClickedWhileAPollWaitsForTheLineGoesAheadOfIt) {
     sim.SetRegister(kControlWord, 0);
     WithControl([&](CMonitorControlDlg& control) {
         ASSERT_TRUE(user_input::Click(*control.ShowStatusButton()));
@@ -209,19 +212,29 @@ TEST_F(StopBehind, AStopClickedWhileAPollWaitsForTheLineGoesAheadOfIt) {
         const size_t spoken = sim.WriteLog().size();
         sim.StartChatter({.bytes = {0x01}, .every = 15ms});
         ASSERT_TRUE(sim.WaitForWrites(spoken + 4, 20000)) << "the talker";
+        // Silent from the click on: whatever came before it is answered,
+        // however soon STOP's read finds a lull.
+        std::atomic<bool> silent{false};
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1, .when = [&silent](const auto&) {
+                             return silent.load();
+                         }});
         const size_t clicked = sim.RequestLog().size();
+        silent = true;
         ASSERT_TRUE(Click(control, "IDC_STOP"));
-        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
         sim.StopChatter();
         ASSERT_TRUE(s.PumpUntil([&] {
             return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u && control.PollFailed() &&
                    !status->StatusPanel()->IsPolling();
         })) << "every window stopped";
         s.Pump(20);
+        // A poll already on its way at the click (written, not yet whole
+        // at the drive) is logged after it; STOP's read comes next.
         const std::vector<drivesim::LoggedRequest> after = LoggedFrom(clicked);
-        ASSERT_FALSE(after.empty()) << "STOP sent nothing";
-        EXPECT_TRUE(
-            std::all_of(after.begin(), after.end(), [](const auto& r) { return IsWordRead(r.bytes); }))
+        const auto stops =
+            std::find_if(after.begin(), after.end(), [](const auto& r) { return IsWordRead(r.bytes); });
+        ASSERT_NE(stops, after.end()) << "STOP sent nothing: " << Described(after);
+        EXPECT_LE(stops - after.begin(), 1) << "ahead of STOP's read: " << Described(after);
+        EXPECT_TRUE(std::all_of(stops, after.end(), [](const auto& r) { return IsWordRead(r.bytes); }))
             << "after STOP's click: " << Described(after);
         sim.ClearFaults();
     });
@@ -230,5 +243,10 @@ TEST_F(StopBehind, AStopClickedWhileAPollWaitsForTheLineGoesAheadOfIt) {
         << s.dialogs.texts[0];
     EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << "STOP never reached the silent drive";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, StopBehind, ::testing::Values(0u, 9600u),
+                         [](const ::testing::TestParamInfo<uint32_t>& line) {
+                             return std::string(line.param == 0 ? "Tcp" : "Pty");
+                         });
 
 }  // namespace
