@@ -144,6 +144,18 @@ protected:
                    status->TerminalPanel()->IsPolling();
         }));
     }
+    // Monitor control opened from its command, the status window and the
+    // graph monitor beside it as OpenEveryWindowBeside opens them; `act`
+    // works the three, then control is closed.
+    void WithEveryWindow(
+        const std::function<void(CMonitorControlDlg&, CMonitorStatusDlg&, CGraphMonitorDlg&)>& act) {
+        RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
+            CMonitorStatusDlg* status = nullptr;
+            CGraphMonitorDlg* graph = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
+            act(control, *status, *graph);
+        });
+    }
     // How a STOP meets a drive falling silent: every reply `slowMs` late,
     // the time-out `timeoutMs` from STOP's click, and the poll whose reply
     // the drive holds while STOP is clicked (its first register).
@@ -1026,27 +1038,27 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
         sim.SetRegister(kControlWord, 0);
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         s.dialogs.texts.clear();
-        RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
-            CMonitorStatusDlg* status = nullptr;
-            CGraphMonitorDlg* graph = nullptr;
-            ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
-            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
-            ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
-            const std::string shot = std::string("q730-stop-on-a-silent-drive-") + c.what;
-            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
-                                                              {c.slowMs, c.timeoutMs, c.heldRead}, shot));
-            if (!c.startedAgain) return;
-            ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
-            s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
-            ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
-            ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
-            ASSERT_TRUE(PumpUntil([&] {
-                return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
-                       status->TerminalPanel()->IsPolling();
-            })) << "started again";
-            ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(
-                control, *status, *graph, {c.slowMs, c.timeoutMs, c.heldRead}, shot + "-again"));
-        });
+        WithEveryWindow(
+            [&](CMonitorControlDlg& control, CMonitorStatusDlg& statusWindow, CGraphMonitorDlg& graphWindow) {
+                CMonitorStatusDlg* status = &statusWindow;
+                CGraphMonitorDlg* graph = &graphWindow;
+                ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+                ASSERT_TRUE(PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1; })) << "RUN";
+                const std::string shot = std::string("q730-stop-on-a-silent-drive-") + c.what;
+                ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(control, *status, *graph,
+                                                                  {c.slowMs, c.timeoutMs, c.heldRead}, shot));
+                if (!c.startedAgain) return;
+                ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
+                s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+                ASSERT_TRUE(PumpUntil([&] {
+                    return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+                           status->TerminalPanel()->IsPolling();
+                })) << "started again";
+                ASSERT_NO_FATAL_FAILURE(StopAsTheDriveFallsSilent(
+                    control, *status, *graph, {c.slowMs, c.timeoutMs, c.heldRead}, shot + "-again"));
+            });
         EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>{1}) << "RUN's write only";
         ExpectOneSilentStopBox(c.startedAgain ? 1 : 0);
     }
@@ -1106,10 +1118,10 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
     sim.SetRegister(kControlWord, 0);
     s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
     s.dialogs.texts.clear();
-    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
-        CMonitorStatusDlg* status = nullptr;
-        CGraphMonitorDlg* graph = nullptr;
-        ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
+    WithEveryWindow([&](CMonitorControlDlg& control, CMonitorStatusDlg& statusWindow,
+                        CGraphMonitorDlg& graphWindow) {
+        CMonitorStatusDlg* status = &statusWindow;
+        CGraphMonitorDlg* graph = &graphWindow;
         wxWindow* start = status->FindWindow(XRCID("IDC_START"));
         const auto polling = [&] {
             return status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling() ||
@@ -1163,30 +1175,30 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
     using live_presses::kControlWord;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(kControlWord, 1);
-    RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& control) {
-        CMonitorStatusDlg* status = nullptr;
-        CGraphMonitorDlg* graph = nullptr;
-        ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(control, status, graph));
-        sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
-        sim.ClearLog();
-        sim.InjectFault(
-            {.kind = drivesim::FaultKind::WriteNotHeld, .times = -1, .when = [](const auto& request) {
-                 return request.size() == 8 && request[1] == 0x06;
-             }});
-        s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-stop-not-held-beside-every-window"));
-        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
-        ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
-        // The status panel's block, the terminal panel's words, the graph's samples.
-        ASSERT_TRUE(PumpUntil([&] {
-            return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
-        })) << "every window polls on: "
-            << live_presses::Described(sim.RequestLog());
-        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord).size(), static_cast<size_t>(kStopAttempts));
-        EXPECT_TRUE(status->StatusPanel()->IsPolling() && status->TerminalPanel()->IsPolling() &&
-                    graph->IsRecording() && !control.PollFailed());
-        sim.ClearFaults();
-        sim.SetReplyDelay(std::chrono::milliseconds(0));
-    });
+    WithEveryWindow(
+        [&](CMonitorControlDlg& control, CMonitorStatusDlg& statusWindow, CGraphMonitorDlg& graphWindow) {
+            CMonitorStatusDlg* status = &statusWindow;
+            CGraphMonitorDlg* graph = &graphWindow;
+            sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
+            sim.ClearLog();
+            sim.InjectFault(
+                {.kind = drivesim::FaultKind::WriteNotHeld, .times = -1, .when = [](const auto& request) {
+                     return request.size() == 8 && request[1] == 0x06;
+                 }});
+            s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-stop-not-held-beside-every-window"));
+            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+            ASSERT_TRUE(PumpUntil([&] { return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u; }));
+            // The status panel's block, the terminal panel's words, the graph's samples.
+            ASSERT_TRUE(PumpUntil([&] {
+                return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
+            })) << "every window polls on: "
+                << live_presses::Described(sim.RequestLog());
+            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord).size(), static_cast<size_t>(kStopAttempts));
+            EXPECT_TRUE(status->StatusPanel()->IsPolling() && status->TerminalPanel()->IsPolling() &&
+                        graph->IsRecording() && !control.PollFailed());
+            sim.ClearFaults();
+            sim.SetReplyDelay(std::chrono::milliseconds(0));
+        });
     EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrStopNotConfirmed)});
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "the drive kept running";
 }
