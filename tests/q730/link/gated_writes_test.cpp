@@ -131,6 +131,7 @@ protected:
     // What a clean line writes and says, and where its deciding reads are.
     void SetUp() override {
         LinkedDrive link(GetParam().setup);
+        link.KnowThePromptDrive(0x0102);
         m_right = RunCommand(GetParam(), link);
         m_reads = DecidingReads(GetParam(), link.Frames());
         ASSERT_FALSE(m_right.writes.empty());
@@ -174,6 +175,7 @@ TEST_P(Q730GatedWrites, ARepeatedReplyAtADecidingRead) {
         for (int skip : {read - 1, read}) {
             SCOPED_TRACE("the reply to request " + std::to_string(skip) + " repeated");
             LinkedDrive link(GetParam().setup);
+            link.KnowThePromptDrive(0x0102);
             link.sim.InjectFault({.kind = drivesim::FaultKind::RepeatReply, .skip = skip});
             ExpectWhatWasWrittenOrNothing(RunCommand(GetParam(), link), false);
         }
@@ -186,6 +188,7 @@ TEST_P(Q730GatedWrites, AHeldReplyAtADecidingRead) {
     for (int read : m_reads) {
         SCOPED_TRACE("the reply to request " + std::to_string(read) + " held");
         LinkedDrive link(GetParam().setup);
+        link.KnowThePromptDrive(0x0102);
         link.ExpectTimeouts();
         link.sim.InjectFault({.kind = drivesim::FaultKind::HoldUntilNext, .skip = read});
         ExpectWhatWasWrittenOrNothing(RunCommand(GetParam(), link), true);

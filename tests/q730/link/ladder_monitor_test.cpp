@@ -197,6 +197,7 @@ TEST_P(LadderMonitor, ForcingAnInputWritesOnlyThatInput) {
 }
 
 TEST_P(LadderMonitor, ForcingARelayKeepsTheOtherBits) {
+    link.KnowThePromptDrive(0xA404);
     link.sim.SetRegister(0xA404, 0x8001);
     ASSERT_TRUE(monitor.ForceElement(1, 'M', 10, true));
     EXPECT_EQ(link.sim.GetRegister(0xA404), 0x8003);

@@ -12,8 +12,10 @@
 #include "q730/link/write_table.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
+#include "shared/link/modbus_frames.h"
 #include "shared/link/write_fate.h"
 #include "support/frame_text.h"
+#include "support/prompt_reply.h"
 #include "support/talker_quiet.h"
 
 using namespace q730;
@@ -95,6 +97,16 @@ LinkedDrive::~LinkedDrive() {
     transport.Close();
     sim.Stop();
     InstallUiServices(nullptr);
+}
+
+void LinkedDrive::KnowThePromptDrive(uint16_t reg) {
+    uint8_t request[8];
+    BuildReadRegistersFrame(state.station, reg, 1, request);
+    EXPECT_TRUE(TimeAPromptReply([&] {
+        uint8_t reply[7];
+        return transport.CommandSend(request, sizeof request, reply, sizeof reply) == ErrTypeReply;
+    }));
+    ClearLog();
 }
 
 std::string RequestText(const std::vector<uint8_t>& b) {

@@ -82,6 +82,11 @@ public:
     // The whole frames, as "01 10 01 00 ...".
     std::vector<std::string> Frames() const;
     void ClearLog() { sim.ClearLog(); }
+    // Reads `reg` until the link has timed one prompt reply (support/prompt_reply.h),
+    // then clears the drive's log: a test that counts the frames of a write of
+    // one register counts them as the drive's answers cost, however slow the
+    // machine made the replies before.
+    void KnowThePromptDrive(uint16_t reg);
     // The test makes the drive stay silent: each exchange that times out
     // waits only briefly.
     void ExpectTimeouts() { transport.SetReplyTimeout(kSilentDriveTimeoutMs); }

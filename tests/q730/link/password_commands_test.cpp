@@ -63,6 +63,7 @@ TEST_F(Q730Passwords, UnlockingALockedDriveAnsweredNoSendsOnlyTheLockRead) {
 }
 
 TEST_F(Q730Passwords, UnlockingWithTheRightWrongOrOutOfRangePassword) {
+    link.KnowThePromptDrive(drivesim::kRegLockState);
     struct Case {
         const char* typed;
         bool unlocked;
@@ -93,6 +94,7 @@ TEST_F(Q730Passwords, UnlockingWithTheRightWrongOrOutOfRangePassword) {
 }
 
 TEST_F(Q730Passwords, ChangingTheParameterPasswordWritesTheOldThenTheNewTwice) {
+    link.KnowThePromptDrive(drivesim::kRegLockState);
     typed.changes = {PasswordChange{"4711", "1234"}};
     ASSERT_TRUE(ParamPasswordCommand(link.session, 1, {.parameters = true}, typed.Prompts()));
     // Each lock read that a write follows is proved by its closing read first.

@@ -102,7 +102,9 @@ TEST_P(R640RegisterHelper, ReadsItsRegisterOrReportsOnce) {
     EXPECT_EQ(c.call(helpers, out), c.ok);
     EXPECT_EQ(out, c.out);
     EXPECT_EQ(ui.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
-    ASSERT_FALSE(drive.Frames().empty());
+    // A request the drive leaves unanswered may reach its log after the
+    // link has given up on it, on a busy machine.
+    ASSERT_TRUE(drive.sim.WaitForRequests(1, 5000));
     char request[12];
     std::snprintf(request, sizeof request, "01 03 %02X %02X", c.reg >> 8, c.reg & 0xFF);
     EXPECT_EQ(drive.Frames().front().substr(0, 11), request);
