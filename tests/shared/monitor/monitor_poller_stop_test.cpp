@@ -254,9 +254,11 @@ TEST_F(PollerStop, ACommandGoesAheadOfEveryPollerOfTheLine) {
     for (const CommandKind kind : {CommandKind::Stop, CommandKind::Ordinary}) {
         SCOPED_TRACE(kind == CommandKind::Stop ? "STOP" : "another command");
         sim.SetRegister(kControlWord, 1);
-        EXPECT_LE(ReadsBeforeTheStop(kOtherTick, kind), 1) << "the other poller went on after its read in flight";
+        EXPECT_LE(ReadsBeforeTheStop(kOtherTick, kind), 1)
+            << "the other poller went on after its read in flight";
         const int otherBefore = otherShown;
-        EXPECT_TRUE(ui.PumpUntil([&] { return otherShown > otherBefore; }, 20s)) << "the other poller goes on";
+        EXPECT_TRUE(ui.PumpUntil([&] { return otherShown > otherBefore; }, 20s))
+            << "the other poller goes on";
     }
 }
 
@@ -587,7 +589,9 @@ TEST_F(PollerStop, ACutCommandIsToldByWhatWentOut) {
 // reply. Judged by the drive's register and its log of STOP's requests.
 TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
     using Fault = drivesim::Fault;
-    const auto readOfWord = [](const std::vector<uint8_t>& request) { return IsOneWordReadOf(request, kControlWord); };
+    const auto readOfWord = [](const std::vector<uint8_t>& request) {
+        return IsOneWordReadOf(request, kControlWord);
+    };
     const auto writeOfWord = [](const std::vector<uint8_t>& request) {
         return request.size() == 8 && request[1] == 0x06 && (request[2] << 8 | request[3]) == kControlWord;
     };
@@ -598,14 +602,20 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
         // read that STOP makes next), and the faults after it.
         int late;
         std::vector<Fault> faults;
-        uint16_t word;  // the drive's afterwards
+        uint16_t word;      // the drive's afterwards
         size_t stopsReads;  // STOP's reads of the word, at least
         size_t stopsWrites;
         const char* shown;
     } cases[] = {
         {"its read answered late, within the settle", 1, {}, 0, 2, 1, "stop"},
         {"its read answered late, within the next read's wait", 2, {}, 0, 2, 1, "stop"},
-        {"its read's reply spoilt", 0, {{.kind = drivesim::FaultKind::BadCrc, .when = readOfWord}}, 0, 2, 1, "stop"},
+        {"its read's reply spoilt",
+         0,
+         {{.kind = drivesim::FaultKind::BadCrc, .when = readOfWord}},
+         0,
+         2,
+         1,
+         "stop"},
         {"its read's reply cut short",
          0,
          {{.kind = drivesim::FaultKind::ShortReply, .dropBytes = 2, .when = readOfWord}},
@@ -641,7 +651,13 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
          4,
          4,
          "stop"},
-        {"the drive silent", 0, {{.kind = drivesim::FaultKind::Silence, .times = -1}}, 1, 1, 0, "stop failed"},
+        {"the drive silent",
+         0,
+         {{.kind = drivesim::FaultKind::Silence, .times = -1}},
+         1,
+         1,
+         0,
+         "stop failed"},
     };
     LinkPort port(link);
     const PollJob stop = StopStep(port);
@@ -703,8 +719,9 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // within the same time and the drive's own delay over each of its requests.
 // On a prompt and on a slow line (every reply 300 ms late), the time-out the
 // programs' 1 s. Judged by the drive's log and
-// register and by when the result is shown; the bound is generous, a line
-// held back for settles of their own would take many time-outs.
+// register and by when the result is shown; the bound is generous (two
+// time-outs and 3 s), a line held back for settles of their own would take
+// many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
     AddShownReads(shown);
@@ -763,7 +780,9 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             sim.StopChatter();
             poller.Stop();
             poller.SetHold(false);
-            EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 1500ms +
+            // Two time-outs and 3 s for a busy machine (two loaded cores
+            // took 4.4 s); a line held back by settles takes 13 s and more.
+            EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 3000ms +
                                 std::chrono::milliseconds(slowMs) * static_cast<int>(answered))
                 << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms, " << answered
                 << " of STOP's requests answered";
@@ -827,11 +846,11 @@ TEST_F(PollerStop, AStopAfterATimeOutOnALineWithStrayBytesStopsTheDrive) {
             << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms";
         const auto pollsAfterTheStop = [this] {
             const auto log = sim.RequestLog();
-            const auto written = std::find_if(log.begin(), log.end(),
-                                              [](const auto& request) { return IsWrite(request, kControlWord, 0); });
-            return static_cast<size_t>(std::count_if(written, log.end(), [](const auto& request) {
-                return IsTickRead(request, kTickFirst, 1);
-            }));
+            const auto written = std::find_if(log.begin(), log.end(), [](const auto& request) {
+                return IsWrite(request, kControlWord, 0);
+            });
+            return static_cast<size_t>(std::count_if(
+                written, log.end(), [](const auto& request) { return IsTickRead(request, kTickFirst, 1); }));
         };
         EXPECT_TRUE(ui.PumpUntil([&] { return pollsAfterTheStop() >= kPollsAfter; }, 30s))
             << pollsAfterTheStop() << " polls reached the drive after STOP";
@@ -988,12 +1007,11 @@ TEST_F(PollerStop, AStopGoesAheadOfTheRestOfTheReadBackOfAWriteWhoseAnswerWasLos
         sim.ClearLog();
         // RUN's write applied, its whole reply dropped; then, in the second
         // case, the reply to the next read of the word (the read-back) held.
-        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply,
-                         .dropBytes = 8,
-                         .when = isRun});
+        sim.InjectFault({.kind = drivesim::FaultKind::ShortReply, .dropBytes = 8, .when = isRun});
         if (c.when == Posted::WhileTheReadBackWaits)
-            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply,
-                             .when = [](const auto& request) { return IsOneWordReadOf(request, kControlWord); }});
+            sim.InjectFault({.kind = drivesim::FaultKind::HoldReply, .when = [](const auto& request) {
+                                 return IsOneWordReadOf(request, kControlWord);
+                             }});
         ASSERT_TRUE(poller.Post([&] {
             RunControlWordStep(port, 1, {kControlWord, 0x0001, BitChange::Set, false});
             return PollOutcome{true, [this] { events.push_back("run"); }};
@@ -1088,8 +1106,7 @@ TEST_F(PollerStop, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (pty ? ", over a pseudo terminal" : ", over TCP"));
             std::vector<std::string> told;
-            const auto group =
-                std::make_shared<LiveGroup>(
+            const auto group = std::make_shared<LiveGroup>(
                 [&](const std::string& text, const LiveGroup::Untold&) { told.push_back(text); });
             LivePoller live(1ms);
             const int member = group->Join({[&] { return live.EndTicks(); },
