@@ -150,7 +150,9 @@ const WaitCase kWaits[] = {
 
 // What the hook handles brings it forward, whatever the thread waits for:
 // input for it, or a time by which it has work. With nothing for it, a wait
-// shorter than a slice runs no hook: the watch does not spin.
+// shorter than a slice runs no hook: the watch does not spin. A run in which
+// a busy machine held the thread until the slice had ended (the hook then
+// runs for the slice) tells neither and is made again.
 TEST(LineWait, WhatTheHookHandlesBringsItForwardInsideASlice) {
     enum class Ready { Input, DueTime, Nothing };
     for (const WaitCase& wait : kWaits) {
@@ -160,28 +162,35 @@ TEST(LineWait, WhatTheHookHandlesBringsItForwardInsideASlice) {
                          (ready == Ready::Input     ? "input"
                           : ready == Ready::DueTime ? "due time"
                                                     : "nothing"));
-            SilentLink link;
-            ASSERT_TRUE(link.open);
-            auto wake = std::make_shared<TestWake>();
-            std::atomic<int> runs{0};
-            SetLineWaitHook(
-                [&] {
-                    ++runs;
-                    wake->Take();
-                    wake->due = INT64_MAX;
-                },
-                wake);
-            RunLineWaitHook();
-            runs = 0;
-            if (ready == Ready::Input) wake->Signal();
-            if (ready == Ready::DueTime) wake->due = MonotonicNs() + kShortWaitNs / 3;
-            wait.wait(link, [&] { return runs.load() > 0; });
-            EXPECT_EQ(wake->watched, wake->unwatched);
-            if (ready == Ready::Nothing) {
-                EXPECT_EQ(runs, 0);
-            } else {
-                EXPECT_GE(runs, 1);
-                EXPECT_GT(wake->watched, 0);
+            for (int run = 0;; ++run) {
+                SilentLink link;
+                ASSERT_TRUE(link.open);
+                auto wake = std::make_shared<TestWake>();
+                std::atomic<int> runs{0};
+                std::atomic<int64_t> firstRunNs{0};
+                SetLineWaitHook(
+                    [&] {
+                        if (++runs == 1) firstRunNs = MonotonicNs();
+                        wake->Take();
+                        wake->due = INT64_MAX;
+                    },
+                    wake);
+                RunLineWaitHook();
+                runs = 0;
+                const int64_t began = MonotonicNs();
+                if (ready == Ready::Input) wake->Signal();
+                if (ready == Ready::DueTime) wake->due = began + kShortWaitNs / 3;
+                wait.wait(link, [&] { return runs.load() > 0; });
+                const int64_t ranAt = ready == Ready::Nothing ? MonotonicNs() : firstRunNs.load();
+                if (ranAt - began >= kLineWaitSliceNs && run < 8) continue;
+                EXPECT_EQ(wake->watched, wake->unwatched);
+                if (ready == Ready::Nothing) {
+                    EXPECT_EQ(runs, 0);
+                } else {
+                    EXPECT_GE(runs, 1);
+                    EXPECT_GT(wake->watched, 0);
+                }
+                break;
             }
         }
     }
