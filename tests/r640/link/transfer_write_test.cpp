@@ -4,9 +4,11 @@
 
 #include <chrono>
 
+#include "portwire/link_backend.h"
 #include "r640_drive.h"
 #include "shared/base/string_table.h"
 #include "shared/link/write_fate.h"
+#include "support/talker_quiet.h"
 
 namespace {
 
@@ -253,18 +255,30 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
          drivesim::FaultKind::None,
          kStrLineBusy},
     };
+    // A busy machine may hold the talker's thread back for a frame stall,
+    // a lull in which the write rightly goes out: such a run of the never
+    // quiet line tells nothing and is made again on a fresh link.
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
     for (const bool pty : {false, true})
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (pty ? ", pseudo terminal" : ", TCP"));
-            R640Drive drive({.pty = pty, .stations = {3}});
-            drive.ExpectTimeouts();
-            if (c.fault != drivesim::FaultKind::None) drive.sim.InjectFault({.kind = c.fault, .times = -1});
-            drive.sim.StartChatter(c.talker);
-            ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
-            EXPECT_FALSE(drive.transfer.WriteGroup(12, Filled(25, "1"), 3));
-            drive.sim.StopChatter();
-            EXPECT_EQ(drive.fields.m_strLastError,
-                      "Station Num 3:write parameter group 12 " + LoadString(c.text));
+            const bool keepsBusy = c.talker.times < 0;
+            for (int run = 0;; ++run) {
+                R640Drive drive({.pty = pty, .stations = {3}});
+                drive.ExpectTimeouts();
+                if (c.fault != drivesim::FaultKind::None)
+                    drive.sim.InjectFault({.kind = c.fault, .times = -1});
+                drive.sim.StartChatter(c.talker);
+                ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+                const bool written = drive.transfer.WriteGroup(12, Filled(25, "1"), 3);
+                drive.sim.StopChatter();
+                if (keepsBusy && run < 8 && LongestQuiet(drive.sim.WriteLog(), c.talker.bytes) >= lull)
+                    continue;
+                EXPECT_FALSE(written);
+                EXPECT_EQ(drive.fields.m_strLastError,
+                          "Station Num 3:write parameter group 12 " + LoadString(c.text));
+                break;
+            }
         }
 }
 
