@@ -285,7 +285,8 @@ void Pump() {
     }
     const auto end = Clock::now() + kSlice;
     GSource* slice = g_timeout_source_new(static_cast<guint>(kSlice.count()));
-    g_source_set_callback(slice, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+    g_source_set_callback(
+        slice, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
     g_source_attach(slice, nullptr);
     while (Clock::now() < end && !g_source_is_destroyed(slice)) g_main_context_iteration(nullptr, TRUE);
     g_source_destroy(slice);
@@ -1243,7 +1244,11 @@ std::function<int(wxDialog*)> LeaveFileChooser(std::string* folder, bool* done,
 
 bool WindowManagerRuns() {
     XConnection& x = XConnection::Get();
-    return x.display() && !x.Items(x.root(), "_NET_SUPPORTING_WM_CHECK").empty();
+    // openbox names itself on the root window as it takes the screen, and
+    // tells the work area once it has started: a window mapped in between
+    // may never be managed (it stays unmapped, with no frame).
+    return x.display() && !x.Items(x.root(), "_NET_SUPPORTING_WM_CHECK").empty() &&
+           !x.Items(x.root(), "_NET_WORKAREA").empty();
 }
 
 ActiveWindow Active() {
@@ -1302,8 +1307,10 @@ struct WidgetGeometry {
                 dlsym(RTLD_DEFAULT, "gtk_widget_translate_coordinates"));
             g.toplevel = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
             g.width = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-            g.height = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
-            g.children = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_container_get_children"));
+            g.height =
+                reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+            g.children =
+                reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_container_get_children"));
             g.freeList = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
             return g;
         }();
@@ -1352,7 +1359,8 @@ bool AllWindowsPlaced() {
 }  // namespace
 
 wxRect ScreenRectOf(const wxWindow& control) {
-    const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(&control)));
+    const auto* top =
+        dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(&control)));
     if (!top) return {};
     return WidgetOnScreen(*top, control.GetHandle());
 }
@@ -1529,12 +1537,13 @@ std::string ContentsCut(const wxTopLevelWindow& window) {
 }
 
 ::testing::AssertionResult Uncovered(const wxWindow& control) {
-    const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(&control)));
+    const auto* top =
+        dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<wxWindow*>(&control)));
     if (!top) return ::testing::AssertionFailure() << "the control has no top-level window";
     const ::testing::AssertionResult result = Uncovered(*top, ScreenRectOf(control));
     if (result) return result;
-    return ::testing::AssertionFailure() << "\"" << Utf8(control.GetLabel()) << "\" in " << Describe(*top) << ": "
-                                         << result.message();
+    return ::testing::AssertionFailure()
+           << "\"" << Utf8(control.GetLabel()) << "\" in " << Describe(*top) << ": " << result.message();
 }
 
 bool ClickOnScreen(const wxTopLevelWindow& window, wxPoint at) {

@@ -288,7 +288,8 @@ wxImage ScreenImage(const wxRect& area = wxRect());
 // picture checks nothing, so a window that does not come on top fails no test.
 void SettleForPicture(const wxWindow* front = nullptr);
 
-// Whether a window manager runs on the display ($DISPLAY).
+// Whether a window manager runs on the display ($DISPLAY) and has started:
+// it manages the windows mapped from now on.
 bool WindowManagerRuns();
 // The window the window manager has made active, whoever's it is.
 struct ActiveWindow {
