@@ -38,7 +38,14 @@ void SetText(LadderProgram& program, int line, const char (&text)[17]) {
 
 class LadderTransfer : public ::testing::Test {
 protected:
-    explicit LadderTransfer(const DriveSetup& setup = {}) : link(setup) { InstallUiServices(&ui); }
+    // With `prompt`, the download's writes of one register are counted as
+    // the drive's answers cost them, however slow the machine made the
+    // replies before (a read of the run state made first; the locked
+    // program's test counts the closing reads that read would change).
+    explicit LadderTransfer(const DriveSetup& setup = {}, bool prompt = true) : link(setup) {
+        if (prompt) link.KnowThePromptDrive(0xA600);
+        InstallUiServices(&ui);
+    }
     ~LadderTransfer() override { InstallUiServices(&link.ui); }
 
     LadderProgram& Program() { return link.document->Ladder(); }
@@ -172,7 +179,7 @@ TEST_F(LadderTransfer, ChecksRefuseBeforeAnythingIsSent) {
 
 class LockedLadderTransfer : public LadderTransfer {
 protected:
-    LockedLadderTransfer() : LadderTransfer(DriveSetup{0, 1.5f}) { link.sim.SetPlcPassword(4321); }
+    LockedLadderTransfer() : LadderTransfer(DriveSetup{0, 1.5f}, false) { link.sim.SetPlcPassword(4321); }
 };
 
 TEST_F(LockedLadderTransfer, ThePasswordOpensALockedProgram) {
@@ -291,7 +298,9 @@ TEST(LadderTransferOnTheLine, AFailedExchangeSaysWhatTheLinkFound) {
         {"PasswordWrite", At::Password, true, false, [](const std::string& told) { return told; }},
         {"PlcStop", At::SecondQuestion, false, true, [](const std::string& told) { return told; }},
         {"ImageWrite", At::ImageWrite, false, false,
-         [](const std::string& told) { return FillText(LoadString(kStrWriteStoppedAt), {"1", "line block 1", told}); }},
+         [](const std::string& told) {
+             return FillText(LoadString(kStrWriteStoppedAt), {"1", "line block 1", told});
+         }},
     };
     constexpr int kRuns = 8;
     for (const bool pty : {false, true}) {
@@ -320,7 +329,8 @@ TEST(LadderTransferOnTheLine, AFailedExchangeSaysWhatTheLinkFound) {
                     link.sim.StopChatter();
                     InstallUiServices(&link.ui);
                     if (line.talker && TalkerLeftALull(link)) {
-                        ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
+                        ASSERT_LT(run + 1, kRuns)
+                            << "the machine held the talker back for a lull in every run";
                         continue;
                     }
                     EXPECT_FALSE(done);
