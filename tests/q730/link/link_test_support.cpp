@@ -12,10 +12,9 @@
 #include "q730/link/write_table.h"
 #include "shared/base/program_folder.h"
 #include "shared/base/string_table.h"
-#include "shared/link/modbus_frames.h"
 #include "shared/link/write_fate.h"
 #include "support/frame_text.h"
-#include "support/prompt_reply.h"
+#include "support/prompt_read.h"
 #include "support/talker_quiet.h"
 
 using namespace q730;
@@ -100,12 +99,7 @@ LinkedDrive::~LinkedDrive() {
 }
 
 void LinkedDrive::KnowThePromptDrive(uint16_t reg) {
-    uint8_t request[8];
-    BuildReadRegistersFrame(state.station, reg, 1, request);
-    EXPECT_TRUE(TimeAPromptReply([&] {
-        uint8_t reply[7];
-        return transport.CommandSend(request, sizeof request, reply, sizeof reply) == ErrTypeReply;
-    }));
+    EXPECT_TRUE(TimeAPromptRead(transport, state.station, reg));
     ClearLog();
 }
 

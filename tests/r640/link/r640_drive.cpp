@@ -7,7 +7,7 @@
 #include "shared/link/modbus_frames.h"
 #include "support/frame_text.h"
 #include "support/loopback.h"
-#include "support/prompt_reply.h"
+#include "support/prompt_read.h"
 
 namespace {
 
@@ -93,13 +93,7 @@ R640Drive::~R640Drive() {
 }
 
 void R640Drive::KnowThePromptDrive(uint16_t reg, uint16_t count) {
-    uint8_t request[8];
-    BuildReadRegistersFrame(1, reg, count, request);
-    EXPECT_TRUE(TimeAPromptReply([&] {
-        uint8_t reply[5 + 2 * 125];
-        const auto length = static_cast<uint32_t>(5 + 2 * count);
-        return transport.CommandSend(request, sizeof request, reply, length) == ErrTypeReply;
-    }));
+    EXPECT_TRUE(TimeAPromptRead(transport, 1, reg, count));
     ClearLog();
 }
 
