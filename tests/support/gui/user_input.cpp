@@ -581,6 +581,48 @@ bool ForThisScreen(std::initializer_list<std::pair<const char*, bool>> screens) 
            << "x" << seen.frame.height << " leaves the screen " << area.width << "x" << area.height;
 }
 
+namespace {
+
+// Why a window the program shows is not managed, in words, for a failure:
+// the toolkit may hold the show back until the window manager tells the
+// frame it will give the window, and the window manager may be gone.
+std::string WhyUnmanaged(const wxTopLevelWindow& window) {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return "no display";
+    std::string why;
+    const auto add = [&why](const std::string& text) { why += (why.empty() ? "" : "; ") + text; };
+    using Visible = int (*)(void*);
+    static const auto visible = reinterpret_cast<Visible>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    if (window.IsShown() && visible && window.GetHandle() && !visible(window.GetHandle()))
+        add("shown by the program, its widget not yet shown by the toolkit");
+    if (const std::optional<Window> own = OwnXWindow(window)) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(x.display(), *own, &attributes))
+            add(attributes.map_state == IsViewable     ? "its X window viewable"
+                : attributes.map_state == IsUnviewable ? "its X window mapped, not viewable"
+                                                        : "its X window unmapped");
+        if (x.Items(*own, "_NET_FRAME_EXTENTS").empty()) add("no frame extents on it");
+    } else {
+        add("no X window");
+    }
+    // The window manager names a window of its own on the root window; the
+    // window goes with the manager.
+    const std::vector<unsigned long> check = x.Items(x.root(), "_NET_SUPPORTING_WM_CHECK");
+    bool alive = false;
+    if (!check.empty()) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x.display(), x.root(), &root, &parent, &children, &count) && children) {
+            alive = std::find(children, children + count, static_cast<Window>(check.front())) != children + count;
+            XFree(children);
+        }
+    }
+    add(alive ? "the window manager runs" : "the window manager is gone");
+    return why;
+}
+
+}  // namespace
+
 bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit, const wxTopLevelWindow* over) {
     int settled = 0;
     std::optional<wxRect> last;
@@ -603,7 +645,8 @@ bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit, const wxTopLe
         ADD_FAILURE() << "the window " << Describe(window) << " is " << seen.Missing() << under
                       << " (on screen at " << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width
                       << "x" << seen.frame.height << ", put at " << believed.x << "," << believed.y << " "
-                      << believed.width << "x" << believed.height << ")";
+                      << believed.width << "x" << believed.height << ")"
+                      << (seen.mapped ? std::string() : ": " + WhyUnmanaged(window));
     }
     return ready;
 }
@@ -1150,7 +1193,11 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
     return [act = std::move(act), done](wxDialog* dialog) {
         // Within the dialog's own loop, once it runs.
         dialog->CallAfter([act, done, dialog] {
-            if (WaitUntilReady(*dialog)) act(*dialog);
+            if (WaitUntilReady(*dialog))
+                act(*dialog);
+            else if (!dialog->IsModal())
+                ADD_FAILURE() << Describe(*dialog) << " ended its modal run unasked (code "
+                              << dialog->GetReturnCode() << "), " << (dialog->IsShown() ? "shown" : "hidden");
             if (done) *done = true;
             if (dialog->IsModal()) {
                 ADD_FAILURE() << Describe(*dialog) << " is still open";
