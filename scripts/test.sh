@@ -13,10 +13,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 if [[ ${1:-} == --build-only ]]; then exit 0; fi
 build=${FERROWEN_BUILD_DIR:-$root/build}
-# One "windows" resource a core: a test that shows windows or measures time
-# takes one, so one such test a core runs at a time, and the headless tests,
+# Two "windows" resources a core: a test that shows windows or measures time
+# takes one, so two such tests a core run at a time, and the headless tests,
 # which mostly wait on a simulated drive's line, run beside them in CTest's
-# other slots, two a core (tests/CMakeLists.txt). Each resource is a slot of
+# other slots, one a core at least (tests/CMakeLists.txt). A window test spends most
+# of its time waiting for the X server, the window manager and the drive it
+# talks to: with one a core, the README tests took 25 minutes on two busy
+# cores, with two 15, and their waits hold as well. Each resource is a slot of
 # its own with an X server kept for it (Xvfb with openbox, as a GUI test
 # would start for itself): a GUI test uses its slot's server, brought back to
 # a fresh server's state first, instead of starting one (half a second of
@@ -40,7 +43,7 @@ trap stop_servers EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 slots=() pool=()
-for ((slot = 0; slot < cores; slot++)); do
+for ((slot = 0; slot < 2 * cores; slot++)); do
     # Xvfb takes a free display and writes its number once it accepts clients;
     # one at a time, as two that look for a free display at once may both
     # take the same. No reset when the last client leaves; no GLX, which the
