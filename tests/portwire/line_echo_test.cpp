@@ -16,6 +16,7 @@
 #include "sim_link.h"
 #include "support/echoing_line.h"
 #include "support/loopback.h"
+#include "support/prompt_reply.h"
 #include "support/reply_timeouts.h"
 
 namespace {
@@ -324,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlowDrive, testing::ValuesIn(SlowDriveParams()),
 // 20 ms. What the wire takes is not the drive's answering time, so the
 // writes after such reads (another thread's, as a window polls, so that
 // the writes need no closing read) cost nothing more than their exchanges.
+// The reads go on until one came within the drive's prompt time beyond its
+// wire time (a busy machine may hold the drive's answers back); a link that
+// counted the wire time as the drive's would still take every read's reply
+// for a slow drive's, and read the writes back.
 TEST(SlowDrive, ALongReplyOnASlowLineIsNoSlowDrive) {
     drivesim::DriveSim sim({.lineBaud = 9600});
     CSerial link;
@@ -336,10 +341,14 @@ TEST(SlowDrive, ALongReplyOnASlowLineIsNoSlowDrive) {
         uint8_t request[8];
         std::vector<uint8_t> reply(5 + 2 * kLongRead);
         BuildReadRegistersFrame(1, 0x0200, kLongRead, request);
-        for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size())),
-                      ErrTypeReply);
-        }
+        // Ten bits a byte (8N1) at 9600 baud, the request and the reply.
+        const auto wire = std::chrono::nanoseconds(int64_t{1'000'000'000} * 10 * (8 + reply.size()) / 9600);
+        EXPECT_TRUE(TimeAPromptReply(
+            [&] {
+                return link.CommandSend(request, 8, reply.data(), static_cast<uint32_t>(reply.size())) ==
+                       ErrTypeReply;
+            },
+            wire));
     }).join();
     sim.ClearLog();
     constexpr int kWrites = 3;

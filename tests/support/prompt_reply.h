@@ -18,15 +18,18 @@
 #include "portwire/line_evidence.h"
 
 // Calls `read` (one request the drive answers; true when it was answered)
-// until one whole call took less than the bound: the link timed that reply
-// within it too. Fails the test when none did in 100 tries.
-inline testing::AssertionResult TimeAPromptReply(const std::function<bool()>& read) {
+// until one whole call took less than the bound beyond `wire`, the least
+// time its request and reply take on the wire at the line's speed: the link
+// timed that reply within the bound too, as it times a reply beyond what its
+// frames take on the wire. Fails the test when none did in 100 tries.
+inline testing::AssertionResult TimeAPromptReply(const std::function<bool()>& read,
+                                                 std::chrono::nanoseconds wire = {}) {
     using Clock = std::chrono::steady_clock;
     const auto bound = std::chrono::nanoseconds(LineEvidence::kTellableReplyNs);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto start = Clock::now();
-        if (read() && Clock::now() - start < bound) return testing::AssertionSuccess();
+        if (read() && Clock::now() - start < wire + bound) return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "no read was answered within " << bound.count() / 1'000'000
-                                       << " ms in 100 tries";
+                                       << " ms beyond its wire time in 100 tries";
 }
