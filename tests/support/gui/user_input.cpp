@@ -22,6 +22,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -605,6 +608,59 @@ std::string WhyUnmanaged(const wxTopLevelWindow& window) {
     } else {
         add("no X window");
     }
+    add(WindowManagerState());
+    return why;
+}
+
+// The processes named `name` whose environment holds DISPLAY=`display`.
+std::vector<pid_t> ProcessesOnDisplay(const std::string& name, const std::string& display) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", std::filesystem::directory_options::skip_permission_denied)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (!std::getline(comm, command) || command != name) continue;
+        std::ifstream environ(entry.path() / "environ");
+        const std::string wanted = "DISPLAY=" + display;
+        for (std::string variable; std::getline(environ, variable, '\0');) {
+            if (variable == wanted) {
+                found.push_back(static_cast<pid_t>(std::stol(pid)));
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// A process's state letter, what it waits in and the processor time it has
+// had, from /proc.
+std::string ProcessState(pid_t pid) {
+    const std::string base = "/proc/" + std::to_string(pid);
+    std::ifstream statFile(base + "/stat");
+    std::string stat;
+    std::getline(statFile, stat);
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return "gone";
+    std::istringstream fields(stat.substr(close + 2));
+    std::vector<std::string> field{std::istream_iterator<std::string>(fields), {}};
+    std::ifstream wchanFile(base + "/wchan");
+    std::string wchan;
+    std::getline(wchanFile, wchan);
+    const long ticks = sysconf(_SC_CLK_TCK);
+    const double cpu = field.size() > 12 ? (std::stod(field[11]) + std::stod(field[12])) / static_cast<double>(ticks) : 0;
+    std::ostringstream text;
+    text << "state " << (field.empty() ? "?" : field[0]) << ", waiting in " << (wchan.empty() ? "-" : wchan) << ", "
+         << cpu << " s of processor time";
+    return text.str();
+}
+
+}  // namespace
+
+std::string WindowManagerState() {
+    XConnection& x = XConnection::Get();
+    if (!x.display()) return "no display";
     // The window manager names a window of its own on the root window; the
     // window goes with the manager.
     const std::vector<unsigned long> check = x.Items(x.root(), "_NET_SUPPORTING_WM_CHECK");
@@ -617,11 +673,32 @@ std::string WhyUnmanaged(const wxTopLevelWindow& window) {
             XFree(children);
         }
     }
-    add(alive ? "the window manager runs" : "the window manager is gone");
-    return why;
+    std::string state = alive ? "the window manager runs" : "the window manager is gone";
+    if (alive) {
+        // Asked the frame it would give a new window, a window manager that
+        // handles its requests answers with a property on the window.
+        const Window probe = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 10, 10, 0, 0, 0);
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = probe;
+        request.xclient.message_type = x.atom("_NET_REQUEST_FRAME_EXTENTS");
+        request.xclient.format = 32;
+        XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        XSync(x.display(), False);
+        bool answered = false;
+        for (int look = 0; look < 200 && !answered; ++look) {
+            answered = !x.Items(probe, "_NET_FRAME_EXTENTS").empty();
+            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        XDestroyWindow(x.display(), probe);
+        XSync(x.display(), False);
+        state += answered ? ", answers a request at once" : ", answers no request within 2 s";
+    }
+    const char* display = std::getenv("DISPLAY");
+    for (pid_t pid : ProcessesOnDisplay("openbox", display ? display : ""))
+        state += "; openbox " + std::to_string(pid) + ": " + ProcessState(pid);
+    return state;
 }
-
-}  // namespace
 
 bool WaitUntilReady(const wxTopLevelWindow& window, seconds limit, const wxTopLevelWindow* over) {
     int settled = 0;

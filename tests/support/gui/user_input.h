@@ -291,6 +291,9 @@ void SettleForPicture(const wxWindow* front = nullptr);
 // Whether a window manager runs on the display ($DISPLAY) and has started:
 // it manages the windows mapped from now on.
 bool WindowManagerRuns();
+// In words for a failure: whether the window manager of the display runs,
+// whether it answers a request within 2 s, and the state of its processes.
+std::string WindowManagerState();
 // The window the window manager has made active, whoever's it is.
 struct ActiveWindow {
     bool found = false;    // a window is active

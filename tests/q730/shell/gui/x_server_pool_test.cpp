@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "private_x_server.h"
+#include "support/gui/user_input.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ pid_t LeaveTheServerUsed() {
         pollfd in{ready[0], POLLIN, 0};
         char done = 0;
         if (poll(&in, 1, 20'000) != 1 || read(ready[0], &done, 1) != 1)
-            ADD_FAILURE() << "the program never got ready";
+            ADD_FAILURE() << "the program never got ready: " << user_input::WindowManagerState();
         close(ready[0]);
         return child;
     }
