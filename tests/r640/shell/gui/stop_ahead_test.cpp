@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -27,11 +28,30 @@
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
 #include "support/reply_timeouts.h"
+#include "support/talker_quiet.h"
 
 using namespace r640;
 namespace user = user_input;
 
 namespace {
+
+// The requests the drive heard from `since` on, each with the milliseconds
+// after `since` when its last byte came: what a STOP that took long spent
+// its time on.
+std::string HeardSince(const std::vector<drivesim::LoggedRequest>& log,
+                       std::chrono::steady_clock::time_point since) {
+    std::string text;
+    for (const drivesim::LoggedRequest& request : log) {
+        if (request.received < since || request.bytes.size() < 6) continue;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(request.received - since);
+        char line[48];
+        std::snprintf(line, sizeof line, "+%lld ms %02X %04X %04X; ", static_cast<long long>(ms.count()),
+                      request.bytes[1], request.bytes[2] << 8 | request.bytes[3],
+                      request.bytes[4] << 8 | request.bytes[5]);
+        text += line;
+    }
+    return text.empty() ? "nothing" : text;
+}
 
 // The drive's run source (parameter 00-02) and its value for a drive run
 // by communication, which the keypad's RUN and STOP/RESET keys need.
@@ -666,29 +686,37 @@ TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
 
 // STOP clicked while control polls a drive that has just fallen silent, on a
 // slow line (every reply 300 ms late, the time-out 2 s) that never falls
-// quiet (another talker's byte every 15 ms): nothing goes into that
-// traffic, and one box tells, within about two time-outs of the click, that
-// the drive may still run and that the station does not answer, as on a
-// drive that fell silent. Judged by the drive's log and register, and by
+// quiet (another talker's byte every 10 ms): nothing goes into that
+// traffic, and one box tells, within about three time-outs of the click,
+// that the drive may still run and that the station does not answer, as on
+// a drive that fell silent. Judged by the drive's log and register, and by
 // when the box comes; the bound is generous, a line held back for settles
-// of its own would take many time-outs.
+// of its own would take many time-outs. A busy machine may hold the
+// talker's thread back for a lull, in which a request rightly goes out and
+// then waits for its answer: such a run tells nothing of the time.
 TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     constexpr int kTimeoutMs = 2000;
     StartLinked({1});
     sim.SetRegister(live_presses::kControlWord, 1);
     std::chrono::steady_clock::duration told{};
+    std::chrono::steady_clock::duration talkerQuiet{};
+    std::chrono::steady_clock::time_point clicked;
     WithControl([&](CMonitorControlDlg& control) {
         sim.SetReplyDelay(std::chrono::milliseconds(live_presses::kSlowReplyMs));
         session.Frame().Transport().SetReplyTimeout(kTimeoutMs);
         ASSERT_TRUE(Polled());
         sim.ClearLog();
         sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
-        sim.StartChatter({.randomBytes = 1, .every = std::chrono::milliseconds(15)});
+        sim.StartChatter({.randomBytes = 1, .every = std::chrono::milliseconds(10)});
         session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-stop-on-a-line-never-quiet"));
-        const auto clicked = std::chrono::steady_clock::now();
+        clicked = std::chrono::steady_clock::now();
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         ASSERT_TRUE(session.PumpUntil([&] { return !session.dialogs.texts.empty(); })) << "STOP's failure";
         told = std::chrono::steady_clock::now() - clicked;
+        const auto boxAt = clicked + told;
+        talkerQuiet = LongestQuiet(sim.WriteLog(), [&](const drivesim::LineWrite& write) {
+            return write.bytes.size() == 1 && write.at >= clicked && write.at <= boxAt;
+        });
         ASSERT_TRUE(session.PumpUntil([&] { return session.dialogs.Pending() == 0; }));
         session.Pump();
         sim.StopChatter();
@@ -697,11 +725,18 @@ TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         session.Pump();
     });
     const auto toldMs = std::chrono::duration_cast<std::chrono::milliseconds>(told).count();
-    // Two time-outs of the link's own (the poll in flight, then STOP's wait
-    // for a lull), and the click's and the box's way through the X server,
-    // which on two busy cores took up to 2.1 s beyond them.
-    EXPECT_LT(told, std::chrono::milliseconds(2 * kTimeoutMs + 3000)) << toldMs << " ms";
-    std::cout << "STOP's failure told " << toldMs << " ms after its click\n";
+    // Two time-outs of STOP's own (its read, which the silent drive leaves
+    // unanswered, then its wait for a lull), one of the station check that
+    // the failure's box waits for (its wait for a lull), and the click's and
+    // the box's way through the X server, which on busy cores took up to
+    // 2.1 s beyond them.
+    const bool lull = talkerQuiet >= std::chrono::nanoseconds(kPeerFrameStallNs * 3 / 4);
+    if (!lull) {
+        EXPECT_LT(told, std::chrono::milliseconds(3 * kTimeoutMs + 3000))
+            << toldMs << " ms; the drive heard after the click: " << HeardSince(sim.RequestLog(), clicked);
+    }
+    std::cout << "STOP's failure told " << toldMs << " ms after its click"
+              << (lull ? ", the talker quiet for a lull meanwhile" : "") << "\n";
     ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
     EXPECT_NE(session.dialogs.texts[0].find(LoadString(kStrStopNotConfirmed)), std::string::npos)
         << session.dialogs.texts[0];
