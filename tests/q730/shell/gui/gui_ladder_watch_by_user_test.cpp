@@ -526,7 +526,10 @@ protected:
             user::ClickTool(*tools, CommandWindowId(tool)) &&
             RunLoopFor([&] { return !view->IsMonitoring() && s.dialogs.Pending() == 0; }, user::kPatience);
         KeepWindowsDuringLineWaits();
-        ASSERT_TRUE(ended);
+        const user::ActiveWindow active = user::Active();
+        ASSERT_TRUE(ended) << "the watch " << (view->IsMonitoring() ? "still runs" : "ended") << ", "
+                           << s.dialogs.Pending() << " dialog answers pending, the active window \""
+                           << active.title << "\"" << (active.found ? "" : " (none)");
         EXPECT_TRUE(waited) << "the tool did not wait for the pass";
     }
 
