@@ -113,26 +113,43 @@ pid_t LeaveTheServerUsed() {
     const pid_t child = fork();
     if (child != 0) {
         close(ready[1]);
-        pollfd in{ready[0], POLLIN, 0};
-        char done = 0;
-        if (poll(&in, 1, 20'000) != 1 || read(ready[0], &done, 1) != 1)
-            ADD_FAILURE() << "the program never got ready: " << user_input::WindowManagerState();
+        // The program tells each step as it takes it, 'r' the last.
+        std::string steps;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (char step = 0; step != 'r';) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd in{ready[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) != 1 || read(ready[0], &step, 1) != 1) {
+                ADD_FAILURE() << "the program never got ready (its steps: \"" << steps
+                              << "\", o connected, m its window mapped, l listed, a active): "
+                              << user_input::WindowManagerState();
+                break;
+            }
+            steps += step;
+        }
         close(ready[0]);
         return child;
     }
     // A forked copy of the test process: its connection's end ends it at
     // once, without the test program's exit handlers.
     XSetIOErrorHandler([](::Display*) -> int { _exit(0); });
+    const auto tell = [&ready](char step) {
+        if (write(ready[1], &step, 1) != 1) _exit(3);
+    };
     ::Display* x = XOpenDisplay(nullptr);
     if (!x) _exit(2);
+    tell('o');
     const Window root = DefaultRootWindow(x);
     const Window window = XCreateSimpleWindow(x, root, 0, 0, 300, 200, 0, 0, 0xffffff);
     XStoreName(x, window, "left behind");
     XMapWindow(x, window);
     XSync(x, False);
+    tell('m');
     // Shown once the window manager lists it, focused soon after.
     for (int tries = 0; tries < 2000 && FirstItem(x, "_NET_CLIENT_LIST") == 0; ++tries) usleep(10'000);
+    tell('l');
     for (int tries = 0; tries < 200 && FirstItem(x, "_NET_ACTIVE_WINDOW") == 0; ++tries) usleep(10'000);
+    tell('a');
     const unsigned char value[] = "left";
     XChangeProperty(x, root, XInternAtom(x, "LEFT_BEHIND", False), XA_STRING, 8, PropModeReplace, value, 4);
     XTestFakeKeyEvent(x, XKeysymToKeycode(x, XK_Shift_L), True, CurrentTime);
@@ -140,7 +157,7 @@ pid_t LeaveTheServerUsed() {
     XkbLockModifiers(x, XkbUseCoreKbd, LockMask, LockMask);
     XWarpPointer(x, None, root, 0, 0, 0, 0, 3, 3);
     XSync(x, False);
-    if (write(ready[1], "r", 1) != 1) _exit(3);
+    tell('r');
     for (XEvent event;;) XNextEvent(x, &event);  // ends when the connection does
 }
 
