@@ -46,6 +46,12 @@ struct WriteCommand {
     std::function<void(int ms)> setReplyTimeout;
     // Chooses the line the next `prepare` links over: a pseudo terminal or TCP.
     std::function<void(bool pty)> useLine = {};
+    // Reads until the link has timed a prompt reply of the drive (see
+    // prompt_reply.h), the log cleared after; may be empty. Runs that are
+    // compared request by request then make the same requests on a busy
+    // machine too: a write whose reply came far sooner than the only replies
+    // timed before is read back.
+    std::function<void()> knowThePromptDrive = {};
     // Where the command asks the drive a question only to decide whether a
     // few parameters go, a question that fails on the line leaves them out
     // and the command goes on. Whether `got`, with the clean line's writes,
@@ -259,6 +265,7 @@ inline Held RunEchoing(const WriteCommand& command, bool echo, const std::option
                        const std::vector<uint16_t>& addresses, int replyTimeoutMs,
                        const std::optional<Preset>& preset = std::nullopt) {
     command.prepare();
+    if (command.knowThePromptDrive) command.knowThePromptDrive();
     if (preset) command.sim().SetRegister(preset->address, preset->value);
     // A brief wait is for the replies the fault withholds only: a busy
     // machine never fails the command on the others.

@@ -110,6 +110,7 @@ protected:
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
                 .useLine = [this](bool onPty) { pty = onPty; },
+                .knowThePromptDrive = [this] { drive->KnowThePromptDrive(0x0D07); },
                 .leftOutOnAFailedQuestion =
                     [this](const WriteOutcome& got, const WriteOutcome& right) {
                         return PumpCardLeftOut(got, right);
