@@ -603,7 +603,7 @@ std::string WhyUnmanaged(const wxTopLevelWindow& window) {
         if (XGetWindowAttributes(x.display(), *own, &attributes))
             add(attributes.map_state == IsViewable     ? "its X window viewable"
                 : attributes.map_state == IsUnviewable ? "its X window mapped, not viewable"
-                                                        : "its X window unmapped");
+                                                       : "its X window unmapped");
         if (x.Items(*own, "_NET_FRAME_EXTENTS").empty()) add("no frame extents on it");
     } else {
         add("no X window");
@@ -615,7 +615,12 @@ std::string WhyUnmanaged(const wxTopLevelWindow& window) {
 // The processes named `name` whose environment holds DISPLAY=`display`.
 std::vector<pid_t> ProcessesOnDisplay(const std::string& name, const std::string& display) {
     std::vector<pid_t> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", std::filesystem::directory_options::skip_permission_denied)) {
+    // A process that ends while the folder is read is no error of the look.
+    std::error_code error;
+    std::filesystem::directory_iterator entries(
+        "/proc", std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::filesystem::directory_entry& entry = *entries;
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
@@ -649,10 +654,11 @@ std::string ProcessState(pid_t pid) {
     std::string wchan;
     std::getline(wchanFile, wchan);
     const long ticks = sysconf(_SC_CLK_TCK);
-    const double cpu = field.size() > 12 ? (std::stod(field[11]) + std::stod(field[12])) / static_cast<double>(ticks) : 0;
+    const double cpu =
+        field.size() > 12 ? (std::stod(field[11]) + std::stod(field[12])) / static_cast<double>(ticks) : 0;
     std::ostringstream text;
-    text << "state " << (field.empty() ? "?" : field[0]) << ", waiting in " << (wchan.empty() ? "-" : wchan) << ", "
-         << cpu << " s of processor time";
+    text << "state " << (field.empty() ? "?" : field[0]) << ", waiting in " << (wchan.empty() ? "-" : wchan)
+         << ", " << cpu << " s of processor time";
     return text.str();
 }
 
@@ -669,7 +675,8 @@ std::string WindowManagerState() {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
         if (XQueryTree(x.display(), x.root(), &root, &parent, &children, &count) && children) {
-            alive = std::find(children, children + count, static_cast<Window>(check.front())) != children + count;
+            alive =
+                std::find(children, children + count, static_cast<Window>(check.front())) != children + count;
             XFree(children);
         }
     }
