@@ -1069,6 +1069,10 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
 // has stopped at the first STOP's failure but before that failure's box
 // shows (the script holds the box back until the second click has been
 // handled): the one box, and the drive is asked nothing after the failure.
+// The program drops what was pressed during the wait that stopped the
+// windows until its loop has turned once after it, as it does before a
+// person could click: the second click comes after that turn, where only the
+// refusal of a press before the box keeps it from acting.
 TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
     using live_presses::kControlWord;
     sim.SetRegister(kControlWord, 0);
@@ -1083,11 +1087,13 @@ TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
         s.dialogs.Expect([&, press = PressButton(wxID_CANCEL, "q730-stop-clicked-again")](wxDialog* box) {
             EXPECT_TRUE(control.PollFailed()) << "the box came before control stopped";
             atTheFailure = sim.RequestLog().size();
+            s.Pump(1);
             clickedAgain = user_input::Click(*stop);
             user_input::HandleEventsSent();
-            // A STOP taken asks the drive at once: a second of quiet, the
-            // window's events handled, says that the click sent nothing.
-            const auto end = std::chrono::steady_clock::now() + 1s;
+            // A STOP taken asks the drive within the line's wait after the
+            // time-out (under half a second here): three seconds of quiet,
+            // the window's events handled, say that the click sent nothing.
+            const auto end = std::chrono::steady_clock::now() + 3s;
             while (sim.RequestLog().size() == atTheFailure && std::chrono::steady_clock::now() < end)
                 s.Pump(1);
             return press(box);
@@ -1134,6 +1140,9 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
             [&, press = PressButton(wxID_CANCEL, "q730-start-clicked-before-the-box")](wxDialog* box) {
                 EXPECT_TRUE(control.PollFailed() && !polling()) << "the box came before every window stopped";
                 atTheFailure = sim.RequestLog().size();
+                // Past the turn of the loop after the wait that stopped the
+                // windows, which drops what was pressed during it.
+                s.Pump(1);
                 clicked = user_input::Click(*start) &&
                           user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start));
                 user_input::HandleEventsSent();
