@@ -59,7 +59,8 @@ protected:
                 .run = [this] { return Run(); },
                 .sim = [this]() -> drivesim::DriveSim& { return drive->sim; },
                 .setReplyTimeout = [this](int ms) { drive->transport.SetReplyTimeout(ms); },
-                .useLine = [this](bool onPty) { pty = onPty; }};
+                .useLine = [this](bool onPty) { pty = onPty; },
+                .knowThePromptDrive = [this] { drive->KnowThePromptDrive(0x0D07); }};
     }
 
     std::unique_ptr<ShellLink> link;
