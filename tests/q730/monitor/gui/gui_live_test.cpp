@@ -1212,6 +1212,53 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "the drive kept running";
 }
 
+// STOP clicked with the status window polling and the graph monitor
+// recording beside monitor control, on a prompt line (the time-out 1 s),
+// while the drive answers every read but leaves STOP's write unanswered,
+// unapplied, twice or three times in a row: the drive answers the read-back
+// of each such write, so it still answers, and STOP writes again until the
+// drive holds the stop word. No box, and every window polls on. Judged by
+// the drive's register and its log.
+TEST_F(LiveWindows, AStopWhoseWritesGoUnansweredWhileTheDriveAnswersIsMadeAgain) {
+    using live_presses::kControlWord;
+    const struct {
+        const char* what;
+        int unanswered;
+    } cases[] = {{"two writes unanswered, every read answered", 2},
+                 {"three writes unanswered, every read answered", 3}};
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    s.dialogs.texts.clear();
+    WithEveryWindow([&](CMonitorControlDlg& control, CMonitorStatusDlg& status, CGraphMonitorDlg& graph) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            sim.SetRegister(kControlWord, 1);
+            s.App().Transport().SetReplyTimeout(1000);
+            sim.ClearLog();
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                             .times = c.unanswered,
+                             .when = [](const std::vector<uint8_t>& request) {
+                                 return request.size() == 8 && request[1] == 0x06;
+                             }});
+            ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+            const size_t writes = static_cast<size_t>(c.unanswered) + 1;
+            // The status panel's block, the terminal panel's words, the graph's samples.
+            ASSERT_TRUE(PumpUntil([&] {
+                return live_presses::WritesTo(sim, kControlWord).size() >= writes &&
+                       live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
+            })) << "STOP's writes, then every window polls on: " << live_presses::Described(sim.RequestLog())
+                << testing::PrintToString(s.dialogs.texts);
+            sim.ClearFaults();
+            EXPECT_EQ(sim.GetRegister(kControlWord), 0) << "the drive stopped";
+            EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>(writes, 0));
+            EXPECT_TRUE(status.StatusPanel()->IsPolling() && status.TerminalPanel()->IsPolling() &&
+                        graph.IsRecording() && !control.PollFailed());
+        }
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+    });
+    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
 // RUN clicked on a slow line (every reply 300 ms late, the time-out 2 s)
 // whose drive applies RUN's write and drops its answer; the link reads the
 // word back once the write's wait has run out. STOP is clicked while that
