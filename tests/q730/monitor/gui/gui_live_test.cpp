@@ -1212,6 +1212,66 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "the drive kept running";
 }
 
+// On a prompt line (the time-out 1 s) with every window polling, STOP is
+// clicked; the reply to its read of the word comes 2.6 s late, as a relay
+// on the line holds it: STOP's next read is answered at once, and the late
+// reply follows it 0.6 s later, a frame nobody asked for by then. STOP is
+// written; the windows then poll on, every poll answered at once, for a few
+// seconds. RUN clicked then writes the word at once: the doubt the late
+// reply cast on the reads before it ended with STOP and with the answered
+// polls after it. Judged by the drive's word and its log, and by no box.
+TEST_F(LiveWindows, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
+    using live_presses::kControlWord;
+    constexpr auto kPollingAfter = std::chrono::seconds(3);
+    const auto readOfTheWord = [](const std::vector<uint8_t>& request) {
+        return live_presses::ReadFrom(request) == kControlWord && request[5] == 1;
+    };
+    sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
+    sim.SetRegister(kControlWord, 1);
+    s.dialogs.texts.clear();
+    WithEveryWindow([&](CMonitorControlDlg& control, CMonitorStatusDlg&, CGraphMonitorDlg&) {
+        s.App().Transport().SetReplyTimeout(1000);
+        sim.ClearLog();
+        sim.InjectFault({.kind = drivesim::FaultKind::HoldReply});
+        ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
+        user_input::HandleEventsSent();
+        // The word's value then: 1, in the reply's frame with its CRC.
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .when = readOfTheWord});
+        sim.InjectFault({.kind = drivesim::FaultKind::TrailingBytes,
+                         .delayMs = 600,
+                         .skip = 1,
+                         .trailingBytes = {0x01, 0x03, 0x02, 0x00, 0x01, 0x79, 0x84},
+                         .when = readOfTheWord});
+        sim.ReleaseReply();
+        ASSERT_TRUE(PumpUntil([&] { return !live_presses::WritesTo(sim, kControlWord).empty(); }))
+            << "STOP's write";
+        EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "the drive stopped";
+        // The status panel's block, the terminal panel's words, the graph's samples.
+        ASSERT_TRUE(PumpUntil([&] {
+            return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
+        })) << "every window polls on: "
+            << live_presses::Described(sim.RequestLog());
+        const std::vector<drivesim::LoggedRequest> stopped = sim.RequestLog();
+        const auto stopWrite = std::find_if(stopped.begin(), stopped.end(), [&](const auto& request) {
+            return live_presses::IsWriteTo(request, kControlWord);
+        });
+        ASSERT_NE(stopWrite, stopped.end());
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+            return log.back().received - stopWrite->received >= kPollingAfter;
+        })) << "the windows poll on";
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(
+            PumpUntil([&] { return (sim.GetRegister(kControlWord) & 1) == 1 || !s.dialogs.texts.empty(); }));
+        EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 1) << live_presses::Described(sim.RequestLog());
+        EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), (std::vector<uint16_t>{0, 1}));
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+    });
+    EXPECT_TRUE(s.dialogs.texts.empty()) << testing::PrintToString(s.dialogs.texts);
+    EXPECT_EQ(s.dialogs.Pending(), 0u);
+}
+
 // STOP clicked with the status window polling and the graph monitor
 // recording beside monitor control, on a prompt line (the time-out 1 s),
 // while the drive answers every read but leaves STOP's write unanswered,
