@@ -292,6 +292,24 @@ inline void LoseRunsAnswerAndItsReadBack(drivesim::DriveSim& sim, int lateMs = 1
                      }});
 }
 
+// Once STOP has been clicked while the drive holds a poll's reply, which is
+// let go here: STOP's first read of the word goes unanswered, and its reply
+// (the word still 1, in its frame with its CRC) comes 0.6 s after the drive
+// has answered the read after it, as a relay that held it would send it: a
+// frame nobody asked for by then.
+inline void AnswerTheStopsReadLate(drivesim::DriveSim& sim) {
+    const auto readOfTheWord = [](const std::vector<uint8_t>& request) {
+        return ReadFrom(request) == kControlWord && request[5] == 1;
+    };
+    sim.InjectFault({.kind = drivesim::FaultKind::Silence, .when = readOfTheWord});
+    sim.InjectFault({.kind = drivesim::FaultKind::TrailingBytes,
+                     .delayMs = 600,
+                     .skip = 1,
+                     .trailingBytes = {0x01, 0x03, 0x02, 0x00, 0x01, 0x79, 0x84},
+                     .when = readOfTheWord});
+    sim.ReleaseReply();
+}
+
 // A press on a drive that falls silent, made while no poll is in flight: the
 // drive holds the reply to a tick's last request (`tickEnd` picks it), so
 // the press waits behind no poll and the next exchange is its own; once the

@@ -1223,9 +1223,6 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
 TEST_F(LiveWindows, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
     using live_presses::kControlWord;
     constexpr auto kPollingAfter = std::chrono::seconds(3);
-    const auto readOfTheWord = [](const std::vector<uint8_t>& request) {
-        return live_presses::ReadFrom(request) == kControlWord && request[5] == 1;
-    };
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(kControlWord, 1);
     s.dialogs.texts.clear();
@@ -1236,14 +1233,7 @@ TEST_F(LiveWindows, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
         ASSERT_TRUE(PumpUntil([&] { return sim.HoldsAReply(); }));
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         user_input::HandleEventsSent();
-        // The word's value then: 1, in the reply's frame with its CRC.
-        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .when = readOfTheWord});
-        sim.InjectFault({.kind = drivesim::FaultKind::TrailingBytes,
-                         .delayMs = 600,
-                         .skip = 1,
-                         .trailingBytes = {0x01, 0x03, 0x02, 0x00, 0x01, 0x79, 0x84},
-                         .when = readOfTheWord});
-        sim.ReleaseReply();
+        live_presses::AnswerTheStopsReadLate(sim);
         ASSERT_TRUE(PumpUntil([&] { return !live_presses::WritesTo(sim, kControlWord).empty(); }))
             << "STOP's write";
         EXPECT_EQ(sim.GetRegister(kControlWord) & 1, 0) << "the drive stopped";

@@ -309,9 +309,6 @@ TEST_F(StopAhead, AStopAfterRunWhoseReadIsAnsweredLateStopsTheDriveBesideEveryWi
 TEST_F(StopAhead, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
     constexpr int kTimeoutMs = 1000;
     constexpr auto kPollingAfter = std::chrono::seconds(3);
-    const auto readOfTheWord = [](const std::vector<uint8_t>& request) {
-        return ReadFrom(request) == live_presses::kControlWord && request[5] == 1;
-    };
     StartLinked({1});
     WithEveryWindow([&](CMonitorControlDlg& control) {
         sim.SetRegister(live_presses::kControlWord, 1);
@@ -322,14 +319,7 @@ TEST_F(StopAhead, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
         ASSERT_TRUE(session.PumpUntil([&] { return sim.HoldsAReply(); }));
         ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_STOP"))));
         user::HandleEventsSent();
-        // The word's value then: 1, in the reply's frame with its CRC.
-        sim.InjectFault({.kind = drivesim::FaultKind::Silence, .when = readOfTheWord});
-        sim.InjectFault({.kind = drivesim::FaultKind::TrailingBytes,
-                         .delayMs = 600,
-                         .skip = 1,
-                         .trailingBytes = {0x01, 0x03, 0x02, 0x00, 0x01, 0x79, 0x84},
-                         .when = readOfTheWord});
-        sim.ReleaseReply();
+        live_presses::AnswerTheStopsReadLate(sim);
         ASSERT_TRUE(session.PumpUntil(
             [&] { return !live_presses::WritesTo(sim, live_presses::kControlWord).empty(); }))
             << "STOP's write";
