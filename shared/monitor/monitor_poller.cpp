@@ -41,6 +41,9 @@ struct MonitorPoller::Shared {
     // the run when it comes first (their deliveries then show nothing).
     std::optional<PollOutcome> stopResult;
     std::optional<CutCommand> cut;
+    // A tick that the end of the run cut after an exchange of it found the
+    // line lost: what that exchange found.
+    std::optional<ExchangeResult> cutTickLoss;
     // The claim of a stop that found the line lost: it stands until the run's
     // last result has been handed over (and shown) or dropped.
     LineClaim lostClaim;
@@ -277,6 +280,16 @@ private:
     LineFate m_fate;
 };
 
+// A tick that the end of the run cut after an exchange of it found the line
+// lost had failed all the same (a read whose closing request went unanswered
+// was about to read again): what that exchange found is kept for the owner.
+void KeepCutTickLoss(Shared& shared, const WorkerGate& gate) {
+    const std::optional<LostLine> lost = gate.Lost();
+    if (!lost) return;
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.cutTickLoss = lost->result;
+}
+
 // A command on the worker that found the line lost while the poller runs
 // with ticks: its outcome is the line-lost handler's (see the rules), told
 // with what of it went out when a stop waits behind it, which goes next.
@@ -332,6 +345,7 @@ private:
 
 void MonitorPoller::Start() {
     if (m_running || m_changingRun) return;
+    m_cutTickLoss.reset();
     bool joined = false;
     {
         const RunChange change(*this);
@@ -415,6 +429,7 @@ void MonitorPoller::Work(const std::shared_ptr<Shared>& shared) {
         for (size_t n = 0; !cut && !shared->hold->load() && n < shared->ticks.size(); ++n) {
             std::optional<PollOutcome> outcome = gate.Run(WorkerGate::Job::Tick, shared->ticks[n]);
             cut = !outcome;
+            if (cut && shared->ending.load()) KeepCutTickLoss(*shared, gate);
             if (outcome && !deliver(Source::Tick, std::move(*outcome))) return;
         }
         // A tick that a stop cut runs again once the stop has gone.
@@ -490,6 +505,7 @@ void MonitorPoller::TakeEndedStop(Shared& shared) {
     shared.cut.reset();
     if (shared.stopResult) m_endedStop = std::move(shared.stopResult);
     shared.stopResult.reset();
+    if (shared.cutTickLoss) m_cutTickLoss = std::exchange(shared.cutTickLoss, std::nullopt);
 }
 
 bool MonitorPoller::FinishStops(bool showFailure) {

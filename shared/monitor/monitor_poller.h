@@ -199,6 +199,11 @@ public:
     // The owner has told the failure that StopForLineFailure reported: the
     // failed stop's claim on the line ends (see the rules above).
     void FailureTold() { m_untoldStop.Release(); }
+    // The end of the last run cut a tick after an exchange of it had found
+    // the line lost (a read's closing request unanswered, the tick about to
+    // read again): that exchange's result, once. The tick failed all the
+    // same, and its result went with the run: its owner may tell it.
+    std::optional<ExchangeResult> TakeCutTickLoss() { return std::exchange(m_cutTickLoss, std::nullopt); }
     bool IsRunning() const { return m_running; }
 
     // While held, ticks are skipped; queued commands still run.
@@ -293,6 +298,8 @@ private:
     // ran in that run and had not been shown.
     std::unique_ptr<Queued> m_keptStop;
     std::optional<PollOutcome> m_endedStop;
+    // See TakeCutTickLoss.
+    std::optional<ExchangeResult> m_cutTickLoss;
     // The claim of a kept stop that failed under StopForLineFailure, until
     // its owner has told the failure.
     LineClaim m_untoldStop;

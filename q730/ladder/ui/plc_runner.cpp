@@ -288,7 +288,12 @@ void CPlcRunner::EndForFailedPass() {
 }
 
 bool CPlcRunner::TakeDroppedFailure() {
-    const int text = m_passFailure.exchange(0);
+    int text = m_passFailure.exchange(0);
+    // A pass that the end of the passes cut after an exchange of it had found
+    // the line lost (its read's closing request unanswered, the pass about to
+    // read again) failed all the same.
+    const std::optional<ExchangeResult> cut = m_poller.TakeCutTickLoss();
+    if (!text && cut) text = TransportErrorString(cut->errType, *cut);
     if (!text) return false;
     m_failure = true;
     m_failureText = text;

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "drivesim/drive_sim.h"
+#include "portwire/line_wait.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/link/transport_holder.h"
 #include "shared/monitor/monitor_poller.h"
@@ -250,3 +252,45 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
 }
 
 }  // namespace
+
+// A tick whose exchange found the line lost, and that the end of the run cut
+// at its next exchange (as a read whose closing request went unanswered
+// reads again), failed all the same: its owner learns once what that
+// exchange found. A tick cut after answered exchanges leaves nothing.
+TEST(MonitorPollerLink, ATickCutByTheEndOfTheRunAfterALostExchangeLeavesItsLoss) {
+    constexpr uint16_t kTicked = 0x2523;
+    for (const bool silent : {true, false}) {
+        SCOPED_TRACE(silent ? "its first read unanswered" : "its first read answered");
+        LinkedDrive drive;
+        drivesim::DriveSim& sim = drive.sim;
+        CTransportHolder& transport = drive.transport;
+        ASSERT_TRUE(LinkTo(sim, transport, kSilentDriveTimeoutMs));
+        if (silent) sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+        MonitorPoller poller(1ms);
+        std::atomic<bool> firstRead{false};
+        std::atomic<bool> ending{false};
+        std::atomic<bool> secondRead{false};
+        poller.AddTick([&] {
+            const int value = ReadOne(transport, kTicked);
+            firstRead = true;
+            // The next exchange waits until the run is ending: it is cut there.
+            while (!ending) std::this_thread::sleep_for(1ms);
+            ReadOne(transport, kTicked);
+            secondRead = true;
+            return PollOutcome{value >= 0, {}};
+        });
+        poller.Start();
+        ASSERT_TRUE(drive.ui.PumpUntil([&] { return firstRead.load(); }, 20s));
+        // The end's wait for the worker runs the hook once the run is ending.
+        SetLineWaitHook([&] { ending = true; });
+        poller.Stop();
+        SetLineWaitHook({});
+        EXPECT_FALSE(secondRead) << "the tick's second read was not cut";
+        const std::optional<ExchangeResult> loss = poller.TakeCutTickLoss();
+        ASSERT_EQ(loss.has_value(), silent);
+        if (silent) {
+            EXPECT_EQ(loss->reason, ExchangeReason::Timeout);
+        }
+        EXPECT_FALSE(poller.TakeCutTickLoss()) << "told once";
+    }
+}
