@@ -117,9 +117,11 @@ pid_t LeaveTheServerUsed() {
         std::string steps;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (char step = 0; step != 'r';) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd in{ready[0], POLLIN, 0};
-            if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) != 1 || read(ready[0], &step, 1) != 1) {
+            if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) != 1 ||
+                read(ready[0], &step, 1) != 1) {
                 ADD_FAILURE() << "the program never got ready (its steps: \"" << steps
                               << "\", o connected, m its window mapped, l listed, a active): "
                               << user_input::WindowManagerState();
