@@ -1051,6 +1051,10 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
                 ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
                 s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
                 ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
+                // The user sees the status window poll before turning to the
+                // graph: its Start may wait for the run the failure ended to
+                // finish, and a click made in that wait is dropped.
+                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
                 ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
                 ASSERT_TRUE(PumpUntil([&] {
                     return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
@@ -1164,6 +1168,9 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         sim.ClearLog();
         ASSERT_TRUE(user_input::Click(*start));
+        // Its Start may wait for the run the failure ended to finish: the
+        // graph is clicked once the status window polls, as a user sees it.
+        ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
         ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
         // The status panel's block, the terminal panel's words, the graph's samples.
         EXPECT_TRUE(PumpUntil([&] {
