@@ -662,6 +662,32 @@ std::string ProcessState(pid_t pid) {
     return text.str();
 }
 
+// Asks the window manager the frame it would give a new window: one that
+// handles its requests answers with a property on the window within
+// `within`. The request also wakes a manager that sleeps with events it has
+// read but not handled: openbox, just started, may take the events that came
+// during its start into its queue and then wait for the next one, and a window
+// mapped meanwhile stays unmanaged until something else reaches it.
+bool AnswersARequest(XConnection& x, std::chrono::milliseconds within) {
+    const Window probe = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 10, 10, 0, 0, 0);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = probe;
+    request.xclient.message_type = x.atom("_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSync(x.display(), False);
+    const auto end = Clock::now() + within;
+    bool answered = !x.Items(probe, "_NET_FRAME_EXTENTS").empty();
+    while (!answered && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        answered = !x.Items(probe, "_NET_FRAME_EXTENTS").empty();
+    }
+    XDestroyWindow(x.display(), probe);
+    XSync(x.display(), False);
+    return answered;
+}
+
 }  // namespace
 
 std::string WindowManagerState() {
@@ -681,26 +707,9 @@ std::string WindowManagerState() {
         }
     }
     std::string state = alive ? "the window manager runs" : "the window manager is gone";
-    if (alive) {
-        // Asked the frame it would give a new window, a window manager that
-        // handles its requests answers with a property on the window.
-        const Window probe = XCreateSimpleWindow(x.display(), x.root(), 0, 0, 10, 10, 0, 0, 0);
-        XEvent request{};
-        request.xclient.type = ClientMessage;
-        request.xclient.window = probe;
-        request.xclient.message_type = x.atom("_NET_REQUEST_FRAME_EXTENTS");
-        request.xclient.format = 32;
-        XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
-        XSync(x.display(), False);
-        bool answered = false;
-        for (int look = 0; look < 200 && !answered; ++look) {
-            answered = !x.Items(probe, "_NET_FRAME_EXTENTS").empty();
-            if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        XDestroyWindow(x.display(), probe);
-        XSync(x.display(), False);
-        state += answered ? ", answers a request at once" : ", answers no request within 2 s";
-    }
+    if (alive)
+        state += AnswersARequest(x, std::chrono::seconds(2)) ? ", answers a request at once"
+                                                             : ", answers no request within 2 s";
     const char* display = std::getenv("DISPLAY");
     for (pid_t pid : ProcessesOnDisplay("openbox", display ? display : ""))
         state += "; openbox " + std::to_string(pid) + ": " + ProcessState(pid);
@@ -826,13 +835,20 @@ bool RestPointerOn(wxWindow& control, wxPoint point) {
     }
     const std::string name =
         "\"" + Utf8(control.GetLabel()) + "\" (" + Utf8(control.GetName()) + ") in " + Describe(*top);
+    WindowOnScreen seen;
     if (!WaitFor(
             [&] {
-                const WindowOnScreen seen = Observe(*top);
+                seen = Observe(*top);
                 return seen.mapped && seen.placed;
             },
-            Describe(*top) + " to be on screen where the program put it"))
+            Describe(*top) + " to be on screen where the program put it")) {
+        const wxRect believed = top->GetRect();
+        ADD_FAILURE() << Describe(*top) << " is " << seen.Missing() << "; the program has it at " << believed.x
+                      << "," << believed.y << " " << believed.width << "x" << believed.height
+                      << ", the X server its frame at " << seen.frame.x << "," << seen.frame.y << " "
+                      << seen.frame.width << "x" << seen.frame.height << "; " << WindowManagerState();
         return false;
+    }
     if (!control.IsShownOnScreen()) {
         ADD_FAILURE() << name << " is not shown";
         return false;
@@ -1378,8 +1394,9 @@ bool WindowManagerRuns() {
     // openbox names itself on the root window as it takes the screen, and
     // tells the work area once it has started: a window mapped in between
     // may never be managed (it stays unmapped, with no frame).
+    // And it handles what reaches it: asked something, it answers.
     return x.display() && !x.Items(x.root(), "_NET_SUPPORTING_WM_CHECK").empty() &&
-           !x.Items(x.root(), "_NET_WORKAREA").empty();
+           !x.Items(x.root(), "_NET_WORKAREA").empty() && AnswersARequest(x, std::chrono::milliseconds(500));
 }
 
 ActiveWindow Active() {

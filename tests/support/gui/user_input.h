@@ -288,8 +288,8 @@ wxImage ScreenImage(const wxRect& area = wxRect());
 // picture checks nothing, so a window that does not come on top fails no test.
 void SettleForPicture(const wxWindow* front = nullptr);
 
-// Whether a window manager runs on the display ($DISPLAY) and has started:
-// it manages the windows mapped from now on.
+// Whether a window manager runs on the display ($DISPLAY), has started and
+// answers a request: it manages the windows mapped from now on.
 bool WindowManagerRuns();
 // In words for a failure: whether the window manager of the display runs,
 // whether it answers a request within 2 s, and the state of its processes.
