@@ -251,8 +251,6 @@ TEST(MonitorPollerLink, ACommandThatFindsTheLineLostEndsTheRunAsAFailedTick) {
     }
 }
 
-}  // namespace
-
 // A tick whose exchange found the line lost, and that the end of the run cut
 // at its next exchange (as a read whose closing request went unanswered
 // reads again), failed all the same: its owner learns once what that
@@ -294,3 +292,5 @@ TEST(MonitorPollerLink, ATickCutByTheEndOfTheRunAfterALostExchangeLeavesItsLoss)
         EXPECT_FALSE(poller.TakeCutTickLoss()) << "told once";
     }
 }
+
+}  // namespace

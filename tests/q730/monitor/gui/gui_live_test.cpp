@@ -144,6 +144,15 @@ protected:
                    status->TerminalPanel()->IsPolling();
         }));
     }
+    // After a failure stopped them, the status window's 启动 clicked and,
+    // once the user sees it poll, the graph's Start: the status window's Start
+    // may wait for the run the failure ended to finish, and a click made in
+    // that wait is dropped.
+    void StartStatusThenGraph(CMonitorStatusDlg& status, CGraphMonitorDlg& graph) {
+        ASSERT_TRUE(user_input::Click(*status.FindWindow(XRCID("IDC_START"))));
+        ASSERT_TRUE(PumpUntil([&] { return status.TerminalPanel()->IsPolling(); }));
+        ASSERT_TRUE(user_input::ClickTool(*graph.Toolbar(), CommandWindowId(trend::Start)));
+    }
     // Monitor control opened from its command, the status window and the
     // graph monitor beside it as OpenEveryWindowBeside opens them; `act`
     // works the three, then control is closed.
@@ -1050,12 +1059,7 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
                 if (!c.startedAgain) return;
                 ASSERT_NO_FATAL_FAILURE(ExpectOneSilentStopBox(0));
                 s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
-                ASSERT_TRUE(user_input::Click(*status->FindWindow(XRCID("IDC_START"))));
-                // The user sees the status window poll before turning to the
-                // graph: its Start may wait for the run the failure ended to
-                // finish, and a click made in that wait is dropped.
-                ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
-                ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+                ASSERT_NO_FATAL_FAILURE(StartStatusThenGraph(*status, *graph));
                 ASSERT_TRUE(PumpUntil([&] {
                     return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
                            status->TerminalPanel()->IsPolling();
@@ -1167,11 +1171,7 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
         sim.ClearFaults();
         s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
         sim.ClearLog();
-        ASSERT_TRUE(user_input::Click(*start));
-        // Its Start may wait for the run the failure ended to finish: the
-        // graph is clicked once the status window polls, as a user sees it.
-        ASSERT_TRUE(PumpUntil([&] { return status->TerminalPanel()->IsPolling(); }));
-        ASSERT_TRUE(user_input::ClickTool(*graph->Toolbar(), CommandWindowId(trend::Start)));
+        ASSERT_NO_FATAL_FAILURE(StartStatusThenGraph(*status, *graph));
         // The status panel's block, the terminal panel's words, the graph's samples.
         EXPECT_TRUE(PumpUntil([&] {
             return live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
