@@ -212,11 +212,28 @@ void PrivateXServer::StartWindowManager() {
         ADD_FAILURE() << "the window manager (openbox, from scripts/packages.txt) did not start";
 }
 
+namespace {
+
+// Asks the process to end and waits for it; one that has not ended within
+// five seconds is killed. A window manager asked to end as it goes to sleep
+// once kept a test's end waiting until the test's time ran out.
+void EndProcess(pid_t pid) {
+    kill(pid, SIGTERM);
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (Clock::now() >= end) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            return;
+        }
+        usleep(1'000);
+    }
+}
+
+}  // namespace
+
 PrivateXServer::~PrivateXServer() {
     if (m_pooled) --g_pooledNow;
-    for (int* pid : {&m_windowManager, &m_pid}) {
-        if (*pid <= 0) continue;
-        kill(*pid, SIGTERM);
-        waitpid(*pid, nullptr, 0);
-    }
+    for (const int pid : {m_windowManager, m_pid})
+        if (pid > 0) EndProcess(pid);
 }
