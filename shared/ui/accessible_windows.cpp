@@ -1,5 +1,8 @@
 #include "shared/ui/accessible_windows.h"
 
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
+#include <dlfcn.h>
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
 #include <wx/event.h>
@@ -7,6 +10,7 @@
 #include <wx/notebook.h>
 #include <wx/window.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -290,10 +294,16 @@ struct MenuItemAction {
                !gtk_menu_item_get_submenu(GTK_MENU_ITEM(item));
     }
 
+    // Whether the item's action is refused now: in a wait on the line, where
+    // the pointer is refused, greyed or hidden.
+    static bool Refuses(GtkWidget* item) {
+        return InLineWait() || RefusesReaderActions(item) || !gtk_widget_get_sensitive(item) ||
+               !gtk_widget_get_visible(item);
+    }
+
     static gboolean Answer(AtkAction* action, gint index) {
         GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-        if (!item || index != 0 || InLineWait() || RefusesReaderActions(item)) return FALSE;
-        if (!gtk_widget_get_sensitive(item) || !gtk_widget_get_visible(item)) return FALSE;
+        if (!item || index != 0 || Refuses(item)) return FALSE;
         if (!ActsAlone(item) && !GTK_IS_MENU_SHELL(gtk_widget_get_parent(item))) return FALSE;
         g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, Act, g_object_ref(action), g_object_unref);
         return TRUE;
@@ -304,9 +314,7 @@ struct MenuItemAction {
     static gboolean Act(gpointer data) {
         auto* action = static_cast<AtkAction*>(data);
         GtkWidget* item = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
-        if (!item || InLineWait() || RefusesReaderActions(item) || !gtk_widget_get_sensitive(item) ||
-            !gtk_widget_get_visible(item))
-            return G_SOURCE_REMOVE;
+        if (!item || Refuses(item)) return G_SOURCE_REMOVE;
         if (ActsAlone(item))
             gtk_widget_activate(item);
         else
@@ -323,6 +331,132 @@ struct MenuItemAction {
         if (!entry || entry == Answer || (gtkEntry && entry != gtkEntry)) return;
         gtkEntry = entry;
         entry = Answer;
+    }
+};
+
+// Whether a screen reader's request that acts on `object` (an action, a
+// change of its text) is refused now, as the object's own answer to it says:
+// a part that a window paints as its part's action answers, a menu item as its
+// item's action answers, any other object of GTK's where the pointer is
+// refused.
+bool RefusesReaderRequest(gpointer object) {
+    if (const std::optional<bool> part = PaintedPartRefuses(G_OBJECT(object))) return *part;
+    if (!GTK_IS_ACCESSIBLE(object)) return false;
+    GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(object));
+    if (widget && GTK_IS_MENU_ITEM(widget)) return MenuItemAction::Refuses(widget);
+    return RefusesReaderActions(widget);
+}
+
+// The accessibility bridge's answers on the bus (at-spi2-core's
+// atk-adaptor) to a reader's action and to its changes of a text: the bridge
+// answers an action that it was done before it asks the object (so that an
+// action that opens a modal window does not keep the reader waiting), and a
+// change of a text that it was done whatever the object did (the toolkit's
+// interface gives no answer). Each would tell the reader that a refused
+// request was done; these answer as the bridge does, but that a refused
+// request was not done. They take the place of the bridge's own in its table
+// of the requests on the objects, on every connection the bridge answers on
+// (the bus and each reader's own connection to the program).
+struct BridgeAnswers {
+    // The bridge's table, its entries and its way of adding an interface's
+    // requests to it (a request already there is answered by the one added).
+    struct Method {
+        DBusMessage* (*answer)(DBusConnection*, DBusMessage*, void*);
+        const char* name;
+    };
+    using AddInterface = void (*)(void* table, const char* name, const char* description,
+                                  const Method* methods, const void* properties);
+    static constexpr char kObjects[] = "/org/a11y/atspi/accessible";
+
+    static DBusMessage* Answer(DBusMessage* request, bool done) {
+        DBusMessage* reply = dbus_message_new_method_return(request);
+        const dbus_bool_t answer = done;
+        if (reply) dbus_message_append_args(reply, DBUS_TYPE_BOOLEAN, &answer, DBUS_TYPE_INVALID);
+        return reply;
+    }
+    static DBusMessage* WrongArguments(DBusMessage* request) {
+        return dbus_message_new_error(request, DBUS_ERROR_INVALID_ARGS, "invalid arguments");
+    }
+
+    static DBusMessage* DoAction(DBusConnection* bus, DBusMessage* request, void* object) {
+        dbus_int32_t index = 0;
+        if (!ATK_IS_ACTION(object) ||
+            !dbus_message_get_args(request, nullptr, DBUS_TYPE_INT32, &index, DBUS_TYPE_INVALID))
+            return WrongArguments(request);
+        const bool refused = RefusesReaderRequest(object);
+        if (DBusMessage* reply = Answer(request, !refused)) {
+            dbus_connection_send(bus, reply, nullptr);
+            dbus_message_unref(reply);
+        }
+        if (!refused) atk_action_do_action(ATK_ACTION(object), index);
+        return nullptr;
+    }
+
+    // A change of the text of `object` by the request, its arguments read
+    // (`read`): made unless refused.
+    template <class Change>
+    static DBusMessage* TextChange(DBusMessage* request, void* object, bool read, Change change) {
+        if (!ATK_IS_EDITABLE_TEXT(object) || !read) return WrongArguments(request);
+        if (RefusesReaderRequest(object)) return Answer(request, false);
+        change(ATK_EDITABLE_TEXT(object));
+        return Answer(request, true);
+    }
+    static DBusMessage* SetTextContents(DBusConnection*, DBusMessage* request, void* object) {
+        const char* text = nullptr;
+        const bool read = dbus_message_get_args(request, nullptr, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+        return TextChange(request, object, read, [&](AtkEditableText* editable) {
+            atk_editable_text_set_text_contents(editable, text);
+        });
+    }
+    static DBusMessage* InsertText(DBusConnection*, DBusMessage* request, void* object) {
+        dbus_int32_t position = 0;
+        dbus_int32_t length = 0;
+        const char* text = nullptr;
+        const bool read =
+            dbus_message_get_args(request, nullptr, DBUS_TYPE_INT32, &position, DBUS_TYPE_STRING, &text,
+                                  DBUS_TYPE_INT32, &length, DBUS_TYPE_INVALID);
+        return TextChange(request, object, read, [&](AtkEditableText* editable) {
+            gint at = position;
+            atk_editable_text_insert_text(editable, text, length, &at);
+        });
+    }
+    // A change of the characters `start` to `end` of the text.
+    template <void (*Change)(AtkEditableText*, gint, gint)>
+    static DBusMessage* ChangeRange(DBusConnection*, DBusMessage* request, void* object) {
+        dbus_int32_t start = 0;
+        dbus_int32_t end = 0;
+        const bool read = dbus_message_get_args(request, nullptr, DBUS_TYPE_INT32, &start, DBUS_TYPE_INT32,
+                                                &end, DBUS_TYPE_INVALID);
+        return TextChange(request, object, read,
+                          [&](AtkEditableText* editable) { Change(editable, start, end); });
+    }
+    static DBusMessage* PasteText(DBusConnection*, DBusMessage* request, void* object) {
+        dbus_int32_t position = 0;
+        const bool read =
+            dbus_message_get_args(request, nullptr, DBUS_TYPE_INT32, &position, DBUS_TYPE_INVALID);
+        return TextChange(request, object, read, [&](AtkEditableText* editable) {
+            atk_editable_text_paste_text(editable, position);
+        });
+    }
+
+    // Once the toolkit has started the bridge; nothing without a bridge on a
+    // bus.
+    static void Install() {
+        static const auto add =
+            reinterpret_cast<AddInterface>(dlsym(RTLD_DEFAULT, "droute_path_add_interface"));
+        DBusConnection* bus = add ? atspi_get_a11y_bus() : nullptr;
+        void* table = nullptr;
+        if (!bus || !dbus_connection_get_object_path_data(bus, kObjects, &table) || !table) return;
+        static constexpr Method kAction[] = {{DoAction, "DoAction"}, {nullptr, nullptr}};
+        static constexpr Method kEditableText[] = {{SetTextContents, "SetTextContents"},
+                                                   {InsertText, "InsertText"},
+                                                   {ChangeRange<atk_editable_text_delete_text>, "DeleteText"},
+                                                   {ChangeRange<atk_editable_text_cut_text>, "CutText"},
+                                                   {PasteText, "PasteText"},
+                                                   {nullptr, nullptr}};
+        // No description: the bridge's own describes the interface.
+        add(table, "org.a11y.atspi.Action", "", kAction, nullptr);
+        add(table, "org.a11y.atspi.EditableText", "", kEditableText, nullptr);
     }
 };
 
@@ -354,6 +488,7 @@ void FollowWindowsToTheirEnd() {
         AnswerEveryAccessibleClass();
         g_type_add_interface_check(nullptr, &RefuseInClassesToCome);
         GoneObject::Install(GTK_TYPE_NOTEBOOK_PAGE_ACCESSIBLE, true);
+        BridgeAnswers::Install();
         return true;
     }();
     (void)installed;

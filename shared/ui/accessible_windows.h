@@ -35,7 +35,10 @@ typedef struct _GtkWidget GtkWidget;
 // whose menu is not open as a click does, and is refused while the window
 // thread waits on the line; and the refusal of a screen reader's actions
 // where the pointer is refused (RefusesReaderActions), in every class of
-// GTK's accessibles, those GTK makes later included.
+// GTK's accessibles, those GTK makes later included, and in the answers on
+// the accessibility bus (a refused action or change of a text is answered as
+// not done there too, where the bus's side of the toolkit would answer that it
+// was done).
 void FollowWindowsToTheirEnd();
 
 // Refuses (`refused`) or takes again a screen reader's actions on the

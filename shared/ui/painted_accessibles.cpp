@@ -453,6 +453,12 @@ AtkObject* AccessibleOf(wxWindow& window, PartsKind kind = PartsKind::Buttons) {
 
 }  // namespace
 
+std::optional<bool> PaintedPartRefuses(GObject* object) {
+    if (!G_TYPE_CHECK_INSTANCE_TYPE(object, DrawnPartType())) return std::nullopt;
+    const std::optional<AccessiblePart> now = PartNow(object);
+    return !now || PartRefused(object, *now);
+}
+
 bool CountsItsOwnChildren(GType type) {
     return WithPartsTypes().contains(type);
 }

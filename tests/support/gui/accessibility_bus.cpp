@@ -395,6 +395,14 @@ bool AccessiblePresser::SetText(const std::string& text) {
     return m_reader.Say("text " + text + "\n");
 }
 
+bool AccessiblePresser::InsertText(int position, const std::string& text) {
+    return m_reader.Say("insert " + std::to_string(position) + " " + text + "\n");
+}
+
+bool AccessiblePresser::DeleteText(int start, int end) {
+    return m_reader.Say("delete " + std::to_string(start) + " " + std::to_string(end) + "\n");
+}
+
 bool AccessiblePresser::Select(int index) {
     return m_reader.Say("select " + std::to_string(index) + "\n");
 }

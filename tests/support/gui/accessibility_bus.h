@@ -185,8 +185,11 @@ public:
     // Asks for the keyboard focus on the button found and returns at once.
     bool Focus();
     // Asks for a change of the field found and returns at once: its text,
-    // the selection of its item `index`, its value.
+    // `text` inserted at its character `position`, its characters `start` to
+    // `end` deleted, the selection of its item `index`, its value.
     bool SetText(const std::string& text);
+    bool InsertText(int position, const std::string& text);
+    bool DeleteText(int start, int end);
     bool Select(int index);
     bool SetValue(double value);
     // Asks for a change of the text found: its caret to `offset`, its

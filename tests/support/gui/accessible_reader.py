@@ -16,9 +16,8 @@
         program's active window and prints "found" ("none" when none came);
         for a line "press", does the button's first action, as a screen
         reader's "press" does, and prints "pressed" once the program has taken
-        the request ("refused" when it refused it). The toolkit's side of the
-        bus answers before it acts: the press happens in the program's next
-        turn of its loop. A line "menu NAME" finds the menu item named NAME
+        the request ("refused" when it refused it). The program answers before
+        it acts: the press happens in the program's next turn of its loop. A line "menu NAME" finds the menu item named NAME
         in any of the program's windows, its menus shown or not (a screen
         reader lists the items of a menu bar's menus without opening them),
         and "press" then does the item's action. A line "focus" asks for the
@@ -26,10 +25,11 @@
         it there, and prints "focused" ("refused" when the program refused).
         A line "field NAME" finds the object named NAME of any role (an
         entry, a list) in the active window; then "text TEXT" sets its text,
-        "select N" selects its child N and "value V" sets its value, as a
-        screen reader's user changes a field, each printing "done" once the
-        program has taken the request ("refused" when it refused it; a text
-        change is always taken by the toolkit's side). "caret N" moves the
+        "insert N TEXT" inserts TEXT at its character N, "delete S E" deletes
+        its characters S to E, "select N" selects its child N and "value V"
+        sets its value, as a screen reader's user changes a field, each
+        printing "done" once the program has taken the request ("refused"
+        when it refused it). "caret N" moves the
         caret of the text found to N, "textselect S E" selects its characters
         S to E, and "extents X Y W H" moves and sizes the object found (a
         window) to that rectangle of the screen, each printing "done" or
@@ -376,6 +376,9 @@ def change(node, ask):
     verb, _, what = ask.partition(" ")
     if verb == "text":
         return Atspi.EditableText.set_text_contents(node, what)
+    if verb == "insert":
+        position, _, text = what.partition(" ")
+        return Atspi.EditableText.insert_text(node, int(position), text, len(text))
     if verb == "select":
         return Atspi.Selection.select_child(node, int(what))
     numbers = [int(n) for n in what.split()] if verb != "value" else []
@@ -383,6 +386,8 @@ def change(node, ask):
         return Atspi.Text.set_caret_offset(node, numbers[0])
     if verb == "textselect":
         return Atspi.Text.add_selection(node, numbers[0], numbers[1])
+    if verb == "delete":
+        return Atspi.EditableText.delete_text(node, numbers[0], numbers[1])
     if verb == "extents":
         return Atspi.Component.set_extents(node, *numbers, Atspi.CoordType.SCREEN)
     return Atspi.Value.set_current_value(node, float(what))
@@ -427,7 +432,7 @@ def press(pid, seconds):
                 if button is None:
                     time.sleep(0.05)
             print("found" if button is not None else "none", flush=True)
-        elif verb in ("text", "select", "value", "caret", "textselect", "extents"):
+        elif verb in ("text", "insert", "delete", "select", "value", "caret", "textselect", "extents"):
             try:
                 done = button is not None and change(button, ask)
             except Exception:

@@ -3,7 +3,7 @@
 // refused RUN, the main window under the "Save Project" question and under
 // monitor control (which greys it while it runs). The
 // reader's presses, text changes and moves are refused there as the
-// pointer's clicks are (tests/support/gui/covered_readers.h).
+// pointer's clicks are, and answered so (tests/support/gui/covered_readers.h).
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -35,6 +35,10 @@ protected:
     static std::vector<covered_readers::Tool> MainTools() {
         return {{CommandTip(cmd::FileNew), cmd::FileNew}, {CommandTip(cmd::WriteToDrive), cmd::WriteToDrive}};
     }
+    // Group 05's item of the project tree.
+    covered_readers::TreeItem Group05() {
+        return {"05-XX", 5, [this] { return s.Frame().Shell().groupShown; }};
+    }
 
     GuiSession s;
     drivesim::DriveSim sim{drivesim::Options{.modelCode = 33}};
@@ -60,7 +64,7 @@ TEST_F(CoveredReaders, TheMainWindowUnderMonitorControlRefusesTheReader) {
     bool acted = false;
     s.dialogs.Expect(user::ActOnModalOf<CMonitorControlDlg>(
         [&](CMonitorControlDlg& control) {
-            covered_readers::ReaderBesideALiveWindow(s.Frame(), MainTools());
+            covered_readers::ReaderBesideALiveWindow(s.Frame(), MainTools(), Group05());
             EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
         },
         &acted));
@@ -70,8 +74,9 @@ TEST_F(CoveredReaders, TheMainWindowUnderMonitorControlRefusesTheReader) {
 
 TEST_F(CoveredReaders, TheMainWindowUnderTheSaveQuestionRefusesTheReader) {
     s.Frame().Document()->Modify(true);
-    covered_readers::ReaderUnderTheSaveQuestion(
-        s.Frame(), s.dialogs, MainTools(), [&] { return user::ChooseFromMenu(s.Frame(), "File", "New"); });
+    covered_readers::ReaderUnderTheSaveQuestion(s.Frame(), s.dialogs, MainTools(), Group05(), [&] {
+        return user::ChooseFromMenu(s.Frame(), "File", "New");
+    });
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "q730/document/list_rows.h"
 #include "q730/pages/ui/para_group_dlg.h"
 #include "q730/shell/ui/child_frames.h"
+#include "q730/shell/ui/main_frame.h"
 #include "shared/link/modbus_frames.h"
 #include "shared/pages/ui/para_page.h"
 #include "shared/ui/parameter_list_ctrl.h"
@@ -312,6 +313,8 @@ TEST_F(GroupWritesHeld, ABoxShownDuringAWaitTakesItsAnswer) {
     });
 }
 
+class MainWindowWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {};
+
 class GroupWithScreenReader : public WithAccessibilityBus, public GroupWritesHeld {
 protected:
     // The group dialog open, a screen reader on its Cancel; `act` works them
@@ -330,14 +333,15 @@ protected:
 };
 
 // A screen reader's press of the dialog's Cancel during a wait on the line
-// does nothing: its handler does not run, inside the wait or after it. Once
-// the wait is over the reader's press works.
+// does nothing and is answered so: its handler does not run, inside the wait
+// or after it. Once the wait is over the reader's press works.
 TEST_F(GroupWithScreenReader, AScreenReadersPressDuringAWaitIsRefused) {
     AtCancel([&](CParaGroupDlg& dialog, wxWindow& cancel, AccessiblePresser& reader) {
         CommandWatch watch(cancel, wxEVT_BUTTON);
         std::string answer;
         TickWhile({"a screen reader's press", [&] { return reader.Press(); }},
                   [&] { return !(answer = reader.Answer()).empty(); });
+        EXPECT_EQ(answer, "refused");
         EXPECT_EQ(watch.inWait, 0) << "the press ran inside the wait";
         EXPECT_EQ(watch.acted - watch.inWait, 0) << "the press came after the wait";
         if (!dialog.IsModal()) return;
@@ -388,11 +392,11 @@ PageField FieldOfKind(CParaGroupDlg& dialog, ControlKind kind, int tab = -1, int
     return {};
 }
 
-// A screen reader's change of a field during a wait on the line is refused:
-// the text of 00-15's box, the selection of a list of the group's pages. The
-// field's handler does not run, inside the wait or after it, and the field
-// shows what it showed; a list answers that it was not done. Once the wait
-// is over the reader's change works.
+// A screen reader's change of a field during a wait on the line is refused
+// and answered so: the text of 00-15's box, the selection of a list of the
+// group's pages. The field's handler does not run, inside the wait or after
+// it, and the field shows what it showed. Once the wait is over the reader's
+// change works.
 TEST_F(GroupWithScreenReader, AScreenReadersChangeOfAFieldDuringAWaitIsRefused) {
     struct Change {
         const char* what;
@@ -401,20 +405,16 @@ TEST_F(GroupWithScreenReader, AScreenReadersChangeOfAFieldDuringAWaitIsRefused) 
         std::function<bool(AccessiblePresser&)> ask;
         std::function<std::string(wxWindow&)> shown;
         std::string changed;  // what the field shows once changed
-        std::string inWait;   // the answer to the change in the wait
     };
     const Change changes[] = {
         {"the text of a box", wxEVT_TEXT,
          [](CParaGroupDlg& dialog) { return FieldOfKind(dialog, ControlKind::Edit, 1, 5); },
          [](AccessiblePresser& reader) { return reader.SetText("33.3"); },
-         [](wxWindow& box) { return Std(dynamic_cast<wxTextCtrl&>(box).GetValue()); }, "33.3",
-         // The toolkit's side answers a text change before the program is asked.
-         "done"},
+         [](wxWindow& box) { return Std(dynamic_cast<wxTextCtrl&>(box).GetValue()); }, "33.3"},
         {"the selection of a list", wxEVT_CHOICE,
          [](CParaGroupDlg& dialog) { return FieldOfKind(dialog, ControlKind::Combo); },
          [](AccessiblePresser& reader) { return reader.Select(0); },
-         [](wxWindow& list) { return std::to_string(dynamic_cast<wxChoice&>(list).GetSelection()); }, "0",
-         "refused"},
+         [](wxWindow& list) { return std::to_string(dynamic_cast<wxChoice&>(list).GetSelection()); }, "0"},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -434,7 +434,7 @@ TEST_F(GroupWithScreenReader, AScreenReadersChangeOfAFieldDuringAWaitIsRefused) 
             TickWhile({std::string("a screen reader's change of ") + change.what,
                        [&] { return change.ask(reader); }},
                       [&] { return !(answer = reader.Answer()).empty(); });
-            EXPECT_EQ(answer, change.inWait);
+            EXPECT_EQ(answer, "refused");
             EXPECT_EQ(watch.inWait, 0) << "the change ran inside the wait";
             user::HandleEventsSent();
             EXPECT_EQ(watch.acted, 0) << "the change came after the wait";
@@ -547,6 +547,30 @@ TEST_F(GroupWithScreenReader, ATabTurnedByAScreenReaderNewToTheTabsDuringAWaitIs
         EXPECT_TRUE(RunLoopUntil([&] { return dialog.Tabs()->GetSelection() == other; }, "the tab to turn"));
         EXPECT_TRUE(user::CloseModal(dialog, dialog.FindWindow(wxID_CANCEL)));
     });
+}
+
+// A screen reader's action on an item of the project tree, "07-XX", during a
+// wait on the line (a tick's read on the window thread) is refused and
+// answered so: the list goes on showing its group, inside the wait and after
+// it. Once the wait is over the reader's action shows group 07, as a click
+// on the item does.
+TEST_F(MainWindowWithScreenReader, AProjectTreeItemActedOnDuringAWaitIsRefused) {
+    ASSERT_TRUE(bus.Running());
+    const int shown = s.Frame().Shell().groupShown;
+    ASSERT_NE(shown, 7);
+    AccessiblePresser reader;
+    ASSERT_TRUE(reader.Within(Std(s.Frame().GetTitle())));
+    ASSERT_TRUE(reader.FindField("07-XX"));
+    std::string answer;
+    TickWhile({"a screen reader's action on the tree's item", [&] { return reader.Press(); }},
+              [&] { return !(answer = reader.Answer()).empty(); });
+    EXPECT_EQ(answer, "refused");
+    user::HandleEventsSent();
+    EXPECT_EQ(s.Frame().Shell().groupShown, shown);
+    ASSERT_TRUE(reader.Press());
+    EXPECT_TRUE(RunLoopUntil([&] { return !(answer = reader.Answer()).empty(); }, "the reader's answer"));
+    EXPECT_EQ(answer, "pressed");
+    EXPECT_TRUE(RunLoopUntil([&] { return s.Frame().Shell().groupShown == 7; }, "the list to show group 07"));
 }
 
 }  // namespace

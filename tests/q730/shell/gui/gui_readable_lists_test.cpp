@@ -19,7 +19,6 @@
 #include "q730/ladder/ui/plc_view.h"
 #include "q730/shell/command_table.h"
 #include "q730/shell/project_tree.h"
-#include "q730/shell/project_tree.h"
 #include "q730/shell/ui/child_frames.h"
 #include "q730/shell/ui/main_frame.h"
 #include "q730/shell/ui/model_select_dlg.h"
@@ -181,7 +180,8 @@ TEST_F(ListsWithScreenReader, TheProjectTreeAndItsItemsAreOnTheBus) {
 // A screen reader's user chooses groups in the project tree: the tree's
 // selection of a group's item, or the item's own action, does what a click on
 // the item does: the list shows that group. While the "Save Project" question
-// covers the main window both are refused, as the pointer's clicks are.
+// covers the main window both are refused, as the pointer's clicks are, and
+// answered so.
 TEST_F(ListsWithScreenReader, AReadersChoiceOfAGroupInTheProjectTreeShowsItUnlessABoxCoversIt) {
     CCJTreeCtrl& tree = *s.Frame().ProjectTree();
     const std::vector<ProjectTreeItem> items = ProjectTreeItems();
@@ -207,11 +207,7 @@ TEST_F(ListsWithScreenReader, AReadersChoiceOfAGroupInTheProjectTreeShowsItUnles
             SCOPED_TRACE(choice.item);
             ASSERT_TRUE(choice.byAction ? reader.FindField(choice.item) : reader.FindRole("tree"));
             ASSERT_TRUE(choice.byAction ? reader.Press() : reader.Select(place(choice.item)));
-            // The bus takes a press before it asks the program: judged by what happens.
-            const std::string answer = covered_readers::AnswerOf(reader);
-            if (!choice.byAction) {
-                EXPECT_EQ(answer, "refused");
-            }
+            EXPECT_EQ(covered_readers::AnswerOf(reader), "refused");
         }
         user::HandleEventsSent();
         EXPECT_TRUE(user::PressEscape(*question));

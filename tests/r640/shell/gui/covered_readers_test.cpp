@@ -3,7 +3,7 @@
 // the main window under the question whether to save the project and under
 // Control (which greys it while it runs). The
 // reader's presses, text changes and moves are refused there as the
-// pointer's clicks are (tests/support/gui/covered_readers.h). Uncovered, the
+// pointer's clicks are, and answered so (tests/support/gui/covered_readers.h). Uncovered, the
 // reader's choice of a group in the project tree shows it as a click does.
 #include "support/gui/covered_readers.h"
 
@@ -34,6 +34,10 @@ protected:
     static std::vector<covered_readers::Tool> MainTools() {
         return {{CommandTip(cmd::FileNew), cmd::FileNew}, {CommandTip(cmd::Write), cmd::Write}};
     }
+    // Group 05's item of the project tree.
+    covered_readers::TreeItem Group05() {
+        return {"05-XX", 5, [this] { return session.Frame().ShownGroup(); }};
+    }
 };
 
 TEST_F(CoveredReaders, ControlUnderABoxRefusesTheReader) {
@@ -53,16 +57,17 @@ TEST_F(CoveredReaders, ControlUnderABoxRefusesTheReader) {
 TEST_F(CoveredReaders, TheMainWindowUnderControlRefusesTheReader) {
     UserOpens<CMonitorControlDlg>([&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
                                   [&](CMonitorControlDlg& control) {
-                                      covered_readers::ReaderBesideALiveWindow(session.Frame(), MainTools());
+                                      covered_readers::ReaderBesideALiveWindow(session.Frame(), MainTools(),
+                                                                               Group05());
                                       EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
                                   });
 }
 
 TEST_F(CoveredReaders, TheMainWindowUnderTheSaveQuestionRefusesTheReader) {
     session.Frame().Project()->SetModified(true);
-    covered_readers::ReaderUnderTheSaveQuestion(session.Frame(), session.dialogs, MainTools(), [&] {
-        return user::ChooseFromMenu(session.Frame(), "File", "New");
-    });
+    covered_readers::ReaderUnderTheSaveQuestion(
+        session.Frame(), session.dialogs, MainTools(), Group05(),
+        [&] { return user::ChooseFromMenu(session.Frame(), "File", "New"); });
 }
 
 // The project tree on the bus: a screen reader finds it with the items of the

@@ -122,8 +122,9 @@ class InputDuringWaitsWithScreenReader : public WithAccessibilityBus, public Inp
 // Read and Write from the toolbar, the drive holding the second reply; during
 // the wait a screen reader acts on a menu item of the main window (listed
 // without opening its menu) or presses a tool of its toolbar (which the bar
-// paints itself, read as a button): the item or tool does nothing, inside the
-// wait or after it, and the command ends with its message up. Once the
+// paints itself, read as a button): refused and answered so, the item or tool
+// does nothing, inside the wait or after it, and the command ends with its
+// message up. Once the
 // command is over, the same action runs the item's or tool's command, as a
 // click does.
 TEST_F(InputDuringWaitsWithScreenReader, AMenuItemOrToolActedOnDuringReadOrWriteDoesNothing) {
@@ -158,7 +159,7 @@ TEST_F(InputDuringWaitsWithScreenReader, AMenuItemOrToolActedOnDuringReadOrWrite
             EXPECT_TRUE(AllAnswered());
             user::HandleEventsSent();
             EXPECT_TRUE(send.Sent());
-            EXPECT_FALSE(answer.empty()) << "the program did not answer the screen reader";
+            EXPECT_EQ(answer, "refused");
             EXPECT_TRUE(stayed) << "the message was answered before the user came to it";
             EXPECT_EQ(watch.inWait, 0) << "the item acted inside the wait";
             EXPECT_EQ(watch.acted - watch.inWait, 0) << "the item acted after the wait";
@@ -167,10 +168,50 @@ TEST_F(InputDuringWaitsWithScreenReader, AMenuItemOrToolActedOnDuringReadOrWrite
             // The item works again once the command is over: its dialog comes.
             session.dialogs.Expect(CancelDialog());
             ASSERT_TRUE(reader.Press());
-            EXPECT_TRUE(RunLoopUntil([&] { return watch.acted == 1 && session.dialogs.Pending() == 0; },
-                                     "the item's dialog"));
+            answer.clear();
+            EXPECT_TRUE(RunLoopUntil(
+                [&] {
+                    if (answer.empty()) answer = reader.Answer();
+                    return !answer.empty() && watch.acted == 1 && session.dialogs.Pending() == 0;
+                },
+                "the item's dialog"));
+            EXPECT_EQ(answer, "pressed");
         }
     }
+}
+
+// Read from the toolbar, the drive holding the second reply; during the wait
+// a screen reader acts on an item of the project tree, "05-XX": refused and
+// answered so, the list goes on showing its group, inside the wait and after
+// it, and the command ends with its message up. Once the command is over the
+// same action shows group 05, as a click on the item does.
+TEST_F(InputDuringWaitsWithScreenReader, AProjectTreeItemActedOnDuringReadIsRefused) {
+    ASSERT_TRUE(bus.Running());
+    StartLinked({1});
+    ASSERT_TRUE(user::WaitUntilReady(session.Frame()));
+    const int shown = session.Frame().ShownGroup();
+    ASSERT_NE(shown, 5);
+    AccessiblePresser reader;
+    ASSERT_TRUE(reader.FindField("05-XX"));
+    bool stayed = false;
+    HoldSecondReply("", &stayed);
+    std::string answer;
+    SendWhileHeld send(
+        {"a screen reader's action on the tree's item", [&] { return reader.Press(); }},
+        [&] { return sim.RequestLog().size() >= 2; }, [&] { sim.ReleaseReply(); },
+        [&] { return !(answer = reader.Answer()).empty(); });
+    ASSERT_TRUE(user::ClickTool(*Toolbar(), CommandWindowId(cmd::Read)));
+    EXPECT_TRUE(AllAnswered());
+    user::HandleEventsSent();
+    EXPECT_TRUE(send.Sent());
+    EXPECT_EQ(answer, "refused");
+    EXPECT_TRUE(stayed) << "the message was answered before the user came to it";
+    EXPECT_EQ(session.Frame().ShownGroup(), shown);
+
+    ASSERT_TRUE(reader.Press());
+    EXPECT_TRUE(RunLoopUntil([&] { return !(answer = reader.Answer()).empty(); }, "the reader's answer"));
+    EXPECT_EQ(answer, "pressed");
+    EXPECT_TRUE(RunLoopUntil([&] { return session.Frame().ShownGroup() == 5; }, "the list to show group 05"));
 }
 
 constexpr const char* kFamilyQuestion = "Inverter's type may be not match you select type.Continue ?";
