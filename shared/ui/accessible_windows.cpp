@@ -439,12 +439,18 @@ struct BridgeAnswers {
         });
     }
 
+    // Whether the toolkit was told to start no bridge: the bus is then not
+    // looked for at all.
+    static bool BridgeOff() {
+        return g_strcmp0(g_getenv("NO_AT_BRIDGE"), "1") == 0 || g_strcmp0(g_getenv("GTK_A11Y"), "none") == 0;
+    }
+
     // Once the toolkit has started the bridge; nothing without a bridge on a
     // bus.
     static void Install() {
         static const auto add =
             reinterpret_cast<AddInterface>(dlsym(RTLD_DEFAULT, "droute_path_add_interface"));
-        DBusConnection* bus = add ? atspi_get_a11y_bus() : nullptr;
+        DBusConnection* bus = add && !BridgeOff() ? atspi_get_a11y_bus() : nullptr;
         void* table = nullptr;
         if (!bus || !dbus_connection_get_object_path_data(bus, kObjects, &table) || !table) return;
         static constexpr Method kAction[] = {{DoAction, "DoAction"}, {nullptr, nullptr}};
