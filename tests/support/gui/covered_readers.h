@@ -138,6 +138,7 @@ inline void ReaderUnderABoxOverControl(const LiveControl& control, drivesim::Dri
     ASSERT_TRUE(reader.Within(""));
     ASSERT_TRUE(At(control.set)(reader));
     ASSERT_TRUE(reader.Press());
+    EXPECT_EQ(AnswerOf(reader), "pressed");
     EXPECT_TRUE(
         user_input::WaitFor([&] { return !live_presses::WritesTo(sim, live_presses::kFrequency).empty(); },
                             "the reader's Set to write"));
@@ -238,6 +239,7 @@ inline void ReaderUnderTheSaveQuestion(wxFrame& frame, ScriptedDialogs& dialogs,
     ASSERT_TRUE(reader.Within(""));
     ASSERT_TRUE(reader.Find(tools.front().name));
     ASSERT_TRUE(reader.Press());
+    EXPECT_EQ(AnswerOf(reader), "pressed");
     EXPECT_TRUE(user_input::WaitFor([&] { return requests.FirstToolRan() == 1 && dialogs.Pending() == 0; },
                                     "the tool's command"));
 }

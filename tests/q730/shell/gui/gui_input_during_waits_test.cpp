@@ -440,6 +440,9 @@ TEST_F(GroupWithScreenReader, AScreenReadersChangeOfAFieldDuringAWaitIsRefused) 
             EXPECT_EQ(watch.acted, 0) << "the change came after the wait";
             EXPECT_EQ(change.shown(*field.window), before);
             ASSERT_TRUE(change.ask(reader));
+            EXPECT_TRUE(
+                RunLoopUntil([&] { return !(answer = reader.Answer()).empty(); }, "the reader's answer"));
+            EXPECT_EQ(answer, "done");
             EXPECT_TRUE(RunLoopUntil([&] { return change.shown(*field.window) == change.changed; },
                                      "the change after the wait"));
             EXPECT_GT(watch.acted, 0);
