@@ -17,8 +17,9 @@
         for a line "press", does the button's first action, as a screen
         reader's "press" does, and prints "pressed" once the program has taken
         the request ("refused" when it refused it). The program answers before
-        it acts: the press happens in the program's next turn of its loop. A line "menu NAME" finds the menu item named NAME
-        in any of the program's windows, its menus shown or not (a screen
+        it acts: the press happens in the program's next turn of its loop. A
+        line "menu NAME" finds the menu item named NAME in any of the
+        program's windows, its menus shown or not (a screen
         reader lists the items of a menu bar's menus without opening them),
         and "press" then does the item's action. A line "focus" asks for the
         keyboard focus on the button found, as a screen reader's user moves
@@ -29,8 +30,8 @@
         its characters S to E, "select N" selects its child N and "value V"
         sets its value, as a screen reader's user changes a field, each
         printing "done" once the program has taken the request ("refused"
-        when it refused it). "caret N" moves the
-        caret of the text found to N, "textselect S E" selects its characters
+        when it refused it). "caret N" moves the caret of the text found to
+        N, "textselect S E" selects its characters
         S to E, and "extents X Y W H" moves and sizes the object found (a
         window) to that rectangle of the screen, each printing "done" or
         "refused" as well. A line "within TITLE" makes the finds that follow

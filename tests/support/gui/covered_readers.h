@@ -89,8 +89,9 @@ struct LiveControl {
 // changes the field's text to "7", inserts "3" into it, deletes some of it,
 // presses Set, moves the field's caret, selects some of its text and moves the
 // window. Each is refused and answered so: no frequency goes to the drive,
-// and the field, its caret and selection and the window stay as they were. Once the box has gone, the
-// reader's press of Set writes the typed 12.5 Hz, the only frequency the drive's log shows.
+// and the field, its caret and selection and the window stay as they were.
+// Once the box has gone, the reader's press of Set writes the typed 12.5 Hz,
+// the only frequency the drive's log shows.
 inline void ReaderUnderABoxOverControl(const LiveControl& control, drivesim::DriveSim& sim,
                                        ScriptedDialogs& dialogs) {
     ASSERT_TRUE(user_input::TypeInto(control.frequency, "12.5"));
