@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ public:
     // Lets the program handle what is waiting: events, idle work, painting.
     void Pump(int rounds = 5);
     // Pumps until `done` holds; false when ten seconds passed first.
-    bool PumpUntil(const std::function<bool()>& done);
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::source_location where = std::source_location::current());
 
     CConfiguratorApp& App();
     CMainFrame& Frame();

@@ -79,8 +79,8 @@ void R640Session::Pump(int rounds) {
     PumpEvents(rounds);
 }
 
-bool R640Session::PumpUntil(const std::function<bool()>& done) {
-    return PumpEventsUntil(done);
+bool R640Session::PumpUntil(const std::function<bool()>& done, std::source_location where) {
+    return PumpEventsUntil(done, where);
 }
 
 r640::CConfiguratorApp& R640Session::App() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
     void Stop();
     void Pump(int rounds = 5);
     // Pumps until `done` holds; false when ten seconds passed first.
-    bool PumpUntil(const std::function<bool()>& done);
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::source_location where = std::source_location::current());
 
     r640::CConfiguratorApp& App();
     r640::CMainFrame& Frame();
