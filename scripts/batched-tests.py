@@ -42,6 +42,8 @@ BATCH_SECONDS = 20
 # CTest none (--timeout): the default that CTest's module writes for a
 # project (DART_TESTING_TIMEOUT).
 DEFAULT_LIMIT = 1500.0
+# What the leak sanitizer prints when it finds a leak at exit.
+LEAK = b"ERROR: LeakSanitizer"
 # How often the watch looks at the running case, in seconds.
 WATCH_TICK = 0.2
 
@@ -289,6 +291,9 @@ def run_batch(work):
         at_end = "time-out at its end" if code is None else f"exit {code} at its end"
         if len(work.cases) == 1:
             return [(work.cases[0].name, at_end)], skipped, output, [], None
+    elif failed and LEAK in output:
+        # A leak found at exit beside a case that failed: it may be another's.
+        at_end = f"a leak found at exit (exit {code})"
     return failed, skipped, output, again, at_end
 
 
@@ -317,22 +322,21 @@ def main():
                     print(f"    {failed}: {why}")
                 sys.stdout.flush()
 
-    def one_by_one(work, why):
+    def one_by_one(work, cases, why):
         """The cases of a batch that failed at its end, each in a process of
         its own: the failure names the cases that fail so alone, or the
         batch's cases together when none does."""
-        missing, skipped = [], 0
-        for case in work.cases:
+        missing = []
+        for case in cases:
             with lock:
                 counts["processes"] += 1
             start = time.monotonic()
-            alone, skips, output, _, _ = run_batch(work.part([case], case.gtest))
+            alone, _, output, _, _ = run_batch(work.part([case], case.gtest))
             report(f"  {case.name} alone", 0, [], 0, output if alone else b"", time.monotonic() - start,
                    f" ({alone[0][1]})" if alone else "")
             missing += alone
-            skipped += skips
         if not missing:
-            names = ", ".join(c.name for c in work.cases)
+            names = ", ".join(c.name for c in cases)
             missing = [(work.name, f"{why} after its cases passed, which pass each alone: {names}")]
         return missing
 
@@ -350,9 +354,12 @@ def main():
                 continue
             missing, skipped, output, again, at_end = run_batch(work)
             if at_end:
+                failed = {name for name, _ in missing}
+                passed = [c for c in work.cases if c.name not in failed]
                 report(work.name, 0, [], skipped, output, time.monotonic() - start,
-                       f" ({at_end} after its cases passed: they run again one to a process)")
-                report(work.name, len(work.cases), one_by_one(work, at_end), 0, b"", time.monotonic() - start)
+                       f" ({at_end}: the cases that passed run again one to a process)")
+                missing += one_by_one(work, passed, at_end)
+                report(work.name, len(work.cases), missing, 0, b"", time.monotonic() - start)
                 continue
             report(work.name, len(work.cases) - len(again), missing, skipped, output, time.monotonic() - start)
             if again:
