@@ -145,7 +145,9 @@ public:
 private:
     void Give_up(const std::string& why) {
         Stop();
-        ADD_FAILURE() << "dialog \"" << TitleOf(m_dialog) << "\" (" << Std(Said(m_dialog)) << "): " << why;
+        // The user never got to act: the test ends (support/gui/test_end.h).
+        GTEST_MESSAGE_("Failed", ::testing::TestPartResult::kFatalFailure)
+            << "dialog \"" << TitleOf(m_dialog) << "\" (" << Std(Said(m_dialog)) << "): " << why;
         Screenshot(CurrentTestName() + "-dialog");
         Close();
     }
@@ -389,15 +391,12 @@ void PumpEvents(int rounds) {
     }
 }
 
-bool PumpEventsUntil(const std::function<bool()>& done, std::source_location where) {
+bool PumpEventsUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + user_input::kPatience;
     for (;;) {
         if (test_end::EndsHere()) return false;
         if (done()) return true;
-        if (std::chrono::steady_clock::now() > end) {
-            test_end::WaitedInVain("what the test pumps the program's events for", user_input::kPatience, where);
-            return false;
-        }
+        if (std::chrono::steady_clock::now() > end) return false;
         PumpEvents(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -106,7 +105,6 @@ void LeaveProgram(wxApp* app, wxWindow* mainWindow);
 // Lets the program handle what is waiting: events, idle work, painting.
 void PumpEvents(int rounds = 5);
 // Pumps until `done` holds; false when the user's patience
-// (user_input::kPatience) ran out first, with a failure at the caller's line
-// that ends the test, or at once when the test is ending.
-bool PumpEventsUntil(const std::function<bool()>& done,
-                     std::source_location where = std::source_location::current());
+// (user_input::kPatience) ran out first, or at once when the test is ending
+// at a fatal failure (support/gui/test_end.h).
+bool PumpEventsUntil(const std::function<bool()>& done);

@@ -128,8 +128,8 @@ void GuiSession::Pump(int rounds) {
     PumpEvents(rounds);
 }
 
-bool GuiSession::PumpUntil(const std::function<bool()>& done, std::source_location where) {
-    return PumpEventsUntil(done, where);
+bool GuiSession::PumpUntil(const std::function<bool()>& done) {
+    return PumpEventsUntil(done);
 }
 
 CConfiguratorApp& GuiSession::App() {

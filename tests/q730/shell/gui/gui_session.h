@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -47,8 +46,7 @@ public:
     // Lets the program handle what is waiting: events, idle work, painting.
     void Pump(int rounds = 5);
     // Pumps until `done` holds; false when ten seconds passed first.
-    bool PumpUntil(const std::function<bool()>& done,
-                   std::source_location where = std::source_location::current());
+    bool PumpUntil(const std::function<bool()>& done);
 
     CConfiguratorApp& App();
     CMainFrame& Frame();

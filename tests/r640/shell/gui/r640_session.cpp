@@ -79,8 +79,8 @@ void R640Session::Pump(int rounds) {
     PumpEvents(rounds);
 }
 
-bool R640Session::PumpUntil(const std::function<bool()>& done, std::source_location where) {
-    return PumpEventsUntil(done, where);
+bool R640Session::PumpUntil(const std::function<bool()>& done) {
+    return PumpEventsUntil(done);
 }
 
 r640::CConfiguratorApp& R640Session::App() {

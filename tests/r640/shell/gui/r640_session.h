@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -31,8 +30,7 @@ public:
     void Stop();
     void Pump(int rounds = 5);
     // Pumps until `done` holds; false when ten seconds passed first.
-    bool PumpUntil(const std::function<bool()>& done,
-                   std::source_location where = std::source_location::current());
+    bool PumpUntil(const std::function<bool()>& done);
 
     r640::CConfiguratorApp& App();
     r640::CMainFrame& Frame();
