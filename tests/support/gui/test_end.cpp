@@ -4,16 +4,21 @@
 #include <glib.h>
 #include <wx/evtloop.h>
 
+#include <atomic>
 #include <exception>
 #include <map>
+#include <thread>
 
 namespace test_end {
 namespace {
 
 // The test that runs, as the listener was told: GoogleTest's own answer
 // takes a lock that it holds while it tells the listener of a failure.
-const ::testing::TestInfo* g_running = nullptr;
-const ::testing::TestInfo* g_ending = nullptr;   // the test that met a fatal failure
+std::atomic<const ::testing::TestInfo*> g_running = nullptr;
+std::thread::id g_testThread;  // the thread that runs the test and its windows
+// The test that met a fatal failure: a thread of the test's own may record one.
+std::atomic<const ::testing::TestInfo*> g_ending = nullptr;
+const ::testing::TestInfo* g_ended = nullptr;    // the test whose end actions ran
 const ::testing::TestInfo* g_unwound = nullptr;  // the test that has unwound since
 int g_calledBack = 0;
 
@@ -26,12 +31,21 @@ const ::testing::TestInfo* Running() {
     return g_running;
 }
 
-void Begin() {
-    const ::testing::TestInfo* test = Running();
-    if (!test || g_ending == test) return;
-    g_ending = test;
+// The end actions run on the test's thread, which owns what they end: at
+// the failure, or where that thread next asks whether the test ends.
+void RunEndActions() {
+    const ::testing::TestInfo* test = g_ending;
+    if (!test || test != Running() || g_ended == test || std::this_thread::get_id() != g_testThread) return;
+    g_ended = test;
     const auto actions = AtEndActions();
     for (const auto& [owner, end] : actions) end();
+}
+
+void Begin() {
+    const ::testing::TestInfo* test = Running();
+    if (!test) return;
+    g_ending = test;
+    RunEndActions();
 }
 
 // The test's own code: no event of the toolkit or the program is being
@@ -44,7 +58,10 @@ bool InTestsOwnCode() {
 
 class EndAtFatalFailure : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo& test) override { g_running = &test; }
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        g_running = &test;
+        g_testThread = std::this_thread::get_id();
+    }
     void OnTestPartResult(const ::testing::TestPartResult& result) override {
         if (result.fatally_failed()) Begin();
     }
@@ -65,7 +82,9 @@ void WaitedInVain(const std::string& what, std::chrono::seconds limit, std::sour
 
 bool Ending() {
     const ::testing::TestInfo* test = Running();
-    return test && g_ending == test && g_unwound != test;
+    if (!test || g_ending != test || g_unwound == test) return false;
+    RunEndActions();
+    return true;
 }
 
 bool EndsHere() {
