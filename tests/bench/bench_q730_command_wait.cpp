@@ -156,14 +156,9 @@ public:
 
 void BM_Q730CommandWindowWait(benchmark::State& state) {
     const CommandCase& test = CaseOf(state, kCases);
-    std::unique_ptr<LinkedProgram>& running = ProgramOfAllCases<LinkedProgram>();
-    if (!running) {
-        running = std::make_unique<LinkedProgram>();
-        if (!running->Start()) {
-            state.SkipWithError("the program did not start linked to the drive");
-            return;
-        }
-    }
+    ProgramOfCases<LinkedProgram> cases(state, std::size(kCases));
+    LinkedProgram* running = cases.Get([](LinkedProgram& program) { return program.Start(); });
+    if (!running) return;
     LinkedProgram& program = *running;
     GuiSession& s = program.s;
     program.sim.ClearFaults();
@@ -199,7 +194,6 @@ void BM_Q730CommandWindowWait(benchmark::State& state) {
     }
     figures.Report(state, program.sim);
     program.sim.ClearFaults();
-    EndAfterLastCase<LinkedProgram>(state, std::size(kCases));
 }
 BENCHMARK(BM_Q730CommandWindowWait)->Apply([](benchmark::internal::Benchmark* bench) {
     CommandWaitCases(bench, std::size(kCases));

@@ -55,9 +55,8 @@ struct LinkedProgram {
 
 void BM_R640CommandWindowWait(benchmark::State& state) {
     const CommandCase& test = CaseOf(state, kCases);
-    std::unique_ptr<LinkedProgram>& running = ProgramOfAllCases<LinkedProgram>();
-    if (!running) {
-        running = std::make_unique<LinkedProgram>();
+    ProgramOfCases<LinkedProgram> cases(state, std::size(kCases));
+    LinkedProgram* running = cases.Get([](LinkedProgram& program) {
         // Values that pass the Write's checks: 00-05 and 00-06 differ, 02-00
         // lies below 02-01, 10-00 and 10-01 differ.
         for (const auto& [reg, value] : {std::pair<uint16_t, uint16_t>{0x0005, 0},
@@ -66,16 +65,15 @@ void BM_R640CommandWindowWait(benchmark::State& state) {
                                          {0x0201, 600},
                                          {0x0A00, 0},
                                          {0x0A01, 1}})
-            running->sim.SetRegister(reg, value);
-        if (!running->s.Start()) {
-            state.SkipWithError("the program did not start");
-            return;
-        }
-        running->s.Command(cmd::FileNew);
-        CTransportHolder& transport = running->s.Frame().Transport();
-        transport.m_remoteAddress = Loopback(running->sim.StartTcp());
+            program.sim.SetRegister(reg, value);
+        if (!program.s.Start()) return false;
+        program.s.Command(cmd::FileNew);
+        CTransportHolder& transport = program.s.Frame().Transport();
+        transport.m_remoteAddress = Loopback(program.sim.StartTcp());
         transport.SetReplyTimeout(kReplyTimeoutMs);
-    }
+        return true;
+    });
+    if (!running) return;
     drivesim::DriveSim& sim = running->sim;
     R640Session& s = running->s;
     // Linked to station 1 (a silent drive ends the link).
@@ -107,7 +105,6 @@ void BM_R640CommandWindowWait(benchmark::State& state) {
         if (!figures.Take(state, sim, s.dialogs.Pending() == 0, said, test.message, waited)) break;
     }
     figures.Report(state, sim);
-    EndAfterLastCase<LinkedProgram>(state, std::size(kCases));
 }
 BENCHMARK(BM_R640CommandWindowWait)
     ->Apply([](benchmark::internal::Benchmark* bench) { CommandWaitCases(bench, std::size(kCases)); });

@@ -153,20 +153,61 @@ private:
     double m_longestWorkMs = 0;
 };
 
-// The program that a benchmark's cases run in: it runs once in a process,
-// made by the first case (null until then), the same for all cases, ended by
-// EndAfterLastCase.
+// The program that a benchmark's cases run in: it runs once in a process
+// (wx starts once in a process), made by the first case, the same for the
+// cases after it, ended after the last case or after a case that failed.
 template <class Program>
-std::unique_ptr<Program>& ProgramOfAllCases() {
-    static std::unique_ptr<Program> program;
-    return program;
-}
+class ProgramOfCases {
+public:
+    ProgramOfCases(benchmark::State& state, size_t cases) : m_state(state), m_cases(cases) {}
+    ~ProgramOfCases() { EndAfterCase(); }
+    ProgramOfCases(const ProgramOfCases&) = delete;
+    ProgramOfCases& operator=(const ProgramOfCases&) = delete;
 
-// Ends the program after the last of `cases` cases.
-template <class Program>
-void EndAfterLastCase(const benchmark::State& state, size_t cases) {
-    if (state.range(0) + 1 == static_cast<int64_t>(cases)) ProgramOfAllCases<Program>().reset();
-}
+    // The program, `start`ed by the first case; null, the case failed, when
+    // it did not start or an earlier case failed and ended it.
+    Program* Get(const std::function<bool(Program&)>& start) {
+        if (EndedAtFailure()) {
+            m_state.SkipWithError("an earlier case failed and its program was ended");
+            return nullptr;
+        }
+        if (!Running()) {
+            Running() = std::make_unique<Program>();
+            if (!start(*Running())) {
+                m_state.SkipWithError("the program did not start");
+                return nullptr;
+            }
+        }
+        return Running().get();
+    }
+
+private:
+    static std::unique_ptr<Program>& Running() {
+        static std::unique_ptr<Program> program;
+        return program;
+    }
+    static bool& EndedAtFailure() {
+        static bool ended = false;
+        return ended;
+    }
+
+    // A case that failed may leave the program with answers of its script
+    // still waiting (they refer to that case's locals), a dialog or window
+    // open, a command under way: the program ends with it, its answers
+    // dropped first, and no later case meets what it left.
+    void EndAfterCase() {
+        const bool failed = m_state.error_occurred();
+        if (!failed && m_state.range(0) + 1 != static_cast<int64_t>(m_cases)) return;
+        if (failed && Running()) {
+            Running()->s.dialogs.DropAnswers();
+            EndedAtFailure() = true;
+        }
+        Running().reset();
+    }
+
+    benchmark::State& m_state;
+    size_t m_cases;
+};
 
 // A benchmark of `cases` cases (its argument the case), each run once and
 // timed by the waits it measured.

@@ -20,6 +20,7 @@
 #include "shared/base/program_folder.h"
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/test_end.h"
 #include "support/gui/user_input.h"
 
 namespace {
@@ -169,6 +170,7 @@ const LauncherTree& Tree() {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const wxLongLong end = wxGetLocalTimeMillis() + timeoutMs;
     while (!done()) {
+        if (test_end::EndsHere()) return false;
         if (wxGetLocalTimeMillis() > end) return done();
         wxYield();
         wxMilliSleep(5);

@@ -57,7 +57,8 @@ launcher::CKV3App& App();
 const LauncherTree& Tree();
 
 // Runs the event loop until `done` holds or the time is up (by default the
-// patience of a user on a busy machine of two cores).
+// patience of a user on a busy machine of two cores); false at once when the
+// test is ending at a fatal failure (support/gui/test_end.h).
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 20000);
 // Keeps a picture of the whole screen.
 void Screenshot(const std::string& name);

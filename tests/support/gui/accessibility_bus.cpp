@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/gui/test_end.h"
 #include "support/gui/user_input.h"
 
 #ifndef FERROWEN_PYTHON
@@ -97,7 +98,7 @@ std::string FirstLine(int in, const std::string& what, std::chrono::seconds limi
     std::string line;
     for (;;) {
         const Came came = ReadBy(in, deadline, line, 1);
-        if (came == Came::Late) ADD_FAILURE() << "waited " << limit.count() << " s in vain for " << what;
+        if (came == Came::Late) test_end::WaitedInVain(what, limit);
         if (came != Came::Bytes) return {};
         if (line.back() == '\n') {
             line.pop_back();
@@ -143,7 +144,7 @@ std::string AnswerUpToEnd(ReaderProcess& reader, std::string& pending, const std
         }
         const Came came = ReadBy(reader.Output(), deadline, pending, SIZE_MAX);
         if (came == Came::Late) {
-            ADD_FAILURE() << "waited " << limit.count() << " s in vain for " << what;
+            test_end::WaitedInVain(what, limit);
             reader.Stop();
         }
         if (came != Came::Bytes) return {};

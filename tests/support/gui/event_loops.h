@@ -11,6 +11,8 @@
 #include <chrono>
 #include <functional>
 
+#include "support/gui/test_end.h"
+
 // Runs `work` from an event loop of its own, as the program runs a menu
 // command from its main loop; returns once `work` has.
 inline void FromLoop(const std::function<void()>& work) {
@@ -23,8 +25,9 @@ inline void FromLoop(const std::function<void()>& work) {
 }
 
 // Runs an event loop until `done` holds, or for `limit`; false when `done`
-// did not come. `done` is asked, and the loop ended, only while this loop is
-// the one running (not a modal dialog's inside it).
+// did not come, or at once when the test is ending. `done` is asked, and
+// the loop ended, only while this loop is the one running (not a modal
+// dialog's inside it).
 inline bool RunLoopFor(const std::function<bool()>& done, std::chrono::steady_clock::duration limit) {
     wxGUIEventLoop loop;
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -36,10 +39,11 @@ inline bool RunLoopFor(const std::function<bool()>& done, std::chrono::steady_cl
     check.tick = [&] {
         if (!loop.IsRunning()) return;
         met = done();
-        if (met || std::chrono::steady_clock::now() > until) loop.Exit();
+        if (met || std::chrono::steady_clock::now() > until || test_end::Ending()) loop.Exit();
     };
+    if (test_end::EndsHere()) return false;
     check.Start(10);
     loop.Run();
     check.Stop();
-    return met;
+    return met && !test_end::EndsHere();
 }

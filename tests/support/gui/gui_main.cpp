@@ -1,6 +1,7 @@
 // The main of every GUI test program (both configurators', the launcher's):
 // wx can start only once in a process, so when more than one test is to run,
-// each runs in a process of its own (as CTest runs them). A warning or a
+// each runs in a process of its own (as CTest runs them). A test ends at its
+// first fatal failure (support/gui/test_end.h). A warning or a
 // critical message of the toolkit fails the test that caused it: one sent
 // through GLib's log, and one that a library writes to the error output
 // itself (GTK's structured log, pixman's "*** BUG ***" of an invalid
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/gui/test_end.h"
 #include "support/gui/test_limit.h"
 
 namespace {
@@ -299,6 +301,8 @@ int main(int argc, char** argv) {
         // The watch writes where the error output went before the test's own watch took it.
         ::testing::UnitTest::GetInstance()->listeners().Append(new HangWatch);
         ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorOutputWatch);
+        // Last: the failure is printed and recorded before the test ends at it.
+        ::testing::UnitTest::GetInstance()->listeners().Append(test_end::NewListener());
         return RUN_ALL_TESTS();
     }
     std::vector<std::string> failed;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -129,9 +130,10 @@ private:
 // holds: a command that the user's click starts runs from it (not from a
 // test's yield, inside which the windows would not be handed their events
 // during the command's waits). False, with a test failure naming `what`,
-// after the user's patience.
-inline bool RunLoopUntil(const std::function<bool()>& done, const std::string& what) {
+// after the user's patience, that ends the test.
+inline bool RunLoopUntil(const std::function<bool()>& done, const std::string& what,
+                         std::source_location where = std::source_location::current()) {
     const bool met = RunLoopFor(done, user_input::kPatience);
-    if (!met) ADD_FAILURE() << "waited in vain for " << what;
+    if (!met && !test_end::Ending()) test_end::WaitedInVain(what, user_input::kPatience, where);
     return met;
 }

@@ -28,6 +28,7 @@
 #include "shared/ui/message_dialogs.h"
 #include "shared/ui/wx_text.h"
 #include "support/file_chooser.h"
+#include "support/gui/test_end.h"
 #include "support/gui/user_input.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,9 @@ int ScriptedDialogs::Enter(wxDialog* dialog) {
     // The generic message box enters twice (its own ShowModal, then the
     // dialog's): the first answer holds for both.
     if (std::find(m_entered.begin(), m_entered.end(), dialog) != m_entered.end()) return wxID_NONE;
+    // The test ends: nothing of it answers or works a dialog any more.
+    if (test_end::Ending()) return wxID_CANCEL;
+    const test_end::CalledBack calledBack;
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << Std(Said(dialog));
         return wxID_CANCEL;
@@ -103,6 +107,11 @@ public:
     wxDialog* Dialog() const { return m_dialog; }
 
     void Notify() override {
+        if (test_end::Ending()) {
+            Stop();
+            Close();
+            return;
+        }
         const auto now = Clock::now();
         if (m_actedAt) {
             if (now - *m_actedAt > user_input::kPatience) Give_up("the user's press did not close it");
@@ -136,8 +145,14 @@ public:
 private:
     void Give_up(const std::string& why) {
         Stop();
-        ADD_FAILURE() << "dialog \"" << TitleOf(m_dialog) << "\" (" << Std(Said(m_dialog)) << "): " << why;
+        // The user never got to act: the test ends (support/gui/test_end.h).
+        GTEST_MESSAGE_("Failed", ::testing::TestPartResult::kFatalFailure)
+            << "dialog \"" << TitleOf(m_dialog) << "\" (" << Std(Said(m_dialog)) << "): " << why;
         Screenshot(CurrentTestName() + "-dialog");
+        Close();
+    }
+
+    void Close() {
         // The program's dialogs end modally; a box of the toolkit runs a loop
         // of its own, which Escape ends when the box has the focus.
         if (m_dialog->IsModal())
@@ -162,9 +177,11 @@ ScriptedDialogs* g_current = nullptr;
 ScriptedDialogs::ScriptedDialogs() {
     Register();
     g_current = this;
+    test_end::AtEnd(this, [this] { DropAnswers(); });
 }
 
 ScriptedDialogs::~ScriptedDialogs() {
+    test_end::AtEnd(this, {});
     Unregister();
     if (g_current == this) g_current = nullptr;
 }
@@ -356,6 +373,8 @@ bool EnterProgram(wxApp* app, std::vector<char*>& argv) {
 }
 
 void LeaveProgram(wxApp* app, wxWindow* mainWindow) {
+    // The program closes as after any test, one that ended at a failure too.
+    test_end::Unwound();
     if (::testing::Test::HasFailure()) SaveScreenPicture(ScreenshotPath(CurrentTestName()));
     if (mainWindow) mainWindow->Close(true);
     PumpEvents();
@@ -364,6 +383,7 @@ void LeaveProgram(wxApp* app, wxWindow* mainWindow) {
 }
 
 void PumpEvents(int rounds) {
+    const test_end::CalledBack calledBack;
     for (int i = 0; i < rounds; ++i) {
         wxTheApp->ProcessPendingEvents();
         wxYield();
@@ -373,10 +393,11 @@ void PumpEvents(int rounds) {
 
 bool PumpEventsUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + user_input::kPatience;
-    while (!done()) {
+    for (;;) {
+        if (test_end::EndsHere()) return false;
+        if (done()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         PumpEvents(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return true;
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 // Answers the modal dialogs in the order the test expects them. A dialog that
-// comes unexpected fails the test and is cancelled.
+// comes unexpected fails the test and is cancelled. A test that ends at a
+// fatal failure (support/gui/test_end.h) drops the answers still waiting,
+// closes the dialogs shown for the user, and cancels those that come after.
 class ScriptedDialogs : public wxModalDialogHook {
 public:
     using Answer = std::function<int(wxDialog*)>;
@@ -25,6 +27,9 @@ public:
 
     void Expect(Answer answer) { m_answers.push_back(std::move(answer)); }
     size_t Pending() const { return m_answers.size(); }
+    // Drops the answers still waiting: what expected them has ended (they
+    // refer to its locals), and a dialog that comes later is no longer theirs.
+    void DropAnswers() { m_answers.clear(); }
     // Dialogs shown for the user to answer and not yet closed (an answer
     // taken is not a dialog closed: the user presses once it is on screen).
     size_t Open() const { return m_entered.size(); }
@@ -99,5 +104,7 @@ bool EnterProgram(wxApp* app, std::vector<char*>& argv);
 void LeaveProgram(wxApp* app, wxWindow* mainWindow);
 // Lets the program handle what is waiting: events, idle work, painting.
 void PumpEvents(int rounds = 5);
-// Pumps until `done` holds; false when the user's patience (user_input::kPatience) ran out first.
+// Pumps until `done` holds; false when the user's patience
+// (user_input::kPatience) ran out first, or at once when the test is ending
+// at a fatal failure (support/gui/test_end.h).
 bool PumpEventsUntil(const std::function<bool()>& done);

@@ -29,6 +29,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/gui/test_end.h"
+
 // Xlib last: its macros (None, Bool, Status ...) would break the headers above.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -270,6 +272,8 @@ std::optional<Window> ClientOf(const wxTopLevelWindow& window) {
 }
 
 void Pump() {
+    // What the program and the toolkit do meanwhile is called back from here.
+    const test_end::CalledBack calledBack;
     if (wxTheApp) {
         wxTheApp->ProcessPendingEvents();
         wxYield();
@@ -476,16 +480,18 @@ bool InProgramQueue() {
     return program != nullptr;
 }
 
-bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit) {
+bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit,
+             std::source_location where) {
     const auto end = Clock::now() + limit;
-    while (!done()) {
+    for (;;) {
+        if (test_end::EndsHere()) return false;
+        if (done()) return true;
         if (Clock::now() > end) {
-            ADD_FAILURE() << "waited " << limit.count() << " s in vain for " << what;
+            test_end::WaitedInVain(what, limit, where);
             return false;
         }
         Pump();
     }
-    return true;
 }
 
 std::string WindowOnScreen::Missing() const {
@@ -1300,7 +1306,8 @@ std::function<int(wxDialog*)> ActOnModal(std::function<void(wxDialog&)> act, boo
                               << dialog->GetReturnCode() << "), " << (dialog->IsShown() ? "shown" : "hidden");
             if (done) *done = true;
             if (dialog->IsModal()) {
-                ADD_FAILURE() << Describe(*dialog) << " is still open";
+                // A test that ends at a failure in `act` closes it unasked.
+                if (!test_end::Ending()) ADD_FAILURE() << Describe(*dialog) << " is still open";
                 dialog->EndModal(wxID_CANCEL);
             }
         });

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,9 +44,11 @@ using std::chrono::seconds;
 // machine of two cores.
 inline constexpr seconds kPatience{20};
 
-// Handles the program's events until `done` holds; false (and a test failure
-// naming `what`) when `limit` passed first.
-bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit = kPatience);
+// Handles the program's events until `done` holds; false when `limit` passed
+// first, with a failure at the caller's line naming `what` that ends the test
+// (support/gui/test_end.h), or at once when the test is ending.
+bool WaitFor(const std::function<bool()>& done, const std::string& what, seconds limit = kPatience,
+             std::source_location where = std::source_location::current());
 
 // What the X server and its window manager show of a top-level window.
 struct WindowOnScreen {
