@@ -42,6 +42,13 @@ std::vector<std::string> StationEntriesOf(wxWindow& window) {
     return entries;
 }
 
+// The text the first station choice within a window shows ("" for none).
+std::string ShownStationOf(wxWindow& window) {
+    auto* choice = dynamic_cast<wxChoice*>(window.FindWindow(XRCID("IDC_STATION")));
+    if (choice == nullptr || choice->GetSelection() == wxNOT_FOUND) return {};
+    return Std(choice->GetString(static_cast<unsigned>(choice->GetSelection())));
+}
+
 std::string ScreenSize() {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     return std::to_string(screen.width) + "x" + std::to_string(screen.height);
@@ -526,6 +533,141 @@ TEST_F(StationOneSilent, TheGraphSamplesTheStationItShows) {
             EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
         });
     EXPECT_EQ(session.dialogs.texts.front(), "The station num 1 communcation error!");
+}
+
+// The drive answers as stations 1 to 3.
+class DroppedStation : public LinkedProgram {
+protected:
+    DroppedStation() : LinkedProgram({1, 2, 3}) {}
+
+    // The writes among the requests logged from `from` on.
+    std::vector<std::string> WritesFrom(size_t from) const {
+        std::vector<std::string> writes;
+        const std::vector<std::string> frames = Frames();
+        for (size_t n = from; n < frames.size(); ++n) {
+            const std::string function = frames[n].substr(3, 2);
+            if (function == "06" || function == "10") writes.push_back(frames[n]);
+        }
+        return writes;
+    }
+};
+
+// Stations 1 to 3 linked, Control on station 1 with Status beside it and the
+// graph recording, all on station 1, which falls silent. The one message
+// names the failure and the station dropped; the windows then show no
+// station (never station 2, which took station 1's place in the list), and
+// RUN, STOP, Set frequency, Status's Start and the graph's Start send nothing
+// to any drive and say which station was lost. Once the user has chosen a
+// linked station, RUN goes to that station alone.
+TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
+    StartLinked({1, 2, 3});
+    for (uint8_t station : {2, 3}) {
+        sim.SetRegister(live_presses::kControlWord, 0, station);
+        sim.SetRegister(0x2502, 0, station);
+    }
+    const std::string lost =
+        "Station 1 is no longer linked: nothing was sent. Choose one of the stations of the link.";
+    UserOpens<CMonitorControlDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+        [&](CMonitorControlDlg& control) {
+            ASSERT_EQ(ShownStationOf(control), "1");
+            ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
+            auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
+            ASSERT_NE(status, nullptr);
+            ASSERT_TRUE(user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))));
+            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
+            auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
+            ASSERT_NE(graph, nullptr);
+            ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return graph->IsRecording() && status->StatusPanel()->IsPolling() && !control.PollFailed();
+            }));
+            ASSERT_EQ(graph->Station(), 1);
+
+            // Station 1 falls silent: one message.
+            session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+            session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-dropped-station-" + ScreenSize()));
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                             .times = -1,
+                             .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0u &&
+                       !session.Frame().IsCheckingStations();
+            }));
+            session.Pump();
+            ASSERT_EQ(session.Frame().Fields().m_stations, (StationList{2, 3}));
+            EXPECT_EQ(session.dialogs.texts,
+                      std::vector<std::string>{"TimeOut!\nThe station num 1 communcation error!"});
+            // The windows offer the linked stations and show none of them.
+            for (wxWindow* window : {static_cast<wxWindow*>(&control), static_cast<wxWindow*>(status)}) {
+                EXPECT_EQ(StationEntriesOf(*window), (std::vector<std::string>{"2", "3"}));
+                EXPECT_EQ(ShownStationOf(*window), "") << "the window shows a station the user did not choose";
+            }
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+
+            // Every press sends nothing and names the station lost.
+            ASSERT_TRUE(user::TypeInto(*control.FindWindow(XRCID(CMonitorControlDlg::kFrequencyControl)), "50.00"));
+            const size_t logged = sim.RequestLog().size();
+            const std::vector<std::pair<std::string, std::function<bool()>>> presses{
+                {"graph-Start",
+                 [&] { return user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")); }},
+                {"RUN", [&] { return user::Click(*control.FindWindow(XRCID("IDC_RUN"))); }},
+                {"STOP", [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); }},
+                {"Set",
+                 [&] { return user::Click(*control.FindWindow(XRCID(CMonitorControlDlg::kSetButton))); }},
+                {"status-Start",
+                 [&] { return user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))); }},
+            };
+            for (const auto& [name, press] : presses) {
+                SCOPED_TRACE(name);
+                const size_t shown = session.dialogs.texts.size();
+                session.dialogs.Expect(PressButton(wxID_OK, "r640-dropped-station-then-" + name + "-" + ScreenSize()));
+                ASSERT_TRUE(press());
+                ASSERT_TRUE(session.PumpUntil(
+                    [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; }));
+                EXPECT_EQ(session.dialogs.texts.back(), lost);
+                // The graph monitor hides on Escape, uncovering the windows under it.
+                if (name == "graph-Start") {
+                    EXPECT_FALSE(graph->IsRecording());
+                    ASSERT_TRUE(user::PressEscape(*graph));
+                    ASSERT_TRUE(user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
+                }
+            }
+            session.Pump();
+            EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
+            for (uint8_t station : {2, 3}) {
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0) << "station " << int(station);
+                EXPECT_EQ(sim.GetRegister(0x2502, station), 0) << "station " << int(station);
+            }
+            EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
+
+            // The user chooses a linked station: RUN goes to it, and to no other.
+            auto* choice = dynamic_cast<wxChoice*>(control.FindWindow(XRCID("IDC_STATION")));
+            ASSERT_NE(choice, nullptr);
+            const int popups = user::PopupsShown();
+            ASSERT_TRUE(user::Click(*choice));
+            ASSERT_TRUE(user::WaitForPopup(popups));
+            ASSERT_TRUE(user::PressKeyInActive(WXK_DOWN));
+            ASSERT_TRUE(user::PressKeyInActive(WXK_RETURN));
+            ASSERT_TRUE(user::WaitFor([&] { return !ShownStationOf(control).empty(); }, "a station chosen"));
+            const int chosen = std::stoi(ShownStationOf(control));
+            const int other = chosen == 2 ? 3 : 2;
+            const size_t beforeRun = sim.RequestLog().size();
+            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+            EXPECT_TRUE(user::WaitFor(
+                [&] { return (sim.GetRegister(live_presses::kControlWord, static_cast<uint8_t>(chosen)) & 1) == 1; },
+                "the chosen station to run"));
+            session.Pump();
+            for (const std::string& write : WritesFrom(beforeRun)) {
+                EXPECT_EQ(write.substr(0, 2), chosen == 2 ? "02" : "03") << write;
+            }
+            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, static_cast<uint8_t>(other)), 0);
+            EXPECT_EQ(session.dialogs.texts.size(), 1u + presses.size())
+                << testing::PrintToString(session.dialogs.texts);
+            ASSERT_TRUE(user::Click(*status->FindWindow(wxID_CANCEL)));
+            EXPECT_TRUE(user::WaitFor([&] { return !status->IsShown(); }, "the status window to close"));
+            EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
+        });
 }
 
 }  // namespace
