@@ -1584,10 +1584,11 @@ TEST_F(SeveralStations, ACommandGoesOnlyToTheStationTheWindowShows) {
         ASSERT_TRUE(user_input::WaitFor([&] { return ShownStationOf(control) == "2"; }, "station 2 chosen"));
         const size_t chosen = sim.RequestLog().size();
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
-        ASSERT_TRUE(user_input::WaitFor([&] { return (sim.GetRegister(0x2501, 2) & 1) == 1; }, "station 2 to run"));
+        EXPECT_TRUE(user_input::WaitFor([&] { return (sim.GetRegister(0x2501, 2) & 1) == 1; }, "station 2 to run"));
         ASSERT_TRUE(user_input::TypeInto(*control.FindWindow(XRCID("IDC_FREQUENCY")), "5.00"));
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_SET_FREQUENCY"))));
-        ASSERT_TRUE(user_input::WaitFor([&] { return sim.GetRegister(0x2502, 2) != 0; }, "station 2's frequency"));
+        EXPECT_TRUE(
+            user_input::WaitFor([&] { return sim.GetRegister(0x2502, 2) != 0; }, "station 2's frequency"));
         s.Pump();
         const std::vector<std::string> writes = WritesFrom(chosen);
         EXPECT_FALSE(writes.empty());

@@ -609,30 +609,34 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
             ASSERT_TRUE(user::TypeInto(*control.FindWindow(XRCID(CMonitorControlDlg::kFrequencyControl)), "50.00"));
             const size_t logged = sim.RequestLog().size();
             const std::vector<std::pair<std::string, std::function<bool()>>> presses{
-                {"graph-Start",
-                 [&] { return user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")); }},
                 {"RUN", [&] { return user::Click(*control.FindWindow(XRCID("IDC_RUN"))); }},
                 {"STOP", [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); }},
                 {"Set",
                  [&] { return user::Click(*control.FindWindow(XRCID(CMonitorControlDlg::kSetButton))); }},
                 {"status-Start",
                  [&] { return user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))); }},
+                {"graph-Start",
+                 [&] {
+                     return user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START"));
+                 }},
             };
             for (const auto& [name, press] : presses) {
                 SCOPED_TRACE(name);
                 const size_t shown = session.dialogs.texts.size();
-                session.dialogs.Expect(PressButton(wxID_OK, "r640-dropped-station-then-" + name + "-" + ScreenSize()));
+                session.dialogs.Expect(
+                    PressButton(wxID_OK, "r640-dropped-station-then-" + name + "-" + ScreenSize()));
                 ASSERT_TRUE(press());
-                ASSERT_TRUE(session.PumpUntil(
-                    [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; }));
+                const bool told = session.PumpUntil(
+                    [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; });
+                // No message: the press went out, to a drive the user did not choose.
+                EXPECT_TRUE(told) << "no message: the press went out: " << testing::PrintToString(WritesFrom(logged));
+                if (!told) break;
                 EXPECT_EQ(session.dialogs.texts.back(), lost);
-                // The graph monitor hides on Escape, uncovering the windows under it.
-                if (name == "graph-Start") {
-                    EXPECT_FALSE(graph->IsRecording());
-                    ASSERT_TRUE(user::PressEscape(*graph));
-                    ASSERT_TRUE(user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
-                }
             }
+            EXPECT_FALSE(graph->IsRecording());
+            // The graph monitor hides on Escape, uncovering the windows under it.
+            ASSERT_TRUE(user::PressEscape(*graph));
+            ASSERT_TRUE(user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
             session.Pump();
             EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
             for (uint8_t station : {2, 3}) {
