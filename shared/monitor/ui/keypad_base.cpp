@@ -52,9 +52,7 @@ void CKeyPadBase::Address(int station) {
 }
 
 void CKeyPadBase::ShowStation() {
-    // A dropped station is no entry: the choice shows none.
-    const std::vector<std::string> entries = m_textsOf(m_stations);
-    FillStationChoice(m_station, entries, m_kept.Dropped() ? -1 : EntryOfStation(entries, m_kept.Station()));
+    ShowStationChoice(m_station, m_textsOf(m_stations), m_kept);
 }
 
 void CKeyPadBase::StartPolling() {
@@ -103,7 +101,9 @@ void CKeyPadBase::PressKey(int key) {
 }
 
 bool CKeyPadBase::ToldRefused() const {
-    return ToldNoStation(m_stations, UnlinkedText(), m_kept);
+    // While the group's failure is untold the poller refuses the press
+    // unseen: the message about to show tells what the user needs.
+    return !m_group->Telling() && ToldNoStation(m_stations, UnlinkedText(), m_kept);
 }
 
 void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind, int key) {

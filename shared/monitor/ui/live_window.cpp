@@ -18,6 +18,10 @@ void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries
     choice->SetSelection(index >= 0 && index < static_cast<int>(entries.size()) ? index : wxNOT_FOUND);
 }
 
+void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries, const WindowStation& station) {
+    FillStationChoice(choice, entries, station.Dropped() ? -1 : EntryOfStation(entries, station.Station()));
+}
+
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow) {
     dialog.Bind(wxEVT_CHAR_HOOK, [allow](wxKeyEvent& event) {
         const int key = event.GetKeyCode();

@@ -18,6 +18,9 @@
 
 // Fills the choice with the entries and selects `index` (none when it names no entry).
 void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index);
+// Fills the choice with the entries and selects the window's station; a
+// station the link dropped is no entry: the choice then shows none.
+void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries, const WindowStation& station);
 // Keeps Enter from the dialog's default handling unless `allow` has the focus.
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow = nullptr);
 // Keeps what `control` holds to what `filter` makes of each typing: a

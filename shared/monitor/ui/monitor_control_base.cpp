@@ -78,8 +78,7 @@ void CMonitorControlBase::SetStation(int station) {
 }
 
 void CMonitorControlBase::ShowStation() {
-    // A dropped station is no entry: the choice shows none.
-    FillStationChoice(m_station, m_entries, m_kept.Dropped() ? -1 : EntryOfStation(m_entries, m_kept.Station()));
+    ShowStationChoice(m_station, m_entries, m_kept);
 }
 
 void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job, const char* command) {
@@ -96,7 +95,9 @@ void CMonitorControlBase::BindJob(const char* name, std::function<std::string()>
 }
 
 void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind, std::string command) {
-    if (ToldNoStation(m_stations, UnlinkedText(), m_kept)) return;
+    // While the group's failure is untold the poller refuses the press
+    // unseen: the message about to show tells what the user needs.
+    if (!m_group->Telling() && ToldNoStation(m_stations, UnlinkedText(), m_kept)) return;
     // A button's failure shows its message; the polling goes on. A press
     // while a command is under way is dropped by the poller, unseen.
     m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); },

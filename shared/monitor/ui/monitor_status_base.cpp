@@ -38,8 +38,7 @@ void CLivePanelBase::EndRun() {
 }
 
 void CLivePanelBase::ShowStation() {
-    // A dropped station is no entry: the choice shows none.
-    FillStationChoice(StationChoice(), m_entries, m_kept.Dropped() ? -1 : EntryOfStation(m_entries, m_kept.Station()));
+    ShowStationChoice(StationChoice(), m_entries, m_kept);
 }
 
 void CLivePanelBase::TakeStations(StationList stations, std::vector<std::string> entries) {

@@ -613,8 +613,8 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
 // Two drives on the line, stations 1 and 2, both running; monitor control
 // polls station 1. That drive falls silent and STOP is clicked: its read
 // times out, the windows stop, and the stations are checked before the
-// failure is told; station 1 is dropped and control shows station 2, the
-// link keeping it. STOP is clicked again once station 1 has been dropped but
+// failure is told; station 1 is dropped and control shows no station (not
+// station 2, which took its place in the list). STOP is clicked again once station 1 has been dropped but
 // before the failure's box shows (the script holds the box back until the
 // second click has been handled): that click was made before the box, and
 // does nothing after it. One box, nothing asked of either drive after the
@@ -636,7 +636,7 @@ TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
             [&, press = PressButton(wxID_CANCEL, "r640-stop-clicked-again")](wxDialog* box) {
                 EXPECT_TRUE(control.PollFailed()) << "the box came before control stopped";
                 const auto* station = XRCCTRL(control, CMonitorControlBase::kStationControl, wxChoice);
-                EXPECT_EQ(Std(station->GetStringSelection()), "2") << "station 1 dropped";
+                EXPECT_EQ(Std(station->GetStringSelection()), "") << "station 1 dropped";
                 atTheBox = sim.RequestLog().size();
                 clickedAgain = user::Click(*stop);
                 user::HandleEventsSent();
@@ -658,7 +658,7 @@ TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
         }));
         EXPECT_TRUE(clickedAgain);
         // A second STOP taken runs within its click (control no longer
-        // polls), on the station control shows then.
+        // polls).
         const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
         EXPECT_EQ(log.size(), atTheBox)
             << "asked after the failure: "
