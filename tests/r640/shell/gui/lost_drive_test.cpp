@@ -674,4 +674,64 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
         });
 }
 
+// The keypad on station 1 of stations 1 to 3, which falls silent: after
+// the one message the keypad shows no station, and its RUN and STOP keys and
+// FREQ.SET send nothing to any drive and say which station was lost.
+TEST_F(DroppedStation, AKeypadWhoseStationWasDroppedSendsNothingToAnother) {
+    StartLinked({1, 2, 3});
+    // Run and frequency by communication, as the keypad's keys and FREQ.SET need them.
+    sim.SetRegisters(0x0002, {2, 0, 0, 5, 0});
+    sim.SetRegisters(0x000C, {6000, 0});
+    for (uint8_t station : {2, 3}) sim.SetRegister(live_presses::kControlWord, 0, station);
+    UserOpens<CKeyPadDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "KeyPad"); },
+        [&](CKeyPadDlg& keypad) {
+            ASSERT_TRUE(session.PumpUntil(
+                [&] { return keypad.State().commRun && keypad.FrequencyEdit()->IsEnabled(); }));
+            ASSERT_EQ(ShownStationOf(keypad), "1");
+            session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+            session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-keypad-dropped-station-" + ScreenSize()));
+            sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                             .times = -1,
+                             .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return keypad.PollFailed() && !session.dialogs.texts.empty() &&
+                       session.dialogs.Pending() == 0u && !session.Frame().IsCheckingStations();
+            }));
+            session.Pump();
+            ASSERT_EQ(session.Frame().Fields().m_stations, (StationList{2, 3}));
+            EXPECT_EQ(StationEntriesOf(keypad), (std::vector<std::string>{"2", "3"}));
+            EXPECT_EQ(ShownStationOf(keypad), "") << "the keypad shows a station the user did not choose";
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+            ASSERT_TRUE(user::TypeInto(*keypad.FrequencyEdit(), "50.00"));
+            const size_t logged = sim.RequestLog().size();
+            for (const char* key : {"RUN", "STOP", "Return"}) {
+                SCOPED_TRACE(key);
+                const size_t shown = session.dialogs.texts.size();
+                session.dialogs.Expect(PressButton(
+                    wxID_OK, std::string("r640-keypad-dropped-station-then-") + key + "-" + ScreenSize()));
+                // The frequency in FREQ.SET entered, or a key of the picture clicked.
+                const bool field = std::string(key) == "Return";
+                if (field) {
+                    ASSERT_TRUE(user::Click(*keypad.FrequencyEdit()));
+                }
+                ASSERT_TRUE(live_presses::PressByName(keypad, field ? nullptr : keypad.Picture(), kKeypadKeys, key));
+                const bool told = session.PumpUntil(
+                    [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; });
+                EXPECT_TRUE(told) << "no message: the press went out: "
+                                  << testing::PrintToString(WritesFrom(logged));
+                if (!told) break;
+                EXPECT_EQ(session.dialogs.texts.back(),
+                          "Station 1 is no longer linked: nothing was sent. Choose one of the stations of the "
+                          "link.");
+            }
+            session.Pump();
+            EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
+            for (uint8_t station : {2, 3}) {
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0) << "station " << int(station);
+            }
+            CloseAsTheUser(keypad);
+        });
+}
+
 }  // namespace
