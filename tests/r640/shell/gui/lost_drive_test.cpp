@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "every_live_window.h"
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/keypad_dlg.h"
@@ -540,6 +541,15 @@ class DroppedStation : public LinkedProgram {
 protected:
     DroppedStation() : LinkedProgram({1, 2, 3}) {}
 
+    // Station 1 stops answering; its time-out is a silent drive's, and the
+    // one message it brings is answered (kept as the picture `shot`).
+    void StationOneFallsSilent(const std::string& shot) {
+        session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        session.dialogs.Expect(PressButton(wxID_CANCEL, shot));
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                         .times = -1,
+                         .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+    }
     // The writes among the requests logged from `from` on.
     std::vector<std::string> WritesFrom(size_t from) const {
         std::vector<std::string> writes;
@@ -571,25 +581,14 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
         [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
         [&](CMonitorControlDlg& control) {
             ASSERT_EQ(ShownStationOf(control), "1");
-            ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
-            auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
-            ASSERT_NE(status, nullptr);
-            ASSERT_TRUE(user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))));
-            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
-            auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-            ASSERT_NE(graph, nullptr);
-            ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
-            ASSERT_TRUE(session.PumpUntil([&] {
-                return graph->IsRecording() && status->StatusPanel()->IsPolling() && !control.PollFailed();
-            }));
+            CMonitorStatusDlg* status = nullptr;
+            CGraphMonitorDlg* graph = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(session, control, status, graph));
+            ASSERT_TRUE(session.PumpUntil([&] { return !control.PollFailed(); }));
             ASSERT_EQ(graph->Station(), 1);
 
             // Station 1 falls silent: one message.
-            session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
-            session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-dropped-station-" + ScreenSize()));
-            sim.InjectFault({.kind = drivesim::FaultKind::Silence,
-                             .times = -1,
-                             .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+            StationOneFallsSilent("r640-dropped-station-" + ScreenSize());
             ASSERT_TRUE(session.PumpUntil([&] {
                 return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0u &&
                        !session.Frame().IsCheckingStations();
@@ -689,11 +688,7 @@ TEST_F(DroppedStation, AKeypadWhoseStationWasDroppedSendsNothingToAnother) {
             ASSERT_TRUE(session.PumpUntil(
                 [&] { return keypad.State().commRun && keypad.FrequencyEdit()->IsEnabled(); }));
             ASSERT_EQ(ShownStationOf(keypad), "1");
-            session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
-            session.dialogs.Expect(PressButton(wxID_CANCEL, "r640-keypad-dropped-station-" + ScreenSize()));
-            sim.InjectFault({.kind = drivesim::FaultKind::Silence,
-                             .times = -1,
-                             .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+            StationOneFallsSilent("r640-keypad-dropped-station-" + ScreenSize());
             ASSERT_TRUE(session.PumpUntil([&] {
                 return keypad.PollFailed() && !session.dialogs.texts.empty() &&
                        session.dialogs.Pending() == 0u && !session.Frame().IsCheckingStations();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "every_live_window.h"
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/keypad_dlg.h"
@@ -154,19 +155,9 @@ protected:
         UserOpens<CMonitorControlDlg>(
             [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
             [&](CMonitorControlDlg& control) {
-                ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
-                auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
-                ASSERT_NE(status, nullptr);
-                ASSERT_TRUE(user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))));
-                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
-                auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-                ASSERT_NE(graph, nullptr);
-                ASSERT_TRUE(
-                    user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
-                ASSERT_TRUE(session.PumpUntil([&] {
-                    return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
-                           status->TerminalPanel()->IsPolling();
-                }));
+                CMonitorStatusDlg* status = nullptr;
+                CGraphMonitorDlg* graph = nullptr;
+                ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(session, control, status, graph));
                 act(control);
                 // Escape in the control window (active since STOP's click)
                 // closes it, and the windows it opened with it.
