@@ -72,7 +72,8 @@ void CMonitorControlBase::TakeStations(const StationList& stations) {
 }
 
 void CMonitorControlBase::SetStation(int station) {
-    m_kept.Choose(station);
+    // An opener's station the link has dropped stays dropped here too.
+    m_kept = WindowStation(m_stations, station);
     m_nStation = station;
     if (m_station && m_station->GetSelection() != EntryOfStation(m_entries, station)) ShowStation();
 }
