@@ -23,7 +23,8 @@ constexpr const char* kCommandNames[] = {"RUN", nullptr, nullptr, nullptr, nullp
 }  // namespace
 
 CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, LiveContext context, int station)
-    : CMonitorControlBase(parent, context.stations, station, StationChoices, context.showGraph, context.group),
+    : CMonitorControlBase(parent, context.stations, station, StationChoices, context.showGraph,
+                          context.group),
       m_context(std::move(context)),
       m_link(*m_context.session) {
     m_context.group = Group();

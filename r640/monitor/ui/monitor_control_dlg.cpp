@@ -37,7 +37,8 @@ void MeasureByOwnSizes(wxStaticBox& box) {
 }  // namespace
 
 CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int station)
-    : CMonitorControlBase(parent, context.stations, station, StationEntries, context.showGraph, context.group),
+    : CMonitorControlBase(parent, context.stations, station, StationEntries, context.showGraph,
+                          context.group),
       m_context(context),
       m_port(*context.transport) {
     m_context.group = Group();

@@ -80,7 +80,8 @@ void CKeyPadBase::BindControls(const KeypadLook& look) {
     ShowStation();
     if (m_station) {
         m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-            if (const auto chosen = StationOfEntry(m_textsOf(m_stations), m_station->GetSelection(), m_stations))
+            if (const auto chosen =
+                    StationOfEntry(m_textsOf(m_stations), m_station->GetSelection(), m_stations))
                 Address(*chosen);
         });
     }

@@ -18,7 +18,8 @@ void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries
     choice->SetSelection(index >= 0 && index < static_cast<int>(entries.size()) ? index : wxNOT_FOUND);
 }
 
-void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries, const WindowStation& station) {
+void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries,
+                       const WindowStation& station) {
     FillStationChoice(choice, entries, station.Dropped() ? -1 : EntryOfStation(entries, station.Station()));
 }
 

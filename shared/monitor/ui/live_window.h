@@ -20,7 +20,8 @@
 void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index);
 // Fills the choice with the entries and selects the window's station; a
 // station the link dropped is no entry: the choice then shows none.
-void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries, const WindowStation& station);
+void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries,
+                       const WindowStation& station);
 // Keeps Enter from the dialog's default handling unless `allow` has the focus.
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow = nullptr);
 // Keeps what `control` holds to what `filter` makes of each typing: a
@@ -59,7 +60,8 @@ public:
     virtual wxButton* OpenerButton() const = 0;
 };
 
-// Shows `child` beside `opener` (whole on the screen) on `station`: made by `make` with the parent it is given at the first
+// Shows `child` beside `opener` (whole on the screen) on the station
+// `station`: made by `make` with the parent it is given at the first
 // call (MakeBeside: a click brings either window to the front), shown again
 // after; the child's own opener button is disabled, as its opener is
 // already there. Hidden, it gives the focus back to the opener.

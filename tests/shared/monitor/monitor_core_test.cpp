@@ -223,8 +223,8 @@ TEST(LiveHelpers, AWindowKeepsItsStationByNumberAndHasNoneOnceItIsDropped) {
     ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/shared/strings-commands.txt"));
     const struct {
         const char* what;
-        StationList opened;            // the list the window opened on
-        int station;                   // the station it opened on
+        StationList opened;              // the list the window opened on
+        int station;                     // the station it opened on
         std::vector<StationList> lists;  // the lists the link kept after
         bool dropped;
     } cases[] = {
@@ -243,9 +243,10 @@ TEST(LiveHelpers, AWindowKeepsItsStationByNumberAndHasNoneOnceItIsDropped) {
         EXPECT_EQ(kept.Station(), c.station) << "a command never goes to another station";
         EXPECT_EQ(kept.Dropped(), c.dropped);
         EXPECT_EQ(kept.DroppedText(),
-                  c.dropped ? "Station " + std::to_string(c.station) +
-                                  " is no longer linked: nothing was sent. Choose one of the stations of the link."
-                            : "");
+                  c.dropped
+                      ? "Station " + std::to_string(c.station) +
+                            " is no longer linked: nothing was sent. Choose one of the stations of the link."
+                      : "");
     }
     // The user chooses a linked station: it is addressed again.
     WindowStation kept({1, 2, 3}, 1);

@@ -88,7 +88,8 @@ void PressEscapeOn(wxWindow* window) {
 class LiveWindows : public ::testing::Test {
 protected:
     // `served`: the stations the drive answers as.
-    explicit LiveWindows(std::vector<uint8_t> served = {1}) : sim(drivesim::Options{.stations = std::move(served)}) {}
+    explicit LiveWindows(std::vector<uint8_t> served = {1})
+        : sim(drivesim::Options{.stations = std::move(served)}) {}
     void SetUp() override {
         ASSERT_TRUE(s.StartWithProject(33));
         ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
@@ -1584,7 +1585,8 @@ TEST_F(SeveralStations, ACommandGoesOnlyToTheStationTheWindowShows) {
         ASSERT_TRUE(user_input::WaitFor([&] { return ShownStationOf(control) == "2"; }, "station 2 chosen"));
         const size_t chosen = sim.RequestLog().size();
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
-        EXPECT_TRUE(user_input::WaitFor([&] { return (sim.GetRegister(0x2501, 2) & 1) == 1; }, "station 2 to run"));
+        EXPECT_TRUE(
+            user_input::WaitFor([&] { return (sim.GetRegister(0x2501, 2) & 1) == 1; }, "station 2 to run"));
         ASSERT_TRUE(user_input::TypeInto(*control.FindWindow(XRCID("IDC_FREQUENCY")), "5.00"));
         ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_SET_FREQUENCY"))));
         EXPECT_TRUE(

@@ -27,6 +27,7 @@ inline void OpenEveryWindowBeside(R640Session& session, r640::CMonitorControlDlg
     ASSERT_NE(graph, nullptr);
     ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), r640::CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
     ASSERT_TRUE(session.PumpUntil([&] {
-        return graph->IsRecording() && status->StatusPanel()->IsPolling() && status->TerminalPanel()->IsPolling();
+        return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
+               status->TerminalPanel()->IsPolling();
     }));
 }

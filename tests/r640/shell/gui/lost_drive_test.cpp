@@ -600,12 +600,14 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
             // The windows offer the linked stations and show none of them.
             for (wxWindow* window : {static_cast<wxWindow*>(&control), static_cast<wxWindow*>(status)}) {
                 EXPECT_EQ(StationEntriesOf(*window), (std::vector<std::string>{"2", "3"}));
-                EXPECT_EQ(ShownStationOf(*window), "") << "the window shows a station the user did not choose";
+                EXPECT_EQ(ShownStationOf(*window), "")
+                    << "the window shows a station the user did not choose";
             }
             session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
 
             // Every press sends nothing and names the station lost.
-            ASSERT_TRUE(user::TypeInto(*control.FindWindow(XRCID(CMonitorControlDlg::kFrequencyControl)), "50.00"));
+            ASSERT_TRUE(
+                user::TypeInto(*control.FindWindow(XRCID(CMonitorControlDlg::kFrequencyControl)), "50.00"));
             const size_t logged = sim.RequestLog().size();
             const std::vector<std::pair<std::string, std::function<bool()>>> presses{
                 {"RUN", [&] { return user::Click(*control.FindWindow(XRCID("IDC_RUN"))); }},
@@ -628,7 +630,8 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
                 const bool told = session.PumpUntil(
                     [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; });
                 // No message: the press went out, to a drive the user did not choose.
-                EXPECT_TRUE(told) << "no message: the press went out: " << testing::PrintToString(WritesFrom(logged));
+                EXPECT_TRUE(told) << "no message: the press went out: "
+                                  << testing::PrintToString(WritesFrom(logged));
                 if (!told) break;
                 EXPECT_EQ(session.dialogs.texts.back(), lost);
             }
@@ -639,7 +642,8 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
             session.Pump();
             EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
             for (uint8_t station : {2, 3}) {
-                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0) << "station " << int(station);
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0)
+                    << "station " << int(station);
                 EXPECT_EQ(sim.GetRegister(0x2502, station), 0) << "station " << int(station);
             }
             EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
@@ -658,7 +662,10 @@ TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
             const size_t beforeRun = sim.RequestLog().size();
             ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
             EXPECT_TRUE(user::WaitFor(
-                [&] { return (sim.GetRegister(live_presses::kControlWord, static_cast<uint8_t>(chosen)) & 1) == 1; },
+                [&] {
+                    return (sim.GetRegister(live_presses::kControlWord, static_cast<uint8_t>(chosen)) & 1) ==
+                           1;
+                },
                 "the chosen station to run"));
             session.Pump();
             for (const std::string& write : WritesFrom(beforeRun)) {
@@ -710,20 +717,23 @@ TEST_F(DroppedStation, AKeypadWhoseStationWasDroppedSendsNothingToAnother) {
                 if (field) {
                     ASSERT_TRUE(user::Click(*keypad.FrequencyEdit()));
                 }
-                ASSERT_TRUE(live_presses::PressByName(keypad, field ? nullptr : keypad.Picture(), kKeypadKeys, key));
+                ASSERT_TRUE(
+                    live_presses::PressByName(keypad, field ? nullptr : keypad.Picture(), kKeypadKeys, key));
                 const bool told = session.PumpUntil(
                     [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; });
                 EXPECT_TRUE(told) << "no message: the press went out: "
                                   << testing::PrintToString(WritesFrom(logged));
                 if (!told) break;
-                EXPECT_EQ(session.dialogs.texts.back(),
-                          "Station 1 is no longer linked: nothing was sent. Choose one of the stations of the "
-                          "link.");
+                EXPECT_EQ(
+                    session.dialogs.texts.back(),
+                    "Station 1 is no longer linked: nothing was sent. Choose one of the stations of the "
+                    "link.");
             }
             session.Pump();
             EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
             for (uint8_t station : {2, 3}) {
-                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0) << "station " << int(station);
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0)
+                    << "station " << int(station);
             }
             CloseAsTheUser(keypad);
         });
