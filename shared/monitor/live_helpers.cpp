@@ -18,9 +18,40 @@ int StationAt(const StationList& stations, int index) {
     return stations[static_cast<size_t>(ClampStationIndex(stations, index))];
 }
 
-int EntryOfStation(const StationList& stations, int station) {
-    const auto found = std::find(stations.begin(), stations.end(), station);
-    return found == stations.end() ? 0 : static_cast<int>(found - stations.begin());
+WindowStation::WindowStation(const StationList& stations, int station) : m_station(station) {
+    // An empty list is a link that ended: the window says so itself.
+    m_dropped = !stations.empty() && std::find(stations.begin(), stations.end(), station) == stations.end();
+}
+
+void WindowStation::TakeStations(const StationList& stations) {
+    // Once dropped, the station stays dropped until the user chooses again,
+    // even should the link keep that number again.
+    if (std::find(stations.begin(), stations.end(), m_station) == stations.end()) m_dropped = true;
+}
+
+void WindowStation::Choose(int station) {
+    m_station = station;
+    m_dropped = false;
+}
+
+std::string WindowStation::DroppedText() const {
+    if (!m_dropped) return {};
+    return FillText(LoadString(kStrStationDropped), {std::to_string(m_station)});
+}
+
+int EntryOfStation(const std::vector<std::string>& entries, int station) {
+    const auto found = std::find(entries.begin(), entries.end(), std::to_string(station));
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
+}
+
+std::optional<int> StationOfEntry(const std::vector<std::string>& entries, int entry,
+                                  const StationList& stations) {
+    if (entry < 0 || static_cast<size_t>(entry) >= entries.size()) return std::nullopt;
+    return ChosenStation(entries[static_cast<size_t>(entry)], stations);
+}
+
+int FirstStation(const std::vector<std::string>& entries, const StationList& stations) {
+    return StationOfEntry(entries, 0, stations).value_or(StationAt(stations, 0));
 }
 
 PollOutcome ShowMessageOutcome(std::string message) {

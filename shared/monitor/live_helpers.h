@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,9 +23,47 @@ class LiveGroup;
 // answers. 1 for an empty list.
 int StationAt(const StationList& stations, int index);
 int ClampStationIndex(const StationList& stations, int index);
-// The entry of `station` in the list, else the first: a window keeps its
-// station while the link keeps it (the entries after a dropped one move up).
-int EntryOfStation(const StationList& stations, int station);
+
+// Said by a press of a live window whose station the link has dropped: the
+// station lost, that nothing was sent, and that a linked station is to be
+// chosen (both bundles' strings-commands.txt).
+inline constexpr int kStrStationDropped = 62396;
+
+// The station a live window addresses, kept by its number: the link
+// dropping other stations leaves it, whatever place it now has in the list,
+// so a command goes only to the station the user chose. Once the link drops
+// it, the window has no station until the user chooses one of the link's:
+// its presses send nothing and say which station was lost.
+class WindowStation {
+public:
+    // `station` chosen among `stations`; one the list does not hold (a
+    // window opened beside one whose station was dropped) is dropped.
+    WindowStation(const StationList& stations, int station);
+    // The station chosen, also once dropped (nothing goes to another).
+    int Station() const { return m_station; }
+    bool Dropped() const { return m_dropped; }
+    // The link's stations now: kept while the list holds it, else dropped.
+    void TakeStations(const StationList& stations);
+    // The user chose `station`, one of the link's.
+    void Choose(int station);
+    // What a press says while the station is dropped (empty while linked).
+    std::string DroppedText() const;
+
+private:
+    int m_station;
+    bool m_dropped = false;
+};
+
+// The entry of `station` among a station choice's entries (each a station's
+// number as text, in whatever order the program shows them); -1 when none
+// names it.
+int EntryOfStation(const std::vector<std::string>& entries, int station);
+// The station entry `entry` names, when the list holds it.
+std::optional<int> StationOfEntry(const std::vector<std::string>& entries, int entry,
+                                  const StationList& stations);
+// The station of a choice's first entry (1 for none): where a window opened
+// from the menu starts, the station its choice shows first.
+int FirstStation(const std::vector<std::string>& entries, const StationList& stations);
 // The station list's entries as a program shows them.
 using StationTextsOf = std::vector<std::string> (*)(const StationList& stations);
 

@@ -22,13 +22,13 @@ constexpr const char* kCommandNames[] = {"RUN", nullptr, nullptr, nullptr, nullp
 
 }  // namespace
 
-CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, LiveContext context, int stationIndex)
-    : CMonitorControlBase(parent, context.stations, StationChoices, context.showGraph, context.group),
+CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, LiveContext context, int station)
+    : CMonitorControlBase(parent, context.stations, station, StationChoices, context.showGraph,
+                          context.group),
       m_context(std::move(context)),
       m_link(*m_context.session) {
     m_context.group = Group();
     BindControls();
-    SetStationIndex(stationIndex);
     Fit();
     CentreOnParent();
     // Where it cannot stand beside a monitor status window (a screen 1024
@@ -89,10 +89,10 @@ void CMonitorControlDlg::LayOutNarrow() {
     GetSizer()->SetSizeHints(this);
 }
 
-CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {
+CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int station) {
     LiveContext context = m_context;
     context.stations = Stations();
-    return new CMonitorStatusDlg(parent, context, stationIndex);
+    return new CMonitorStatusDlg(parent, context, station);
 }
 
 CMonitorStatusDlg* CMonitorControlDlg::StatusDialog() const {

@@ -27,7 +27,7 @@ public:
     static constexpr const char* kSetButtons[] = {"IDC_SET_FREQUENCY", "IDC_SET_AO1", "IDC_SET_AO2",
                                                   "IDC_SET_DO"};
 
-    CMonitorControlDlg(wxWindow* parent, LiveContext context, int stationIndex);
+    CMonitorControlDlg(wxWindow* parent, LiveContext context, int station);
     ~CMonitorControlDlg() override;
 
     CMonitorStatusDlg* StatusDialog() const;
@@ -40,7 +40,7 @@ private:
     void LayOutNarrow();
     PollOutcome PollTick() override;
     std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
-    CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
+    CLiveDialog* NewStatusDialog(wxWindow* parent, int station) override;
     void ShowCaptions(uint16_t word);
     std::string RunSet(size_t edit, const std::string& text);
     std::string Filter(size_t edit, const std::string& kept, const std::string& typed) const;

@@ -9,9 +9,9 @@
 
 namespace q730 {
 
-CLampPanel::CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int stationIndex)
+CLampPanel::CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int station)
     : CLivePanelBase(parent, resource, wxSize(kPanelWidth, kPanelHeight), context.stations,
-                     StationChoices(context.stations), stationIndex, std::chrono::milliseconds(400)),
+                     StationChoices(context.stations), station, std::chrono::milliseconds(400)),
       m_context(context),
       m_link(*context.session) {}
 
@@ -19,8 +19,8 @@ PollOutcome CLampPanel::Failure() {
     return FailureOutcome(m_link.Session().State().lastError, true);
 }
 
-CStatusPanelDlg::CStatusPanelDlg(wxWindow* parent, LiveContext& context, int stationIndex)
-    : CLampPanel(parent, kResource, context, stationIndex) {
+CStatusPanelDlg::CStatusPanelDlg(wxWindow* parent, LiveContext& context, int station)
+    : CLampPanel(parent, kResource, context, station) {
     Redraw();
 }
 
@@ -45,8 +45,8 @@ PollOutcome CStatusPanelDlg::PollTick() {
             }};
 }
 
-CTerminalPanelDlg::CTerminalPanelDlg(wxWindow* parent, LiveContext& context, int stationIndex)
-    : CLampPanel(parent, kResource, context, stationIndex) {
+CTerminalPanelDlg::CTerminalPanelDlg(wxWindow* parent, LiveContext& context, int station)
+    : CLampPanel(parent, kResource, context, station) {
     m_picture->SetFrame(TerminalPanelFrame({}));
 }
 
@@ -56,8 +56,8 @@ PollOutcome CTerminalPanelDlg::PollTick() {
     return {true, [this, values] { m_picture->SetFrame(TerminalPanelFrame(values)); }};
 }
 
-CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, LiveContext context, int stationIndex)
-    : CTwoPanelStatusDlg(parent, std::move(context), stationIndex, StationChoices, LoadString(kStrStatusTab),
+CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, LiveContext context, int station)
+    : CTwoPanelStatusDlg(parent, std::move(context), station, StationChoices, LoadString(kStrStatusTab),
                          LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
 
 }  // namespace q730

@@ -16,7 +16,7 @@ namespace q730 {
 // What both panels share: the picture, the station choice and the poller.
 class CLampPanel : public CLivePanelBase {
 public:
-    CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int stationIndex);
+    CLampPanel(wxWindow* parent, const char* resource, LiveContext& context, int station);
 
 protected:
     PollOutcome Failure();
@@ -28,7 +28,7 @@ protected:
 class CStatusPanelDlg : public CLampPanel {
 public:
     static constexpr const char* kResource = "IDD_STATUS_PANEL";
-    CStatusPanelDlg(wxWindow* parent, LiveContext& context, int stationIndex);
+    CStatusPanelDlg(wxWindow* parent, LiveContext& context, int station);
     ~CStatusPanelDlg() override { StopPolling(); }
     // Lamps show only while polling runs.
     void SetRunning(bool running);
@@ -46,7 +46,7 @@ private:
 class CTerminalPanelDlg : public CLampPanel {
 public:
     static constexpr const char* kResource = "IDD_TERMINAL_PANEL";
-    CTerminalPanelDlg(wxWindow* parent, LiveContext& context, int stationIndex);
+    CTerminalPanelDlg(wxWindow* parent, LiveContext& context, int station);
     ~CTerminalPanelDlg() override { StopPolling(); }
 
 private:
@@ -56,7 +56,7 @@ private:
 class CMonitorStatusDlg
     : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:
-    CMonitorStatusDlg(wxWindow* parent, LiveContext context, int stationIndex);
+    CMonitorStatusDlg(wxWindow* parent, LiveContext context, int station);
 };
 
 }  // namespace q730

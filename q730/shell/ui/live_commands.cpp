@@ -25,12 +25,14 @@ LiveContext LiveCommands::Context() const {
 
 // Each window is modal and goes when it ends, with the windows it opened.
 void LiveCommands::MonitorControl() {
-    CMonitorControlDlg dialog(&m_frame, Context(), 0);
+    const StationList& stations = m_frame.Shell().stations;
+    CMonitorControlDlg dialog(&m_frame, Context(), FirstStation(StationChoices(stations), stations));
     dialog.ShowModal();
 }
 
 void LiveCommands::MonitorStatus() {
-    CMonitorStatusDlg dialog(&m_frame, Context(), 0);
+    const StationList& stations = m_frame.Shell().stations;
+    CMonitorStatusDlg dialog(&m_frame, Context(), FirstStation(StationChoices(stations), stations));
     dialog.ShowModal();
 }
 

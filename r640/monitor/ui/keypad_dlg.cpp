@@ -38,8 +38,6 @@ CKeyPadDlg::CKeyPadDlg(wxWindow* parent, const LiveContext& context)
       m_context(context),
       m_port(*context.transport) {
     m_host.hundredthsOnly = true;
-    // Once the link has ended the field says what the other keys say, before its own checks.
-    m_host.toldRefused = [this] { return ToldUnlinked(); };
     m_host.write = [this](int station, uint16_t, uint16_t value) {
         // Posted to the poller: the write shows its own message when it ran;
         // one posted while a command is under way is dropped, unseen.
@@ -161,19 +159,17 @@ void CKeyPadDlg::OnKnobUp(wxMouseEvent& event) {
     PostKnobWrite();
 }
 
-bool CKeyPadDlg::ToldUnlinked() const {
-    return ::ToldUnlinked(Stations(), LoadString(kStrNotLinked));
+std::string CKeyPadDlg::UnlinkedText() const {
+    return LoadString(kStrNotLinked);
 }
 
 void CKeyPadDlg::PostKnobWrite() {
-    if (ToldUnlinked()) return;
     PostKeyJob([this, text = m_strFrequency, state = m_state] {
         return r640::WriteKnobFrequency(m_port, m_nStation, text, state);
     });
 }
 
 void CKeyPadDlg::RunKey(int key) {
-    if (ToldUnlinked()) return;
     PostKeyJob([this, key, state = m_state] { return RunKeypadKey(m_port, m_nStation, key, state); },
                KindOfKey(key), key);
 }

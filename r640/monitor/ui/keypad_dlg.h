@@ -44,9 +44,8 @@ private:
     void TurnKnobTo(wxPoint at);
     // The knob's frequency written, as the knob's release writes it.
     void PostKnobWrite();
-    // Once the link has ended, a key, the knob and FREQ.SET send nothing and
-    // say so: true then.
-    bool ToldUnlinked() const;
+    // Once the link has ended, a key, the knob and FREQ.SET send nothing and say so.
+    std::string UnlinkedText() const override;
 
     LiveContext m_context;
     PacedRegisterPort m_port;

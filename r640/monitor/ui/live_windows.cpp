@@ -19,14 +19,15 @@ LiveContext ContextOf(CTransportHolder& transport, const LinkFields& fields, Gra
 
 int OpenMonitorStatusDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
                          GraphOpener showGraph, std::shared_ptr<LiveGroup> group) {
-    CMonitorStatusDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)), 0);
+    CMonitorStatusDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)),
+                             FirstStation(StationEntries(fields.m_stations), fields.m_stations));
     return dialog.ShowModal();
 }
 
 int OpenMonitorControlDlg(wxWindow* parent, CTransportHolder& transport, const LinkFields& fields,
                           GraphOpener showGraph, std::shared_ptr<LiveGroup> group) {
     CMonitorControlDlg dialog(parent, ContextOf(transport, fields, std::move(showGraph), std::move(group)),
-                              0);
+                              FirstStation(StationEntries(fields.m_stations), fields.m_stations));
     return dialog.ShowModal();
 }
 

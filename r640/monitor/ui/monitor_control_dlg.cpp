@@ -36,13 +36,13 @@ void MeasureByOwnSizes(wxStaticBox& box) {
 
 }  // namespace
 
-CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CMonitorControlBase(parent, context.stations, StationEntries, context.showGraph, context.group),
+CMonitorControlDlg::CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int station)
+    : CMonitorControlBase(parent, context.stations, station, StationEntries, context.showGraph,
+                          context.group),
       m_context(context),
       m_port(*context.transport) {
     m_context.group = Group();
     BindControls();
-    SetStationIndex(stationIndex);
     GetSizer()->SetSizeHints(this);
     CentreOnParent();
     // Where it cannot stand beside a monitor status window (a screen 1024
@@ -124,10 +124,10 @@ void CMonitorControlDlg::LayOutNarrow() {
     top->SetSizeHints(this);
 }
 
-CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int stationIndex) {
+CLiveDialog* CMonitorControlDlg::NewStatusDialog(wxWindow* parent, int station) {
     LiveContext context = m_context;
     context.stations = Stations();
-    return new CMonitorStatusDlg(parent, context, stationIndex);
+    return new CMonitorStatusDlg(parent, context, station);
 }
 
 std::string CMonitorControlDlg::UnlinkedText() const {

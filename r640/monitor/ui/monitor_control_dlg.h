@@ -27,7 +27,7 @@ public:
     static constexpr const char* kFrequencyControl = "IDC_FREQUENCY";
     static constexpr const char* kSetButton = "IDC_SET_FREQUENCY";
 
-    CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
+    CMonitorControlDlg(wxWindow* parent, const LiveContext& context, int station);
     ~CMonitorControlDlg() override;
 
     CMonitorStatusDlg* StatusDialog() const;
@@ -42,7 +42,7 @@ private:
     PollOutcome PollTick() override;
     std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }
     std::string UnlinkedText() const override;
-    CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) override;
+    CLiveDialog* NewStatusDialog(wxWindow* parent, int station) override;
     void ShowJogLabels(int forward, int reverse);
 
     LiveContext m_context;

@@ -9,9 +9,9 @@
 
 namespace r640 {
 
-CLivePanel::CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int stationIndex)
+CLivePanel::CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int station)
     : CLivePanelBase(parent, resource, wxSize(kPanelWidth, kPanelHeight), context.stations,
-                     StationEntries(context.stations), stationIndex, std::chrono::milliseconds(400)),
+                     StationEntries(context.stations), station, std::chrono::milliseconds(400)),
       m_port(*context.transport) {}
 
 void CLivePanel::OnRunning(bool running) {
@@ -34,8 +34,8 @@ PollOutcome CLivePanel::PollTick() {
     return FailureOutcome(reply.message, result.TransportFailed());
 }
 
-CStatusPanelDlg::CStatusPanelDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CLivePanel(parent, kResource, context, stationIndex) {
+CStatusPanelDlg::CStatusPanelDlg(wxWindow* parent, const LiveContext& context, int station)
+    : CLivePanel(parent, kResource, context, station) {
     Redraw();
 }
 
@@ -47,8 +47,8 @@ void CStatusPanelDlg::Redraw() {
     m_picture->SetFrame(StatusPanelFrame(m_values, LampsShown()));
 }
 
-CTerminalPanelDlg::CTerminalPanelDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CLivePanel(parent, kResource, context, stationIndex) {
+CTerminalPanelDlg::CTerminalPanelDlg(wxWindow* parent, const LiveContext& context, int station)
+    : CLivePanel(parent, kResource, context, station) {
     Redraw();
 }
 
@@ -60,8 +60,8 @@ void CTerminalPanelDlg::Redraw() {
     m_picture->SetFrame(TerminalPanelFrame(m_wTerminals, LampsShown()));
 }
 
-CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex)
-    : CTwoPanelStatusDlg(parent, context, stationIndex, StationEntries, LoadString(kStrStatusTab),
+CMonitorStatusDlg::CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int station)
+    : CTwoPanelStatusDlg(parent, context, station, StationEntries, LoadString(kStrStatusTab),
                          LoadString(kStrTerminalTab), wxSize(kPanelWidth, kPanelHeight)) {}
 
 std::string CMonitorStatusDlg::UnlinkedText() const {

@@ -19,7 +19,7 @@ namespace r640 {
 // The lamps show once polling was started, and stay after Stop.
 class CLivePanel : public CLivePanelBase {
 public:
-    CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int stationIndex);
+    CLivePanel(wxWindow* parent, const char* resource, const LiveContext& context, int station);
 
 protected:
     // One poll on the panel's port, on the poller's worker, into the tick's values.
@@ -42,7 +42,7 @@ private:
 class CStatusPanelDlg : public CLivePanel {
 public:
     static constexpr const char* kResource = "IDD_STATUS_PANEL";
-    CStatusPanelDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
+    CStatusPanelDlg(wxWindow* parent, const LiveContext& context, int station);
     ~CStatusPanelDlg() override { StopPolling(); }
     const StatusValues& Values() const { return m_values; }
 
@@ -58,7 +58,7 @@ private:
 class CTerminalPanelDlg : public CLivePanel {
 public:
     static constexpr const char* kResource = "IDD_TERMINAL_PANEL";
-    CTerminalPanelDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
+    CTerminalPanelDlg(wxWindow* parent, const LiveContext& context, int station);
     ~CTerminalPanelDlg() override { StopPolling(); }
     uint16_t Terminals() const { return m_wTerminals; }
 
@@ -74,7 +74,7 @@ private:
 class CMonitorStatusDlg
     : public CTwoPanelStatusDlg<LiveContext, CStatusPanelDlg, CTerminalPanelDlg, CMonitorControlDlg> {
 public:
-    CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int stationIndex);
+    CMonitorStatusDlg(wxWindow* parent, const LiveContext& context, int station);
 
 private:
     std::string UnlinkedText() const override;

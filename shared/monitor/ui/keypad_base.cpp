@@ -9,12 +9,15 @@ CKeyPadBase::CKeyPadBase(wxWindow* parent, StationList stations, const KeypadLoo
                          std::shared_ptr<LiveGroup> group)
     : m_stations(std::move(stations)),
       m_textsOf(look.stationTexts),
+      m_kept(m_stations, FirstStation(m_textsOf(m_stations), m_stations)),
       m_group(GroupOrOwn(std::move(group))),
       m_paging(look.paging),
       m_stopKey(look.stopKey),
       m_keyAreas(look.keyAreas) {
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     BindControls(look);
+    // FREQ.SET says what the keys say, before its own checks.
+    m_host.toldRefused = [this] { return ToldRefused(); };
     KeepEnterFromClosing(*this, m_frequency);
     // Escape closes the keypad as its close box does: it has no Cancel
     // button that the dialog's own handling would press for it.
@@ -37,11 +40,19 @@ CKeyPadBase::~CKeyPadBase() {
 }
 
 void CKeyPadBase::TakeStations(const StationList& stations) {
-    const int index = EntryOfStation(stations, m_nStation);
     m_stations = stations;
-    FillStationChoice(m_station, m_textsOf(stations), index);
-    m_nStation = StationAt(m_stations, index);
-    m_host.station = m_nStation;
+    m_kept.TakeStations(stations);
+    ShowStation();
+}
+
+void CKeyPadBase::Address(int station) {
+    m_kept.Choose(station);
+    m_nStation = station;
+    m_host.station = station;
+}
+
+void CKeyPadBase::ShowStation() {
+    ShowStationChoice(m_station, m_textsOf(m_stations), m_kept);
 }
 
 void CKeyPadBase::StartPolling() {
@@ -65,13 +76,13 @@ void CKeyPadBase::BindControls(const KeypadLook& look) {
     });
 
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
-    FillStationChoice(m_station, m_textsOf(m_stations), 0);
-    m_nStation = StationAt(m_stations, 0);
-    m_host.station = m_nStation;
+    Address(m_kept.Station());
+    ShowStation();
     if (m_station) {
         m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-            m_nStation = StationAt(m_stations, m_station->GetSelection());
-            m_host.station = m_nStation;
+            if (const auto chosen =
+                    StationOfEntry(m_textsOf(m_stations), m_station->GetSelection(), m_stations))
+                Address(*chosen);
         });
     }
     const KeypadChoices choices =
@@ -90,7 +101,14 @@ void CKeyPadBase::PressKey(int key) {
     RunKey(key);
 }
 
+bool CKeyPadBase::ToldRefused() const {
+    // While the group's failure is untold the poller refuses the press
+    // unseen: the message about to show tells what the user needs.
+    return !m_group->Telling() && ToldNoStation(m_stations, UnlinkedText(), m_kept);
+}
+
 void CKeyPadBase::PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind, int key) {
+    if (ToldRefused()) return;
     std::string name;
     if (m_keyAreas) {
         for (const KeyArea& area : m_keyAreas->Areas()) {

@@ -82,8 +82,15 @@ protected:
     virtual void RunKey(int key) = 0;
     // What the FREQ.SET field keeps of `typed` after `kept`.
     virtual std::string FilterFrequency(const std::string& kept, const std::string& typed) const = 0;
+    // What a key says once the link has ended (empty: the program never
+    // ends the link under an open window).
+    virtual std::string UnlinkedText() const { return {}; }
+    // A key or FREQ.SET pressed once the link has ended, or has dropped the
+    // keypad's station, sends nothing and says so (true).
+    bool ToldRefused() const;
     // Posts a key's job (the STOP key's as the poller's stop command, see
-    // KindOfKey); its message is shown, a transport failure ends the polling.
+    // KindOfKey), unless ToldRefused; its message is shown, a transport
+    // failure ends the polling.
     // `key`: the key pressed, whose name (its picture's) a message about the
     // command gives; 0: a job no key names.
     void PostKeyJob(std::function<KeyOutcome()> job, CommandKind kind = CommandKind::Ordinary, int key = 0);
@@ -107,9 +114,14 @@ protected:
 private:
     void BindControls(const KeypadLook& look);
     void TakeStations(const StationList& stations);
+    // The station chosen becomes the one the keys and FREQ.SET address.
+    void Address(int station);
+    void ShowStation();
 
     StationList m_stations;
     StationTextsOf m_textsOf = nullptr;
+    // Kept by its number; dropped by the link, the keys send nothing.
+    WindowStation m_kept;
     std::shared_ptr<LiveGroup> m_group;
     int m_groupMember = -1;
     DisplayPaging m_paging;

@@ -14,7 +14,13 @@ void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries
     if (choice == nullptr) return;
     choice->Clear();
     for (const std::string& text : entries) choice->Append(Wx(text));
-    if (!entries.empty()) choice->SetSelection(std::clamp(index, 0, static_cast<int>(entries.size()) - 1));
+    // No entry selected: the window's station is no longer linked.
+    choice->SetSelection(index >= 0 && index < static_cast<int>(entries.size()) ? index : wxNOT_FOUND);
+}
+
+void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries,
+                       const WindowStation& station) {
+    FillStationChoice(choice, entries, station.Dropped() ? -1 : EntryOfStation(entries, station.Station()));
 }
 
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow) {
@@ -43,19 +49,26 @@ bool ToldUnlinked(const StationList& stations, const std::string& unlinked) {
     return true;
 }
 
+bool ToldNoStation(const StationList& stations, const std::string& unlinked, const WindowStation& station) {
+    if (ToldUnlinked(stations, unlinked)) return true;
+    if (!station.Dropped()) return false;
+    Ui().ShowMessage(station.DroppedText(), MessageKind::Warning);
+    return true;
+}
+
 bool ChangeLabel(wxButton* button, const wxString& label) {
     if (button == nullptr || button->GetLabel() == label) return false;
     button->SetLabel(label);
     return true;
 }
 
-void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
+void ShowBeside(CLiveDialog*& child, wxDialog& opener, int station,
                 const std::function<CLiveDialog*(wxWindow* parent)>& make) {
     if (child == nullptr) {
         child = MakeBeside(opener, make);
         ReturnFocusOnHide(*child, opener);
     } else {
-        child->SetStationIndex(stationIndex);
+        child->SetStation(station);
     }
     if (wxButton* button = child->OpenerButton()) button->Disable();
     PlaceBesideMovingOpener(*child, opener);

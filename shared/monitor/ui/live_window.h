@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "shared/monitor/live_group.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/ui/modal_opener_dlg.h"
 
-// Fills the choice with the entries and selects `index` (clamped into them).
+// Fills the choice with the entries and selects `index` (none when it names no entry).
 void FillStationChoice(wxChoice* choice, const std::vector<std::string>& entries, int index);
+// Fills the choice with the entries and selects the window's station; a
+// station the link dropped is no entry: the choice then shows none.
+void ShowStationChoice(wxChoice* choice, const std::vector<std::string>& entries,
+                       const WindowStation& station);
 // Keeps Enter from the dialog's default handling unless `allow` has the focus.
 void KeepEnterFromClosing(wxDialog& dialog, wxWindow* allow = nullptr);
 // Keeps what `control` holds to what `filter` makes of each typing: a
@@ -33,6 +38,9 @@ bool ChangeLabel(wxButton* button, const wxString& label);
 // press of a live window then sends nothing and says `unlinked` (true); an
 // empty text leaves the press to go on.
 bool ToldUnlinked(const StationList& stations, const std::string& unlinked);
+// So is a press of a window whose station the link dropped: it sends
+// nothing and says which station was lost (true).
+bool ToldNoStation(const StationList& stations, const std::string& unlinked, const WindowStation& station);
 
 // A live window that the other kind of live window opens beside itself:
 // the monitor status window beside the monitor control window and back.
@@ -44,19 +52,20 @@ class CLiveDialog : public CModalOpenerDialog, public CWindowWork {
 public:
     // As the opener's, then the work ends: the window goes after.
     int ShowModal() override;
-    // The station entry; an opener sets it before showing the window again.
-    virtual void SetStationIndex(int index) = 0;
+    // The station (by its number); an opener sets it before showing the
+    // window again.
+    virtual void SetStation(int station) = 0;
     // The button that would open the opener's kind of window from here
     // (disabled while this one sits beside its opener); may be null.
     virtual wxButton* OpenerButton() const = 0;
 };
 
-// Shows `child` beside `opener` (whole on the screen) on the station entry
-// `stationIndex`: made by `make` with the parent it is given at the first
+// Shows `child` beside `opener` (whole on the screen) on the station
+// `station`: made by `make` with the parent it is given at the first
 // call (MakeBeside: a click brings either window to the front), shown again
 // after; the child's own opener button is disabled, as its opener is
 // already there. Hidden, it gives the focus back to the opener.
-void ShowBeside(CLiveDialog*& child, wxDialog& opener, int stationIndex,
+void ShowBeside(CLiveDialog*& child, wxDialog& opener, int station,
                 const std::function<CLiveDialog*(wxWindow* parent)>& make);
 // Ends the work of `child` and destroys it (EndAndDestroy), and forgets it.
 void DestroyChild(CLiveDialog*& child);

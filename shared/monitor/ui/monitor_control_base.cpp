@@ -7,11 +7,13 @@
 #include "shared/base/ui_services.h"
 #include "shared/ui/wx_text.h"
 
-CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf,
-                                         GraphOpener showGraph, std::shared_ptr<LiveGroup> group)
+CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, int station,
+                                         StationTextsOf textsOf, GraphOpener showGraph,
+                                         std::shared_ptr<LiveGroup> group)
     : m_stations(std::move(stations)),
       m_textsOf(textsOf),
       m_entries(textsOf(m_stations)),
+      m_kept(m_stations, station),
       m_group(GroupOrOwn(std::move(group))),
       m_showGraph(std::move(showGraph)) {
     m_groupMember = m_group->Join({[this] { return m_poller.EndTicks(); },
@@ -20,14 +22,18 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_station = XRCCTRL(*this, kStationControl, wxChoice);
     if (m_station) {
-        m_station->Bind(wxEVT_CHOICE,
-                        [this](wxCommandEvent&) { SetStationIndex(m_station->GetSelection()); });
+        m_station->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            if (const auto chosen = StationOfEntry(m_entries, m_station->GetSelection(), m_stations))
+                SetStation(*chosen);
+        });
     }
+    m_nStation = m_kept.Station();
+    ShowStation();
     m_showStatus = XRCCTRL(*this, kShowStatusButton, wxButton);
     if (m_showStatus) {
         m_showStatus->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            ShowBeside(m_pStatusDlg, *this, m_nStationSel,
-                       [this](wxWindow* owner) { return NewStatusDialog(owner, m_nStationSel); });
+            ShowBeside(m_pStatusDlg, *this, m_kept.Station(),
+                       [this](wxWindow* owner) { return NewStatusDialog(owner, m_kept.Station()); });
         });
     }
     if (wxButton* graph = XRCCTRL(*this, kGraphButton, wxButton)) {
@@ -59,20 +65,21 @@ void CMonitorControlBase::EndWork() {
 }
 
 void CMonitorControlBase::TakeStations(const StationList& stations) {
-    const int station = m_nStation;
     m_stations = stations;
     m_entries = m_textsOf(stations);
-    m_nStationSel = EntryOfStation(m_stations, station);
-    m_nStation = StationAt(m_stations, m_nStationSel);
-    FillStationChoice(m_station, m_entries, m_nStationSel);
+    m_kept.TakeStations(stations);
+    ShowStation();
 }
 
-void CMonitorControlBase::SetStationIndex(int index) {
-    m_nStationSel = ClampStationIndex(m_stations, index);
-    m_nStation = StationAt(m_stations, m_nStationSel);
-    if (m_station && m_station->GetSelection() != m_nStationSel) {
-        FillStationChoice(m_station, m_entries, m_nStationSel);
-    }
+void CMonitorControlBase::SetStation(int station) {
+    // An opener's station the link has dropped stays dropped here too.
+    m_kept = WindowStation(m_stations, station);
+    m_nStation = station;
+    if (m_station && m_station->GetSelection() != EntryOfStation(m_entries, station)) ShowStation();
+}
+
+void CMonitorControlBase::ShowStation() {
+    ShowStationChoice(m_station, m_entries, m_kept);
 }
 
 void CMonitorControlBase::BindJob(const char* name, std::function<std::string()> job, const char* command) {
@@ -89,7 +96,9 @@ void CMonitorControlBase::BindJob(const char* name, std::function<std::string()>
 }
 
 void CMonitorControlBase::Post(std::function<std::string()> job, CommandKind kind, std::string command) {
-    if (ToldUnlinked(m_stations, UnlinkedText())) return;
+    // While the group's failure is untold the poller refuses the press
+    // unseen: the message about to show tells what the user needs.
+    if (!m_group->Telling() && ToldNoStation(m_stations, UnlinkedText(), m_kept)) return;
     // A button's failure shows its message; the polling goes on. A press
     // while a command is under way is dropped by the poller, unseen.
     m_poller.Post([job = std::move(job), kind] { return ShowMessageOutcome(CommandMessage(job(), kind)); },

@@ -36,9 +36,11 @@ public:
 
     ~CMonitorControlBase() override;
 
-    // The station entry; a modeless owner sets it before showing the window again.
-    void SetStationIndex(int index) override;
-    int StationIndex() const { return m_nStationSel; }
+    // The station (by its number); a modeless owner sets it before showing
+    // the window again.
+    void SetStation(int station) override;
+    // The station the window addresses, kept by its number (dropped: none).
+    const WindowStation& Station() const { return m_kept; }
     wxButton* OpenerButton() const override { return m_showStatus; }
     wxButton* ShowStatusButton() const { return m_showStatus; }
     bool PollFailed() const { return m_poller.Failed(); }
@@ -51,8 +53,9 @@ protected:
     // graph monitor beside this window, in its group (empty: the Graph
     // button is disabled); `group` is the window group it joins (none: a
     // group of its own).
-    CMonitorControlBase(wxWindow* parent, StationList stations, StationTextsOf textsOf, GraphOpener showGraph,
-                        std::shared_ptr<LiveGroup> group);
+    // `station`: the station it starts on.
+    CMonitorControlBase(wxWindow* parent, StationList stations, int station, StationTextsOf textsOf,
+                        GraphOpener showGraph, std::shared_ptr<LiveGroup> group);
 
     const std::shared_ptr<LiveGroup>& Group() const { return m_group; }
     // The stations the link keeps (a window opened from here gets these).
@@ -67,7 +70,7 @@ protected:
     // poller's worker): a press that found the line lost is told with it.
     virtual std::string LineFailureText(const ExchangeResult& lost) const = 0;
     // Makes the program's monitor status window with the parent given.
-    virtual CLiveDialog* NewStatusDialog(wxWindow* parent, int stationIndex) = 0;
+    virtual CLiveDialog* NewStatusDialog(wxWindow* parent, int station) = 0;
     CLiveDialog* StatusWindow() const { return m_pStatusDlg; }
 
     // The button `name` posts `job` to the poller (the Stop button as its
@@ -76,7 +79,8 @@ protected:
     // (null: the button's label when it is pressed).
     void BindJob(const char* name, std::function<std::string()> job, const char* command = nullptr);
     // Once the link has kept no station (it ended), a press sends nothing
-    // and shows UnlinkedText instead. `command`: as for BindJob (empty: none).
+    // and shows UnlinkedText instead; once it dropped the window's station,
+    // a press sends nothing and says which station was lost. `command`: as for BindJob (empty: none).
     void Post(std::function<std::string()> job, CommandKind kind = CommandKind::Ordinary,
               std::string command = {});
     // What a press says once the link has ended (empty: the program never
@@ -91,13 +95,14 @@ protected:
 private:
     void OnShow(wxShowEvent& event);
     void TakeStations(const StationList& stations);
+    void ShowStation();
 
     StationList m_stations;
     StationTextsOf m_textsOf;
     std::vector<std::string> m_entries;
+    WindowStation m_kept;
     std::shared_ptr<LiveGroup> m_group;
     int m_groupMember = -1;
-    int m_nStationSel = 0;
     GraphOpener m_showGraph;
     wxChoice* m_station = nullptr;
     wxButton* m_showStatus = nullptr;

@@ -11,13 +11,15 @@
 #include "shared/ui/wx_text.h"
 
 CLivePanelBase::CLivePanelBase(wxWindow* parent, const char* resource, const wxSize& pictureSize,
-                               StationList stations, std::vector<std::string> entries, int stationIndex,
+                               StationList stations, std::vector<std::string> entries, int station,
                                std::chrono::milliseconds period)
     : CPicturePanel(parent, resource, pictureSize),
       m_stations(std::move(stations)),
       m_entries(std::move(entries)),
+      m_kept(m_stations, station),
       m_poller(period) {
-    SetStationIndex(stationIndex);
+    m_nStation = station;
+    ShowStation();
     m_poller.AddTick([this] { return PollTick(); });
 }
 
@@ -35,23 +37,23 @@ void CLivePanelBase::EndRun() {
     OnRunning(false);
 }
 
-void CLivePanelBase::SetStationIndex(int index) {
-    m_nStationSel = ClampStationIndex(m_stations, index);
-    m_nStation = StationAt(m_stations, m_nStationSel);
-    FillStationChoice(StationChoice(), m_entries, m_nStationSel);
+void CLivePanelBase::ShowStation() {
+    ShowStationChoice(StationChoice(), m_entries, m_kept);
 }
 
 void CLivePanelBase::TakeStations(StationList stations, std::vector<std::string> entries) {
-    const int station = m_nStation;
     m_stations = std::move(stations);
     m_entries = std::move(entries);
-    SetStationIndex(EntryOfStation(m_stations, station));
+    m_kept.TakeStations(m_stations);
+    ShowStation();
 }
 
 void CLivePanelBase::OnStationChosen(int selection) {
-    m_nStationSel = ClampStationIndex(m_stations, selection);
-    m_nStation = StationAt(m_stations, m_nStationSel);
-    if (m_onStation) m_onStation(m_nStationSel);
+    const std::optional<int> chosen = StationOfEntry(m_entries, selection, m_stations);
+    if (!chosen) return;
+    m_kept.Choose(*chosen);
+    m_nStation = *chosen;
+    if (m_onStation) m_onStation(*chosen);
 }
 
 PollOutcome CLivePanelBase::FailureOutcome(std::string message, bool lineFault) {
@@ -64,10 +66,10 @@ PollOutcome CLivePanelBase::FailureOutcome(std::string message, bool lineFault) 
             }};
 }
 
-CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex,
+CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, int station,
                                        StationTextsOf textsOf, std::shared_ptr<LiveGroup> group)
     : m_stations(std::move(stations)),
-      m_nStationSel(ClampStationIndex(m_stations, stationIndex)),
+      m_nStation(station),
       m_textsOf(textsOf),
       m_group(GroupOrOwn(std::move(group))) {
     m_groupMember = m_group->Join({[this] {
@@ -88,8 +90,8 @@ CMonitorStatusBase::CMonitorStatusBase(wxWindow* parent, StationList stations, i
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
-            ShowBeside(m_pControlDlg, *this, m_nStationSel,
-                       [this](wxWindow* owner) { return NewControlDialog(owner, m_nStationSel); });
+            ShowBeside(m_pControlDlg, *this, m_nStation,
+                       [this](wxWindow* owner) { return NewControlDialog(owner, m_nStation); });
         },
         XRCID(kShowControlButton));
     Bind(wxEVT_SHOW, &CMonitorStatusBase::OnShow, this);
@@ -135,7 +137,6 @@ bool CMonitorStatusBase::AnyPanelPolls() const {
 }
 
 void CMonitorStatusBase::TakeStations(const StationList& stations) {
-    m_nStationSel = EntryOfStation(stations, StationAt(m_stations, m_nStationSel));
     m_stations = stations;
     for (CLivePanelBase* panel : m_panels) panel->TakeStations(stations, m_textsOf(stations));
 }
@@ -156,7 +157,7 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
         page->SetSizer(sizer);
         m_tabs->AddPage(page, Wx(tab), m_panels.empty());
         m_panels.push_back(panel);
-        panel->SetStationHandler([this](int index) { m_nStationSel = index; });
+        panel->SetStationHandler([this](int station) { m_nStation = station; });
         panel->SetLineFailureHandler([this](const std::string& failure) { m_group->LineFailed(failure); });
         panel->SetFailedHandler([this] { ShowRunState(); });
     }
@@ -185,6 +186,8 @@ void CMonitorStatusBase::AddPanels(const std::vector<std::pair<CLivePanelBase*, 
 void CMonitorStatusBase::OnStart(wxCommandEvent&) {
     StartPressed(m_group.get(), [this] {
         if (ToldUnlinked(m_stations, UnlinkedText())) return;
+        for (CLivePanelBase* panel : m_panels)
+            if (ToldNoStation(m_stations, {}, panel->Kept())) return;
         m_bRunning = true;
         for (CLivePanelBase* panel : m_panels) panel->StartPolling();
         ShowRunState();
@@ -221,7 +224,7 @@ void CMonitorStatusBase::OnPageChanged(wxBookCtrlEvent& event) {
     const int page = event.GetSelection();
     if (page < 0 || page >= static_cast<int>(m_panels.size())) return;
     CLivePanelBase* shown = m_panels[static_cast<size_t>(page)];
-    shown->SetStationIndex(shown->StationIndex());
+    shown->ShowStation();
     ShowRunState();
 }
 

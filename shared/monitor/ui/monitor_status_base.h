@@ -37,10 +37,12 @@ public:
     // Stop pressed: polling ends and the panel is told it no longer runs.
     void EndRun();
     bool IsPolling() const { return m_poller.IsRunning() && !m_poller.Failed(); }
-    void SetStationIndex(int index);
-    int StationIndex() const { return m_nStationSel; }
+    // Shows the station the panel addresses in its choice again.
+    void ShowStation();
     int Station() const { return m_nStation; }
-    // Runs when the user chose another station (the owner keeps the index).
+    // The station the panel addresses, kept by its number (dropped: none).
+    const WindowStation& Kept() const { return m_kept; }
+    // Runs when the user chose another station (the owner keeps its number).
     void SetStationHandler(std::function<void(int)> handler) { m_onStation = std::move(handler); }
     // Takes a failure of the line on the user-interface thread (the panel
     // has stopped); without one, the failure is shown as it is.
@@ -48,7 +50,8 @@ public:
         m_onLineFailure = std::move(handler);
     }
     // The link's stations now, with their entries: the panel keeps its
-    // station while the list holds it, else takes the first.
+    // station while the list holds it, else it has none until the user
+    // chooses one.
     void TakeStations(StationList stations, std::vector<std::string> entries);
     // Runs on the user-interface thread once a failure stopped this panel,
     // after its message was answered.
@@ -57,7 +60,7 @@ public:
 protected:
     // `entries` are the station list's texts as the program shows them.
     CLivePanelBase(wxWindow* parent, const char* resource, const wxSize& pictureSize, StationList stations,
-                   std::vector<std::string> entries, int stationIndex, std::chrono::milliseconds period);
+                   std::vector<std::string> entries, int station, std::chrono::milliseconds period);
 
     // One poll, on the poller's worker; what it found is drawn on the user-interface thread.
     virtual PollOutcome PollTick() = 0;
@@ -74,7 +77,7 @@ private:
 
     StationList m_stations;
     std::vector<std::string> m_entries;
-    int m_nStationSel = 0;
+    WindowStation m_kept;
     std::function<void(int)> m_onStation;
     std::function<void(const std::string&)> m_onLineFailure;
     LivePoller m_poller;
@@ -90,8 +93,9 @@ public:
 
     ~CMonitorStatusBase() override;
 
-    void SetStationIndex(int index) override { m_nStationSel = ClampStationIndex(m_stations, index); }
-    int StationIndex() const { return m_nStationSel; }
+    void SetStation(int station) override { m_nStation = station; }
+    // The station of the panel last chosen, which a window opened beside starts on.
+    int Station() const { return m_nStation; }
     wxButton* OpenerButton() const override { return m_showControl; }
     wxButton* ShowControlButton() const { return m_showControl; }
     // The control window opened beside it ends first, then it leaves its
@@ -101,7 +105,7 @@ public:
 protected:
     // `textsOf` gives the station choices' entries; `group` the window group
     // it joins (none: a group of its own).
-    CMonitorStatusBase(wxWindow* parent, StationList stations, int stationIndex, StationTextsOf textsOf,
+    CMonitorStatusBase(wxWindow* parent, StationList stations, int station, StationTextsOf textsOf,
                        std::shared_ptr<LiveGroup> group);
 
     const std::shared_ptr<LiveGroup>& Group() const { return m_group; }
@@ -118,7 +122,7 @@ protected:
     void AddPanels(const std::vector<std::pair<CLivePanelBase*, std::string>>& pages,
                    const wxSize& pictureSize);
     // Makes the program's monitor control window with the parent given.
-    virtual CLiveDialog* NewControlDialog(wxWindow* parent, int stationIndex) = 0;
+    virtual CLiveDialog* NewControlDialog(wxWindow* parent, int station) = 0;
     // What Start says once the link has ended (empty: the program never ends
     // the link under an open window, and Start polls).
     virtual std::string UnlinkedText() const { return {}; }
@@ -140,7 +144,7 @@ private:
     void ShowRunState();
 
     StationList m_stations;
-    int m_nStationSel = 0;
+    int m_nStation = 1;
     StationTextsOf m_textsOf;
     std::shared_ptr<LiveGroup> m_group;
     int m_groupMember = -1;
@@ -156,7 +160,7 @@ private:
 // A monitor status window of a program's status panel and terminal panel,
 // made on the program's live context, whose Show Control makes the program's
 // monitor control window in its group. The panels and the control window are
-// made with (parent, context, station index).
+// made with (parent, context, station).
 template <class Context, class TStatusPanel, class TTerminalPanel, class TControlDlg>
 class CTwoPanelStatusDlg : public CMonitorStatusBase {
 public:
@@ -165,22 +169,22 @@ public:
     TControlDlg* ControlDialog() const { return static_cast<TControlDlg*>(ControlWindow()); }
 
 protected:
-    CTwoPanelStatusDlg(wxWindow* parent, Context context, int stationIndex, StationTextsOf textsOf,
+    CTwoPanelStatusDlg(wxWindow* parent, Context context, int station, StationTextsOf textsOf,
                        const std::string& statusTab, const std::string& terminalTab,
                        const wxSize& pictureSize)
-        : CMonitorStatusBase(parent, context.stations, stationIndex, textsOf, context.group),
+        : CMonitorStatusBase(parent, context.stations, station, textsOf, context.group),
           m_context(std::move(context)) {
         m_context.group = Group();
-        m_status = new TStatusPanel(NewPage(), m_context, StationIndex());
-        m_terminal = new TTerminalPanel(NewPage(), m_context, StationIndex());
+        m_status = new TStatusPanel(NewPage(), m_context, Station());
+        m_terminal = new TTerminalPanel(NewPage(), m_context, Station());
         AddPanels({{m_status, statusTab}, {m_terminal, terminalTab}}, pictureSize);
     }
 
 private:
-    CLiveDialog* NewControlDialog(wxWindow* parent, int stationIndex) override {
+    CLiveDialog* NewControlDialog(wxWindow* parent, int station) override {
         Context context = m_context;
         context.stations = Stations();
-        return new TControlDlg(parent, context, stationIndex);
+        return new TControlDlg(parent, context, station);
     }
 
     Context m_context;

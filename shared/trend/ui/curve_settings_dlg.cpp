@@ -2,6 +2,8 @@
 
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
@@ -36,9 +38,11 @@ CCurveSettingsDlg::CCurveSettingsDlg(wxWindow* parent, std::vector<std::string> 
 }
 
 int CCurveSettingsDlg::DoModal() {
-    if (m_station && !m_stations.empty()) {
-        const bool listed = m_nStationIndex >= 0 && static_cast<size_t>(m_nStationIndex) < m_stations.size();
-        m_station->SetSelection(listed ? m_nStationIndex : 0);
+    if (m_station) {
+        // The station by its number: one the link no longer holds is no entry.
+        const auto shown = std::find(m_stations.begin(), m_stations.end(), m_nStation);
+        m_station->SetSelection(shown == m_stations.end() ? wxNOT_FOUND
+                                                          : static_cast<int>(shown - m_stations.begin()));
     }
     for (size_t k = 0; k < kTrendCurves; ++k) {
         if (m_itemChoice[k] && m_nItem[k] >= 0 && static_cast<size_t>(m_nItem[k]) < m_items.size()) {
@@ -67,6 +71,7 @@ void CCurveSettingsDlg::OnRangeText(wxCommandEvent&, wxTextCtrl* edit, std::stri
 
 void CCurveSettingsDlg::OnOK(wxCommandEvent&) {
     const int chosen = m_station ? m_station->GetSelection() : wxNOT_FOUND;
+    m_nStation = -1;
     if (chosen != wxNOT_FOUND && static_cast<size_t>(chosen) < m_stations.size()) {
         m_nStationIndex = chosen;
         m_nStation = m_stations[static_cast<size_t>(chosen)];

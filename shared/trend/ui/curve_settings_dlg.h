@@ -33,6 +33,8 @@ public:
     // Writes the members into the controls and runs the dialog.
     int DoModal();
 
+    // The station shown (-1: none) and, after OK, the station chosen (-1:
+    // none) and its entry.
     int m_nStation = -1;
     int m_nStationIndex = 0;
     std::array<std::string, kTrendCurves> m_strItem;

@@ -216,17 +216,25 @@ void CTrendMonitorDlg::SetToolbar(wxAuiToolBar* toolbar) {
 void CTrendMonitorDlg::ChooseStation(int saved, const StationList& stations, int fallback) {
     m_nStationIndex = std::max(0, TrendStationIndex(saved, stations));
     m_station = stations.empty() ? fallback : stations[static_cast<size_t>(m_nStationIndex)];
+    m_kept = WindowStation(stations, m_station.load());
 }
 
 void CTrendMonitorDlg::FollowStations(const StationList& stations) {
     if (stations.empty()) return;
-    ChooseStation(EntryOfStation(stations, m_station.load()), stations, m_station.load());
+    m_kept.TakeStations(stations);
+    if (m_kept.Dropped()) return;
+    const auto kept = std::find(stations.begin(), stations.end(), m_kept.Station());
+    m_nStationIndex = static_cast<int>(kept - stations.begin());
 }
 
 void CTrendMonitorDlg::OnStart() {
     if (!Linked()) return;
     StartPressed(m_group.get(), [this] {
         BeforeStart();
+        if (m_kept.Dropped()) {
+            Ui().ShowMessage(m_kept.DroppedText(), MessageKind::Warning);
+            return;
+        }
         m_sampler.Start();
         m_chart->SetSampling(true);
         m_bandTimer.Start(100);
@@ -264,6 +272,8 @@ void CTrendMonitorDlg::ApplyRanges() {
 bool CTrendMonitorDlg::EditCurves(CCurveSettingsDlg& dialog, const std::function<int(size_t)>& entryOf,
                                   const std::function<std::string(int, const std::string&)>& itemOf) {
     dialog.m_nStationIndex = m_nStationIndex;
+    // A dropped station is none of the dialog's: it shows none until one is chosen.
+    dialog.m_nStation = m_kept.Dropped() ? -1 : m_kept.Station();
     for (size_t k = 0; k < kTrendCurves; ++k) {
         const TrendCurve& curve = m_recorder.Curves()[k];
         dialog.m_strItem[k] = curve.item;
@@ -272,8 +282,11 @@ bool CTrendMonitorDlg::EditCurves(CCurveSettingsDlg& dialog, const std::function
         dialog.m_strMin[k] = curve.minText;
     }
     if (dialog.DoModal() != wxID_OK) return false;
-    m_nStationIndex = dialog.m_nStationIndex;
-    if (dialog.m_nStation >= 0) m_station = dialog.m_nStation;
+    if (dialog.m_nStation >= 0) {
+        m_nStationIndex = dialog.m_nStationIndex;
+        m_station = dialog.m_nStation;
+        m_kept.Choose(dialog.m_nStation);
+    }
     for (size_t k = 0; k < kTrendCurves; ++k) {
         TrendCurve& curve = m_recorder.Curves()[k];
         curve.item = itemOf(dialog.m_nItem[k], dialog.m_strItem[k]);

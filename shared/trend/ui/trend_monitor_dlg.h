@@ -21,6 +21,7 @@
 
 #include "shared/link/station_list.h"
 #include "shared/monitor/live_group.h"
+#include "shared/monitor/live_helpers.h"
 #include "shared/trend/trend_file.h"
 #include "shared/trend/trend_recorder.h"
 #include "shared/trend/ui/trend_chart.h"
@@ -130,12 +131,15 @@ protected:
     // false on Cancel.
     bool EditCurves(CCurveSettingsDlg& dialog, const std::function<int(size_t)>& entryOf,
                     const std::function<std::string(int entry, const std::string& text)>& itemOf);
+    // The entry of the chart's station in the link's list as last seen
+    // (as a project keeps it).
     int StationIndex() const { return m_nStationIndex; }
     // The station the chart samples: the saved index when the list holds it, else the first.
     void ChooseStation(int saved, const StationList& stations, int fallback);
-    // After the link's stations changed: the chart keeps its station while
-    // the list holds it, else takes the first, so that it samples the station
-    // its settings show and never one the link dropped.
+    // After the link's stations changed: the chart keeps its station, by its
+    // number, while the list holds it. Once the link dropped it, the chart
+    // has no station: Start samples nothing and says which station was lost
+    // until the user chooses one in the curve settings.
     void FollowStations(const StationList& stations);
     // The time span dialog over the chart's span, sampling held while it is
     // open; true when the span changed.
@@ -162,6 +166,7 @@ private:
     std::shared_ptr<LiveGroup> m_group;
     int m_groupMember = -1;
     int m_nStationIndex = 0;
+    WindowStation m_kept{{}, 1};
     TrendSampler m_sampler;
     CTrendChart* m_chart = nullptr;
     wxPanel* m_band = nullptr;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "shared/base/string_table.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/led_layout.h"
@@ -213,11 +215,65 @@ TEST(LiveGroup, AFailureMetWhileTheMembersStopIsNotToldAgain) {
     EXPECT_EQ(told, (std::vector<std::string>{"TimeOut!", "TimeOut!"}));
 }
 
-TEST(LiveHelpers, AWindowKeepsItsStationWhileTheLinkKeepsIt) {
+// A window keeps its station by its number while the link's list shrinks
+// (the entries after a dropped station move up); once the link drops the
+// station itself, the window has none (never the next station in the list)
+// until the user chooses one, and says which station was lost.
+TEST(LiveHelpers, AWindowKeepsItsStationByNumberAndHasNoneOnceItIsDropped) {
+    ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/shared/strings-commands.txt"));
     const struct {
-        StationList stations;
+        const char* what;
+        StationList opened;              // the list the window opened on
+        int station;                     // the station it opened on
+        std::vector<StationList> lists;  // the lists the link kept after
+        bool dropped;
+    } cases[] = {
+        {"another dropped before it", {1, 2, 3}, 2, {{2, 3}}, false},
+        {"another dropped after it", {1, 2, 3}, 2, {{1, 2}}, false},
+        {"its own dropped, the next moves up", {1, 2, 3}, 1, {{2, 3}}, true},
+        {"the last dropped", {1, 2, 3}, 3, {{1, 2}}, true},
+        {"dropped, then linked again", {1, 2}, 1, {{2}, {1, 2}}, true},
+        {"the link ended", {2}, 2, {{}}, true},
+        {"opened on a station no longer linked", {2, 3}, 1, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowStation kept(c.opened, c.station);
+        for (const StationList& list : c.lists) kept.TakeStations(list);
+        EXPECT_EQ(kept.Station(), c.station) << "a command never goes to another station";
+        EXPECT_EQ(kept.Dropped(), c.dropped);
+        EXPECT_EQ(kept.DroppedText(),
+                  c.dropped
+                      ? "Station " + std::to_string(c.station) +
+                            " is no longer linked: nothing was sent. Choose one of the stations of the link."
+                      : "");
+    }
+    // The user chooses a linked station: it is addressed again.
+    WindowStation kept({1, 2, 3}, 1);
+    kept.TakeStations({2, 3});
+    kept.Choose(3);
+    EXPECT_FALSE(kept.Dropped());
+    EXPECT_EQ(kept.Station(), 3);
+    EXPECT_EQ(kept.DroppedText(), "");
+}
+
+// A station choice's entry names its station by its text, in whatever order
+// the program shows the entries (sorted as texts: 10 before 3).
+TEST(LiveHelpers, AnEntryNamesItsStationByItsText) {
+    const StationList stations{3, 10, 12};
+    const std::vector<std::string> sorted{"10", "12", "3"};
+    const struct {
+        int entry;
+        std::optional<int> station;
+    } entries[] = {{0, 10}, {1, 12}, {2, 3}, {3, std::nullopt}, {-1, std::nullopt}};
+    for (const auto& e : entries) EXPECT_EQ(StationOfEntry(sorted, e.entry, stations), e.station) << e.entry;
+    const struct {
         int station;
         int entry;
-    } cases[] = {{{1, 2, 3}, 2, 1}, {{2, 3}, 2, 0}, {{2, 3}, 3, 1}, {{2, 3}, 1, 0}, {{}, 1, 0}};
-    for (const auto& c : cases) EXPECT_EQ(EntryOfStation(c.stations, c.station), c.entry) << c.station;
+    } stationsShown[] = {{3, 2}, {10, 0}, {12, 1}, {1, -1}};
+    for (const auto& s : stationsShown) EXPECT_EQ(EntryOfStation(sorted, s.station), s.entry) << s.station;
+    EXPECT_EQ(FirstStation(sorted, stations), 10);
+    EXPECT_EQ(FirstStation({}, {}), 1);
+    // An entry whose station the list no longer holds names none.
+    EXPECT_EQ(StationOfEntry(sorted, 0, {3, 12}), std::nullopt);
 }

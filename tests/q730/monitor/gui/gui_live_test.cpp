@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -37,6 +38,7 @@
 #include "shared/monitor/live_helpers.h"
 #include "shared/ui/wx_text.h"
 #include "support/drive_sim_loader.h"
+#include "support/frame_text.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 #include "support/refused_write.h"
@@ -85,6 +87,9 @@ void PressEscapeOn(wxWindow* window) {
 
 class LiveWindows : public ::testing::Test {
 protected:
+    // `served`: the stations the drive answers as.
+    explicit LiveWindows(std::vector<uint8_t> served = {1})
+        : sim(drivesim::Options{.stations = std::move(served)}) {}
     void SetUp() override {
         ASSERT_TRUE(s.StartWithProject(33));
         ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
@@ -1497,6 +1502,104 @@ TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {
         Press(&dlg, "wxID_CANCEL");
         EXPECT_EQ(dlg.ControlDialog(), nullptr) << "closing the status window ends the control window";
         s.Pump();
+    });
+}
+
+// The drive answers as stations 1, 2, 9 and 10.
+class SeveralStations : public LiveWindows {
+protected:
+    SeveralStations() : LiveWindows({1, 2, 9, 10}) {}
+
+    // The text the station choice within a window shows ("" for none).
+    static std::string ShownStationOf(wxWindow& window) {
+        auto* choice = dynamic_cast<wxChoice*>(window.FindWindow(XRCID("IDC_STATION")));
+        if (choice == nullptr || choice->GetSelection() == wxNOT_FOUND) return {};
+        return Std(choice->GetString(static_cast<unsigned>(choice->GetSelection())));
+    }
+    // The writes among the requests logged from `from` on.
+    std::vector<std::string> WritesFrom(size_t from) const {
+        std::vector<std::string> writes;
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        for (size_t n = from; n < log.size(); ++n) {
+            const uint8_t function = log[n].bytes[1];
+            if (function == 0x06 || function == 0x10) writes.push_back(FrameText(log[n].bytes));
+        }
+        return writes;
+    }
+};
+
+// Stations 1, 2, 9 and 10 linked; Control, Status beside it and the graph
+// polling station 1, which falls silent. After the one message the windows
+// keep station 1, the user's choice: RUN pressed then meets the silent
+// drive and writes nothing to any other. The station choices list the
+// stations as texts ("1", "10", "2", "9"): "2" chosen, RUN and Set frequency
+// go to station 2 alone, the station the choice shows.
+TEST_F(SeveralStations, ACommandGoesOnlyToTheStationTheWindowShows) {
+    s.Frame().Shell().stations = {1, 2, 9, 10};
+    for (uint8_t station : {1, 2, 9, 10}) {
+        sim.SetRegister(0x2501, 0, station);
+        sim.SetRegister(0x2502, 0, station);
+    }
+    WithEveryWindow([&](CMonitorControlDlg& control, CMonitorStatusDlg& status, CGraphMonitorDlg& graph) {
+        ASSERT_EQ(ShownStationOf(control), "1");
+        ASSERT_EQ(graph.Station(), 1);
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+
+        // Station 1 falls silent: one message; the windows keep station 1.
+        s.App().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-station-silent-" + size));
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                         .times = -1,
+                         .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+        ASSERT_TRUE(PumpUntil([&] {
+            return !s.dialogs.texts.empty() && s.dialogs.Pending() == 0u && control.PollFailed() &&
+                   !graph.IsRecording() && !status.StatusPanel()->IsPolling();
+        }));
+        EXPECT_EQ(ShownStationOf(control), "1");
+        EXPECT_EQ(ShownStationOf(status), "1");
+        EXPECT_EQ(graph.Station(), 1);
+        const size_t logged = sim.RequestLog().size();
+        const size_t told = s.dialogs.texts.size();
+        s.dialogs.Expect(PressButton(wxID_CANCEL, "q730-station-silent-then-RUN-" + size));
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        ASSERT_TRUE(PumpUntil([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0u; }));
+        s.Pump();
+        const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
+        for (size_t n = logged; n < log.size(); ++n)
+            EXPECT_EQ(log[n].bytes[0], 1) << "asked another station: " << FrameText(log[n].bytes);
+        for (uint8_t station : {2, 9, 10}) EXPECT_EQ(sim.GetRegister(0x2501, station), 0) << int(station);
+
+        // Station 2 chosen with the keys, as a user chooses: RUN and Set
+        // frequency go to it alone.
+        sim.ClearFaults();
+        s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
+        auto* choice = dynamic_cast<wxChoice*>(control.FindWindow(XRCID("IDC_STATION")));
+        ASSERT_NE(choice, nullptr);
+        ASSERT_EQ(Std(choice->GetString(2)), "2") << "the entries sorted as texts";
+        const int popups = user_input::PopupsShown();
+        ASSERT_TRUE(user_input::Click(*choice));
+        ASSERT_TRUE(user_input::WaitForPopup(popups));
+        for (int k = 0; k < 2; ++k) ASSERT_TRUE(user_input::PressKeyInActive(WXK_DOWN));
+        ASSERT_TRUE(user_input::PressKeyInActive(WXK_RETURN));
+        ASSERT_TRUE(user_input::WaitFor([&] { return ShownStationOf(control) == "2"; }, "station 2 chosen"));
+        const size_t chosen = sim.RequestLog().size();
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+        EXPECT_TRUE(
+            user_input::WaitFor([&] { return (sim.GetRegister(0x2501, 2) & 1) == 1; }, "station 2 to run"));
+        ASSERT_TRUE(user_input::TypeInto(*control.FindWindow(XRCID("IDC_FREQUENCY")), "5.00"));
+        ASSERT_TRUE(user_input::Click(*control.FindWindow(XRCID("IDC_SET_FREQUENCY"))));
+        EXPECT_TRUE(
+            user_input::WaitFor([&] { return sim.GetRegister(0x2502, 2) != 0; }, "station 2's frequency"));
+        s.Pump();
+        const std::vector<std::string> writes = WritesFrom(chosen);
+        EXPECT_FALSE(writes.empty());
+        for (const std::string& write : writes) EXPECT_EQ(write.substr(0, 2), "02") << write;
+        for (uint8_t station : {1, 9, 10}) {
+            EXPECT_EQ(sim.GetRegister(0x2501, station), 0) << int(station);
+            EXPECT_EQ(sim.GetRegister(0x2502, station), 0) << int(station);
+        }
+        EXPECT_EQ(s.dialogs.texts.size(), told + 1) << testing::PrintToString(s.dialogs.texts);
     });
 }
 

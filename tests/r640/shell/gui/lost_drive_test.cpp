@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "every_live_window.h"
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/keypad_dlg.h"
@@ -40,6 +41,13 @@ std::vector<std::string> StationEntriesOf(wxWindow& window) {
     if (choice == nullptr) return entries;
     for (unsigned n = 0; n < choice->GetCount(); ++n) entries.push_back(Std(choice->GetString(n)));
     return entries;
+}
+
+// The text the first station choice within a window shows ("" for none).
+std::string ShownStationOf(wxWindow& window) {
+    auto* choice = dynamic_cast<wxChoice*>(window.FindWindow(XRCID("IDC_STATION")));
+    if (choice == nullptr || choice->GetSelection() == wxNOT_FOUND) return {};
+    return Std(choice->GetString(static_cast<unsigned>(choice->GetSelection())));
 }
 
 std::string ScreenSize() {
@@ -526,6 +534,209 @@ TEST_F(StationOneSilent, TheGraphSamplesTheStationItShows) {
             EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
         });
     EXPECT_EQ(session.dialogs.texts.front(), "The station num 1 communcation error!");
+}
+
+// The drive answers as stations 1 to 3.
+class DroppedStation : public LinkedProgram {
+protected:
+    DroppedStation() : LinkedProgram({1, 2, 3}) {}
+
+    // Station 1 stops answering; its time-out is a silent drive's, and the
+    // one message it brings is answered (kept as the picture `shot`).
+    void StationOneFallsSilent(const std::string& shot) {
+        session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        session.dialogs.Expect(PressButton(wxID_CANCEL, shot));
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                         .times = -1,
+                         .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+    }
+    // The writes among the requests logged from `from` on.
+    std::vector<std::string> WritesFrom(size_t from) const {
+        std::vector<std::string> writes;
+        const std::vector<std::string> frames = Frames();
+        for (size_t n = from; n < frames.size(); ++n) {
+            const std::string function = frames[n].substr(3, 2);
+            if (function == "06" || function == "10") writes.push_back(frames[n]);
+        }
+        return writes;
+    }
+};
+
+// Stations 1 to 3 linked, Control on station 1 with Status beside it and the
+// graph recording, all on station 1, which falls silent. The one message
+// names the failure and the station dropped; the windows then show no
+// station (never station 2, which took station 1's place in the list), and
+// RUN, STOP, Set frequency, Status's Start and the graph's Start send nothing
+// to any drive and say which station was lost. Once the user has chosen a
+// linked station, RUN goes to that station alone.
+TEST_F(DroppedStation, AWindowWhoseStationWasDroppedSendsNothingToAnother) {
+    StartLinked({1, 2, 3});
+    for (uint8_t station : {2, 3}) {
+        sim.SetRegister(live_presses::kControlWord, 0, station);
+        sim.SetRegister(0x2502, 0, station);
+    }
+    const std::string lost =
+        "Station 1 is no longer linked: nothing was sent. Choose one of the stations of the link.";
+    UserOpens<CMonitorControlDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
+        [&](CMonitorControlDlg& control) {
+            ASSERT_EQ(ShownStationOf(control), "1");
+            CMonitorStatusDlg* status = nullptr;
+            CGraphMonitorDlg* graph = nullptr;
+            ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(session, control, status, graph));
+            ASSERT_TRUE(session.PumpUntil([&] { return !control.PollFailed(); }));
+            ASSERT_EQ(graph->Station(), 1);
+
+            // Station 1 falls silent: one message.
+            StationOneFallsSilent("r640-dropped-station-" + ScreenSize());
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return !session.dialogs.texts.empty() && session.dialogs.Pending() == 0u &&
+                       !session.Frame().IsCheckingStations();
+            }));
+            session.Pump();
+            ASSERT_EQ(session.Frame().Fields().m_stations, (StationList{2, 3}));
+            EXPECT_EQ(session.dialogs.texts,
+                      std::vector<std::string>{"TimeOut!\nThe station num 1 communcation error!"});
+            // The windows offer the linked stations and show none of them.
+            for (wxWindow* window : {static_cast<wxWindow*>(&control), static_cast<wxWindow*>(status)}) {
+                EXPECT_EQ(StationEntriesOf(*window), (std::vector<std::string>{"2", "3"}));
+                EXPECT_EQ(ShownStationOf(*window), "")
+                    << "the window shows a station the user did not choose";
+            }
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+
+            // Every press sends nothing and names the station lost.
+            ASSERT_TRUE(
+                user::TypeInto(*control.FindWindow(XRCID(CMonitorControlDlg::kFrequencyControl)), "50.00"));
+            const size_t logged = sim.RequestLog().size();
+            const std::vector<std::pair<std::string, std::function<bool()>>> presses{
+                {"RUN", [&] { return user::Click(*control.FindWindow(XRCID("IDC_RUN"))); }},
+                {"STOP", [&] { return user::Click(*control.FindWindow(XRCID("IDC_STOP"))); }},
+                {"Set",
+                 [&] { return user::Click(*control.FindWindow(XRCID(CMonitorControlDlg::kSetButton))); }},
+                {"status-Start",
+                 [&] { return user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))); }},
+                {"graph-Start",
+                 [&] {
+                     return user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START"));
+                 }},
+            };
+            for (const auto& [name, press] : presses) {
+                SCOPED_TRACE(name);
+                const size_t shown = session.dialogs.texts.size();
+                session.dialogs.Expect(
+                    PressButton(wxID_OK, "r640-dropped-station-then-" + name + "-" + ScreenSize()));
+                ASSERT_TRUE(press());
+                const bool told = session.PumpUntil(
+                    [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; });
+                // No message: the press went out, to a drive the user did not choose.
+                EXPECT_TRUE(told) << "no message: the press went out: "
+                                  << testing::PrintToString(WritesFrom(logged));
+                if (!told) break;
+                EXPECT_EQ(session.dialogs.texts.back(), lost);
+            }
+            EXPECT_FALSE(graph->IsRecording());
+            // The graph monitor hides on Escape, uncovering the windows under it.
+            ASSERT_TRUE(user::PressEscape(*graph));
+            ASSERT_TRUE(user::WaitFor([&] { return !graph->IsShown(); }, "the graph monitor to hide"));
+            session.Pump();
+            EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
+            for (uint8_t station : {2, 3}) {
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0)
+                    << "station " << int(station);
+                EXPECT_EQ(sim.GetRegister(0x2502, station), 0) << "station " << int(station);
+            }
+            EXPECT_FALSE(status->StatusPanel()->IsPolling() || status->TerminalPanel()->IsPolling());
+
+            // The user chooses a linked station: RUN goes to it, and to no other.
+            auto* choice = dynamic_cast<wxChoice*>(control.FindWindow(XRCID("IDC_STATION")));
+            ASSERT_NE(choice, nullptr);
+            const int popups = user::PopupsShown();
+            ASSERT_TRUE(user::Click(*choice));
+            ASSERT_TRUE(user::WaitForPopup(popups));
+            ASSERT_TRUE(user::PressKeyInActive(WXK_DOWN));
+            ASSERT_TRUE(user::PressKeyInActive(WXK_RETURN));
+            ASSERT_TRUE(user::WaitFor([&] { return !ShownStationOf(control).empty(); }, "a station chosen"));
+            const int chosen = std::stoi(ShownStationOf(control));
+            const int other = chosen == 2 ? 3 : 2;
+            const size_t beforeRun = sim.RequestLog().size();
+            ASSERT_TRUE(user::Click(*control.FindWindow(XRCID("IDC_RUN"))));
+            EXPECT_TRUE(user::WaitFor(
+                [&] {
+                    return (sim.GetRegister(live_presses::kControlWord, static_cast<uint8_t>(chosen)) & 1) ==
+                           1;
+                },
+                "the chosen station to run"));
+            session.Pump();
+            for (const std::string& write : WritesFrom(beforeRun)) {
+                EXPECT_EQ(write.substr(0, 2), chosen == 2 ? "02" : "03") << write;
+            }
+            EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, static_cast<uint8_t>(other)), 0);
+            EXPECT_EQ(session.dialogs.texts.size(), 1u + presses.size())
+                << testing::PrintToString(session.dialogs.texts);
+            ASSERT_TRUE(user::Click(*status->FindWindow(wxID_CANCEL)));
+            EXPECT_TRUE(user::WaitFor([&] { return !status->IsShown(); }, "the status window to close"));
+            EXPECT_TRUE(user::CloseModal(control, control.FindWindow(wxID_CANCEL)));
+        });
+}
+
+// The keypad on station 1 of stations 1 to 3, which falls silent: after
+// the one message the keypad shows no station, and its RUN and STOP keys and
+// FREQ.SET send nothing to any drive and say which station was lost.
+TEST_F(DroppedStation, AKeypadWhoseStationWasDroppedSendsNothingToAnother) {
+    StartLinked({1, 2, 3});
+    // Run and frequency by communication, as the keypad's keys and FREQ.SET need them.
+    sim.SetRegisters(0x0002, {2, 0, 0, 5, 0});
+    sim.SetRegisters(0x000C, {6000, 0});
+    for (uint8_t station : {2, 3}) sim.SetRegister(live_presses::kControlWord, 0, station);
+    UserOpens<CKeyPadDlg>(
+        [&] { return user::ChooseFromMenu(session.Frame(), "INV", "KeyPad"); },
+        [&](CKeyPadDlg& keypad) {
+            ASSERT_TRUE(session.PumpUntil(
+                [&] { return keypad.State().commRun && keypad.FrequencyEdit()->IsEnabled(); }));
+            ASSERT_EQ(ShownStationOf(keypad), "1");
+            StationOneFallsSilent("r640-keypad-dropped-station-" + ScreenSize());
+            ASSERT_TRUE(session.PumpUntil([&] {
+                return keypad.PollFailed() && !session.dialogs.texts.empty() &&
+                       session.dialogs.Pending() == 0u && !session.Frame().IsCheckingStations();
+            }));
+            session.Pump();
+            ASSERT_EQ(session.Frame().Fields().m_stations, (StationList{2, 3}));
+            EXPECT_EQ(StationEntriesOf(keypad), (std::vector<std::string>{"2", "3"}));
+            EXPECT_EQ(ShownStationOf(keypad), "") << "the keypad shows a station the user did not choose";
+            session.Frame().Transport().SetReplyTimeout(kReplyPatienceMs);
+            ASSERT_TRUE(user::TypeInto(*keypad.FrequencyEdit(), "50.00"));
+            const size_t logged = sim.RequestLog().size();
+            for (const char* key : {"RUN", "STOP", "Return"}) {
+                SCOPED_TRACE(key);
+                const size_t shown = session.dialogs.texts.size();
+                session.dialogs.Expect(PressButton(
+                    wxID_OK, std::string("r640-keypad-dropped-station-then-") + key + "-" + ScreenSize()));
+                // The frequency in FREQ.SET entered, or a key of the picture clicked.
+                const bool field = std::string(key) == "Return";
+                if (field) {
+                    ASSERT_TRUE(user::Click(*keypad.FrequencyEdit()));
+                }
+                ASSERT_TRUE(
+                    live_presses::PressByName(keypad, field ? nullptr : keypad.Picture(), kKeypadKeys, key));
+                const bool told = session.PumpUntil(
+                    [&] { return session.dialogs.texts.size() > shown && session.dialogs.Pending() == 0u; });
+                EXPECT_TRUE(told) << "no message: the press went out: "
+                                  << testing::PrintToString(WritesFrom(logged));
+                if (!told) break;
+                EXPECT_EQ(
+                    session.dialogs.texts.back(),
+                    "Station 1 is no longer linked: nothing was sent. Choose one of the stations of the "
+                    "link.");
+            }
+            session.Pump();
+            EXPECT_EQ(WritesFrom(logged), std::vector<std::string>{}) << "nothing was written to any drive";
+            for (uint8_t station : {2, 3}) {
+                EXPECT_EQ(sim.GetRegister(live_presses::kControlWord, station), 0)
+                    << "station " << int(station);
+            }
+            CloseAsTheUser(keypad);
+        });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "every_live_window.h"
 #include "linked_program.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/keypad_dlg.h"
@@ -154,19 +155,9 @@ protected:
         UserOpens<CMonitorControlDlg>(
             [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
             [&](CMonitorControlDlg& control) {
-                ASSERT_TRUE(user::Click(*control.ShowStatusButton()));
-                auto* status = user::WaitForWindowOf<CMonitorStatusDlg>("the status window");
-                ASSERT_NE(status, nullptr);
-                ASSERT_TRUE(user::Click(*status->FindWindow(XRCID(CMonitorStatusBase::kStartButton))));
-                ASSERT_TRUE(user::Click(*control.FindWindow(XRCID(CMonitorControlBase::kGraphButton))));
-                auto* graph = user::WaitForWindowOf<CGraphMonitorDlg>("the graph monitor");
-                ASSERT_NE(graph, nullptr);
-                ASSERT_TRUE(
-                    user::ClickTool(*graph->Toolbar(), CGraphMonitorDlg::CommandId("ID_GRAPH_START")));
-                ASSERT_TRUE(session.PumpUntil([&] {
-                    return graph->IsRecording() && status->StatusPanel()->IsPolling() &&
-                           status->TerminalPanel()->IsPolling();
-                }));
+                CMonitorStatusDlg* status = nullptr;
+                CGraphMonitorDlg* graph = nullptr;
+                ASSERT_NO_FATAL_FAILURE(OpenEveryWindowBeside(session, control, status, graph));
                 act(control);
                 // Escape in the control window (active since STOP's click)
                 // closes it, and the windows it opened with it.
@@ -613,8 +604,8 @@ TEST_F(StopAhead, AStopOnADriveThatFellSilentIsOneMessage) {
 // Two drives on the line, stations 1 and 2, both running; monitor control
 // polls station 1. That drive falls silent and STOP is clicked: its read
 // times out, the windows stop, and the stations are checked before the
-// failure is told; station 1 is dropped and control shows station 2, the
-// link keeping it. STOP is clicked again once station 1 has been dropped but
+// failure is told; station 1 is dropped and control shows no station (not
+// station 2, which took its place in the list). STOP is clicked again once station 1 has been dropped but
 // before the failure's box shows (the script holds the box back until the
 // second click has been handled): that click was made before the box, and
 // does nothing after it. One box, nothing asked of either drive after the
@@ -636,7 +627,7 @@ TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
             [&, press = PressButton(wxID_CANCEL, "r640-stop-clicked-again")](wxDialog* box) {
                 EXPECT_TRUE(control.PollFailed()) << "the box came before control stopped";
                 const auto* station = XRCCTRL(control, CMonitorControlBase::kStationControl, wxChoice);
-                EXPECT_EQ(Std(station->GetStringSelection()), "2") << "station 1 dropped";
+                EXPECT_EQ(Std(station->GetStringSelection()), "") << "station 1 dropped";
                 atTheBox = sim.RequestLog().size();
                 clickedAgain = user::Click(*stop);
                 user::HandleEventsSent();
@@ -658,7 +649,7 @@ TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
         }));
         EXPECT_TRUE(clickedAgain);
         // A second STOP taken runs within its click (control no longer
-        // polls), on the station control shows then.
+        // polls).
         const std::vector<drivesim::LoggedRequest> log = sim.RequestLog();
         EXPECT_EQ(log.size(), atTheBox)
             << "asked after the failure: "
