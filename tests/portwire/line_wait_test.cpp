@@ -1,7 +1,8 @@
-// A thread with a wait hook, against a peer that never answers: the hook runs
-// while the exchange waits, and an exchange asked from inside the hook on the
-// same thread is refused at once instead of waiting for the lock its own
-// thread holds. What the hook handles brings it forward, inside a slice.
+// A thread with a wait hook, against a peer that answers only when the test
+// says so: the hook runs while the exchange waits, and an exchange asked from
+// inside the hook on the same thread is refused at once instead of waiting for
+// the lock its own thread holds. What the hook handles brings it forward,
+// inside a slice.
 #include "portwire/line_wait.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,10 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "portwire/framing.h"
 #include "portwire/link_backend.h"
 #include "portwire/serial.h"
+#include "support/reply_timeouts.h"
 #include "support/tcp_peer.h"
 
 namespace {
@@ -41,25 +44,39 @@ struct SilentLink {
     bool open = false;
 };
 
+// The exchange waits for a reply that the peer sends only once the hook has
+// run kRuns times: the wait goes on after each run, however long the machine
+// makes each slice, and ends with the reply as soon as it comes. A wait in
+// one piece, or one that ends at a run of the hook, never sees the reply.
 TEST(LineWait, TheHookRunsWhileTheExchangeWaitsAndANestedExchangeIsRefused) {
+    constexpr int kRuns = 7;
     SilentLink link;
     ASSERT_TRUE(link.open);
+    link.serial.SetReplyTimeout(kReplyPatienceMs);
+    uint8_t answer[7] = {0x01, 0x03, 0x02, 0x12, 0x34};
+    const uint16_t crc = ModbusCrc16(5, answer);
+    answer[5] = static_cast<uint8_t>(crc & 0xFF);
+    answer[6] = static_cast<uint8_t>(crc >> 8);
     int runs = 0;
     ExchangeResult nested{};
     SetLineWaitHook([&] {
         EXPECT_TRUE(InLineWait());
-        if (runs++ > 0) return;
-        uint8_t reply[7] = {};
-        link.serial.CommandSend(kRequest, 8, reply, 7, nested);
-        // A value of the link may still be asked.
-        EXPECT_TRUE(link.serial.IsOpen());
+        if (++runs == 1) {
+            uint8_t reply[7] = {};
+            link.serial.CommandSend(kRequest, 8, reply, 7, nested);
+            // A value of the link may still be asked.
+            EXPECT_TRUE(link.serial.IsOpen());
+        }
+        if (runs == kRuns) {
+            EXPECT_EQ(write(link.peer.Fd(), answer, sizeof answer), 7);
+        }
     });
     uint8_t reply[7] = {};
     ExchangeResult result{};
     link.serial.CommandSend(kRequest, 8, reply, 7, result);
-    EXPECT_EQ(result.reason, ExchangeReason::Timeout);
-    // 300 ms of silence in slices of at most 40 ms.
-    EXPECT_GE(runs, 300 / 40);
+    EXPECT_EQ(result.reason, ExchangeReason::Ok);
+    EXPECT_EQ(reply[3], 0x12);
+    EXPECT_EQ(runs, kRuns);
     EXPECT_EQ(nested.reason, ExchangeReason::AskedInWait);
     EXPECT_FALSE(InLineWait());
 }

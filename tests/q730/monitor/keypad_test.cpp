@@ -16,6 +16,22 @@ namespace {
 using drivesim::FaultKind;
 using Frames = std::vector<std::string>;
 
+// The requests the drive has taken, however late a busy machine let it take
+// those the link gave up on: with the faults cleared, one read more is
+// answered, and the drive takes it after every request before it on the line.
+Frames RequestsTaken(MonitorDrive& drive) {
+    drive.link.sim.ClearFaults();
+    uint16_t word = 0;
+    EXPECT_TRUE(drive.port.Read(1, kRegFrequencyCommand, std::span(&word, 1)).Ok(kFnReadRegisters));
+    Frames requests = drive.link.Requests();
+    if (requests.empty() || requests.back() != "R 2502 1") {
+        ADD_FAILURE() << "the read after them is not the drive's last request";
+        return requests;
+    }
+    requests.pop_back();
+    return requests;
+}
+
 TEST(Keypad, TickSendsTenRequestsInOrderAndSeedsTheFieldOnce) {
     MonitorDrive drive;
     drive.link.sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
@@ -45,7 +61,7 @@ TEST(Keypad, TickStopsAtTheFirstFailedStep) {
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 2});
     EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
-    EXPECT_EQ(drive.link.Requests().size(), 3u);
+    EXPECT_EQ(RequestsTaken(drive).size(), 3u);
 }
 
 TEST(Keypad, ControlKeysOnTheWordAsRead) {
@@ -176,10 +192,12 @@ TEST(Keypad, AFrequencyWriteAfterATimeOutTellsTheFailureNotDoubt) {
     drive.link.sim.InjectFault({.kind = FaultKind::Silence, .skip = 5, .times = -1});
     EXPECT_FALSE(KeypadTick(drive.port, 1, state, seed));
     EXPECT_EQ(drive.link.state.lastError, LoadString(kStrTimeout));
+    // The tick's unanswered request goes out of the log once the drive has it.
+    ASSERT_TRUE(drive.link.sim.WaitForRequests(6, kReplyPatienceMs));
     drive.link.ClearLog();
     EXPECT_EQ(WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000),
               LoadString(kStrFrequencyWriteFailed));
-    EXPECT_EQ(drive.link.Requests().size(), 1u) << "the closing read, and no write";
+    EXPECT_EQ(RequestsTaken(drive).size(), 1u) << "the closing read, and no write";
     EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 0);
 }
 

@@ -563,6 +563,10 @@ bool DriveSim::WaitUntilDealtWith(uint64_t bytesSent, int timeoutMs) const {
     });
 }
 
+bool DriveSim::WaitUntilDealtWithAllSent(int timeoutMs) const {
+    return m_impl->link && WaitUntilDealtWith(m_impl->link->BytesArrived(), timeoutMs);
+}
+
 uint64_t DriveSim::BytesWritten() const {
     return m_impl->link ? m_impl->link->BytesWritten() : 0;
 }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -230,6 +231,7 @@ bool Link::ServeClient(int fd, uint64_t client) {
 // connection ended.
 bool Link::ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop) {
     uint8_t chunk[512];
+    std::unique_lock counted(m_readMutex);
     const ssize_t n = read(fd, chunk, sizeof chunk);
     if (n > 0) {
         m_lastRead = std::chrono::steady_clock::now();
@@ -245,6 +247,7 @@ bool Link::ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop) 
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
         return true;
     }
+    counted.unlock();
     if (fd == m_ptyMaster) {
         // A pseudo terminal has no end of connection; wait for the next master.
         stop = !Pause(kQuietGapMs);
@@ -257,6 +260,13 @@ bool Link::ReadInto(int fd, uint64_t client, RequestFramer& framer, bool& stop) 
 void Link::Hand(Frame frame) {
     m_sink(std::move(frame));
     m_partial = false;
+}
+
+uint64_t Link::BytesArrived() const {
+    std::scoped_lock lock(m_readMutex, m_mutex);
+    int waiting = 0;
+    if (m_clientFd < 0 || ioctl(m_clientFd, FIONREAD, &waiting) != 0) waiting = 0;
+    return m_bytesRead + static_cast<uint64_t>(waiting);
 }
 
 uint64_t Link::BytesWritten() const {

@@ -60,6 +60,9 @@ public:
     uint64_t BytesRead() const { return m_bytesRead; }
     uint64_t BytesWritten() const;
     bool HoldsPartialRequest() const { return m_partial; }
+    // The bytes the current client has sent that reached the drive's end of
+    // the line: those read, and those waiting there to be read.
+    uint64_t BytesArrived() const;
     // The latest writes to the line, oldest first (the first are forgotten
     // past a few thousand).
     std::vector<Written> Writes() const;
@@ -99,6 +102,8 @@ private:
     std::deque<Written> m_writes;
 
     // Set by the reader thread: a request counts as read once it was handed on.
+    // A read and its count are one step to BytesArrived (m_readMutex).
+    mutable std::mutex m_readMutex;
     std::atomic<uint64_t> m_bytesRead{0};
     std::atomic<bool> m_partial{false};
 

@@ -243,6 +243,13 @@ protected:
         EXPECT_NE(told.find(LoadString(kStrStopNotConfirmed)), std::string::npos) << told;
         EXPECT_EQ(s.dialogs.Pending(), 0u);
     }
+    // The requests the drive has taken, once it has taken every one sent so
+    // far: a busy machine may let the drive read a request the link gave up
+    // on (the failure's own) only after the failure's box has come.
+    size_t RequestsTakenSoFar() {
+        EXPECT_TRUE(sim.WaitUntilDealtWithAllSent(kReplyPatienceMs));
+        return sim.RequestLog().size();
+    }
     // The drive's log holds no request after its first `logged` ones (those
     // up to a failure).
     void ExpectNothingAskedAfter(size_t logged) {
@@ -1099,7 +1106,7 @@ TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
         bool clickedAgain = false;
         s.dialogs.Expect([&, press = PressButton(wxID_CANCEL, "q730-stop-clicked-again")](wxDialog* box) {
             EXPECT_TRUE(control.PollFailed()) << "the box came before control stopped";
-            atTheFailure = sim.RequestLog().size();
+            atTheFailure = RequestsTakenSoFar();
             s.Pump(1);
             clickedAgain = user_input::Click(*stop);
             user_input::HandleEventsSent();
@@ -1152,7 +1159,7 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
         s.dialogs.Expect(
             [&, press = PressButton(wxID_CANCEL, "q730-start-clicked-before-the-box")](wxDialog* box) {
                 EXPECT_TRUE(control.PollFailed() && !polling()) << "the box came before every window stopped";
-                atTheFailure = sim.RequestLog().size();
+                atTheFailure = RequestsTakenSoFar();
                 // Past the turn of the loop after the wait that stopped the
                 // windows, which drops what was pressed during it.
                 s.Pump(1);

@@ -21,6 +21,7 @@
 #include "shared/ui/ip_dlgs.h"
 #include "shared/ui/kept_dialog.h"
 #include "shared/ui/wx_text.h"
+#include "support/gui/user_input.h"
 #include "support/loopback.h"
 #include "support/reply_timeouts.h"
 #include "support/test_folder.h"
@@ -268,6 +269,20 @@ std::string Shown(CConnectDlg& dialog) {
     return shown;
 }
 
+// What a dialog shows once the keyboard focus is in it as the program has it:
+// the toolkit takes the focus the window manager gave from the X server's
+// events, which a busy machine can leave untaken for a while after the
+// dialog came on screen (the focus then reads "none").
+std::string ShownWithTheFocus(CConnectDlg& dialog) {
+    EXPECT_TRUE(user_input::WaitFor(
+        [&] {
+            wxWindow* focus = wxWindow::FindFocus();
+            return focus && wxGetTopLevelParent(focus) == &dialog;
+        },
+        "the focus in the dialog"));
+    return Shown(dialog);
+}
+
 // The dialog is built once and shown again at each Connect; each opening
 // shows what a dialog built for it would, whatever the last one left (the
 // link's state, a module searched, controls the user changed): the same
@@ -323,7 +338,7 @@ TEST_F(R640ConnectDialog, ShownAgainItShowsWhatANewDialogShows) {
         again.OfferSerialPorts(situation.ports);
         std::string shownAgain;
         RunModal(again, [&] {
-            shownAgain = Shown(again);
+            shownAgain = ShownWithTheFocus(again);
             // What the user leaves in it goes with this opening.
             again.m_stations->SetValue("7");
             again.m_baud->SetSelection(0);
@@ -332,7 +347,7 @@ TEST_F(R640ConnectDialog, ShownAgainItShowsWhatANewDialogShows) {
         CConnectDlg built(nullptr, context);
         std::string shownNew;
         RunModal(built, [&] {
-            shownNew = Shown(built);
+            shownNew = ShownWithTheFocus(built);
             EXPECT_TRUE(Press(built, wxID_CANCEL));
         });
         EXPECT_EQ(shownAgain, shownNew);

@@ -20,15 +20,25 @@ namespace {
 
 namespace user = user_input;
 
-// The drive answers as stations 2 and 3; station 1, which the graph samples, is silent.
+// The drive answers as stations 1, 2 and 3 until station 1, which the graph
+// samples, falls silent once the graph samples. Silent from the start, it was
+// dropped by the main window's check of the stations (every ten seconds)
+// before the graph was open whenever a busy machine took that long to show
+// the windows.
 class GraphStartTool : public LinkedProgram {
 protected:
-    GraphStartTool() : LinkedProgram({2, 3}) {}
+    GraphStartTool() : LinkedProgram({1, 2, 3}) {}
+
+    void SilenceStation1() {
+        session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
+        sim.InjectFault({.kind = drivesim::FaultKind::Silence,
+                         .times = -1,
+                         .when = [](const std::vector<uint8_t>& request) { return request[0] == 1; }});
+    }
 };
 
 TEST_F(GraphStartTool, IsNotLeftPressedWhenALostDriveStopsTheSampling) {
     StartLinked({1, 2, 3});
-    session.Frame().Transport().SetReplyTimeout(kSilentDriveTimeoutMs);
     session.Command(cmd::FileClose);
     UserOpens<CMonitorControlDlg>(
         [&] { return user::ChooseFromMenu(session.Frame(), "INV", "Control"); },
@@ -46,6 +56,8 @@ TEST_F(GraphStartTool, IsNotLeftPressedWhenALostDriveStopsTheSampling) {
                                                                      : AnswerErrorDialog()(shown);
                 });
             ASSERT_TRUE(user::ClickTool(*graph->Toolbar(), start));
+            ASSERT_TRUE(session.PumpUntil([&] { return graph->IsRecording(); }));
+            SilenceStation1();
             ASSERT_TRUE(session.PumpUntil([&] { return !graph->IsRecording(); }));
             ASSERT_TRUE(session.PumpUntil([&] {
                 return session.Frame().Fields().m_stations == StationList{2, 3};

@@ -246,6 +246,11 @@ public:
     // when the time ran out. Then BytesWritten() tells how many bytes the
     // client has to read to have all the drive wrote, another talker's too.
     bool WaitUntilDealtWith(uint64_t bytesSent, int timeoutMs) const;
+    // The same for every byte the client has sent so far: false when the
+    // time ran out before the drive had dealt with them. A request that the
+    // master gave up on, unanswered, is in the log once this returns, however
+    // long a busy machine kept the drive from reading it.
+    bool WaitUntilDealtWithAllSent(int timeoutMs) const;
     uint64_t BytesWritten() const;
 
 private:
