@@ -234,8 +234,9 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
     }
 }
 
-// Another device on the line: a byte that makes no frame comes ahead of the
-// write, whose replies then do not come through; or the line never falls
+// Another device on the line: a byte that makes no frame comes ahead of
+// each of the write's replies, which then do not come through; or the line
+// never falls
 // quiet (a byte that may begin a frame every 5 ms), and nothing is sent. The
 // message names the station and the group, and says so. Over TCP and a
 // pseudo terminal.
@@ -246,10 +247,7 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
         drivesim::FaultKind fault;
         int text;
     } cases[] = {
-        {"replies spoilt behind noise",
-         {.bytes = {0x00}, .times = 1},
-         drivesim::FaultKind::BadCrc,
-         kStrOtherTalker},
+        {"replies spoilt behind noise", {.times = 0}, drivesim::FaultKind::BadCrc, kStrOtherTalker},
         {"a line that never falls quiet",
          {.bytes = {0x01}, .every = std::chrono::milliseconds(5)},
          drivesim::FaultKind::None,
@@ -267,9 +265,11 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
                 R640Drive drive({.pty = pty, .stations = {3}});
                 drive.ExpectTimeouts();
                 if (c.fault != drivesim::FaultKind::None)
-                    drive.sim.InjectFault({.kind = c.fault, .times = -1});
-                drive.sim.StartChatter(c.talker);
-                ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+                    drive.sim.InjectFault({.kind = c.fault, .times = -1, .leadingBytes = {0x00}});
+                if (c.talker.times != 0) {
+                    drive.sim.StartChatter(c.talker);
+                    ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+                }
                 const bool written = drive.transfer.WriteGroup(12, Filled(25, "1"), 3);
                 drive.sim.StopChatter();
                 if (keepsBusy && run < 8 && LongestQuiet(drive.sim.WriteLog(), c.talker.bytes) >= lull)
