@@ -109,9 +109,13 @@ bool DriveSession::ReadParamWord(int station, uint16_t reg, int& value) {
     return true;
 }
 
+// "Communication error!", unless the link found the cause: the connection
+// closed, or another device on the line (LineTroubleText).
 std::string DriveSession::ReadFailureText() const {
-    if (m_lastExchange.reason != ExchangeReason::LinkClosed) return kTextCommError;
-    return TransportFailureText(m_lastExchange.errType, m_lastExchange);
+    const int kind = m_lastExchange.errType;
+    if (m_lastExchange.reason != ExchangeReason::LinkClosed && !LineTroubleText(kind, m_lastExchange))
+        return kTextCommError;
+    return TransportFailureText(kind, m_lastExchange);
 }
 
 bool DriveSession::ReadRunSource(int station) {

@@ -2,6 +2,7 @@
 // each variant sends, the value refusals, the drive checks and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "portwire/link_backend.h"
@@ -282,14 +283,40 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
         }
 }
 
+// The read of the run source inside a write of group 00 fails: a silent
+// drive leaves "Communication error!"; a line that another device keeps busy
+// (a 0x01 every 5 ms) says so, and nothing is written. A busy machine may
+// hold the talker back for a lull: such a run tells nothing and is made
+// again on a fresh link.
 TEST(R640Write, RunSourceReadFailureLeavesAMessage) {
-    R640Drive drive;
-    drive.ExpectTimeouts();
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
-    GroupValues values = Filled(20, "0");
-    values[4] = "1";
-    EXPECT_FALSE(drive.transfer.WriteGroup00(values, 1));
-    EXPECT_EQ(drive.fields.m_strLastError, "Communication error!");
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
+    const drivesim::Chatter busy{.bytes = {0x01}, .every = std::chrono::milliseconds(5)};
+    for (const bool keptBusy : {false, true}) {
+        SCOPED_TRACE(keptBusy ? "a busy line" : "a silent drive");
+        for (int run = 0;; ++run) {
+            R640Drive drive;
+            drive.ExpectTimeouts();
+            if (keptBusy) {
+                drive.sim.StartChatter(busy);
+                ASSERT_TRUE(drive.sim.WaitForWrites(2, kReplyPatienceMs));
+            } else {
+                drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+            }
+            GroupValues values = Filled(20, "0");
+            values[4] = "1";
+            const bool written = drive.transfer.WriteGroup00(values, 1);
+            drive.sim.StopChatter();
+            if (keptBusy && run < 8 && LongestQuiet(drive.sim.WriteLog(), busy.bytes) >= lull) continue;
+            EXPECT_FALSE(written);
+            EXPECT_EQ(drive.fields.m_strLastError,
+                      keptBusy ? LoadString(kStrLineBusy) : std::string("Communication error!"));
+            const auto log = drive.sim.RequestLog();
+            EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const drivesim::LoggedRequest& r) {
+                return r.bytes.size() > 1 && (r.bytes[1] == 0x06 || r.bytes[1] == 0x10);
+            })) << "nothing was written";
+            break;
+        }
+    }
 }
 
 TEST(R640Write, WriteRegistersNamesItsGroup) {
