@@ -32,6 +32,12 @@ int LineTroubleText(int kind, const ExchangeResult& failed) {
     return failed.otherTalker ? kStrOtherTalker : 0;
 }
 
+int LinkCauseText(int kind, const ExchangeResult& failed) {
+    if (kind != ErrTypeReply && kind != ErrTypeUnproven && failed.reason == ExchangeReason::LinkClosed)
+        return kStrLinkClosed;
+    return LineTroubleText(kind, failed);
+}
+
 std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
                                 const std::vector<std::string>& inDoubt, const std::vector<std::string>& left,
                                 bool restLeft) {

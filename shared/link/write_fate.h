@@ -41,6 +41,11 @@ inline constexpr int kStrOtherTalker = 62370;
 // request was not sent, or no whole reply came through while another device
 // was heard; 0 for any other failure.
 int LineTroubleText(int kind, const ExchangeResult& failed);
+// The text of a failure of result `kind` whose cause the link found: the
+// connection closed (kStrLinkClosed), or another device on the line
+// (LineTroubleText); 0 where a command's own text for a failed exchange
+// holds.
+int LinkCauseText(int kind, const ExchangeResult& failed);
 inline constexpr int kStrWrittenBeforeStop = 62374;
 inline constexpr int kStrTakenNotKnown = 62375;
 inline constexpr int kStrNotWritten = 62376;
