@@ -143,6 +143,33 @@ TEST(Keypad, AStopReadFailedOnTheLineSaysWhatTheLinkFound) {
     }
 }
 
+// FREQ.SET's write failing on the line says the keypad's text and, on a line
+// of its own, what the link found there; nothing reaches the drive. Over TCP
+// and over a pseudo terminal; a run in which the machine held the talker
+// back for a lull tells nothing of a busy line and is made again.
+TEST(Keypad, AFrequencyWriteFailedOnTheLineSaysWhatTheLinkFound) {
+    constexpr int kRuns = 8;
+    for (const bool pty : {false, true}) {
+        for (const BadLine& line : BadLines()) {
+            SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + line.name);
+            for (int run = 0;; ++run) {
+                MonitorDrive drive(DriveSetup{.pty = pty});
+                ASSERT_NO_FATAL_FAILURE(line.make(drive.link));
+                const std::string told = WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000);
+                drive.link.sim.StopChatter();
+                if (line.talker && TalkerLeftALull(drive.link)) {
+                    ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
+                    continue;
+                }
+                EXPECT_EQ(told, LoadString(kStrFrequencyWriteFailed) + "\n" + LoadString(line.told));
+                EXPECT_EQ(drive.link.Requests(), Frames{});
+                EXPECT_EQ(drive.link.sim.GetRegister(kRegFrequencyCommand), 0);
+                break;
+            }
+        }
+    }
+}
+
 // The line repeats the reply to the last read before a write (the control
 // word's for a key, the tick's last for FREQ.SET): the link cannot prove what
 // was read, so it refuses the write, and the keypad says nothing was written.
