@@ -369,7 +369,9 @@ namespace {
 // Writes an unlocking value and reads the lock again; a reply other than the
 // echo shows `wrongReply`, a drive still locked "Disable password error !".
 // A write whose answer was lost is judged by that lock read: the drive may
-// have taken it. Still locked, the write's own failure is told.
+// have taken it. Still locked, the write's own failure is told. A lock read
+// that failed is told with what the drive holds of the write: it went in
+// (answered), or whether it did is not known (its answer lost).
 bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
     int lost = ErrTypeReply;
     const auto echoed = WritePassword(link, station, value, &lost);
@@ -378,8 +380,11 @@ bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
         ShowError(LoadString(wrongReply));
         return false;
     }
+    const std::vector<std::string> written{kPasswordCode};
+    const std::string account = echoed ? StoppedWriteAccount(written, {}, {}, false)
+                                       : StoppedWriteAccount({}, written, {}, false);
     bool locked = false;
-    if (!link.Registers().ReadLockState(station, locked)) return false;
+    if (!link.Registers().ReadLockState(station, locked, account)) return false;
     if (locked && lost != ErrTypeReply) ShowStopped(link, TransportFailureText(lost), lost);
     if (locked && lost == ErrTypeReply) ShowError(LoadString(kStrDisablePasswordError));
     return !locked;
