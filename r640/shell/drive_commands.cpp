@@ -301,14 +301,10 @@ std::vector<std::string> WentOut(const CR640Doc& document, int group,
 // have (a request whose answer was lost and the drive not read back).
 std::string StoppedText(const DriveSession& session, const std::string& error, const CR640Doc& document,
                         int g, const std::vector<std::pair<int, int>>& sent) {
-    const std::vector<std::string> wentOut = WentOut(document, g, sent);
-    const std::string text = StoppedWriteText(error, wentOut);
-    if (text != error) return text;
     const std::vector<std::string> inDoubt = session.LastWriteFate() == WriteFate::Unknown
                                                  ? CodesOf(document, session.InDoubt())
                                                  : std::vector<std::string>{};
-    if (wentOut.empty() && inDoubt.empty()) return error;
-    return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
+    return StoppedGroupText(error, WentOut(document, g, sent), inDoubt);
 }
 
 bool WriteGroups(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {

@@ -8,6 +8,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+#include "shared/link/deciding_reads.h"
 
 bool RunAsOneCommand(CSerial& transport, const std::function<bool()>& command,
                      const std::function<void(uint8_t exceptionCode)>& tellRefused) {
@@ -55,4 +56,12 @@ std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
         add(LoadString(kStrRestNotWritten));
     }
     return text;
+}
+
+std::string StoppedGroupText(const std::string& error, const std::vector<std::string>& wentOut,
+                             const std::vector<std::string>& inDoubt) {
+    const std::string text = StoppedWriteText(error, wentOut);
+    if (text != error) return text;
+    if (wentOut.empty() && inDoubt.empty()) return error;
+    return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
 }

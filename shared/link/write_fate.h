@@ -60,3 +60,9 @@ inline constexpr int kStrRestNotWritten = 62377;
 std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
                                 const std::vector<std::string>& inDoubt,
                                 const std::vector<std::string>& left = {}, bool restLeft = true);
+// The message of a write of one group that stopped with `error`: the
+// part-way refusal where the link refused it (StoppedWriteText), else
+// `error` followed by the account of what went in and what may have, where
+// anything did.
+std::string StoppedGroupText(const std::string& error, const std::vector<std::string>& wentOut,
+                             const std::vector<std::string>& inDoubt);
