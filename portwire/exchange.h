@@ -72,10 +72,9 @@ struct ExchangeResult {
     bool earlierAnsweredLate = false;
     // No whole reply came through (see ReplyNotThrough; for a write refused
     // on its reads, to the read that was to prove them) while another device
-    // was heard on the line: bytes that made no frame came within two reply
-    // time-outs before the exchange ended (a time-out before its request, or
-    // during it).
-    // Its bytes may have spoilt the reply, or hidden a drive that stayed silent.
+    // was heard on the line: bytes that made no frame came while the
+    // exchange awaited a reply (bytes on the idle line before its request
+    // tell nothing of it). Its bytes may have spoilt the reply, or hidden a drive that stayed silent.
     // For a write refused as its reads are in doubt (ReadsInDoubt): such
     // bytes came while those reads and their closing read were made, and may
     // have spoilt what proves them.

@@ -93,6 +93,7 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
     const bool isWrite = IsWriteRequest(request, requestLength);
     // A late answer is told with the exchange whose settle found it.
     m_settle.TakeLateAnswer();
+    const uint64_t noiseBefore = m_stray.NoiseCount();
     try {
         if (GateWrite(request, requestLength, result)) {
             result.errType = ExchangeJudged(request, requestLength, reply, expectedLength, result);
@@ -107,14 +108,12 @@ int CSerial::CommandSend(const uint8_t* request, uint32_t requestLength, uint8_t
         throw;
     }
     result.earlierAnsweredLate = m_settle.TakeLateAnswer();
-    // Another talker heard around the exchange: within a reply time-out
-    // before its request, or during it (its time-out at most). The clock is
-    // read only where no reply came through. A write refused for doubt
-    // carries what its gate found of the reads in doubt.
+    // Another talker heard while the exchange awaited a reply (its own, or
+    // its write's read-back's): bytes on the idle line before it tell
+    // nothing of why its reply did not come through. A write refused for
+    // doubt carries what its gate found of the reads in doubt.
     if (result.reason != ExchangeReason::ReadsInDoubt)
-        result.otherTalker =
-            ReplyNotThrough(result.reason) &&
-            m_stray.NoiseSince(MonotonicNs() - 2 * int64_t{m_replyTimeoutMs.load()} * 1'000'000);
+        result.otherTalker = ReplyNotThrough(result.reason) && m_stray.NoiseCount() != noiseBefore;
     JudgeRefusalBehind();
     TellExchangeEnded(this, result, isWrite);
     return result.errType;

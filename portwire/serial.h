@@ -36,9 +36,10 @@
 //   a request for the whole reply time-out fails that request, unsent, as
 //   LineBusy. At the reply's deadline the bytes in hand are judged as the line
 //   leaves them: a reply whole there is taken. An exchange whose reply did not
-//   come through while bytes that made no frame were heard around it tells
-//   that another device was on the line (ExchangeResult::otherTalker), and
-//   so does a write refused as its reads are in doubt when such bytes came
+//   come through while bytes that made no frame were heard as it awaited a
+//   reply tells that another device was on the line
+//   (ExchangeResult::otherTalker); bytes on the idle line tell nothing. So
+//   does a write refused as its reads are in doubt when such bytes came
 //   while those reads were made.
 //
 // Who does what. Each part keeps its own state behind its own operations,

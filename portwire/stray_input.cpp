@@ -27,20 +27,14 @@ ExchangeReason StrayInput::JudgeStrayInput(LinkBackend& link, std::vector<uint8_
     }
 }
 
-void StrayInput::NoteNoise() {
-    m_noiseAtNs = MonotonicNs();
-    m_noise.fetch_add(1);
-}
-
 // Counts the whole frames nobody asked for among bytes where the line should
 // be silent; a frame that answers a followed write in doubt is that write's.
-// Returns how many bytes from the start are judged (see ScanLine).
+// Noise there is dropped uncounted: no reply was awaited. Returns how many bytes from the start are judged (see ScanLine).
 size_t StrayInput::JudgeFrames(const uint8_t* bytes, size_t length, bool lineQuiet, FollowedWrite* write,
                                FollowedWrite* past) {
     FollowedWrite* looking = write && write->Looking() ? write : past && past->Looking() ? past : nullptr;
     const LineScan scan = ScanLine(bytes, length, lineQuiet, looking ? looking->image : nullptr);
     Note(scan.wholeFrames);
-    if (scan.noise > 0) NoteNoise();
     if (scan.answerLength > 0 && !looking->TakeAnswer(bytes + scan.answerAt, scan.answerLength)) Note();
     return scan.judged;
 }

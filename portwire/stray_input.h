@@ -29,13 +29,15 @@ public:
     void Note(size_t frames = 1) {
         if (frames > 0) m_count.fetch_add(frames);
     }
-    // Bytes that made no frame: another device on the line, or damage. When
-    // they last came is kept, so that an exchange whose reply did not come
-    // through can tell that another talker was heard around it, and how
-    // often, so that reads can tell whether one was heard while they ran.
-    void NoteNoise();
-    bool NoiseSince(int64_t ns) const { return m_noiseAtNs != 0 && m_noiseAtNs >= ns; }
-    // How many times bytes that made no frame came; read from any thread.
+    // Bytes that made no frame while a reply was awaited: another device on
+    // the line, or damage. How often is kept, so that an exchange whose reply
+    // did not come through can tell that another talker was heard while it
+    // waited, and reads whether one was heard while they ran. Bytes found on
+    // the idle line (before a request, behind a taken reply) are no such
+    // evidence: a byte seconds before a request says nothing of why its
+    // reply did not come.
+    void NoteNoise() { m_noise.fetch_add(1); }
+    // How many times such bytes came; read from any thread.
     uint64_t NoiseCount() const { return m_noise.load(); }
 
     // Bytes that followed a taken reply and began a frame not yet whole:
@@ -60,6 +62,5 @@ public:
 private:
     std::atomic<uint64_t> m_count{0};
     std::atomic<uint64_t> m_noise{0};
-    int64_t m_noiseAtNs = 0;
     std::vector<uint8_t> m_afterReply;
 };

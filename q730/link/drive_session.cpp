@@ -35,9 +35,7 @@ int TransportErrorString(int kind) {
 }
 
 int TransportErrorString(int kind, const ExchangeResult& failed) {
-    if (kind != ErrTypeReply && kind != ErrTypeUnproven && failed.reason == ExchangeReason::LinkClosed)
-        return kStrLinkClosed;
-    if (const int trouble = LineTroubleText(kind, failed)) return trouble;
+    if (const int cause = LinkCauseText(kind, failed)) return cause;
     return TransportErrorString(kind);
 }
 

@@ -17,6 +17,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/modbus_exceptions.h"
+#include "shared/link/write_fate.h"
 
 namespace q730 {
 
@@ -55,13 +56,20 @@ bool ReadWord(DriveSession& session, int station, uint16_t reg, int& value) {
     return true;
 }
 
+// 61593 for a failed exchange, unless the link found its cause (a busy
+// line, another device heard, the connection closed).
+std::string ReadFailedText(const DriveSession& session, int kind) {
+    const int cause = LinkCauseText(kind, session.LastExchange());
+    return LoadString(cause ? cause : kStrReadFailed);
+}
+
 // Writes one register; a failure shows what the link found of the exchange, or 61593.
 bool WriteWord(DriveSession& session, int station, uint16_t reg, uint16_t value, bool transportAsReadFailed,
                const std::string& afterText = {}) {
     uint8_t reply[8];
     const int kind = session.ExchangeWriteOne(station, reg, value, reply);
     if (kind == ErrTypeReply && reply[1] == kFnWriteRegister) return true;
-    const std::string text = kind == ErrTypeReply || transportAsReadFailed ? LoadString(kStrReadFailed)
+    const std::string text = kind == ErrTypeReply || transportAsReadFailed ? ReadFailedText(session, kind)
                                                                            : session.FailureText(kind);
     ShowError(text + afterText);
     return false;
@@ -163,13 +171,14 @@ bool DownloadPlcProgram(DriveSession& session, int station, const std::vector<Im
 
 namespace {
 
-// Reads registers into data bytes; shows 61593 on any failure.
+// Reads registers into data bytes; shows 61593 on any failure whose cause
+// the link did not find.
 bool ReadData(DriveSession& session, int station, uint16_t first, int count, std::vector<uint8_t>& data) {
     std::vector<uint16_t> words(static_cast<size_t>(count));
     std::vector<uint8_t> reply(5 + 2 * words.size());
     const int kind = session.ExchangeRead(station, first, words, reply.data());
     if (kind != ErrTypeReply || reply[1] != kFnReadRegisters) {
-        ShowError(LoadString(kStrReadFailed));
+        ShowError(ReadFailedText(session, kind));
         return false;
     }
     data = BytesOf(words);

@@ -7,6 +7,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
+#include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/decimal_filter.h"
 #include "shared/monitor/live_helpers.h"
@@ -243,10 +244,14 @@ KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadSt
         result.reply.kind, key == kKeyForwardReverse ? kStrDirectionWriteFailed : kStrKeyWriteFailed))};
 }
 
+// FREQ.SET's write failed: the keypad's text, and on a line of its own the
+// cause the link found (a busy line, another device, the connection closed).
 std::string WriteKeypadFrequency(RegisterPort& port, int station, uint16_t reg, uint16_t value) {
     const RegisterResult reply = port.Write(station, reg, value);
-    return reply.Ok(kFnWriteRegister) ? std::string()
-                              : LoadString(WriteFailureText(reply.kind, kStrFrequencyWriteFailed));
+    if (reply.Ok(kFnWriteRegister)) return {};
+    std::string text = LoadString(WriteFailureText(reply.kind, kStrFrequencyWriteFailed));
+    if (const int cause = LinkCauseText(reply.kind, ExchangeOf(reply))) text += "\n" + LoadString(cause);
+    return text;
 }
 
 }  // namespace q730

@@ -13,6 +13,7 @@
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
 #include "shared/link/deciding_reads.h"
+#include "shared/link/write_fate.h"
 
 namespace q730 {
 
@@ -231,9 +232,15 @@ bool Q730PageDrive::WriteGroup(int groupNumber, const GroupTexts& texts, int sta
     const bool ok = (m_transfer.*writer)(texts, station);
     m_session.SetWriteJournal(nullptr);
     for (const EntryRef& entry : journal) written.emplace_back(GroupIndexOf(entry.group), entry.position);
-    // A refusal once part of the group went out names what went out.
+    // A write that stopped once part of the group went out names what went
+    // in, and what may have (its answer lost, not read back).
     std::string& error = m_session.State().lastError;
-    if (!ok) error = StoppedWriteText(error, SentCodes(*m_session.Document(), journal));
+    if (!ok) {
+        const std::vector<std::string> inDoubt = m_session.LastWriteFate() == WriteFate::Unknown
+                                                     ? SentCodes(*m_session.Document(), m_session.InDoubt())
+                                                     : std::vector<std::string>{};
+        error = StoppedGroupText(error, SentCodes(*m_session.Document(), journal), inDoubt);
+    }
     return ok && !RefusedBehind(station, false);
 }
 

@@ -24,9 +24,7 @@ std::string TransportFailureText(int kind) {
 
 std::string TransportFailureText(int kind, const ExchangeResult& failed) {
     if (kind == ErrTypeUnproven) return RefusedWriteText(failed);
-    if (kind != ErrTypeReply && failed.reason == ExchangeReason::LinkClosed)
-        return LoadString(kStrLinkClosed);
-    if (const int trouble = LineTroubleText(kind, failed)) return LoadString(trouble);
+    if (const int cause = LinkCauseText(kind, failed)) return LoadString(cause);
     return TransportFailureText(kind);
 }
 
@@ -109,9 +107,10 @@ bool DriveSession::ReadParamWord(int station, uint16_t reg, int& value) {
     return true;
 }
 
+// "Communication error!", unless the link found the cause (LinkCauseText).
 std::string DriveSession::ReadFailureText() const {
-    if (m_lastExchange.reason != ExchangeReason::LinkClosed) return kTextCommError;
-    return TransportFailureText(m_lastExchange.errType, m_lastExchange);
+    const int cause = LinkCauseText(m_lastExchange.errType, m_lastExchange);
+    return cause ? LoadString(cause) : kTextCommError;
 }
 
 bool DriveSession::ReadRunSource(int station) {

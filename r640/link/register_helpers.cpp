@@ -61,9 +61,10 @@ void Show(const std::string& text) {
 }
 
 // A report that may follow a lost drive ends with the note, so that the
-// stations found gone come in the same message.
+// stations found gone come in the same message; `after`, where not empty,
+// follows the failure's own text on a line of its own.
 void ReportFailure(OnFailure rule, const ExchangeResult& result, const std::string& prefix,
-                   const LineFailureNote& note) {
+                   const LineFailureNote& note, const std::string& after) {
     std::string text;
     switch (rule) {
         case OnFailure::Silent:
@@ -75,28 +76,32 @@ void ReportFailure(OnFailure rule, const ExchangeResult& result, const std::stri
             text = TextOfKind(result);
             break;
     }
+    if (!after.empty()) text += "\n" + after;
     Show(WithLineFailureNote(prefix + text, result.errType, note));
 }
 
-void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::string& prefix) {
+void ReportWrongReply(OnWrongReply rule, uint8_t exceptionCode, const std::string& prefix,
+                      const std::string& after) {
+    const std::string tail = after.empty() ? std::string() : "\n" + after;
     switch (rule) {
         case OnWrongReply::Silent:
             return;
         case OnWrongReply::Communication:
-            Show(prefix + LoadString(kStrCommunication));
+            Show(prefix + LoadString(kStrCommunication) + tail);
             return;
         case OnWrongReply::ExceptionText:
-            Show(prefix + ModbusExceptionText(exceptionCode, kR640Exceptions));
+            Show(prefix + ModbusExceptionText(exceptionCode, kR640Exceptions) + tail);
             return;
     }
 }
 
 // One register read by the rule: true with the register's value, false after
 // the rule's report. The reply's station and byte count are not compared; its
-// CRC is the transport's concern. A report starts with `prefix`, and after
-// a failure that may have lost the drive ends with what `note` gives.
+// CRC is the transport's concern. A report starts with `prefix`, `after`
+// follows its own text, and after a failure that may have lost the drive it
+// ends with what `note` gives.
 bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, int& value,
-              const std::string& prefix, const LineFailureNote& note) {
+              const std::string& prefix, const LineFailureNote& note, const std::string& after = {}) {
     uint8_t request[8] = {};
     uint8_t reply[7] = {};
     BuildReadRegistersFrame(static_cast<uint8_t>(station & 0xFF), rule.reg, 1, request);
@@ -104,11 +109,11 @@ bool ReadWord(CTransportHolder& transport, int station, const HelperRule& rule, 
     const int kind = rule.paced ? transport.SendPaced(request, sizeof request, reply, sizeof reply, result)
                                 : transport.CommandSend(request, sizeof request, reply, sizeof reply, result);
     if (kind != ErrTypeReply) {
-        ReportFailure(rule.onFailure, result, prefix, note);
+        ReportFailure(rule.onFailure, result, prefix, note, after);
         return false;
     }
     if (reply[1] != kFnReadRegisters) {
-        ReportWrongReply(rule.onWrongReply, reply[2], prefix);
+        ReportWrongReply(rule.onWrongReply, reply[2], prefix, after);
         return false;
     }
     value = reply[3] * 256 + reply[4];
@@ -141,9 +146,10 @@ std::string RegisterHelpers::Prefix(int station) const {
     return m_nameStation ? FormatString(kStrStation, station) : std::string();
 }
 
-bool RegisterHelpers::ReadLockState(int station, bool& locked) {
+bool RegisterHelpers::ReadLockState(int station, bool& locked, const std::string& afterFailure) {
     int value = 0;
-    if (!ReadWord(*m_transport, station, kLockRule, value, Prefix(station), m_lineFailureNote)) return false;
+    if (!ReadWord(*m_transport, station, kLockRule, value, Prefix(station), m_lineFailureNote, afterFailure))
+        return false;
     locked = value == kLockedReading;
     return true;
 }

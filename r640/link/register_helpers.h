@@ -55,8 +55,10 @@ public:
     // The frame's transport and link fields (ReadRunSource keeps its value there).
     RegisterHelpers(CTransportHolder& transport, LinkFields& fields);
 
-    // 13-07 after the 10 ms pause: locked when it reads exactly 2.
-    bool ReadLockState(int station, bool& locked);
+    // 13-07 after the 10 ms pause: locked when it reads exactly 2. A failure's
+    // report is followed by `afterFailure` on a line of its own, where given
+    // (what a command's writes before the read had done).
+    bool ReadLockState(int station, bool& locked, const std::string& afterFailure = {});
     // Bit 0 of the status word 0x2520.
     bool ReadRunState(int station, bool& running);
     // 00-02 into the fields' m_nRunSource.

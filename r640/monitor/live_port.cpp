@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "portwire/exchange.h"
+#include "r640/link/drive_session.h"
 #include "r640/link/link_texts.h"
 #include "shared/base/string_table.h"
 #include "shared/link/deciding_reads.h"
@@ -34,19 +35,19 @@ RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t valu
     return RegisterResultOf(exchange, reply);
 }
 
+// A failure is told by its cause as far as the link found it (a busy line,
+// another device heard while the reply was awaited, the connection closed),
+// as the program's other commands tell it; else by its kind.
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {
     switch (result.kind) {
         case ErrTypeReply:
             if (result.function == expectedFunction) return {true, {}};
             return {false, kTextCommError};
         case ErrTypeCrc:
-            return {false, kTextCrcError};
         case ErrTypeTimeout:
-            return {false, kTextTimeout};
         case ErrTypeComm:
-            return {false, kTextCommError};
         case ErrTypeUnproven:
-            return {false, LoadString(kStrWriteUnproven)};
+            return {false, TransportFailureText(result.kind, ExchangeOf(result))};
         default:
             return {false, {}};
     }
@@ -58,9 +59,8 @@ LiveReply JudgeLiveWrite(const RegisterResult& result, int station) {
 }
 
 std::string LiveFailureText(const ExchangeResult& result) {
-    RegisterResult judged;
-    judged.kind = result.errType;
-    return JudgeLiveReply(judged, 0).message;
+    const uint8_t noReply[3] = {};
+    return JudgeLiveReply(RegisterResultOf(result, noReply), 0).message;
 }
 
 std::vector<std::string> StationEntries(const StationList& stations) {

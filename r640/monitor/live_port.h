@@ -27,9 +27,11 @@ private:
 // How one exchange of a live window ended.
 struct LiveReply {
     bool ok = false;
-    // The text to show: "CRC parity error!", "TimeOut!" or "Communication
-    // error!" (also for a reply of another function); empty for a transport
-    // result the windows pass over silently.
+    // The text to show: the cause the link found (a busy line, another
+    // device heard while the reply was awaited, the connection closed), else
+    // "CRC parity error!", "TimeOut!" or "Communication error!" (also for a
+    // reply of another function); empty for a transport result the windows
+    // pass over silently.
     std::string message;
 };
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction);

@@ -301,14 +301,10 @@ std::vector<std::string> WentOut(const CR640Doc& document, int group,
 // have (a request whose answer was lost and the drive not read back).
 std::string StoppedText(const DriveSession& session, const std::string& error, const CR640Doc& document,
                         int g, const std::vector<std::pair<int, int>>& sent) {
-    const std::vector<std::string> wentOut = WentOut(document, g, sent);
-    const std::string text = StoppedWriteText(error, wentOut);
-    if (text != error) return text;
     const std::vector<std::string> inDoubt = session.LastWriteFate() == WriteFate::Unknown
                                                  ? CodesOf(document, session.InDoubt())
                                                  : std::vector<std::string>{};
-    if (wentOut.empty() && inDoubt.empty()) return error;
-    return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
+    return StoppedGroupText(error, WentOut(document, g, sent), inDoubt);
 }
 
 bool WriteGroups(ShellLink& link, CR640Doc& document, int station, std::vector<std::string>* unwritten) {
@@ -369,7 +365,9 @@ namespace {
 // Writes an unlocking value and reads the lock again; a reply other than the
 // echo shows `wrongReply`, a drive still locked "Disable password error !".
 // A write whose answer was lost is judged by that lock read: the drive may
-// have taken it. Still locked, the write's own failure is told.
+// have taken it. Still locked, the write's own failure is told. A lock read
+// that failed is told with what the drive holds of the write: it went in
+// (answered), or whether it did is not known (its answer lost).
 bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
     int lost = ErrTypeReply;
     const auto echoed = WritePassword(link, station, value, &lost);
@@ -378,8 +376,11 @@ bool Unlock(ShellLink& link, int station, int value, int wrongReply) {
         ShowError(LoadString(wrongReply));
         return false;
     }
+    const std::vector<std::string> written{kPasswordCode};
+    const std::string account = echoed ? StoppedWriteAccount(written, {}, {}, false)
+                                       : StoppedWriteAccount({}, written, {}, false);
     bool locked = false;
-    if (!link.Registers().ReadLockState(station, locked)) return false;
+    if (!link.Registers().ReadLockState(station, locked, account)) return false;
     if (locked && lost != ErrTypeReply) ShowStopped(link, TransportFailureText(lost), lost);
     if (locked && lost == ErrTypeReply) ShowError(LoadString(kStrDisablePasswordError));
     return !locked;

@@ -8,6 +8,7 @@
 #include "shared/base/decimal_text.h"
 #include "shared/base/string_table.h"
 #include "shared/base/unwritten_codes.h"
+#include "shared/link/deciding_reads.h"
 
 bool RunAsOneCommand(CSerial& transport, const std::function<bool()>& command,
                      const std::function<void(uint8_t exceptionCode)>& tellRefused) {
@@ -32,6 +33,12 @@ int LineTroubleText(int kind, const ExchangeResult& failed) {
     return failed.otherTalker ? kStrOtherTalker : 0;
 }
 
+int LinkCauseText(int kind, const ExchangeResult& failed) {
+    if (kind != ErrTypeReply && kind != ErrTypeUnproven && failed.reason == ExchangeReason::LinkClosed)
+        return kStrLinkClosed;
+    return LineTroubleText(kind, failed);
+}
+
 std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
                                 const std::vector<std::string>& inDoubt, const std::vector<std::string>& left,
                                 bool restLeft) {
@@ -49,4 +56,12 @@ std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
         add(LoadString(kStrRestNotWritten));
     }
     return text;
+}
+
+std::string StoppedGroupText(const std::string& error, const std::vector<std::string>& wentOut,
+                             const std::vector<std::string>& inDoubt) {
+    const std::string text = StoppedWriteText(error, wentOut);
+    if (text != error) return text;
+    if (wentOut.empty() && inDoubt.empty()) return error;
+    return error + "\n" + StoppedWriteAccount(wentOut, inDoubt);
 }

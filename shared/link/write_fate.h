@@ -41,6 +41,11 @@ inline constexpr int kStrOtherTalker = 62370;
 // request was not sent, or no whole reply came through while another device
 // was heard; 0 for any other failure.
 int LineTroubleText(int kind, const ExchangeResult& failed);
+// The text of a failure of result `kind` whose cause the link found: the
+// connection closed (kStrLinkClosed), or another device on the line
+// (LineTroubleText); 0 where a command's own text for a failed exchange
+// holds.
+int LinkCauseText(int kind, const ExchangeResult& failed);
 inline constexpr int kStrWrittenBeforeStop = 62374;
 inline constexpr int kStrTakenNotKnown = 62375;
 inline constexpr int kStrNotWritten = 62376;
@@ -55,3 +60,9 @@ inline constexpr int kStrRestNotWritten = 62377;
 std::string StoppedWriteAccount(const std::vector<std::string>& wentOut,
                                 const std::vector<std::string>& inDoubt,
                                 const std::vector<std::string>& left = {}, bool restLeft = true);
+// The message of a write of one group that stopped with `error`: the
+// part-way refusal where the link refused it (StoppedWriteText), else
+// `error` followed by the account of what went in and what may have, where
+// anything did.
+std::string StoppedGroupText(const std::string& error, const std::vector<std::string>& wentOut,
+                             const std::vector<std::string>& inDoubt);

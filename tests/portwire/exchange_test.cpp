@@ -152,37 +152,72 @@ TEST_P(ExchangeTest, FaultsGiveTheirKinds) {
     }
 }
 
-// Bytes that make no frame (0x00 begins none) heard ahead of a reply, then
-// a read whose reply does not come through: the link tells that another
-// device was heard around it. Without those bytes, or with a reply that came
-// through, it tells none; the cases without come first, a time-out before
-// any such bytes.
-TEST_P(ExchangeTest, AReplyThatDidNotComeThroughTellsWhetherAnotherDeviceWasHeard) {
+// Only bytes that make no frame (0x00 begins none) heard while a reply was
+// awaited tell that another device was on the line, and only where that
+// reply did not come through. Bytes that came with an earlier reply, or on
+// the idle line a while before the request (1.5 and 5 time-outs), say
+// nothing of why its reply did not come.
+TEST_P(ExchangeTest, AReplyThatDidNotComeThroughTellsWhetherAnotherDeviceWasHeardWhileItWaited) {
     m_link.SetSettleTime(kShortSettleMs);
+    enum class Before { Nothing, WithAnEarlierReply, OnTheIdleLine };
+    // The reply to ReadBlock(2), its CRC spoilt.
+    std::vector<uint8_t> spoilt = {0x01, 0x03, 0x04, 0x11, 0x00, 0x11, 0x01};
+    const uint16_t crc = ModbusCrc16(static_cast<uint16_t>(spoilt.size()), spoilt.data());
+    spoilt.push_back(static_cast<uint8_t>(~crc & 0xFF));
+    spoilt.push_back(static_cast<uint8_t>(crc >> 8));
+    std::vector<uint8_t> noiseThenSpoilt = {0x00, 0x00};
+    noiseThenSpoilt.insert(noiseThenSpoilt.end(), spoilt.begin(), spoilt.end());
     const struct {
         const char* name;
-        bool noise;
+        Before before;
+        int idleTimeouts10;  // OnTheIdleLine: how long before the request, in tenths of a time-out
         Fault fault;
+        std::vector<uint8_t> whileAwaited;  // sent once the request is in; the drive stays silent
         bool told;
     } cases[] = {
-        {"silence alone", false, {.kind = FaultKind::Silence}, false},
-        {"a spoilt reply alone", false, {.kind = FaultKind::BadCrc}, false},
-        {"noise, then a reply", true, {}, false},
-        {"noise, then a spoilt reply", true, {.kind = FaultKind::BadCrc}, true},
-        {"noise, then a reply cut short", true, {.kind = FaultKind::ShortReply, .dropBytes = 3}, true},
-        {"noise, then another station's reply", true, {.kind = FaultKind::WrongStation}, true},
-        {"noise, then silence", true, {.kind = FaultKind::Silence}, true},
+        {"silence alone", Before::Nothing, 0, {.kind = FaultKind::Silence}, {}, false},
+        {"a spoilt reply alone", Before::Nothing, 0, {.kind = FaultKind::BadCrc}, {}, false},
+        {"noise ahead of a reply that came through",
+         Before::Nothing,
+         0,
+         {.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x00}},
+         {},
+         false},
+        {"noise with an earlier reply, then silence", Before::WithAnEarlierReply, 0, {.kind = FaultKind::Silence},
+         {}, false},
+        {"a byte on the idle line 1.5 time-outs before, then silence", Before::OnTheIdleLine, 15,
+         {.kind = FaultKind::Silence}, {}, false},
+        {"a byte on the idle line 5 time-outs before, then silence", Before::OnTheIdleLine, 50,
+         {.kind = FaultKind::Silence}, {}, false},
+        {"noise while the reply was awaited, then silence", Before::Nothing, 0, {.kind = FaultKind::Silence},
+         {0x00, 0x00}, true},
+        {"noise while the reply was awaited, then a spoilt reply", Before::Nothing, 0,
+         {.kind = FaultKind::Silence}, noiseThenSpoilt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ExchangeResult result;
-        if (c.noise) {
+        if (c.before == Before::WithAnEarlierReply) {
             m_sim.InjectFault({.kind = FaultKind::LeadingBytes, .leadingBytes = {0x00, 0x00}});
             ASSERT_EQ(ReadBlock(2, result), ErrTypeReply) << ExchangeReasonText(result.reason);
             EXPECT_FALSE(result.otherTalker) << "the reply came through";
         }
-        if (c.fault.kind != FaultKind::None) m_sim.InjectFault(c.fault);
-        ReadBlock(4, result);
+        if (c.before == Before::OnTheIdleLine) {
+            ASSERT_EQ(ReadBlock(1, result), ErrTypeReply) << ExchangeReasonText(result.reason);
+            const size_t writes = m_sim.WriteLog().size();
+            m_sim.StartChatter({.bytes = {0x00}, .times = 1});
+            ASSERT_TRUE(m_sim.WaitForWrites(writes + 1, 10'000)) << "the stray byte went out";
+            std::this_thread::sleep_for(std::chrono::milliseconds(kTimeoutMs * c.idleTimeouts10 / 10));
+        }
+        m_sim.ClearLog();
+        m_sim.InjectFault(c.fault);
+        std::thread read([&] { ReadBlock(2, result); });
+        if (!c.whileAwaited.empty()) {
+            EXPECT_TRUE(m_sim.WaitForRequests(1, 10'000)) << "the request went out";
+            m_sim.StartChatter({.bytes = c.whileAwaited, .times = 1});
+        }
+        read.join();
+        m_sim.StopChatter();
         EXPECT_EQ(result.otherTalker, c.told) << ExchangeReasonText(result.reason);
         m_sim.ClearFaults();
     }

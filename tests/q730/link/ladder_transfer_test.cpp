@@ -258,9 +258,10 @@ TEST_F(LadderTransfer, AnUploadIntoAnotherProjectDropsNotesAndComments) {
 // write's progress report.
 class HookedUi : public QueuedUiServices {
 public:
-    enum class At { Start, Password, SecondQuestion, ImageWrite };
-    bool AskYesNo(const std::string&, bool) override {
+    enum class At { Start, Password, SecondQuestion, WriteConfirmed, ImageWrite };
+    bool AskYesNo(const std::string& question, bool) override {
         if (++asked == 2 && at == At::SecondQuestion) hook();
+        if (at == At::WriteConfirmed && question == LoadString(kStrConfirmWrite)) hook();
         return true;
     }
     void ReportProgress(const std::string& text, int position, int total) override {
@@ -276,10 +277,11 @@ public:
     bool imageWriteSeen = false;
 };
 
-// Each exchange of a download that fails on the line says what the link found
-// there, and the drive's log holds no request after the line went bad: the
-// run flag's read, the password's write, the running PLC's stop and an image
-// write, each on a line another device keeps busy after a time-out and on a
+// Each exchange of a download or an upload that fails on the line says what
+// the link found there, and the drive's log holds no request after the line
+// went bad: the run flag's read, the password's write, the running PLC's
+// stop, the download flag's write, an image write and the upload's first
+// read, each on a line another device keeps busy after a time-out and on a
 // link the drive's end closed. Over TCP and over a pseudo terminal.
 //
 // A machine so busy that it held the talker back for a frame stall left the
@@ -293,10 +295,13 @@ TEST(LadderTransferOnTheLine, AFailedExchangeSaysWhatTheLinkFound) {
         bool running;
         // The message of the failure told `told`.
         std::function<std::string(const std::string&)> message;
+        bool upload = false;
     } steps[] = {
         {"RunFlagRead", At::Start, false, false, [](const std::string& told) { return told; }},
         {"PasswordWrite", At::Password, true, false, [](const std::string& told) { return told; }},
         {"PlcStop", At::SecondQuestion, false, true, [](const std::string& told) { return told; }},
+        {"DownloadFlagWrite", At::WriteConfirmed, false, false, [](const std::string& told) { return told; }},
+        {"ProgramRead", At::Start, false, false, [](const std::string& told) { return told; }, true},
         {"ImageWrite", At::ImageWrite, false, false,
          [](const std::string& told) {
              return FillText(LoadString(kStrWriteStoppedAt), {"1", "line block 1", told});
@@ -325,7 +330,10 @@ TEST(LadderTransferOnTheLine, AFailedExchangeSaysWhatTheLinkFound) {
                     };
                     if (step.at == At::Start) ui.hook();
                     bool plcWasRunning = false;
-                    const bool done = DownloadPlcProgramSteps(link.session, 1, password, plcWasRunning);
+                    LadderProgram scratch;
+                    const bool done = step.upload
+                                          ? ReadPlcProgram(link.session, 1, password, scratch)
+                                          : DownloadPlcProgramSteps(link.session, 1, password, plcWasRunning);
                     link.sim.StopChatter();
                     InstallUiServices(&link.ui);
                     if (line.talker && TalkerLeftALull(link)) {

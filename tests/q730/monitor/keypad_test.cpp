@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "monitor_test_support.h"
 #include "q730/link/link_strings.h"
 #include "q730/monitor/monitor_control.h"
@@ -127,33 +130,59 @@ TEST(Keypad, KeyRefusalsAndFailures) {
     }
 }
 
-// STOP's read failing on the line says what the link found there, nothing
-// reaches the drive and polling stops: a line another device keeps busy
-// after a time-out, a link the drive's end closed. Over TCP and over a
-// pseudo terminal; a run in which the machine held the talker back for a
-// lull tells nothing of a busy line and is made again.
-TEST(Keypad, AStopReadFailedOnTheLineSaysWhatTheLinkFound) {
+// STOP's read, and FREQ.SET's write, failing on the line say what the link
+// found there (FREQ.SET below its own text), nothing reaches the drive and
+// STOP's failure stops polling: a line another device keeps busy after a
+// time-out, a link the drive's end closed. Over TCP and over a pseudo
+// terminal; a run in which the machine held the talker back for a lull
+// tells nothing of a busy line and is made again.
+TEST(Keypad, AStopOrFrequencyFailedOnTheLineSaysWhatTheLinkFound) {
+    struct Told {
+        std::string message;
+        bool stopPolling;  // FREQ.SET: its window decides
+    };
+    const struct {
+        const char* name;
+        uint16_t reg;
+        uint16_t held;
+        std::function<Told(MonitorDrive&)> press;
+        std::function<std::string(const std::string&)> message;  // of the failure told `told`
+    } keys[] = {
+        {"STOP", 0x2501, 0x0001,
+         [](MonitorDrive& drive) {
+             KeypadState state;
+             state.commRun = true;
+             const KeyOutcome outcome = RunKeypadKey(drive.port, 1, kKeyStop, state);
+             return Told{outcome.message, outcome.stopPolling};
+         },
+         [](const std::string& told) { return told; }},
+        {"FREQ.SET", kRegFrequencyCommand, 0,
+         [](MonitorDrive& drive) {
+             return Told{WriteKeypadFrequency(drive.port, 1, kRegFrequencyCommand, 2000), false};
+         },
+         [](const std::string& told) { return LoadString(kStrFrequencyWriteFailed) + "\n" + told; }},
+    };
     constexpr int kRuns = 8;
-    for (const bool pty : {false, true}) {
-        for (const BadLine& line : BadLines()) {
-            SCOPED_TRACE(std::string(pty ? "pty " : "tcp ") + line.name);
-            for (int run = 0;; ++run) {
-                MonitorDrive drive(DriveSetup{.pty = pty});
-                drive.link.sim.SetRegister(0x2501, 0x0001);
-                KeypadState state;
-                state.commRun = true;
-                ASSERT_NO_FATAL_FAILURE(line.make(drive.link));
-                const KeyOutcome outcome = RunKeypadKey(drive.port, 1, kKeyStop, state);
-                drive.link.sim.StopChatter();
-                if (line.talker && TalkerLeftALull(drive.link)) {
-                    ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
-                    continue;
+    for (const auto& key : keys) {
+        for (const bool pty : {false, true}) {
+            for (const BadLine& line : BadLines()) {
+                SCOPED_TRACE(std::string(key.name) + (pty ? " pty " : " tcp ") + line.name);
+                for (int run = 0;; ++run) {
+                    MonitorDrive drive(DriveSetup{.pty = pty});
+                    drive.link.sim.SetRegister(key.reg, key.held);
+                    ASSERT_NO_FATAL_FAILURE(line.make(drive.link));
+                    const Told told = key.press(drive);
+                    drive.link.sim.StopChatter();
+                    if (line.talker && TalkerLeftALull(drive.link)) {
+                        ASSERT_LT(run + 1, kRuns) << "the machine held the talker back for a lull in every run";
+                        continue;
+                    }
+                    EXPECT_EQ(told.message, key.message(LoadString(line.told)));
+                    EXPECT_EQ(told.stopPolling, key.reg == 0x2501) << "STOP's failure stops polling";
+                    EXPECT_EQ(drive.link.Requests(), Frames{});
+                    EXPECT_EQ(drive.link.sim.GetRegister(key.reg), key.held);
+                    break;
                 }
-                EXPECT_EQ(outcome.message, LoadString(line.told));
-                EXPECT_TRUE(outcome.stopPolling);
-                EXPECT_EQ(drive.link.Requests(), Frames{});
-                EXPECT_EQ(drive.link.sim.GetRegister(0x2501), 0x0001);
-                break;
             }
         }
     }

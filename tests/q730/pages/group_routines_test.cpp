@@ -174,22 +174,36 @@ TEST_F(GroupRoutines, Group00Writes0001OnItsOwnWhenTheDriveAllows) {
     EXPECT_TRUE(drive->document->IsParamChanged(0, 1)) << "00-01 did not go out";
 }
 
-TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOut) {
-    Link();
-    Group(3);
-    for (int position : {0, 15, 39}) drive->document->SetParamChanged(3, position);
-    // The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000, each closed by a
-    // read of two words; the group's first block goes, the second fails and
-    // the drive stays silent for its read back too.
-    drive->ExpectTimeoutsOnlyAtFaults();
-    drive->sim.InjectFault({.kind = drivesim::FaultKind::Silence, .skip = 13, .times = -1});
-    Transmit();
-    EXPECT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages().back(), drive->state.lastError);
-    EXPECT_FALSE(drive->document->IsParamChanged(3, 0));
-    EXPECT_TRUE(drive->document->IsParamChanged(3, 39));
-    // The list repaints the rows of the group whose marks the write cleared, and no other.
-    EXPECT_EQ(repainted, std::vector<int>{3});
+// The checks read 0D07, 2520, 0D00, 252F, 0D01 and 0000, each closed by a
+// read of two words; the group's first block goes, the second fails: the
+// drive stays silent for it and its read back too, or closes the
+// connection. The one message says why and what went in before (the first
+// block, which the drive holds); only the marks of what went out are
+// cleared.
+TEST_F(GroupRoutines, AFaultMidTransmitClearsOnlyWhatWentOutAndSaysWhatWentIn) {
+    const struct {
+        const char* name;
+        drivesim::FaultKind fault;
+    } cases[] = {{"silence", drivesim::FaultKind::Silence}, {"connection closed", drivesim::FaultKind::DropConnection}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Link();
+        Group(3);
+        Messages().clear();
+        repainted.clear();
+        for (int position : {0, 15, 39}) drive->document->SetParamChanged(3, position);
+        drive->ExpectTimeoutsOnlyAtFaults();
+        drive->sim.InjectFault({.kind = c.fault, .skip = 13, .times = -1});
+        Transmit();
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages().back(), drive->state.lastError);
+        EXPECT_NE(Messages().back().find("Written before it stopped: 03-00"), std::string::npos)
+            << Messages().back();
+        EXPECT_FALSE(drive->document->IsParamChanged(3, 0));
+        EXPECT_TRUE(drive->document->IsParamChanged(3, 39));
+        // The list repaints the rows of the group whose marks the write cleared, and no other.
+        EXPECT_EQ(repainted, std::vector<int>{3});
+    }
 }
 
 TEST_F(GroupRoutines, TransmitIsRefusedWhileTheDriveRuns) {

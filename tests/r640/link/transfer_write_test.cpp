@@ -2,6 +2,7 @@
 // each variant sends, the value refusals, the drive checks and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "portwire/link_backend.h"
@@ -234,8 +235,9 @@ TEST(R640Write, BlockFailureNamesStationAndGroup) {
     }
 }
 
-// Another device on the line: a byte that makes no frame comes ahead of the
-// write, whose replies then do not come through; or the line never falls
+// Another device on the line: a byte that makes no frame comes ahead of
+// each of the write's replies, which then do not come through; or the line
+// never falls
 // quiet (a byte that may begin a frame every 5 ms), and nothing is sent. The
 // message names the station and the group, and says so. Over TCP and a
 // pseudo terminal.
@@ -246,10 +248,7 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
         drivesim::FaultKind fault;
         int text;
     } cases[] = {
-        {"replies spoilt behind noise",
-         {.bytes = {0x00}, .times = 1},
-         drivesim::FaultKind::BadCrc,
-         kStrOtherTalker},
+        {"replies spoilt behind noise", {.times = 0}, drivesim::FaultKind::BadCrc, kStrOtherTalker},
         {"a line that never falls quiet",
          {.bytes = {0x01}, .every = std::chrono::milliseconds(5)},
          drivesim::FaultKind::None,
@@ -267,9 +266,11 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
                 R640Drive drive({.pty = pty, .stations = {3}});
                 drive.ExpectTimeouts();
                 if (c.fault != drivesim::FaultKind::None)
-                    drive.sim.InjectFault({.kind = c.fault, .times = -1});
-                drive.sim.StartChatter(c.talker);
-                ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+                    drive.sim.InjectFault({.kind = c.fault, .times = -1, .leadingBytes = {0x00}});
+                if (c.talker.times != 0) {
+                    drive.sim.StartChatter(c.talker);
+                    ASSERT_TRUE(drive.sim.WaitForWrites(1, kReplyPatienceMs));
+                }
                 const bool written = drive.transfer.WriteGroup(12, Filled(25, "1"), 3);
                 drive.sim.StopChatter();
                 if (keepsBusy && run < 8 && LongestQuiet(drive.sim.WriteLog(), c.talker.bytes) >= lull)
@@ -282,14 +283,40 @@ TEST(R640Write, AnotherDeviceOnTheLineIsToldAsSuch) {
         }
 }
 
+// The read of the run source inside a write of group 00 fails: a silent
+// drive leaves "Communication error!"; a line that another device keeps busy
+// (a 0x01 every 5 ms) says so, and nothing is written. A busy machine may
+// hold the talker back for a lull: such a run tells nothing and is made
+// again on a fresh link.
 TEST(R640Write, RunSourceReadFailureLeavesAMessage) {
-    R640Drive drive;
-    drive.ExpectTimeouts();
-    drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
-    GroupValues values = Filled(20, "0");
-    values[4] = "1";
-    EXPECT_FALSE(drive.transfer.WriteGroup00(values, 1));
-    EXPECT_EQ(drive.fields.m_strLastError, "Communication error!");
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
+    const drivesim::Chatter busy{.bytes = {0x01}, .every = std::chrono::milliseconds(5)};
+    for (const bool keptBusy : {false, true}) {
+        SCOPED_TRACE(keptBusy ? "a busy line" : "a silent drive");
+        for (int run = 0;; ++run) {
+            R640Drive drive;
+            drive.ExpectTimeouts();
+            if (keptBusy) {
+                drive.sim.StartChatter(busy);
+                ASSERT_TRUE(drive.sim.WaitForWrites(2, kReplyPatienceMs));
+            } else {
+                drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence});
+            }
+            GroupValues values = Filled(20, "0");
+            values[4] = "1";
+            const bool written = drive.transfer.WriteGroup00(values, 1);
+            drive.sim.StopChatter();
+            if (keptBusy && run < 8 && LongestQuiet(drive.sim.WriteLog(), busy.bytes) >= lull) continue;
+            EXPECT_FALSE(written);
+            EXPECT_EQ(drive.fields.m_strLastError,
+                      keptBusy ? LoadString(kStrLineBusy) : std::string("Communication error!"));
+            const auto log = drive.sim.RequestLog();
+            EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const drivesim::LoggedRequest& r) {
+                return r.bytes.size() > 1 && (r.bytes[1] == 0x06 || r.bytes[1] == 0x10);
+            })) << "nothing was written";
+            break;
+        }
+    }
 }
 
 TEST(R640Write, WriteRegistersNamesItsGroup) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "live_support.h"
+#include "shared/link/write_fate.h"
 #include "support/frame_text.h"
 
 using namespace r640;
@@ -111,24 +112,47 @@ TEST(StatusPanel, PollsReadTheirRegistersPaced) {
     EXPECT_EQ(values.faultCode, before.faultCode) << "a failed poll keeps the values";
 }
 
+// A failure is told by the cause the link found (a busy line, another
+// device heard while the reply was awaited, the connection closed), as the
+// program's other commands tell it; else by its kind.
 TEST(LiveReply, JudgementsOfOneExchange) {
+    ASSERT_TRUE(LoadStringTable(FERROWEN_SOURCE_DIR "/resources/r640/Uiskin/strings-writes.txt"));
+    const std::string lineBusy = LoadString(kStrLineBusy);
+    const std::string otherTalker = LoadString(kStrOtherTalker);
     const struct {
         int kind;
         uint8_t function;
+        ExchangeReason reason;
+        bool talker;
         bool ok;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {0, 0x03, true, ""},
-        {0, 0x83, false, "Communication error!"},
-        {1, 0x03, false, "CRC parity error!"},
-        {2, 0, false, "TimeOut!"},
-        {3, 0, false, "Communication error!"},
-        {7, 0, false, ""},
+        {0, 0x03, ExchangeReason::Ok, false, true, ""},
+        {0, 0x83, ExchangeReason::Exception, false, false, "Communication error!"},
+        {1, 0x03, ExchangeReason::CrcError, false, false, "CRC parity error!"},
+        {1, 0x03, ExchangeReason::CrcError, true, false, otherTalker},
+        {2, 0, ExchangeReason::Timeout, false, false, "TimeOut!"},
+        {2, 0, ExchangeReason::Timeout, true, false, otherTalker},
+        {3, 0, ExchangeReason::ReadFailed, false, false, "Communication error!"},
+        {3, 0, ExchangeReason::LineBusy, false, false, lineBusy},
+        {3, 0, ExchangeReason::LinkClosed, false, false, LoadString(kStrLinkClosed)},
+        {7, 0, ExchangeReason::Ok, false, false, ""},
     };
     for (const auto& c : cases) {
-        const LiveReply reply = JudgeLiveReply({c.kind, c.function, 0}, 0x03);
-        EXPECT_EQ(reply.ok, c.ok) << c.kind;
-        EXPECT_EQ(reply.message, c.message) << c.kind;
+        SCOPED_TRACE(std::to_string(c.kind) + " " + ExchangeReasonText(c.reason) + (c.talker ? ", talker" : ""));
+        RegisterResult result{c.kind, c.function, 0};
+        result.reason = c.reason;
+        result.otherTalker = c.talker;
+        const LiveReply reply = JudgeLiveReply(result, 0x03);
+        EXPECT_EQ(reply.ok, c.ok);
+        EXPECT_EQ(reply.message, c.message);
+        ExchangeResult lost;
+        lost.errType = c.kind;
+        lost.reason = c.reason;
+        lost.otherTalker = c.talker;
+        if (c.kind != ErrTypeReply) {
+            EXPECT_EQ(LiveFailureText(lost), c.message) << "a poll's failure";
+        }
     }
 }
 

@@ -122,28 +122,41 @@ TEST_F(Passwords, ATimeOutOnTheFirstWriteSendsNoSecond) {
 
 // A clear whose answer was lost: the drive may have taken it, and the lock
 // read after it tells. Unlocked, the clear is done; still locked (the write
-// never reached the drive), the write's time-out is told.
+// never reached the drive), the write's time-out is told. A clear whose
+// write was answered and whose lock read was lost is told with what the
+// drive holds: the password went in (the drive is unlocked).
 class LockedDrive : public ShellFixture {
 protected:
     LockedDrive() : ShellFixture({.parameterPassword = 4711}) {}
 };
 
-TEST_F(LockedDrive, AClearWhoseAnswerWasLostIsJudgedByTheLock) {
+TEST_F(LockedDrive, AClearWhoseAnswerOrLockReadWasLostIsJudgedByTheLock) {
     drive.ExpectTimeoutsOnlyAtFaults();
+    const auto isLockRead = [](const std::vector<uint8_t>& request) {
+        return request[1] == 0x03 && request[2] == 0x0D && request[3] == 0x07;
+    };
     const struct {
-        drivesim::FaultKind fault;
+        const char* name;
+        drivesim::Fault fault;
         bool cleared;
         std::vector<std::string> messages;
     } cases[] = {
-        {drivesim::FaultKind::ShortReply, true, {}},
-        {drivesim::FaultKind::Silence, false, {"TimeOut!"}},
+        {"the write's answer cut short", {.kind = drivesim::FaultKind::ShortReply, .dropBytes = 3}, true, {}},
+        {"the write unanswered", {.kind = drivesim::FaultKind::Silence}, false, {"TimeOut!"}},
+        {"the lock read unanswered",
+         {.kind = drivesim::FaultKind::Silence, .when = isLockRead},
+         false,
+         {"TimeOut!\nWritten before it stopped: 13-07."}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drive.sim.ClearFaults();
         drive.sim.LockPasswords();
         ASSERT_EQ(drive.sim.GetRegister(kRegParamPassword), 2) << "locked";
-        drive.sim.InjectFault({.kind = c.fault, .dropBytes = 3});
+        drive.sim.InjectFault(c.fault);
         EXPECT_EQ(ClearPassword(link, 1, 4711), c.cleared);
-        EXPECT_EQ(drive.sim.GetRegister(kRegParamPassword), c.cleared ? 1 : 2);
+        const bool unlocked = c.cleared || c.fault.when;
+        EXPECT_EQ(drive.sim.GetRegister(kRegParamPassword), unlocked ? 1 : 2);
         EXPECT_EQ(TakeMessages(), c.messages);
     }
 }

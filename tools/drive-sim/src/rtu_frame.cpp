@@ -118,6 +118,9 @@ void MangleReply(std::vector<uint8_t>& reply, const Fault& fault) {
         default:
             break;
     }
+    // Noise ahead of a spoilt reply: another device heard as the reply came.
+    if (fault.kind != FaultKind::LeadingBytes && !reply.empty())
+        reply.insert(reply.begin(), fault.leadingBytes.begin(), fault.leadingBytes.end());
 }
 
 void UseR640ExceptionCodes(std::vector<uint8_t>& reply) {

@@ -35,6 +35,9 @@
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 #include "support/refused_write.h"
+#include "support/talker_quiet.h"
+#include "portwire/link_backend.h"
+#include "shared/link/write_fate.h"
 
 using namespace r640;
 
@@ -380,6 +383,59 @@ TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
         ASSERT_TRUE(WaitFor([&] { return !status.StatusPanel()->IsPolling(); }));
         EXPECT_EQ(buttonsOnTabs(), stopped);
         EXPECT_EQ(ui.messages.size(), 1u);
+    });
+    OpenMonitorStatusDlg(nullptr, drive.transport, fields);
+    EXPECT_TRUE(user.Done());
+}
+
+// Another device on the line while the status window polls, its Start
+// clicked through the X server: a line that never falls quiet (a 0x01 that
+// may begin a frame every 5 ms, the drive answering) is told as a busy line
+// with no request sent; a silent drive while another device's bytes (0x00,
+// no frame) come every 20 ms is told as no whole reply while another device
+// was heard. One box each, never a bare "Communication error!" or
+// "TimeOut!". A busy machine may hold the talker back for a lull, in which
+// a poll rightly goes out: such a run tells nothing and is made again.
+TEST_F(LiveWindows, StatusPollsOnALineAnotherDeviceUsesTellThatDevice) {
+    const struct {
+        const char* what;
+        drivesim::Chatter talker;
+        bool silent;
+        int text;
+    } cases[] = {
+        {"a line that never falls quiet", {.bytes = {0x01}, .every = std::chrono::milliseconds(5)}, false,
+         kStrLineBusy},
+        {"a silent drive while another device sends", {.bytes = {0x00}, .every = std::chrono::milliseconds(20)},
+         true, kStrOtherTalker},
+    };
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs) - std::chrono::milliseconds(10);
+    ActOnNextDialog user([&](wxDialog& dialog) {
+        auto& status = dynamic_cast<CMonitorStatusDlg&>(dialog);
+        auto* start = XRCCTRL(status, CMonitorStatusDlg::kStartButton, wxButton);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (int run = 0;; ++run) {
+                ui.messages.clear();
+                drive.sim.ClearFaults();
+                drive.transport.SetReplyTimeout(kReplyPatienceMs);
+                ASSERT_TRUE(WaitFor([&] { return start->IsEnabled(); }));
+                ASSERT_TRUE(user_input::Click(*start));
+                ASSERT_TRUE(WaitFor([&] { return status.StatusPanel()->IsPolling(); }));
+                const size_t polled = drive.sim.RequestLog().size();
+                ASSERT_TRUE(WaitFor([&] { return drive.sim.RequestLog().size() > polled + 2; }));
+                drive.ExpectTimeouts();
+                if (c.silent) drive.sim.InjectFault({.kind = drivesim::FaultKind::Silence, .times = -1});
+                drive.sim.StartChatter(c.talker);
+                ASSERT_TRUE(WaitFor([&] { return !ui.messages.empty(); }));
+                EXPECT_TRUE(WaitFor([&] { return !status.StatusPanel()->IsPolling(); }));
+                drive.sim.StopChatter();
+                for (int i = 0; i < 20; ++i) wxYield();
+                if (!c.silent && run < 8 && LongestQuiet(drive.sim.WriteLog(), c.talker.bytes) >= lull) continue;
+                EXPECT_EQ(ui.messages, std::vector<std::string>{LoadString(c.text)});
+                break;
+            }
+        }
+        drive.sim.ClearFaults();
     });
     OpenMonitorStatusDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());

@@ -57,7 +57,9 @@ struct Fault {
     uint8_t otherStation = 0;              // WrongStation: 0 means station + 1
     int skip = 0;                          // answer this many requests normally first
     int times = 1;                         // how many replies the fault affects; -1 for all
-    std::vector<uint8_t> leadingBytes{};   // LeadingBytes
+    // LeadingBytes; with a fault that spoils a reply (BadCrc, WrongStation,
+    // ShortReply, WrongByteCount), sent just ahead of the spoilt reply.
+    std::vector<uint8_t> leadingBytes{};
     std::vector<uint8_t> trailingBytes{};  // TrailingBytes
     std::function<bool(const std::vector<uint8_t>& request)> when{};  // empty: every request
 };
