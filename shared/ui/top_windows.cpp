@@ -703,10 +703,13 @@ int ShowMessageBox(const wxString& text, long style, wxWindow* parent, const wxS
 }
 
 void ShowMaximised(wxFrame* frame) {
-    // Without a window manager a window cannot be maximised; it then gets the
-    // whole work area itself.
     const wxRect area = WorkAreaOf(*frame);
-    frame->SetSize(area);
+    // The size the window returns to when the user un-maximises it: the
+    // window manager keeps the one the window had on the screen before it
+    // was maximised, which for a window maximised as it first shows is the
+    // sliver the toolkit lays it out at until it knows its frame.
+    const wxSize normal(area.width * 3 / 4, area.height * 3 / 4);
+    frame->SetSize(wxRect(area.GetPosition() + (area.GetSize() - normal) / 2, normal));
     wxMenuBar* menus = frame->GetMenuBar();
     if (menus) menus->Hide();
     ShowWatch watch;
@@ -714,6 +717,15 @@ void ShowMaximised(wxFrame* frame) {
     frame->Show();
     // Shown at once: no window manager waits to be asked (there may be none).
     const bool managed = !watch.shown;
+    const wxLongLong shownBy = wxGetLocalTimeMillis() + kShowTimeoutMs;
+    while (managed && !(watch.shown && frame->GetSize() == normal && ShownWherePlaced(*frame)) &&
+           wxGetLocalTimeMillis() < shownBy) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    // Without a window manager a window cannot be maximised; it then gets the
+    // whole work area itself.
+    if (!managed) frame->SetSize(area);
     frame->Maximize();
     // Maximised as the window manager reports it, and at the size it gave:
     // the two reports come apart.
