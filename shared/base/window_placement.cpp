@@ -383,10 +383,10 @@ bool FreeOnTheRight(const BesideRequest& request, const BesidePlace& place) {
 // The place on the opener's right, the opener risen as little as keeps the
 // window, level with it, above the fixed controls below it and on the work
 // area; none where that place is not free. Only for an opener with no window
-// beside it and a window that never shrinks: a window that gives way to
-// others is placed again as they open, and a rise for it, or for a window
-// placed while such a one is taken away, would move the others for a place
-// they may leave.
+// beside it (or none but those placed again after the window) and a window
+// that never shrinks: a window that gives way to others is placed again as
+// they open, and a rise for it would move the others for a place it may
+// leave.
 std::optional<BesidePlace> RisenOnTheRight(const BesideRequest& request, const BesidePlace& right) {
     const bool shrinks = request.windowFloor.width >= 0 || request.windowFloor.height >= 0;
     if (!request.openerMoves || !request.others.empty() || shrinks) return std::nullopt;
@@ -406,13 +406,11 @@ std::optional<BesidePlace> RisenOnTheRight(const BesideRequest& request, const B
 }
 
 // The place of the window with the windows beside the opener where they
-// are (moved together with the opener at most); `mayRise`: the opener may
-// rise for it (RisenOnTheRight).
-BesidePlace PlaceAlone(const BesideRequest& request, bool mayRise) {
+// are (moved together with the opener at most).
+BesidePlace PlaceAlone(const BesideRequest& request) {
     const BesidePlace right = OnTheRight(request);
     if (FreeOnTheRight(request, right)) return right;
-    if (mayRise)
-        if (const std::optional<BesidePlace> risen = RisenOnTheRight(request, right)) return *risen;
+    if (const std::optional<BesidePlace> risen = RisenOnTheRight(request, right)) return *risen;
     // The opener and the windows beside it move together, to make room; a
     // place at the window's size (or as the work area's edge cuts it) comes
     // before a smaller one.
@@ -498,7 +496,7 @@ BesidePlace PlacedFirst(const BesideRequest& r) {
         first.othersControls.push_back(i < r.othersControls.size() ? r.othersControls[i]
                                                                    : std::vector<PlaceRect>{});
     }
-    const BesidePlace alone = PlaceAlone(first, false);
+    const BesidePlace alone = PlaceAlone(first);
     BesidePlace result{alone.opener, alone.window, r.others, again};
     for (size_t k = 0; k < kept.size(); ++k) result.others[kept[k]] = alone.others[k];
     // Each placed again beside the opener, the window and those before it.
@@ -521,7 +519,7 @@ BesidePlace PlacedFirst(const BesideRequest& r) {
             i < r.othersControls.size() ? r.othersControls[i] : std::vector<PlaceRect>{}, r.others[i], {});
         // It lies over the others: none of them is over its controls.
         next.windowControls.clear();
-        const BesidePlace placed = PlaceAlone(next, false);
+        const BesidePlace placed = PlaceAlone(next);
         // The opener and those placed already may have moved for it.
         for (size_t k = 0; k < order.size(); ++k) {
             const PlaceRect before = next.others[k];
@@ -556,6 +554,16 @@ bool AnyMeet(const BesidePlace& place) {
     return false;
 }
 
+// Whether `place` leaves the window or a window placed again smaller than its minimum.
+bool AnyBelowMinimum(const BesideRequest& r, const BesidePlace& place) {
+    const auto below = [](const PlaceRect& at, const PlaceSize& minimum) {
+        return at.width < minimum.width || at.height < minimum.height;
+    };
+    if (below(place.window, r.windowMinimum)) return true;
+    return std::any_of(place.placedAgain.begin(), place.placedAgain.end(),
+                       [&](size_t i) { return below(place.others[i], r.othersAgain[i].windowMinimum); });
+}
+
 // How many controls `place` leaves under a window: the opener's, the
 // windows' beside it and the window's, the windows placed again on top.
 int ControlsUnder(const BesideRequest& r, const BesidePlace& place) {
@@ -572,7 +580,7 @@ int ControlsUnder(const BesideRequest& r, const BesidePlace& place) {
 }  // namespace
 
 BesidePlace PlaceBeside(const BesideRequest& request) {
-    const BesidePlace alone = PlaceAlone(request, true);
+    const BesidePlace alone = PlaceAlone(request);
     bool anyAgain = false;
     for (size_t i = 0; i < request.others.size(); ++i) anyAgain = anyAgain || MayPlaceAgain(request, i);
     if (!anyAgain) return alone;
@@ -580,8 +588,8 @@ BesidePlace PlaceBeside(const BesideRequest& request) {
     if (under == 0 && !AnyMeet(alone)) return alone;
     const BesidePlace again = PlacedFirst(request);
     const int againUnder = ControlsUnder(request, again);
-    // As many controls under a window, windows that all stand apart come
-    // before a window over another's contents.
-    if (againUnder == under) return AnyMeet(again) ? alone : again;
+    // As many controls under a window, windows that all stand apart, each at
+    // its minimum at least, come before a window over another's contents.
+    if (againUnder == under) return AnyMeet(again) || AnyBelowMinimum(request, again) ? alone : again;
     return againUnder < under ? again : alone;
 }
