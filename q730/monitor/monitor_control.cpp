@@ -12,7 +12,6 @@ namespace q730 {
 
 namespace {
 
-
 std::optional<int64_t> Scaled(std::string_view text, int decimals) {
     if (text.empty()) return 0;
     const std::optional<DecimalNumber> number = ParseDecimal(text);
@@ -96,7 +95,8 @@ bool MonitorControlCore::Poll(int station) {
     DriveSession& session = m_port.Session();
     if (!session.GetParam0102(station, session.State().p0102)) return false;
     uint16_t word = 0;
-    if (!m_port.Judge(m_port.Read(station, kRegControlWord, std::span(&word, 1)), kFnReadRegisters)) return false;
+    if (!m_port.Judge(m_port.Read(station, kRegControlWord, std::span(&word, 1)), kFnReadRegisters))
+        return false;
     m_word = word;
     return true;
 }
@@ -135,14 +135,14 @@ std::string MonitorControlCore::SetFrequency(int station, std::string_view text)
 }
 
 std::string MonitorControlCore::SetAnalogOutput(int station, int output, std::string_view text) {
-    if (IsEmptyField(text)) return EmptyFieldMessage(text, kStrValueMissing);
+    if (IsEmptyField(text)) return EmptyFieldMessage(text);
     const std::optional<uint16_t> value = AnalogOutputValue(text);
     if (!value) return LoadString(kStrValueMissing);
     return WriteChecked(station, output == 1 ? kRegAnalogOutput1 : kRegAnalogOutput2, *value);
 }
 
 std::string MonitorControlCore::SetDigitalOutputs(int station, std::string_view text) {
-    if (IsEmptyField(text)) return EmptyFieldMessage(text, kStrValueMissing);
+    if (IsEmptyField(text)) return EmptyFieldMessage(text);
     return WriteChecked(station, kRegDigitalOutputs, DigitalOutputValue(text));
 }
 

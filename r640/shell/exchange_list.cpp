@@ -110,6 +110,9 @@ bool ImportCsv(CR640Doc& document, const std::string& path) {
     scratch.m_bInitSetValues = document.m_bInitSetValues;
     // A model the list does not hold would keep the project's tables under
     // another model's name: the file is refused, the project stays as it was.
+    // The model line is one field; a first line of several (the column
+    // headings, a parameter's line) says that the model line is missing.
+    if (lines[0].find(',') != std::string::npos) return Refuse(LoadString(kStrNoModelLine));
     const std::string model = ModelOfLine(lines[0]);
     int code = 0;
     std::string capacity;

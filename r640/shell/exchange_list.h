@@ -36,10 +36,11 @@ inline constexpr int kStrFileNotWritten = 64407;
 inline constexpr int kStrImportFilter = 64408;  // the open dialog's filter
 inline constexpr int kStrCsvDate = 64409;       // labels of the CSV file's date and time
 inline constexpr int kStrCsvTime = 64410;
-inline constexpr int kStrCellRefused = 64412;  // a value the project cannot hold
-inline constexpr int kStrKeptValues = 64425;   // before values taken back that it cannot hold
-inline constexpr int kStrReplaceFile = 64426;  // an export would replace another file
+inline constexpr int kStrCellRefused = 64412;   // a value the project cannot hold
+inline constexpr int kStrKeptValues = 64425;    // before values taken back that it cannot hold
+inline constexpr int kStrReplaceFile = 64426;   // an export would replace another file
 inline constexpr int kStrUnknownModel = 64470;  // "%s": the model line names no model of the list
+inline constexpr int kStrNoModelLine = 64471;   // the first line is no model line
 
 // "Group" and the group index: Group0 to Group13.
 std::string SheetName(int groupIndex);

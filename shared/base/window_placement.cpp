@@ -323,8 +323,8 @@ std::optional<BesidePlace> CoveringLeast(const BesideRequest& request,
                         cost.opener = Overlap(window, r.opener);
                         for (const PlaceRect& other : r.others) cost.others += Overlap(window, other);
                         cost.smaller = window.width != r.window.width || window.height != r.window.height;
-                        cost.lacking = int64_t{r.window.width} * r.window.height -
-                                       int64_t{window.width} * window.height;
+                        cost.lacking =
+                            int64_t{r.window.width} * r.window.height - int64_t{window.width} * window.height;
                         cost.moved = std::abs(dx) + std::abs(dy);
                         cost.away = std::abs(window.x - (r.opener.Right() + r.offsetX)) +
                                     std::abs(window.y - (r.opener.y + r.offsetY));
@@ -370,15 +370,47 @@ bool CoversAControl(const BesideRequest& r, const BesidePlace& place) {
 
 namespace {
 
+// Whether `place` on the opener's right leaves the window beside the opener
+// and the windows beside it, and off the fixed controls, the opener not
+// moved over them either.
+bool FreeOnTheRight(const BesideRequest& request, const BesidePlace& place) {
+    std::vector<PlaceRect> taken = place.others;
+    taken.push_back(place.opener);
+    return !MeetsAny(place.window, taken) && !MeetsAny(place.window, request.fixedControls) &&
+           (place.opener == request.opener || !MeetsAny(place.opener, request.fixedControls));
+}
+
+// The place on the opener's right, the opener risen as little as keeps the
+// window, level with it, above the fixed controls below it and on the work
+// area; none where that place is not free. Only for an opener with no window
+// beside it (or none but those placed again after the window) and a window
+// that never shrinks: a window that gives way to others is placed again as
+// they open, and a rise for it would move the others for a place it may
+// leave.
+std::optional<BesidePlace> RisenOnTheRight(const BesideRequest& request, const BesidePlace& right) {
+    const bool shrinks = request.windowFloor.width >= 0 || request.windowFloor.height >= 0;
+    if (!request.openerMoves || !request.others.empty() || shrinks) return std::nullopt;
+    const int top = right.opener.y + request.offsetY;
+    int floor = request.area.Bottom();
+    for (const PlaceRect& fixed : request.fixedControls)
+        if (fixed.x < right.window.Right() && right.window.x < fixed.Right() && fixed.y > top)
+            floor = std::min(floor, fixed.y);
+    const int rise = top + right.window.height - floor;
+    if (rise <= 0) return std::nullopt;
+    const BesideRequest risen = GroupMoved(request, 0, -rise);
+    if (!risen.opener.Within(request.area)) return std::nullopt;
+    const BesidePlace place = OnTheRight(risen);
+    if (place.window.y != place.opener.y + request.offsetY || !FreeOnTheRight(request, place))
+        return std::nullopt;
+    return place;
+}
+
 // The place of the window with the windows beside the opener where they
 // are (moved together with the opener at most).
 BesidePlace PlaceAlone(const BesideRequest& request) {
     const BesidePlace right = OnTheRight(request);
-    std::vector<PlaceRect> taken = request.others;
-    taken.push_back(right.opener);
-    if (!MeetsAny(right.window, taken) && !MeetsAny(right.window, request.fixedControls) &&
-        (right.opener == request.opener || !MeetsAny(right.opener, request.fixedControls)))
-        return right;
+    if (FreeOnTheRight(request, right)) return right;
+    if (const std::optional<BesidePlace> risen = RisenOnTheRight(request, right)) return *risen;
     // The opener and the windows beside it move together, to make room; a
     // place at the window's size (or as the work area's edge cuts it) comes
     // before a smaller one.
@@ -510,6 +542,28 @@ BesidePlace PlacedFirst(const BesideRequest& r) {
     return result;
 }
 
+// Whether any two of the windows `place` leaves (the opener, the windows
+// beside it and the window) meet.
+bool AnyMeet(const BesidePlace& place) {
+    std::vector<PlaceRect> all = place.others;
+    all.push_back(place.opener);
+    all.push_back(place.window);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            if (all[i].Meets(all[j])) return true;
+    return false;
+}
+
+// Whether `place` leaves the window or a window placed again smaller than its minimum.
+bool AnyBelowMinimum(const BesideRequest& r, const BesidePlace& place) {
+    const auto below = [](const PlaceRect& at, const PlaceSize& minimum) {
+        return at.width < minimum.width || at.height < minimum.height;
+    };
+    if (below(place.window, r.windowMinimum)) return true;
+    return std::any_of(place.placedAgain.begin(), place.placedAgain.end(),
+                       [&](size_t i) { return below(place.others[i], r.othersAgain[i].windowMinimum); });
+}
+
 // How many controls `place` leaves under a window: the opener's, the
 // windows' beside it and the window's, the windows placed again on top.
 int ControlsUnder(const BesideRequest& r, const BesidePlace& place) {
@@ -531,7 +585,11 @@ BesidePlace PlaceBeside(const BesideRequest& request) {
     for (size_t i = 0; i < request.others.size(); ++i) anyAgain = anyAgain || MayPlaceAgain(request, i);
     if (!anyAgain) return alone;
     const int under = ControlsUnder(request, alone);
-    if (under == 0) return alone;
+    if (under == 0 && !AnyMeet(alone)) return alone;
     const BesidePlace again = PlacedFirst(request);
-    return ControlsUnder(request, again) < under ? again : alone;
+    const int againUnder = ControlsUnder(request, again);
+    // As many controls under a window, windows that all stand apart, each at
+    // its minimum at least, come before a window over another's contents.
+    if (againUnder == under) return AnyMeet(again) || AnyBelowMinimum(request, again) ? alone : again;
+    return againUnder < under ? again : alone;
 }

@@ -97,7 +97,10 @@ struct BesidePlace {
 // moved by the offset), so that the opener's controls stay in sight and in
 // reach: where the work area has no room there, the opener first moves left
 // (not off the work area), then the window narrows down to its minimum width,
-// then the opener narrows down to its own. Where even that covers the opener,
+// then the opener narrows down to its own; where the window would run into
+// the fixed controls below it or off the work area, the opener (opened
+// beside no other, for a window that never shrinks) rises with it, their tops
+// level. Where even that covers the opener,
 // a window beside it or the fixed controls, the window takes the free place
 // of the work area nearest that one (at its own size where one is free, else
 // narrowed or shortened to its minimum), the opener staying where it was.

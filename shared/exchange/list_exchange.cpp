@@ -219,8 +219,14 @@ namespace {
 constexpr size_t kQuotedLineChars = 100;
 
 std::string LineRefused(const ExchangeTexts& texts, const std::vector<std::string>& lines, size_t n) {
-    return FormatExchangeText(texts.csvLineRefused,
-                              {std::to_string(n + 1), QuotableLine(lines[n], kQuotedLineChars)});
+    const std::string quoted = QuotableLine(lines[n], kQuotedLineChars);
+    std::string text = FormatExchangeText(texts.csvLineRefused, {std::to_string(n + 1), quoted});
+    if (!quoted.empty()) return text;
+    // Named by its number alone, the sentence ends where the text would
+    // have followed, not on a colon that introduces nothing.
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':')) text.pop_back();
+    if (!text.empty() && text.back() != '.' && text.back() != ')') text.push_back('.');
+    return text;
 }
 
 }  // namespace
@@ -329,7 +335,8 @@ std::string ExportPathOf(const std::string& chosen, ImportFormat format) {
     return chosen + "." + extension;
 }
 
-std::optional<std::string> ConfirmedExportPath(const std::string& chosen, ImportFormat format, int replaceText) {
+std::optional<std::string> ConfirmedExportPath(const std::string& chosen, ImportFormat format,
+                                               int replaceText) {
     std::string path = ExportPathOf(chosen, format);
     std::error_code error;
     if (path != chosen && std::filesystem::is_regular_file(path, error) &&

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "shared/base/atomic_file.h"
+#include "shared/base/param_list_model.h"
 #include "shared/base/string_table.h"
 #include "shared/base/ui_services.h"
-#include "shared/base/param_list_model.h"
 #include "shared/ui/accessible_windows.h"
 #include "shared/ui/file_dialog.h"
 #include "shared/ui/sheet_printout.h"
@@ -65,6 +65,10 @@ CCompareDlg::CCompareDlg(wxWindow* parent, const CompareStrings& strings, wxPrin
     wxXmlResource::Get()->LoadDialog(this, parent, kResource);
     m_list = XRCCTRL(*this, kListControl, wxListCtrl);
     m_none = FindWindow(XRCID(kNoneControl));
+    if (m_none) {
+        m_noneText = m_none->GetLabel();
+        if (!m_none->IsShown()) m_none->SetLabel(wxString());
+    }
     Bind(wxEVT_BUTTON, &CCompareDlg::OnSave, this, XRCID(kSaveControl));
     Bind(wxEVT_BUTTON, &CCompareDlg::OnPrint, this, XRCID(kPrintControl));
     Bind(wxEVT_BUTTON, &CCompareDlg::OnClose, this, wxID_CANCEL);
@@ -73,6 +77,10 @@ CCompareDlg::CCompareDlg(wxWindow* parent, const CompareStrings& strings, wxPrin
     if (m_list) {
         m_list->Bind(wxEVT_LIST_ITEM_FOCUSED, &CCompareDlg::OnRowFocused, this);
         m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CCompareDlg::OnRowFocused, this);
+        // And finds every row, the differences listed, before the user moves to one.
+        SetAccessibleParts(
+            KeysWindow(*m_list), [this] { return ReadRows(); }, [this](size_t row) { ChooseRow(row); },
+            PartsKind::TreeItems);
     }
     Fit();
 }
@@ -85,12 +93,39 @@ void CCompareDlg::OnRowFocused(wxListEvent& event) {
     SetAccessibleCurrent(KeysWindow(*m_list), Wx(RowToRead({r.code, r.name, r.a, r.b})));
 }
 
+std::vector<AccessiblePart> CCompareDlg::ReadRows() const {
+    std::vector<AccessiblePart> parts;
+    if (!m_list) return parts;
+    const wxWindow& keys = KeysWindow(*m_list);
+    const wxRect visible(keys.GetClientSize());
+    for (size_t row = 0; row < m_rows.size() && row < static_cast<size_t>(m_list->GetItemCount()); ++row) {
+        const CompareRow& r = m_rows[row];
+        AccessiblePart part;
+        part.name = Wx(RowToRead({r.code, r.name, r.a, r.b}));
+        m_list->GetItemRect(static_cast<long>(row), part.area);
+        if (&keys != m_list) part.area.Offset(-keys.GetPosition());
+        part.shown = visible.Intersects(part.area);
+        part.selected = m_list->GetItemState(static_cast<long>(row), wxLIST_STATE_SELECTED) != 0;
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+void CCompareDlg::ChooseRow(size_t row) {
+    if (!m_list || row >= static_cast<size_t>(m_list->GetItemCount())) return;
+    const long item = static_cast<long>(row);
+    m_list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_list->EnsureVisible(item);
+}
+
 void CCompareDlg::ShowDifferences(DifferenceList differences, CompareKind kind) {
     m_differences = std::move(differences);
     m_kind = kind;
     m_rows = CompareRows(m_differences);
     // An empty table alone would leave the user wondering whether anything was compared.
     if (m_none && m_none->IsShown() != m_rows.empty()) {
+        m_none->SetLabel(m_rows.empty() ? m_noneText : wxString());
         m_none->Show(m_rows.empty());
         Layout();
     }
@@ -119,6 +154,7 @@ void CCompareDlg::ShowDifferences(DifferenceList differences, CompareKind kind) 
         m_list->SetItem(row++, 3, Wx(r.b));
     }
     m_list->Thaw();
+    AccessiblePartsChanged(KeysWindow(*m_list));
 }
 
 bool CCompareDlg::SaveTo(const std::string& path) {

@@ -9,8 +9,10 @@
 #include <wx/radiobut.h>
 
 #include <functional>
+#include <vector>
 
 #include "shared/base/param_compare.h"
+#include "shared/ui/accessible_windows.h"
 
 class wxPrintDialogData;
 
@@ -74,10 +76,17 @@ private:
     void OnClose(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnRowFocused(wxListEvent& event);
+    // The rows as a screen reader finds them: each difference an item of
+    // the rows, read by its code, name and values.
+    std::vector<AccessiblePart> ReadRows() const;
+    void ChooseRow(size_t row);
 
     CompareStrings m_strings;
     wxPrintDialogData* m_printData;
     DifferenceList m_differences;
+    // The words of m_none, which it holds only while it shows: hidden, a
+    // screen reader still finds its text.
+    wxString m_noneText;
     std::vector<CompareRow> m_rows;
     CompareKind m_kind = CompareKind::FactoryAgainstSet;
     wxString m_saveFolder;

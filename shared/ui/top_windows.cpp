@@ -321,6 +321,34 @@ std::vector<PlaceRect> PressedOn(const wxWindow& window) {
     return rects;
 }
 
+// What the user presses on the top-level `window` (see PressedOn), from its
+// top-left corner, its frame leaving `frame` around its client area. A
+// window not yet shown has no place on the screen to measure its controls
+// from (wx cannot map its client area there): each is measured by its place
+// within its parents and the frame the window will have.
+std::vector<PlaceRect> PressedFromCorner(const wxWindow& window, wxSize frame) {
+    std::vector<PlaceRect> rects;
+    if (window.IsShown()) {
+        const wxPoint corner = window.GetScreenPosition();
+        for (const PlaceRect& own : PressedOn(window))
+            rects.push_back({own.x - corner.x, own.y - corner.y, own.width, own.height});
+        return rects;
+    }
+    const int border = std::max(frame.x / 2, 0);
+    const wxPoint client(border, std::max(frame.y - border, 0));
+    for (const KeptPart& kept : KeptInSight()) {
+        if (!kept.control || !ShownWithin(*kept.control, window)) continue;
+        const wxWindow& control = *kept.control;
+        wxPoint at = client;
+        for (const wxWindow* up = &control; up != &window; up = up->GetParent()) at += up->GetPosition();
+        wxRect part = kept.part ? kept.part(control) : control.GetScreenRect();
+        part.Offset(at - control.GetScreenPosition());
+        rects.push_back(ToPlace(part));
+    }
+    if (client.y > 0) rects.push_back({0, 0, window.GetSize().x + frame.x - FrameOf(window).x, client.y});
+    return rects;
+}
+
 // The tool bars among the children of `window`, not those of the windows it opened.
 void AddToolBars(const wxWindow& window, std::vector<PlaceRect>& rects) {
     for (const wxWindow* child : window.GetChildren()) {
@@ -600,9 +628,7 @@ void PlaceBesideMovingOpener(wxTopLevelWindow& window, wxWindow& opener, wxPoint
         request.fixedGiveWay = main != nullptr && !main->IsEnabled();
         request.openerControls = opener.IsTopLevel() ? PressedOn(opener) : ControlsInSight(opener);
         for (const wxWindow* other : others) request.othersControls.push_back(PressedOn(*other));
-        const wxPoint corner = window.GetScreenPosition();
-        for (const PlaceRect& own : PressedOn(window))
-            request.windowControls.push_back({own.x - corner.x, own.y - corner.y, own.width, own.height});
+        request.windowControls = PressedFromCorner(window, FrameOf(window) + missing);
         return request;
     };
     BesideRequest request = ask();
@@ -677,10 +703,13 @@ int ShowMessageBox(const wxString& text, long style, wxWindow* parent, const wxS
 }
 
 void ShowMaximised(wxFrame* frame) {
-    // Without a window manager a window cannot be maximised; it then gets the
-    // whole work area itself.
     const wxRect area = WorkAreaOf(*frame);
-    frame->SetSize(area);
+    // The size the window returns to when the user un-maximises it: the
+    // window manager keeps the one the window had on the screen before it
+    // was maximised, which for a window maximised as it first shows is the
+    // sliver the toolkit lays it out at until it knows its frame.
+    const wxSize normal(area.width * 3 / 4, area.height * 3 / 4);
+    frame->SetSize(wxRect(area.GetPosition() + (area.GetSize() - normal) / 2, normal));
     wxMenuBar* menus = frame->GetMenuBar();
     if (menus) menus->Hide();
     ShowWatch watch;
@@ -688,6 +717,15 @@ void ShowMaximised(wxFrame* frame) {
     frame->Show();
     // Shown at once: no window manager waits to be asked (there may be none).
     const bool managed = !watch.shown;
+    const wxLongLong shownBy = wxGetLocalTimeMillis() + kShowTimeoutMs;
+    while (managed && !(watch.shown && frame->GetSize() == normal && ShownWherePlaced(*frame)) &&
+           wxGetLocalTimeMillis() < shownBy) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    // Without a window manager a window cannot be maximised; it then gets the
+    // whole work area itself.
+    if (!managed) frame->SetSize(area);
     frame->Maximize();
     // Maximised as the window manager reports it, and at the size it gave:
     // the two reports come apart.

@@ -130,4 +130,6 @@ int ShowMessageBox(const wxString& text, long style, wxWindow* parent = nullptr,
 // size, so that a dialog shown next is stacked above it and centred on it. The menu bar joins the window once
 // it is on screen: until the window manager has told the size of the window's frame, the toolkit lays a first
 // window out at a width of 2 pixels, which the menu titles do not fit (a Gtk-CRITICAL on every start).
+// It is shown first at three quarters of the work area, centred, the size the window manager gives it
+// back when the user un-maximises it.
 void ShowMaximised(wxFrame* frame);

@@ -70,21 +70,29 @@ void CMonitorControlDlg::LayOutNarrow() {
     wxWindow* station = FindWindow(XRCID(kStationControl));
     wxSizer* row = station ? station->GetContainingSizer() : nullptr;
     auto* terminals = dynamic_cast<wxGridSizer*>(m_toggles[0]->GetContainingSizer());
-    if (!row || !terminals) return;
+    wxButton* mode = m_toggles.back();
+    if (!row || !terminals || !mode) return;
     // The station choice and its caption, first in the row of the window
     // buttons, go on a row of their own at the top; the window buttons stay
     // at the bottom, on the right.
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    auto* choice = new wxBoxSizer(wxHORIZONTAL);
     if (wxSizerItem* first = row->GetItem(size_t{0}); first && first->GetWindow() != station) {
         wxWindow* caption = first->GetWindow();
         row->Detach(caption);
-        top->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+        choice->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
     }
     row->Detach(station);
-    top->Add(station, 0, wxLEFT, 6);
-    GetSizer()->Insert(0, top, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 8);
-    // The terminal buttons, in three columns the widest row, take two.
+    choice->Add(station, 0, wxLEFT, 6);
+    // The terminal buttons, in three columns the widest row, take two; the
+    // drive mode button, alone on their last row, takes the right column of
+    // the top row instead: a row less leaves the window short enough for a
+    // graph monitor below what the user presses here.
+    terminals->Detach(mode);
     terminals->SetCols(2);
+    auto* top = new wxGridSizer(2, wxSize(terminals->GetHGap(), 0));
+    top->Add(choice, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(mode, 0, wxEXPAND);
+    GetSizer()->Insert(0, top, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 8);
     // Its minimum and size follow the layout, as the resource's did.
     GetSizer()->SetSizeHints(this);
 }

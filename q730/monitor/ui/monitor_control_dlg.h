@@ -34,9 +34,10 @@ public:
 
 private:
     void BindControls();
-    // The station choice on a row of its own at the top, the terminal
-    // buttons in two columns: narrow enough to stand beside a whole monitor
-    // status window on a screen 1024 pixels wide.
+    // The station choice and the drive mode button on a row at the top, the
+    // terminal buttons in two columns: narrow enough to stand beside a whole
+    // monitor status window on a screen 1024 pixels wide, short enough for a
+    // graph monitor below its fields.
     void LayOutNarrow();
     PollOutcome PollTick() override;
     std::string LineFailureText(const ExchangeResult& lost) const override { return LiveFailureText(lost); }

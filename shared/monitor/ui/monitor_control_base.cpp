@@ -5,7 +5,28 @@
 #include <string_view>
 
 #include "shared/base/ui_services.h"
+#include "shared/ui/top_windows.h"
 #include "shared/ui/wx_text.h"
+
+namespace {
+
+// A window opened beside this one leaves every control that acts on the
+// drive in sight and reach: its buttons, fields and station choice, all but
+// the buttons that open or close windows.
+void KeepDriveControlsInSight(wxWindow& parent) {
+    for (wxWindow* child : parent.GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        const int id = child->GetId();
+        const bool opensWindows = id == XRCID(CMonitorControlBase::kShowStatusButton) ||
+                                  id == XRCID(CMonitorControlBase::kGraphButton) || id == wxID_CANCEL;
+        if (!opensWindows && (wxDynamicCast(child, wxButton) || wxDynamicCast(child, wxTextCtrl) ||
+                              wxDynamicCast(child, wxChoice)))
+            KeepInSight(*child);
+        KeepDriveControlsInSight(*child);
+    }
+}
+
+}  // namespace
 
 CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations, int station,
                                          StationTextsOf textsOf, GraphOpener showGraph,
@@ -43,10 +64,7 @@ CMonitorControlBase::CMonitorControlBase(wxWindow* parent, StationList stations,
         });
     }
     KeepEnterFromClosing(*this);
-    // A window opened beside this one leaves RUN and STOP, the frequency
-    // field and the station choice in sight and reach.
-    for (const char* name : {kRunButton, kStopButton, kFrequencyField, kStationControl})
-        if (wxWindow* control = FindWindow(XRCID(name))) KeepInSight(*control);
+    KeepDriveControlsInSight(*this);
     m_poller.AddTick([this] { return PollTick(); });
     m_poller.TellLostLineTo(m_group, [this](const ExchangeResult& lost) { return LineFailureText(lost); });
     Bind(wxEVT_SHOW, &CMonitorControlBase::OnShow, this);

@@ -11,7 +11,9 @@ void CRefusedKeys::Watch(wxTextCtrl* edit) {
 void CRefusedKeys::OnKeyDown(wxKeyEvent& event) {
     event.Skip();
     m_edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
-    if (m_edit != nullptr) m_edit->GetSelection(&m_from, &m_to);
+    if (m_edit == nullptr) return;
+    m_edit->GetSelection(&m_from, &m_to);
+    m_caret = m_edit->GetInsertionPoint();
 }
 
 void CRefusedKeys::Show(wxTextCtrl* edit, const std::string& before, const std::string& typed,
@@ -20,8 +22,13 @@ void CRefusedKeys::Show(wxTextCtrl* edit, const std::string& before, const std::
     wxTextCtrl* const keyedIn = std::exchange(m_edit, nullptr);
     if (kept == typed) return;
     edit->ChangeValue(Wx(kept));
-    if (kept == before && keyedIn == edit)
-        edit->SetSelection(m_from, m_to);
-    else
+    if (kept == before && keyedIn == edit) {
+        // SetSelection puts the caret at its first position: the caret goes
+        // back to the end of the selection the user had it at.
+        if (m_caret == m_to)
+            edit->SetSelection(m_to, m_from);
+        else
+            edit->SetSelection(m_from, m_to);
+    } else
         edit->SetInsertionPointEnd();
 }

@@ -1,6 +1,7 @@
 // What a filtered edit shows after a change its filter judged. A key the
 // filter refuses changes nothing: the text and its selection stay as they
-// were, so that the next key replaces the selection as the user meant. By
+// were, the caret at the end of the selection the user left it at, so that
+// the next key replaces the selection as the user meant. By
 // the time the toolkit reports the change it has already taken the
 // selection out, so the selection is remembered as the key goes down.
 #pragma once
@@ -11,11 +12,11 @@
 
 class CRefusedKeys {
 public:
-    // Remembers the selection of `edit` at each key that goes down in it.
+    // Remembers the selection and caret of `edit` at each key that goes down in it.
     void Watch(wxTextCtrl* edit);
     // Shows `kept`, what the filter left of `typed`; `before` is the text
     // the edit held before the change. A refusal (kept == before) puts back
-    // the selection of the key that made the change; any other correction
+    // the selection and caret of the key that made the change; any other correction
     // leaves the caret at the end.
     void Show(wxTextCtrl* edit, const std::string& before, const std::string& typed, const std::string& kept);
 
@@ -25,4 +26,5 @@ private:
     wxTextCtrl* m_edit = nullptr;
     long m_from = 0;
     long m_to = 0;
+    long m_caret = 0;
 };

@@ -165,6 +165,17 @@ TEST_F(ExchangeTest, RefusedCsvLineIsNamedAndNothingIsApplied) {
     }
 }
 
+// A line with nothing printable (a binary file's bytes) is named by its
+// number alone, its sentence ended, not left on a bare colon.
+TEST_F(ExchangeTest, ALineWithNothingPrintableIsNamedByItsNumberAlone) {
+    std::vector<std::string> lines = Lines();
+    lines[3] = std::string("\x89PNG\0\x1A\x01\x7F", 8);
+    const auto before = SetValues();
+    EXPECT_FALSE(ImportCsv(*doc, WriteCsv(lines), drive));
+    EXPECT_EQ(LastMessage(), "Line 4 cannot be imported, nothing was changed.");
+    EXPECT_EQ(SetValues(), before);
+}
+
 TEST_F(ExchangeTest, CsvWithOnlyItsHeaderLinesImportsNothing) {
     const auto before = SetValues();
     const auto base = Lines();

@@ -174,6 +174,10 @@ TEST_F(R640Exchange, RefusedCsvFilesChangeNothing) {
         {"a binary file's line", [](auto& l) { l[first] = std::string("\x89PNG\0\x1A\xE9\x98\xA3Z", 10); },
          "Line 4() of the import ffile is error."},
         // A model the model list does not hold is refused, and the project keeps its own.
+        // A file without its model line is told so, not taken for one naming its headings.
+        {"no model line", [](auto& l) { l.erase(l.begin()); },
+         "The import file has no model line: its first line must name the model (\"Model:\" and its "
+         "name). Nothing was imported; the project keeps its model."},
         {"a model not in the model list", [](auto& l) { l[0] = "Model:R640-9P9-Hxx"; },
          "The import file names the model \"R640-9P9-Hxx\", which is not in the model list. Nothing was "
          "imported; the project keeps its model."},

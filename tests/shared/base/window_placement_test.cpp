@@ -43,6 +43,16 @@ BesideRequest Request(const PlaceRect& area, const PlaceRect& opener, PlaceSize 
     return r;
 }
 
+// The request with the main window's bars, which no window goes over.
+BesideRequest WithBars(BesideRequest r, std::vector<PlaceRect> bars) {
+    r.fixedControls = std::move(bars);
+    return r;
+}
+
+// The menu bar and a tool bar at the top of a 1024 x 768 screen, tool bars at its foot.
+const std::vector<PlaceRect> kFootBars = {
+    {0, 19, 1024, 25}, {1, 45, 543, 40}, {1, 705, 220, 40}, {223, 705, 425, 40}, {650, 705, 220, 40}};
+
 TEST(WindowPlacement, NeitherWindowCoversTheOtherWhereTheScreenHasRoom) {
     const struct {
         const char* what;
@@ -67,6 +77,12 @@ TEST(WindowPlacement, NeitherWindowCoversTheOtherWhereTheScreenHasRoom) {
          Request(kSmall, {142, 90, 740, 560}, kStatusMinimum, kControl, kControl),
          {0, 90, 604, 560},
          {604, 90, 420, 360}},
+        {"status, taller than control, beside it above the tool bars at the screen's foot: both rise, "
+         "their tops level",
+         WithBars(Request({0, 0, 1024, 768}, {300, 201, 297, 505}, {297, 505}, {727, 553}, {727, 553}),
+                  kFootBars),
+         {0, 152, 297, 505},
+         {297, 152, 727, 553}},
         {"the graph from control below the status window beside it",
          Request(kMedium, {0, 0, 420, 360}, kControl, kGraph, kGraphMinimum, {{420, 0, 740, 560}}),
          {0, 0, 420, 360},

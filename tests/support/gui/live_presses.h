@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -580,16 +581,43 @@ inline void ExpectReadingsUncovered(wxTopLevelWindow& window) {
     };
     CPictureWidget* picture = find(window);
     ASSERT_NE(picture, nullptr);
-    const wxRect shown = picture->GetScreenRect().Intersect(picture->GetParent()->GetParent()->GetScreenRect());
+    const wxRect shown =
+        picture->GetScreenRect().Intersect(picture->GetParent()->GetParent()->GetScreenRect());
     ASSERT_FALSE(shown.IsEmpty());
     EXPECT_TRUE(user_input::Uncovered(window, shown)) << "the readings";
 }
 
+// Every control of a monitor control window that acts on the drive: its
+// buttons, fields and station choice, all but the three that open or close
+// windows (Show Status, Graph, Exit), which a window beside it may cover.
+inline std::vector<wxWindow*> DriveControlsOf(wxWindow& control) {
+    std::vector<wxWindow*> found;
+    const std::function<void(wxWindow&)> walk = [&](wxWindow& parent) {
+        for (wxWindow* child : parent.GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown()) continue;
+            const int id = child->GetId();
+            const bool windowButton =
+                id == XRCID("IDC_SHOW_STATUS") || id == XRCID("IDC_GRAPH") || id == wxID_CANCEL;
+            if (!windowButton && (wxDynamicCast(child, wxButton) || wxDynamicCast(child, wxTextCtrl) ||
+                                  wxDynamicCast(child, wxChoice)))
+                found.push_back(child);
+            walk(*child);
+        }
+    };
+    walk(control);
+    return found;
+}
+
 // What stays in sight of a monitor control and a monitor status window open
-// together (with a graph monitor): control's RUN, STOP, frequency field and
-// station choice, status's tabs, Start, Stop and station choice.
+// together (with a graph monitor): every control of monitor control that acts
+// on the drive (RUN, STOP, the terminals, each field and its Set, the station
+// choice), status's tabs, Start, Stop and station choice.
 inline void ExpectLiveControlsUncovered(wxWindow& control, wxTopLevelWindow& status) {
     ExpectButtonsUncovered(control, {"IDC_RUN", "IDC_STOP", "IDC_FREQUENCY", "IDC_STATION"});
+    for (wxWindow* pressed : DriveControlsOf(control))
+        EXPECT_TRUE(user_input::Uncovered(*pressed))
+            << pressed->GetName().utf8_string() << " " << pressed->GetLabel().utf8_string() << " at "
+            << pressed->GetScreenRect().x << "," << pressed->GetScreenRect().y;
     ExpectTabsUncovered(status);
     ExpectButtonsUncovered(status, {"IDC_START", "IDC_STOP", "IDC_STATION"});
 }

@@ -186,6 +186,8 @@ bool TypeInto(wxWindow& box, const std::string& text, seconds limit = kPatience)
 // menu's underlined letter, then, once the menu is open, the arrow keys to the
 // item and Return. Titles and labels as shown, without the underline marks
 // ("Parameter", "Monitor Control...").
+// The letter underlined in a label ("&File": F, upper case); 0 for none.
+int MnemonicOf(const wxString& label);
 bool ChooseFromMenu(wxFrame& frame, const wxString& menuTitle, const wxString& itemLabel);
 // The same down a path of submenus: the right arrow opens each submenu
 // ({"Parameter Password", "Set or Change..."}).

@@ -368,7 +368,9 @@ TEST_F(LiveWindows, ControlKeysTheFieldRefusesKeepTheChosenText) {
 }
 
 // A field left empty is no value: Set writes nothing (the drive's log holds
-// no write of its register), says what is missing, and the polling goes on.
+// no write of its register), says that the field is empty (the outputs as
+// the frequency: an empty field is not a value out of range), and the
+// polling goes on.
 TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
     // A lower frequency limit of 0: the empty text taken for 0 would be written.
     sim.SetRegister(0x000D, 0);
@@ -378,11 +380,10 @@ TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
             const char* edit;
             const char* button;
             uint16_t reg;
-            int told;  // the outputs say it as their Part has them say it
-        } cases[] = {{"IDC_FREQUENCY", "IDC_SET_FREQUENCY", kRegFrequencyCommand, kStrFieldEmpty},
-                     {"IDC_AO1", "IDC_SET_AO1", kRegAnalogOutput1, kStrValueMissing},
-                     {"IDC_AO2", "IDC_SET_AO2", kRegAnalogOutput2, kStrValueMissing},
-                     {"IDC_DO", "IDC_SET_DO", kRegDigitalOutputs, kStrValueMissing}};
+        } cases[] = {{"IDC_FREQUENCY", "IDC_SET_FREQUENCY", kRegFrequencyCommand},
+                     {"IDC_AO1", "IDC_SET_AO1", kRegAnalogOutput1},
+                     {"IDC_AO2", "IDC_SET_AO2", kRegAnalogOutput2},
+                     {"IDC_DO", "IDC_SET_DO", kRegDigitalOutputs}};
         for (const auto& c : cases) {
             SCOPED_TRACE(c.edit);
             wxTextCtrl* edit = XRCCTRL(dlg, c.edit, wxTextCtrl);
@@ -400,7 +401,7 @@ TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
             ASSERT_TRUE(
                 user_input::WaitFor([&] { return s.dialogs.texts.size() > told && s.dialogs.Pending() == 0; },
                                     "the box, answered"));
-            EXPECT_EQ(s.dialogs.texts.back(), LoadString(c.told));
+            EXPECT_EQ(s.dialogs.texts.back(), LoadString(kStrFieldEmpty));
             const auto polled = ReadsOf(sim, 0x2501);
             EXPECT_TRUE(PumpUntil([&] { return ReadsOf(sim, 0x2501) > polled + 2; }))
                 << "the polling goes on";
@@ -1314,8 +1315,8 @@ TEST_F(LiveWindows, AStopWhoseWritesGoUnansweredWhileTheDriveAnswersIsMadeAgain)
             ASSERT_TRUE(PumpUntil([&] {
                 return live_presses::WritesTo(sim, kControlWord).size() >= writes &&
                        live_presses::EachReadAfterLastWrite(sim, kControlWord, {0x2520, 0x2522, 0x0C13});
-            })) << "STOP's writes, then every window polls on: " << live_presses::Described(sim.RequestLog())
-                << testing::PrintToString(s.dialogs.texts);
+            })) << "STOP's writes, then every window polls on: "
+                << live_presses::Described(sim.RequestLog()) << testing::PrintToString(s.dialogs.texts);
             sim.ClearFaults();
             EXPECT_EQ(sim.GetRegister(kControlWord), 0) << "the drive stopped";
             EXPECT_EQ(live_presses::WritesTo(sim, kControlWord), std::vector<uint16_t>(writes, 0));

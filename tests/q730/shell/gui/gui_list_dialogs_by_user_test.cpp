@@ -9,6 +9,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,39 @@ protected:
 
     GuiSession s;
 };
+
+// Every item of a menu has a letter of its own, so that its letter chooses
+// it: Alt+P, then C, opens Compare (not Monitor Control, whose letter it was
+// too, which a shared letter only highlights).
+TEST_F(ListDialogsByUser, EveryItemOfAMenuHasItsOwnLetter) {
+    const wxMenuBar* bar = s.Frame().GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const std::function<void(const wxMenu&, const std::string&)> check = [&](const wxMenu& menu,
+                                                                             const std::string& title) {
+        std::map<int, std::string> letters;
+        for (const wxMenuItem* item : menu.GetMenuItems()) {
+            if (item->IsSeparator()) continue;
+            const std::string label = Std(item->GetItemLabel());
+            if (const int letter = user::MnemonicOf(item->GetItemLabel())) {
+                const auto [at, added] = letters.emplace(letter, label);
+                EXPECT_TRUE(added) << title << ": " << label << " and " << at->second << " share a letter";
+            }
+            if (const wxMenu* sub = item->GetSubMenu()) check(*sub, label);
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) check(*bar->GetMenu(i), Std(bar->GetMenuLabel(i)));
+    bool chosen = false;
+    s.dialogs.Expect(user::ActOnModalOf<CCompareChoiceDlg>(
+        [&](CCompareChoiceDlg& choice) {
+            EXPECT_TRUE(user::CloseModal(choice, choice.FindWindow(wxID_CANCEL)));
+        },
+        &chosen));
+    const int popups = user::PopupsShown();
+    ASSERT_TRUE(user::PressKey(s.Frame(), 'P', wxMOD_ALT));
+    ASSERT_TRUE(user::WaitForPopup(popups)) << "the Parameter menu did not open";
+    ASSERT_TRUE(user::PressKeyInActive('C'));
+    EXPECT_TRUE(user::WaitFor([&] { return chosen; }, "Compare chosen by its letter"));
+}
 
 // Parameter > Compare: the choice, clicked and confirmed by Return, opens the
 // list of differences beside the main window; its Save asks for a file in

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibar.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
@@ -179,6 +180,48 @@ std::vector<std::pair<int, int>> BlueRuns(const wxImage& band, int from, int gap
 // In the maximised window of a small screen (1024 x 768) as of a large one,
 // the link pane shows its text whole, either state fits it, and the ladder
 // view's status band shows "Mode:" and the mode beside it inside the window.
+// The main window, shown maximised, un-maximised by a double click on its
+// title bar as a user does it: the window manager gives it back a usable
+// size (half the work area at least each way, whole on the screen), not the
+// sliver of its first show, its menus, list and status bar within it.
+TEST_F(ShellWindow, UnmaximisedByItsTitleBarItKeepsAUsableSize) {
+    ASSERT_TRUE(s.Start({MakeProject("pump station 3.qpc")}));
+    CMainFrame& f = s.Frame();
+    ASSERT_TRUE(user_input::WaitFor([&f] { return f.IsMaximized(); }, "the window maximised"));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect title = user_input::TitleBarOf(f);
+    ASSERT_FALSE(title.IsEmpty());
+    const wxPoint at(title.x + title.width / 3, title.y + title.height / 2);
+    ASSERT_TRUE(user_input::ClickOnScreen(f, at));
+    ASSERT_TRUE(user_input::ClickOnScreen(f, at));
+    ASSERT_TRUE(user_input::WaitFor([&f] { return !f.IsMaximized(); }, "the window restored"));
+    // As the X server shows it and as the program laid it out.
+    wxRect shown;
+    EXPECT_TRUE(user_input::WaitFor(
+        [&] {
+            const user_input::WindowOnScreen seen = user_input::Observe(f);
+            shown = seen.frame;
+            return seen.mapped && seen.placed && shown.width * 2 >= area.width &&
+                   shown.height * 2 >= area.height;
+        },
+        "a usable size"))
+        << "the window restored at " << shown.width << " x " << shown.height;
+    s.Pump(20);
+    EXPECT_TRUE(user_input::WholeOnScreen(f));
+    // Its menus, its list and its status bar within it.
+    ASSERT_NE(f.GetMenuBar(), nullptr);
+    EXPECT_TRUE(f.GetMenuBar()->IsShown());
+    ASSERT_NE(f.GetParamView(), nullptr);
+    const wxWindow* parts[] = {f.GetStatusBar(), f.GetParamView()->List()};
+    for (const wxWindow* part : parts) {
+        ASSERT_NE(part, nullptr);
+        const wxRect inside = user_input::ScreenRectOf(*part);
+        EXPECT_TRUE(!inside.IsEmpty() && shown.Contains(inside)) << Std(part->GetClassInfo()->GetClassName());
+    }
+    EXPECT_TRUE(
+        GuiSession::SaveScreenshot(ScreenshotPath("main-window-restored-" + user_input::ScreenSizeText())));
+}
+
 TEST_F(ShellWindow, TheLinkPaneAndTheLadderModeShowWhole) {
     ASSERT_TRUE(s.StartWithLadder());
     CMainFrame& f = s.Frame();

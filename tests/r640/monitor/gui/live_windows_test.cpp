@@ -275,6 +275,41 @@ TEST_F(LiveWindows, AnEmptyFrequencyWritesNothing) {
     }
 }
 
+// A key the frequency field refuses changes nothing: with part of the text
+// chosen from the left by Shift+Right, a minus sign leaves the text, the
+// part chosen and the caret at its right end as they were (the control
+// window's field and the keypad's).
+TEST_F(LiveWindows, ARefusedKeyKeepsTheCaretAndTheSelection) {
+    for (const bool keypad : {false, true}) {
+        SCOPED_TRACE(keypad ? "keypad" : "control");
+        ActOnNextDialog user([&](wxDialog& dialog) {
+            auto* pad = dynamic_cast<CKeyPadDlg*>(&dialog);
+            wxTextCtrl* field = pad ? pad->FrequencyEdit() : Text(dialog, "IDC_FREQUENCY");
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return field->IsEnabled(); })) << "polled";
+            ASSERT_TRUE(user_input::TypeInto(*field, "12.5"));
+            ASSERT_TRUE(user_input::PressKey(dialog, WXK_HOME));
+            for (int i = 0; i < 2; ++i) ASSERT_TRUE(user_input::PressKey(dialog, WXK_RIGHT, wxMOD_SHIFT));
+            ASSERT_TRUE(user_input::WaitFor([&] { return field->GetInsertionPoint() == 2; }, "12 chosen"));
+            ASSERT_TRUE(user_input::TypeText(dialog, "-"));
+            user_input::HandleEventsSent();
+            EXPECT_EQ(Std(field->GetValue()), "12.5");
+            long from = -1;
+            long to = -1;
+            field->GetSelection(&from, &to);
+            EXPECT_EQ(from, 0);
+            EXPECT_EQ(to, 2);
+            EXPECT_EQ(field->GetInsertionPoint(), 2) << "the caret where the user left it";
+        });
+        if (keypad) {
+            OpenKeyPadDlg(nullptr, drive.transport, fields);
+        } else {
+            OpenMonitorControlDlg(nullptr, drive.transport, fields);
+        }
+        EXPECT_TRUE(user.Done());
+    }
+}
+
 TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
     drive.sim.SetRegisters(0x2523, {2500, 2400, 2200, 311, 150, 0, 0, 55, 512, 1000, 250});
     ActOnNextDialog user([&](wxDialog& dialog) {
@@ -330,7 +365,8 @@ TEST_F(LiveWindows, AKnobWriteTheDriveRefusesIsToldAsItsRefusal) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Station Num 1\nDATA Over Range"});
         EXPECT_EQ(drive.sim.GetRegister(0x2502), 2500) << "the drive kept its frequency";
         const size_t polled = drive.sim.RequestLog().size();
-        EXPECT_TRUE(WaitFor([&] { return drive.sim.RequestLog().size() > polled + 4; })) << "the polling ended";
+        EXPECT_TRUE(WaitFor([&] { return drive.sim.RequestLog().size() > polled + 4; }))
+            << "the polling ended";
     });
     OpenKeyPadDlg(nullptr, drive.transport, fields);
     EXPECT_TRUE(user.Done());
