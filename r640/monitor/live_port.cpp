@@ -34,6 +34,10 @@ RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t valu
     return RegisterResultOf(exchange, reply);
 }
 
+uint32_t PacedRegisterPort::LineWaitMs() const {
+    return std::max(m_transport.ReplyTimeout(), m_transport.SettleTime());
+}
+
 LiveReply JudgeLiveReply(const RegisterResult& result, uint8_t expectedFunction) {
     switch (result.kind) {
         case ErrTypeReply:

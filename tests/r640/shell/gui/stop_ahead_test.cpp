@@ -401,7 +401,8 @@ TEST_F(StopAhead, AStopTheDriveDoesNotHoldIsMadeAgainOrToldNotConfirmed) {
             EXPECT_EQ(sim.GetRegister(live_presses::kControlWord), c.word);
             EXPECT_EQ(live_presses::WritesTo(sim, live_presses::kControlWord), std::vector<uint16_t>(c.writes, 0));
             const std::vector<std::string> told =
-                c.told ? std::vector<std::string>{LoadString(kStrStopNotConfirmed)} : std::vector<std::string>{};
+                c.told ? std::vector<std::string>{LoadString(kStrStopNotHeld) + "\n" + LoadString(kStrStopNotConfirmed)}
+                       : std::vector<std::string>{};
             EXPECT_EQ(session.dialogs.texts, told);
         }
         sim.SetReplyDelay(std::chrono::milliseconds(0));
