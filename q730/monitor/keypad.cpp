@@ -218,30 +218,38 @@ std::string FilterKeypadFrequency(std::string_view oldText, std::string_view new
                         : FilterMonitorDecimal(oldText, newText, "300", 2);
 }
 
+namespace {
+
+// What a control key's step that ended so tells (a STOP's failure with why).
+KeyOutcome KeyStepOutcome(const ControlWordResult& result, int key) {
+    switch (result.outcome) {
+        case StepOutcome::Written:
+        case StepOutcome::Unchanged:
+        case StepOutcome::NotHeld:
+            return {StopStepFailure({}, result)};
+        case StepOutcome::ReadFailed:
+            if (result.reply.TransportFailed())
+                return {StopStepFailure(TransportErrorText(result.reply.kind, ExchangeOf(result.reply)), result),
+                        true};
+            return {StopStepFailure(LoadString(kStrWrongReply), result)};
+        case StepOutcome::WriteFailed:
+            break;
+    }
+    const int text = key == kKeyForwardReverse ? kStrDirectionWriteFailed : kStrKeyWriteFailed;
+    return {StopStepFailure(LoadString(WriteFailureText(result.reply.kind, text)), result)};
+}
+
+}  // namespace
+
 KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state) {
     if ((key == kKeyRun || key == kKeyStop) && !state.commRun) return {LoadString(kStrRunNeedsComm)};
     ControlWordStep step{kRegControl, 0x0008, BitChange::Set};
     if (key == kKeyRun) step = {kRegControl, 0x0001, BitChange::Set, true};
     if (key == kKeyStop) step = {kRegControl, 0x0001, BitChange::Clear, true};
     if (key == kKeyForwardReverse) step = {kRegControl, 0x0002, BitChange::Toggle};
-    const ControlWordResult result =
-        key == kKeyStop ? RunStopStep(port, station, step) : RunControlWordStep(port, station, step);
-    switch (result.outcome) {
-        case StepOutcome::Written:
-        case StepOutcome::Unchanged:
-            return {};
-        case StepOutcome::ReadFailed:
-            if (result.reply.TransportFailed())
-                return {StopStepFailure(TransportErrorText(result.reply.kind, ExchangeOf(result.reply)), result),
-                        true};
-            return {StopStepFailure(LoadString(kStrWrongReply), result)};
-        case StepOutcome::NotHeld:
-            return {LoadString(kStrStopNotConfirmed)};
-        case StepOutcome::WriteFailed:
-            break;
-    }
-    return {LoadString(WriteFailureText(
-        result.reply.kind, key == kKeyForwardReverse ? kStrDirectionWriteFailed : kStrKeyWriteFailed))};
+    if (key != kKeyStop) return KeyStepOutcome(RunControlWordStep(port, station, step), key);
+    const auto message = [key](const ControlWordResult& result) { return KeyStepOutcome(result, key).message; };
+    return KeyStepOutcome(RunStopStep(port, station, step, TellStopOverdue(message)), key);
 }
 
 // FREQ.SET's write failed: the keypad's text, and on a line of its own the

@@ -111,16 +111,17 @@ std::string MonitorControlCore::Toggle(int station, size_t index) {
 }
 
 std::string MonitorControlCore::RunStep(int station, const ControlWordStep& step, bool stop) {
-    const ControlWordResult result =
-        stop ? RunStopStep(m_port, station, step) : RunControlWordStep(m_port, station, step);
-    if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged) return {};
-    if (result.outcome == StepOutcome::NotHeld) return LoadString(kStrStopNotConfirmed);
-    if (result.outcome == StepOutcome::ReadFailed) {
-        m_port.Judge(result.reply, kFnReadRegisters);
-        return StopStepFailure(LastError(), result);
-    }
-    m_port.JudgeWrite(result.reply, station);
-    return LastError();
+    const auto message = [this, station](const ControlWordResult& result) {
+        if (result.outcome == StepOutcome::ReadFailed) {
+            m_port.Judge(result.reply, kFnReadRegisters);
+        } else if (result.outcome == StepOutcome::WriteFailed) {
+            m_port.JudgeWrite(result.reply, station);
+        }
+        const bool failed = result.outcome == StepOutcome::ReadFailed || result.outcome == StepOutcome::WriteFailed;
+        return StopStepFailure(failed ? LastError() : std::string(), result);
+    };
+    return message(stop ? RunStopStep(m_port, station, step, TellStopOverdue(message))
+                        : RunControlWordStep(m_port, station, step));
 }
 
 std::string MonitorControlCore::SetFrequency(int station, std::string_view text) {

@@ -1,5 +1,6 @@
 #include "q730/monitor/session_port.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "portwire/serial.h"
@@ -18,6 +19,11 @@ RegisterResult SessionRegisterPort::Write(int station, uint16_t reg, uint16_t va
     uint8_t reply[8] = {};
     m_session.ExchangeWriteOne(station, reg, value, reply);
     return RegisterResultOf(m_session.LastExchange(), reply);
+}
+
+uint32_t SessionRegisterPort::LineWaitMs() const {
+    const CSerial& transport = m_session.Transport();
+    return std::max(transport.ReplyTimeout(), transport.SettleTime());
 }
 
 bool SessionRegisterPort::Judge(const RegisterResult& result, uint8_t expected) {

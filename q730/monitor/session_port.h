@@ -11,6 +11,7 @@ public:
     explicit SessionRegisterPort(DriveSession& session) : m_session(session) {}
     RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override;
     RegisterResult Write(int station, uint16_t reg, uint16_t value) override;
+    uint32_t LineWaitMs() const override;
     // Sets the session's last-error text as CheckReply judges the result
     // (CRC error, time-out, communication error); true for a good reply.
     bool Judge(const RegisterResult& result, uint8_t expected);

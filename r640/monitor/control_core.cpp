@@ -44,11 +44,9 @@ std::string ControlStepMessage(const ControlWordResult& result, int station) {
         case StepOutcome::ReadFailed:
             return StopStepFailure(JudgeLiveReply(result.reply, kFnReadRegisters).message, result);
         case StepOutcome::WriteFailed:
-            return JudgeLiveWrite(result.reply, station).message;
-        case StepOutcome::NotHeld:
-            return LoadString(kStrStopNotConfirmed);
+            return StopStepFailure(JudgeLiveWrite(result.reply, station).message, result);
         default:
-            return {};
+            return StopStepFailure({}, result);
     }
 }
 
@@ -72,9 +70,9 @@ int MonitorControlCore::JogLabel(JogButton jog) const {
 
 std::string MonitorControlCore::Press(int station, ControlButton button) {
     const ControlWordStep step = ControlButtonStep(button);
-    return ControlStepMessage(button == ControlButton::Stop ? RunStopStep(m_port, station, step)
-                                                            : RunControlWordStep(m_port, station, step),
-                              station);
+    if (button != ControlButton::Stop) return ControlStepMessage(RunControlWordStep(m_port, station, step), station);
+    const auto message = [station](const ControlWordResult& result) { return ControlStepMessage(result, station); };
+    return message(RunStopStep(m_port, station, step, TellStopOverdue(message)));
 }
 
 std::string MonitorControlCore::Jog(int station, JogButton jog) {

@@ -26,7 +26,8 @@ enum class JogButton { Forward, Reverse };
 ControlWordStep ControlButtonStep(ControlButton button);
 
 // The message of a button's control word step to `station`; empty on
-// success. A write the drive refused is told by its refusal.
+// success (a STOP held after its failure was told says so). A write the
+// drive refused is told by its refusal.
 std::string ControlStepMessage(const ControlWordResult& result, int station);
 
 // The frequency field's filter: digits and one point, not above 1200, two decimals.

@@ -217,22 +217,32 @@ KnobPointer PlaceKnob(int hundredths, int lower, int upper) {
     return kInitialPointer;
 }
 
-KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state) {
-    if (!state.commRun) return {LoadString(kStrRunSourceError), false};
-    const bool run = key == kKeyRun;
-    const ControlWordStep step{kRegControlWord, 0x0001, run ? BitChange::Set : BitChange::Clear, true};
-    const ControlWordResult result =
-        run ? RunControlWordStep(port, station, step) : RunStopStep(port, station, step);
+namespace {
+
+// What RUN's or STOP's step that ended so tells (a STOP's failure with why).
+KeyOutcome KeyStepOutcome(const ControlWordResult& result, bool run) {
     if (result.outcome == StepOutcome::ReadFailed) {
         return {StopStepFailure(JudgeLiveReply(result.reply, kFnReadRegisters).message, result),
                 result.reply.TransportFailed()};
     }
     if (result.outcome == StepOutcome::WriteFailed) {
-        return {LoadString(WriteFailureText(result.reply.kind, run ? kStrWriteRunError : kStrWriteStopError)),
+        return {StopStepFailure(
+                    LoadString(WriteFailureText(result.reply.kind, run ? kStrWriteRunError : kStrWriteStopError)),
+                    result),
                 false};
     }
-    if (result.outcome == StepOutcome::NotHeld) return {LoadString(kStrStopNotConfirmed), false};
-    return {};
+    return {StopStepFailure({}, result), false};
+}
+
+}  // namespace
+
+KeyOutcome RunKeypadKey(RegisterPort& port, int station, int key, const KeypadState& state) {
+    if (!state.commRun) return {LoadString(kStrRunSourceError), false};
+    const bool run = key == kKeyRun;
+    const ControlWordStep step{kRegControlWord, 0x0001, run ? BitChange::Set : BitChange::Clear, true};
+    if (run) return KeyStepOutcome(RunControlWordStep(port, station, step), true);
+    const auto message = [](const ControlWordResult& result) { return KeyStepOutcome(result, false).message; };
+    return KeyStepOutcome(RunStopStep(port, station, step, TellStopOverdue(message)), false);
 }
 
 KeyOutcome WriteKnobFrequency(RegisterPort& port, int station, std::string_view text,

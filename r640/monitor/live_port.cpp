@@ -35,6 +35,10 @@ RegisterResult PacedRegisterPort::Write(int station, uint16_t reg, uint16_t valu
     return RegisterResultOf(exchange, reply);
 }
 
+uint32_t PacedRegisterPort::LineWaitMs() const {
+    return std::max(m_transport.ReplyTimeout(), m_transport.SettleTime());
+}
+
 // A failure is told by its cause as far as the link found it (a busy line,
 // another device heard while the reply was awaited, the connection closed),
 // as the program's other commands tell it; else by its kind.

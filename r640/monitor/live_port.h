@@ -19,6 +19,7 @@ public:
     explicit PacedRegisterPort(CTransportHolder& transport) : m_transport(transport) {}
     RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) override;
     RegisterResult Write(int station, uint16_t reg, uint16_t value) override;
+    uint32_t LineWaitMs() const override;
 
 private:
     CTransportHolder& m_transport;

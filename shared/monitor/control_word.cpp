@@ -1,5 +1,8 @@
 #include "shared/monitor/control_word.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "portwire/exchange.h"
 
 namespace {
@@ -29,12 +32,17 @@ public:
     RegisterResult Write(int station, uint16_t reg, uint16_t value) override {
         return Note(m_port.Write(station, reg, value));
     }
+    uint32_t LineWaitMs() const override { return m_port.LineWaitMs(); }
     int Unheard() const { return m_unheard; }
     bool LinkFailed() const { return m_linkFailed; }
+    bool AnsweredLate() const { return m_answeredLate; }
 
 private:
     RegisterResult Note(const RegisterResult& result) {
-        if (result.earlierAnsweredLate) m_unheard = 0;
+        if (result.earlierAnsweredLate) {
+            m_unheard = 0;
+            m_answeredLate = true;
+        }
         if (DriveAnswered(result)) {
             m_unheard = 0;
         } else if (result.reason == ExchangeReason::Timeout || result.reason == ExchangeReason::LineBusy) {
@@ -48,6 +56,7 @@ private:
     RegisterPort& m_port;
     int m_unheard = 0;
     bool m_linkFailed = false;
+    bool m_answeredLate = false;
 };
 
 // A STOP's step that ended so is made again when it failed, the drive did
@@ -115,18 +124,38 @@ void ConfirmWritten(RegisterPort& port, int station, const ControlWordStep& step
 
 }  // namespace
 
-ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step) {
+ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step,
+                              const StopOverdue& overdue) {
+    using Clock = std::chrono::steady_clock;
     HeardPort heard(port);
     ControlWordResult result;
     bool answered = false;
+    bool told = false;
+    const Clock::time_point due =
+        Clock::now() + std::chrono::milliseconds(int64_t{kStopTimeouts} * port.LineWaitMs());
+    Clock::duration slowest{0};
     for (int attempt = 0; attempt < kStopAttempts; ++attempt) {
+        const Clock::time_point began = Clock::now();
         result = RunControlWordStep(heard, station, step);
         if (result.outcome == StepOutcome::Written) {
             answered = true;
             ConfirmWritten(heard, station, step, result);
         }
+        result.writeAnswered = answered;
+        result.answeredLate = heard.AnsweredLate();
         if (!StopGoesOn(result, heard)) break;
+        // The next step would end past the time the user is owed word: told
+        // now what the drive did, while STOP goes on. A step whose last
+        // exchange heard nothing of the drive, none of whose replies came
+        // late, is not: the next exchange that hears nothing ends it.
+        const Clock::time_point ended = Clock::now();
+        slowest = std::max(slowest, ended - began);
+        const bool silentSoFar = heard.Unheard() > 0 && !heard.AnsweredLate();
+        if (!told && overdue && !silentSoFar && ended + slowest > due && attempt + 1 < kStopAttempts) {
+            told = true;
+            overdue(result);
+        }
     }
-    result.writeAnswered = answered;
+    result.overdueTold = told;
     return result;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "shared/monitor/register_port.h"
 
@@ -36,6 +37,12 @@ struct ControlWordResult {
     // (or, its answer lost, was read back holding it), though a later
     // exchange of the step failed.
     bool writeAnswered = false;
+    // RunStopStep: a request of the step drew its reply only after the
+    // link had stopped waiting for it (found as the line settled before the
+    // next): the drive answers, too late for the time-out.
+    bool answeredLate = false;
+    // RunStopStep: its failure so far was told while it went on (StopOverdue).
+    bool overdueTold = false;
 };
 
 uint16_t ApplyBitChange(uint16_t word, uint16_t mask, BitChange change);
@@ -44,6 +51,16 @@ ControlWordResult RunControlWordStep(RegisterPort& port, int station, const Cont
 
 // How often a STOP's step is made at most.
 inline constexpr int kStopAttempts = 5;
+// How many of the link's waits (RegisterPort::LineWaitMs) a STOP's own
+// exchanges take at most before the user is told that the drive has not
+// stopped yet: with the exchange in flight when STOP was pressed (which STOP
+// goes ahead of) the user learns within six of them of the press whether
+// the drive holds it, and why not.
+inline constexpr int kStopTimeouts = 5;
+
+// Told once, while a STOP's step goes on, what its last failed attempt found
+// (the step's result as it would end there).
+using StopOverdue = std::function<void(const ControlWordResult& failedSoFar)>;
 
 // A STOP's step: as RunControlWordStep, then a read of the word: the step is
 // done only when that read shows the drive holds the change. Made again
@@ -54,7 +71,14 @@ inline constexpr int kStopAttempts = 5;
 // exchanges in a row heard nothing of the drive, each a time-out whose
 // reply did not come while the line settled after it, or a request that a
 // line never quiet kept back; the link failed), and kStopAttempts times at
-// most. Each exchange's own result tells what it heard. The last step's
-// result: Written or Unchanged only when the drive was seen to hold the
-// word.
-ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step);
+// most. When, at the pace of the slowest attempt so far, the next attempt
+// would end past kStopTimeouts waits of the line of the first, `overdue` is
+// told the failure so far, once (unless the last exchange heard nothing of
+// a drive that never answered late: the next such ends the step), and the
+// step goes on: a drive that answers
+// slowly, late or not at all is told in time, and a later success is the
+// step's result. Each exchange's own result tells what it heard. The last
+// step's result: Written or Unchanged only when the drive was seen to hold
+// the word.
+ControlWordResult RunStopStep(RegisterPort& port, int station, const ControlWordStep& step,
+                              const StopOverdue& overdue = nullptr);

@@ -85,15 +85,34 @@ int SupersededText(CutCommand cut) {
 }
 
 std::string StopStepFailure(std::string failure, const ControlWordResult& result) {
-    if (!result.writeAnswered || failure.empty()) return failure;
-    return failure + "\n" + LoadString(kStrStopSentNotChecked);
+    if (result.outcome == StepOutcome::Written || result.outcome == StepOutcome::Unchanged)
+        return result.overdueTold ? LoadString(kStrStopHeldAfterAll) : std::string();
+    // Its failure was told while it went on: one box a STOP.
+    if (result.overdueTold) return {};
+    if (result.outcome == StepOutcome::NotHeld)
+        return LoadString(kStrStopNotHeld) + "\n" + LoadString(kStrStopNotConfirmed);
+    if (failure.empty()) return failure;
+    if (result.answeredLate && EndedOnTimeout(result.reply.reason))
+        failure += "\n" + LoadString(kStrAnsweredTooLate);
+    if (result.writeAnswered && result.outcome == StepOutcome::ReadFailed)
+        failure += "\n" + LoadString(kStrStopSentNotChecked);
+    return failure;
+}
+
+StopOverdue TellStopOverdue(std::function<std::string(const ControlWordResult& result)> message) {
+    return [message = std::move(message)](const ControlWordResult& result) {
+        const std::string told = CommandMessage(message(result), CommandKind::Stop);
+        if (!told.empty()) Ui().RunOnUiThread([told] { Ui().ShowMessage(told, MessageKind::Error); });
+    };
 }
 
 std::string CommandMessage(std::string message, CommandKind kind) {
-    // A STOP the drive did not hold says so itself.
-    if (kind != CommandKind::Stop || message.empty() || message == LoadString(kStrStopNotConfirmed))
+    // A STOP the drive did not hold says so itself; one it held says nothing more.
+    const std::string notConfirmed = LoadString(kStrStopNotConfirmed);
+    if (kind != CommandKind::Stop || message.empty() || message.ends_with(notConfirmed) ||
+        message == LoadString(kStrStopHeldAfterAll))
         return message;
-    return message + "\n" + LoadString(kStrStopNotConfirmed);
+    return message + "\n" + notConfirmed;
 }
 
 namespace {
@@ -124,8 +143,10 @@ LostPress PressOf(const LostLine& lost) {
 // The failure a press that found the line lost is told with. A command whose
 // write went out, whose answer was lost and which could not be read back may
 // be in the drive: after the failure, that whether the drive took it is not
-// known. A STOP, and a command a STOP went ahead of, are told as such.
+// known. A STOP, and a command a STOP went ahead of, are told as such; a
+// STOP whose replies came too late for the time-out, with that.
 std::string PressFailure(std::string failure, const LostLine& lost) {
+    if (lost.stop && lost.answeredLate) return failure + "\n" + LoadString(kStrAnsweredTooLate);
     if (lost.stop || lost.beforeStop || !lost.takenNotKnown || lost.name.empty()) return failure;
     return failure + "\n" + FillText(LoadString(kStrTakenNotKnown), {lost.name});
 }

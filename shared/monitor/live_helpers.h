@@ -27,7 +27,7 @@ int ClampStationIndex(const StationList& stations, int index);
 // Said by a press of a live window whose station the link has dropped: the
 // station lost, that nothing was sent, and that a linked station is to be
 // chosen (both bundles' strings-commands.txt).
-inline constexpr int kStrStationDropped = 62396;
+inline constexpr int kStrStationDropped = 62399;
 
 // The station a live window addresses, kept by its number: the link
 // dropping other stations leaves it, whatever place it now has in the list,
@@ -104,9 +104,25 @@ inline constexpr int kStrStopNotConfirmed = 62394;
 // Said of a STOP that failed after the drive had answered its write (the read
 // that checks that the drive holds it failed): what went out.
 inline constexpr int kStrStopSentNotChecked = 62395;
-// The message of a STOP's step that failed with `failure`: after it, that
-// the stop word went out when the drive answered a write of it.
+// Said of a STOP that the drive answered and does not hold, and of a failure
+// whose replies came too late for the time-out.
+inline constexpr int kStrStopNotHeld = 62396;
+inline constexpr int kStrAnsweredTooLate = 62397;
+// The message of a command's control word step that failed with `failure`
+// (the failed exchange's text), and for a STOP why the drive was not seen to
+// stop: a STOP the drive answered and does not hold says so; after a
+// time-out whose reply came late, that the drive answered too late; after a
+// read that failed, that the stop word went out when the drive answered a
+// write of it.
+// A STOP held after its failure was told (overdueTold) says so; another
+// that succeeded says nothing, nor does one that failed after its failure
+// was told.
 std::string StopStepFailure(std::string failure, const ControlWordResult& result);
+inline constexpr int kStrStopHeldAfterAll = 62398;
+// Tells a STOP's failure so far while its step goes on (StopOverdue): its
+// message, `message` of that result, shown on the user-interface thread.
+// `message` runs here, on the thread of the step.
+StopOverdue TellStopOverdue(std::function<std::string(const ControlWordResult& result)> message);
 
 // The text that tells what of a command cut by a STOP went out.
 int SupersededText(CutCommand cut);

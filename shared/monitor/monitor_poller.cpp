@@ -187,8 +187,8 @@ void NoteCut(std::optional<CutCommand>& kept, CutCommand cut) {
 
 // What the exchanges of a job met on the line: whether its last one found
 // the line lost, whether a write of it went out, whether the answer to its
-// last write that went out was lost, and whether that write could then not
-// be read back.
+// last write that went out was lost, whether that write could then not be
+// read back, and whether a reply came after its time-out.
 class LineFate {
 public:
     void Note(const ExchangeResult& result, bool write) {
@@ -198,6 +198,7 @@ public:
             m_takenNotKnown = result.writeFate == WriteFate::Unknown;
             m_writeAnswered = m_writeAnswered || result.reason == ExchangeReason::Ok;
         }
+        m_answeredLate = m_answeredLate || result.earlierAnsweredLate;
         m_lost = LineLost(result.reason) ? std::optional<ExchangeResult>(result) : std::nullopt;
     }
     std::optional<LostLine> Lost(bool stop) const {
@@ -208,6 +209,7 @@ public:
         lost.stop = stop;
         lost.writeAnswered = m_writeAnswered;
         lost.takenNotKnown = m_takenNotKnown;
+        lost.answeredLate = m_answeredLate;
         return lost;
     }
     // What of the job went out, when it was cut here. A write whose answer
@@ -223,6 +225,7 @@ private:
     bool m_answerLost = false;
     bool m_takenNotKnown = false;
     bool m_writeAnswered = false;
+    bool m_answeredLate = false;
 };
 
 // The worker's turn gate (portwire/line_turns.h): asked before each request

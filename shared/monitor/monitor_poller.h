@@ -127,6 +127,9 @@ struct LostLine {
     // The last write of the command that went out lost its answer and could
     // not be read back (WriteFate::Unknown): the drive may have taken it.
     bool takenNotKnown = false;
+    // A reply to a request of the command came after its time-out (found
+    // as the line settled before the next): the drive answers too late.
+    bool answeredLate = false;
     // What the texts call the command, as it was posted; may be empty.
     std::string name;
     // The poller's ticks were held, and what the command itself would have

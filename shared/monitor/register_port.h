@@ -63,4 +63,7 @@ public:
     virtual RegisterResult Read(int station, uint16_t first, std::span<uint16_t> values) = 0;
     // Function 0x06 of one register.
     virtual RegisterResult Write(int station, uint16_t reg, uint16_t value) = 0;
+    // How long one exchange may wait on the line: the link's reply time-out,
+    // or the settle before a request after a failure where that is longer.
+    virtual uint32_t LineWaitMs() const = 0;
 };

@@ -31,6 +31,7 @@ public:
                       std::to_string(value));
         return writeReply;
     }
+    uint32_t LineWaitMs() const override { return 1000; }
 
     uint16_t word = 0;
     RegisterResult readReply{0, 0x03, 0};

@@ -4,6 +4,7 @@
 // pseudo terminal.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -59,6 +60,7 @@ public:
         m_link.CommandSend(request, 8, reply, 8, exchange);
         return RegisterResultOf(exchange, reply);
     }
+    uint32_t LineWaitMs() const override { return std::max(m_link.ReplyTimeout(), m_link.SettleTime()); }
 
 private:
     CSerial& m_link;

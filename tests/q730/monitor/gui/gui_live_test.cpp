@@ -1228,7 +1228,8 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
             sim.ClearFaults();
             sim.SetReplyDelay(std::chrono::milliseconds(0));
         });
-    EXPECT_EQ(s.dialogs.texts, std::vector<std::string>{LoadString(kStrStopNotConfirmed)});
+    EXPECT_EQ(s.dialogs.texts,
+              std::vector<std::string>{LoadString(kStrStopNotHeld) + "\n" + LoadString(kStrStopNotConfirmed)});
     EXPECT_EQ(sim.GetRegister(live_presses::kControlWord) & 1, 1) << "the drive kept running";
 }
 
