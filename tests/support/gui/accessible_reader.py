@@ -509,13 +509,29 @@ def walk(pid, seconds):
     def heard(event):
         late.append((time.monotonic(), event.source))
 
+    def read_program_whole(seen=None):
+        """Reads the program whole, asked anew, not from the copy the library
+        keeps of what it read, which only the program's events bring up to
+        date; the questions asked before it started are answered by it."""
+        app = application(pid)
+        if app is None:
+            return
+        started = time.monotonic()
+        app.clear_cache()
+        state["found"] = True
+        state["read"] += read_all(app, 0, seen)
+        for question in questions:
+            question[2] = question[2] or question[0] <= started
+
     def read_whole():
         state["walk"] = None
-        app = application(pid)
-        if app is not None:
-            app.clear_cache()
-            state["read"] += read_all(app)
+        read_program_whole()
         return False
+
+    def read_whole_soon():
+        if state["walk"] is None:
+            # Ahead of the rounds' timers, which a busy reader finds always due.
+            state["walk"] = GLib.idle_add(read_whole, priority=GLib.PRIORITY_HIGH)
 
     def leaving(event):
         """A window that closes or hides, an object gone or moved in the
@@ -529,9 +545,7 @@ def walk(pid, seconds):
         if isinstance(gone, pyatspi.Accessible):
             state["read"] += read_all(gone)
         state["read"] += 1
-        if state["walk"] is None:
-            # Ahead of the rounds' timers, which a busy reader finds always due.
-            state["walk"] = GLib.idle_add(read_whole, priority=GLib.PRIORITY_HIGH)
+        read_whole_soon()
 
     def lost(event):
         if event.type.endswith(":defunct") or not event.detail1:
@@ -555,21 +569,12 @@ def walk(pid, seconds):
             return False
         # The objects of the last round asked again first, as a screen
         # reader asks the objects it knows: their windows may be gone.
-        started = time.monotonic()
         for node in known:
             ask_all(node)
             children(node)  # a container gone with its window asked for its children
         state["read"] += len(known)
         known.clear()
-        app = application(pid)
-        if app is not None:
-            # Asked anew each round, not from the copy the library keeps of
-            # what it read, which only the program's events bring up to date.
-            app.clear_cache()
-            state["found"] = True
-            state["read"] += read_all(app, 0, known)
-            for question in questions:
-                question[2] = question[2] or question[0] <= started
+        read_program_whole(known)
         return True
 
     def asked(source, condition):
@@ -577,6 +582,13 @@ def walk(pid, seconds):
             return False
         asked_at = time.monotonic()
         questions.append([asked_at, asked_at + ON_THEIR_WAY, False])
+        # The program read whole next, as a user who waits for the reader
+        # makes it read the window: a round's asking again of the objects it
+        # read before, which takes as long as the reading itself, does not
+        # come between. On a busy machine a reading takes long, and the
+        # answer would otherwise wait for the round under way, then a whole
+        # round after it.
+        read_whole_soon()
         return True
 
     for events in ("object", "window", "focus"):
