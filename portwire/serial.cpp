@@ -196,13 +196,20 @@ bool CSerial::CloseReadWatch() {
 bool CSerial::GateWrite(const uint8_t* request, uint32_t requestLength, ExchangeResult& result) {
     if (!IsWriteRequest(request, requestLength)) return true;
     ExchangeResult proof;
+    const uint64_t sentBefore = m_requestsSent;
     if (m_proof.WritesRefused()) {
         proof = Result(ErrTypeUnproven, ExchangeReason::ReadsInDoubt);
         proof.otherTalker = m_proof.DoubtHeardTalker();
     } else {
         proof = ProveCallerReads(false);
     }
-    if (proof.reason == ExchangeReason::Ok) return true;
+    if (proof.reason == ExchangeReason::Ok) {
+        // A closing read that went out was an exchange of its own, and the
+        // write is the request after it: a stop posted while that read was
+        // under way goes ahead of the write, as it goes ahead of any request.
+        if (m_requestsSent != sentBefore) TurnBoundary();
+        return true;
+    }
     if (proof.reason == ExchangeReason::ReadsInDoubt) m_proof.RefuseUntilRead(proof.otherTalker);
     result = proof;
     return false;

@@ -16,6 +16,7 @@
 #include "drivesim/drive_sim.h"
 #include "portwire/command_writes.h"
 #include "portwire/framing.h"
+#include "portwire/line_turns.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
 #include "support/loopback.h"
@@ -198,6 +199,37 @@ TEST_P(ReadProofTest, AWriteGoesOutOnlyOnProvedReads) {
     requests = Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[1], ReadFrame(kRead, 2));
+}
+
+// A write's closing read is an exchange of its own: a stop posted while it
+// is under way goes ahead of the write (the thread's turn gate ends the
+// work there), and the write is not sent. A command cut between its read
+// and its write leaves the drive as it was.
+TEST_P(ReadProofTest, AStopPostedDuringAWritesClosingReadGoesAheadOfTheWrite) {
+    struct Cut {};
+    // Yields, ending the work, once the drive has heard more than `heard`
+    // requests: the stop was posted while the last of them was under way.
+    class StopAfter final : public TurnGate {
+    public:
+        StopAfter(const drivesim::DriveSim& sim, size_t heard) : m_sim(sim), m_heard(heard) {}
+        bool MustYield(const CSerial* /*line*/) override { return m_sim.RequestLog().size() > m_heard; }
+        void Yield(const CSerial* /*line*/) override { throw Cut{}; }
+
+    private:
+        const drivesim::DriveSim& m_sim;
+        size_t m_heard;
+    };
+    m_sim.ClearLog();
+    ASSERT_EQ(Read(kRead, 1), 0x1100);
+    StopAfter gate(m_sim, 1);
+    SetTurnGate(&gate);
+    ExchangeResult result;
+    EXPECT_THROW(Write(1, result), Cut) << "the write went on after its closing read";
+    SetTurnGate(nullptr);
+    const auto requests = Requests();
+    ASSERT_EQ(requests.size(), 2u) << "the read and its closing read, no write";
+    EXPECT_EQ(requests[1], ReadFrame(kRead, 2));
+    EXPECT_EQ(m_sim.GetRegister(kProvedRegister), 0);
 }
 
 struct DoubtCase {

@@ -99,6 +99,7 @@
 The bus is the one AT_SPI_BUS_ADDRESS names.
 """
 
+import select
 import sys
 import time
 
@@ -484,18 +485,30 @@ def ask_all(node):
             pass
 
 
-def read_all(node, depth=0, seen=None):
+class Interrupted(Exception):
+    """A reading given up for something more pressing."""
+
+
+def read_all(node, depth=0, seen=None, stop=None):
     """Asks the object and those under it what a screen reader asks, each
-    object read kept in `seen`; the number of objects read."""
+    object read kept in `seen`; the number of objects read. Raises
+    Interrupted, between two objects, once `stop` (when given) holds."""
     if node is None or depth > 40:
         return 0
+    if stop is not None and stop():
+        raise Interrupted()
     ask_all(node)
     if seen is not None:
         seen.append(node)
     count = 1
     for child in children(node):
-        count += read_all(child, depth + 1, seen)
+        count += read_all(child, depth + 1, seen, stop)
     return count
+
+
+def line_waiting():
+    """Whether a line has come on the input that is not read yet."""
+    return bool(select.select([sys.stdin], [], [], 0)[0])
 
 
 # How long after an event the walker reads the event's object.
@@ -507,7 +520,7 @@ ON_THEIR_WAY = 0.3
 
 def walk(pid, seconds):
     end = time.monotonic() + seconds
-    state = {"read": 0, "found": False, "walk": None}
+    state = {"read": 0, "found": False, "walk": None, "input": True}
     late = []  # (when heard, object) in the order heard
     questions = []  # [asked when, events until when, read whole since], in the order asked
     known = []  # the objects read in the last round
@@ -515,13 +528,30 @@ def walk(pid, seconds):
     def heard(event):
         late.append((time.monotonic(), event.source))
 
+    def read_program_whole(seen=None, stop=None):
+        """Reads the program whole, asked anew, not from the copy the library
+        keeps of what it read, which only the program's events bring up to
+        date; the questions asked before it started are answered by it, when
+        `stop` does not end it first (Interrupted)."""
+        app = application(pid)
+        if app is None:
+            return
+        started = time.monotonic()
+        app.clear_cache()
+        state["found"] = True
+        state["read"] += read_all(app, 0, seen, stop)
+        for question in questions:
+            question[2] = question[2] or question[0] <= started
+
     def read_whole():
         state["walk"] = None
-        app = application(pid)
-        if app is not None:
-            app.clear_cache()
-            state["read"] += read_all(app)
+        read_program_whole()
         return False
+
+    def read_whole_soon():
+        if state["walk"] is None:
+            # Ahead of the rounds' timers, which a busy reader finds always due.
+            state["walk"] = GLib.idle_add(read_whole, priority=GLib.PRIORITY_HIGH)
 
     def leaving(event):
         """A window that closes or hides, an object gone or moved in the
@@ -535,9 +565,7 @@ def walk(pid, seconds):
         if isinstance(gone, pyatspi.Accessible):
             state["read"] += read_all(gone)
         state["read"] += 1
-        if state["walk"] is None:
-            # Ahead of the rounds' timers, which a busy reader finds always due.
-            state["walk"] = GLib.idle_add(read_whole, priority=GLib.PRIORITY_HIGH)
+        read_whole_soon()
 
     def lost(event):
         if event.type.endswith(":defunct") or not event.detail1:
@@ -560,29 +588,40 @@ def walk(pid, seconds):
             pyatspi.Registry.stop()
             return False
         # The objects of the last round asked again first, as a screen
-        # reader asks the objects it knows: their windows may be gone.
-        started = time.monotonic()
-        for node in known:
-            ask_all(node)
-            children(node)  # a container gone with its window asked for its children
-        state["read"] += len(known)
+        # reader asks the objects it knows: their windows may be gone. A
+        # question that comes meanwhile ends the round, as a user's key stops
+        # a screen reader's reading: the question reads the program whole at
+        # once, and on a busy machine a round takes long.
+        last = list(known)
         known.clear()
-        app = application(pid)
-        if app is not None:
-            # Asked anew each round, not from the copy the library keeps of
-            # what it read, which only the program's events bring up to date.
-            app.clear_cache()
-            state["found"] = True
-            state["read"] += read_all(app, 0, known)
-            for question in questions:
-                question[2] = question[2] or question[0] <= started
+        try:
+            for node in last:
+                if question_waiting():
+                    raise Interrupted()
+                ask_all(node)
+                children(node)  # a container gone with its window asked for its children
+                state["read"] += 1
+            read_program_whole(known, question_waiting)
+        except Interrupted:
+            pass
         return True
+
+    def question_waiting():
+        return state["input"] and line_waiting()
 
     def asked(source, condition):
         if not sys.stdin.readline():
+            state["input"] = False
             return False
         asked_at = time.monotonic()
         questions.append([asked_at, asked_at + ON_THEIR_WAY, False])
+        # The program read whole next, as a user who waits for the reader
+        # makes it read the window: a round's asking again of the objects it
+        # read before, which takes as long as the reading itself, does not
+        # come between. On a busy machine a reading takes long, and the
+        # answer would otherwise wait for the round under way, then a whole
+        # round after it.
+        read_whole_soon()
         return True
 
     for events in ("object", "window", "focus"):

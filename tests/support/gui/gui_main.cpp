@@ -294,6 +294,15 @@ int main(int argc, char** argv) {
     // and a test leaves the user's desktop settings alone. Programs the tests
     // start inherit it.
     setenv("GSETTINGS_BACKEND", "memory", 1);
+    // Nor has it a session bus, whatever bus the environment that runs the
+    // tests has: that one is shared by every test of the run and by all else
+    // that runs there, and the toolkit of a program with no accessibility bus
+    // of its test's (AT_SPI_BUS_ADDRESS, accessibility_bus.h) would ask it
+    // for the desktop's; a bus that is slow or goes away meanwhile makes the
+    // toolkit complain of what no program did ("AT-SPI: Error retrieving
+    // accessibility bus address: org.freedesktop.DBus.Error.Disconnected").
+    // The address names no bus: the toolkit finds none and asks nothing.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ferrowen-tests-have-no-session-bus", 1);
     g_log_set_default_handler(FailOnToolkitWarnings, nullptr);
     const std::vector<std::string> tests = SelectedTests();
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();

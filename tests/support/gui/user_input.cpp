@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -890,16 +891,101 @@ bool RestPointerOn(wxWindow& control, wxPoint point) {
     return true;
 }
 
-}  // namespace
+// The toolkit's double-click time in milliseconds: two presses stamped by
+// the X server closer than it, at one place of one window, make a double
+// click. Read from the toolkit's settings at run time; GTK's default where
+// they cannot be read.
+int DoubleClickTimeMs() {
+    using Settings = void* (*)();
+    using Get = void (*)(void*, const char*, ...);
+    static const auto settings = reinterpret_cast<Settings>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    int time = 400;
+    if (void* own = settings && get ? settings() : nullptr) get(own, "gtk-double-click-time", &time, nullptr);
+    return time;
+}
 
-bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
-    if (!RestPointerOn(control, point)) return false;
+// The presses and double clicks the toolkit reports on a window while the
+// watch lives, each press with its time stamp (the X server's, in ms). The
+// program's own handlers get them too.
+class ClicksSeen {
+public:
+    explicit ClicksSeen(wxWindow& window) : m_window(&window) {
+        window.Bind(wxEVT_LEFT_DOWN, &ClicksSeen::OnDown, this);
+        window.Bind(wxEVT_LEFT_DCLICK, &ClicksSeen::OnDouble, this);
+    }
+    ~ClicksSeen() {
+        if (!m_window) return;  // gone with its handlers
+        m_window->Unbind(wxEVT_LEFT_DOWN, &ClicksSeen::OnDown, this);
+        m_window->Unbind(wxEVT_LEFT_DCLICK, &ClicksSeen::OnDouble, this);
+    }
+    ClicksSeen(const ClicksSeen&) = delete;
+    ClicksSeen& operator=(const ClicksSeen&) = delete;
+
+    std::vector<long> presses;
+    bool doubled = false;
+
+private:
+    void OnDown(wxMouseEvent& event) {
+        presses.push_back(event.GetTimestamp());
+        event.Skip();
+    }
+    void OnDouble(wxMouseEvent& event) {
+        doubled = true;
+        event.Skip();
+    }
+    wxWeakRef<wxWindow> m_window;
+};
+
+void SendClicks(int clicks) {
     XConnection& x = XConnection::Get();
     for (int click = 0; click < clicks; ++click) {
         XTestFakeButtonEvent(x.display(), 1, True, CurrentTime);
         XTestFakeButtonEvent(x.display(), 1, False, CurrentTime);
     }
     XSync(x.display(), False);
+}
+
+// Two clicks sent at once, until the toolkit takes them as a double click.
+// The X server stamps each press as it carries out its request; a server that
+// the machine holds up between the two requests stamps them further apart
+// than the double-click time, and the toolkit rightly takes two single
+// clicks, as from a hand that clicked twice slowly: the user double-clicks
+// again. Two presses stamped closer than that and still taken as two clicks
+// are the toolkit's or the program's fault, which fails the test.
+bool DoubleClick(wxWindow& control) {
+    const int doubleClickMs = DoubleClickTimeMs();
+    constexpr int kTries = 5;
+    const wxWeakRef<wxWindow> watched(&control);
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (!watched) return true;  // the double click closed the window
+        ClicksSeen seen(control);
+        SendClicks(2);
+        // Handled here: the double click's handler may run a modal dialog,
+        // which is worked and closed before this returns.
+        HandleEventsSent();
+        // A window that reports no presses of its own tells nothing more.
+        if (seen.doubled || seen.presses.size() < 2) return true;
+        const long apart = seen.presses.back() - seen.presses[seen.presses.size() - 2];
+        if (apart < doubleClickMs) {
+            ADD_FAILURE() << "two presses the X server stamped " << apart << " ms apart, within the toolkit's "
+                          << doubleClickMs << " ms, reached the window as two single clicks";
+            return false;
+        }
+        std::cerr << "the X server stamped the presses of a double click " << apart << " ms apart (the toolkit's "
+                  << "double-click time is " << doubleClickMs << " ms): double-clicked again\n";
+    }
+    ADD_FAILURE() << "the X server stamped the presses of " << kTries << " double clicks in a row further apart "
+                  << "than the toolkit's double-click time of " << doubleClickMs << " ms";
+    return false;
+}
+
+}  // namespace
+
+bool ClickAt(wxWindow& control, wxPoint point, int clicks) {
+    if (!RestPointerOn(control, point)) return false;
+    if (clicks == 2) return DoubleClick(control);
+    SendClicks(clicks);
     return true;
 }
 

@@ -146,7 +146,11 @@ void HandleEventsSent();
 // another window covers it. A text box clicked has the focus on return.
 bool Click(wxWindow& control);
 // A left click at a point of the control's client area; `clicks` 2 for a
-// double click.
+// double click, whose events are handled on return (a dialog it opens has
+// been worked and closed). It is made again while the X server stamps its
+// presses further apart than the toolkit's double-click time (a server the
+// machine held up between them), and fails the test when presses stamped
+// closer reach the control as two single clicks.
 bool ClickAt(wxWindow& control, wxPoint point, int clicks = 1);
 
 // A left click in the middle of `area` of the control (its client

@@ -60,18 +60,29 @@ TEST_F(LinkedProgram, ReadAndWriteShowTheirStepInTheProgressWindow) {
     for (const auto& step : steps) {
         const std::string text = GroupStepText(step.caption, 7, 247);
         Ui().ReportProgress(text, 7, kGroupCount);
+        // The line widens at once; the window grows as the window manager
+        // carries out the program's resize, which may come after the window
+        // was mapped at its earlier width: between the two, the program and
+        // the X server agree on that width. So the window counts as at its
+        // final size once it holds its line, placed where and as large as the
+        // program has it.
+        auto* line = XRCCTRL(progress, CProgressDlg::kTextControl, wxStaticText);
         // Placed at its final size, and its map handled (a late map would show it again after Hide).
-        ASSERT_TRUE(session.PumpUntil([&] {
+        const auto grown = [&] {
             const user_input::WindowOnScreen seen = user_input::Observe(progress);
-            return progress.IsShownOnScreen() && seen.mapped && seen.placed;
-        }));
+            return progress.IsShownOnScreen() && seen.mapped && seen.placed &&
+                   line->GetRect().GetRight() <= progress.GetClientSize().GetWidth();
+        };
+        ASSERT_TRUE(session.PumpUntil(grown)) << "the step line reaches " << line->GetRect().GetRight()
+                                              << " in a window " << progress.GetClientSize().GetWidth()
+                                              << " wide";
         user_input::HandleEventsSent();
         EXPECT_EQ(progress.m_strText, wxString::FromUTF8(text));
         EXPECT_EQ(progress.m_ctlProgress->GetValue(), 7);
         // The highest station number is whole, not cut at the window's edge.
-        auto* line = XRCCTRL(progress, CProgressDlg::kTextControl, wxStaticText);
         EXPECT_LE(line->GetTextExtent(progress.m_strText).GetWidth(), line->GetSize().GetWidth());
-        EXPECT_LE(line->GetRect().GetRight(), progress.GetClientSize().GetWidth());
+        EXPECT_TRUE(grown()) << "the step line reaches " << line->GetRect().GetRight() << " in a window "
+                             << progress.GetClientSize().GetWidth() << " wide";
         Screenshot(step.picture, &progress);
         Ui().ReportProgress({}, -1, kGroupCount);
         session.Pump();
