@@ -145,21 +145,21 @@ TEST(MonitorControl, OutputsConvertTheirTexts) {
     EXPECT_EQ(drive.link.Frames().front(), "01 06 25 07 00 03 73 06");
     EXPECT_EQ(drive.link.sim.GetRegister(0x2506), 250);
     drive.link.ClearLog();
-    for (int output : {1, 2}) EXPECT_EQ(core.SetAnalogOutput(1, output, ""), LoadString(kStrValueMissing));
-    EXPECT_EQ(core.SetDigitalOutputs(1, ""), LoadString(kStrValueMissing));
+    for (int output : {1, 2}) EXPECT_EQ(core.SetAnalogOutput(1, output, ""), LoadString(kStrFieldEmpty));
+    EXPECT_EQ(core.SetDigitalOutputs(1, ""), LoadString(kStrFieldEmpty));
     EXPECT_TRUE(drive.link.Frames().empty());
 }
 
 // A field left empty, or holding blanks only, is no value: Set sends
-// nothing and says what is missing (the outputs as their Part says it).
+// nothing and says that the field is empty, the outputs as the frequency.
 TEST(MonitorControl, AnEmptyFieldSendsNothing) {
     MonitorDrive drive;
     MonitorControlCore core(drive.port);
     for (const char* text : {"", " "}) {
         SCOPED_TRACE('"' + std::string(text) + '"');
         EXPECT_EQ(core.SetFrequency(1, text), LoadString(kStrFieldEmpty));
-        EXPECT_EQ(core.SetAnalogOutput(1, 1, text), LoadString(kStrValueMissing));
-        EXPECT_EQ(core.SetDigitalOutputs(1, text), LoadString(kStrValueMissing));
+        EXPECT_EQ(core.SetAnalogOutput(1, 1, text), LoadString(kStrFieldEmpty));
+        EXPECT_EQ(core.SetDigitalOutputs(1, text), LoadString(kStrFieldEmpty));
     }
     EXPECT_TRUE(drive.link.Frames().empty());
 }
