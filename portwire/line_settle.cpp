@@ -9,6 +9,10 @@
 // line did not settle.
 bool LineSettle::SettleBeforeSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result) {
     const ExchangeReason settled = SettleLine(link, afterReply);
+    if (settled == ExchangeReason::LineBusy) {
+        result = {ErrTypeComm, settled, 0, 0};
+        return false;
+    }
     if (settled != ExchangeReason::Ok) {
         result = {ErrTypeComm, settled, 0, link.LastError()};
         return false;
@@ -20,44 +24,52 @@ bool LineSettle::SettleBeforeSend(LinkBackend& link, std::vector<uint8_t>& after
 // the unclean exchange asked for, counted from its end. A drive's late reply
 // to the failed request arrives within it and is dropped here; taken by the
 // next exchange, it would pass every check of a request of the same shape.
-// Then the request goes out as every request does (CSerial::ReadyToSend):
-// what waits on the line is judged, a frame still arriving is waited for,
-// and bytes that make no frame hold nothing back, so a line that another
-// device keeps busy takes a request after a failure as it takes any other.
+// Then the request goes out in the first lull of the line (see WaitForLull).
 ExchangeReason LineSettle::SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply) {
     const int64_t settleNs = int64_t{m_settleQuietMs} * 1'000'000;
     const int64_t endedNs = m_settleFromNs;
     afterReply.clear();
-    bool frameCame = false;
     if (settleNs > 0) {
-        const ExchangeReason waited = DropUntil(link, m_settleFromNs + settleNs, frameCame);
+        const ExchangeReason waited = WaitForLull(link, m_settleFromNs + settleNs);
         if (waited != ExchangeReason::Ok) return waited;
     }
     m_settlePending = false;
-    // Only a whole frame after the unclean exchange ended is an answer to
-    // it: bytes that make no frame (another device on the line) are none.
-    m_lateAnswer = m_lateAnswer || (frameCame && link.LastByteNs() > endedNs);
+    // Input on a line that never fell quiet tells nothing of an answer: only
+    // a settle that went through tells one.
+    m_lateAnswer = m_lateAnswer || (settleNs > 0 && link.LastByteNs() > endedNs);
     return ExchangeReason::Ok;
 }
 
-// Drops input until `lateUntilNs`; `frameCame`: a whole frame of good CRC
-// was among it. LinkClosed or ReadFailed when the link failed. What was
-// waiting is taken first: it came before the wait began, however late it is
-// read.
-ExchangeReason LineSettle::DropUntil(LinkBackend& link, int64_t lateUntilNs, bool& frameCame) {
-    std::vector<uint8_t> dropped;
-    if (!link.Purge(dropped)) return ExchangeReason::LinkClosed;
+// Drops input until the first lull of the line from `lateUntilNs` on: no
+// byte for as long as a frame may pause on it (the frame stall, RTU's
+// silence at least), whatever came before. Bytes that make no frame so keep
+// no request back while the line has lulls. A byte after a lull begins a
+// stretch of traffic; one that has lasted a whole reply time-out without a
+// lull is a line that never falls quiet: LineBusy. Such a stretch goes on
+// from one wait to the next while no lull comes between, so that the
+// requests after one that failed so fail at once while it lasts.
+// LinkClosed or ReadFailed when the link failed. What was waiting is taken
+// first: it came before the wait began, however late it is read.
+ExchangeReason LineSettle::WaitForLull(LinkBackend& link, int64_t lateUntilNs) {
+    const int64_t lullNs = std::max(link.FrameGapNs(), link.FrameStallNs());
+    const int64_t busyNs = int64_t{m_replyTimeoutMs.load()} * 1'000'000;
+    const int64_t seenBefore = link.LastByteNs();
+    std::vector<uint8_t> discarded;
+    if (!link.Purge(discarded)) return ExchangeReason::LinkClosed;
+    if (discarded.empty() && seenBefore + lullNs <= MonotonicNs()) m_busySinceNs = 0;
+    if (!discarded.empty() && m_busySinceNs == 0) m_busySinceNs = link.LastByteNs();
     for (;;) {
-        // What is kept to be scanned stays within two frames: a frame is
-        // found while it is whole, scanned before more is read.
-        frameCame = frameCame || ScanLine(dropped.data(), dropped.size(), true).wholeFrames > 0;
-        if (dropped.size() > kMaxFrame) dropped.erase(dropped.begin(), dropped.end() - kMaxFrame);
-        const auto outcome = link.ReadSome(dropped, kMaxFrame, lateUntilNs);
+        const int64_t lastByte = link.LastByteNs();
+        discarded.clear();
+        const auto outcome = link.ReadSome(discarded, kMaxFrame, std::max(lateUntilNs, lastByte + lullNs));
         if (outcome == LinkBackend::ReadOutcome::TimedOut) break;
         if (outcome == LinkBackend::ReadOutcome::Closed) return ExchangeReason::LinkClosed;
         if (outcome == LinkBackend::ReadOutcome::Failed) return ExchangeReason::ReadFailed;
+        const int64_t readAt = link.LastReadNs();
+        if (m_busySinceNs == 0 || readAt - lastByte >= lullNs) m_busySinceNs = readAt;
+        if (readAt - m_busySinceNs >= busyNs) return ExchangeReason::LineBusy;
     }
-    frameCame = frameCame || ScanLine(dropped.data(), dropped.size(), true).wholeFrames > 0;
+    m_busySinceNs = 0;
     return ExchangeReason::Ok;
 }
 

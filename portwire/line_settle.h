@@ -8,13 +8,14 @@
 // it. After a time-out the late reply's time is the reply time-out where
 // that is longer, so that a reply up to twice the time-out late is dropped.
 // The wait counts from the failure, so it costs nothing when the next request
-// comes later anyway. After it the request goes out as one after a clean
-// exchange does, by one rule whatever came before (CSerial::ReadyToSend):
-// bytes that make no frame keep no request back, a frame still arriving is
-// waited for until the line stalls in it (the first lull), and only a frame
-// that keeps arriving for a whole reply time-out fails the request with
-// ExchangeReason::LineBusy, nothing sent. Then every request waits for what
-// is left of RTU's silence between frames (LinkBackend::WaitForFrameGap).
+// comes later anyway. After it the request goes out in the first lull of the
+// line (no byte for a frame stall, RTU's silence at least), whatever came
+// before: stray bytes keep no request back while the line has lulls. Only a
+// line that never falls quiet for a lull within a whole reply time-out fails
+// the request with ExchangeReason::LineBusy, and nothing is sent; the
+// requests after it fail so at once while that traffic goes on. Then every
+// request waits for what is left of RTU's silence between frames
+// (LinkBackend::WaitForFrameGap).
 #pragma once
 
 #include <atomic>
@@ -64,14 +65,14 @@ public:
     }
     // Waits until the line has settled, discarding input; see the .cpp.
     ExchangeReason SettleLine(LinkBackend& link, std::vector<uint8_t>& afterReply);
-    // Whether a settle since the last call found a whole frame after the
-    // exchange it settled for had ended: that exchange was answered late.
+    // Whether a settle since the last call found input after the exchange
+    // it settled for had ended: that exchange was answered late.
     bool TakeLateAnswer() { return std::exchange(m_lateAnswer, false); }
 
 private:
     void NoteOtherEnding(ExchangeReason reason);
     bool SettleBeforeSend(LinkBackend& link, std::vector<uint8_t>& afterReply, ExchangeResult& result);
-    ExchangeReason DropUntil(LinkBackend& link, int64_t lateUntilNs, bool& frameCame);
+    ExchangeReason WaitForLull(LinkBackend& link, int64_t lateUntilNs);
 
     const std::atomic<uint32_t>& m_replyTimeoutMs;
     std::atomic<uint32_t> m_settleMs{kDefaultSettleMs};
@@ -80,6 +81,9 @@ private:
     bool m_settlePending = false;
     int64_t m_settleFromNs = 0;
     uint32_t m_settleQuietMs = 0;
+    // When the stretch of traffic that the last wait saw began, with no lull
+    // since; 0 when that wait ended in a lull.
+    int64_t m_busySinceNs = 0;
     // A settle that went through found input after the unclean ending.
     bool m_lateAnswer = false;
 };

@@ -197,42 +197,60 @@ TEST(FrameGapOnALine, CountsFromTheLastByteOfAWholeReply) {
     EXPECT_LE(link->LastByteNs(), readTo) << "the request's wire time still counts";
 }
 
-// Noise that never pauses (a byte that begins no frame every 5 ms) after a
-// failed exchange holds the next request back no more than after a clean
-// one: once the late reply's time is over it goes out into the traffic, the
-// same rule for every request, and meets its own time-out (nobody answers);
-// the noise is told as no late answer.
-TEST(LineSettle, NoiseThatNeverStopsHoldsNoRequestBackAfterAFailure) {
+// Input that never pauses for the settle time after a failed exchange: the
+// next request gives up within twice the quiet time (the settle time, the
+// time-out after a time-out) and is not sent into the traffic. Once the line
+// falls quiet, requests go out again. A busy machine may hold the talker's
+// thread back for a frame stall, a lull in which the request rightly goes
+// out: such a run tells nothing and is made again on a fresh line.
+TEST(LineSettle, InputThatNeverStopsFailsTheRequestUnsent) {
     constexpr uint32_t kSettleMs = 40;
     constexpr uint32_t kTimeoutMs = 50;
-    PtyPair pty;
-    ASSERT_TRUE(pty.Ok());
-    CSerial link;
-    link.SetReplyTimeout(kTimeoutMs);
-    link.SetSettleTime(kSettleMs);
-    ASSERT_NE(link.InitComm(pty.Path().c_str(), 115200, 8, 0, 1.0f, 2048, 2048), 0);
-    uint8_t request[8];
-    uint8_t reply[8];
-    BuildReadRegistersFrame(1, 0x0100, 1, request);
-    EXPECT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeTimeout);  // nobody answers
-    EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u);
+    const auto lull = std::chrono::nanoseconds(kPeerFrameStallNs);
+    for (int run = 0; run < 8; ++run) {
+        PtyPair pty;
+        ASSERT_TRUE(pty.Ok());
+        CSerial link;
+        link.SetReplyTimeout(kTimeoutMs);
+        link.SetSettleTime(kSettleMs);
+        ASSERT_NE(link.InitComm(pty.Path().c_str(), 115200, 8, 0, 1.0f, 2048, 2048), 0);
+        uint8_t request[8];
+        uint8_t reply[8];
+        BuildReadRegistersFrame(1, 0x0100, 1, request);
+        EXPECT_EQ(link.CommandSend(request, 8, reply, 7), ErrTypeTimeout);  // nobody answers
+        EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u);
 
-    const uint8_t noise = 0x55;
-    std::atomic<bool> talking{true};
-    std::thread talker([&] {
-        while (talking) {
-            if (write(pty.Master(), &noise, 1) != 1) break;
-            std::this_thread::sleep_for(5ms);
-        }
-    });
-    ExchangeResult result;
-    const int sent = link.CommandSend(request, 8, reply, 7, result);
-    talking = false;
-    talker.join();
-    EXPECT_EQ(sent, ErrTypeTimeout) << ExchangeReasonText(result.reason);
-    EXPECT_TRUE(result.requestSent);
-    EXPECT_FALSE(result.earlierAnsweredLate) << "noise is no late answer";
-    EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u) << "the request went out into the traffic";
+        const uint8_t noise = 0x55;
+        ASSERT_EQ(write(pty.Master(), &noise, 1), 1);
+        std::atomic<bool> talking{true};
+        Clock::duration quietest{};
+        std::thread talker([&] {
+            auto last = Clock::now();
+            while (talking) {
+                std::this_thread::sleep_for(5ms);
+                if (write(pty.Master(), &noise, 1) != 1) break;
+                const auto now = Clock::now();
+                quietest = std::max(quietest, now - last);
+                last = now;
+            }
+        });
+        ExchangeResult result;
+        const auto start = Clock::now();
+        const int sent = link.CommandSend(request, 8, reply, 7, result);
+        const auto waited = Clock::now() - start;
+        talking = false;
+        talker.join();
+        if (quietest >= lull * 3 / 4) continue;
+        EXPECT_EQ(sent, ErrTypeComm);
+        EXPECT_EQ(result.reason, ExchangeReason::LineBusy) << ExchangeReasonText(result.reason);
+        EXPECT_LT(waited, std::chrono::milliseconds(2 * std::max(kSettleMs, kTimeoutMs)) + 500ms);
+        EXPECT_TRUE(Drain(pty.Master(), 50).empty()) << "nothing may be sent into the traffic";
+
+        EXPECT_EQ(link.CommandSend(request, 8, reply, 7, result), ErrTypeTimeout);
+        EXPECT_EQ(Drain(pty.Master(), 100).size(), 8u) << "the quiet line takes requests again";
+        return;
+    }
+    FAIL() << "in 8 runs the machine never let the talker keep the line busy";
 }
 
 // Bytes before a request that keep a frame arriving (a 0x01 that may begin

@@ -710,9 +710,8 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 
 // STOP pressed while the window polls on a line that never falls quiet
 // (another talker's byte every 15 ms): STOP's write goes nowhere into that
-// traffic while the drive is silent (its reads go out into the traffic as
-// every request does), and STOP's failure is told within six time-outs of
-// the press, whether the talker began as the drive fell silent
+// traffic while the drive is silent, and STOP's failure is told within two
+// time-outs of the press, whether the talker began as the drive fell silent
 // (a poll's time-out just before), has talked for a while, or began while
 // the drive still answered, STOP then pressed in a pause of the polls (its
 // bytes, 0x01, may each begin a frame) as the drive falls silent. A drive
@@ -720,9 +719,9 @@ TEST_F(PollerStop, AStopGoesOnUntilTheDriveHoldsItOrTheLineIsLost) {
 // within the same time and the drive's own delay over each of its requests.
 // On a prompt and on a slow line (every reply 300 ms late), the time-out the
 // programs' 1 s. Judged by the drive's log and
-// register and by when the result is shown; the bound is six time-outs
-// and 2 s for a busy machine, a line held back for settles of their own
-// would take many time-outs.
+// register and by when the result is shown; the bound is generous (two
+// time-outs and 3 s), a line held back for settles of their own would take
+// many time-outs.
 TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     std::atomic<int> shown{0};
     AddShownReads(shown);
@@ -781,10 +780,9 @@ TEST_F(PollerStop, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
             sim.StopChatter();
             poller.Stop();
             poller.SetHold(false);
-            // The poll in flight and STOP's two unanswered reads with the
-            // settles before them take five time-outs; six and 2 s for a
-            // busy machine. A line held back by settles takes 13 s and more.
-            EXPECT_LT(told, std::chrono::milliseconds(6 * timeoutMs) + 2000ms +
+            // Two time-outs and 3 s for a busy machine (two loaded cores
+            // took 4.4 s); a line held back by settles takes 13 s and more.
+            EXPECT_LT(told, std::chrono::milliseconds(2 * timeoutMs) + 3000ms +
                                 std::chrono::milliseconds(slowMs) * static_cast<int>(answered))
                 << std::chrono::duration_cast<std::chrono::milliseconds>(told).count() << " ms, " << answered
                 << " of STOP's requests answered";

@@ -5,13 +5,10 @@
 // time-out). Over TCP on 127.0.0.1 and over a pseudo terminal, with the
 // programs' time-out of 1 s; judged by the drive's register and its log of
 // requests, and by the boxes shown and when. STOP goes on after its box, and
-// a drive that holds it later is told so. And STOP on a line that another
-// device keeps busy goes out as the polls do, whatever came before it.
+// a drive that holds it later is told so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <iterator>
@@ -85,26 +82,22 @@ public:
     std::vector<Box> boxes;
 };
 
-// A window's poll of the control word on a link to the drive, over a
-// pseudo terminal or TCP as the first of the test's parameters says; the
-// poll is shown however it ended.
-template <class Param>
-class PolledDrive : public ::testing::TestWithParam<Param> {
+// Over a pseudo terminal or TCP, and the case of kCases.
+class StopTold : public ::testing::TestWithParam<std::tuple<bool, int>> {
 protected:
     void SetUp() override {
         InstallUiServices(&ui);
-        const std::string failed = OpenToDrive(link, sim, std::get<0>(this->GetParam()));
+        const std::string failed = OpenToDrive(link, sim, std::get<0>(GetParam()));
         ASSERT_TRUE(failed.empty()) << failed;
         link.SetReplyTimeout(kProgramsTimeoutMs);
         sim.SetRegister(kControlWord, 1);
+        // The window's poll of the control word, shown however it ended.
         poller.AddTick([this] {
             ReadOne(link, kControlWord);
-            ++polls;
             return PollOutcome{true, {}};
         });
     }
     void TearDown() override {
-        sim.StopChatter();
         sim.ClearFaults();
         sim.SetReplyDelay(0ms);
         poller.Stop();
@@ -112,17 +105,6 @@ protected:
         InstallUiServices(nullptr);
     }
 
-    BoxesUi ui;
-    drivesim::DriveSim sim;
-    CTransportHolder link;
-    LinkPort port{link};
-    MonitorPoller poller{100ms};
-    std::atomic<int> polls{0};
-};
-
-// Over a pseudo terminal or TCP, and the case of kCases.
-class StopTold : public PolledDrive<std::tuple<bool, int>> {
-protected:
     // STOP as the live windows make it: its step, its failure told while it
     // goes on, and its own message at its end.
     PollJob Stop() {
@@ -140,6 +122,11 @@ protected:
     }
 
     static constexpr const char* kFailure = "the failed exchange's text";
+    BoxesUi ui;
+    drivesim::DriveSim sim;
+    CTransportHolder link;
+    LinkPort port{link};
+    MonitorPoller poller{100ms};
     std::optional<ControlWordResult> ended;
 };
 
@@ -205,52 +192,6 @@ INSTANTIATE_TEST_SUITE_P(Drives, StopTold,
                          [](const ::testing::TestParamInfo<std::tuple<bool, int>>& drive) {
                              return std::string(std::get<0>(drive.param) ? "Pty" : "Tcp") + "Case" +
                                     std::to_string(std::get<1>(drive.param));
-                         });
-
-
-// STOP pressed while the window polls on a line that another device keeps
-// busy (a byte 0x01, which may begin a frame, every 10 or 15 ms) and the
-// drive answers every request: the polls go out into that traffic and are
-// answered, and so do STOP's read and write, also when a poll the drive left
-// unanswered went just before (the line settled after it): one rule for
-// every request, whatever came before. The drive holds STOP, with one result
-// and no box. Judged by the drive's register and its log.
-// Over a pseudo terminal or TCP, the talker's pace, and whether a poll the
-// drive left unanswered went just before STOP.
-class StopOnBusyLine : public PolledDrive<std::tuple<bool, int, bool>> {};
-
-TEST_P(StopOnBusyLine, StopsTheDrive) {
-    sim.StartChatter({.bytes = {0x01}, .every = std::chrono::milliseconds(std::get<1>(GetParam()))});
-    poller.Start();
-    ASSERT_TRUE(ui.PumpUntil([&] { return polls >= 5; }, 20s));
-    sim.ClearLog();
-    if (std::get<2>(GetParam())) {
-        // A poll the drive leaves unanswered: the line settles after it.
-        sim.InjectFault({.kind = drivesim::FaultKind::Silence});
-        ASSERT_TRUE(ui.PumpUntil([&] { return !sim.RequestLog().empty(); }, 20s));
-    }
-    std::optional<ControlWordResult> ended;
-    ASSERT_TRUE(poller.Post(
-        [&] {
-            const ControlWordResult result =
-                RunStopStep(port, 1, {kControlWord, 0x0001, BitChange::Clear, false});
-            return PollOutcome{true, [&ended, result] { ended = result; }};
-        },
-        CommandKind::Stop));
-    ASSERT_TRUE(ui.PumpUntil([&] { return ended.has_value(); }, 60s));
-    const auto log = sim.RequestLog();
-    EXPECT_EQ(ended->outcome, StepOutcome::Written) << ExchangeReasonText(ended->reply.reason) << "; "
-                                                    << Described(log);
-    EXPECT_EQ(sim.GetRegister(kControlWord), 0) << Described(log);
-    EXPECT_TRUE(ui.boxes.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Talkers, StopOnBusyLine,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(10, 15), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<bool, int, bool>>& line) {
-                             return std::string(std::get<0>(line.param) ? "Pty" : "Tcp") + "Every" +
-                                    std::to_string(std::get<1>(line.param)) + "ms" +
-                                    (std::get<2>(line.param) ? "AfterATimeOut" : "");
                          });
 
 }  // namespace

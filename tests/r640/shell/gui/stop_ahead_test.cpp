@@ -668,13 +668,14 @@ TEST_F(StopAheadOfTwoDrives, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
 
 // STOP clicked while control polls a drive that has just fallen silent, on a
 // slow line (every reply 300 ms late, the time-out 2 s) that never falls
-// quiet (another talker's byte every 10 ms): STOP's reads go out into that
-// traffic as every request does, no write of it goes out to the silent
-// drive, and one box tells, within six time-outs of the click, that the
-// drive may still run and that the station does not answer, as on a drive
-// that fell silent. Judged by the drive's log and register, and by when the
-// box comes. A busy machine may hold the talker's thread back for a lull:
-// such a run tells nothing of the time.
+// quiet (another talker's byte every 10 ms): nothing goes into that
+// traffic, and one box tells, within about three time-outs of the click,
+// that the drive may still run and that the station does not answer, as on
+// a drive that fell silent. Judged by the drive's log and register, and by
+// when the box comes; the bound is generous, a line held back for settles
+// of its own would take many time-outs. A busy machine may hold the
+// talker's thread back for a lull, in which a request rightly goes out and
+// then waits for its answer: such a run tells nothing of the time.
 TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
     constexpr int kTimeoutMs = 2000;
     StartLinked({1});
@@ -706,13 +707,14 @@ TEST_F(StopAhead, AStopOnALineThatNeverFallsQuietIsToldWithinTwoTimeouts) {
         session.Pump();
     });
     const auto toldMs = std::chrono::duration_cast<std::chrono::milliseconds>(told).count();
-    // The poll in flight, STOP's two reads that the silent drive leaves
-    // unanswered and the settles before them: six time-outs of the click,
-    // and the click's and the box's way through the X server, which on busy
-    // cores took up to 2.1 s beyond them.
+    // Two time-outs of STOP's own (its read, which the silent drive leaves
+    // unanswered, then its wait for a lull), one of the station check that
+    // the failure's box waits for (its wait for a lull), and the click's and
+    // the box's way through the X server, which on busy cores took up to
+    // 2.1 s beyond them.
     const bool lull = talkerQuiet >= std::chrono::nanoseconds(kPeerFrameStallNs * 3 / 4);
     if (!lull) {
-        EXPECT_LT(told, std::chrono::milliseconds(6 * kTimeoutMs + 3000))
+        EXPECT_LT(told, std::chrono::milliseconds(3 * kTimeoutMs + 3000))
             << toldMs << " ms; the drive heard after the click: " << HeardSince(sim.RequestLog(), clicked);
     }
     std::cout << "STOP's failure told " << toldMs << " ms after its click"
