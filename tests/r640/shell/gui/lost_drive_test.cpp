@@ -292,7 +292,12 @@ TEST_F(LostDrive, OneMessageForTheWindowsOpenTogether) {
         // A silent drive times out; a stopped one may fail the line first.
         ASSERT_EQ(session.dialogs.texts.size(), 1u) << testing::PrintToString(session.dialogs.texts);
         if (c.killed) {
-            EXPECT_TRUE(EndsWith(session.dialogs.texts[0], "!\n" + dropped)) << session.dialogs.texts[0];
+            // A killed drive's line fails with an error of the line, or is
+            // told closed where the link found its end.
+            const std::string& box = session.dialogs.texts[0];
+            EXPECT_TRUE(EndsWith(box, "!\n" + dropped) ||
+                        box == "The connection to the drive was closed.\n" + dropped)
+                << box;
         } else {
             EXPECT_EQ(session.dialogs.texts[0], "TimeOut!\n" + dropped);
         }
