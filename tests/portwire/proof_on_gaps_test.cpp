@@ -14,6 +14,7 @@
 #include "portwire/read_proof.h"
 #include "portwire/serial.h"
 #include "shared/link/modbus_frames.h"
+#include "support/frame_text.h"
 #include "support/loopback.h"
 #include "support/prompt_reply.h"
 
@@ -59,7 +60,7 @@ struct Line {
 
     std::vector<std::string> Requests() const {
         std::vector<std::string> frames;
-        for (const auto& logged : sim.RequestLog()) frames.push_back(HexText(logged.bytes));
+        for (const auto& logged : sim.RequestLog()) frames.push_back(FrameText(logged.bytes));
         return frames;
     }
 
@@ -67,19 +68,8 @@ struct Line {
     std::vector<std::string> Refusals() const {
         std::vector<std::string> refusals;
         for (const auto& write : sim.WriteLog())
-            if (write.bytes.size() == 5 && (write.bytes[1] & 0x80) != 0) refusals.push_back(HexText(write.bytes));
+            if (write.bytes.size() == 5 && (write.bytes[1] & 0x80) != 0) refusals.push_back(FrameText(write.bytes));
         return refusals;
-    }
-
-    static std::string HexText(const std::vector<uint8_t>& bytes) {
-        std::string text;
-        for (uint8_t byte : bytes) {
-            static const char kDigits[] = "0123456789ABCDEF";
-            if (!text.empty()) text += ' ';
-            text += kDigits[byte >> 4];
-            text += kDigits[byte & 15];
-        }
-        return text;
     }
 
     drivesim::DriveSim sim;
