@@ -78,6 +78,7 @@ void ReadProof::NoteRead(const uint8_t* request, uint32_t length, ExchangeReason
     const auto count = static_cast<uint16_t>(request[4] << 8 | request[5]);
     if (reason == ExchangeReason::Ok) {
         caller.refused = false;
+        NoteAnswered(station, first, count);
         if (caller.spans.size() < kKeptReads) {
             caller.spans.push_back({m_nextSeq, station, first, count, unrequestedBefore});
         } else {
@@ -138,9 +139,50 @@ void ReadProof::DropWatch() {
     Settle(false, false);
 }
 
-// To the station the context last took a reply from, from the first register
-// of its longest read that the station answered, of the least register count
-// that no kept read at that station used, whoever made it.
+// A range the station answered as data joins the ranges kept for it, unless
+// one of them covers it; those it covers go.
+void ReadProof::NoteAnswered(uint8_t station, uint16_t first, uint16_t count) {
+    auto entry = std::find_if(m_answered.begin(), m_answered.end(),
+                              [station](const auto& known) { return known.first == station; });
+    if (entry == m_answered.end()) entry = m_answered.insert(m_answered.end(), {station, {}});
+    std::vector<Extent>& extents = entry->second;
+    const Extent range{first, count};
+    if (std::any_of(extents.begin(), extents.end(),
+                    [&](const Extent& known) { return known.Holds(first, count); }))
+        return;
+    std::erase_if(extents, [&](const Extent& known) { return range.Holds(known.first, known.count); });
+    if (extents.size() == kKeptExtents) {
+        const auto shortest = std::min_element(extents.begin(), extents.end(),
+                                               [](const Extent& a, const Extent& b) { return a.count < b.count; });
+        if (shortest->count >= count) return;
+        extents.erase(shortest);
+    }
+    extents.push_back(range);
+}
+
+// Where a closing read of `count` registers starts: at `from` (the first
+// register of the context's longest read) where the station answered those
+// registers as data, else at the first register of the longest range it
+// answered that holds that many. A register count that runs past every range
+// the station answered (no such range holds it) goes from `from` still: the
+// drive may refuse registers it lacks, and an exception answers the closing
+// read as its own only where no kept read drew one; leaving the reads in
+// doubt instead would refuse a write that such a read still proves.
+uint16_t ReadProof::ClosingFirst(uint8_t station, uint16_t from, uint16_t count) const {
+    const auto entry = std::find_if(m_answered.begin(), m_answered.end(),
+                                    [station](const auto& known) { return known.first == station; });
+    if (entry == m_answered.end()) return from;
+    const std::vector<Extent>& extents = entry->second;
+    if (std::any_of(extents.begin(), extents.end(), [&](const Extent& known) { return known.Holds(from, count); }))
+        return from;
+    const auto longest = std::max_element(extents.begin(), extents.end(),
+                                          [](const Extent& a, const Extent& b) { return a.count < b.count; });
+    return longest != extents.end() && longest->count >= count ? longest->first : from;
+}
+
+// To the station the context last took a reply from, of the least register
+// count that no kept read at that station used, whoever made it, inside
+// registers the station answered as data (see ClosingFirst).
 ReadProof::Need ReadProof::PlanClosing(Closing& closing) const {
     const Caller* caller = Find();
     if (!caller || !caller->unproven || !caller->taken) return Need::Nothing;
@@ -155,6 +197,7 @@ ReadProof::Need ReadProof::PlanClosing(Closing& closing) const {
     while (count <= kMostReadRegisters && used[count]) ++count;
     if (count > kMostReadRegisters) return Need::InDoubt;
     closing.count = count;
+    closing.first = ClosingFirst(caller->station, caller->first, count);
     return Need::Send;
 }
 
@@ -245,6 +288,7 @@ bool ReadProof::WritesRefused() {
 
 void ReadProof::LinkOpened() {
     m_reads.clear();
+    m_answered.clear();  // the link may now lead to other drives
     for (Caller& caller : m_callers) {
         caller.unproven = false;
         caller.taken = false;

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "portwire/exchange.h"
@@ -193,8 +194,20 @@ private:
         uint16_t count = 0;
     };
 
+    // A register range a station answered as data: it holds every register
+    // of it, so a read inside it asks nothing the drive may refuse.
+    struct Extent {
+        uint16_t first;
+        uint16_t count;
+        bool Holds(uint16_t from, uint16_t registers) const {
+            return from >= first && from + registers <= first + count;
+        }
+    };
+
     Caller* Find();
     const Caller* Find() const;
+    void NoteAnswered(uint8_t station, uint16_t first, uint16_t count);
+    uint16_t ClosingFirst(uint8_t station, uint16_t from, uint16_t count) const;
     Caller& Own();
     void Add(uint8_t station, uint16_t count, ExchangeReason reason);
     static void CarryDoubt(Caller& caller, bool talkerHeard);
@@ -205,6 +218,11 @@ private:
     std::deque<Read> m_reads;  // reads since the oldest unproven one of any context, at most kKeptReads
     uint64_t m_nextSeq = 0;
     std::vector<Caller> m_callers;  // contexts alive with a watch, reads or a doubt open
+    // Each station's ranges answered as data since the link opened, at most
+    // kKeptExtents a station (the longest kept), none covering another: a
+    // drive's map does not change while the link lasts.
+    std::vector<std::pair<uint8_t, std::vector<Extent>>> m_answered;
+    static constexpr size_t kKeptExtents = 32;
     // A reply can be due only to the requests just before a closing read:
     // one due longer ago would have come as a frame of another shape, or
     // every request since had its shape, and the kept ones show it.

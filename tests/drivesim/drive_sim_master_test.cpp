@@ -15,8 +15,14 @@ using drivesim::DriveSim;
 
 class DriveSimMaster : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Start(false); }
+    // A drive served anew on a pseudo terminal, the master linked to it.
+    void Start(bool sparseMap) {
+        TearDown();
+        m_master = nullptr;
+        m_drive.reset();
         drivesim::Options options;
+        options.sparseMap = sparseMap;
         options.stations = {1, 4};
         options.modelCode = 0x0123;
         options.firmwareWord = 1510;
@@ -97,6 +103,27 @@ TEST_F(DriveSimMaster, ReadOnlyRegistersRefuseWritesWithException2) {
             << std::hex << "register 0x" << c.address;
     }
     EXPECT_EQ(Read(drivesim::kRegModelCode), 0x0123);
+}
+
+// A map with gaps holds its own registers and those it is given; a read or
+// write that touches any other address is refused with exception 2.
+TEST_F(DriveSimMaster, AMapWithGapsRefusesEveryAddressItDoesNotHold) {
+    Start(true);
+    m_drive->SetRegisters(0x0100, {1, 2, 3});
+    uint16_t values[4] = {};
+    EXPECT_EQ(modbus_read_registers(m_master, 0x0100, 3, values), 3) << "the registers given";
+    EXPECT_EQ(modbus_read_registers(m_master, drivesim::kRegControlWord, 2, values), 2) << "its own";
+    const struct {
+        uint16_t first;
+        int count;
+    } gaps[] = {{0x0100, 4}, {0x00FF, 1}, {drivesim::kRegControlWord, 3}, {0x2508, 1}};
+    for (const auto& gap : gaps) {
+        EXPECT_EQ(modbus_read_registers(m_master, gap.first, gap.count, values), -1) << std::hex << gap.first;
+        EXPECT_EQ(errno, EMBXILADD);
+    }
+    EXPECT_EQ(Write(0x0103, 7), EMBXILADD);
+    EXPECT_EQ(Write(0x0102, 7), 0);
+    EXPECT_EQ(m_drive->GetRegister(0x0102), 7);
 }
 
 TEST_F(DriveSimMaster, SetReadOnlyChangesWhichWritesAreRefused) {

@@ -188,7 +188,8 @@ TEST_P(ReadProofTest, AWriteGoesOutOnlyOnProvedReads) {
     ASSERT_EQ(Write(3, result), ErrTypeReply);
     requests = Requests();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1], ReadFrame(kRead, 2));
+    // Inside registers the drive answered as data: kRead + 1 never was.
+    EXPECT_EQ(requests[1], ReadFrame(kRead + 2, 2));
     EXPECT_TRUE(IsWrite(requests[2]));
     // Reads inside an open watch before a write inside it are proved too.
     m_sim.ClearLog();
@@ -198,7 +199,7 @@ TEST_P(ReadProofTest, AWriteGoesOutOnlyOnProvedReads) {
     EXPECT_TRUE(m_link.CloseReadWatch());
     requests = Requests();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[1], ReadFrame(kRead, 2));
+    EXPECT_EQ(requests[1], ReadFrame(kRead + 2, 2));
 }
 
 // A write's closing read is an exchange of its own: a stop posted while it
@@ -548,10 +549,11 @@ TEST_P(ReadProofTest, EachThreadClosesItsOwnWatch) {
     const struct {
         const char* name;
         bool othersAnswered;
-        uint16_t count;  // of this thread's closing read
+        uint16_t first;  // of this thread's closing read: inside registers answered as data where any hold it
+        uint16_t count;
     } cases[] = {
-        {"OthersProved", true, 2},
-        {"OthersUnanswered", false, 4},
+        {"OthersProved", true, kRead + 5, 2},
+        {"OthersUnanswered", false, kRead, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -572,7 +574,7 @@ TEST_P(ReadProofTest, EachThreadClosesItsOwnWatch) {
         const auto requests = Requests();
         ASSERT_EQ(requests.size(), 4u);
         EXPECT_EQ(requests[2], ReadFrame(kRead + 5, 3));
-        EXPECT_EQ(requests[3], ReadFrame(kRead, c.count));
+        EXPECT_EQ(requests[3], ReadFrame(c.first, c.count));
     }
 }
 

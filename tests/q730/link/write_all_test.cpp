@@ -73,12 +73,13 @@ TEST_P(Q730LinkWriteAll, WritesTheProjectAndClearsTheFlagsOfWhatWentIn) {
     ASSERT_GT(requests.size(), 60u);
     // The identity is one check and the run state with the mode another, each
     // closed by one read of two words from the check's first register; so are
-    // 00-02 and 11-00 before 00-01.
+    // 00-02 and 11-00 before 00-01, whose closing read goes inside registers
+    // the drive answered as data (00-12 and 00-13 were read two at a time).
     EXPECT_EQ(std::vector<std::string>(requests.begin(), requests.begin() + 9),
               (std::vector<std::string>{"R 0D00 1", "R 252F 1", "R 0D01 1", "R 0D00 2", "R 2520 1",
                                         "R 0000 1", "R 2520 2", "S 0100", "R 0102 1"}));
     EXPECT_EQ(std::vector<std::string>(requests.end() - 5, requests.end()),
-              (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "R 0002 2", "S 0001"}));
+              (std::vector<std::string>{"S 0D06", "R 0002 1", "R 0B00 1", "R 000C 2", "S 0001"}));
     EXPECT_EQ(link.sim.GetRegister(0x0702), 1);
     EXPECT_EQ(link.sim.GetRegister(0x100C), 510);
     EXPECT_EQ(link.sim.GetRegister(0x171C), 1234);
@@ -701,7 +702,8 @@ TEST(Q730LinkWriteAll, A0002Or1100NotZeroKeeps0001) {
     SetFlag(link, 0, 1);
     link.ClearLog();
     EXPECT_TRUE(WriteToDrive(link.session, link.transfer, {.station = 1}));
-    EXPECT_EQ(link.Requests().back(), "R 0002 2");  // 11-00 read, then the check's closing read
+    // 11-00 read, then the check's closing read, inside registers answered as data.
+    EXPECT_EQ(link.Requests().back(), "R 000C 2");
     // Its own message names 00-01; the list of what the drive does not take does not.
     ASSERT_EQ(link.ui.messages.size(), 2u);
     EXPECT_EQ(link.ui.messages[0],

@@ -15,6 +15,7 @@ drivesim::Options OptionsOf(const R640Setup& setup) {
     drivesim::Options options = drivesim::R640Options(FamilyOf(setup.modelCode), setup.stations);
     options.passwords = setup.parameterPassword != 0;
     options.parameterPassword = setup.parameterPassword;
+    options.sparseMap = setup.sparseMap;
     return options;
 }
 

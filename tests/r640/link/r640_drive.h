@@ -26,6 +26,9 @@ struct R640Setup {
     // Non-zero: the drive guards its parameters with this password, in force
     // from the start (13-07 reads 2, parameter writes are refused).
     uint16_t parameterPassword = 0;
+    // The drive holds only the registers it is given and its own, as a real
+    // drive's map has gaps (drivesim::Options::sparseMap).
+    bool sparseMap = false;
 };
 
 // The register value of a factory text: its decimal number scaled by the

@@ -41,6 +41,10 @@ constexpr const char* kUsage =
     "                     FERROWEN_MODULE_SEARCH=127.0.0.1:PORT\n"
     "  --data FOLDER      the data files of the factory values (default: the\n"
     "                     series' data folder of the source tree)\n"
+    "  --sparse-map       hold only the registers a real drive has (the\n"
+    "                     parameters of the data files, identity, status,\n"
+    "                     control, password and PLC registers) and refuse a\n"
+    "                     read or write of any other address with exception 2\n"
     "  --help             show this text\n"
     "\n"
     "Every parameter starts with its factory value for the series and model, as\n"
@@ -137,6 +141,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.help = true;
         } else if (option == "--pty") {
             line.pty = true;
+        } else if (option == "--sparse-map") {
+            line.options.sparseMap = true;
         } else if (i + 1 < argc) {
             ApplyValueOption(line, option, argv[++i]);
         } else {

@@ -29,6 +29,34 @@ void FillIdentity(modbus_mapping_t& map, const Options& options) {
     map.tab_registers[kRegRunStatus] = 0;
 }
 
+// A drive's own registers, held by a sparse map whatever it is given:
+// identity, lock state and series code, the communication control registers
+// (control word, frequency command, AO1, AO2, digital outputs, the display
+// value pair), the status and running values, the running values of the
+// monitor parameters, and the PLC's ladder image, live state, run and
+// download flags and program lock.
+constexpr std::pair<uint16_t, uint16_t> kOwnRegisters[] = {
+    {kRegModelCode, kRegFirmware}, {kRegLockState, kRegLockState}, {kRegControlWord, kRegFrequencyCommand},
+    {0x2505, 0x2507},              {0x2510, 0x2511},               {kRegRunStatus, 0x252D},
+    {kRegSeriesCode, kRegSeriesCode}, {0x0C13, 0x0C1D},            {0x0C24, 0x0C29},
+    {kRegPlcImage, 0xA2FF},        {0xA401, 0xA407},               {kRegPlcRun, kRegPlcDownload},
+    {kRegPlcPassword, kRegPlcLockState},
+};
+
+// The registers a read request names (first, count): its own, or the read
+// part of a write-and-read.
+std::optional<std::pair<uint32_t, uint32_t>> ReadRange(std::span<const uint8_t> request) {
+    if (request.size() < 6) return std::nullopt;
+    switch (request[1]) {
+        case MODBUS_FC_READ_HOLDING_REGISTERS:
+        case MODBUS_FC_READ_INPUT_REGISTERS:
+        case MODBUS_FC_WRITE_AND_READ_REGISTERS:
+            return std::pair{WordAt(request, 2), WordAt(request, 4)};
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void RegisterBank::MapDeleter::operator()(modbus_mapping_t* map) const {
@@ -58,6 +86,11 @@ RegisterBank::RegisterBank(const Options& options) : m_readOnly(kRegisterCount, 
     }
     for (uint16_t address : {kRegModelCode, kRegFirmware, kRegSeriesCode, kRegRunStatus, kRegPlcLockState}) {
         m_readOnly[address] = true;
+    }
+    if (options.sparseMap) {
+        m_held.assign(kRegisterCount, false);
+        for (const auto& [first, last] : kOwnRegisters)
+            std::fill(m_held.begin() + first, m_held.begin() + last + 1, true);
     }
 }
 
@@ -90,6 +123,7 @@ void RegisterBank::Set(uint16_t first, std::span<const uint16_t> values, std::op
         throw std::out_of_range("drive-sim: registers run past address 0xFFFF");
     }
     std::lock_guard lock(m_mutex);
+    if (!m_held.empty()) std::fill_n(m_held.begin() + first, values.size(), true);
     auto store = [&](modbus_mapping_t& map) {
         std::copy(values.begin(), values.end(), map.tab_registers + first);
     };
@@ -135,6 +169,14 @@ bool RegisterBank::RangeHasReadOnly(uint32_t first, uint32_t count) const {
     return false;
 }
 
+bool RegisterBank::RangeHasGap(uint32_t first, uint32_t count) const {
+    if (m_held.empty()) return false;
+    for (uint32_t address = first; address < first + count && address < kRegisterCount; ++address) {
+        if (!m_held[address]) return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The registers a write request names (first, count); none for a request
@@ -158,8 +200,11 @@ std::optional<std::pair<uint32_t, uint32_t>> WrittenRange(std::span<const uint8_
 }  // namespace
 
 uint8_t RegisterBank::RefusalOf(uint8_t station, std::span<const uint8_t> request) const {
+    const auto read = ReadRange(request);
+    if (read && RangeHasGap(read->first, read->second)) return MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS;
     const auto range = WrittenRange(request);
     if (!range) return 0;
+    if (RangeHasGap(range->first, range->second)) return MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS;
     if (RangeHasReadOnly(range->first, range->second)) return MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS;
     if (m_locks && m_locks->RefusesWrite(station, range->first, range->second)) return kLockedException;
     return 0;

@@ -1,5 +1,6 @@
 // The holding registers of every station the simulated drive serves, one
-// libmodbus map per station covering the whole address range 0x0000-0xFFFF.
+// libmodbus map per station covering the whole address range 0x0000-0xFFFF;
+// a sparse map refuses the addresses it does not hold.
 #pragma once
 
 #include <functional>
@@ -54,10 +55,12 @@ private:
     _modbus_mapping_t& MapOf(uint8_t station) const;
     uint8_t RefusalOf(uint8_t station, std::span<const uint8_t> request) const;
     bool RangeHasReadOnly(uint32_t first, uint32_t count) const;
+    bool RangeHasGap(uint32_t first, uint32_t count) const;
 
     mutable std::mutex m_mutex;
     std::map<uint8_t, MapPtr> m_maps;
     std::vector<bool> m_readOnly;
+    std::vector<bool> m_held;  // a sparse map's registers; empty: every address is one
     std::optional<PasswordLocks> m_locks;
 };
 

@@ -37,6 +37,7 @@
 #include "shared/monitor/control_word.h"
 #include "shared/monitor/live_helpers.h"
 #include "shared/ui/wx_text.h"
+#include "support/address_refusals.h"
 #include "support/drive_sim_loader.h"
 #include "support/frame_text.h"
 #include "support/gui/live_presses.h"
@@ -85,16 +86,25 @@ void PressEscapeOn(wxWindow* window) {
     window->ProcessWindowEvent(key);
 }
 
-class LiveWindows : public ::testing::Test {
+// Against today's drive, and against one whose map has gaps as a real
+// drive's has (only the registers the programs name): every command and poll
+// goes through alike, and the drive refuses no address the windows ask.
+class LiveWindows : public ::testing::TestWithParam<bool> {
 protected:
-    // `served`: the stations the drive answers as.
-    explicit LiveWindows(std::vector<uint8_t> served = {1})
-        : sim(drivesim::Options{.stations = std::move(served)}) {}
+    // Station 1, on the map the test's parameter names.
+    LiveWindows() : LiveWindows({1}, GetParam()) {}
+    // `served`: the stations the drive answers as; `sparse`: its map has gaps.
+    LiveWindows(std::vector<uint8_t> served, bool sparse)
+        : sim(drivesim::Options{.stations = std::move(served), .sparseMap = sparse}) {}
     void SetUp() override {
         ASSERT_TRUE(s.StartWithProject(33));
         ASSERT_TRUE(LinkToSimulatedDrive(s, sim));
     }
     void TearDown() override {
+        // Only a test's own refusals; none of an address the windows asked.
+        if (!refusalsInjected) {
+            EXPECT_EQ(AddressRefusals(sim), std::vector<std::string>{});
+        }
         sim.ClearFaults();
         s.App().Transport().Close();
     }
@@ -263,11 +273,13 @@ protected:
         return Std(dialog->FindWindow(XRCID(name))->GetLabel());
     }
 
+    // The test has the drive refuse requests of its own.
+    bool refusalsInjected = false;
     GuiSession s;
     drivesim::DriveSim sim;
 };
 
-TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
+TEST_P(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); }))
             << "polled: S1 off";
@@ -308,7 +320,8 @@ TEST_F(LiveWindows, ControlRunsTheDriveAndStatusShowsItBeside) {
 // A frequency typed and Set, then RUN, clicked through the X server while
 // the drive refuses each write: each refusal is told as the drive's, the
 // drive keeps what it held and the window goes on polling.
-TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
+TEST_P(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
+    refusalsInjected = true;
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         auto* frequency = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(XRCID("IDC_FREQUENCY")));
@@ -340,7 +353,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
 // What the user types is what the drive gets. A key the frequency field
 // refuses changes nothing, so the next key, typed through the X server over
 // the whole text chosen, replaces it; Set writes that value.
-TEST_F(LiveWindows, ControlKeysTheFieldRefusesKeepTheChosenText) {
+TEST_P(LiveWindows, ControlKeysTheFieldRefusesKeepTheChosenText) {
     sim.SetRegister(kRegFrequencyCommand, 0);
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
@@ -371,7 +384,7 @@ TEST_F(LiveWindows, ControlKeysTheFieldRefusesKeepTheChosenText) {
 // no write of its register), says that the field is empty (the outputs as
 // the frequency: an empty field is not a value out of range), and the
 // polling goes on.
-TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
+TEST_P(LiveWindows, ControlWritesNothingForAnEmptyField) {
     // A lower frequency limit of 0: the empty text taken for 0 would be written.
     sim.SetRegister(0x000D, 0);
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
@@ -410,7 +423,7 @@ TEST_F(LiveWindows, ControlWritesNothingForAnEmptyField) {
     });
 }
 
-TEST_F(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
+TEST_P(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
     sim.SetRegisters(0x2520, {0x0002, 3, 0x0021, 5000, 2500});
     RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
         for (CLampPanel* panel :
@@ -442,7 +455,7 @@ TEST_F(LiveWindows, StatusPanelsShowTheirStationsOnTabs) {
     });
 }
 
-TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
+TEST_P(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
@@ -479,7 +492,7 @@ TEST_F(LiveWindows, KeypadRunsTheDriveAndSetsItsFrequency) {
 
 // FREQ.SET emptied and Return pressed through the X server: nothing goes to
 // the drive, and the keypad says what is missing.
-TEST_F(LiveWindows, KeypadWritesNothingForAnEmptyFrequency) {
+TEST_P(LiveWindows, KeypadWritesNothingForAnEmptyFrequency) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x000D, 0);  // a lower limit of 0, which an empty text taken for 0 would meet
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
@@ -504,7 +517,7 @@ TEST_F(LiveWindows, KeypadWritesNothingForAnEmptyFrequency) {
 // The line repeats every reply while the user enters a frequency in FREQ.SET:
 // the link cannot prove what the keypad's poll read, so it refuses the write,
 // and the keypad says in a box above it that nothing was written.
-TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
+TEST_P(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
@@ -528,7 +541,7 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteTheLinkRefused) {
 // time-out's message, and a frequency entered then in FREQ.SET, whose
 // closing read gets no answer either, is told as a write that failed, not
 // as values in doubt; nothing was written.
-TEST_F(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
+TEST_P(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
@@ -552,7 +565,7 @@ TEST_F(LiveWindows, KeypadTellsAFrequencyWriteAfterATimeOutAsAFailure) {
     });
 }
 
-TEST_F(LiveWindows, RunIsRefusedWithoutCommunicationRun) {
+TEST_P(LiveWindows, RunIsRefusedWithoutCommunicationRun) {
     sim.SetRegisters(0x0002, {0, 0, 0, 0, 0});
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 10; }));
@@ -566,7 +579,7 @@ TEST_F(LiveWindows, RunIsRefusedWithoutCommunicationRun) {
     });
 }
 
-TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
+TEST_P(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 4; }));
         s.dialogs.Expect(AnswerErrorDialog());
@@ -586,7 +599,7 @@ TEST_F(LiveWindows, ASilentDriveStopsPollingWithOneMessage) {
     });
 }
 
-TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
+TEST_P(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
     s.App().Transport().SetReplyTimeout(1000);
     sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
@@ -605,7 +618,7 @@ TEST_F(LiveWindows, ASlowDriveLeavesTheWindowResponsive) {
 // One silent reply is a failure of the line: both panels stop with one
 // message, and Start and Stop tell on each tab that its panel no longer
 // polls, as after Stop; Start sets both going again.
-TEST_F(LiveWindows, ASilentReplyStopsBothPanelsWithOneMessage) {
+TEST_P(LiveWindows, ASilentReplyStopsBothPanelsWithOneMessage) {
     RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
         Press(&dlg, "IDC_START");
         ASSERT_TRUE(PumpUntil([&] { return sim.RequestLog().size() >= 3; }));
@@ -644,7 +657,7 @@ TEST_F(LiveWindows, ASilentReplyStopsBothPanelsWithOneMessage) {
 // the windows opened together poll, the graph monitor opened from monitor
 // control among them: every one of them stops, the graph's recording too,
 // and the user is told once, whichever window met the failure first.
-TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
+TEST_P(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
     const struct {
         const char* what;
         int command;
@@ -747,7 +760,7 @@ TEST_F(LiveWindows, ALostDriveIsOneMessageForTheWindowsOpenTogether) {
 // not yet sent (waiting, or between its read and its write) does not go
 // out, which a box tells after STOP; a second STOP while the first is under
 // way adds nothing.
-TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
+TEST_P(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
         ASSERT_TRUE(PumpUntil([&] { return Caption(&dlg, "IDC_S1") == LoadString(61685); })) << "polled";
         live_presses::RunPressCases(
@@ -771,7 +784,7 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
 // next and stops the drive, as the drive's log shows (RUN's write, then
 // STOP's), and a box after it says that RUN may have reached the drive. No
 // box says that RUN was not sent.
-TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTold) {
+TEST_P(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTold) {
     using live_presses::kControlWord;
     sim.SetRegister(kControlWord, 0);
     RunLive<CMonitorControlDlg>(cmd::MonitorControl, [&](CMonitorControlDlg& dlg) {
@@ -813,7 +826,7 @@ TEST_F(LiveWindows, AStopClickedDuringTheReadBackOfARunGoesNextAndNothingIsMisTo
 
 // The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
 // the STOP key after a RUN that waits leaves RUN unsent, and a box says so.
-TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
+TEST_P(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(0x2502, 0);
     RunLive<CKeyPadDlg>(cmd::KeyPad, [&](CKeyPadDlg& dlg) {
@@ -844,7 +857,7 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
 // and the user is told once: the time-out and, when nothing went out, that
 // the command pressed was not sent; for a STOP, that it was sent when the
 // drive answered its write, and that the drive may still run.
-TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
+TEST_P(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
     using live_presses::kControlWord;
     using live_presses::ReadFrom;
     // The last read of each window's tick: the control word's, the keypad's
@@ -932,7 +945,7 @@ TEST_F(LiveWindows, APressOnADriveThatFellSilentIsOneMessage) {
 // the write), ahead of the rest of the poll in flight and of every other
 // window's poll of the line. So does RUN, or the keypad's RUN key, on a
 // stopped drive.
-TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
+TEST_P(LiveWindows, StopGoesAheadOfThePollsInFlight) {
     using live_presses::kControlWord;
     const struct {
         const char* what;
@@ -978,7 +991,7 @@ TEST_F(LiveWindows, StopGoesAheadOfThePollsInFlight) {
 // inside the wait of STOP's next read of the word, in that read's shape.
 // STOP goes on: its one write stops the drive, nothing is told, and the
 // window polls on. Judged by the drive's register and its log.
-TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
+TEST_P(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
     using live_presses::kControlWord;
     const struct {
         const char* what;
@@ -1035,7 +1048,7 @@ TEST_F(LiveWindows, AStopWhoseReadIsAnsweredPastTheSettleStopsTheDrive) {
 // and the graph again: a window whose polling the failure ended leaves
 // nothing behind that lets STOP's second failure be told twice or the
 // windows started again poll the silent drive.
-TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
+TEST_P(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
     using live_presses::kControlWord;
     const struct {
         const char* what;
@@ -1094,7 +1107,7 @@ TEST_F(LiveWindows, AStopOnASilentDriveIsOneMessageAndNothingPollsAfter) {
 // windows until its loop has turned once after it, as it does before a
 // person could click: the second click comes after that turn, where only the
 // refusal of a press before the box keeps it from acting.
-TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
+TEST_P(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
     using live_presses::kControlWord;
     sim.SetRegister(kControlWord, 0);
     s.App().Transport().SetReplyTimeout(kReplyPatienceMs);
@@ -1139,7 +1152,7 @@ TEST_F(LiveWindows, AStopClickedAgainBeforeTheFirstStopsBoxIsThatBox) {
 // window's 启动 and the graph's Start are clicked: neither starts, the box
 // is the one box, and the drive is asked nothing after the failure. Clicked
 // once the box has been closed and the drive answers again, both poll.
-TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
+TEST_P(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
     using live_presses::kControlWord;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(kControlWord, 0);
@@ -1200,7 +1213,7 @@ TEST_F(LiveWindows, StartClickedBeforeTheFailuresBoxStartsNothing) {
 // is told in one box as not confirmed, and every window polls on after it:
 // the drive's log shows, after STOP's last write, a read of each window's
 // first register.
-TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
+TEST_P(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
     using live_presses::kControlWord;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(kControlWord, 1);
@@ -1241,7 +1254,7 @@ TEST_F(LiveWindows, EveryWindowPollsOnAfterAStopTheDriveDidNotHold) {
 // seconds. RUN clicked then writes the word at once: the doubt the late
 // reply cast on the reads before it ended with STOP and with the answered
 // polls after it. Judged by the drive's word and its log, and by no box.
-TEST_F(LiveWindows, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
+TEST_P(LiveWindows, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
     using live_presses::kControlWord;
     constexpr auto kPollingAfter = std::chrono::seconds(3);
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
@@ -1290,7 +1303,7 @@ TEST_F(LiveWindows, ARunAfterAStopWhoseReadWasAnsweredLateWrites) {
 // of each such write, so it still answers, and STOP writes again until the
 // drive holds the stop word. No box, and every window polls on. Judged by
 // the drive's register and its log.
-TEST_F(LiveWindows, AStopWhoseWritesGoUnansweredWhileTheDriveAnswersIsMadeAgain) {
+TEST_P(LiveWindows, AStopWhoseWritesGoUnansweredWhileTheDriveAnswersIsMadeAgain) {
     using live_presses::kControlWord;
     const struct {
         const char* what;
@@ -1340,7 +1353,7 @@ TEST_F(LiveWindows, AStopWhoseWritesGoUnansweredWhileTheDriveAnswersIsMadeAgain)
 // on the keypad's picture. Judged by the drive's log (the order of the
 // requests, the time from STOP's click to its write) and register, and by
 // the box.
-TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRunIsTold) {
+TEST_P(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRunIsTold) {
     using live_presses::kControlWord;
     using live_presses::StopClicked;
     const struct {
@@ -1396,7 +1409,7 @@ TEST_F(LiveWindows, AStopDuringTheReadBackOfARunWhoseAnswerWasLostGoesNextAndRun
 // past the programs' time-out of 1 s; nothing else is clicked. The drive
 // runs, RUN was written once, and the one box says the time-out and that
 // whether the drive took RUN is not known.
-TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+TEST_P(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
     using live_presses::kControlWord;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     for (const bool beside : {false, true}) {
@@ -1432,7 +1445,7 @@ TEST_F(LiveWindows, ARunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
 // past the programs' time-out of 1 s. The drive runs, RUN was written once,
 // and the one box says the time-out and that whether the drive took RUN is
 // not known.
-TEST_F(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
+TEST_P(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTaken) {
     using live_presses::kControlWord;
     sim.SetRegisters(0x0002, {2, 0, 0, 3, 0});
     sim.SetRegister(kControlWord, 0);
@@ -1457,7 +1470,7 @@ TEST_F(LiveWindows, AKeypadRunWhoseAnswerWasLostAndNotReadBackIsToldAsPerhapsTak
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
 // behind a poll never goes out and the user is told so; a RUN that was
 // running goes out and nothing is said.
-TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
+TEST_P(LiveWindows, ControlClosedWithACommandUnderWay) {
     const struct {
         const char* what;
         bool behindPoll;
@@ -1496,7 +1509,7 @@ TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
     }
 }
 
-TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {
+TEST_P(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {
     RunLive<CMonitorStatusDlg>(cmd::MonitorStatus, [&](CMonitorStatusDlg& dlg) {
         Press(&dlg, "IDC_SHOW_CONTROL");
         CMonitorControlDlg* control = dlg.ControlDialog();
@@ -1517,7 +1530,7 @@ TEST_F(LiveWindows, StatusOpensControlBesideAndTakesItAlongWhenClosed) {
 // The drive answers as stations 1, 2, 9 and 10.
 class SeveralStations : public LiveWindows {
 protected:
-    SeveralStations() : LiveWindows({1, 2, 9, 10}) {}
+    SeveralStations() : LiveWindows({1, 2, 9, 10}, false) {}
 
     // The text the station choice within a window shows ("" for none).
     static std::string ShownStationOf(wxWindow& window) {
@@ -1611,5 +1624,8 @@ TEST_F(SeveralStations, ACommandGoesOnlyToTheStationTheWindowShows) {
         EXPECT_EQ(s.dialogs.texts.size(), told + 1) << testing::PrintToString(s.dialogs.texts);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, LiveWindows, testing::Bool(),
+                         [](const auto& i) { return i.param ? "DriveWithGaps" : "WholeMap"; });
 
 }  // namespace

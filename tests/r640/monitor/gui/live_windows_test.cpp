@@ -32,6 +32,7 @@
 #include "shared/ui/line_wait_ui.h"
 #include "shared/ui/wx_text.h"
 #include "shared/ui/wx_ui_services.h"
+#include "support/address_refusals.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/user_input.h"
 #include "support/refused_write.h"
@@ -70,7 +71,10 @@ T* Shown() {
     return nullptr;
 }
 
-class LiveWindows : public testing::Test {
+// Against today's drive, and against one whose map has gaps as a real
+// drive's has (its parameters and its own registers): every command and poll
+// goes through alike, and the drive refuses no address the windows ask.
+class LiveWindows : public testing::TestWithParam<bool> {
 protected:
     static void SetUpTestSuite() {
         static bool loaded = false;
@@ -95,6 +99,10 @@ protected:
         drive.sim.SetRegisters(0x2520, {0x0004, 0, 0x0041, 0, 0, 0, 311, 0});
     }
     void TearDown() override {
+        // Only a test's own refusals; none of an address the windows asked.
+        if (!refusalsInjected) {
+            EXPECT_EQ(AddressRefusals(drive.sim), std::vector<std::string>{});
+        }
         drive.sim.ClearFaults();
         SetLineWaitHook({});
         InstallUiServices(nullptr);
@@ -105,12 +113,14 @@ protected:
         return {{}, [this] { return ui.messages; }};
     }
 
+    // The test has the drive refuse requests of its own.
+    bool refusalsInjected = false;
     RecordingUi ui;
-    R640Drive drive{{.stations = {1, 3}}};
+    R640Drive drive{{.stations = {1, 3}, .factory = GetParam(), .sparseMap = GetParam()}};
     LinkFields fields;
 };
 
-TEST_F(LiveWindows, BundleHasEveryControlTheCodeLooksUp) {
+TEST_P(LiveWindows, BundleHasEveryControlTheCodeLooksUp) {
     for (const BundleDialog& entry : LiveBundleDialogs()) {
         wxDialog dialog;
         ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dialog, nullptr, entry.resource)) << entry.resource;
@@ -126,7 +136,7 @@ TEST_F(LiveWindows, BundleHasEveryControlTheCodeLooksUp) {
     }
 }
 
-TEST_F(LiveWindows, StatusOpensBesideControlAndGoesWithIt) {
+TEST_P(LiveWindows, StatusOpensBesideControlAndGoesWithIt) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto* control = dynamic_cast<CMonitorControlDlg*>(&dialog);
         ASSERT_NE(control, nullptr);
@@ -162,7 +172,7 @@ TEST_F(LiveWindows, StatusOpensBesideControlAndGoesWithIt) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(LiveWindows, ControlButtonsAndFrequency) {
+TEST_P(LiveWindows, ControlButtonsAndFrequency) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
         ASSERT_TRUE(WaitFor([&] { return XRCCTRL(control, "IDC_JOG_FORWARD", wxButton)->IsEnabled(); }));
@@ -199,7 +209,8 @@ TEST_F(LiveWindows, ControlButtonsAndFrequency) {
 // A frequency typed and Set, then RUN, clicked through the X server while
 // the drive refuses each write: each refusal is told as the drive's, the
 // drive keeps what it held and the window goes on polling.
-TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
+TEST_P(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
+    refusalsInjected = true;
     drive.sim.SetRegister(0x2502, 2500);
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
@@ -233,7 +244,7 @@ TEST_F(LiveWindows, ControlWritesTheDriveRefusesAreToldByItsRefusal) {
 // control window, and Return in the keypad's FREQ.SET, write nothing (the
 // drive's log holds no write of the frequency command) and say what is
 // missing; the window goes on polling.
-TEST_F(LiveWindows, AnEmptyFrequencyWritesNothing) {
+TEST_P(LiveWindows, AnEmptyFrequencyWritesNothing) {
     const struct {
         const char* what;
         bool keypad;  // else the control window
@@ -279,7 +290,7 @@ TEST_F(LiveWindows, AnEmptyFrequencyWritesNothing) {
 // chosen from the left by Shift+Right, a minus sign leaves the text, the
 // part chosen and the caret at its right end as they were (the control
 // window's field and the keypad's).
-TEST_F(LiveWindows, ARefusedKeyKeepsTheCaretAndTheSelection) {
+TEST_P(LiveWindows, ARefusedKeyKeepsTheCaretAndTheSelection) {
     for (const bool keypad : {false, true}) {
         SCOPED_TRACE(keypad ? "keypad" : "control");
         ActOnNextDialog user([&](wxDialog& dialog) {
@@ -310,7 +321,7 @@ TEST_F(LiveWindows, ARefusedKeyKeepsTheCaretAndTheSelection) {
     }
 }
 
-TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
+TEST_P(LiveWindows, KeypadRunKeyAndKnob) {
     drive.sim.SetRegisters(0x2523, {2500, 2400, 2200, 311, 150, 0, 0, 55, 512, 1000, 250});
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& keypad = dynamic_cast<CKeyPadDlg&>(dialog);
@@ -348,7 +359,7 @@ TEST_F(LiveWindows, KeypadRunKeyAndKnob) {
 // The knob turned by the pointer through the X server to a frequency the
 // drive refuses: the drive's refusal is told, the drive keeps its frequency
 // and the keypad goes on polling.
-TEST_F(LiveWindows, AKnobWriteTheDriveRefusesIsToldAsItsRefusal) {
+TEST_P(LiveWindows, AKnobWriteTheDriveRefusesIsToldAsItsRefusal) {
     drive.sim.SetRegisters(0x2523, {2500, 2400, 2200, 311, 150, 0, 0, 55, 512, 1000, 250});
     drive.sim.SetRegister(0x2502, 2500);
     ActOnNextDialog user([&](wxDialog& dialog) {
@@ -372,7 +383,7 @@ TEST_F(LiveWindows, AKnobWriteTheDriveRefusesIsToldAsItsRefusal) {
     EXPECT_TRUE(user.Done());
 }
 
-TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
+TEST_P(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& status = dynamic_cast<CMonitorStatusDlg&>(dialog);
         auto* start = XRCCTRL(status, CMonitorStatusDlg::kStartButton, wxButton);
@@ -432,7 +443,7 @@ TEST_F(LiveWindows, SilentDriveStopsBothPanelsWithOneMessage) {
 // was heard. One box each, never a bare "Communication error!" or
 // "TimeOut!". A busy machine may hold the talker back for a lull, in which
 // a poll rightly goes out: such a run tells nothing and is made again.
-TEST_F(LiveWindows, StatusPollsOnALineAnotherDeviceUsesTellThatDevice) {
+TEST_P(LiveWindows, StatusPollsOnALineAnotherDeviceUsesTellThatDevice) {
     const struct {
         const char* what;
         drivesim::Chatter talker;
@@ -483,7 +494,7 @@ TEST_F(LiveWindows, StatusPollsOnALineAnotherDeviceUsesTellThatDevice) {
 // machine the reply may come before the event is handled, so the user tries
 // again with the next request. A window that waited for the drive would never
 // handle an event before the reply.
-TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
+TEST_P(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     drive.sim.InjectFault({.kind = drivesim::FaultKind::Delay, .delayMs = 300, .times = -1});
     ActOnNextDialog user([&](wxDialog& dialog) {
@@ -511,7 +522,7 @@ TEST_F(LiveWindows, SlowDriveLeavesTheWindowResponsive) {
 // not yet sent (waiting, or between its read and its write) does not go
 // out, which a box tells after STOP; a second STOP while the first is under
 // way adds nothing.
-TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
+TEST_P(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& control = dynamic_cast<CMonitorControlDlg&>(dialog);
@@ -532,7 +543,7 @@ TEST_F(LiveWindows, ControlPressesWhileACommandIsUnderWay) {
 
 // The keypad: Return pressed thrice in FREQ.SET writes the frequency once;
 // the STOP key after a RUN that waits leaves RUN unsent, and a box says so.
-TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
+TEST_P(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
     drive.transport.SetReplyTimeout(kReplyPatienceMs);
     ActOnNextDialog user([&](wxDialog& dialog) {
         auto& keypad = dynamic_cast<CKeyPadDlg&>(dialog);
@@ -559,7 +570,7 @@ TEST_F(LiveWindows, KeypadPressesWhileACommandIsUnderWay) {
 // RUN pressed, then Escape while RUN is under way: a RUN that still waited
 // behind a poll never goes out and the user is told so; a RUN that was
 // running goes out and nothing is said.
-TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
+TEST_P(LiveWindows, ControlClosedWithACommandUnderWay) {
     const struct {
         const char* what;
         bool behindPoll;
@@ -598,5 +609,8 @@ TEST_F(LiveWindows, ControlClosedWithACommandUnderWay) {
         EXPECT_EQ(live_presses::WritesTo(drive.sim, live_presses::kControlWord), c.writes);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, LiveWindows, testing::Bool(),
+                         [](const auto& i) { return i.param ? "DriveWithGaps" : "WholeMap"; });
 
 }  // namespace

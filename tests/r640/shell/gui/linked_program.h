@@ -22,6 +22,8 @@ protected:
     // `served`: the stations the drive answers as; `family`: its model family.
     explicit LinkedProgram(std::vector<uint8_t> served = {1}, int family = 1)
         : sim(drivesim::R640Options(family, std::move(served))) {}
+    // A drive of the given options.
+    explicit LinkedProgram(drivesim::Options options) : sim(std::move(options)) {}
 
     // The program linked to `stations`, the drive's request log empty.
     void StartLinked(const StationList& stations = {1}) {

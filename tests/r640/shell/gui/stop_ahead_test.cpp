@@ -16,6 +16,7 @@
 
 #include "every_live_window.h"
 #include "linked_program.h"
+#include "r640/link/r640_drive.h"
 #include "r640/monitor/ui/graph_monitor_dlg.h"
 #include "r640/monitor/ui/keypad_dlg.h"
 #include "r640/monitor/ui/monitor_control_dlg.h"
@@ -25,6 +26,7 @@
 #include "shared/link/write_fate.h"
 #include "shared/monitor/control_word.h"
 #include "shared/ui/wx_text.h"
+#include "support/address_refusals.h"
 #include "support/gui/live_presses.h"
 #include "support/gui/scripted_dialogs.h"
 #include "support/gui/user_input.h"
@@ -78,6 +80,27 @@ class StopAhead : public LinkedProgram {
 protected:
     // `served`: the stations the drive answers as.
     explicit StopAhead(std::vector<uint8_t> served = {1}) : LinkedProgram(std::move(served)) {}
+    explicit StopAhead(drivesim::Options options) : LinkedProgram(std::move(options)) {}
+
+    // Monitor control with the status window and the graph beside it, all
+    // polling: RUN, then STOP, each clicked through the X server while the
+    // drive holds the other, goes ahead of every window's poll.
+    void StopAndRunAheadOfEveryWindowsPoll() {
+        StartLinked({1});
+        WithEveryWindow([&](CMonitorControlDlg& control) {
+            for (const bool run : {false, true}) {
+                SCOPED_TRACE(run ? "RUN" : "STOP");
+                sim.SetRegister(live_presses::kControlWord, run ? 0 : 1);
+                ASSERT_TRUE(Polled());
+                live_presses::ExpectOnlyTheStopsReadsAhead(live_presses::RequestsAheadOfStop(
+                    sim,
+                    [&] { return user::Click(*control.FindWindow(XRCID(run ? "IDC_RUN" : "IDC_STOP"))); },
+                    live_presses::kControlWord, run ? 1 : 0));
+            }
+        });
+        EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
+        EXPECT_EQ(session.dialogs.Pending(), 0u);
+    }
 
     // The windows poll on: a few more requests come.
     bool Polled() {
@@ -173,20 +196,28 @@ protected:
 // write), ahead of the rest of that poll and of every other window's. So do
 // RUN's on a stopped drive.
 TEST_F(StopAhead, ControlsStopGoesAheadOfEveryWindowsPoll) {
-    StartLinked({1});
-    WithEveryWindow([&](CMonitorControlDlg& control) {
-        for (const bool run : {false, true}) {
-            SCOPED_TRACE(run ? "RUN" : "STOP");
-            sim.SetRegister(live_presses::kControlWord, run ? 0 : 1);
-            ASSERT_TRUE(Polled());
-            live_presses::ExpectOnlyTheStopsReadsAhead(
-                live_presses::RequestsAheadOfStop(
-                    sim, [&] { return user::Click(*control.FindWindow(XRCID(run ? "IDC_RUN" : "IDC_STOP"))); },
-                    live_presses::kControlWord, run ? 1 : 0));
-        }
-    });
-    EXPECT_TRUE(session.dialogs.texts.empty()) << testing::PrintToString(session.dialogs.texts);
-    EXPECT_EQ(session.dialogs.Pending(), 0u);
+    StopAndRunAheadOfEveryWindowsPoll();
+}
+
+// A drive whose map has gaps, as a real drive's has: it holds its parameters
+// and its own registers and refuses any other address. With every window
+// polling, the proving reads of RUN and STOP have run out of the register
+// counts the windows' reads leave, yet ask only registers the drive
+// answered: it refuses none, and RUN and STOP go through as on a drive
+// without gaps.
+class StopAheadOnADriveWithGaps : public StopAhead {
+protected:
+    StopAheadOnADriveWithGaps() : StopAhead(Gappy()) { FillFactoryGroups(sim, 1); }
+    static drivesim::Options Gappy() {
+        drivesim::Options options = drivesim::R640Options(1);
+        options.sparseMap = true;
+        return options;
+    }
+};
+
+TEST_F(StopAheadOnADriveWithGaps, ControlsStopAndRunGoThroughBesideEveryWindow) {
+    StopAndRunAheadOfEveryWindowsPoll();
+    EXPECT_EQ(AddressRefusals(sim), std::vector<std::string>{});
 }
 
 // The keypad, modal, is opened from the INV menu while the list's

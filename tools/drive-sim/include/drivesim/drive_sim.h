@@ -126,6 +126,14 @@ struct Options {
     bool passwords = false;
     uint16_t parameterPassword = 0;  // behind 0x0D07
     uint16_t ladderPassword = 0;     // behind 0xAA01, lock state in 0xAA03
+    // A map with the gaps a real drive has: it holds only the registers it
+    // is given (SetRegister, SetRegisters: a factory image gives every
+    // parameter) and its own (identity, lock state, series code, the
+    // communication control, status and running-value registers, the PLC's
+    // registers), and refuses a read or write that touches any other
+    // address with exception 2 (illegal data address; the R640's 0x52).
+    // Without it, every address 0x0000-0xFFFF is a register.
+    bool sparseMap = false;
 };
 
 // Another talker on the line: at once and then `every` after each time it
@@ -171,6 +179,7 @@ public:
     // station that is not served throws std::out_of_range.
     void SetRegister(uint16_t address, uint16_t value, std::optional<uint8_t> station = std::nullopt);
     // Stores values at first, first + 1, ... (std::out_of_range past 0xFFFF).
+    // A sparse map (Options::sparseMap) holds the registers so set from then on.
     void SetRegisters(uint16_t first, const std::vector<uint16_t>& values,
                       std::optional<uint8_t> station = std::nullopt);
     uint16_t GetRegister(uint16_t address, uint8_t station = 1) const;
