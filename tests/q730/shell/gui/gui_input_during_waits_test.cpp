@@ -126,10 +126,26 @@ protected:
         EXPECT_TRUE(send.Sent());
         EXPECT_EQ(tick.Result(), 0);
     }
-    std::vector<std::string> Frames() const {
-        std::vector<std::string> frames;
-        for (const auto& request : sim.RequestLog()) frames.push_back(FrameText(request.bytes));
-        return frames;
+    // The drive's requests: every write as it went out, and how many reads
+    // there were. The read that proves the reads before a write may start at
+    // another register once the drive has answered more of its map, so only
+    // the writes and the number of requests are the same run after run.
+    struct Requests {
+        std::vector<std::string> writes;
+        size_t count = 0;
+        bool operator==(const Requests&) const = default;
+        friend void PrintTo(const Requests& requests, std::ostream* out) {
+            *out << requests.count << " requests, writes " << testing::PrintToString(requests.writes);
+        }
+    };
+    Requests Frames() const {
+        Requests requests;
+        for (const auto& request : sim.RequestLog()) {
+            ++requests.count;
+            const uint8_t function = request.bytes.size() > 1 ? request.bytes[1] : 0;
+            if (function == 0x06 || function == 0x10) requests.writes.push_back(FrameText(request.bytes));
+        }
+        return requests;
     }
 
     GuiSession s;
@@ -162,7 +178,7 @@ TEST_F(GroupWritesHeld, TheWritesMessageStaysWhateverWasPressedDuringTheWait) {
             inputs.push_back(
                 ClickWhileHeld("a click on Cancel", [&] { return dialog.FindWindow(wxID_CANCEL); }));
             std::vector<std::string> said;
-            std::vector<std::string> sent;
+            Requests sent;
             for (const InputWhileHeld& input : inputs) {
                 SCOPED_TRACE(std::string(write.name) + ", " + input.name);
                 sim.ClearFaults();
